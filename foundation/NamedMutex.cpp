@@ -19,6 +19,18 @@ std::string SemaphoreName(const char* name) {
     return n;
 }
 
+// Runs op on the opened semaphore of name and closes it again; -1 when it
+// cannot be opened.
+template <class Op>
+int WithSemaphore(const char* name, Op op) {
+    sem_t* handle = GetOSMutex(name);
+    if (handle == SEM_FAILED)
+        return -1;
+    int result = op(handle);
+    sem_close(handle);
+    return result;
+}
+
 } // namespace
 
 sem_t* GetOSMutex(const char* name) {
@@ -64,32 +76,19 @@ int ClearSem(const char* name) {
 }
 
 int SignalSem(const char* name) {
-    sem_t* handle = GetOSMutex(name);
-    if (handle == SEM_FAILED)
-        return -1;
-    int result = sem_post(handle);
-    sem_close(handle);
-    return result;
+    return WithSemaphore(name, [](sem_t* handle) { return sem_post(handle); });
 }
 
 int WaitSem(const char* name) {
-    sem_t* handle = GetOSMutex(name);
-    if (handle == SEM_FAILED)
-        return -1;
-    while (sem_trywait(handle) == 0) {
-    }
-    int result = sem_wait(handle);
-    sem_close(handle);
-    return result;
+    return WithSemaphore(name, [](sem_t* handle) {
+        while (sem_trywait(handle) == 0) {
+        }
+        return sem_wait(handle);
+    });
 }
 
 int WaitOSMutexClear(const char* name) {
-    sem_t* handle = GetOSMutex(name);
-    if (handle == SEM_FAILED)
-        return -1;
-    int result = WaitMutexClear(handle);
-    sem_close(handle);
-    return result;
+    return WithSemaphore(name, WaitMutexClear);
 }
 
 int WaitMutexClear(sem_t* handle) {
@@ -122,13 +121,18 @@ Mutex::~Mutex() {
     delete handle;
 }
 
+void Mutex::CloseHandle() {
+    if (*handle != nullptr && *handle != SEM_FAILED)
+        sem_close(*handle);
+    *handle = nullptr;
+}
+
 bool Mutex::capture() {
     if (state == MUTEX_HELD)
         return true;
     bool existed = false;
     sem_t* opened = CreateOSMutex(name.c_str(), existed);
-    if (*handle != nullptr && *handle != SEM_FAILED)
-        sem_close(*handle);
+    CloseHandle();
     *handle = opened;
     if (!existed) {
         state = MUTEX_HELD;
@@ -139,16 +143,10 @@ bool Mutex::capture() {
 }
 
 bool Mutex::release() {
-    if (state != MUTEX_HELD) {
-        if (*handle != nullptr && *handle != SEM_FAILED)
-            sem_close(*handle);
-        *handle = nullptr;
+    CloseHandle();
+    if (state != MUTEX_HELD)
         return state == MUTEX_RELEASED;
-    }
-    if (*handle != nullptr && *handle != SEM_FAILED)
-        sem_close(*handle);
     ReleaseOSMutex(name.c_str());
-    *handle = nullptr;
     state = MUTEX_RELEASED;
     return true;
 }

@@ -63,6 +63,8 @@ public:
     MutexState eMutexState() const { return state; }
 
 private:
+    void CloseHandle();
+
     MutexState state;
     std::string name;
     sem_t** handle;

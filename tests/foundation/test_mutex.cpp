@@ -32,6 +32,26 @@ struct ForeignUnlock : Common::Synchronization::Threadable {
     RecursiveProcessMutex& mutex;
 };
 
+// With the caller holding m at one level: another thread stays out until
+// the caller's last unlock, then gets in.
+void ExpectHeldUntilLastUnlock(RecursiveProcessMutex& m) {
+    Contender<RecursiveProcessMutex> other(m);
+    Common::Synchronization::Thread t(other);
+    EXPECT_FALSE(synctest::WaitForFlag(other.entered, synctest::kStaysBlockedMs));
+    m.Unlock();
+    EXPECT_TRUE(synctest::WaitForFlag(other.entered, synctest::kGetsThroughMs));
+    t.Join();
+}
+
+// Another thread can take the mutex now.
+template <class M>
+void ExpectFree(M& m) {
+    Contender<M> other(m);
+    Common::Synchronization::Thread t(other);
+    EXPECT_TRUE(synctest::WaitForFlag(other.entered, synctest::kGetsThroughMs));
+    t.Join();
+}
+
 } // namespace
 
 TEST(RecursiveProcessMutex, OwnerMustUnlockAsOftenAsItLocked) {
@@ -39,14 +59,9 @@ TEST(RecursiveProcessMutex, OwnerMustUnlockAsOftenAsItLocked) {
     m.Lock();
     m.Lock();
     m.Lock();
-    Contender<RecursiveProcessMutex> other(m);
-    Common::Synchronization::Thread t(other);
     m.Unlock();
     m.Unlock();
-    EXPECT_FALSE(synctest::WaitForFlag(other.entered, synctest::kStaysBlockedMs));
-    m.Unlock();
-    EXPECT_TRUE(synctest::WaitForFlag(other.entered, synctest::kGetsThroughMs));
-    t.Join();
+    ExpectHeldUntilLastUnlock(m);
 }
 
 TEST(RecursiveProcessMutex, UnlockByNonOwnerChangesNothing) {
@@ -58,24 +73,14 @@ TEST(RecursiveProcessMutex, UnlockByNonOwnerChangesNothing) {
     f.Join();
 
     m.Unlock();  // the owner still holds one level
-    Contender<RecursiveProcessMutex> other(m);
-    Common::Synchronization::Thread t(other);
-    EXPECT_FALSE(synctest::WaitForFlag(other.entered, synctest::kStaysBlockedMs));
-    m.Unlock();
-    EXPECT_TRUE(synctest::WaitForFlag(other.entered, synctest::kGetsThroughMs));
-    t.Join();
+    ExpectHeldUntilLastUnlock(m);
 }
 
 TEST(RecursiveProcessMutex, UnlockOfUnownedMutexChangesNothing) {
     RecursiveProcessMutex m;
     m.Unlock();
     m.Lock();
-    Contender<RecursiveProcessMutex> other(m);
-    Common::Synchronization::Thread t(other);
-    EXPECT_FALSE(synctest::WaitForFlag(other.entered, synctest::kStaysBlockedMs));
-    m.Unlock();
-    EXPECT_TRUE(synctest::WaitForFlag(other.entered, synctest::kGetsThroughMs));
-    t.Join();
+    ExpectHeldUntilLastUnlock(m);
 }
 
 TEST(ScopedMutexLock, ReleasesOnEveryWayOut) {
@@ -85,10 +90,7 @@ TEST(ScopedMutexLock, ReleasesOnEveryWayOut) {
         throw std::runtime_error("leave");
     } catch (const std::runtime_error&) {
     }
-    Contender<RecursiveProcessMutex> afterThrow(recursive);
-    Common::Synchronization::Thread t1(afterThrow);
-    EXPECT_TRUE(synctest::WaitForFlag(afterThrow.entered, synctest::kGetsThroughMs));
-    t1.Join();
+    ExpectFree(recursive);
 
     ProcessMutex plain;
     auto early = [&plain](bool leave) {
@@ -98,10 +100,7 @@ TEST(ScopedMutexLock, ReleasesOnEveryWayOut) {
         return 2;
     };
     EXPECT_EQ(1, early(true));
-    Contender<ProcessMutex> afterReturn(plain);
-    Common::Synchronization::Thread t2(afterReturn);
-    EXPECT_TRUE(synctest::WaitForFlag(afterReturn.entered, synctest::kGetsThroughMs));
-    t2.Join();
+    ExpectFree(plain);
     EXPECT_EQ(0, plain.Lock());
     EXPECT_EQ(0, plain.Unlock());
 }
