@@ -1,0 +1,145 @@
+#ifndef VEK_FOUNDATION_MAP_H
+#define VEK_FOUNDATION_MAP_H
+
+#include <cstddef>
+#include <type_traits>
+
+#include "foundation/Convertible.h"
+#include "foundation/Less.h"
+#include "foundation/List.h"
+#include "foundation/Pair.h"
+#include "foundation/Traits.h"
+
+namespace Common {
+
+template <class T>
+class vector;
+
+// (key, value) pairs kept in ascending key order by P. Lookups scan from the
+// front for an equal key; the key inserted last is cached with its entry.
+template <class K, class V, class P = less<K> >
+class map : public Convertible {
+public:
+    typedef K key_type;
+    typedef V mapped_type;
+    typedef pair<K, V> value_type;
+    typedef list<value_type> entry_list;
+    typedef typename entry_list::iterator iterator;
+    typedef typename entry_list::const_iterator const_iterator;
+
+    map() : entries(), cacheValid(false), cachedKey(), cachedEntry() {}
+
+    // A copy holds its own entries; the cache would point into the source.
+    map(const map& other)
+        : Convertible(other), entries(other.entries), cacheValid(false), cachedKey(), cachedEntry() {}
+
+    map& operator=(const map& other) {
+        if (this == &other)
+            return *this;
+        entries = other.entries;
+        cacheValid = false;
+        return *this;
+    }
+
+    iterator begin() { return entries.begin(); }
+    iterator end() { return entries.end(); }
+    const_iterator begin() const { return entries.begin(); }
+    const_iterator end() const { return entries.end(); }
+
+    std::size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+
+    // The cached entry when the key is the cached one, else the first entry
+    // with an equal key, else end(). Leaves the cache as it is.
+    iterator find(const K& key) {
+        if (cacheValid && cachedKey == key)
+            return cachedEntry;
+        for (iterator i = entries.begin(); i != entries.end(); ++i)
+            if (i->first == key)
+                return i;
+        return entries.end();
+    }
+
+    const_iterator find(const K& key) const { return const_cast<map*>(this)->find(key); }
+
+    // A present key keeps its place and takes the new value: (entry, false).
+    // A new key goes before the first entry not ordered before it and
+    // becomes the cached key: (new entry, true).
+    pair<iterator, bool> insert(const value_type& entry) {
+        iterator found = find(entry.first);
+        if (found != entries.end()) {
+            found->second = entry.second;
+            return pair<iterator, bool>(found, false);
+        }
+        P before;
+        iterator at = entries.begin();
+        while (at != entries.end() && before(at->first, entry.first))
+            ++at;
+        iterator added = entries.insert(at, entry);
+        cacheValid = true;
+        cachedKey = entry.first;
+        cachedEntry = added;
+        return pair<iterator, bool>(added, true);
+    }
+
+    V& operator[](const K& key) {
+        iterator found = find(key);
+        if (found != entries.end())
+            return found->second;
+        return insert(value_type(key, V())).first->second;
+    }
+
+    // Removes the entry at position; returns the next position.
+    iterator erase(iterator position) {
+        if (position == entries.end())
+            return position;
+        if (cacheValid && cachedEntry == position)
+            cacheValid = false;
+        return entries.erase(position);
+    }
+
+    // Removes the entry of key; returns how many were removed (0 or 1).
+    std::size_t erase(const K& key) {
+        iterator found = find(key);
+        if (found == entries.end())
+            return 0;
+        erase(found);
+        return 1;
+    }
+
+    void clear() {
+        entries.clear();
+        cacheValid = false;
+    }
+
+private:
+    template <class>
+    friend class vector;
+
+    entry_list entries;
+    bool cacheValid;
+    K cachedKey;
+    iterator cachedEntry;
+};
+
+template <class K, class V, class P,
+          class = std::enable_if_t<detail::is_equality_comparable<K>::value &&
+                                   detail::is_equality_comparable<V>::value> >
+bool operator==(const map<K, V, P>& a, const map<K, V, P>& b) {
+    typename map<K, V, P>::const_iterator i = a.begin(), j = b.begin();
+    for (; i != a.end() && j != b.end(); ++i, ++j)
+        if (!(i->first == j->first) || !(i->second == j->second))
+            return false;
+    return i == a.end() && j == b.end();
+}
+
+template <class K, class V, class P,
+          class = std::enable_if_t<detail::is_equality_comparable<K>::value &&
+                                   detail::is_equality_comparable<V>::value> >
+bool operator!=(const map<K, V, P>& a, const map<K, V, P>& b) {
+    return !(a == b);
+}
+
+} // namespace Common
+
+#endif
