@@ -168,8 +168,7 @@ TEST(InputStreamFromBuffer, CharactersAndBuffer) {
 
 TEST_F(InputFile, ConsoleReadsStandardInput) {
     std::string path = write("stdin.txt", "l1\r\nl2\nrest");
-    int saved = dup(0);
-    ASSERT_GE(saved, 0);
+    int saved = dup(0);  // -1 when the test runs without standard input
     ASSERT_NE(std::freopen(path.c_str(), "rb", stdin), nullptr);
     {
         Common::InputStreamFromConsole in;
@@ -189,8 +188,10 @@ TEST_F(InputFile, ConsoleReadsStandardInput) {
         EXPECT_EQ(s, "");
         EXPECT_TRUE(in.isEndOfStream());
     }
-    ASSERT_EQ(dup2(saved, 0), 0);
-    close(saved);
+    if (saved >= 0) {
+        EXPECT_EQ(dup2(saved, 0), 0);
+        close(saved);
+    }
     std::clearerr(stdin);
 }
 
