@@ -22,9 +22,9 @@ struct MemberInstance {
 // One set of tables.  The process-wide set is structureRegistry(); tests
 // build their own.  Zero-initialised storage is an empty registry.
 struct StructureRegistry {
-    static const unsigned int maxStructures = 256;
-    static const unsigned int maxMembers = 2560;
-    static const unsigned int npos = 0xFFFFFFFFu;
+    static constexpr unsigned int maxStructures = 256;
+    static constexpr unsigned int maxMembers = 2560;
+    static constexpr unsigned int npos = 0xFFFFFFFFu;
 
     StructureInstance structureInstances[maxStructures];
     unsigned int structureInstanceCount;
