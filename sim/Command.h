@@ -1,0 +1,80 @@
+#ifndef VEK_SIM_COMMAND_H
+#define VEK_SIM_COMMAND_H
+
+// The one form in which every transport's request reaches an emulated
+// controller, and the answer that goes back to the transport.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Sim {
+
+// 8-byte CISS LUN address: all zeros is the controller itself.
+typedef std::array<std::uint8_t, 8> Lun;
+
+enum class Direction { None, In, Out, InOut };
+
+// Controller command status of a CISS request.
+enum : std::uint16_t {
+    kCommandSuccess = 0,
+    kCommandTargetStatus = 1,   // the SCSI status and sense tell the outcome
+    kCommandDataUnderrun = 2,
+    kCommandDataOverrun = 3,
+    kCommandInvalid = 4,
+};
+
+// SCSI status bytes.
+enum : std::uint8_t {
+    kStatusGood = 0x00,
+    kStatusCheckCondition = 0x02,
+    kStatusBusy = 0x08,
+};
+
+// Sense keys.
+enum : std::uint8_t {
+    kSenseNoSense = 0x0,
+    kSenseNotReady = 0x2,
+    kSenseMediumError = 0x3,
+    kSenseHardwareError = 0x4,
+    kSenseIllegalRequest = 0x5,
+    kSenseUnitAttention = 0x6,
+    kSenseAbortedCommand = 0xB,
+};
+
+struct Command {
+    int controller = -1;            // index of the emulated controller in the scenario
+    Lun lun{};                      // target behind it
+    std::vector<std::uint8_t> cdb;
+    Direction direction = Direction::None;
+    std::uint8_t* data = nullptr;   // the caller's buffer: read for Out, filled for In
+    std::uint32_t dataLength = 0;
+    std::uint32_t timeoutMs = 0;
+};
+
+struct Answer {
+    // Transport failure (an errno): the command never reached the target.
+    int error = 0;
+    std::uint8_t scsiStatus = kStatusGood;
+    std::uint16_t commandStatus = kCommandSuccess;
+    std::vector<std::uint8_t> sense;
+    std::uint32_t transferred = 0;  // bytes moved; the residual is dataLength - transferred
+
+    std::uint32_t Residual(std::uint32_t dataLength) const {
+        return transferred < dataLength ? dataLength - transferred : 0;
+    }
+};
+
+// Sense data in fixed (70h) and descriptor (72h) format.
+std::vector<std::uint8_t> FixedSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq);
+std::vector<std::uint8_t> DescriptorSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq);
+
+// Fills an answer: good with that many bytes moved, or CHECK CONDITION with fixed sense.
+void Good(Answer& answer, std::uint32_t transferred);
+void CheckCondition(Answer& answer, std::uint8_t key, std::uint8_t asc, std::uint8_t ascq);
+// ILLEGAL REQUEST, INVALID COMMAND OPERATION CODE.
+void InvalidCommand(Answer& answer);
+
+} // namespace Sim
+
+#endif

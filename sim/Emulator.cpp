@@ -1,0 +1,98 @@
+#include "sim/Emulator.h"
+
+#include <cerrno>
+
+#include "sim/Host.h"
+
+namespace Sim {
+
+bool BmicFrame::Decode(const std::vector<std::uint8_t>& cdb, BmicFrame& frame) {
+    if (cdb.size() < 10 || (cdb[0] != kBmicRead && cdb[0] != kBmicWrite)) return false;
+    frame.write = cdb[0] == kBmicWrite;
+    frame.unit = static_cast<std::uint16_t>(cdb[1] | (cdb[9] << 8));
+    frame.address = (static_cast<std::uint32_t>(cdb[2]) << 24) | (static_cast<std::uint32_t>(cdb[3]) << 16) |
+                    (static_cast<std::uint32_t>(cdb[4]) << 8) | cdb[5];
+    frame.opcode = cdb[6];
+    frame.length = static_cast<std::uint16_t>((cdb[7] << 8) | cdb[8]);
+    return true;
+}
+
+std::vector<std::uint8_t> BmicFrame::Encode() const {
+    std::vector<std::uint8_t> cdb(10, 0);
+    cdb[0] = write ? kBmicWrite : kBmicRead;
+    cdb[1] = static_cast<std::uint8_t>(unit & 0xFF);
+    cdb[2] = static_cast<std::uint8_t>(address >> 24);
+    cdb[3] = static_cast<std::uint8_t>(address >> 16);
+    cdb[4] = static_cast<std::uint8_t>(address >> 8);
+    cdb[5] = static_cast<std::uint8_t>(address);
+    cdb[6] = opcode;
+    cdb[7] = static_cast<std::uint8_t>(length >> 8);
+    cdb[8] = static_cast<std::uint8_t>(length);
+    cdb[9] = static_cast<std::uint8_t>(unit >> 8);
+    return cdb;
+}
+
+Emulator::Emulator(Host& host) : host_(host) {}
+
+void Emulator::RegisterScsi(std::uint8_t opcode, Handler handler) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    scsi_[opcode] = std::move(handler);
+}
+
+void Emulator::RegisterBmic(bool write, std::uint8_t opcode, Handler handler) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    bmic_[std::make_pair(write, opcode)] = std::move(handler);
+}
+
+void Emulator::ResetConditions() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    given_.clear();
+}
+
+Answer Emulator::Execute(const Command& command) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    history_.push_back(command);
+    Answer answer;
+    Scenario& model = host_.Model();
+    if (command.controller < 0 || static_cast<std::size_t>(command.controller) >= model.controllers.size()) {
+        answer.error = ENODEV;
+        return answer;
+    }
+    Controller& controller = model.controllers[static_cast<std::size_t>(command.controller)];
+
+    // Conditions the scenario asks for come before any real answer.
+    std::pair<std::uint32_t, std::uint32_t>& given = given_[command.controller];
+    if (given.first < controller.unitAttentions) {
+        ++given.first;
+        CheckCondition(answer, kSenseUnitAttention, 0x29, 0x00);   // power on or reset occurred
+        return answer;
+    }
+    if (given.second < controller.notReady) {
+        ++given.second;
+        CheckCondition(answer, kSenseNotReady, 0x04, 0x01);        // becoming ready
+        return answer;
+    }
+
+    if (command.cdb.empty()) {
+        InvalidCommand(answer);
+        return answer;
+    }
+    Request request{host_, controller, command.controller, command, BmicFrame()};
+    Handler handler;
+    if (BmicFrame::Decode(command.cdb, request.frame)) {
+        auto it = bmic_.find(std::make_pair(request.frame.write, request.frame.opcode));
+        if (it != bmic_.end()) handler = it->second;
+    } else {
+        auto it = scsi_.find(command.cdb[0]);
+        if (it != scsi_.end()) handler = it->second;
+    }
+    if (!handler) {
+        InvalidCommand(answer);
+        return answer;
+    }
+    handler(request, answer);
+    if (answer.transferred > command.dataLength) answer.transferred = command.dataLength;
+    return answer;
+}
+
+} // namespace Sim

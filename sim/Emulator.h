@@ -1,0 +1,86 @@
+#ifndef VEK_SIM_EMULATOR_H
+#define VEK_SIM_EMULATOR_H
+
+// The emulated controllers' one entry point. A command goes to the handler
+// of its SCSI opcode, or, for controller (BMIC) frames (CDB byte 0 26h read
+// or 27h write), to the handler of its controller opcode. A command without
+// a handler is answered "invalid command": CHECK CONDITION, ILLEGAL REQUEST,
+// ASC 20h.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "sim/Command.h"
+#include "sim/Scenario.h"
+
+namespace Sim {
+
+class Host;
+
+enum : std::uint8_t {
+    kBmicRead = 0x26,
+    kBmicWrite = 0x27,
+};
+
+// A 10-byte controller frame: byte 1 unit low byte, bytes 2-5 address
+// (big-endian), byte 6 opcode, bytes 7-8 transfer length (big-endian),
+// byte 9 unit high byte.
+struct BmicFrame {
+    bool write = false;
+    std::uint16_t unit = 0;
+    std::uint32_t address = 0;
+    std::uint8_t opcode = 0;
+    std::uint16_t length = 0;
+
+    // False when the CDB is not a controller frame.
+    static bool Decode(const std::vector<std::uint8_t>& cdb, BmicFrame& frame);
+    std::vector<std::uint8_t> Encode() const;
+};
+
+// What a handler works on.
+struct Request {
+    Host& host;
+    Controller& controller;
+    int controllerIndex;
+    const Command& command;
+    BmicFrame frame;           // meaningful for controller frames only
+};
+
+typedef std::function<void(Request&, Answer&)> Handler;
+
+class Emulator {
+public:
+    explicit Emulator(Host& host);
+
+    // Handlers, replacing one registered before for the same code.
+    void RegisterScsi(std::uint8_t opcode, Handler handler);
+    void RegisterBmic(bool write, std::uint8_t opcode, Handler handler);
+
+    // Runs one command on its controller. An unknown controller is a
+    // transport failure (ENODEV).
+    Answer Execute(const Command& command);
+
+    // Every command executed so far, for tests.
+    const std::vector<Command>& History() const { return history_; }
+    void ClearHistory() { history_.clear(); }
+
+    // Forgets the unit attentions and not-ready answers already given.
+    void ResetConditions();
+
+private:
+    Host& host_;
+    std::recursive_mutex mutex_;
+    std::map<std::uint8_t, Handler> scsi_;
+    std::map<std::pair<bool, std::uint8_t>, Handler> bmic_;
+    // Per controller: unit attentions and not-ready answers already given.
+    std::map<int, std::pair<std::uint32_t, std::uint32_t>> given_;
+    std::vector<Command> history_;
+};
+
+} // namespace Sim
+
+#endif

@@ -1,0 +1,206 @@
+#ifndef VEK_SIM_HOST_H
+#define VEK_SIM_HOST_H
+
+// The simulated host: a host seam over a virtual file tree (/proc, /sys,
+// /dev ...), a descriptor table over its nodes, ioctls routed by request code
+// to one decoder per transport, simulated native drivers behind the
+// management interface, an instant clock and emulated RAID controllers
+// described by a scenario.
+//
+// Tests make a Host and Install() it; the destructor puts the previous host
+// back. Transports and host files of the discovery roads are added in
+// sim/Roads.cpp, one line per builder.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/Clock.h"
+#include "sim/Command.h"
+#include "sim/Emulator.h"
+#include "sim/Scenario.h"
+#include "system/host/Seam.h"
+
+namespace Sim {
+
+using Core::SysMod::Host::FileKind;
+using Core::SysMod::Host::FileStatus;
+
+class Host;
+
+// What a device node leads to: an emulated controller and a LUN behind it,
+// and the kind of node ("sg", "bsg", or a driver's own name), which tells
+// decoders what the node accepts.
+struct DeviceBinding {
+    int controller = -1;
+    Lun lun{};
+    std::string transport;
+};
+
+// One ioctl as a decoder sees it.
+struct IoctlCall {
+    int fd;
+    std::string path;              // the path the node was opened by
+    const DeviceBinding& binding;
+    unsigned long request;
+    void* arg;
+};
+
+// Decodes one transport's request, runs it through Host::Execute and writes
+// the answer back in the transport's format. Returns 0, or -1 with errno set
+// (as ioctl(2) does).
+typedef std::function<int(Host&, const IoctlCall&)> IoctlDecoder;
+
+// One management callback of a simulated native driver. Returns 0 on
+// success, a non-zero status otherwise (as the host's management call does).
+typedef std::function<int(Host&, std::uint64_t instanceId, std::uint32_t argCount, void* const* args)>
+    MgmtCallback;
+
+// Produces a file's contents at each read.
+typedef std::function<std::string(Host&)> ContentFn;
+// Sees what is written to a file (after the write).
+typedef std::function<void(Host&, const std::string& written)> WriteHook;
+
+class Host : public Core::SysMod::Host::Seam {
+public:
+    explicit Host(Scenario scenario = Scenario());
+    ~Host() override;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Makes this the host in force (and its clock the clock in force) until
+    // Uninstall() or destruction.
+    void Install();
+    void Uninstall();
+
+    // The host vekcli-sim runs on: the scenario of VEKCLI_SIM_SCENARIO
+    // (default sim/scenarios/default.json) with the state file of
+    // VEKCLI_SIM_STATE (none when unset). Null with a message on failure.
+    static std::unique_ptr<Host> FromSetting(std::string& error);
+
+    // --- Scenario and state --------------------------------------------
+    Scenario& Model() { return scenario_; }
+    const Scenario& Model() const { return scenario_; }
+
+    // Loads the state file over the scenario and keeps it for later changes.
+    // False (nothing changed) when the file is malformed.
+    bool AttachState(const std::string& path, std::string& error);
+    const std::string& StatePath() const { return statePath_; }
+
+    // Changes the model under the state file's lock: the latest saved state is
+    // applied first, `change` edits the model (false: no change), and the result
+    // is saved. Without a state file it changes the model in memory only.
+    bool ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error);
+
+    // Rebuilds the file tree: the base directories, then every road's files.
+    void Refresh();
+
+    // --- Virtual file tree ---------------------------------------------
+    // Parents are created as directories. Adding over an existing path replaces it.
+    void AddDirectory(const std::string& path, std::uint32_t mode = 0755);
+    void AddFile(const std::string& path, const std::string& contents, std::uint32_t mode = 0644);
+    void AddGeneratedFile(const std::string& path, ContentFn contents, std::uint32_t mode = 0444);
+    void AddSymlink(const std::string& path, const std::string& target);
+    void AddCharDevice(const std::string& path, unsigned major, unsigned minor,
+                       DeviceBinding binding = DeviceBinding(), std::uint32_t mode = 0600);
+    void AddBlockDevice(const std::string& path, unsigned major, unsigned minor,
+                        DeviceBinding binding = DeviceBinding(), std::uint32_t mode = 0660);
+    // Bytes of a node (a regular file or a device such as /dev/mem).
+    bool SetContents(const std::string& path, const std::string& contents);
+    bool Contents(const std::string& path, std::string& contents);
+    void SetWriteHook(const std::string& path, WriteHook hook);
+    bool Remove(const std::string& path);   // a node and everything below it
+    bool Exists(const std::string& path);
+
+    // Places bytes into the physical memory served by /dev/mem.
+    void AddMemory(std::uint64_t physicalAddress, const std::string& bytes);
+
+    // --- Transports ----------------------------------------------------
+    void RegisterIoctl(unsigned long request, IoctlDecoder decoder);
+    // The emulated controllers' entry point.
+    Answer Execute(const Command& command);
+    Sim::Emulator& Controllers() { return emulator_; }
+
+    // Simulated native drivers: a management API signature name ("nqrdv.api")
+    // opens when at least one callback is registered for it.
+    void RegisterMgmtCallback(const std::string& apiName, std::uint64_t callbackId, MgmtCallback callback);
+
+    Sim::Clock& SimClock() { return clock_; }
+
+    // --- The seam -------------------------------------------------------
+    int Open(const std::string& path, int flags) override;
+    int Close(int fd) override;
+    int Ioctl(int fd, unsigned long request, void* arg) override;
+    ssize_t Read(int fd, void* buffer, std::size_t length) override;
+    ssize_t Write(int fd, const void* buffer, std::size_t length) override;
+    off_t Seek(int fd, off_t offset, int whence) override;
+    void* Map(std::size_t length, int prot, int flags, int fd, off_t offset) override;
+    int Unmap(void* address, std::size_t length) override;
+
+    bool ReadFile(const std::string& path, std::string& contents) override;
+    bool ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+    int Stat(const std::string& path, FileStatus& status) override;
+    int LStat(const std::string& path, FileStatus& status) override;
+    bool ReadLink(const std::string& path, std::string& target) override;
+    bool RealPath(const std::string& path, std::string& resolved) override;
+    int Access(const std::string& path, int mode) override;
+    bool WriteFile(const std::string& path, const std::string& contents, bool append) override;
+    int Unlink(const std::string& path) override;
+
+    int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,
+                     vmk_MgmtUserHandle* handle) override;
+    int MgmtUserCallbackInvoke(vmk_MgmtUserHandle handle, std::uint64_t instanceId,
+                               std::uint64_t callbackId, std::uint32_t argCount,
+                               void* const* args) override;
+    int MgmtUserDestroy(vmk_MgmtUserHandle handle) override;
+
+    // The vendor's library is absent from this host.
+    bool VendorLibraryLoad(const std::string& path, std::string& linkTarget) override;
+    int VendorOpenRequest(const char* path, int mode) override;
+    int VendorIoctlRequest(int fd, int command, void* request, int flags) override;
+    int VendorCloseRequest(int fd) override;
+
+    Common::Host::Clock& Time() override { return clock_; }
+
+    struct Node;
+
+private:
+    struct OpenFile;
+    struct Resolved;
+
+    void BuildBase();
+    bool Resolve(const std::string& path, bool followLast, Resolved& out, int& error);
+    std::shared_ptr<Node> MakeParents(const std::string& path, std::string& name);
+    void Place(const std::string& path, std::shared_ptr<Node> node);
+    void FillStatus(const Node& node, FileStatus& status) const;
+    std::string NodeBytes(Node& node);
+    void Written(const std::shared_ptr<Node>& node);
+
+    std::recursive_mutex mutex_;
+    Scenario scenario_;
+    std::string statePath_;
+    Sim::Clock clock_;
+    Sim::Emulator emulator_;
+    std::shared_ptr<Node> root_;
+    std::uint64_t nextInode_ = 2;
+    std::map<int, std::shared_ptr<OpenFile>> files_;
+    int nextFd_ = 1000;
+    std::map<void*, std::size_t> mappings_;
+    std::map<unsigned long, IoctlDecoder> ioctls_;
+    std::map<std::string, std::map<std::uint64_t, MgmtCallback>> drivers_;
+    std::map<vmk_MgmtUserHandle, std::string> handles_;
+    vmk_MgmtUserHandle nextHandle_ = 0x51000001;
+    bool installed_ = false;
+    Core::SysMod::Host::Seam* previous_ = nullptr;
+};
+
+// Joins a path and a name with one "/".
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+} // namespace Sim
+
+#endif

@@ -1,0 +1,23 @@
+#include "sim/Roads.h"
+
+namespace Sim {
+
+// Transports, one line each (defined in their own sim files).
+void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
+
+// Roads, one line each.
+
+const std::vector<Builder>& Transports() {
+    static const std::vector<Builder> list = {
+        InstallScsiGeneric,
+    };
+    return list;
+}
+
+const std::vector<Builder>& Roads() {
+    static const std::vector<Builder> list = {
+    };
+    return list;
+}
+
+} // namespace Sim
