@@ -303,6 +303,23 @@ TEST(SimHost, SleepsReturnAtOnceAndMoveTheClock) {
     EXPECT_EQ(tm.tm_hour, 0);
 }
 
+TEST(SimHost, ATestsOwnNodesSurviveARebuildButWrittenFilesDoNot) {
+    Sim::Host sim(OneController());
+    sim.AddCharDevice("/dev/sg0", 21, 0, Sim::DeviceBinding{0, {}, "sg"});
+    sim.AddFile("/proc/driver/x", "one");
+    sim.WriteFile("/tmp/scratch", "x", false);
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel([](Sim::Scenario& s) { s.controllers[0].drives[0].state = "Failed"; return true; },
+                                error)) << error;
+    EXPECT_EQ(sim.Model().controllers[0].drives[0].state, "Failed");
+    Core::SysMod::Host::FileStatus st;
+    ASSERT_EQ(sim.Stat("/dev/sg0", st), 0);
+    EXPECT_EQ(st.kind, Sim::FileKind::CharDevice);
+    std::string text;
+    EXPECT_TRUE(sim.ReadFile("/proc/driver/x", text));
+    EXPECT_FALSE(sim.Exists("/tmp/scratch"));
+}
+
 TEST(SimHost, TheVendorLibraryIsAbsent) {
     Sim::Host sim;
     std::string link;
