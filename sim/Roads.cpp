@@ -6,7 +6,6 @@ namespace Sim {
 void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
 
 // Roads, one line each.
-void PublishPci(Host& host);           // /proc/bus/pci and /sys/bus/pci of every controller
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -17,7 +16,6 @@ const std::vector<Builder>& Transports() {
 
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
-        PublishPci,
     };
     return list;
 }
