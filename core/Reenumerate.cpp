@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/DebugXmlDump.h"
 #include "core/Device.h"
+#include "core/DeviceEventPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationRegistry.h"
@@ -112,6 +114,7 @@ OperationReturnList Device::Reset() {
 OperationReturnList Device::Reenumerate(const ReenumeratePredicate& predicate) {
     ReenumerateLock global(*reenumMutex);
     TreeLock lock(*m_pTreeMutex);
+    OnBeforeReenumerate();
     return DoReenumerate(predicate);
 }
 
@@ -145,6 +148,9 @@ OperationReturnList Device::DoReenumerate(const ReenumeratePredicate& predicate)
         Common::DebugLogger::Log(REENUMERATE_LOG_LEVEL, "RegisterWriteOperations");
         RegisterWriteOperationsFor(self, predicate, returns);
     }
+
+    if (Interface::ZELTMod::debugXMLFileEnabled())
+        VisitorDebugXML::WriteProcessTree();
 
     OperationReturn summary(ReturnNames::ATTR_VALUE_STATUS_SUCCESS);
     Publish(summary, Attribute(ReturnNames::ATTR_NAME_UNIQUE_ID, AttributeValue(toString())), false);
