@@ -397,7 +397,8 @@ int ProcessCandidateDravin(std::string (&fields)[28], Common::list<std::string>&
         unsigned char scsiStatus = 0;
         Core::SysMod::SCSICommandHandler handler;
         if (handler.SendSCSICommand(node, 5, "", "", "ARRAY_CONTROLLER", Interface::SysMod::Command::EnTransferType(0),
-                                    cdb, 6, page, size, 1, nullptr, senseSize, scsiStatus, nullptr)) {
+                                    cdb, 6, page, size, 1, nullptr, senseSize, scsiStatus, nullptr) &&
+            scsiStatus == 0) {
             std::size_t length = page[3] > 92 ? 92 : page[3];
             fields[6] = Common::Trim(fixedText(reinterpret_cast<const char*>(page + 4), length));
         }
@@ -569,11 +570,11 @@ int DiscoverCSMIAdapters(Common::list<std::string>& hbas) {
             continue;
         std::string fields[28];
         {
-            Common::shared_ptr<_CSMI_SAS_CNTLR_CONFIG> answer = handler.GetHBAControllerConfig();
+            auto answer = handler.GetHBAControllerConfig();
             const std::uint8_t* config = reinterpret_cast<const std::uint8_t*>(answer.get());
             if (config == nullptr)
                 continue;
-            static_assert(sizeof(_CSMI_SAS_CNTLR_CONFIG) >= 150, "controller configuration");
+            static_assert(sizeof(*answer.get()) >= 150, "controller configuration");
             fields[23] = "CSMI_HBA";
             fields[15] = "0000" + Conversion::hexToString<unsigned char>(config[20]) +
                          Conversion::hexToString<unsigned char>(config[21]) +
@@ -589,16 +590,16 @@ int DiscoverCSMIAdapters(Common::list<std::string>& hbas) {
                                le16(config + 148));
         }
         if (handler.SendDriverInfoCommand(node)) {
-            Common::shared_ptr<_CSMI_SAS_DRIVER_INFO> answer = handler.GetDriverInfo();
+            auto answer = handler.GetDriverInfo();
             const std::uint8_t* driver = reinterpret_cast<const std::uint8_t*>(answer.get());
-            static_assert(sizeof(_CSMI_SAS_DRIVER_INFO) >= 170, "driver information");
+            static_assert(sizeof(*answer.get()) >= 170, "driver information");
             if (driver != nullptr)
                 fields[13] = format("%u.%u.%u.%u", le16(driver + 162), le16(driver + 164), le16(driver + 166),
                                     le16(driver + 168));
         }
         fields[9] = "UNKNOWN";
         if (handler.SendControllerStatusCommand(node)) {
-            Common::shared_ptr<_CSMI_SAS_CNTLR_STATUS> answer = handler.GetControllerStatus();
+            auto answer = handler.GetControllerStatus();
             const std::uint8_t* status = reinterpret_cast<const std::uint8_t*>(answer.get());
             if (status != nullptr) {
                 static const char* const words[] = {"UNKNOWN", "OK", "FAILED", "OFFLINE", "POWEROFF"};

@@ -101,6 +101,83 @@ int NativeAdapterTable(Host& host, const std::string& road, std::uint32_t argCou
     return 0;
 }
 
+// The native drivers' pass-through record (callback 18, 86 bytes).
+#pragma pack(push, 1)
+struct NativeRequest {
+    std::uint8_t lun[8];
+    std::uint8_t cdbLength;
+    std::uint8_t type;         // A0h data in, 60h data out, E0h both, 20h none
+    std::uint16_t timeout;
+    std::uint8_t cdb[16];
+    std::uint8_t scsiStatus;
+    std::uint8_t senseLength;
+    std::uint16_t commandStatus;
+    std::uint32_t residual;
+    std::uint8_t moreErrorInfo[8];
+    std::uint8_t sense[32];
+    std::uint16_t bufferSize;
+    std::uint64_t bufferAddress;
+};
+#pragma pack(pop)
+static_assert(sizeof(NativeRequest) == 86, "native pass-through record");
+
+// The controller that a native driver lists at a slot.
+int NativeController(Host& host, const std::string& road, unsigned slot) {
+    int position = 0;
+    const std::vector<Controller>& controllers = host.Model().controllers;
+    for (std::size_t ci = 0; ci < controllers.size(); ++ci) {
+        if (DiscoveryRoad(controllers[ci]) != road) continue;
+        if (OptionNumber(controllers[ci].options, "nativeSlot", static_cast<unsigned>(position)) == slot)
+            return static_cast<int>(ci);
+        ++position;
+    }
+    return -1;
+}
+
+int NativePassthru(Host& host, const std::string& road, std::uint32_t argCount, void* const* args) {
+    if (argCount < 3 || !args[0] || !args[1] || !args[2]) return EINVAL;
+    std::uint32_t slot = 0;
+    std::memcpy(&slot, args[0], 4);
+    NativeRequest* r = static_cast<NativeRequest*>(args[1]);
+    std::uint32_t result = 0;
+    int controller = NativeController(host, road, slot);
+    if (controller < 0 || r->cdbLength == 0 || r->cdbLength > 16) {
+        result = ENODEV;
+        std::memcpy(args[2], &result, 4);
+        return 0;
+    }
+    Command c;
+    c.controller = controller;
+    std::memcpy(c.lun.data(), r->lun, 8);
+    c.cdb.assign(r->cdb, r->cdb + r->cdbLength);
+    switch (r->type & 0xE0) {
+    case 0xA0: c.direction = Direction::In; break;
+    case 0x60: c.direction = Direction::Out; break;
+    case 0xE0: c.direction = Direction::InOut; break;
+    default: c.direction = Direction::None; break;
+    }
+    if (c.direction != Direction::None) {
+        c.data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(r->bufferAddress));
+        c.dataLength = r->bufferSize;
+    }
+    c.timeoutMs = r->timeout * 1000u;
+    Answer a = host.Execute(c);
+    if (a.error) {
+        result = static_cast<std::uint32_t>(a.error);
+        std::memcpy(args[2], &result, 4);
+        return 0;
+    }
+    r->scsiStatus = a.scsiStatus;
+    r->commandStatus = a.commandStatus;
+    r->residual = a.Residual(c.dataLength);
+    std::size_t n = a.sense.size() < sizeof r->sense ? a.sense.size() : sizeof r->sense;
+    std::memset(r->sense, 0, sizeof r->sense);
+    if (n) std::memcpy(r->sense, a.sense.data(), n);
+    r->senseLength = static_cast<std::uint8_t>(n);
+    std::memcpy(args[2], &result, 4);
+    return 0;
+}
+
 // Identify, firmware slot log and anything else sent to a simulated NVMe adapter.
 int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* const* args) {
     if (argCount < 2 || !args[0] || !args[1]) return EINVAL;
@@ -346,19 +423,24 @@ void BuildManagementDrivers(Host& host) {
         nqrdv = nqrdv || DiscoveryRoad(c) == "nqrdv";
         korpqi = korpqi || DiscoveryRoad(c) == "korpqi";
     }
+    // The driver accepts every registration; the caller's result word stays 0.
     MgmtCallback registerNewDisk = [](Host&, std::uint64_t, std::uint32_t argCount, void* const* args) {
         if (argCount < 2 || !args[0] || !args[1]) return EINVAL;
-        std::uint32_t result = 0;
-        std::memcpy(args[0], &result, 4);
         return 0;
     };
     if (nqrdv) {
+        host.RegisterMgmtCallback("nqrdv.api", 18, [](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
+            return NativePassthru(h, "nqrdv", n, a);
+        });
         host.RegisterMgmtCallback("nqrdv.api", 16, [](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
             return NativeAdapterTable(h, "nqrdv", n, a);
         });
         host.RegisterMgmtCallback("nqrdv.api", 19, registerNewDisk);
     }
     if (korpqi) {
+        host.RegisterMgmtCallback("korpqi.api", 18, [](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
+            return NativePassthru(h, "korpqi", n, a);
+        });
         host.RegisterMgmtCallback("korpqi.api", 16, [](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
             return NativeAdapterTable(h, "korpqi", n, a);
         });
