@@ -1,10 +1,18 @@
 # One static library per layer folder; sources are every .cpp below it.
 set(VEK_WARNINGS -Wall -Wextra)
 
+# DIR names the folder when it differs from the library's name; EXCLUDE
+# names subfolders that build libraries of their own.
 function(vek_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT L_DIR)
+    set(L_DIR ${name})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_SOURCE_DIR}/${name}/*.c")
+       "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp" "${CMAKE_SOURCE_DIR}/${L_DIR}/*.c")
+  foreach(sub ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${L_DIR}/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

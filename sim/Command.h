@@ -13,6 +13,26 @@ namespace Sim {
 // 8-byte CISS LUN address: all zeros is the controller itself.
 typedef std::array<std::uint8_t, 8> Lun;
 
+// The controller itself.
+inline bool IsControllerLun(const Lun& lun) {
+    for (std::uint8_t b : lun)
+        if (b) return false;
+    return true;
+}
+
+// Logical-volume address of the logical drive of that index (its number - 1):
+// {index low byte, index high byte, 0, 0x40, 0, 0, 0, 0}.
+inline Lun LogicalDriveLun(std::uint16_t index) {
+    return Lun{{static_cast<std::uint8_t>(index & 0xFF), static_cast<std::uint8_t>(index >> 8), 0, 0x40, 0, 0, 0, 0}};
+}
+
+// The index of a logical-volume address; false for other addresses.
+inline bool LogicalDriveIndex(const Lun& lun, std::uint16_t& index) {
+    if ((lun[3] & 0xC0) != 0x40) return false;
+    index = static_cast<std::uint16_t>(lun[0] | (lun[1] << 8));
+    return true;
+}
+
 enum class Direction { None, In, Out, InOut };
 
 // Controller command status of a CISS request.

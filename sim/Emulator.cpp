@@ -51,7 +51,9 @@ void Emulator::ResetConditions() {
 
 Answer Emulator::Execute(const Command& command) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (history_.size() >= kHistory) history_.erase(history_.begin(), history_.begin() + kHistory / 2);
     history_.push_back(command);
+    history_.back().data = nullptr;
     Answer answer;
     Scenario& model = host_.Model();
     if (command.controller < 0 || static_cast<std::size_t>(command.controller) >= model.controllers.size()) {

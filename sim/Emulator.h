@@ -41,7 +41,9 @@ struct BmicFrame {
     std::vector<std::uint8_t> Encode() const;
 };
 
-// What a handler works on.
+// What a handler works on. A handler that changes the configuration does so
+// through Host::ChangeModel and reads the controller again from
+// host.Model() afterwards.
 struct Request {
     Host& host;
     Controller& controller;
@@ -64,7 +66,9 @@ public:
     // transport failure (ENODEV).
     Answer Execute(const Command& command);
 
-    // Every command executed so far, for tests.
+    // The latest commands executed (at most kHistory), for tests; their data
+    // pointers are cleared, since the caller's buffers are gone.
+    static const std::size_t kHistory = 4096;
     const std::vector<Command>& History() const { return history_; }
     void ClearHistory() { history_.clear(); }
 

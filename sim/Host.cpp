@@ -77,6 +77,9 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 Host::Host(Scenario scenario)
     : scenario_(std::move(scenario)), clock_(scenario_.clockStart), emulator_(*this) {
+    root_ = std::make_shared<Node>();
+    root_->kind = FileKind::Directory;
+    root_->inode = 1;
     for (Builder install : Transports()) install(*this);
     Refresh();
 }
@@ -180,12 +183,21 @@ bool Host::ChangeModel(const std::function<bool(Scenario&)>& change, std::string
 
 void Host::Refresh() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    bool outer = !rebuilding_;
+    rebuilding_ = true;
     root_ = std::make_shared<Node>();
     root_->kind = FileKind::Directory;
     root_->mode = 0755;
     root_->inode = 1;
     BuildBase();
     for (Builder road : Roads()) road(*this);
+    std::vector<std::function<void()>> pinned = pinned_;
+    for (const auto& addition : pinned) addition();
+    if (outer) rebuilding_ = false;
+}
+
+void Host::Pin(std::function<void()> addition) {
+    if (!rebuilding_) pinned_.push_back(std::move(addition));
 }
 
 void Host::BuildBase() {
@@ -309,6 +321,7 @@ void Host::Place(const std::string& path, std::shared_ptr<Node> node) {
 
 void Host::AddDirectory(const std::string& path, std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, mode] { AddDirectory(path, mode); });
     Resolved r;
     int e = 0;
     if (Resolve(path, true, r, e) && r.node->kind == FileKind::Directory) {
@@ -323,6 +336,7 @@ void Host::AddDirectory(const std::string& path, std::uint32_t mode) {
 
 void Host::AddFile(const std::string& path, const std::string& contents, std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, contents, mode] { AddFile(path, contents, mode); });
     auto n = std::make_shared<Node>();
     n->kind = FileKind::Regular;
     n->mode = mode;
@@ -332,6 +346,7 @@ void Host::AddFile(const std::string& path, const std::string& contents, std::ui
 
 void Host::AddGeneratedFile(const std::string& path, ContentFn contents, std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, contents, mode] { AddGeneratedFile(path, contents, mode); });
     auto n = std::make_shared<Node>();
     n->kind = FileKind::Regular;
     n->mode = mode;
@@ -341,6 +356,7 @@ void Host::AddGeneratedFile(const std::string& path, ContentFn contents, std::ui
 
 void Host::AddSymlink(const std::string& path, const std::string& target) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, target] { AddSymlink(path, target); });
     auto n = std::make_shared<Node>();
     n->kind = FileKind::Symlink;
     n->mode = 0777;
@@ -351,6 +367,7 @@ void Host::AddSymlink(const std::string& path, const std::string& target) {
 void Host::AddCharDevice(const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                          std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, major, minor, binding, mode] { AddCharDevice(path, major, minor, binding, mode); });
     auto n = std::make_shared<Node>();
     n->kind = FileKind::CharDevice;
     n->mode = mode;
@@ -362,6 +379,7 @@ void Host::AddCharDevice(const std::string& path, unsigned major, unsigned minor
 void Host::AddBlockDevice(const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                           std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, major, minor, binding, mode] { AddBlockDevice(path, major, minor, binding, mode); });
     auto n = std::make_shared<Node>();
     n->kind = FileKind::BlockDevice;
     n->mode = mode;
@@ -391,6 +409,7 @@ bool Host::Contents(const std::string& path, std::string& contents) {
 
 void Host::SetWriteHook(const std::string& path, WriteHook hook) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path, hook] { SetWriteHook(path, hook); });
     Resolved r;
     int e = 0;
     if (Resolve(path, true, r, e)) r.node->onWrite = std::move(hook);
@@ -398,6 +417,7 @@ void Host::SetWriteHook(const std::string& path, WriteHook hook) {
 
 bool Host::Remove(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, path] { Remove(path); });
     Resolved r;
     int e = 0;
     if (!Resolve(path, false, r, e) || r.node == root_) return false;
@@ -413,13 +433,12 @@ bool Host::Exists(const std::string& path) {
 
 void Host::AddMemory(std::uint64_t physicalAddress, const std::string& bytes) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Pin([this, physicalAddress, bytes] { AddMemory(physicalAddress, bytes); });
     Resolved r;
     int e = 0;
-    if (!Resolve("/dev/mem", true, r, e)) {
-        AddCharDevice("/dev/mem", 1, 1, DeviceBinding(), 0640);
-        if (!Resolve("/dev/mem", true, r, e)) return;
-    }
+    if (!Resolve("/dev/mem", true, r, e)) return;
     std::string& data = r.node->data;
+    if (physicalAddress > (1ull << 32)) return;   // beyond what a fixture holds
     if (data.size() < physicalAddress + bytes.size()) data.resize(physicalAddress + bytes.size(), '\0');
     data.replace(physicalAddress, bytes.size(), bytes);
 }

@@ -96,7 +96,9 @@ public:
     // is saved. Without a state file it changes the model in memory only.
     bool ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error);
 
-    // Rebuilds the file tree: the base directories, then every road's files.
+    // Rebuilds the file tree: the base directories, every road's files, then
+    // what was added with the Add* calls below outside a road (so a test's own
+    // nodes survive). Files written through the seam are not kept.
     void Refresh();
 
     // --- Virtual file tree ---------------------------------------------
@@ -179,6 +181,8 @@ private:
     void FillStatus(const Node& node, FileStatus& status) const;
     std::string NodeBytes(Node& node);
     void Written(const std::shared_ptr<Node>& node);
+    // Keeps an addition made outside a rebuild, to repeat it after the next one.
+    void Pin(std::function<void()> addition);
 
     std::recursive_mutex mutex_;
     Scenario scenario_;
@@ -194,6 +198,8 @@ private:
     std::map<std::string, std::map<std::uint64_t, MgmtCallback>> drivers_;
     std::map<vmk_MgmtUserHandle, std::string> handles_;
     vmk_MgmtUserHandle nextHandle_ = 0x51000001;
+    bool rebuilding_ = false;
+    std::vector<std::function<void()>> pinned_;
     bool installed_ = false;
     Core::SysMod::Host::Seam* previous_ = nullptr;
 };

@@ -113,18 +113,19 @@ public:
     }
     int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
 
-    // This host has no user-world management interface.
+    // This host has no user-world management interface. Failures are
+    // positive status codes, as the host's own calls return them.
     int MgmtUserInit(vmk_MgmtApiSignature*, std::uint64_t, vmk_MgmtUserHandle* handle) override {
         if (handle) *handle = 0;
         errno = ENOSYS;
-        return -1;
+        return ENOSYS;
     }
     int MgmtUserCallbackInvoke(vmk_MgmtUserHandle, std::uint64_t, std::uint64_t, std::uint32_t,
                                void* const*) override {
         errno = ENOSYS;
-        return -1;
+        return ENOSYS;
     }
-    int MgmtUserDestroy(vmk_MgmtUserHandle) override { return -1; }
+    int MgmtUserDestroy(vmk_MgmtUserHandle) override { return ENOSYS; }
 
     bool VendorLibraryLoad(const std::string& path, std::string& linkTarget) override {
         if (lib_) return true;
@@ -202,7 +203,7 @@ int vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie, vmk_
 int vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, std::uint64_t instanceId,
                                   std::uint64_t callbackId, std::uint32_t argCount, ...) {
     void* args[8] = {};
-    if (argCount > 8) return -1;
+    if (argCount > 8) return EINVAL;
     va_list ap;
     va_start(ap, argCount);
     for (std::uint32_t i = 0; i < argCount; ++i) args[i] = va_arg(ap, void*);

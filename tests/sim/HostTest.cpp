@@ -234,6 +234,77 @@ TEST(SimHost, SgIoVersion4OnABsgNodeBringsTheAnswerBack) {
     host().Close(fd);
 }
 
+TEST(SimHost, DataTravelsBothWaysInBothHeaderForms) {
+    Sim::Host sim(OneController());
+    sim.Install();
+    sim.AddCharDevice("/dev/sg0", 21, 0, Sim::DeviceBinding{0, {}, "sg"});
+    sim.AddCharDevice("/dev/bsg/0:0:0:0", 254, 0, Sim::DeviceBinding{0, {}, "bsg"});
+    std::vector<std::uint8_t> received;
+    sim.Controllers().RegisterScsi(0x3B, [&](Sim::Request& r, Sim::Answer& a) {   // WRITE BUFFER
+        received.assign(r.command.data, r.command.data + r.command.dataLength);
+        Sim::Good(a, r.command.dataLength);
+    });
+    sim.Controllers().RegisterScsi(0x3C, [](Sim::Request& r, Sim::Answer& a) {    // READ BUFFER: 3 bytes
+        for (std::uint32_t i = 0; i < 3 && i < r.command.dataLength; ++i) r.command.data[i] = static_cast<std::uint8_t>(0xA0 + i);
+        Sim::Good(a, 3);
+    });
+    unsigned char write[10] = {0x3B}, read[10] = {0x3C};
+    unsigned char out[4] = {1, 2, 3, 4};
+
+    int sg = host().Open("/dev/sg0", O_RDWR);
+    sg_io_hdr_t h;
+    std::memset(&h, 0, sizeof h);
+    h.interface_id = 'S';
+    h.dxfer_direction = SG_DXFER_TO_DEV;
+    h.cmd_len = 10;
+    h.cmdp = write;
+    h.dxfer_len = sizeof out;
+    h.dxferp = out;
+    ASSERT_EQ(host().Ioctl(sg, SG_IO, &h), 0);
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.resid, 0);
+    EXPECT_EQ(h.info & SG_INFO_OK_MASK, SG_INFO_OK);
+    EXPECT_EQ(received, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    unsigned char in[8] = {};
+    h.dxfer_direction = SG_DXFER_FROM_DEV;
+    h.cmdp = read;
+    h.dxfer_len = sizeof in;
+    h.dxferp = in;
+    ASSERT_EQ(host().Ioctl(sg, SG_IO, &h), 0);
+    EXPECT_EQ(h.resid, 5);
+    EXPECT_EQ(in[2], 0xA2);
+    host().Close(sg);
+
+    // Version 4, both directions over two buffers: the data out reaches the
+    // controller and its answer lands in the data-in buffer.
+    int bsg = host().Open("/dev/bsg/0:0:0:0", O_RDWR);
+    sg_io_v4 v;
+    std::memset(&v, 0, sizeof v);
+    v.guard = 'Q';
+    v.request_len = 10;
+    v.request = reinterpret_cast<std::uintptr_t>(write);
+    v.dout_xfer_len = sizeof out;
+    v.dout_xferp = reinterpret_cast<std::uintptr_t>(out);
+    unsigned char in2[4] = {};
+    v.din_xfer_len = sizeof in2;
+    v.din_xferp = reinterpret_cast<std::uintptr_t>(in2);
+    received.clear();
+    ASSERT_EQ(host().Ioctl(bsg, SG_IO, &v), 0);
+    EXPECT_EQ(v.device_status, 0u);
+    EXPECT_EQ(received, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<unsigned char>(in2, in2 + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
+    EXPECT_EQ(sim.Controllers().History().back().direction, Sim::Direction::InOut);
+
+    v.request = reinterpret_cast<std::uintptr_t>(read);
+    v.dout_xfer_len = 0;
+    v.dout_xferp = 0;
+    ASSERT_EQ(host().Ioctl(bsg, SG_IO, &v), 0);
+    EXPECT_EQ(v.din_resid, 1);
+    EXPECT_EQ(in2[0], 0xA0);
+    EXPECT_EQ(v.response_len, 0u);
+    host().Close(bsg);
+}
+
 TEST(SimHost, ANodeOfNoControllerFailsTheTransport) {
     Sim::Host sim(OneController());
     sim.Install();
@@ -301,6 +372,23 @@ TEST(SimHost, SleepsReturnAtOnceAndMoveTheClock) {
     EXPECT_EQ(tm.tm_mon, 0);
     EXPECT_EQ(tm.tm_mday, 1);
     EXPECT_EQ(tm.tm_hour, 0);
+}
+
+TEST(SimHost, ATestsOwnNodesSurviveARebuildButWrittenFilesDoNot) {
+    Sim::Host sim(OneController());
+    sim.AddCharDevice("/dev/sg0", 21, 0, Sim::DeviceBinding{0, {}, "sg"});
+    sim.AddFile("/proc/driver/x", "one");
+    sim.WriteFile("/tmp/scratch", "x", false);
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel([](Sim::Scenario& s) { s.controllers[0].drives[0].state = "Failed"; return true; },
+                                error)) << error;
+    EXPECT_EQ(sim.Model().controllers[0].drives[0].state, "Failed");
+    Core::SysMod::Host::FileStatus st;
+    ASSERT_EQ(sim.Stat("/dev/sg0", st), 0);
+    EXPECT_EQ(st.kind, Sim::FileKind::CharDevice);
+    std::string text;
+    EXPECT_TRUE(sim.ReadFile("/proc/driver/x", text));
+    EXPECT_FALSE(sim.Exists("/tmp/scratch"));
 }
 
 TEST(SimHost, TheVendorLibraryIsAbsent) {

@@ -1,0 +1,91 @@
+#ifndef VEK_COMMAND_SCSISTATUS_H
+#define VEK_COMMAND_SCSISTATUS_H
+
+// The outcome of a controller or SCSI command: transport status, controller
+// command status and decoded sense data, and the status value name it maps
+// to through two process-wide description tables.
+
+#include <cstdint>
+
+#include "command/CommandStatus.h"
+#include "foundation/Containers.h"
+
+struct _LOW_LEVEL_STATUS_DESCRIPTION {
+    std::int32_t lowLevelStatus;
+    const char* description;
+};
+
+// 65535 in the command status and 255 in the byte fields match any value.
+struct _STATUS_DESCRIPTION {
+    std::uint16_t commandStatus;
+    std::uint8_t scsiStatus;
+    std::uint8_t senseKey;
+    std::uint8_t asc;
+    std::uint8_t ascq;
+    const char* description;
+};
+
+typedef Common::list<_LOW_LEVEL_STATUS_DESCRIPTION> LowLevelStatusDescriptionList;
+typedef Common::list<_STATUS_DESCRIPTION> StatusDescriptionList;
+
+// The tables, filled with their default rows on first use.
+LowLevelStatusDescriptionList& getLowLevelStatusDescriptionList();
+StatusDescriptionList& getStatusDescriptionList();
+
+class SCSIStatus : public CommandStatus {
+public:
+    static const char* const DEFAULT_SUCCESS;
+    static const char* const DEFAULT_FAILURE;
+    static const char* const DEFAULT_COMMUNICATION_ERROR;
+
+    enum : std::uint16_t { ANY_COMMAND_STATUS = 0xFFFF };
+    enum : std::uint8_t { ANY_BYTE = 0xFF };
+
+    SCSIStatus();
+    ~SCSIStatus() override;
+
+    std::int32_t i32LowLevelStatus() const override { return m_lowLevelStatus; }
+    std::uint16_t wCommandStatus() const override { return m_commandStatus; }
+    std::uint16_t wProtocolStatus() const override { return m_scsiStatus; }
+    bool hasStatusDescription() const override;
+    const char* statusDescription() const override;
+
+    std::uint8_t bScsiStatus() const { return m_scsiStatus; }
+    std::uint8_t bSenseKey() const { return m_senseKey; }
+    std::uint8_t bASC() const { return m_asc; }
+    std::uint8_t bASCQ() const { return m_ascq; }
+    // Second and third sense-key-specific bytes, the second in the high half.
+    std::uint16_t wSenseKeyInfo() const {
+        return static_cast<std::uint16_t>((m_senseKeySpecific[1] << 8) | m_senseKeySpecific[2]);
+    }
+    bool commandDelivered() const { return bCommandDelivered; }
+
+    // Replace a row with the same key, appending the new row at the end.
+    static void AddStatusDescription(const int& lowLevelStatus, const char* description);
+    static void RemoveStatusDescription(const int& lowLevelStatus);
+    static void AddStatusDescription(const unsigned short& commandStatus, const unsigned char& scsiStatus,
+                                     const unsigned char& senseKey, const unsigned char& asc,
+                                     const unsigned char& ascq, const char* description);
+    // Exact key match; wildcards in a row compare as plain values here.
+    static void RemoveStatusDescription(const unsigned short& commandStatus, const unsigned char& scsiStatus,
+                                        const unsigned char& senseKey, const unsigned char& asc,
+                                        const unsigned char& ascq);
+
+protected:
+    // Clears every field for a new run and marks it delivered.
+    void ResetStatus();
+
+    bool bCommandDelivered;
+    std::int32_t m_lowLevelStatus;
+    std::uint16_t m_commandStatus;
+    std::uint8_t m_scsiStatus;
+    std::uint8_t m_senseKey;
+    std::uint8_t m_asc;
+    std::uint8_t m_ascq;
+    std::uint8_t m_senseKeySpecific[3];
+
+private:
+    const _STATUS_DESCRIPTION* matchingRow() const;
+};
+
+#endif

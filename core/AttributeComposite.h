@@ -1,0 +1,57 @@
+#ifndef VEK_CORE_ATTRIBUTECOMPOSITE_H
+#define VEK_CORE_ATTRIBUTECOMPOSITE_H
+
+// A tree of (name, value) nodes for nested data such as decoded structures.
+
+#include <string>
+
+#include "core/AttributeValue.h"
+#include "foundation/Containers.h"
+
+namespace Core {
+
+class AttributeComposite;
+
+class AttributeCompositeSubscriber {
+public:
+    virtual ~AttributeCompositeSubscriber();
+    virtual void Receive(Common::shared_ptr<AttributeComposite> child) = 0;
+    virtual Common::list<Common::shared_ptr<AttributeComposite> >::iterator clear(
+        Common::shared_ptr<AttributeComposite> child) = 0;
+};
+
+// The node's name and value are first and second. Copies share the children.
+class AttributeComposite : public Common::pair<std::string, AttributeValue>, public AttributeCompositeSubscriber {
+public:
+    typedef Common::list<Common::shared_ptr<AttributeComposite> > ChildList;
+
+    AttributeComposite();
+    AttributeComposite(const std::string& name, const AttributeValue& value);
+    explicit AttributeComposite(const Common::pair<std::string, AttributeValue>& attribute);
+    AttributeComposite(const AttributeComposite& other);
+    AttributeComposite& operator=(const AttributeComposite& other);
+    ~AttributeComposite() override;
+
+    // Appends the child.
+    void Receive(Common::shared_ptr<AttributeComposite> child) override;
+    // Removes the first entry holding that very node.
+    ChildList::iterator clear(Common::shared_ptr<AttributeComposite> child) override;
+
+    ChildList::const_iterator beginChild() const { return m_children.begin(); }
+    ChildList::const_iterator endChild() const { return m_children.end(); }
+
+private:
+    ChildList m_children;
+};
+
+class AttributeCompositePublisher {
+public:
+    virtual ~AttributeCompositePublisher();
+    // Appends the node as the parent's last child.
+    static void PublishAttributeComposite(AttributeCompositeSubscriber& parent,
+                                          Common::shared_ptr<AttributeComposite> node);
+};
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,171 @@
+#include "core/AttributeSource.h"
+
+#include <cstring>
+
+#include "foundation/Conversion.h"
+
+namespace Core {
+
+AttributeSubscriber::~AttributeSubscriber() {}
+
+AttributeSource::AttributeSource() : m_attributes(), m_cacheValid(false), m_cacheName(), m_cacheEntry() {}
+
+AttributeSource::AttributeSource(const AttributeSource& other)
+    : AttributeSubscriber(other), m_attributes(other.m_attributes), m_cacheValid(false), m_cacheName(),
+      m_cacheEntry() {}
+
+AttributeSource& AttributeSource::operator=(const AttributeSource& other) {
+    if (this == &other)
+        return *this;
+    m_cacheValid = false;
+    m_attributes.clear();
+    for (const_iterator i = other.m_attributes.begin(); i != other.m_attributes.end(); ++i)
+        m_attributes.push_back(*i);
+    return *this;
+}
+
+AttributeSource::~AttributeSource() {}
+
+AttributeSource::iterator AttributeSource::search(const std::string& name) const {
+    for (iterator i = m_attributes.begin(); i != m_attributes.end(); ++i)
+        if (i->first == name)
+            return i;
+    return m_attributes.end();
+}
+
+AttributeSource::iterator AttributeSource::lookup(const std::string& name) const {
+    if (m_cacheValid && m_cacheName == name)
+        return m_cacheEntry;
+    iterator found = search(name);
+    m_cacheValid = true;
+    m_cacheName = name;
+    m_cacheEntry = found;
+    return found;
+}
+
+void AttributeSource::Receive(const Attribute& incoming) {
+    // The pair may live in this very list.
+    const Attribute attribute(incoming);
+    iterator at = lookup(attribute.first);
+    if (at != m_attributes.end()) {
+        at = m_attributes.erase(at);
+    } else {
+        at = m_attributes.begin();
+        while (at != m_attributes.end() && !(attribute.first < at->first))
+            ++at;
+    }
+    iterator added = m_attributes.insert(at, attribute);
+    m_cacheValid = true;
+    m_cacheName = attribute.first;
+    m_cacheEntry = added;
+}
+
+void AttributeSource::Receive(const AttributeSource& other) {
+    if (this == &other)
+        return;
+    for (const_iterator i = other.m_attributes.begin(); i != other.m_attributes.end(); ++i)
+        Receive(*i);
+}
+
+void AttributeSource::Clear(const std::string& name) {
+    iterator found = search(name);
+    if (found == m_attributes.end())
+        return;
+    m_attributes.erase(found);
+    m_cacheValid = true;
+    m_cacheName = name;
+    m_cacheEntry = m_attributes.end();
+}
+
+void AttributeSource::Clear() {
+    m_attributes.clear();
+    m_cacheValid = false;
+}
+
+bool AttributeSource::hasAttribute(const std::string& name) const {
+    return lookup(name) != m_attributes.end();
+}
+
+std::string AttributeSource::getValueFor(const std::string& name) const {
+    iterator found = lookup(name);
+    if (found == m_attributes.end())
+        return std::string();
+    return found->second.text();
+}
+
+AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const {
+    iterator found = lookup(name);
+    if (found == m_attributes.end())
+        return AttributeValue(std::string());
+    return found->second;
+}
+
+bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& text) const {
+    iterator found = lookup(name);
+    return found != m_attributes.end() && found->second.text() == text;
+}
+
+bool AttributeSource::hasAttributeAndHasValue(const std::string& name, const std::string& text) const {
+    iterator found = lookup(name);
+    if (found == m_attributes.end())
+        return false;
+    Common::list<AttributeValue> values = found->second;
+    AttributeValue wanted(text);
+    for (Common::list<AttributeValue>::const_iterator i = values.begin(); i != values.end(); ++i)
+        if (*i == wanted)
+            return true;
+    return false;
+}
+
+bool AttributeSource::tailIs(const std::string& name, const char* tail) const {
+    iterator found = lookup(name);
+    if (found == m_attributes.end())
+        return false;
+    std::string text = found->second.text();
+    std::string::size_type p = name.size() + 1;
+    if (text.size() < p)
+        return false;
+    return text.compare(p, std::string::npos, tail) == 0;
+}
+
+bool AttributeSource::hasAttributeAndIsTrue(const std::string& name) const {
+    return tailIs(name, "_TRUE");
+}
+
+bool AttributeSource::hasAttributeAndIsFalse(const std::string& name) const {
+    return tailIs(name, "_FALSE");
+}
+
+std::uint8_t AttributeSource::getByteValueFor(const std::string& name) const {
+    return Common::toByte(getValueFor(name));
+}
+
+std::uint16_t AttributeSource::getWordValueFor(const std::string& name) const {
+    return Common::toWord(getValueFor(name));
+}
+
+std::uint32_t AttributeSource::getDWordValueFor(const std::string& name) const {
+    return Common::toDWord(getValueFor(name));
+}
+
+std::uint64_t AttributeSource::getQWordValueFor(const std::string& name) const {
+    return Common::toQWord(getValueFor(name));
+}
+
+AttributePublisher::~AttributePublisher() {}
+
+void AttributePublisher::Publish(AttributeSubscriber& target, const Attribute& attribute, bool force) {
+    if (!force && attribute.second.text().empty())
+        return;
+    target.Receive(attribute);
+}
+
+void AttributePublisher::PublishAttribute(AttributeSubscriber& target, const Attribute& attribute) {
+    target.Receive(attribute);
+}
+
+void AttributePublisher::Publish(AttributeSubscriber& target, const std::string& name, const std::string& text) {
+    target.Receive(Attribute(name, AttributeValue(text)));
+}
+
+} // namespace Core

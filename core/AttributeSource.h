@@ -1,0 +1,89 @@
+#ifndef VEK_CORE_ATTRIBUTESOURCE_H
+#define VEK_CORE_ATTRIBUTESOURCE_H
+
+// Named attributes: sets of (name, value) pairs in ascending name order, at
+// most one value per name, and the publisher that fills them.
+
+#include <cstdint>
+#include <string>
+
+#include "core/AttributeValue.h"
+#include "foundation/Containers.h"
+
+namespace Core {
+
+typedef Common::pair<std::string, AttributeValue> Attribute;
+
+// Whatever takes attributes.
+class AttributeSubscriber {
+public:
+    virtual ~AttributeSubscriber();
+    virtual void Receive(const Attribute& attribute) = 0;
+    virtual void Clear(const std::string& name) = 0;
+};
+
+class AttributeSource : public AttributeSubscriber {
+public:
+    typedef Common::list<Attribute> AttributeList;
+    typedef AttributeList::iterator iterator;
+    typedef AttributeList::const_iterator const_iterator;
+
+    AttributeSource();
+    AttributeSource(const AttributeSource& other);
+    AttributeSource& operator=(const AttributeSource& other);
+    ~AttributeSource() override;
+
+    // Inserts in name order, or replaces the value of a present name in place.
+    void Receive(const Attribute& attribute) override;
+    // Receives each attribute of the other source, in its order.
+    void Receive(const AttributeSource& other);
+    void Clear(const std::string& name) override;
+    void Clear();
+
+    bool hasAttribute(const std::string& name) const;
+    // The value's text; empty when absent.
+    std::string getValueFor(const std::string& name) const;
+    // A copy of the value with its type; the empty string when absent.
+    AttributeValue getPublicValueFor(const std::string& name) const;
+    bool hasAttributeAndIs(const std::string& name, const std::string& text) const;
+    // The value holds a list of values one of which is the string text.
+    bool hasAttributeAndHasValue(const std::string& name, const std::string& text) const;
+    // ATTR_NAME_<W> with ATTR_VALUE_<W>_TRUE / _FALSE: only the tail after
+    // the name's length plus one is compared.
+    bool hasAttributeAndIsTrue(const std::string& name) const;
+    bool hasAttributeAndIsFalse(const std::string& name) const;
+
+    std::uint8_t getByteValueFor(const std::string& name) const;
+    std::uint16_t getWordValueFor(const std::string& name) const;
+    std::uint32_t getDWordValueFor(const std::string& name) const;
+    std::uint64_t getQWordValueFor(const std::string& name) const;
+
+    const_iterator beginAttribute() const { return m_attributes.begin(); }
+    const_iterator endAttribute() const { return m_attributes.end(); }
+
+private:
+    iterator lookup(const std::string& name) const;
+    iterator search(const std::string& name) const;
+    bool tailIs(const std::string& name, const char* tail) const;
+
+    mutable AttributeList m_attributes;
+    mutable bool m_cacheValid;
+    mutable std::string m_cacheName;
+    mutable iterator m_cacheEntry;
+};
+
+// Publishing of attributes into a subscriber.
+class AttributePublisher {
+public:
+    virtual ~AttributePublisher();
+
+    // Skips a value whose text is empty unless forced.
+    static void Publish(AttributeSubscriber& target, const Attribute& attribute, bool force);
+    static void PublishAttribute(AttributeSubscriber& target, const Attribute& attribute);
+    // Always stores the text, the empty text included.
+    static void Publish(AttributeSubscriber& target, const std::string& name, const std::string& text);
+};
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,72 @@
+#ifndef VEK_CORE_ATTRIBUTEVALUE_H
+#define VEK_CORE_ATTRIBUTEVALUE_H
+
+// The one value type of the device model: a typed value held in a
+// Common::Any, readable as text.
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/Any.h"
+#include "foundation/Convertible.h"
+
+namespace Core {
+
+class AttributeValue : public Common::Convertible {
+public:
+    // Holds the empty string.
+    AttributeValue();
+    // A null text leaves the value empty; any other text is copied.
+    AttributeValue(const char* text);
+    template <std::size_t N>
+    AttributeValue(const char (&text)[N]) : m_value(std::string(text)) {}
+    template <class T>
+    AttributeValue(const T& value) : m_value(value) {}
+
+    AttributeValue(const AttributeValue& other);
+    AttributeValue& operator=(const AttributeValue& other);
+    ~AttributeValue() override;
+
+    // The held value is replaced and takes the new type. A text pointer is
+    // stored as a pointer; the text must outlive the value.
+    template <class T>
+    AttributeValue& operator=(const T& value) {
+        m_value = Common::Any(value);
+        return *this;
+    }
+    AttributeValue& operator=(const char* text) {
+        m_value = Common::Any(text);
+        return *this;
+    }
+    AttributeValue& operator=(char* text) {
+        m_value = Common::Any(text);
+        return *this;
+    }
+
+    // Same type and equal value; an empty value equals nothing.
+    bool operator==(const AttributeValue& other) const { return m_value == other.m_value; }
+    bool operator!=(const AttributeValue& other) const { return !(m_value == other.m_value); }
+
+    // The value's text compared exactly with the given text.
+    bool operator==(const char* text) const;
+    bool operator!=(const char* text) const { return !(*this == text); }
+
+    // A copy of the held value when it is exactly a T, else a default T.
+    template <class T>
+    operator T() const {
+        const T* held = m_value.template get<T>();
+        return held ? T(*held) : T();
+    }
+
+    // The text of the held value.
+    std::string text() const { return m_value.toString(); }
+    bool empty() const { return m_value.empty(); }
+    const Common::Any& any() const { return m_value; }
+
+private:
+    Common::Any m_value;
+};
+
+} // namespace Core
+
+#endif

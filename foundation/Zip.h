@@ -1,0 +1,99 @@
+#ifndef VEK_FOUNDATION_ZIP_H
+#define VEK_FOUNDATION_ZIP_H
+
+// Zip archives built in memory and written to any output stream, archive
+// files read member by member, Adler-32 checksums and whole-stream zlib
+// compression.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Containers.h"
+#include "foundation/InputStream.h"
+#include "foundation/OutputStream.h"
+
+struct zlib_filefunc_def_s;
+
+namespace Common {
+namespace Compression {
+
+// A growable memory buffer standing in for the archive file, with the
+// file-function table through which the zip library reads and writes it.
+class _ZipInMemoryFile {
+public:
+    _ZipInMemoryFile();
+    _ZipInMemoryFile(const _ZipInMemoryFile& other);
+    _ZipInMemoryFile& operator=(const _ZipInMemoryFile&) = delete;
+    virtual ~_ZipInMemoryFile();
+
+    // The library's file functions over this buffer, built on first use.
+    operator zlib_filefunc_def_s*();
+
+    // Passes the content to the stream in one piece.
+    void Write(Common::OutputStream& stream);
+    // out becomes a copy of the content.
+    void assign(std::string& out) const;
+
+    const unsigned char* contents() const { return data; }
+    std::uint32_t length() const { return size; }
+
+private:
+    friend struct MemoryFileCallbacks;
+
+    unsigned char* data;
+    std::uint32_t capacity;
+    std::uint32_t position;  // all ones when there is no buffer yet
+    std::uint32_t size;
+    bool open;
+    zlib_filefunc_def_s* fileFunctions;
+};
+
+Common::OutputStream& operator<<(Common::OutputStream& stream, _ZipInMemoryFile& file);
+
+// Bytes for ZipWrite; the destination and its capacity for UnZipRead.
+struct _ZipDataStream {
+    _ZipDataStream(void* bytes, unsigned int count) : data(bytes), length(count) {}
+    _ZipDataStream(const void* bytes, unsigned int count) : data(const_cast<void*>(bytes)), length(count) {}
+    void* data;
+    unsigned int length;
+};
+
+// A new archive in the memory file (or a file); null on failure.
+void* ZipOpen(_ZipInMemoryFile& file);
+void* ZipOpen(const char* path);
+// Adds one deflated member. time is seconds since the epoch (the current
+// time when null), stored as local time. A null zip does nothing.
+void ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data);
+// Writes the central directory and closes the archive.
+void ZipClose(void* zip);
+
+// An archive file or an archive in a memory file; null on failure.
+void* UnZipOpen(const char* path);
+void* UnZipOpen(_ZipInMemoryFile& file);
+void UnZipClose(void* unzip);
+// Finds the member named exactly name and sets size to its uncompressed
+// size. False (size unchanged) when the member or the archive is missing.
+bool UnZipTell(void* unzip, const char* name, unsigned long* size);
+// Reads up to the buffer's capacity of the member named exactly name;
+// reads nothing when it is missing.
+void UnZipRead(void* unzip, const char* name, const _ZipDataStream& buffer);
+// Names of all members in archive order; returns the library status that
+// ended the walk (-100, the end of the list, when all went well).
+int UnZipListFiles(void* unzip, Common::list<std::string>& names);
+
+// Adler-32 of the bytes (1 for none).
+std::uint32_t GenerateChecksum(unsigned char* data, unsigned int length);
+// Adler-32 of a file; 0 when it cannot be opened, is empty or unreadable.
+std::uint32_t GenerateChecksum(const char* path);
+
+// Expands one zlib stream of at most 8 MiB of output and passes it to out
+// in one piece; nothing is written on failure.
+bool inflate(Common::shared_ptr<Common::InputStream> in, Common::shared_ptr<Common::OutputStream> out);
+// Compresses all of in as one zlib stream, passing pieces of at most
+// 64 KiB to out.
+bool deflate(Common::shared_ptr<Common::InputStream> in, Common::shared_ptr<Common::OutputStream> out);
+
+} // namespace Compression
+} // namespace Common
+
+#endif

@@ -1,0 +1,327 @@
+#include "foundation/Zip.h"
+#include "foundation/host/Clock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <minizip/ioapi.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace Z = Common::Compression;
+
+// Local time is the UTC breakdown, so stamps do not depend on the zone.
+class UtcClock : public Common::Host::Clock {
+public:
+    std::time_t now = 1767225600 + 3 * 3600 + 4 * 60 + 6;  // 2026-01-01 03:04:06
+    void SleepMilliseconds(std::uint32_t) override {}
+    std::uint64_t MonotonicMilliseconds() override { return 0; }
+    std::time_t Now() override { return now; }
+    bool LocalTime(std::time_t t, std::tm& out) override { return gmtime_r(&t, &out) != nullptr; }
+    std::clock_t ProcessorTime() override { return 0; }
+};
+
+class Zip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Common::Host::InstallClock(&clock);
+        char name[] = "/tmp/vek_zip_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        Common::Host::InstallClock(previous);
+        std::string cmd = "rm -rf '" + dir + "'";
+        (void)std::system(cmd.c_str());
+    }
+    static std::string run(const std::string& command) {
+        std::string out;
+        std::FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            return out;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+        return out;
+    }
+    static bool haveUnzip() { return std::system("unzip -v >/dev/null 2>&1") == 0; }
+
+    // Builds an archive of the given members in memory and writes it to path.
+    std::string writeArchive(const char* const* names, const std::string* bodies, int count, const long* time) {
+        Z::_ZipInMemoryFile file;
+        void* zip = Z::ZipOpen(file);
+        EXPECT_NE(zip, nullptr);
+        for (int i = 0; i < count; ++i)
+            Z::ZipWrite(zip, names[i], time, Z::_ZipDataStream(bodies[i].data(), static_cast<unsigned int>(bodies[i].size())));
+        Z::ZipClose(zip);
+        std::string path = dir + "/archive.zip";
+        {
+            Common::OutputStreamToFile out(path.c_str(), false);
+            out << file;
+        }
+        return path;
+    }
+
+    UtcClock clock;
+    Common::Host::Clock* previous = nullptr;
+    std::string dir;
+};
+
+TEST_F(Zip, MemoryArchiveReadsBackWithStandardUnzip) {
+    if (!haveUnzip())
+        GTEST_SKIP() << "unzip is not installed";
+    const char* names[] = {"report.xml", "dir/Log.TXT"};
+    const std::string bodies[] = {std::string(5000, 'x') + "<end/>", "line 1\nline 2\n"};
+    const long stamp = 1700000000;  // 2023-11-14 22:13:20 UTC
+    std::string path = writeArchive(names, bodies, 2, &stamp);
+
+    EXPECT_EQ(std::system(("unzip -tqq '" + path + "'").c_str()), 0);
+    std::string listing = run("unzip -v '" + path + "'");
+    EXPECT_NE(listing.find("report.xml"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("dir/Log.TXT"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("Stored"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Defl:N"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("22:13"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("2023"), std::string::npos) << listing;
+    EXPECT_EQ(run("unzip -p '" + path + "' report.xml"), bodies[0]);
+    EXPECT_EQ(run("unzip -p '" + path + "' dir/Log.TXT"), bodies[1]);
+}
+
+TEST_F(Zip, NullTimeStampsCurrentLocalTime) {
+    if (!haveUnzip())
+        GTEST_SKIP() << "unzip is not installed";
+    const char* names[] = {"a"};
+    const std::string bodies[] = {"abc"};
+    std::string path = writeArchive(names, bodies, 1, nullptr);
+    std::string listing = run("unzip -v '" + path + "'");
+    EXPECT_NE(listing.find("2026"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("03:04"), std::string::npos) << listing;
+}
+
+TEST_F(Zip, ReadMembersBackFromFile) {
+    const char* names[] = {"one.txt", "Two.txt", "three.bin"};
+    const std::string bodies[] = {"first", "second member", std::string("\0\1\2\3", 4)};
+    const long stamp = 1700000000;
+    std::string path = writeArchive(names, bodies, 3, &stamp);
+
+    void* unzip = Z::UnZipOpen(path.c_str());
+    ASSERT_NE(unzip, nullptr);
+    Common::list<std::string> listed;
+    listed.push_back("stale");
+    EXPECT_EQ(Z::UnZipListFiles(unzip, listed), -100);
+    ASSERT_EQ(listed.size(), 3u);
+    auto it = listed.begin();
+    EXPECT_EQ(*it++, "one.txt");
+    EXPECT_EQ(*it++, "Two.txt");
+    EXPECT_EQ(*it++, "three.bin");
+
+    unsigned long size = 99;
+    EXPECT_TRUE(Z::UnZipTell(unzip, "Two.txt", &size));
+    EXPECT_EQ(size, bodies[1].size());
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    Z::UnZipRead(unzip, "Two.txt", Z::_ZipDataStream(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer, size), bodies[1]);
+    EXPECT_EQ(buffer[size], '#');
+
+    // Names match exactly, the same way for Tell and Read.
+    size = 99;
+    EXPECT_FALSE(Z::UnZipTell(unzip, "two.txt", &size));
+    EXPECT_EQ(size, 99u);
+    EXPECT_FALSE(Z::UnZipTell(unzip, "missing", &size));
+    EXPECT_EQ(size, 99u);
+    std::memset(buffer, '#', sizeof buffer);
+    Z::UnZipRead(unzip, "two.txt", Z::_ZipDataStream(buffer, sizeof buffer));
+    Z::UnZipRead(unzip, "missing", Z::_ZipDataStream(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#'));
+
+    // A buffer smaller than the member gets its capacity.
+    Z::UnZipRead(unzip, "one.txt", Z::_ZipDataStream(buffer, 3));
+    EXPECT_EQ(std::string(buffer, 4), "fir#");
+    Z::UnZipClose(unzip);
+
+    // No archive: nothing found, nothing read.
+    size = 7;
+    EXPECT_FALSE(Z::UnZipTell(nullptr, "one.txt", &size));
+    EXPECT_EQ(size, 7u);
+    Z::UnZipRead(nullptr, "one.txt", Z::_ZipDataStream(buffer, sizeof buffer));
+    EXPECT_EQ(buffer[4], '#');
+    EXPECT_EQ(Z::UnZipOpen((dir + "/none.zip").c_str()), nullptr);
+    Z::UnZipClose(nullptr);
+    Z::ZipWrite(nullptr, "x", nullptr, Z::_ZipDataStream("", 0u));
+    Z::ZipClose(nullptr);
+}
+
+TEST_F(Zip, MemoryArchiveCopiesAndReadsInMemory) {
+    Z::_ZipInMemoryFile file;
+    void* zip = Z::ZipOpen(file);
+    ASSERT_NE(zip, nullptr);
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += std::to_string(i * 7919 % 10007) + ",";  // grows the buffer past many pages
+    Z::ZipWrite(zip, "big.csv", nullptr, Z::_ZipDataStream(big.data(), static_cast<unsigned int>(big.size())));
+    Z::ZipClose(zip);
+    ASSERT_GT(file.length(), 4096u);
+
+    Z::_ZipInMemoryFile copy(file);
+    std::string a, b;
+    file.assign(a);
+    copy.assign(b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.compare(0, 4, "PK\x03\x04"), 0);
+
+    void* unzip = Z::UnZipOpen(copy);
+    ASSERT_NE(unzip, nullptr);
+    unsigned long size = 0;
+    ASSERT_TRUE(Z::UnZipTell(unzip, "big.csv", &size));
+    ASSERT_EQ(size, big.size());
+    std::string back(size, '\0');
+    Z::UnZipRead(unzip, "big.csv", Z::_ZipDataStream(&back[0], static_cast<unsigned int>(size)));
+    EXPECT_EQ(back, big);
+    Z::UnZipClose(unzip);
+
+    Common::OutputStreamToBuffer out;
+    Z::_ZipInMemoryFile empty;
+    empty.Write(out);
+    EXPECT_EQ(out.size(), 0u);
+    file.Write(out);
+    EXPECT_EQ(*out.buffer(), a);
+}
+
+TEST(ZipMemoryFile, CallbacksFollowTheFileContract) {
+    Z::_ZipInMemoryFile file;
+    zlib_filefunc_def* f = static_cast<zlib_filefunc_def*>(file);
+    ASSERT_EQ(f, static_cast<zlib_filefunc_def*>(file));  // built once
+    EXPECT_EQ(f->zopen_file(f->opaque, "", ZLIB_FILEFUNC_MODE_READ), nullptr);  // nothing to read yet
+    voidpf s = f->zopen_file(f->opaque, "", ZLIB_FILEFUNC_MODE_CREATE | ZLIB_FILEFUNC_MODE_WRITE);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(f->ztell_file(f->opaque, s), 0);
+
+    unsigned char hundred[100];
+    for (int i = 0; i < 100; ++i)
+        hundred[i] = static_cast<unsigned char>(i);
+    EXPECT_EQ(f->zwrite_file(f->opaque, s, hundred, 100), 100u);
+    EXPECT_EQ(file.length(), 100u);
+
+    unsigned char back[101];
+    EXPECT_EQ(f->zseek_file(f->opaque, s, 0, ZLIB_FILEFUNC_SEEK_SET), 0);
+    EXPECT_EQ(f->zread_file(f->opaque, s, back, 100), 100u);
+    EXPECT_EQ(std::memcmp(back, hundred, 100), 0);
+    EXPECT_EQ(f->zseek_file(f->opaque, s, 0, ZLIB_FILEFUNC_SEEK_SET), 0);
+    EXPECT_EQ(f->zread_file(f->opaque, s, back, 101), 0u);  // no short reads
+    EXPECT_EQ(f->ztell_file(f->opaque, s), 0);
+
+    EXPECT_EQ(f->zseek_file(f->opaque, s, 10, ZLIB_FILEFUNC_SEEK_END), 0);
+    EXPECT_EQ(f->ztell_file(f->opaque, s), 90);
+    EXPECT_EQ(f->zseek_file(f->opaque, s, 5, ZLIB_FILEFUNC_SEEK_CUR), 0);
+    EXPECT_EQ(f->ztell_file(f->opaque, s), 95);
+    EXPECT_EQ(f->zseek_file(f->opaque, s, 1, 77), 0);
+    EXPECT_EQ(f->ztell_file(f->opaque, s), 95);
+    EXPECT_EQ(f->zseek_file(f->opaque, nullptr, 0, ZLIB_FILEFUNC_SEEK_SET), -1);
+    EXPECT_EQ(f->ztell_file(f->opaque, nullptr), -1);
+    EXPECT_EQ(f->zread_file(f->opaque, nullptr, back, 1), 0u);
+    EXPECT_EQ(f->zwrite_file(f->opaque, nullptr, back, 1), 0u);
+
+    // A write past the capacity grows the buffer and keeps the content.
+    std::string more(9000, 'm');
+    EXPECT_EQ(f->zwrite_file(f->opaque, s, more.data(), more.size()), more.size());
+    EXPECT_EQ(file.length(), 95u + 9000u);
+    EXPECT_EQ(std::memcmp(file.contents(), hundred, 95), 0);
+    EXPECT_EQ(file.contents()[95], 'm');
+    EXPECT_EQ(f->zerror_file(f->opaque, s), 0);
+    EXPECT_EQ(f->zclose_file(f->opaque, s), 0);
+    // Opening for reading later gives the same content.
+    EXPECT_NE(f->zopen_file(f->opaque, "", ZLIB_FILEFUNC_MODE_READ), nullptr);
+    EXPECT_EQ(file.length(), 9095u);
+}
+
+TEST_F(Zip, Adler32) {
+    EXPECT_EQ(Z::GenerateChecksum(nullptr, 0), 1u);
+    unsigned char none[1] = {0};
+    EXPECT_EQ(Z::GenerateChecksum(none, 0), 1u);
+    unsigned char wiki[] = "Wikipedia";
+    EXPECT_EQ(Z::GenerateChecksum(wiki, 9), 0x11E60398u);
+
+    std::string path = dir + "/w.txt";
+    {
+        Common::OutputStreamToFile out(path.c_str(), false);
+        out << "Wikipedia";
+    }
+    EXPECT_EQ(Z::GenerateChecksum(path.c_str()), 0x11E60398u);
+    std::string big(200000, 'q');
+    {
+        Common::OutputStreamToFile out(path.c_str(), false);
+        out << big;
+    }
+    EXPECT_EQ(Z::GenerateChecksum(path.c_str()),
+              Z::GenerateChecksum(reinterpret_cast<unsigned char*>(&big[0]), static_cast<unsigned int>(big.size())));
+    std::string empty = dir + "/empty";
+    { Common::OutputStreamToFile out(empty.c_str(), false); }
+    EXPECT_EQ(Z::GenerateChecksum(empty.c_str()), 0u);
+    EXPECT_EQ(Z::GenerateChecksum((dir + "/missing").c_str()), 0u);
+}
+
+// Collects every Accept call.
+class Pieces : public Common::OutputStream {
+public:
+    void Accept(const char* data, const unsigned int& length) override {
+        calls.push_back(length);
+        all.append(data, length);
+    }
+    std::vector<unsigned int> calls;
+    std::string all;
+};
+
+TEST(StreamCompression, RoundTripInPieces) {
+    std::string input;
+    unsigned int x = 12345;
+    for (int i = 0; i < 300000; ++i) {  // poorly compressible, so several output pieces
+        x = x * 1103515245u + 12345u;
+        input += static_cast<char>(x >> 24);
+    }
+    Common::shared_ptr<Pieces> packed(new Pieces);
+    ASSERT_TRUE(Z::deflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(input)), packed));
+    EXPECT_GT(packed->calls.size(), 1u);
+    for (unsigned int n : packed->calls)
+        EXPECT_LE(n, 65536u);
+    EXPECT_EQ(static_cast<unsigned char>(packed->all[0]), 0x78u);  // zlib header
+
+    Common::shared_ptr<Pieces> unpacked(new Pieces);
+    ASSERT_TRUE(Z::inflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(packed->all)), unpacked));
+    EXPECT_EQ(unpacked->calls.size(), 1u);
+    EXPECT_EQ(unpacked->all, input);
+
+    Common::shared_ptr<Pieces> emptyPacked(new Pieces);
+    ASSERT_TRUE(Z::deflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer("")), emptyPacked));
+    EXPECT_FALSE(emptyPacked->all.empty());
+}
+
+TEST(StreamCompression, InflateFailuresWriteNothing) {
+    Common::shared_ptr<Pieces> out(new Pieces);
+    EXPECT_FALSE(Z::inflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer("not a zlib stream")), out));
+    EXPECT_TRUE(out->calls.empty());
+
+    // More than 8 MiB of output does not fit.
+    Common::shared_ptr<Pieces> packed(new Pieces);
+    ASSERT_TRUE(Z::deflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(std::string(8388609, 'z'))), packed));
+    EXPECT_FALSE(Z::inflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(packed->all)), out));
+    EXPECT_TRUE(out->calls.empty());
+
+    // Exactly 8 MiB does.
+    Common::shared_ptr<Pieces> fits(new Pieces);
+    ASSERT_TRUE(Z::deflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(std::string(8388608, 'z'))), fits));
+    EXPECT_TRUE(Z::inflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(fits->all)), out));
+    EXPECT_EQ(out->all.size(), 8388608u);
+
+    // A truncated stream fails.
+    Common::shared_ptr<Pieces> cut(new Pieces);
+    EXPECT_FALSE(Z::inflate(Common::shared_ptr<Common::InputStream>(new Common::InputStreamFromBuffer(fits->all.substr(0, fits->all.size() - 3))), cut));
+    EXPECT_TRUE(cut->calls.empty());
+}
+
+} // namespace
