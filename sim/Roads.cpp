@@ -7,6 +7,9 @@ void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
 void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, register new disk, reset
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
+void InstallControllerIdentify(Host& host);   // identify controller and physical drive
+void InstallScsiInquiry(Host& host);   // INQUIRY standard data and serial number page
+void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -17,6 +20,9 @@ const std::vector<Builder>& Transports() {
         InstallCissPassthru,
         InstallDiscoveryTransports,
         InstallReportLuns,
+        InstallControllerIdentify,
+        InstallScsiInquiry,
+        InstallAtaPassThrough,
     };
     return list;
 }
