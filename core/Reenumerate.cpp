@@ -1,8 +1,10 @@
 // Re-enumeration of a device's subtree in passes, the predicates that steer
 // it, and the registration of write operations.
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "core/DebugXmlDump.h"
 #include "core/Device.h"
@@ -47,6 +49,12 @@ struct KindOperations {
     }
     OperationRegistry* registry;
 };
+
+// The thread that holds the global re-enumeration mutex, if any.
+std::atomic<std::thread::id>& reenumerationOwner() {
+    static std::atomic<std::thread::id> owner;
+    return owner;
+}
 
 std::string elapsedText(const Common::Synchronization::Timer& timer) {
     char text[153] = {0};
@@ -112,7 +120,20 @@ OperationReturnList Device::Reset() {
 }
 
 OperationReturnList Device::Reenumerate(const ReenumeratePredicate& predicate) {
+    // A re-enumeration started from inside another on the same thread (an
+    // operation run by a pass, or the first build of the process root for
+    // the debug dump) already holds the global mutex; locking it again
+    // would hang the thread.
+    if (reenumerationOwner().load() == std::this_thread::get_id()) {
+        TreeLock lock(*m_pTreeMutex);
+        OnBeforeReenumerate();
+        return DoReenumerate(predicate);
+    }
     ReenumerateLock global(*reenumMutex);
+    struct Owner {
+        Owner() { reenumerationOwner().store(std::this_thread::get_id()); }
+        ~Owner() { reenumerationOwner().store(std::thread::id()); }
+    } owner;
     TreeLock lock(*m_pTreeMutex);
     OnBeforeReenumerate();
     return DoReenumerate(predicate);

@@ -165,6 +165,39 @@ TEST_F(DeviceFinderTest, AssociationsAndFilters) {
     EXPECT_FALSE(op.find(DeviceFinder::DOWN));
 }
 
+namespace {
+
+class NoopRead : public Core::DeviceOperation {
+public:
+    NoopRead() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
+    ~NoopRead() override {}
+    Core::OperationReturn visit(Device&) override { return Core::OperationReturn(); }
+
+protected:
+    std::string nameImpl() const override { return "OPERATION_TEST_NOOP_READ"; }
+    unsigned int eTypeImpl() const override { return TYPE_READ; }
+};
+
+} // namespace
+
+TEST_F(DeviceFinderTest, OperationCriteria) {
+    Core::OperationList registry;
+    registry.push_back(shared_ptr<Core::DeviceOperation>(new NoopRead()));
+    shared_ptr<Device> root = TreeFixture::Root::make("r", &registry);
+    shared_ptr<Device> leaf = node("leaf");
+    root->receive(leaf);
+    root->Refresh();
+
+    DeviceFinder offered(root);
+    offered.AddOperation("OPERATION_TEST_NOOP_READ");
+    Core::DeviceList found;
+    offered.find(found, DeviceFinder::DOWN);
+    EXPECT_EQ(ids(found), "r");
+    // Offered, but another criterion fails.
+    offered.AddOperation("OPERATION_TEST_OTHER");
+    EXPECT_FALSE(offered.find(DeviceFinder::DOWN));
+}
+
 TEST_F(DeviceFinderTest, DeletedDevicesStopTheWalkUnlessAskedFor) {
     Tree t;
     // Removing a's children marks them deleted and detaches them.

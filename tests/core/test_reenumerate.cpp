@@ -450,3 +450,21 @@ TEST_F(Reenumeration, RefreshDoesNotHoldTheTreeLockWhileWaitingForTheGlobalLock)
     probe.wait();
     EXPECT_TRUE(free);
 }
+
+TEST_F(Reenumeration, AReenumerationStartedByAPassDoesNotHang) {
+    attach<Drive>("R_DRIVE_REFRESHES_PARENT", DeviceOperation::TYPE_READ, 1,
+                  [](ScriptedOperation&, Core::Device& device) {
+                      DevicePtr parent = device.pParent();
+                      if (parent.get())
+                          parent->Refresh();
+                      return OperationReturn();
+                  });
+    DevicePtr tree = root;
+    std::future<size_t> run = std::async(std::launch::async, [tree]() {
+        return tree->Reenumerate(Device::ReenumeratePredicate()).size();
+    });
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_GT(run.get(), 0u);
+    EXPECT_EQ(ids(root), (Strings{"C1", "C2"}));
+    EXPECT_EQ(ids(child(root, "C1")), (Strings{"d1", "d2"}));
+}

@@ -316,6 +316,63 @@ TEST_F(TreeDeltaTest, StopsPromptlyWhileCyclingOrWaiting) {
     broker = shared_ptr<EventBroker>();
 }
 
+namespace {
+
+// Holds the poller inside its first event until told to go on.
+class SlowSubscriber : public Core::EventSubscriber {
+public:
+    void ReceiveEvent(Core::AttributeSource&) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_release; });
+        ++m_finished;
+    }
+    bool waitEntered() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_entered; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_release = true;
+        m_changed.notify_all();
+    }
+    int finished() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_finished;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_release = false;
+    int m_finished = 0;
+};
+
+} // namespace
+
+TEST_F(TreeDeltaTest, UnsubscribingDuringACycleWaitsForIt) {
+    EventSourceZELTModTreeDelta source;
+    SlowSubscriber* slow = new SlowSubscriber();
+    shared_ptr<Core::EventSubscriber> subscriber(slow);
+    EventBroker::Settings settings;
+    settings[Interface::ZELTMod::EventSourceTreeDelta::ATTR_NAME_POLL_INTERVAL_DELAY] = Core::AttributeValue("1000");
+    source.RegisterForEvents(settings, root, subscriber, noFilter());
+    setWorld({{"a", {{"ATTR_NAME_STATUS", "OK"}}}, {"s1", {}}, {"s2", {}}});
+    clock.advanceOnSleep = true;
+    ASSERT_TRUE(slow->waitEntered());
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        slow->release();
+    });
+    source.UnregisterForEvents(root, subscriber);
+    // Both events of the cycle were delivered before the poller was joined.
+    EXPECT_EQ(slow->finished(), 2);
+    releaser.join();
+}
+
 TEST(ModuleStart, StartsOnceAndRegistersTheTreeDeltaSource) {
     Interface::ZELTMod::InitializeModule(false, false);
     Interface::ZELTMod::InitializeModule(true, true);
