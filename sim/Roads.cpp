@@ -6,8 +6,11 @@ namespace Sim {
 void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
 void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, register new disk, reset
 void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
+void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
+void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
 
 // Roads, one line each.
+void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 void BuildNativePassthru(Host& host);  // pass-through and register-new-disk callbacks of the native drivers
 
 const std::vector<Builder>& Transports() {
@@ -15,12 +18,15 @@ const std::vector<Builder>& Transports() {
         InstallScsiGeneric,
         InstallCissPassthru,
         InstallCsmi,
+        InstallDiscoveryTransports,
+        InstallReportLuns,
     };
     return list;
 }
 
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
+        BuildDiscoveryRoads,
         BuildNativePassthru,
     };
     return list;
