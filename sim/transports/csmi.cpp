@@ -151,7 +151,7 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     b[96] = sense ? 2 : (a.transferred ? 1 : 0);
     b[98] = static_cast<std::uint8_t>(sense >> 8);
     b[99] = static_cast<std::uint8_t>(sense);
-    std::memcpy(b + 100, a.sense.data(), sense);
+    if (sense) std::memcpy(b + 100, a.sense.data(), sense);
     Put32(b + 356, std::min(a.transferred, length));
     return 0;
 }
