@@ -32,6 +32,8 @@ DeviceAssociationPublisher::~DeviceAssociationPublisher() {}
 OperationSource::~OperationSource() {}
 CloneConsumer::~CloneConsumer() {}
 
+DevicePublisher::~DevicePublisher() {}
+
 bool DevicePublisher::publish(DeviceSubscriber& subscriber, Common::shared_ptr<Device> device) const {
     return subscriber.receive(device);
 }

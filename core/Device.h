@@ -56,6 +56,7 @@ public:
 // Publishes a device to a subscriber.
 class DevicePublisher {
 public:
+    virtual ~DevicePublisher();
     bool publish(DeviceSubscriber& subscriber, Common::shared_ptr<Device> device) const;
 };
 

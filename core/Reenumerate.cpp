@@ -1,10 +1,14 @@
 // Re-enumeration of a device's subtree in passes, the predicates that steer
 // it, and the registration of write operations.
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
+#include "core/DebugXmlDump.h"
 #include "core/Device.h"
+#include "core/DeviceEventPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationRegistry.h"
@@ -45,6 +49,12 @@ struct KindOperations {
     }
     OperationRegistry* registry;
 };
+
+// The thread that holds the global re-enumeration mutex, if any.
+std::atomic<std::thread::id>& reenumerationOwner() {
+    static std::atomic<std::thread::id> owner;
+    return owner;
+}
 
 std::string elapsedText(const Common::Synchronization::Timer& timer) {
     char text[153] = {0};
@@ -110,8 +120,22 @@ OperationReturnList Device::Reset() {
 }
 
 OperationReturnList Device::Reenumerate(const ReenumeratePredicate& predicate) {
+    // A re-enumeration started from inside another on the same thread (an
+    // operation run by a pass, or the first build of the process root for
+    // the debug dump) already holds the global mutex; locking it again
+    // would hang the thread.
+    if (reenumerationOwner().load() == std::this_thread::get_id()) {
+        TreeLock lock(*m_pTreeMutex);
+        OnBeforeReenumerate();
+        return DoReenumerate(predicate);
+    }
     ReenumerateLock global(*reenumMutex);
+    struct Owner {
+        Owner() { reenumerationOwner().store(std::this_thread::get_id()); }
+        ~Owner() { reenumerationOwner().store(std::thread::id()); }
+    } owner;
     TreeLock lock(*m_pTreeMutex);
+    OnBeforeReenumerate();
     return DoReenumerate(predicate);
 }
 
@@ -145,6 +169,9 @@ OperationReturnList Device::DoReenumerate(const ReenumeratePredicate& predicate)
         Common::DebugLogger::Log(REENUMERATE_LOG_LEVEL, "RegisterWriteOperations");
         RegisterWriteOperationsFor(self, predicate, returns);
     }
+
+    if (Interface::ZELTMod::debugXMLFileEnabled())
+        VisitorDebugXML::WriteProcessTree();
 
     OperationReturn summary(ReturnNames::ATTR_VALUE_STATUS_SUCCESS);
     Publish(summary, Attribute(ReturnNames::ATTR_NAME_UNIQUE_ID, AttributeValue(toString())), false);

@@ -4,18 +4,26 @@ namespace Sim {
 
 // Transports, one line each (defined in their own sim files).
 void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
+void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, register new disk, reset
+void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
+void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
 
 // Roads, one line each.
+void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
         InstallScsiGeneric,
+        InstallCissPassthru,
+        InstallDiscoveryTransports,
+        InstallReportLuns,
     };
     return list;
 }
 
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
+        BuildDiscoveryRoads,
     };
     return list;
 }

@@ -1,0 +1,189 @@
+// REPORT PHYSICAL LUNS (C3h) and the report-logical-units commands (C2h,
+// C4h) in their forms with 24-byte entries, answered from the scenario.
+
+#include "sim/emulator/ReportLuns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "sim/Host.h"
+
+namespace Sim {
+
+namespace {
+
+bool HexBytes(const std::string& text, std::uint8_t* out, std::size_t count) {
+    if (text.size() != count * 2) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned value = 0;
+        for (int k = 0; k < 2; ++k) {
+            char c = text[i * 2 + k];
+            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            value = value * 16 + static_cast<unsigned>(d);
+        }
+        out[i] = static_cast<std::uint8_t>(value);
+    }
+    return true;
+}
+
+int OptionInt(const nlohmann::json& options, const char* key, int fallback) {
+    if (options.is_object() && options.contains(key) && options[key].is_number_integer()) return options[key].get<int>();
+    return fallback;
+}
+
+std::uint8_t DriveType(const PhysicalDrive& drive) {
+    if (drive.options.is_object() && drive.options.contains("lunType") && drive.options["lunType"].is_number_integer())
+        return static_cast<std::uint8_t>(drive.options["lunType"].get<int>());
+    if (drive.kind == DriveKind::SSD) return 9;
+    return drive.interface == "SATA" ? 2 : 1;
+}
+
+// Writes the header and as many entries as the allocation length allows.
+void Answer24(Request& request, Answer& answer, const std::vector<std::array<std::uint8_t, 24>>& entries) {
+    const Command& c = request.command;
+    std::uint32_t allocation = c.cdb.size() >= 10
+        ? (static_cast<std::uint32_t>(c.cdb[6]) << 24) | (static_cast<std::uint32_t>(c.cdb[7]) << 16) |
+          (static_cast<std::uint32_t>(c.cdb[8]) << 8) | c.cdb[9]
+        : 0;
+    std::vector<std::uint8_t> reply(8, 0);
+    std::uint32_t listLength = static_cast<std::uint32_t>(entries.size() * 24);
+    if (request.controller.options.is_object() && request.controller.options.contains("reportedListLength") &&
+        request.controller.options["reportedListLength"].is_number_unsigned())
+        listLength = request.controller.options["reportedListLength"].get<std::uint32_t>();
+    reply[0] = static_cast<std::uint8_t>(listLength >> 24);
+    reply[1] = static_cast<std::uint8_t>(listLength >> 16);
+    reply[2] = static_cast<std::uint8_t>(listLength >> 8);
+    reply[3] = static_cast<std::uint8_t>(listLength);
+    for (const auto& e : entries) reply.insert(reply.end(), e.begin(), e.end());
+    std::uint32_t n = std::min<std::uint32_t>({allocation, c.dataLength, static_cast<std::uint32_t>(reply.size())});
+    if (c.data && n) std::memcpy(c.data, reply.data(), n);
+    Good(answer, n);
+}
+
+} // namespace
+
+std::uint16_t DriveIndex(const Controller& controller, std::size_t position) {
+    return static_cast<std::uint16_t>(OptionInt(controller.drives[position].options, "index", static_cast<int>(position)));
+}
+
+std::uint16_t EnclosureIndex(const Controller& controller, std::size_t position) {
+    int fallback = static_cast<int>(controller.drives.size() + position);
+    return static_cast<std::uint16_t>(OptionInt(controller.enclosures[position].options, "index", fallback));
+}
+
+Lun IndexLun(std::uint16_t index) {
+    Lun lun{};
+    unsigned value = (static_cast<unsigned>(index) + 256u) & 0x3FFFu;
+    lun[6] = static_cast<std::uint8_t>(value & 0xFF);
+    lun[7] = static_cast<std::uint8_t>((value >> 8) & 0x3F);
+    return lun;
+}
+
+std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller) {
+    std::vector<PhysicalLunEntry> out;
+    for (std::size_t i = 0; i < controller.drives.size(); ++i) {
+        const PhysicalDrive& d = controller.drives[i];
+        PhysicalLunEntry e;
+        e.lun = IndexLun(DriveIndex(controller, i));
+        e.deviceType = DriveType(d);
+        e.flags = d.options.is_object() && d.options.value("tape", false) ? 1 : 0;
+        for (std::size_t k = 0; k < 8 && k < d.serial.size(); ++k) e.wwid[k] = static_cast<std::uint8_t>(d.serial[k]);
+        out.push_back(e);
+    }
+    for (std::size_t i = 0; i < controller.enclosures.size(); ++i) {
+        PhysicalLunEntry e;
+        e.lun = IndexLun(EnclosureIndex(controller, i));
+        e.deviceType = 6;
+        out.push_back(e);
+    }
+    if (controller.options.is_object() && controller.options.contains("extraPhysicalLuns")) {
+        for (const auto& x : controller.options["extraPhysicalLuns"]) {
+            PhysicalLunEntry e;
+            if (!HexBytes(x.value("lun", std::string()), e.lun.data(), 8)) continue;
+            e.deviceType = static_cast<std::uint8_t>(x.value("type", 0));
+            e.flags = static_cast<std::uint8_t>(x.value("flags", 0));
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+std::uint16_t LogicalDriveNumber(const LogicalDrive& drive) {
+    return static_cast<std::uint16_t>(drive.number > 0 ? drive.number - 1 : 0);
+}
+
+std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller) {
+    std::vector<LogicalLunEntry> out;
+    for (const Array& a : controller.arrays) {
+        for (const LogicalDrive& ld : a.logicalDrives) {
+            LogicalLunEntry e;
+            std::uint16_t number = LogicalDriveNumber(ld);
+            e.lun[0] = static_cast<std::uint8_t>(number & 0xFF);
+            e.lun[1] = static_cast<std::uint8_t>(number >> 8);
+            e.lun[3] = 0x40;   // logical volume addressing
+            std::string id = ld.options.is_object() ? ld.options.value("uniqueId", std::string()) : std::string();
+            if (!HexBytes(id, e.uniqueId.data(), 16)) {
+                e.uniqueId[0] = 0x60;
+                for (std::size_t k = 0; k < 11 && k < controller.serial.size(); ++k)
+                    e.uniqueId[1 + k] = static_cast<std::uint8_t>(controller.serial[k]);
+                e.uniqueId[15] = static_cast<std::uint8_t>(ld.number);
+            }
+            out.push_back(e);
+        }
+    }
+    if (controller.options.is_object() && controller.options.contains("externalLogicalUnits")) {
+        for (const auto& x : controller.options["externalLogicalUnits"]) {
+            LogicalLunEntry e;
+            if (!HexBytes(x.value("lun", std::string()), e.lun.data(), 8)) continue;
+            HexBytes(x.value("uniqueId", std::string()), e.uniqueId.data(), 16);
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+void InstallReportLuns(Host& host) {
+    host.Controllers().RegisterScsi(0xC3, [](Request& r, Answer& a) {
+        if (r.command.cdb.size() < 12 || r.command.cdb[1] != 0x02) {
+            InvalidCommand(a);
+            return;
+        }
+        std::vector<std::array<std::uint8_t, 24>> entries;
+        for (const PhysicalLunEntry& e : PhysicalLuns(r.controller)) {
+            std::array<std::uint8_t, 24> raw{};
+            std::copy(e.lun.begin(), e.lun.end(), raw.begin());
+            std::copy(e.wwid.begin(), e.wwid.end(), raw.begin() + 8);
+            raw[16] = e.deviceType;
+            raw[17] = e.flags;
+            entries.push_back(raw);
+        }
+        Answer24(r, a, entries);
+    });
+    Handler logical = [](Request& r, Answer& a) {
+        if (r.command.cdb.size() < 12 || r.command.cdb[1] != 0x01) {
+            InvalidCommand(a);
+            return;
+        }
+        // C4h belongs to the SIS family, C2h to the others.
+        bool sis = r.controller.driver == "qkvraid";
+        if ((r.command.cdb[0] == 0xC4) != sis) {
+            InvalidCommand(a);
+            return;
+        }
+        std::vector<std::array<std::uint8_t, 24>> entries;
+        for (const LogicalLunEntry& e : LogicalLuns(r.controller)) {
+            std::array<std::uint8_t, 24> raw{};
+            std::copy(e.lun.begin(), e.lun.end(), raw.begin());
+            std::copy(e.uniqueId.begin(), e.uniqueId.end(), raw.begin() + 8);
+            entries.push_back(raw);
+        }
+        Answer24(r, a, entries);
+    };
+    host.Controllers().RegisterScsi(0xC2, logical);
+    host.Controllers().RegisterScsi(0xC4, logical);
+}
+
+} // namespace Sim

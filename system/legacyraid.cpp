@@ -1,0 +1,140 @@
+#include "system/legacyraid.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/Conversion.h"
+#include "system/fileitem.h"
+#include "system/ioctlhandler.h"
+#include "system/sysmodlog.h"
+#include "system/sysmodutils.h"
+
+namespace Core {
+namespace SysMod {
+
+namespace {
+
+const int kLog = 8;
+const unsigned int kSendFib = 0x42008;
+const unsigned int kRevision = 0x420EC;
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+void prepareFib(_FIB2& fib, std::uint16_t command) {
+    std::memset(fib.bytes, 0, 512);
+    fib.bytes[0] = 1;                      // transfer state
+    fib.bytes[4] = static_cast<std::uint8_t>(command & 0xFF);
+    fib.bytes[5] = static_cast<std::uint8_t>(command >> 8);
+    fib.bytes[6] = 4;                      // structure type
+    fib.bytes[8] = 4;                      // size of the command data
+    fib.bytes[10] = 0x00;                  // sender size 512
+    fib.bytes[11] = 0x02;
+}
+
+bool beginsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The adapter's virtual enclosure device among the host's SCSI devices. Only
+// devices below the adapter's own SCSI host (field 3, "host<n>") qualify.
+bool findVirtualSEP(const std::string& hostName, std::string& address) {
+    if (hostName.empty())
+        return false;
+    const std::string below = "/" + hostName + "/";
+    FMDirectory devices("/sys/class/scsi_device");
+    if (!devices.isDirectory())
+        return false;
+    Common::list<FMItem> entries;
+    devices.GetChildren(entries);
+    for (Common::list<FMItem>::iterator e = entries.begin(); e != entries.end(); ++e) {
+        std::string base = e->baseName();
+        std::size_t first = base.find(':');
+        if (first == std::string::npos)
+            continue;
+        std::string canonical = e->canonicalName();
+        if (canonical.empty())
+            continue;
+        FMRegularFile type(canonical + "/device/type");
+        std::string typePath = type.canonicalName();
+        if (!type.isRegularFile() || typePath.find(below) == std::string::npos || !beginsWith(type.ReadLine(), "13"))
+            continue;
+        FMRegularFile model(canonical + "/device" + "/model");
+        if (!beginsWith(model.ReadLine(), "Korel Adapter"))
+            continue;
+        std::size_t second = base.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        int channel = Conversion::toNumber<int>(base.substr(first + 1, second - first - 1));
+        int bus = channel > 0 ? channel - 1 : 0;
+        address = "SCSI:" + std::to_string(bus) + base.substr(second);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SendFIB2(OpenDeviceNode& node, _FIB2* fib, unsigned int& error) {
+    return SendIOCTL(node.descriptor(), static_cast<int>(kSendFib), fib, error, 10);
+}
+
+bool GetSISAdapterInfo(std::string (&handle)[28]) {
+    OpenDeviceNode node(handle, false);
+    if (!node.isOpen()) {
+        Core::SysMod::DebugLog(kLog, "Could not open device node");
+        return false;
+    }
+    _FIB2* fib = static_cast<_FIB2*>(std::calloc(1, sizeof(_FIB2)));
+    if (fib == nullptr)
+        return false;
+    bool found = false;
+    bool ok = true;
+    unsigned int error = 0;
+    prepareFib(*fib, 703);
+    if (!SendFIB2(node, fib, error)) {
+        Core::SysMod::DebugLog(kLog, "SendFIB Failed");
+        ok = false;
+    } else if ((fib->bytes[114] & 1) != 0) {
+        prepareFib(*fib, 706);
+        if (!SendFIB2(node, fib, error)) {
+            Core::SysMod::DebugLog(kLog, "Error in supplemental adapter info FIB");
+            ok = false;
+        } else {
+            unsigned bus = le16(fib->bytes + 232), target = le16(fib->bytes + 234), lun = le16(fib->bytes + 236);
+            std::string address = "SCSI:" + Conversion::toString<unsigned short>(static_cast<unsigned short>(bus)) +
+                                  ":" + Conversion::toString<unsigned short>(static_cast<unsigned short>(target)) +
+                                  ":" + Conversion::toString<unsigned short>(static_cast<unsigned short>(lun));
+            handle[21] = address;
+            handle[24] = address;
+            Core::SysMod::DebugLog(kLog, "Found SIS adapter at BTL:%d:%d:%d", bus, target, lun);
+            found = bus != 0 || target != 0 || lun != 0;
+        }
+    } else {
+        Core::SysMod::DebugLog(kLog, "Supplemental adapter info flag not found");
+        std::string address;
+        if (findVirtualSEP(handle[3], address)) {
+            handle[21] = address;
+            handle[24] = address;
+            Core::SysMod::DebugLog(kLog, "Found virtual SEP with Address: %s", address.c_str());
+            found = true;
+        }
+    }
+    if (ok && found) {
+        std::uint8_t revision[12] = {};
+        if (SendIOCTL(node.descriptor(), static_cast<int>(kRevision), revision, error, 10)) {
+            std::uint32_t build = 0;
+            std::memcpy(&build, revision + 8, 4);
+            handle[13] = std::to_string(revision[7]) + "." + std::to_string(revision[6]) + "." +
+                         std::to_string(revision[4]) + "." + std::to_string(build);
+        } else {
+            Core::SysMod::DebugLog(kLog, "Error calling Rev. Check IOCTL");
+        }
+    }
+    std::free(fib);
+    return ok && found;
+}
+
+} // namespace SysMod
+} // namespace Core
