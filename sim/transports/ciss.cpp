@@ -61,7 +61,7 @@ int Passthru(Host& host, const IoctlCall& call, R& request, std::uint32_t length
         e.commandStatus = kCommandTargetStatus;
     e.residualCount = a.Residual(c.dataLength);
     std::size_t n = std::min(a.sense.size(), sizeof e.senseInfo);
-    std::memcpy(e.senseInfo, a.sense.data(), n);
+    if (n) std::memcpy(e.senseInfo, a.sense.data(), n);
     e.senseLength = static_cast<std::uint8_t>(n);
     return 0;
 }
