@@ -13,7 +13,6 @@ void InstallSasTopology(Host& host);   // CSMI phy information and the SMP funct
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
-void BuildNativePassthru(Host& host);  // pass-through and register-new-disk callbacks of the native drivers
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -31,7 +30,6 @@ const std::vector<Builder>& Transports() {
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
         BuildDiscoveryRoads,
-        BuildNativePassthru,
     };
     return list;
 }
