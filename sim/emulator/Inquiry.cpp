@@ -1,6 +1,7 @@
 // INQUIRY of the emulated controllers and of the devices behind them: the
-// controller itself (LUN 0), its drives and enclosure processors by their
-// LUN address, and the devices of a CSMI adapter by their SAS address.
+// controller itself (LUN 0, when its option "inquiry" is set), its drives
+// and enclosure processors by their LUN address, and the devices of a CSMI
+// adapter by their SAS address. Other targets answer "invalid command".
 // Standard data and the VPD pages 00h (supported pages) and 80h (unit serial number).
 
 #include <algorithm>
@@ -25,6 +26,8 @@ struct Target {
 
 bool Find(const Controller& c, const Lun& lun, Target& t) {
     if (lun == Lun{}) {
+        // The controller itself answers only when its scenario says so.
+        if (!(c.options.is_object() && c.options.value("inquiry", false))) return false;
         t.product = c.model;
         t.revision = c.firmware;
         t.serial = c.serial;
@@ -66,7 +69,7 @@ void Inquiry(Request& r, Answer& a) {
     }
     Target t;
     if (!Find(r.controller, r.command.lun, t)) {
-        CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
+        InvalidCommand(a);   // nothing of the scenario answers at that address
         return;
     }
     std::vector<std::uint8_t> out;

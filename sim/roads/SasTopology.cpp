@@ -123,7 +123,7 @@ int Smp(Host& host, const IoctlCall& call) {
     r[1] = b[37];
     if (!x) {
         Put32(b + 1060, 4);
-        r[2] = 0x10;   // SMP function failed: no such device
+        r[2] = 0x01;   // no expander of the scenario: unknown SMP function
         return 0;
     }
     if (b[37] == 0x00) {

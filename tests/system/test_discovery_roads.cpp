@@ -144,3 +144,20 @@ TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DiscoveryRoads, TheControllersSerialNumberComesFromItsSerialNumberPage) {
+    const std::string longSerial = "  " + std::string(98, 'S');
+    for (const std::string& serial : {std::string("QR00SERIAL"), longSerial}) {
+        Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": ")" + serial + R"(", "driver": "qrdv", "inquiry": true,
+            "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600"}}]})"));
+        sim.Install();
+        Found found = DiscoverAll();
+        ASSERT_EQ(found.controllers.size(), 1u);
+        // The page says 100 bytes; 92 fit behind its header, trimmed.
+        EXPECT_EQ(Fields(found.controllers.front())[6], serial == longSerial ? std::string(90, 'S') : serial);
+    }
+}
+
+} // namespace
