@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/DeviceAssociation.h"
+#include "core/SecretAttributes.h"
 #include "core/ZELTMod.h"
 #include "foundation/Paths.h"
 
@@ -35,7 +36,8 @@ Core::OperationReturn VisitorDebugXML::visit(Core::Device& device) {
     write("<" + device.getValueFor(DeviceNames::ATTR_NAME_TYPE) + ">\n");
 
     for (Core::AttributeSource::const_iterator it = device.beginAttribute(); it != device.endAttribute(); ++it)
-        write("<Attribute " + escape(it->first) + "=\"" + escape(it->second.text()) + "\" />\n");
+        write("<Attribute " + escape(it->first) + "=\"" +
+              escape(Core::loggableValue(it->first, it->second.text())) + "\" />\n");
 
     Common::shared_ptr<Core::Device> self = device.getDevicePtr();
     for (Core::OperationList::iterator it = device.beginOperation(); it != device.endOperation(); ++it) {

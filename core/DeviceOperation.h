@@ -65,7 +65,7 @@ public:
     enum EnType : unsigned int { TYPE_READ = 0, TYPE_WRITE = 1, TYPE_DISCOVER = 2, TYPE_ASSOCIATE = 3 };
 
     // What an argument entry does to a many-valued argument.
-    enum EnAction : unsigned int { ACTION_ADD = 1, ACTION_TOGGLE = 2, ACTION_REMOVE = 4, ACTION_SET = 8 };
+    enum EnAction : unsigned int { ACTION_ADD = 1, ACTION_GENERIC = 2, ACTION_REMOVE = 4, ACTION_SET = 8 };
 
     enum EnSetDefaultArguments : unsigned int {
         SET_DEFAULT_ARGUMENTS_OK = 0,

@@ -5,10 +5,12 @@ namespace Sim {
 // Transports, one line each (defined in their own sim files).
 void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
 void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, register new disk, reset
+void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
+void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices behind them
+void InstallSasTopology(Host& host);   // CSMI phy information and the SMP functions of expanders
 void InstallControllerIdentify(Host& host);   // identify controller and physical drive
-void InstallScsiInquiry(Host& host);   // INQUIRY standard data and serial number page
 void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
 
 // Roads, one line each.
@@ -18,10 +20,12 @@ const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
         InstallScsiGeneric,
         InstallCissPassthru,
+        InstallCsmi,
         InstallDiscoveryTransports,
         InstallReportLuns,
+        InstallInquiry,
+        InstallSasTopology,
         InstallControllerIdentify,
-        InstallScsiInquiry,
         InstallAtaPassThrough,
     };
     return list;

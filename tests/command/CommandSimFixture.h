@@ -19,7 +19,7 @@ namespace CommandTest {
 inline Sim::Scenario OneController() {
     Sim::Scenario s;
     std::string error;
-    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32",
+    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "inquiry": true,
         "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "interface": "SAS", "model": "SASDRIVE",
                     "serial": "SAS0001", "firmware": "A1"},

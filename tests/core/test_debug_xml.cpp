@@ -6,6 +6,7 @@
 #include "core/DebugXmlDump.h"
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"
+#include "core/SecretAttributes.h"
 #include "foundation/OutputStream.h"
 #include "tree_fixture.h"
 
@@ -134,4 +135,13 @@ TEST(DebugXmlEscape, XmlSpecialCharacters) {
     EXPECT_EQ(VisitorDebugXML::escape("plain"), "plain");
     EXPECT_EQ(VisitorDebugXML::escape("&<>\"'"), "&amp;&lt;&gt;&quot;&apos;");
     EXPECT_EQ(VisitorDebugXML::escape(""), "");
+}
+
+TEST_F(DebugXmlTest, SecretValuesAreMasked) {
+    Core::AddSecretAttributeName("ATTR_NAME_TEST_XML_SECRET");
+    shared_ptr<Device> bare = TreeFixture::node("s");
+    bare->Receive(attr("ATTR_NAME_TEST_XML_SECRET", "hunter2"));
+    const std::string text = dump(*bare);
+    EXPECT_EQ(text.find("hunter2"), std::string::npos);
+    EXPECT_NE(text.find("ATTR_NAME_TEST_XML_SECRET=\"********\""), std::string::npos);
 }

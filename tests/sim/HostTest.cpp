@@ -205,7 +205,7 @@ TEST(SimHost, SgIoVersion4OnABsgNodeBringsTheAnswerBack) {
     int fd = host().Open("/dev/bsg/0:0:0:0", O_RDWR);
     ASSERT_GE(fd, 0);
 
-    unsigned char cdb[6] = {0xFE, 0, 0, 0, 96, 0};   // a command the emulator does not know
+    unsigned char cdb[6] = {0x12, 0, 0, 0, 96, 0};   // INQUIRY
     unsigned char data[96] = {};
     unsigned char sense[96] = {};
     sg_io_v4 h;

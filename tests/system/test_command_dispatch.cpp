@@ -147,7 +147,7 @@ TEST_F(Dispatch, ControllerResetReachesTheDriver) {
 }
 
 TEST_F(Dispatch, ScsiCommandOverScsiGeneric) {
-    std::uint8_t cdb[6] = {0xFE, 0, 0, 0, 96, 0};
+    std::uint8_t cdb[6] = {0x12, 0, 0, 0, 96, 0};
     std::uint8_t data[96] = {};
     std::uint8_t sense[32] = {};
     SCSIRequest r;
