@@ -49,6 +49,10 @@ public:
         count = new unsigned int(1);
     }
 
+    // A share of an object that keeps its own counter (a self handle): c was
+    // allocated with new and is freed with the object by the last share.
+    static shared_ptr sharing(T* p, unsigned int* c) { return shared_ptr(p, c); }
+
     T* get() const { return object; }
     T* operator->() const { return object; }
     T& operator*() const { return *object; }

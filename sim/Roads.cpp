@@ -8,6 +8,8 @@ void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, reg
 void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
+void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices behind them
+void InstallSasTopology(Host& host);   // CSMI phy information and the SMP functions of expanders
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -19,6 +21,8 @@ const std::vector<Builder>& Transports() {
         InstallCsmi,
         InstallDiscoveryTransports,
         InstallReportLuns,
+        InstallInquiry,
+        InstallSasTopology,
     };
     return list;
 }

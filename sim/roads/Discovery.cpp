@@ -185,6 +185,10 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint32_t status = 0;
     std::uint16_t completion = 0;
     const Controller& c = host.Model().controllers[static_cast<std::size_t>(controller)];
+    if (Option(c.options, "identifyFails", false)) {
+        PutLe32(record + 84, 0x0BAD0001u);
+        return 0;
+    }
     std::uint64_t address = 0;
     std::uint32_t length = 0;
     std::memcpy(&length, record + 88, 4);
@@ -405,6 +409,13 @@ void BuildDriverFiles(Host& host) {
             host.AddSymlink(dir + "/scsi_device/" + id + "/device", "../../../" + id);
             host.AddSymlink("/sys/class/scsi_device/" + id, "../.." + dir.substr(4) + "/scsi_device/" + id);
         }
+        if (c.transport == "bsg") {
+            // The controller's block SCSI generic node, named by its SCSI address.
+            DeviceBinding binding;
+            binding.controller = static_cast<int>(ci);
+            binding.transport = "bsg";
+            host.AddCharDevice("/dev/bsg/" + std::to_string(ci) + ":0:0:0", 254, static_cast<unsigned>(ci), binding);
+        }
         if (road == "mpt2sas") {
             DeviceBinding binding;
             binding.controller = static_cast<int>(ci);
@@ -454,7 +465,10 @@ void BuildManagementDrivers(Host& host) {
         for (std::size_t ci = 0; ci < controllers.size(); ++ci) {
             if (DiscoveryRoad(controllers[ci]) != "nvme") continue;
             int index = static_cast<int>(ci);
-            host.RegisterMgmtCallback("nvmeMgmt-" + names[static_cast<std::size_t>(k++)], 17,
+            const std::string& name = names[static_cast<std::size_t>(k++)];
+            // An adapter whose management interface does not open.
+            if (!Option(controllers[ci].options, "openable", true)) continue;
+            host.RegisterMgmtCallback("nvmeMgmt-" + name, 17,
                                       [index](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
                                           return NvmeAdapterIoctl(h, index, n, a);
                                       });
