@@ -231,3 +231,33 @@ TEST_F(BmicCommandTest, EncryptionSubCommandAddress) {
     EXPECT_EQ(Last().cdb[6], 0x1E);
     EXPECT_EQ(Last().cdb[5], 4);   // the sub-command in the address
 }
+
+TEST(SamplePMSData, SampleLayoutByVersion) {
+    typedef Payload::Layout::_PMS_RECORD R;
+    struct Case {
+        unsigned int version;
+        bool useOffsets;
+        unsigned int volumeStride, volumeSize, physicalSize, volumeOffset, physicalOffset;
+    } cases[] = {
+        {100, false, 64, 32, 0, 88, 3 * 64 + 88},
+        {103, true, 64, 56, 12, 88, 3 * 64 + 88},   // below 105 the record's offsets are not used
+        {108, false, 96, 84, 24, 88, 376},
+        {110, true, 320, 320, 28, 200, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        PayloadStructure::_PMS_RECORD record = {};
+        Payload::Typed<R> view(record.bytes, sizeof record.bytes);
+        view.set(R::dwStructureVersion, c.version);
+        view.set(R::dwOffsetToVolumeData, 200);
+        view.set(R::dwOffsetToPhysicalData, 1200);
+        unsigned int vs = 0, ps = 0, vsize = 0, psize = 0, voff = 0, poff = 0;
+        SamplePMSDataTrait::ProcessBuffer(&record, c.useOffsets, 3, 2, vs, ps, vsize, psize, voff, poff);
+        EXPECT_EQ(vs, c.volumeStride);
+        EXPECT_EQ(ps, 52u);
+        EXPECT_EQ(vsize, c.volumeSize);
+        EXPECT_EQ(psize, c.physicalSize);
+        EXPECT_EQ(voff, c.volumeOffset);
+        EXPECT_EQ(poff, c.physicalOffset);
+    }
+}
