@@ -10,6 +10,8 @@ void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, 
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
 void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices behind them
 void InstallSasTopology(Host& host);   // CSMI phy information and the SMP functions of expanders
+void InstallControllerIdentify(Host& host);   // identify controller and physical drive
+void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -23,6 +25,8 @@ const std::vector<Builder>& Transports() {
         InstallReportLuns,
         InstallInquiry,
         InstallSasTopology,
+        InstallControllerIdentify,
+        InstallAtaPassThrough,
     };
     return list;
 }

@@ -8,6 +8,7 @@
 #include "system/legacyraid.h"
 #include "system/sysmodutils.h"
 #include "tests/system/DiscoveryScenario.h"
+#include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;
 
@@ -79,10 +80,17 @@ TEST(SisDiscovery, DroppedFilesKeepTheirPositionAndBadNodesFail) {
     sim.AddFile("/dev/plain", "x");
     sim.AddSymlink("/dev/qkv3", "plain");                    // leads to a regular file
     D::StorageAdapterDiscoveryPredicate base;
+    SysTest::LogCapture log(0x2000);
     std::vector<std::vector<std::string>> t = Discover(base);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0][4], "/dev/qkv1");
     EXPECT_EQ(t[0][1], "13870701");
+    EXPECT_TRUE(log.Has("Node /dev/qkv3 is not valid"));
+    EXPECT_FALSE(log.Has("Node /dev/qkv2 is not valid"));   // not a link: no message
+    EXPECT_TRUE(log.Has("Node /dev/qkv1 is a valid device node!"));
+    EXPECT_TRUE(log.Has("TestSISDeviceNode: Adapter passes!"));
+    EXPECT_TRUE(log.Has("TestSISDeviceNode: Protocol Address: SCSI:2:0:0"));
+    EXPECT_TRUE(log.Has("Board ID: 13870701"));
 }
 
 TEST(SisDiscovery, DefaultsAndThePredicate) {
