@@ -150,7 +150,8 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
     default: io.dxfer_direction = SG_DXFER_NONE; break;
     }
     io.cmd_len = static_cast<unsigned char>(cdbLength);
-    io.mx_sb_len = sense != nullptr ? static_cast<unsigned char>(senseLength) : 0;
+    // The header's sense size is 8 bits: a larger buffer takes 255 bytes.
+    io.mx_sb_len = sense != nullptr ? static_cast<unsigned char>(std::min(senseLength, 255u)) : 0;
     io.dxfer_len = io.dxfer_direction == SG_DXFER_NONE ? 0 : dataLength;
     io.dxferp = io.dxfer_direction == SG_DXFER_NONE ? nullptr : data;
     io.cmdp = cdb;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <scsi/sg.h>
 #include <vector>
 
 #include "sim/Emulator.h"
+#include "system/csmicommandhandler.h"
 #include "system/nativecommandhandler.h"
 #include "system/scsicommandhandler.h"
 #include "tests/system/LogCapture.h"
@@ -166,6 +168,24 @@ TEST_F(ScsiHandler, ScsiGenericHeaders) {
     EXPECT_EQ(Last().timeoutMs, 60001u);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(commandStatus, 0xFFFF);
+}
+
+TEST_F(ScsiHandler, ScsiGenericSenseSizeIsClampedNotWrapped) {
+    unsigned int maxSense = 0;
+    sim.RegisterIoctl(SG_IO_IOCTL, [&](Sim::Host&, const Sim::IoctlCall& call) {
+        maxSense = static_cast<sg_io_hdr_t*>(call.arg)->mx_sb_len;
+        return 0;
+    });
+    OpenDeviceNode node("/dev/sg0", false);
+    SCSICommandHandler h;
+    std::uint8_t cdb[6] = {0x03, 0, 0, 0, 252, 0};
+    std::vector<std::uint8_t> big(256, 0);
+    unsigned int length = 0;
+    unsigned int senseLength = 256;
+    std::uint8_t status = 0;
+    ASSERT_TRUE(h.SendSCSICommand(node, 5, "SCSI:0:1:0", "SCSI:0:1:0", "", TRANSFER_NONE, cdb, 6, nullptr, length, 60,
+                                  big.data(), senseLength, status, nullptr));
+    EXPECT_EQ(maxSense, 255u);
 }
 
 TEST_F(ScsiHandler, ScsiGenericFailureIsLogged) {
