@@ -8,6 +8,7 @@
 #include "system/esxidiscovery.h"
 #include "system/sysmodutils.h"
 #include "tests/system/DiscoveryScenario.h"
+#include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;
 
@@ -71,7 +72,19 @@ TEST(CsmiDiscovery, DirectlyAttachedDrivesAreNamedByPhyAndSasAddress) {
     Common::list<std::string> hbas = Adapters();
     ASSERT_FALSE(hbas.empty());
     D::PhysicalDeviceMap devices;
+    SysTest::LogCapture log(8);
     EXPECT_EQ(D::DiscoverUnmaskedPhysicalDevices(hbas.front(), devices), 2);   // the tape drive is left out
+    EXPECT_TRUE(log.Has("Entered DiscoverCSMIPhysicalDevices."));
+    EXPECT_TRUE(log.Has("CSMI GetPhysInfo returns 8 phys"));
+    EXPECT_TRUE(log.Has("Phy 2: End device."));
+    EXPECT_TRUE(log.Has("Phy 3: Unknown or not connected."));
+    // The product identification and what follows it, up to the first zero byte.
+    EXPECT_TRUE(log.Has("Direct Access Device. Product ID: VK600SAS            "));
+    EXPECT_TRUE(log.Has("DiscoverCSMIPhysicalDevices discovered 2 devices"));
+    EXPECT_TRUE(log.Has("DiscoverUnmaskedPhysicalDevices discovered 2 devices"));
+    bool tape = false;
+    for (const std::string& line : log.Lines()) tape = tape || line.rfind("Sequential Access Device. Product ID: ", 0) == 0;
+    EXPECT_TRUE(tape);
     ASSERT_EQ(devices.size(), 1u);
     ASSERT_EQ(devices[0].size(), 2u);
     // Ascending by the address read with byte 7 most significant.
@@ -127,8 +140,11 @@ TEST(CsmiDiscovery, AnAdapterWhoseNodeDoesNotOpenHasNoDevices) {
     f[23] = "CSMI_HBA";
     D::PhysicalDeviceMap devices;
     devices[0].push_back("old");
+    SysTest::LogCapture log(8);
     EXPECT_EQ(D::DiscoverUnmaskedPhysicalDevices(Core::SysMod::toDeviceInfo(f), devices), 0);
     EXPECT_TRUE(devices.empty());
+    EXPECT_TRUE(log.Has("Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x00000002"));
+    EXPECT_TRUE(log.Has("DiscoverCSMIPhysicalDevices discovered 0 devices"));
 }
 
 } // namespace
