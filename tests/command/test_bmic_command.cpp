@@ -185,6 +185,8 @@ TEST_F(BmicCommandTest, OutcomeDecoding) {
         std::size_t sends;
     } cases[] = {
         {"not ready without 04h is final", 1, 2, notReadyMedium, 0, false, true, 2, 0x3A, 1},
+        {"descriptor sense is not examined for a retry", 1, 2, Sim::DescriptorSense(6, 0x29, 0), 0, false, true,
+         6, 0x29, 1},
         {"underrun counts as success", 2, 0, {}, 0, true, true, 0, 0, 1},
         {"failure keeps sense", 1, 2, invalidField, 0, false, true, 5, 0x24, 1},
         {"transport failure", 0, 0, {}, ENODEV, false, false, 0, 0, 1},
