@@ -8,6 +8,9 @@ void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, reg
 void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
+void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, sanitize, mode and log pages
+void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
+void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -19,6 +22,10 @@ const std::vector<Builder>& Transports() {
         InstallCsmi,
         InstallDiscoveryTransports,
         InstallReportLuns,
+        // After the handlers they pass unanswered commands on to.
+        InstallScsiMedia,
+        InstallScsiEnclosure,
+        InstallHostPresentation,
     };
     return list;
 }
