@@ -8,6 +8,10 @@ void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, reg
 void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
+void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices behind them
+void InstallSasTopology(Host& host);   // CSMI phy information and the SMP functions of expanders
+void InstallControllerIdentify(Host& host);   // identify controller and physical drive
+void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
 void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, sanitize, mode and log pages
 void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
@@ -22,6 +26,10 @@ const std::vector<Builder>& Transports() {
         InstallCsmi,
         InstallDiscoveryTransports,
         InstallReportLuns,
+        InstallInquiry,
+        InstallSasTopology,
+        InstallControllerIdentify,
+        InstallAtaPassThrough,
         // After the handlers they pass unanswered commands on to.
         InstallScsiMedia,
         InstallScsiEnclosure,

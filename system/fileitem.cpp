@@ -127,6 +127,41 @@ std::string FMRegularFile::ReadLineToFirstWhitespace() {
     return text.substr(i, j - i);
 }
 
+bool FMRegularFile::FindOpen() {
+    if (!isRegularFile())
+        return false;
+    FindClose();
+    open_ = host().ReadFile(path_, text_);
+    position_ = 0;
+    return true;
+}
+
+bool FMRegularFile::FindLine(const std::string& prefix, std::string& line, int offset) {
+    if (!open_)
+        return false;
+    if (offset != -1)
+        position_ = offset < 0 ? text_.size() : static_cast<std::size_t>(offset);
+    while (position_ < text_.size()) {
+        std::size_t end = text_.find('\n', position_);
+        std::size_t length = end == std::string::npos ? text_.size() - position_ : end - position_ + 1;
+        if (length > 79)
+            length = 79;
+        std::string read = text_.substr(position_, length);
+        position_ += length;
+        if (!prefix.empty() && read.compare(0, prefix.size(), prefix) == 0) {
+            line = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FMRegularFile::FindClose() {
+    open_ = false;
+    text_.clear();
+    position_ = 0;
+}
+
 std::string FMSymLink::ReadLink() {
     if (!isSymLink())
         return std::string();

@@ -52,11 +52,25 @@ protected:
 
 class FMRegularFile : public FMItem {
 public:
-    explicit FMRegularFile(const std::string& path = std::string()) : FMItem(path) {}
+    explicit FMRegularFile(const std::string& path = std::string()) : FMItem(path), open_(false), position_(0) {}
     // The first line, at most 79 characters (the line end kept when it fits).
     std::string ReadLine();
     // The first white-space-delimited word, at most 79 characters.
     std::string ReadLineToFirstWhitespace();
+
+    // A read stream for FindLine. False when the entry is not a regular
+    // file; true otherwise, also when the file did not open (no stream then).
+    bool FindOpen();
+    // From the stream's position (or from offset when it is not -1), the
+    // first line (at most 79 characters each) that begins with prefix; the
+    // position stays after the last line read. An empty prefix never matches.
+    bool FindLine(const std::string& prefix, std::string& line, int offset);
+    void FindClose();
+
+private:
+    bool open_;
+    std::string text_;
+    std::size_t position_;
 };
 
 class FMSymLink : public FMItem {

@@ -76,6 +76,65 @@ bool findVirtualSEP(const std::string& hostName, std::string& address) {
 
 } // namespace
 
+bool SendVEXSCSIPassthrough(OpenDeviceNode& node, unsigned char bus, unsigned char target, unsigned char lun,
+                            unsigned int cdbLength, unsigned char* cdb, unsigned int& transferred, unsigned char* data,
+                            unsigned int dataLength, Interface::SysMod::Command::EnTransferType direction,
+                            unsigned int& senseReturned, unsigned char* sense, unsigned int senseLength,
+                            unsigned char& scsiStatus, unsigned char& srbStatus) {
+    const bool noData = static_cast<int>(direction) == 5;
+    const unsigned int requestSize = noData ? VEX_SRB_NO_DATA_SIZE : static_cast<unsigned int>(sizeof(_VEX_SRB));
+    if (cdbLength > 16 || cdb == nullptr)
+        return false;
+    if (!noData && (data == nullptr || dataLength == 0))
+        return false;
+    std::uint8_t* block = static_cast<std::uint8_t*>(std::calloc(1, sizeof(_VEX_SRB) + sizeof(_VEX_SRB_REPLY)));
+    if (block == nullptr)
+        return false;
+    _VEX_SRB* srb = reinterpret_cast<_VEX_SRB*>(block);
+    _VEX_SRB_REPLY* reply = reinterpret_cast<_VEX_SRB_REPLY*>(block + requestSize);
+    srb->function = 0;
+    srb->channel = bus;
+    srb->id = target;
+    srb->lun = lun;
+    srb->count = requestSize;
+    srb->cdbSize = cdbLength;
+    std::memcpy(srb->cdb, cdb, cdbLength);
+    if (!noData) {
+        switch (static_cast<int>(direction)) {
+        case 0: srb->flags = 0x40; break;
+        case 2: srb->flags = 0x80; break;
+        case 4: srb->flags = 0xC0; break;
+        default: break;
+        }
+        srb->sgCount = 1;
+        srb->sg.address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+        srb->sg.length = dataLength;
+    }
+    unsigned int error = 0;
+    bool ok = SendIOCTL(node.descriptor(), static_cast<int>(VEX_SEND_RAW_SRB_IOCTL), block, error, 10);
+    if (ok) {
+        DebugLog(32, "SRB Reply Status: %d\n", static_cast<int>(reply->status));
+        transferred = reply->dataTransferLength < dataLength ? reply->dataTransferLength : dataLength;
+        scsiStatus = static_cast<unsigned char>(reply->scsiStatus);
+        srbStatus = static_cast<unsigned char>(reply->srbStatus);
+        DebugLog(32, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
+        if (sense != nullptr && senseLength != 0) {
+            unsigned int n = reply->senseInfoSize < senseLength ? reply->senseInfoSize : senseLength;
+            if (n > sizeof reply->senseInfo)
+                n = sizeof reply->senseInfo;
+            std::memcpy(sense, reply->senseInfo, n);
+            senseReturned = n;
+        }
+    } else if (error == 25) {
+        DebugLog(32, "ioctl FSACTL_SEND_RAW_SRB not implemented by driver");
+    } else {
+        DebugLog(32, "Failed ioctl:FSACTL_SEND_RAW_SRB, errno=%d:%s\n", static_cast<int>(error),
+                 error != 0 ? std::strerror(static_cast<int>(error)) : "");
+    }
+    std::free(block);
+    return ok;
+}
+
 bool SendFIB2(OpenDeviceNode& node, _FIB2* fib, unsigned int& error) {
     return SendIOCTL(node.descriptor(), static_cast<int>(kSendFib), fib, error, 10);
 }

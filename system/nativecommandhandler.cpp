@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "foundation/Mutex.h"
-#if __has_include("system/host/MgmtCallbackInfo.h")
-#include "system/host/MgmtCallbackInfo.h"
-#define VEK_HAVE_CALLBACK_INFO 1
-#endif
+#include "system/esxidiscovery.h"
 #include "system/host/Seam.h"
 #include "system/sysmodlog.h"
 
@@ -20,64 +17,6 @@ namespace {
 
 const int kNativeLog = 0x2000;
 
-#ifdef VEK_HAVE_CALLBACK_INFO
-vmk_MgmtCallbackInfo callback(std::uint64_t id, std::uint32_t count, const std::uint32_t* sizes,
-                              const std::uint32_t* kinds) {
-    vmk_MgmtCallbackInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.location = 1;
-    info.synchronous = 1;
-    info.numParams = count;
-    for (std::uint32_t i = 0; i < count && i < VMK_MGMT_MAX_CALLBACK_PARAMS; ++i) {
-        info.paramSizes[i] = sizes[i];
-        info.paramTypes[i] = kinds[i];
-    }
-    info.callbackId = id;
-    return info;
-}
-
-const std::uint32_t s16[] = {1776, 4}, k16[] = {1, 1};
-const std::uint32_t s17[] = {4, 12, 4}, k17[] = {0, 1, 1};
-const std::uint32_t s18[] = {4, 86, 4}, k18[] = {0, 2, 1};
-const std::uint32_t s20[] = {4, 4, 4, 4}, k20[] = {0, 2, 2, 1};
-const std::uint32_t s19[] = {4, 4}, k19[] = {0, 1};
-
-#endif
-
-// Management API of a native driver: its five callbacks, all in the kernel.
-struct Api {
-#ifdef VEK_HAVE_CALLBACK_INFO
-    vmk_MgmtCallbackInfo callbacks[5];
-#endif
-    vmk_MgmtApiSignature signature;
-
-    explicit Api(const char* name)
-#ifdef VEK_HAVE_CALLBACK_INFO
-        : callbacks{callback(16, 2, s16, k16), callback(17, 3, s17, k17), callback(18, 3, s18, k18),
-                    callback(20, 4, s20, k20), callback(19, 2, s19, k19)}
-#endif
-    {
-        std::memset(&signature, 0, sizeof signature);
-        signature.version = 0x01000000u;
-        std::strncpy(signature.name, name, sizeof signature.name - 1);
-        std::strncpy(signature.vendor, "com.pelmatic", sizeof signature.vendor - 1);
-        signature.numCallbacks = 5;
-#ifdef VEK_HAVE_CALLBACK_INFO
-        signature.callbacks = callbacks;
-#endif
-    }
-};
-
-Api& qrdvApi() {
-    static Api api("nqrdv.api");
-    return api;
-}
-
-Api& pqiApi() {
-    static Api api("korpqi.api");
-    return api;
-}
-
 vmk_MgmtUserHandle _DV_NativeCommandHandle = 0;
 Common::Synchronization::ProcessMutex _DV_NativeCommandHandleLock;
 
@@ -85,9 +24,9 @@ Common::Synchronization::ProcessMutex _DV_NativeCommandHandleLock;
 bool openHandle(const std::string& driverName) {
     vmk_MgmtApiSignature* signature = nullptr;
     if (driverName == "nqrdv")
-        signature = &qrdvApi().signature;
+        signature = &qrdvMgmtApiSig;
     else if (driverName == "npqi")
-        signature = &pqiApi().signature;
+        signature = &pqiMgmtApiSig;
     _DV_NativeCommandHandle = 0;
     if (signature == nullptr)
         return false;

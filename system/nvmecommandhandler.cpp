@@ -1,12 +1,8 @@
 #include "system/nvmecommandhandler.h"
 
-#include <cerrno>
 #include <cstring>
 
-#if __has_include("system/nvme_lib.h")
 #include "system/nvme_lib.h"
-#define VEK_HAVE_NVME_LIB 1
-#endif
 
 using namespace Interface::SysMod::Command;
 
@@ -20,7 +16,6 @@ bool NVMECommandHandler::SendNVMECommand(OpenDeviceNode& node, EnTransferType di
         lowLevelStatus_ = node.errorCode();
         return false;
     }
-#ifdef VEK_HAVE_NVME_LIB
     const std::string& name = node.deviceKey();
     NvmeAdapterHandle* handle = Nvme_Open(&adapterList, name.c_str(), static_cast<int>(name.size() + 1));
     if (handle == nullptr)
@@ -48,16 +43,6 @@ bool NVMECommandHandler::SendNVMECommand(OpenDeviceNode& node, EnTransferType di
     }
     Nvme_Close(handle);
     return ok;
-#else
-    (void)direction;
-    (void)command;
-    (void)data;
-    (void)dataLength;
-    (void)timeoutSeconds;
-    (void)status;
-    lowLevelStatus_ = ENODEV;
-    return false;
-#endif
 }
 
 } // namespace SysMod

@@ -31,7 +31,8 @@ const unsigned int kTries = 10;
 
 // Wrapped CSMI buffers carried in controller command 68h.
 const unsigned int kWrapHeader = 28;
-const unsigned int kWrapSspData = 372;
+const unsigned int kWrapSspSize = 372;   // plus the data
+const unsigned int kWrapSspData = 368;
 const unsigned int kWrapSmpSize = 2092;
 const unsigned int kSmpMaxBytes = 1016;
 
@@ -69,7 +70,7 @@ void wrapBlock(unsigned char (&block)[16], unsigned int controlCode, unsigned in
 
 std::vector<unsigned char> wrapSsp(const DecodedAddress& decoded, EnTransferType direction, const unsigned char* cdb,
                                    unsigned int cdbLength, const unsigned char* data, unsigned int dataLength) {
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(kWrapSspData) + dataLength, 0);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(kWrapSspSize) + dataLength, 0);
     unsigned char* b = buffer.data();
     wrapHeader(b, 24, static_cast<unsigned int>(buffer.size()));
     std::memcpy(b + 40, decoded.lun, 8);
@@ -237,7 +238,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, unsigned short pr
             std::vector<unsigned char> buffer = wrapSsp(decoded, direction, cdb, cdbLength, data, dataLength);
             unsigned int total = static_cast<unsigned int>(buffer.size());
             DebugLog(kCsmiLog, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
-                     static_cast<int>(total), kWrapSspData, static_cast<int>(dataLength));
+                     static_cast<int>(total), kWrapSspSize, static_cast<int>(dataLength));
             DebugLogData(kCsmiLog, buffer.data(), total);
             unsigned char block[16];
             wrapBlock(block, 0x18, total);

@@ -23,6 +23,7 @@
 
 #include "sim/Host.h"
 #include "sim/roads/Discovery.h"
+#include "system/legacyraid.h"
 
 namespace Sim {
 
@@ -185,6 +186,10 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint32_t status = 0;
     std::uint16_t completion = 0;
     const Controller& c = host.Model().controllers[static_cast<std::size_t>(controller)];
+    if (Option(c.options, "identifyFails", false)) {
+        PutLe32(record + 84, 0x0BAD0001u);
+        return 0;
+    }
     std::uint64_t address = 0;
     std::uint32_t length = 0;
     std::memcpy(&length, record + 88, 4);
@@ -239,6 +244,8 @@ int NvmeAdapterList(Host& host, std::uint64_t, std::uint32_t argCount, void* con
 }
 
 // The SIS driver's requests on its nodes.
+void VirtualAddress(const Controller& c, unsigned (&btl)[3]);
+
 int SisFib(Host& host, const IoctlCall& call) {
     if (!call.arg || call.binding.controller < 0) {
         errno = EINVAL;
@@ -258,10 +265,8 @@ int SisFib(Host& host, const IoctlCall& call) {
     }
     if (command == 706) {
         std::memset(fib + 32, 0, 480);
-        unsigned btl[3] = {3, 0, 0};
-        if (c.options.is_object() && c.options.contains("virtualAddress") && c.options["virtualAddress"].is_array())
-            for (std::size_t i = 0; i < 3 && i < c.options["virtualAddress"].size(); ++i)
-                btl[i] = c.options["virtualAddress"][i].get<unsigned>();
+        unsigned btl[3];
+        VirtualAddress(c, btl);
         PutLe16(fib + 232, btl[0]);
         PutLe16(fib + 234, btl[1]);
         PutLe16(fib + 236, btl[2]);
@@ -269,6 +274,73 @@ int SisFib(Host& host, const IoctlCall& call) {
     }
     errno = EINVAL;
     return -1;
+}
+
+// The SIS adapter's virtual device address (options "virtualAddress").
+void VirtualAddress(const Controller& c, unsigned (&btl)[3]) {
+    btl[0] = 3;
+    btl[1] = 0;
+    btl[2] = 0;
+    if (c.options.is_object() && c.options.contains("virtualAddress") && c.options["virtualAddress"].is_array())
+        for (std::size_t i = 0; i < 3 && i < c.options["virtualAddress"].size(); ++i)
+            btl[i] = c.options["virtualAddress"][i].get<unsigned>();
+}
+
+// The SIS driver's raw SCSI request: the adapter's virtual device is the
+// controller itself; nothing else answers.
+int SisRawSrb(Host& host, const IoctlCall& call) {
+    if (!call.arg || call.binding.controller < 0 ||
+        static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
+        errno = call.arg ? ENOTTY : EFAULT;
+        return -1;
+    }
+    const Controller& c = host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+    std::uint8_t* block = static_cast<std::uint8_t*>(call.arg);
+    Core::SysMod::_VEX_SRB srb;
+    std::memset(&srb, 0, sizeof srb);
+    std::memcpy(&srb, block, Core::SysMod::VEX_SRB_NO_DATA_SIZE);
+    if (srb.count != Core::SysMod::VEX_SRB_NO_DATA_SIZE && srb.count != sizeof srb) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (srb.count == sizeof srb) std::memcpy(&srb, block, sizeof srb);
+    Core::SysMod::_VEX_SRB_REPLY reply;
+    std::memset(&reply, 0, sizeof reply);
+    unsigned btl[3];
+    VirtualAddress(c, btl);
+    if (srb.channel != btl[0] || srb.id != btl[1] || srb.lun != btl[2] || srb.cdbSize == 0 || srb.cdbSize > 16) {
+        reply.srbStatus = 0x20;   // no device
+        std::memcpy(block + srb.count, &reply, sizeof reply);
+        return 0;
+    }
+    Command command;
+    command.controller = call.binding.controller;
+    command.cdb.assign(srb.cdb, srb.cdb + srb.cdbSize);
+    switch (srb.flags & 0xC0) {
+    case 0x40: command.direction = Direction::In; break;
+    case 0x80: command.direction = Direction::Out; break;
+    case 0xC0: command.direction = Direction::InOut; break;
+    default: command.direction = Direction::None; break;
+    }
+    if (srb.sgCount == 1 && srb.count == sizeof srb && command.direction != Direction::None) {
+        command.data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(srb.sg.address));
+        command.dataLength = srb.sg.length;
+    } else {
+        command.direction = Direction::None;
+    }
+    Answer a = host.Execute(command);
+    if (a.error) {
+        errno = a.error;
+        return -1;
+    }
+    reply.srbStatus = a.scsiStatus == kStatusGood ? 1 : 4;   // success : error
+    reply.scsiStatus = a.scsiStatus;
+    reply.dataTransferLength = a.transferred;
+    std::size_t n = a.sense.size() < sizeof reply.senseInfo ? a.sense.size() : sizeof reply.senseInfo;
+    if (n) std::memcpy(reply.senseInfo, a.sense.data(), n);
+    reply.senseInfoSize = static_cast<std::uint32_t>(n);
+    std::memcpy(block + srb.count, &reply, sizeof reply);
+    return 0;
 }
 
 int SisRevision(Host& host, const IoctlCall& call) {
@@ -405,6 +477,13 @@ void BuildDriverFiles(Host& host) {
             host.AddSymlink(dir + "/scsi_device/" + id + "/device", "../../../" + id);
             host.AddSymlink("/sys/class/scsi_device/" + id, "../.." + dir.substr(4) + "/scsi_device/" + id);
         }
+        if (c.transport == "bsg") {
+            // The controller's block SCSI generic node, named by its SCSI address.
+            DeviceBinding binding;
+            binding.controller = static_cast<int>(ci);
+            binding.transport = "bsg";
+            host.AddCharDevice("/dev/bsg/" + std::to_string(ci) + ":0:0:0", 254, static_cast<unsigned>(ci), binding);
+        }
         if (road == "mpt2sas") {
             DeviceBinding binding;
             binding.controller = static_cast<int>(ci);
@@ -454,7 +533,10 @@ void BuildManagementDrivers(Host& host) {
         for (std::size_t ci = 0; ci < controllers.size(); ++ci) {
             if (DiscoveryRoad(controllers[ci]) != "nvme") continue;
             int index = static_cast<int>(ci);
-            host.RegisterMgmtCallback("nvmeMgmt-" + names[static_cast<std::size_t>(k++)], 17,
+            const std::string& name = names[static_cast<std::size_t>(k++)];
+            // An adapter whose management interface does not open.
+            if (!Option(controllers[ci].options, "openable", true)) continue;
+            host.RegisterMgmtCallback("nvmeMgmt-" + name, 17,
                                       [index](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
                                           return NvmeAdapterIoctl(h, index, n, a);
                                       });
@@ -504,6 +586,7 @@ void InstallDiscoveryTransports(Host& host) {
     host.RegisterIoctl(0x80084201ul, PciLocationIoctl);
     host.RegisterIoctl(0x42008ul, SisFib);
     host.RegisterIoctl(0x420ECul, SisRevision);
+    host.RegisterIoctl(Core::SysMod::VEX_SEND_RAW_SRB_IOCTL, SisRawSrb);
 }
 
 void BuildDiscoveryRoads(Host& host) {

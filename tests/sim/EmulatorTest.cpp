@@ -37,7 +37,7 @@ void ExpectSense(const Sim::Answer& a, std::uint8_t key, std::uint8_t asc, std::
 TEST(SimEmulator, AnswersEveryUnknownCommandAsInvalid) {
     Sim::Host sim(Scenario(""));
     for (const auto& cdb : std::vector<std::vector<std::uint8_t>>{
-             {0x00, 0, 0, 0, 0, 0}, {0x12, 0, 0, 0, 36, 0}, {0x26, 0, 0, 0, 0, 0, 0x11, 0, 0, 0},
+             {0x00, 0, 0, 0, 0, 0}, {0x12, 0, 0, 0, 36, 0}, {0x26, 0, 0, 0, 0, 0, 0xFE, 0, 0, 0},
              {0x27, 0, 0, 0, 0, 0, 0x51, 4, 0, 0}, {0x26, 0, 0}, {}}) {
         ExpectSense(sim.Execute(Cdb(cdb)), Sim::kSenseIllegalRequest, 0x20, 0x00);
     }

@@ -161,7 +161,7 @@ TEST(SimHost, SgIoVersion3ReachesTheControllerAndBringsItsAnswerBack) {
     ASSERT_GE(fd, 0);
 
     // Identify controller as a controller read frame.
-    unsigned char cdb[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
+    unsigned char cdb[10] = {0x26, 0, 0, 0, 0, 0, 0xFE, 0x02, 0x00, 0};
     unsigned char data[512] = {};
     unsigned char sense[32] = {};
     sg_io_hdr_t h;

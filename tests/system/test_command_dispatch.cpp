@@ -72,7 +72,7 @@ class Dispatch : public SysTest::SimHost {};
 TEST_F(Dispatch, ControllerCommandOverTheDriverRequest) {
     std::uint8_t buffer[512] = {};
     std::uint8_t sense[32] = {};
-    BMICRequest r = Bmic(TRANSFER_IN, 0x11, 0x0102, 0x00010203, sizeof buffer);
+    BMICRequest r = Bmic(TRANSFER_IN, 0xFE, 0x0102, 0x00010203, sizeof buffer);
     r.buffer = buffer;
     r.senseBuffer = sense;
     r.senseSize = sizeof sense;
@@ -82,7 +82,7 @@ TEST_F(Dispatch, ControllerCommandOverTheDriverRequest) {
     // The frame reached the controller as built.
     ASSERT_FALSE(sim.Controllers().History().empty());
     const Sim::Command& c = Last();
-    EXPECT_EQ(c.cdb, (std::vector<std::uint8_t>{0x26, 0x02, 0, 1, 2, 3, 0x11, 0x02, 0x00, 0x01}));
+    EXPECT_EQ(c.cdb, (std::vector<std::uint8_t>{0x26, 0x02, 0, 1, 2, 3, 0xFE, 0x02, 0x00, 0x01}));
     EXPECT_EQ(c.direction, Sim::Direction::In);
     EXPECT_EQ(c.dataLength, 512u);
     EXPECT_EQ(c.timeoutMs, 30000u);   // the driver's time-out floor
@@ -102,7 +102,7 @@ TEST_F(Dispatch, ControllerCommandOverTheDriverRequest) {
 
 TEST_F(Dispatch, CommandStatusOnlyForTheCissProtocol) {
     std::uint8_t buffer[64] = {};
-    BMICRequest r = Bmic(TRANSFER_IN, 0x11, 0, 0, sizeof buffer);
+    BMICRequest r = Bmic(TRANSFER_IN, 0xFE, 0, 0, sizeof buffer);
     r.buffer = buffer;
     // Protocol 1 travels the same CISS road, but its command status is not kept.
     EXPECT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "1", "CISS:0000000000000000"), r));

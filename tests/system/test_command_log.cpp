@@ -157,7 +157,7 @@ TEST_F(CommandLogRoad, EncryptionPayloadsAreNeverDumped) {
     r.buffer = buffer;
     ASSERT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "0", "CISS:0000000000000000"), r));
     EXPECT_EQ(log.Text(), "");
-    r = Bmic(0x11, sizeof buffer);
+    r = Bmic(0xFE, sizeof buffer);
     r.buffer = buffer;
     ASSERT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "0", "CISS:0000000000000000"), r));
     EXPECT_NE(log.Text().find("5A 5A"), std::string::npos);

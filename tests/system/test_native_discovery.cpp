@@ -7,6 +7,7 @@
 #include "system/esxidiscovery.h"
 #include "system/sysmodutils.h"
 #include "tests/system/DiscoveryScenario.h"
+#include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;
 
@@ -34,9 +35,12 @@ Common::list<std::string> Discover(Common::list<std::string>& hbas, Common::list
 TEST(NativeDiscovery, EveryPresentSlotBecomesAControllerHandle) {
     Sim::Host sim(ScenarioOf(kNative));
     sim.Install();
+    SysTest::LogCapture log(0x2000);
     Common::list<std::string> hbas, nvme;
     Common::list<std::string> controllers = Discover(hbas, nvme);
     ASSERT_EQ(controllers.size(), 3u);
+    EXPECT_TRUE(log.Has("Adapters Expected = 2, Added = 2"));
+    EXPECT_TRUE(log.Has("Adapters Expected = 1, Added = 1"));
     EXPECT_TRUE(hbas.empty());
     EXPECT_TRUE(nvme.empty());
 
@@ -81,8 +85,10 @@ TEST(NativeDiscovery, AbsentDriversEmptyTablesAndAnOpenConnectionGiveNothing) {
     {
         Sim::Host sim;
         sim.Install();
+        SysTest::LogCapture log(0x2000);
         Common::list<std::string> hbas, nvme;
         EXPECT_TRUE(Discover(hbas, nvme).empty());
+        EXPECT_TRUE(log.Has("Adapters Expected = 0, Added = 0"));
         EXPECT_TRUE(hbas.empty());
         EXPECT_TRUE(nvme.empty());
     }

@@ -152,3 +152,26 @@ TEST_F(NvmeHost, LoadsOnlyRegularFilesAsImages) {
 }
 
 } // namespace
+
+#include "system/esxidiscovery.h"
+
+namespace {
+
+TEST_F(NvmeHost, DiscoveryReadsNoMoreAdaptersThanTheListHolds) {
+    sim.RegisterMgmtCallback("nvmeMgmt", 16, [](Sim::Host&, std::uint64_t, std::uint32_t, void* const* a) {
+        std::int32_t count = 1000;
+        std::memcpy(a[0], &count, 4);
+        NvmeAdapterEntry* entries = static_cast<NvmeAdapterEntry*>(a[1]);
+        for (int i = 0; i < NVME_MAX_ADAPTERS; ++i) {
+            std::memset(&entries[i], 0, sizeof entries[i]);
+            std::strcpy(entries[i].name, "vmhba64");
+            std::strcpy(entries[i].signature, "nvmeMgmt-vmhba64");
+        }
+        return 0;
+    });
+    Common::list<std::string> nvme;
+    EXPECT_EQ(Interface::SysMod::Discovery::DiscoverNVMeDevices(nvme), NVME_MAX_ADAPTERS);
+    EXPECT_EQ(nvme.size(), static_cast<std::size_t>(NVME_MAX_ADAPTERS));
+}
+
+} // namespace

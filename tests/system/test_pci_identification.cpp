@@ -4,6 +4,7 @@
 
 #include "sim/Host.h"
 #include "system/esxidiscovery.h"
+#include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;
 
@@ -32,8 +33,10 @@ TEST_F(PciHost, IdentifiesTheFunctionCarryingTheBoardId) {
                 "00000b\te2\t1234abcd\t0\tqrdv\n");
     sim.AddFile("/proc/bus/pci/0b/1c.2", Config(0x1d49, 0x0600));
     fields[1] = "1d490600";
+    SysTest::LogCapture log(0x2000);
     D::GetPCIIDFromOperatingSystem(fields, false);
     EXPECT_EQ(fields[0], "1234ABCD");
+    EXPECT_TRUE(log.Has("Found PCI ID --> 1234ABCD"));
     EXPECT_EQ(fields[15], "");
 
     D::GetPCIBDFFromOperatingSystem(fields);
@@ -83,8 +86,10 @@ TEST_F(PciHost, BoardIdsThatCannotMatchLeaveTheFieldsAlone) {
 
 TEST_F(PciHost, MissingListOrConfigurationFindsNothing) {
     fields[1] = "1d490600";
+    SysTest::LogCapture log(0x2000);
     D::GetPCIBDFFromOperatingSystem(fields);
     EXPECT_EQ(fields[15], "0000000000");
+    EXPECT_TRUE(log.Has("Error: PCI Device ID was not found in /proc for 1d490600. The device won't be enumerated"));
     sim.AddFile("/proc/bus/pci/devices", "000001\t00\t11112222\t0\tqrdv\n");
     D::GetPCIIDFromOperatingSystem(fields, false);
     EXPECT_EQ(fields[0], "");

@@ -5,8 +5,10 @@
 
 #include "sim/Host.h"
 #include "system/esxidiscovery.h"
+#include "system/legacyraid.h"
 #include "system/sysmodutils.h"
 #include "tests/system/DiscoveryScenario.h"
+#include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;
 
@@ -78,10 +80,17 @@ TEST(SisDiscovery, DroppedFilesKeepTheirPositionAndBadNodesFail) {
     sim.AddFile("/dev/plain", "x");
     sim.AddSymlink("/dev/qkv3", "plain");                    // leads to a regular file
     D::StorageAdapterDiscoveryPredicate base;
+    SysTest::LogCapture log(0x2000);
     std::vector<std::vector<std::string>> t = Discover(base);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0][4], "/dev/qkv1");
     EXPECT_EQ(t[0][1], "13870701");
+    EXPECT_TRUE(log.Has("Node /dev/qkv3 is not valid"));
+    EXPECT_FALSE(log.Has("Node /dev/qkv2 is not valid"));   // not a link: no message
+    EXPECT_TRUE(log.Has("Node /dev/qkv1 is a valid device node!"));
+    EXPECT_TRUE(log.Has("TestSISDeviceNode: Adapter passes!"));
+    EXPECT_TRUE(log.Has("TestSISDeviceNode: Protocol Address: SCSI:2:0:0"));
+    EXPECT_TRUE(log.Has("Board ID: 13870701"));
 }
 
 TEST(SisDiscovery, DefaultsAndThePredicate) {
@@ -111,6 +120,48 @@ TEST(SisDiscovery, WithoutSupplementalInformationTheAdapterFindsItsOwnEnclosureD
     EXPECT_EQ(t[0][21], "SCSI:0:2:0");
     EXPECT_EQ(t[1][21], "SCSI:0:3:0");
     EXPECT_EQ(t[1][24], "SCSI:0:3:0");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SisDiscovery, RawRequestsReachTheAdaptersVirtualDevice) {
+    Sim::Host sim(ScenarioOf(SisScenario(1, R"(, "arrays": [], "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000}])")));
+    sim.Install();
+    Core::SysMod::OpenDeviceNode node(std::string("/dev/qkv0"), false);
+    ASSERT_TRUE(node.isOpen());
+    unsigned char cdb[12] = {0xC3, 0x02, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0};
+    unsigned char data[8] = {};
+    unsigned char sense[40] = {};
+    unsigned int transferred = 0, senseReturned = 0;
+    unsigned char scsiStatus = 0xFF, srbStatus = 0;
+    ASSERT_TRUE(Core::SysMod::SendVEXSCSIPassthrough(node, 1, 0, 0, 12, cdb, transferred, data, sizeof data,
+                                                     Interface::SysMod::Command::TRANSFER_IN, senseReturned, sense,
+                                                     sizeof sense, scsiStatus, srbStatus));
+    EXPECT_EQ(scsiStatus, 0);
+    EXPECT_EQ(srbStatus, 1);
+    EXPECT_EQ(transferred, 8u);
+    EXPECT_EQ(data[3], 24);   // one drive
+
+    // Another target: no device. A long CDB and a read without a buffer are refused unsent.
+    ASSERT_TRUE(Core::SysMod::SendVEXSCSIPassthrough(node, 0, 1, 0, 12, cdb, transferred, data, sizeof data,
+                                                     Interface::SysMod::Command::TRANSFER_IN, senseReturned, sense,
+                                                     sizeof sense, scsiStatus, srbStatus));
+    EXPECT_EQ(srbStatus, 0x20);
+    std::size_t sent = sim.Controllers().History().size();
+    unsigned char longCdb[17] = {0x12};
+    EXPECT_FALSE(Core::SysMod::SendVEXSCSIPassthrough(node, 1, 0, 0, 17, longCdb, transferred, data, sizeof data,
+                                                      Interface::SysMod::Command::TRANSFER_IN, senseReturned, sense,
+                                                      sizeof sense, scsiStatus, srbStatus));
+    EXPECT_FALSE(Core::SysMod::SendVEXSCSIPassthrough(node, 1, 0, 0, 6, cdb, transferred, nullptr, 0,
+                                                      Interface::SysMod::Command::TRANSFER_IN, senseReturned, sense,
+                                                      sizeof sense, scsiStatus, srbStatus));
+    unsigned char testUnitReady[6] = {};
+    EXPECT_TRUE(Core::SysMod::SendVEXSCSIPassthrough(node, 1, 0, 0, 6, testUnitReady, transferred, nullptr, 0,
+                                                     Interface::SysMod::Command::TRANSFER_NONE, senseReturned, sense,
+                                                     sizeof sense, scsiStatus, srbStatus));
+    EXPECT_EQ(sim.Controllers().History().size(), sent + 1);
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+#include "command/BmicCommand.h"
+
+#include <cstring>
+
+#include "foundation/DebugLogger.h"
+#include "foundation/Thread.h"
+
+namespace {
+const std::uint32_t SENSE_LENGTH = 32;
+}
+
+BmicCommand::BmicCommand() : m_noCache(false), m_passThrough(false), m_timeout(0), m_numMaxRetries(DEFAULT_MAX_RETRIES) {
+    std::memset(&m_request, 0, sizeof m_request);
+}
+
+BmicCommand::~BmicCommand() {}
+
+bool BmicCommand::sendCommand(BMICDevice& device) {
+    return device.sendBMICCommand(*this);
+}
+
+bool BmicCommand::isRetryable(const std::uint8_t* sense) const {
+    if (m_request.scsiStatus != 2)
+        return false;
+    std::uint8_t responseCode = sense[0] & 0x7F;
+    if (responseCode != 0x70 && responseCode != 0x71)
+        return false;
+    std::uint8_t key = sense[2] & 0x0F;
+    std::uint8_t asc = sense[12];
+    return key == 6 || ((key == 2 || key == 5) && asc == 0x04);
+}
+
+bool BmicCommand::operator()(BMICDevice& device) {
+    ResetStatus();
+    std::uint8_t sense[SENSE_LENGTH];
+    std::memset(sense, 0, sizeof sense);
+    m_request.senseBuffer = sense;
+    m_request.senseSize = SENSE_LENGTH;
+    m_request.timeout = m_timeout;
+
+    PreProcessCommand();
+
+    // Counted wider than the limit so that a limit of 255 still ends.
+    unsigned int attempts = 0;
+    bool sent = false;
+    for (;;) {
+        std::memset(sense, 0, sizeof sense);
+        sent = sendCommand(device);
+        ++attempts;
+        if (!isRetryable(sense))
+            break;
+        if (m_numMaxRetries != 0) {
+            Common::DebugLogger::LogCommand("BMIC COMMAND RETRY");
+            Common::Synchronization::Sleep(RETRY_PAUSE_MS);
+        }
+        if (attempts > m_numMaxRetries)
+            break;
+    }
+
+    PostProcessCommand();
+
+    bool result;
+    if (m_request.lowLevelStatus != 0) {
+        m_lowLevelStatus = m_request.lowLevelStatus;
+        bCommandDelivered = false;
+        result = false;
+    } else if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
+        result = sent;
+    } else {
+        m_commandStatus = m_request.commandStatus;
+        m_scsiStatus = m_request.scsiStatus;
+        std::uint32_t senseLength = m_request.senseSize < SENSE_LENGTH ? m_request.senseSize : SENSE_LENGTH;
+        if (senseLength > 1) {
+            m_senseKey = sense[2] & 0x0F;
+            m_asc = sense[12];
+            m_ascq = sense[13];
+        }
+        result = m_commandStatus == 2 || m_commandStatus == 3;
+    }
+    // The sense buffer lives only for this run.
+    m_request.senseBuffer = nullptr;
+    return result;
+}

@@ -1,0 +1,85 @@
+// ATA PASS-THROUGH(16) (85h) to the SATA drives behind a controller:
+// IDENTIFY DEVICE, with the registers returned in descriptor-format sense.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/Host.h"
+#include "sim/emulator/ReportLuns.h"
+
+namespace Sim {
+
+namespace {
+
+const std::uint8_t kAtaIdentifyDevice = 0xEC;
+const std::uint8_t kAtaStatusReady = 0x50;
+const std::uint8_t kAtaStatusError = 0x51;
+const std::uint8_t kAtaErrorAbort = 0x04;
+
+// An ATA text field: two characters a word, the first in the high byte.
+void PutAtaText(std::uint8_t* data, std::size_t firstWord, std::size_t words, const std::string& text) {
+    for (std::size_t i = 0; i < words * 2; ++i) {
+        std::uint8_t c = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+        std::size_t at = firstWord * 2 + (i ^ 1);
+        data[at] = c;
+    }
+}
+
+// Descriptor sense carrying the ATA status return descriptor.
+std::vector<std::uint8_t> AtaReturn(std::uint8_t error, std::uint8_t status, std::uint8_t device) {
+    std::vector<std::uint8_t> sense(22, 0);
+    sense[0] = 0x72;
+    sense[1] = 0x01;                   // recovered error
+    sense[2] = 0x00;
+    sense[3] = 0x1D;                   // ATA pass through information available
+    sense[7] = 14;
+    sense[8] = 0x09;
+    sense[9] = 0x0C;
+    sense[10] = 0x01;                  // extend
+    sense[11] = error;
+    sense[20] = device;
+    sense[21] = status;
+    return sense;
+}
+
+const PhysicalDrive* DriveAt(const Controller& c, const Lun& lun) {
+    for (std::size_t i = 0; i < c.drives.size(); ++i)
+        if (IndexLun(DriveIndex(c, i)) == lun) return &c.drives[i];
+    return nullptr;
+}
+
+void PassThrough(Request& r, Answer& a) {
+    const Command& c = r.command;
+    const PhysicalDrive* d = c.cdb.size() == 16 ? DriveAt(r.controller, c.lun) : nullptr;
+    if (d == nullptr || d->interface != "SATA") {
+        InvalidCommand(a);
+        return;
+    }
+    std::uint8_t command = c.cdb[14];
+    a.scsiStatus = kStatusCheckCondition;
+    a.commandStatus = kCommandTargetStatus;
+    if (command != kAtaIdentifyDevice || c.data == nullptr || c.dataLength < 512) {
+        a.sense = AtaReturn(kAtaErrorAbort, kAtaStatusError, 0);
+        return;
+    }
+    std::uint8_t* data = c.data;
+    std::memset(data, 0, 512);
+    PutAtaText(data, 10, 10, d->serial);
+    PutAtaText(data, 23, 4, d->firmware);
+    PutAtaText(data, 27, 20, d->model);
+    std::uint64_t blocks = d->blocks;
+    for (int w = 0; w < 4; ++w) {          // words 100-103: 48-bit sector count
+        data[200 + w * 2] = static_cast<std::uint8_t>(blocks >> (16 * w));
+        data[201 + w * 2] = static_cast<std::uint8_t>(blocks >> (16 * w + 8));
+    }
+    a.transferred = 512;
+    a.sense = AtaReturn(0, kAtaStatusReady, 0);
+}
+
+} // namespace
+
+void InstallAtaPassThrough(Host& host) { host.Controllers().RegisterScsi(0x85, PassThrough); }
+
+} // namespace Sim

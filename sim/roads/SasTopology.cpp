@@ -1,0 +1,230 @@
+// The SAS topology of a simulated CSMI adapter, its GET PHY INFO answer and
+// the SMP REPORT GENERAL and DISCOVER functions of its expanders.
+
+#include "sim/roads/SasTopology.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "sim/Host.h"
+#include "sim/roads/Discovery.h"
+
+namespace Sim {
+
+namespace {
+
+const unsigned long kGetPhyInfo = 0xCC770014ul;
+const unsigned long kSmpPassthru = 0xCC770017ul;
+const std::uint32_t kPhyInfoSize = 2072;
+const std::uint32_t kSmpSize = 2084;
+
+bool Hex(const std::string& text, SasAddress& out) {
+    if (text.size() != 16) return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned v = 0;
+        for (int k = 0; k < 2; ++k) {
+            char c = text[i * 2 + k];
+            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        out[i] = static_cast<std::uint8_t>(v);
+    }
+    return true;
+}
+
+SasAddress Derived(const Controller& c, std::uint8_t kind, std::size_t n) {
+    SasAddress a{0x50, 0x01, 0x38, 0x70, 0, 0, 0, 0};
+    std::uint32_t h = 2166136261u;
+    for (char ch : c.serial) h = (h ^ static_cast<std::uint8_t>(ch)) * 16777619u;
+    a[4] = static_cast<std::uint8_t>(h >> 8);
+    a[5] = static_cast<std::uint8_t>(h);
+    a[6] = kind;
+    a[7] = static_cast<std::uint8_t>(n);
+    return a;
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+const Controller* CsmiController(Host& host, const IoctlCall& call) {
+    if (call.binding.transport != "csmi" || call.binding.controller < 0 ||
+        static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size())
+        return nullptr;
+    return &host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+}
+
+int PhyInfo(Host& host, const IoctlCall& call) {
+    const Controller* c = CsmiController(host, call);
+    if (!c || !call.arg) {
+        errno = c ? EFAULT : ENOTTY;
+        return -1;
+    }
+    std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
+    if (Get32(b + 4) < kPhyInfoSize) {
+        Put32(b + 8, 3);   // invalid parameter
+        return 0;
+    }
+    Put32(b + 8, 0);
+    std::memset(b + 20, 0, kPhyInfoSize - 20);
+    SasTopology t = TopologyOf(*c);
+    unsigned reported = static_cast<unsigned>(t.adapterPhys.size());
+    if (c->options.is_object() && c->options.contains("reportedPhys") && c->options["reportedPhys"].is_number_unsigned())
+        reported = c->options["reportedPhys"].get<unsigned>();
+    b[20] = static_cast<std::uint8_t>(reported);
+    for (std::size_t i = 0; i < t.adapterPhys.size() && i < 32; ++i) {
+        std::uint8_t* e = b + 24 + 64 * i;
+        const SasPhy& p = t.adapterPhys[i];
+        e[0] = 0x10;                                   // the adapter: an end device
+        e[2] = 0x0F;                                   // initiator protocols
+        std::copy(t.adapter.begin(), t.adapter.end(), e + 12);
+        e[20] = static_cast<std::uint8_t>(i);
+        e[28] = static_cast<std::uint8_t>(p.attachedType >= 2 ? 0 : i);   // the expander's wide port is port 0
+        e[29] = p.attachedType ? 0x0A : 0;             // 6 Gb/s
+        e[36] = static_cast<std::uint8_t>(p.attachedType * 16);
+        e[39] = p.targetProtocol;
+        std::copy(p.attached.begin(), p.attached.end(), e + 48);
+    }
+    return 0;
+}
+
+// REPORT GENERAL and DISCOVER of the topology's expanders; any other request
+// is answered as an unknown SMP function.
+int Smp(Host& host, const IoctlCall& call) {
+    const Controller* c = CsmiController(host, call);
+    if (!c || !call.arg) {
+        errno = c ? EFAULT : ENOTTY;
+        return -1;
+    }
+    std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
+    if (Get32(b + 4) < kSmpSize) {
+        Put32(b + 8, 3);
+        return 0;
+    }
+    Put32(b + 8, 0);
+    std::memset(b + 1056, 0, kSmpSize - 1056);
+    SasAddress destination;
+    std::copy(b + 24, b + 32, destination.begin());
+    SasTopology t = TopologyOf(*c);
+    const SasExpander* x = nullptr;
+    for (const SasExpander& e : t.expanders)
+        if (e.address == destination) x = &e;
+    std::uint8_t* r = b + 1064;
+    r[0] = 0x41;
+    r[1] = b[37];
+    if (!x) {
+        Put32(b + 1060, 4);
+        r[2] = 0x01;   // no expander of the scenario: unknown SMP function
+        return 0;
+    }
+    if (b[37] == 0x00) {
+        r[2] = 0;
+        r[9] = static_cast<std::uint8_t>(x->phys.size());
+        Put32(b + 1060, 32);
+        return 0;
+    }
+    if (b[37] == 0x10) {
+        std::uint8_t phy = b[45];
+        r[9] = phy;
+        if (phy >= x->phys.size()) {
+            r[2] = 0x10;   // phy does not exist
+            Put32(b + 1060, 4);
+            return 0;
+        }
+        const SasPhy& p = x->phys[phy];
+        r[2] = 0;
+        r[12] = static_cast<std::uint8_t>(p.attachedType << 4);
+        r[15] = p.targetProtocol;
+        std::copy(x->address.begin(), x->address.end(), r + 16);
+        std::copy(p.attached.begin(), p.attached.end(), r + 24);
+        r[43] = p.virtualPhy ? 0x80 : 0;
+        Put32(b + 1060, 56);
+        return 0;
+    }
+    Put32(b + 1060, 4);
+    r[2] = 0x01;   // unknown SMP function
+    return 0;
+}
+
+} // namespace
+
+SasAddress DriveSasAddress(const Controller& c, std::size_t position) {
+    SasAddress a;
+    const nlohmann::json& o = c.drives[position].options;
+    if (o.is_object() && o.contains("sasAddress") && o["sasAddress"].is_string() && Hex(o["sasAddress"], a)) return a;
+    return Derived(c, 0x10, position);
+}
+
+SasAddress EnclosureSasAddress(const Controller& c, std::size_t position) {
+    SasAddress a;
+    const nlohmann::json& o = c.enclosures[position].options;
+    if (o.is_object() && o.contains("sasAddress") && o["sasAddress"].is_string() && Hex(o["sasAddress"], a)) return a;
+    return Derived(c, 0x1D, position);
+}
+
+SasTopology TopologyOf(const Controller& c) {
+    SasTopology t;
+    t.adapter = Derived(c, 0x00, 0);
+    t.adapterPhys.resize(8);
+    auto endDevice = [&](std::size_t i) {
+        SasPhy p;
+        p.attachedType = 1;
+        p.targetProtocol = c.drives[i].interface == "SATA" ? 0x01 : 0x08;
+        p.attached = DriveSasAddress(c, i);
+        return p;
+    };
+    const nlohmann::json* expander = nullptr;
+    if (c.options.is_object() && c.options.contains("expander")) expander = &c.options["expander"];
+    bool behindExpander = expander && (expander->is_object() || (expander->is_boolean() && expander->get<bool>()));
+    if (!behindExpander) {
+        for (std::size_t i = 0; i < c.drives.size() && i < t.adapterPhys.size(); ++i) t.adapterPhys[i] = endDevice(i);
+        return t;
+    }
+    SasExpander x;
+    x.address = Derived(c, 0x20, 0);
+    unsigned wide = 4;
+    if (expander->is_object()) {
+        if (expander->contains("sasAddress") && (*expander)["sasAddress"].is_string()) Hex((*expander)["sasAddress"], x.address);
+        x.fanout = expander->value("fanout", false);
+        wide = expander->value("wide", 4u);
+    }
+    for (std::size_t i = 0; i < c.drives.size(); ++i) x.phys.push_back(endDevice(i));
+    // The expander's phys towards the adapter lead back to it.
+    for (unsigned w = 0; w < wide; ++w) {
+        SasPhy up;
+        up.attachedType = 1;
+        up.attached = t.adapter;
+        x.phys.push_back(up);
+    }
+    x.phys.push_back(SasPhy());   // an empty phy
+    for (std::size_t e = 0; e < c.enclosures.size(); ++e) {
+        SasPhy sep;
+        sep.attachedType = 1;
+        sep.virtualPhy = true;
+        sep.attached = EnclosureSasAddress(c, e);
+        x.phys.push_back(sep);
+    }
+    for (unsigned w = 0; w < wide && w < t.adapterPhys.size(); ++w) {
+        t.adapterPhys[w].attachedType = x.fanout ? 3 : 2;
+        t.adapterPhys[w].targetProtocol = 0x02;
+        t.adapterPhys[w].attached = x.address;
+    }
+    t.expanders.push_back(x);
+    return t;
+}
+
+void InstallSasTopology(Host& host) {
+    host.RegisterIoctl(kGetPhyInfo, PhyInfo);
+    host.RegisterIoctl(kSmpPassthru, Smp);
+}
+
+} // namespace Sim

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "command/BMICDevice.h"
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/payload/Typed.h"
+#include "tests/command/CommandSimFixture.h"
+
+using namespace CommandTest;
+
+namespace {
+
+typedef SenseControllerCommand<IdentifyControllerTrait> IdentifyController;
+
+class BmicCommandTest : public SimController {
+protected:
+    ConcreteBMICDevice device{controller, 64, 128};
+
+    // Answers a controller read opcode with a fixed outcome.
+    void Answer(std::uint8_t opcode, std::uint16_t commandStatus, std::uint8_t scsiStatus,
+                std::vector<std::uint8_t> sense, int error = 0) {
+        sim.Controllers().RegisterBmic(false, opcode, [=](Sim::Request&, Sim::Answer& a) {
+            a.error = error;
+            a.commandStatus = commandStatus;
+            a.scsiStatus = scsiStatus;
+            a.sense = sense;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(BmicCommandTest, IdentifyControllerFrameAndPayload) {
+    IdentifyController identify;
+    ASSERT_TRUE(identify(device));
+    ASSERT_EQ(Sent(), 1u);
+    const std::vector<std::uint8_t>& cdb = Last().cdb;
+    ASSERT_EQ(cdb.size(), 10u);
+    EXPECT_EQ(cdb, (std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0, 0x11, 0x04, 0x00, 0}));
+    EXPECT_TRUE(Sim::IsControllerLun(Last().lun));
+
+    typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
+    Payload::Typed<L> id(identify.payload().bytes(), identify.payloadSize());
+    EXPECT_EQ(id.text(L::sRAMFirmwareRev), "8.32");
+    // The device learned the opcode's size.
+    EXPECT_EQ(device.readSizeFromCacheFor(0x11), 1024u);
+    EXPECT_TRUE(identify.commandDelivered());
+    EXPECT_EQ(identify.statusDescription(), std::string("ATTR_VALUE_STATUS_SUCCESS"));
+}
+
+TEST_F(BmicCommandTest, PhysicalDriveNumberPlacement) {
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(0x0102);
+    identify.Request()->deviceIndex = 0x00AA;   // the unit's low byte is the caller's
+    EXPECT_FALSE(identify(device));              // no drive 0x0102 behind the controller
+    const std::vector<std::uint8_t>& cdb = Last().cdb;
+    EXPECT_EQ(cdb[1], 0xAA);
+    EXPECT_EQ(cdb[2], 0x02);
+    EXPECT_EQ(cdb[3], 0x00);
+    EXPECT_EQ(cdb[5], 0x00);
+    EXPECT_EQ(cdb[6], 0x15);
+    EXPECT_EQ(cdb[7], 0x0C);   // 3072 bytes
+    EXPECT_EQ(cdb[8], 0x00);
+    EXPECT_EQ(cdb[9], 0x01);
+    EXPECT_EQ(identify.bSenseKey(), 5);
+    EXPECT_EQ(identify.bASC(), 0x25);
+
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> second(1);
+    ASSERT_TRUE(second(device));
+    typedef Payload::Layout::_PHYSICAL_DRIVE_STATUS L;
+    Payload::Typed<L> id(second.payload().bytes(), second.payloadSize());
+    EXPECT_EQ(id.text(L::sDriveSerialNumber).substr(0, 4), "1S2N");
+    EXPECT_EQ(id.value(L::qwBIGTotalBlockCount), 2000u);
+}
+
+TEST_F(BmicCommandTest, LogicalDriveUnitField) {
+    SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(0x0203);
+    identify(device);
+    const std::vector<std::uint8_t>& cdb = Last().cdb;
+    EXPECT_EQ(cdb[1], 0x03);
+    EXPECT_EQ(cdb[9], 0x02);
+    EXPECT_EQ(cdb[2] | cdb[3] | cdb[4] | cdb[5], 0);
+    EXPECT_EQ(cdb[6], 0x10);
+}
+
+TEST_F(BmicCommandTest, ReadSizeCacheSharedByOpcode) {
+    // A 17-byte power mode read first fixes the length of the 1-byte one.
+    SenseControllerCommand<GetPowerModeTrait> power;
+    power(device);
+    SenseControllerCommand<GetDefaultPowerModeTrait> defaults;
+    defaults(device);
+    EXPECT_EQ(Last().cdb[8], 17);
+    EXPECT_EQ(defaults.payloadSize(), 17u);
+
+    ConcreteBMICDevice other(controller, 64, 128);
+    SenseControllerCommand<GetDefaultPowerModeTrait> first;
+    first(other);
+    EXPECT_EQ(Last().cdb[8], 1);
+    SenseControllerCommand<GetPowerModeTrait> later;
+    later(other);
+    EXPECT_EQ(Last().cdb[8], 17);
+    EXPECT_EQ(later.payloadSize(), 17u);
+}
+
+TEST_F(BmicCommandTest, NoTransferAndSetCommandsIgnoreSizeCache) {
+    device.WriteSizeToCacheFor(0x63, 4096);
+    NoTransferControllerCommand<SoftResetControllerTrait> reset;
+    reset(device);
+    EXPECT_EQ(Last().cdb[0], 0x27);
+    EXPECT_EQ(Last().dataLength, 0u);
+    EXPECT_EQ(Last().cdb[7] | Last().cdb[8], 0);
+    EXPECT_EQ(device.readSizeFromCacheFor(0x40), 0u);
+
+    SetControllerCommand<SetControllerParametersTrait> set;
+    set(device);
+    EXPECT_EQ(Last().cdb[0], 0x27);
+    EXPECT_EQ((Last().cdb[7] << 8) | Last().cdb[8], 512);
+}
+
+TEST_F(BmicCommandTest, TransferCountOverridesFrameLength) {
+    SenseControllerCommand<SenseSurfaceStatusTrait> surface;
+    surface.SetTransferCount(3);
+    surface(device);
+    EXPECT_EQ(Last().cdb[7], 0);
+    EXPECT_EQ(Last().cdb[8], 3);
+}
+
+TEST_F(BmicCommandTest, RetryRule) {
+    struct Case {
+        const char* name;
+        std::uint32_t unitAttentions;
+        std::uint32_t notReady;
+        int maxRetries;   // -1: the default
+        std::size_t sends;
+        std::size_t retryLines;
+        bool result;
+    } cases[] = {
+        {"one unit attention", 1, 0, -1, 2, 1, true},
+        {"one becoming ready", 0, 1, -1, 2, 1, true},
+        {"no retries allowed", 1, 0, 0, 1, 0, false},
+        {"always unit attention", 1000, 0, -1, 61, 61, false},
+        {"limit 255 still ends", 1000, 0, 255, 256, 256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Model().controllers[0].unitAttentions = c.unitAttentions;
+        sim.Model().controllers[0].notReady = c.notReady;
+        sim.Controllers().ResetConditions();
+        sim.Controllers().ClearHistory();
+        sim.SimClock().ClearSleeps();
+        Common::shared_ptr<Common::OutputStreamToBuffer> log = CaptureCommandLog();
+
+        IdentifyController identify;
+        if (c.maxRetries >= 0)
+            identify.SetNumMaxRetries(static_cast<unsigned char>(c.maxRetries));
+        EXPECT_EQ(identify(device), c.result);
+        EXPECT_EQ(Sent(), c.sends);
+        std::vector<std::uint32_t> sleeps = sim.SimClock().Sleeps();
+        EXPECT_EQ(sleeps, std::vector<std::uint32_t>(c.retryLines, 2000u));
+        std::string text = *log->buffer();
+        std::size_t lines = 0;
+        for (std::size_t at = text.find("BMIC COMMAND RETRY"); at != std::string::npos;
+             at = text.find("BMIC COMMAND RETRY", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.retryLines);
+        Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+    }
+}
+
+TEST_F(BmicCommandTest, OutcomeDecoding) {
+    std::vector<std::uint8_t> notReadyMedium = Sim::FixedSense(2, 0x3A, 0);
+    std::vector<std::uint8_t> invalidField = Sim::FixedSense(5, 0x24, 0);
+    struct Case {
+        const char* name;
+        std::uint16_t commandStatus;
+        std::uint8_t scsiStatus;
+        std::vector<std::uint8_t> sense;
+        int error;
+        bool result;
+        bool delivered;
+        std::uint8_t key, asc;
+        std::size_t sends;
+    } cases[] = {
+        {"not ready without 04h is final", 1, 2, notReadyMedium, 0, false, true, 2, 0x3A, 1},
+        {"underrun counts as success", 2, 0, {}, 0, true, true, 0, 0, 1},
+        {"failure keeps sense", 1, 2, invalidField, 0, false, true, 5, 0x24, 1},
+        {"transport failure", 0, 0, {}, ENODEV, false, false, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer(0x17, c.commandStatus, c.scsiStatus, c.sense, c.error);
+        sim.Controllers().ClearHistory();
+        SenseControllerCommand<SenseMaintenanceTrait> maintenance;
+        EXPECT_EQ(maintenance(device), c.result);
+        EXPECT_EQ(maintenance.commandDelivered(), c.delivered);
+        EXPECT_EQ(maintenance.bSenseKey(), c.key);
+        EXPECT_EQ(maintenance.bASC(), c.asc);
+        EXPECT_EQ(Sent(), c.sends);
+        if (!c.delivered) {
+            EXPECT_EQ(maintenance.i32LowLevelStatus(), ENODEV);
+            EXPECT_EQ(maintenance.wCommandStatus(), 0);
+        }
+    }
+}
+
+namespace {
+template <class Command>
+struct WipeProbe : Command {
+    using Command::wipeIfSecret;
+};
+} // namespace
+
+TEST(ControllerCommandSecrets, EncryptionPayloadsAreWiped) {
+    WipeProbe<SetControllerCommand<SetEncryptionPasswordTrait> > password;
+    std::memset(password.payload().bytes(), 'K', password.payloadSize());
+    password.wipeIfSecret();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(password.payload().bytes()), 512), std::string(512, '\0'));
+
+    WipeProbe<SetControllerCommand<SetControllerParametersTrait> > plain;
+    std::memset(plain.payload().bytes(), 'K', plain.payloadSize());
+    plain.wipeIfSecret();
+    EXPECT_EQ(plain.payload().bytes()[0], 'K');
+}
+
+TEST_F(BmicCommandTest, EncryptionSubCommandAddress) {
+    SenseEncryptionClass<SenseControllerCommand<SenseEncryptionGetKeyTrait>, SenseEncryptionGetKeyTrait, 4> key;
+    key(device);
+    EXPECT_EQ(Last().cdb[6], 0x1E);
+    EXPECT_EQ(Last().cdb[5], 4);   // the sub-command in the address
+}

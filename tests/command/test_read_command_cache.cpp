@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/BMICDevice.h"
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/ReadCommandCache.h"
+#include "command/SCSIDevice.h"
+#include "command/ScsiCommand.h"
+#include "tests/command/CommandSimFixture.h"
+
+using namespace CommandTest;
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+class Inquiry : public ScsiCommand {
+public:
+    Inquiry(std::uint8_t* buffer, std::uint8_t length) : m_buffer(buffer), m_length(length) {}
+    bool sendCommand(SCSIDevice& device) override {
+        std::uint8_t cdb[6] = {0x12, 0, 0, 0, m_length, 0};
+        return sendCdb(device, cdb, sizeof cdb, TRANSFER_IN, m_buffer, m_length);
+    }
+
+private:
+    std::uint8_t* m_buffer;
+    std::uint8_t m_length;
+};
+
+typedef SenseControllerCommand<IdentifyControllerTrait> IdentifyController;
+
+class ReadCacheTest : public SimController {
+protected:
+    void SetUp() override {
+        SimController::SetUp();
+        CacheOn(controller);
+    }
+    ConcreteBMICDevice bmic{controller, 64, 128};
+    ConcreteSCSIDevice scsi{controller};
+
+    // A read with a raw request of the given buffer size.
+    bool RawRead(std::uint8_t opcode, std::vector<std::uint8_t>& data, std::uint8_t* sense, BMICRequest& r,
+                 bool passThrough = false, bool noCache = false) {
+        std::memset(&r, 0, sizeof r);
+        r.transferType = TRANSFER_IN;
+        r.command = opcode;
+        r.buffer = data.data();
+        r.bufferSize = static_cast<std::uint32_t>(data.size());
+        r.senseBuffer = sense;
+        r.senseSize = 32;
+        return ProcessBMICCommand(controller, r, passThrough, noCache);
+    }
+};
+
+} // namespace
+
+TEST_F(ReadCacheTest, IdenticalReadsSendOnce) {
+    IdentifyController first;
+    ASSERT_TRUE(first(bmic));
+    IdentifyController second;
+    ASSERT_TRUE(second(bmic));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(std::memcmp(first.payload().bytes(), second.payload().bytes(), 1024), 0);
+    EXPECT_EQ(second.wCommandStatus(), 0);
+    EXPECT_TRUE(GetCacheHasContentsForDevice(controller));
+    // Another handle of the same device shares the cache.
+    ConcreteBMICDevice other(Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), 64, 128);
+    IdentifyController third;
+    ASSERT_TRUE(third(other));
+    EXPECT_EQ(Sent(), 1u);
+}
+
+TEST_F(ReadCacheTest, SizesOfHitsAndMisses) {
+    std::uint8_t sense[32];
+    BMICRequest r;
+    std::vector<std::uint8_t> full(1024);
+    ASSERT_TRUE(RawRead(0x11, full, sense, r));
+    ASSERT_EQ(Sent(), 1u);
+
+    std::vector<std::uint8_t> half(512, 0xEE);
+    std::memset(sense, 0xEE, sizeof sense);
+    ASSERT_TRUE(RawRead(0x11, half, sense, r));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(r.commandStatus, 3);
+    EXPECT_EQ(r.scsiStatus, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(sense, sense + 32), std::vector<std::uint8_t>(32, 0));
+    EXPECT_EQ(std::memcmp(half.data(), full.data(), 512), 0);
+
+    std::vector<std::uint8_t> larger(2048);
+    ASSERT_TRUE(RawRead(0x11, larger, sense, r));
+    EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(ReadCacheTest, NoCacheAndPassThrough) {
+    std::uint8_t sense[32];
+    BMICRequest r;
+    std::vector<std::uint8_t> data(1024);
+    // NoCache: not stored when absent...
+    ASSERT_TRUE(RawRead(0x11, data, sense, r, false, true));
+    ASSERT_TRUE(RawRead(0x11, data, sense, r, false, true));
+    EXPECT_EQ(Sent(), 2u);
+    // ...but answered once stored.
+    ASSERT_TRUE(RawRead(0x11, data, sense, r));
+    ASSERT_TRUE(RawRead(0x11, data, sense, r, false, true));
+    EXPECT_EQ(Sent(), 3u);
+    // PassThrough: always sent, never stored.
+    EmptyCacheFor(controller);
+    ASSERT_TRUE(RawRead(0x11, data, sense, r, true));
+    ASSERT_TRUE(RawRead(0x11, data, sense, r, true));
+    EXPECT_EQ(Sent(), 5u);
+    EXPECT_FALSE(GetCacheHasContentsForDevice(controller));
+}
+
+TEST_F(ReadCacheTest, WritesEmptyEveryCacheOfTheDevice) {
+    IdentifyController identify;
+    identify(bmic);
+    std::uint8_t data[36];
+    Inquiry inquiry(data, sizeof data);
+    inquiry(scsi);
+    EXPECT_TRUE(GetCacheHasContentsForDevice(controller));
+    CachingStateFor(controller)->physicalDevicesCached = true;
+    CachingStateFor(controller)->physicalDevices[0].push_back("H1");
+
+    SetControllerCommand<SetControllerParametersTrait> set;
+    set.PassThrough(true);
+    set(bmic);
+    EXPECT_FALSE(GetCacheHasContentsForDevice(controller));
+    EXPECT_FALSE(CachingStateFor(controller)->physicalDevicesCached);
+    EXPECT_TRUE(CachingStateFor(controller)->physicalDevices.empty());
+
+    std::size_t before = Sent();
+    IdentifyController again;
+    again(bmic);
+    EXPECT_EQ(Sent(), before + 1);
+}
+
+TEST_F(ReadCacheTest, InquiryAllocationLengthIsNotPartOfTheKey) {
+    std::uint8_t big[96] = {};
+    Inquiry first(big, sizeof big);
+    ASSERT_TRUE(first(scsi));
+    std::uint8_t small[36] = {};
+    Inquiry second(small, sizeof small);
+    ASSERT_TRUE(second(scsi));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(second.wCommandStatus(), 3);   // a shorter answer from a longer one
+    EXPECT_EQ(std::memcmp(big, small, sizeof small), 0);
+
+    _SCSI_KEY a, b;
+    unsigned char sas[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char cdb36[6] = {0x12, 0, 0, 0, 36, 0}, cdb96[6] = {0x12, 0, 0, 0, 96, 0};
+    MAKE_SCSI_KEY(a, 0x53, sas, cdb36, 6);
+    MAKE_SCSI_KEY(b, 0x53, sas, cdb96, 6);
+    EXPECT_TRUE(a == b);
+    unsigned char cdb16[16] = {0x9E, 0x10, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 32, 0, 0};
+    MAKE_SCSI_KEY(a, 0x53, sas, cdb16, 16);
+    EXPECT_EQ(a.bytes[0], 0x53);
+    EXPECT_EQ(a.bytes[1], 1);
+    EXPECT_EQ(a.bytes[9], 0x9E);
+    EXPECT_EQ(a.bytes[9 + 13], 0);
+    EXPECT_EQ(a.bytes[9 + 9], 8);
+
+    unsigned long long key = 0;
+    MAKE_BMIC_KEY(key, 0x11, 0xAABBCCDD, 0x0102);
+    EXPECT_EQ(key, 0x11ull | (0xAABBCCDDull << 8) | (0x0102ull << 40));
+}
+
+TEST_F(ReadCacheTest, FailedAndRetryableAnswersAreNotStored) {
+    sim.Model().controllers[0].unitAttentions = 1;
+    sim.Controllers().ResetConditions();
+    IdentifyController identify;
+    ASSERT_TRUE(identify(bmic));    // unit attention, then the answer
+    EXPECT_EQ(Sent(), 2u);
+    IdentifyController again;
+    ASSERT_TRUE(again(bmic));
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_EQ(again.bScsiStatus(), 0);
+
+    // A read the controller refuses reaches it each time.
+    SenseControllerCommand<SenseMaintenanceTrait> refused;
+    EXPECT_FALSE(refused(bmic));
+    EXPECT_FALSE(refused(bmic));
+    EXPECT_EQ(Sent(), 4u);
+}
+
+TEST_F(ReadCacheTest, EncryptionAnswersAreNeverKept) {
+    sim.Controllers().RegisterBmic(false, 0x1E, [](Sim::Request& r, Sim::Answer& a) {
+        std::memset(r.command.data, 'S', r.command.dataLength);
+        Sim::Good(a, r.command.dataLength);
+    });
+    SenseEncryptionClass<SenseControllerCommand<SenseEncryptionGetKeyTrait>, SenseEncryptionGetKeyTrait, 4> key;
+    ASSERT_TRUE(key(bmic));
+    ASSERT_TRUE(key(bmic));
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_FALSE(GetCacheHasContentsForDevice(controller));
+}
+
+TEST_F(ReadCacheTest, SwitchesAndDeviceStates) {
+    // A device without a state is never cached.
+    std::string stranger = Handle("OTHER", "CISS:0000000000000000", "ARRAY_CONTROLLER");
+    ConcreteBMICDevice unknown(stranger, 64, 128);
+    IdentifyController a, b;
+    a(unknown);
+    b(unknown);
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_FALSE(IsValidDeviceHandle(stranger));
+    EXPECT_FALSE(GetCacheStateForDevice(stranger));
+
+    IdentifyController c;
+    c(bmic);
+    EXPECT_TRUE(GetCacheHasContentsForDevice(controller));
+    SetCacheStateForDevice(controller, true);   // already on: nothing changes
+    EXPECT_TRUE(GetCacheHasContentsForDevice(controller));
+    SetCacheStateForDevice(controller, false);
+    EXPECT_FALSE(GetCacheHasContentsForDevice(controller));
+    EXPECT_FALSE(GetCacheStateForDevice(controller));
+
+    // Turning the whole cache off drops every state and the default flag.
+    SetCommandCacheState(false);
+    EXPECT_FALSE(IsValidDeviceHandle(controller));
+    EXPECT_FALSE(GetDefaultCacheFlag());
+}
