@@ -60,9 +60,8 @@ std::vector<std::uint8_t> ConfigurationPage(const Enclosure& e) {
     return p;
 }
 
-// Element descriptors: the overall descriptor of each type carries the
-// enclosure firmware version at text offset 4 for the controller
-// electronics.
+// Element descriptors: the overall descriptor of the controller
+// electronics starts its text with the enclosure firmware version.
 std::vector<std::uint8_t> ElementDescriptorPage(const Enclosure& e) {
     std::vector<std::uint8_t> p(8, 0);
     p[0] = 0x07;
@@ -71,8 +70,8 @@ std::vector<std::uint8_t> ElementDescriptorPage(const Enclosure& e) {
         if (type == 0x07) {
             std::vector<std::uint8_t> d(4 + 8, 0);
             d[3] = 8;
-            PutText(d, 4, "FW", 4);
-            PutText(d, 8, Version4(e.firmware), 4);
+            PutText(d, 4, Version4(e.firmware), 4);
+            PutText(d, 8, "ESCE", 4);
             p.insert(p.end(), d.begin(), d.end());
         } else {
             p.insert(p.end(), {0, 0, 0, 0});
