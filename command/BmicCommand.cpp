@@ -70,10 +70,15 @@ bool BmicCommand::operator()(BMICDevice& device) {
         m_commandStatus = m_request.commandStatus;
         m_scsiStatus = m_request.scsiStatus;
         std::uint32_t senseLength = m_request.senseSize < SENSE_LENGTH ? m_request.senseSize : SENSE_LENGTH;
+        // Only bytes the controller returned are read; descriptor-format
+        // sense keeps its fields at its own places.
         if (senseLength > 1) {
-            m_senseKey = sense[2] & 0x0F;
-            m_asc = sense[12];
-            m_ascq = sense[13];
+            auto at = [&](std::uint32_t i) -> std::uint8_t { return i < senseLength ? sense[i] : 0; };
+            std::uint8_t responseCode = at(0) & 0x7F;
+            bool descriptor = responseCode == 0x72 || responseCode == 0x73;
+            m_senseKey = at(descriptor ? 1 : 2) & 0x0F;
+            m_asc = at(descriptor ? 2 : 12);
+            m_ascq = at(descriptor ? 3 : 13);
         }
         result = m_commandStatus == 2 || m_commandStatus == 3;
     }

@@ -30,6 +30,9 @@ inline bool run(BmicCommand& command, BMICDevice& device) {
 inline bool run(ScsiCommand& command, SCSIDevice& device) {
     return command(device);
 }
+inline bool run(NVMECommand& command, NVMEDevice& device) {
+    return command(device);
+}
 } // namespace Detail
 
 // Controller commands (on a BMICDevice) and SCSI commands (on a SCSIDevice).
@@ -48,8 +51,7 @@ template <class Device>
 bool executeCommand(NVMECommand& command, Device& device, Core::OperationReturn& result) {
     if (!static_cast<bool>(result))
         return true;
-    NVMEDevice& nvme = device;
-    if (command(nvme))
+    if (Detail::run(command, device))
         return true;
     return Detail::publishFailure(command, result);
 }

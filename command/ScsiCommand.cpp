@@ -36,22 +36,24 @@ void ScsiCommand::decodeSense(const std::uint8_t* sense, std::uint32_t length) {
         length = SENSE_LENGTH;
     if (length <= 1)
         return;
-    std::uint8_t responseCode = sense[0] & 0x7F;
+    // Only bytes the device returned are read.
+    auto at = [&](std::uint32_t i) -> std::uint8_t { return i < length ? sense[i] : 0; };
+    std::uint8_t responseCode = at(0) & 0x7F;
     if (responseCode == 0x70 || responseCode == 0x71) {
-        m_senseKey = sense[2] & 0x0F;
-        m_asc = sense[12];
-        m_ascq = sense[13];
-        m_senseKeySpecific[0] = sense[15];
-        m_senseKeySpecific[1] = sense[16];
-        m_senseKeySpecific[2] = sense[17];
+        m_senseKey = at(2) & 0x0F;
+        m_asc = at(12);
+        m_ascq = at(13);
+        m_senseKeySpecific[0] = at(15);
+        m_senseKeySpecific[1] = at(16);
+        m_senseKeySpecific[2] = at(17);
     } else if (responseCode == 0x72 || responseCode == 0x73) {
-        m_senseKey = sense[1] & 0x0F;
-        m_asc = sense[2];
-        m_ascq = sense[3];
-        if (sense[7] != 0 && sense[8] == 0x02 && sense[9] == 0x06) {
-            m_senseKeySpecific[0] = sense[12];
-            m_senseKeySpecific[1] = sense[13];
-            m_senseKeySpecific[2] = sense[14];
+        m_senseKey = at(1) & 0x0F;
+        m_asc = at(2);
+        m_ascq = at(3);
+        if (at(7) != 0 && at(8) == 0x02 && at(9) == 0x06 && length > 14) {
+            m_senseKeySpecific[0] = at(12);
+            m_senseKeySpecific[1] = at(13);
+            m_senseKeySpecific[2] = at(14);
         }
     }
 }

@@ -5,7 +5,7 @@ namespace Sim {
 // Transports, one line each (defined in their own sim files).
 void InstallScsiGeneric(Host& host);   // SG_IO with sg_io_hdr and sg_io_v4
 void InstallCissPassthru(Host& host);  // CISS regular and big pass-through, register new disk, reset
-void InstallCsmi(Host& host);          // CSMI information, SSP and SMP pass-through, pause and resume
+void InstallCsmi(Host& host);          // CSMI information, SSP pass-through, pause and resume
 void InstallDiscoveryTransports(Host& host);   // driver version, PCI location, SIS FIB and revision
 void InstallReportLuns(Host& host);    // REPORT PHYSICAL LUNS, report logical units
 void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices behind them

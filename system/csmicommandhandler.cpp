@@ -203,6 +203,8 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     bool result = false;
     if (!node.isOpen()) {
         lowLevelError_ = static_cast<unsigned int>(node.errorCode());
+    } else if (dataLength > 0xFFFFFFFFu - CSMI_SSP_HEADER_SIZE) {
+        lowLevelError_ = EINVAL;   // the header's length could not hold the buffer size
     } else {
         lowLevelError_ = 0;
         const unsigned int length = dataLength;

@@ -38,8 +38,6 @@ namespace Interface {
 namespace SysMod {
 namespace Discovery {
 
-typedef std::string PropertyTable[28];
-
 enum EnStorageAdapterType : std::int32_t {
     STORAGE_ADAPTER_DRIVER_CONTROLLER = 0,
     STORAGE_ADAPTER_CSMI_HBA = 5,

@@ -9,6 +9,7 @@
 #include "foundation/Conversion.h"
 #include "system/csmicommandhandler.h"
 #include "system/ioctlhandler.h"
+#include "system/legacyraid.h"
 #include "system/nativecommandhandler.h"
 #include "system/sysmodlog.h"
 
@@ -149,7 +150,8 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
     default: io.dxfer_direction = SG_DXFER_NONE; break;
     }
     io.cmd_len = static_cast<unsigned char>(cdbLength);
-    io.mx_sb_len = sense != nullptr ? static_cast<unsigned char>(senseLength) : 0;
+    // The header's sense size is 8 bits: a larger buffer takes 255 bytes.
+    io.mx_sb_len = sense != nullptr ? static_cast<unsigned char>(std::min(senseLength, 255u)) : 0;
     io.dxfer_len = io.dxfer_direction == SG_DXFER_NONE ? 0 : dataLength;
     io.dxferp = io.dxfer_direction == SG_DXFER_NONE ? nullptr : data;
     io.cmdp = cdb;
@@ -164,6 +166,67 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
         DebugLog(kScsiLog, "SGIO driver_status: 0x%s", Conversion::hexToString<unsigned short>(io.driver_status).c_str());
     }
     return ok;
+}
+
+
+std::string byteList(const unsigned char* data, unsigned int count) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned int i = 0; data != nullptr && i < count; ++i) {
+        if (i) out += ' ';
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xF];
+    }
+    return out;
+}
+
+// Controller commands that carry encryption secrets (opcode 1Eh).
+bool secretCommand(const unsigned char* cdb, unsigned int cdbLength) {
+    return cdb != nullptr && cdbLength >= 7 && (cdb[0] == 0x26 || cdb[0] == 0x27) && cdb[6] == 0x1E;
+}
+
+std::uint32_t le32(const unsigned char* at) {
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// The wrapped SSP buffer field by field, before or after the legacy driver's request.
+void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool secret) {
+    if (!DebugLogActive())
+        return;
+    const unsigned char* b = buffer.data();
+    unsigned int total = static_cast<unsigned int>(buffer.size());
+    DebugLog(kSystemLog, before ? "BMIC 0x68 Payload (before ioctl). Total Length: %d"
+                                : "BMIC 0x68 Payload (after ioctl). Total Length: %d",
+             static_cast<int>(total));
+    DebugLog(kSystemLog, "CSMI Header. Length: %d", 28);
+    unsigned int v = le32(b + 0);
+    DebugLog(kSystemLog, "   HeaderLength: 0x%08X (%d)", v, static_cast<int>(v));
+    DebugLog(kSystemLog, "   Signature   : %s", byteList(b + 4, 8).c_str());
+    v = le32(b + 12);
+    DebugLog(kSystemLog, "   Timeout     : 0x%08X (%d)", v, static_cast<int>(v));
+    v = le32(b + 20);
+    DebugLog(kSystemLog, "   ReturnCode  : 0x%08X (%d)", v, static_cast<int>(v));
+    v = le32(b + 24);
+    DebugLog(kSystemLog, "   Length      : 0x%08X (%d)", v, static_cast<int>(v));
+    DebugLog(kSystemLog, "CSMI SSP Passthrough Parameters. Length: %d", 72);
+    DebugLog(kSystemLog, "   LUN Address : %s", byteList(b + 40, 8).c_str());
+    DebugLog(kSystemLog, "   CDB Length  : 0x%02X (%d)", b[48], b[48]);
+    DebugLog(kSystemLog, "   CDB         : %s", byteList(b + 52, std::min<unsigned int>(b[48], 16)).c_str());
+    unsigned int length = le32(b + 96);
+    DebugLog(kSystemLog, "   Data Length : 0x%08X (%d)", length, static_cast<int>(length));
+    if (length != 0 && !secret) {
+        DebugLogText(kSystemLog, "   Data Buffer:");
+        DebugLogData(kSystemLog, b + kWrapSspData, std::min(length, total - kWrapSspData));
+    }
+    DebugLog(kSystemLog, "CSMI SSP Passthrough Status. Length: %d", 268);
+    DebugLog(kSystemLog, "   ConnectionStatus: 0x%02X (%d)", b[100], b[100]);
+    DebugLog(kSystemLog, "   SSP Status  : 0x%02X (%d)", b[101], b[101]);
+    DebugLog(kSystemLog, "   Data Present: 0x%02X (%d)", b[104], b[104]);
+    unsigned int sense = (static_cast<unsigned int>(b[106]) << 8) | b[107];
+    DebugLog(kSystemLog, "   Sense Length: 0x%02X 0x%02X (%d)", b[106], b[107], static_cast<int>(sense));
+    if (sense != 0)
+        DebugLog(kSystemLog, "   Sense Data  : %s", byteList(b + 108, std::min(sense, 256u)).c_str());
 }
 
 } // namespace
@@ -235,11 +298,13 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, unsigned short pr
             return false;
         CSMICommandHandler ciss(false);
         if (node.isBlockSCSIGenericNode() && decoded.sasAddress) {
+            if (dataLength > 0xFFFFu - kWrapSspSize)
+                return false;   // the wrapping block carries the size in 16 bits
             std::vector<unsigned char> buffer = wrapSsp(decoded, direction, cdb, cdbLength, data, dataLength);
             unsigned int total = static_cast<unsigned int>(buffer.size());
             DebugLog(kCsmiLog, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
                      static_cast<int>(total), kWrapSspSize, static_cast<int>(dataLength));
-            DebugLogData(kCsmiLog, buffer.data(), total);
+            DebugLogData(kCsmiLog, buffer.data(), secretCommand(cdb, cdbLength) ? kWrapSspData : total);
             unsigned char block[16];
             wrapBlock(block, 0x18, total);
             unsigned char scratch[32] = {};
@@ -297,10 +362,49 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, unsigned short pr
     case SPT_NONE:
         DebugLog(kScsiLog, "Invalid device protocol (SPT_NONE) found. Possibly a failed drive.");
         return false;
+    case SPT_SIS:
+        return sendLegacy(node, decoded, direction, cdb, cdbLength, data, dataLength, sense, senseLength, scsiStatus);
     default:
-        // SIS devices are reached through the legacy RAID driver's own requests.
         return false;
     }
+}
+
+bool SCSICommandHandler::sendLegacy(OpenDeviceNode& node, const DecodedAddress& decoded, EnTransferType direction,
+                                    unsigned char* cdb, unsigned int cdbLength, unsigned char* data,
+                                    unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
+                                    unsigned char& scsiStatus) {
+    unsigned int transferred = 0;
+    unsigned int senseReturned = 0;
+    unsigned char srbStatus = 0;
+    if (decoded.scsi)
+        return SendVEXSCSIPassthrough(node, decoded.bus, decoded.target, decoded.lunNumber, cdbLength, cdb,
+                                      transferred, data, dataLength, direction, senseReturned, sense, senseLength,
+                                      scsiStatus, srbStatus);
+    if (!decoded.ciss)
+        return false;
+    bool direct = (decoded.lun[3] & 0x3F) == 0 && (decoded.lun[7] & 0x3F) == decoded.parentBus &&
+                  decoded.lun[6] == decoded.parentTarget;
+    if (direct)
+        return SendVEXSCSIPassthrough(node, decoded.parentBus, decoded.parentTarget, decoded.parentLun, cdbLength, cdb,
+                                      transferred, data, dataLength, direction, senseReturned, sense, senseLength,
+                                      scsiStatus, srbStatus);
+    if (dataLength > 0xFFFFu - kWrapSspSize)
+        return false;   // the wrapping block carries the size in 16 bits
+    std::vector<unsigned char> buffer = wrapSsp(decoded, direction, cdb, cdbLength, data, dataLength);
+    unsigned int total = static_cast<unsigned int>(buffer.size());
+    bool secret = secretCommand(cdb, cdbLength);
+    dumpWrapped(buffer, true, secret);
+    unsigned char block[16];
+    wrapBlock(block, 0x18, total);
+    unsigned char scratch[32] = {};
+    bool ok = SendVEXSCSIPassthrough(node, decoded.parentBus, decoded.parentTarget, decoded.parentLun, 16, block,
+                                     transferred, buffer.data(), total, TRANSFER_INOUT, senseReturned, scratch,
+                                     sizeof scratch, scsiStatus, srbStatus);
+    dumpWrapped(buffer, false, secret);
+    DebugLog(kSystemLog, "SrbStatus: 0x%02X", srbStatus);
+    if (ok)
+        unwrapSsp(buffer, direction, data, dataLength, sense, senseLength);
+    return ok;
 }
 
 bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short protocol, const std::string& address,
@@ -326,9 +430,9 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short pro
         lowLevelStatus_ = static_cast<std::int32_t>(handler.lowLevelError());
         return ok;
     }
-    if (protocol != SPT_CISS_PQI && protocol != SPT_ESX_NPQI)
-        return false;   // SIS expanders go through the legacy RAID driver; others take no SMP
-    if (address.compare(0, 4, "CISS") != 0)
+    if (protocol != SPT_CISS_PQI && protocol != SPT_ESX_NPQI && protocol != SPT_SIS)
+        return false;
+    if (protocol != SPT_SIS && address.compare(0, 4, "CISS") != 0)
         return false;
 
     std::vector<unsigned char> buffer(kWrapSmpSize, 0);
@@ -352,13 +456,23 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short pro
     wrapBlock(block, 0x17, kWrapSmpSize);
     unsigned char sense[32] = {};
     unsigned int senseLength = sizeof sense;
-    unsigned int size = kWrapSmpSize;
     unsigned char status = 0;
-    unsigned short commandStatus = 0;
-    SCSICommandHandler inner;
-    bool ok = inner.SendSCSICommand(node, protocol, address, parentAddress, deviceType, TRANSFER_INOUT, block, 16, b,
-                                    size, 30, sense, senseLength, status, &commandStatus);
-    lowLevelStatus_ = inner.lowLevelStatus();
+    bool ok = false;
+    if (protocol == SPT_SIS) {
+        unsigned char bus = 255, target = 255, lun = 255;
+        DecodeBTLFromAddress(deviceType == "ARRAY_CONTROLLER" ? address : parentAddress, bus, target, lun);
+        unsigned int transferred = 0, senseReturned = 0;
+        unsigned char srbStatus = 0;
+        ok = SendVEXSCSIPassthrough(node, bus, target, lun, 16, block, transferred, b, kWrapSmpSize, TRANSFER_INOUT,
+                                    senseReturned, sense, senseLength, status, srbStatus);
+    } else {
+        unsigned int size = kWrapSmpSize;
+        unsigned short commandStatus = 0;
+        SCSICommandHandler inner;
+        ok = inner.SendSCSICommand(node, protocol, address, parentAddress, deviceType, TRANSFER_INOUT, block, 16, b,
+                                   size, 30, sense, senseLength, status, &commandStatus);
+        lowLevelStatus_ = inner.lowLevelStatus();
+    }
     if (!ok)
         return false;
     frameType = b[1072];

@@ -16,6 +16,18 @@
 namespace Core {
 namespace SysMod {
 
+// Decoded address of one command.
+struct DecodedAddress {
+    unsigned char lun[8] = {};
+    unsigned char csmi[9] = {};    // port, then the SAS address
+    unsigned char bus = 255, target = 255, lunNumber = 255;
+    unsigned char parentBus = 255, parentTarget = 255, parentLun = 255;
+    bool ciss = false;
+    bool sasAddress = false;
+    bool scsi = false;
+    bool csmiAddress = false;
+};
+
 class SCSICommandHandler {
 public:
     SCSICommandHandler() = default;
@@ -44,20 +56,14 @@ public:
     std::int32_t lowLevelStatus() const { return lowLevelStatus_; }
 
 private:
+    bool sendLegacy(OpenDeviceNode& node, const DecodedAddress& decoded,
+                    Interface::SysMod::Command::EnTransferType direction, unsigned char* cdb, unsigned int cdbLength,
+                    unsigned char* data, unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
+                    unsigned char& scsiStatus);
+
     std::int32_t lowLevelStatus_ = 0;
 };
 
-// Decoded address of one command.
-struct DecodedAddress {
-    unsigned char lun[8] = {};
-    unsigned char csmi[9] = {};    // port, then the SAS address
-    unsigned char bus = 255, target = 255, lunNumber = 255;
-    unsigned char parentBus = 255, parentTarget = 255, parentLun = 255;
-    bool ciss = false;
-    bool sasAddress = false;
-    bool scsi = false;
-    bool csmiAddress = false;
-};
 void DecodeAddress(const std::string& address, const std::string& parentAddress, const std::string& deviceType,
                    DecodedAddress& out);
 

@@ -1,6 +1,7 @@
 // CSMI SAS ioctls of a host bus adapter driver: driver information,
-// controller configuration and status, SSP and SMP pass-through, and the
-// vendor's pause and resume of background activity.
+// controller configuration and status, SSP pass-through, and the vendor's
+// pause and resume of background activity. (Phy information and SMP belong
+// to the SAS topology road.)
 
 #include <algorithm>
 #include <cerrno>
@@ -156,23 +157,6 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     return 0;
 }
 
-int SmpPassthru(Host& host, const IoctlCall& call) {
-    Controller* c = nullptr;
-    _CSMI_IOCTL_HEADER* h = Header(host, call, CSMI_SMP_SIZE, c);
-    if (!h) return -1;
-    if (h->uReturnCode) return 0;
-    std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
-    // No expander of the scenario answers SMP yet: unknown SMP function.
-    b[1056] = 0;
-    Put32(b + 1060, 4);
-    b[1064] = 0x41;
-    b[1065] = b[37];
-    b[1066] = 0x01;
-    b[1067] = 0;
-    std::memset(b + 1068, 0, CSMI_SMP_MAX_BYTES);
-    return 0;
-}
-
 int Background(Host& host, const IoctlCall& call) {
     Controller* c = nullptr;
     return Header(host, call, CSMI_PAUSE_SIZE, c) ? 0 : -1;
@@ -185,7 +169,6 @@ void InstallCsmi(Host& host) {
     host.RegisterIoctl(CSMI_GET_CNTLR_CONFIG, ControllerConfig);
     host.RegisterIoctl(CSMI_GET_CNTLR_STATUS, ControllerStatus);
     host.RegisterIoctl(CSMI_SSP_PASSTHRU, SspPassthru);
-    host.RegisterIoctl(CSMI_SMP_PASSTHRU, SmpPassthru);
     host.RegisterIoctl(CSMI_PAUSE_BACKGROUND, Background);
     host.RegisterIoctl(CSMI_RESUME_BACKGROUND, Background);
 }

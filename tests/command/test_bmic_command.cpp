@@ -185,6 +185,8 @@ TEST_F(BmicCommandTest, OutcomeDecoding) {
         std::size_t sends;
     } cases[] = {
         {"not ready without 04h is final", 1, 2, notReadyMedium, 0, false, true, 2, 0x3A, 1},
+        {"descriptor sense is not examined for a retry", 1, 2, Sim::DescriptorSense(6, 0x29, 0), 0, false, true,
+         6, 0x29, 1},
         {"underrun counts as success", 2, 0, {}, 0, true, true, 0, 0, 1},
         {"failure keeps sense", 1, 2, invalidField, 0, false, true, 5, 0x24, 1},
         {"transport failure", 0, 0, {}, ENODEV, false, false, 0, 0, 1},
@@ -230,4 +232,34 @@ TEST_F(BmicCommandTest, EncryptionSubCommandAddress) {
     key(device);
     EXPECT_EQ(Last().cdb[6], 0x1E);
     EXPECT_EQ(Last().cdb[5], 4);   // the sub-command in the address
+}
+
+TEST(SamplePMSData, SampleLayoutByVersion) {
+    typedef Payload::Layout::_PMS_RECORD R;
+    struct Case {
+        unsigned int version;
+        bool useOffsets;
+        unsigned int volumeStride, volumeSize, physicalSize, volumeOffset, physicalOffset;
+    } cases[] = {
+        {100, false, 64, 32, 0, 88, 3 * 64 + 88},
+        {103, true, 64, 56, 12, 88, 3 * 64 + 88},   // below 105 the record's offsets are not used
+        {108, false, 96, 84, 24, 88, 376},
+        {110, true, 320, 320, 28, 200, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        PayloadStructure::_PMS_RECORD record = {};
+        Payload::Typed<R> view(record.bytes, sizeof record.bytes);
+        view.set(R::dwStructureVersion, c.version);
+        view.set(R::dwOffsetToVolumeData, 200);
+        view.set(R::dwOffsetToPhysicalData, 1200);
+        unsigned int vs = 0, ps = 0, vsize = 0, psize = 0, voff = 0, poff = 0;
+        SamplePMSDataTrait::ProcessBuffer(&record, c.useOffsets, 3, 2, vs, ps, vsize, psize, voff, poff);
+        EXPECT_EQ(vs, c.volumeStride);
+        EXPECT_EQ(ps, 52u);
+        EXPECT_EQ(vsize, c.volumeSize);
+        EXPECT_EQ(psize, c.physicalSize);
+        EXPECT_EQ(voff, c.volumeOffset);
+        EXPECT_EQ(poff, c.physicalOffset);
+    }
 }

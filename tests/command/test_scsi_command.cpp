@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/ByteOrder.h"
+#include "command/InterfaceCommandMod.h"
 #include "command/LogicalIOCommand.h"
 #include "command/SCSIDevice.h"
 #include "command/ScsiCommand.h"
@@ -154,4 +155,13 @@ TEST(CommandByteOrder, BigEndianHelpers) {
     ConvertValueToBigEndianByteArray<unsigned int>(small, 2, 0x11223344u);
     EXPECT_EQ(small[0], 0xAA);
     EXPECT_EQ(ConvertValueToLittleEndian<unsigned int>(0x11223344u), 0x11223344u);
+}
+
+TEST_F(ScsiCommandTest, NoTimingLineWithProfilingOff) {
+    ASSERT_FALSE(Interface::CommandMod::profilingEnabled());
+    Common::shared_ptr<Common::OutputStreamToBuffer> log = CaptureCommandLog();
+    std::uint8_t data[36] = {};
+    SixByteRead inquiry(0x12, data, sizeof data);
+    EXPECT_TRUE(inquiry(device));
+    EXPECT_EQ(log->buffer()->find("took"), std::string::npos);
 }

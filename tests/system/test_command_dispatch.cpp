@@ -171,7 +171,7 @@ TEST_F(Dispatch, ScsiCommandOverScsiGeneric) {
 
 TEST_F(Dispatch, ScsiCommandRefusedForUnknownProtocols) {
     std::uint8_t cdb[6] = {0x00};
-    for (const char* protocol : {"6", "9", "2", "1000"}) {
+    for (const char* protocol : {"6", "9", "1000"}) {
         SCSIRequest r;
         std::memset(&r, 0, sizeof r);
         r.transferType = TRANSFER_NONE;

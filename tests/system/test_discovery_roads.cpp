@@ -161,3 +161,39 @@ TEST(DiscoveryRoads, TheControllersSerialNumberComesFromItsSerialNumberPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DiscoveryRoads, SisControllerThroughTheLegacyDriversRawRequests) {
+    Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": "SIS0", "model": "VEK SIS 4", "driver": "qkvraid",
+        "scsiHost": 4, "virtualAddress": [1, 0, 0],
+        "pci": {"vendor": "0x1387", "device": "0x0285", "subvendor": "0x1387", "subdevice": "0x0700",
+                "address": "0000:10:00.0"},
+        "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 100000},
+                   {"port": "1I", "box": 1, "bay": 2, "blocks": 100000}],
+        "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [
+            {"number": 1, "raid": "1", "blocks": 1000}]}]}]})"));
+    sim.Install();
+    D::StorageAdapterDiscoveryPredicate base;
+    Common::list<std::string> controllers, hbas, nvme, fourth;
+    D::DiscoverStorageAdapters(controllers, hbas, nvme, fourth, base);
+    ASSERT_EQ(controllers.size(), 1u);
+    std::vector<std::string> c = Fields(controllers.front());
+    EXPECT_EQ(c[20], "2");
+    EXPECT_EQ(c[21], "SCSI:1:0:0");
+
+    sim.Controllers().ClearHistory();
+    Common::list<std::string> external;
+    D::LogicalDeviceMap local;
+    EXPECT_EQ(D::DiscoverUnmaskedLogicalDevices(controllers.front(), external, local), 1);
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_EQ(Fields(local[0])[24], "SCSI:1:0:0");
+    EXPECT_EQ(Fields(local[0])[20], "2");
+    D::PhysicalDeviceMap physical;
+    EXPECT_EQ(D::DiscoverUnmaskedPhysicalDevices(controllers.front(), physical), 2);
+    std::vector<std::uint8_t> opcodes;
+    for (const Sim::Command& k : sim.Controllers().History()) opcodes.push_back(k.cdb[0]);
+    EXPECT_EQ(opcodes, (std::vector<std::uint8_t>{0xC4, 0xC4, 0xC3, 0xC3}));
+}
+
+} // namespace

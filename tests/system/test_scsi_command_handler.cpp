@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <scsi/sg.h>
 #include <vector>
 
 #include "sim/Emulator.h"
+#include "system/csmicommandhandler.h"
 #include "system/nativecommandhandler.h"
 #include "system/scsicommandhandler.h"
 #include "tests/system/LogCapture.h"
@@ -132,6 +134,11 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
     EXPECT_EQ(sense[0], 0x70);
     EXPECT_EQ(sense[2], 0x05);
     EXPECT_EQ(commandStatus, 0xFFFF);   // this form reports no command status
+    // The wrapping block holds the buffer size in 16 bits: larger transfers are refused.
+    sim.Controllers().ClearHistory();
+    std::vector<std::uint8_t> large(65536 - 372 + 1, 0);
+    EXPECT_FALSE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5000C50011223344", TRANSFER_IN, large));
+    EXPECT_TRUE(sim.Controllers().History().empty());
     // A zero address on the same node is not wrapped.
     ASSERT_TRUE(Send("/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", TRANSFER_IN, data));
     EXPECT_EQ(Last().cdb[0], 0x12);
@@ -161,6 +168,24 @@ TEST_F(ScsiHandler, ScsiGenericHeaders) {
     EXPECT_EQ(Last().timeoutMs, 60001u);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(commandStatus, 0xFFFF);
+}
+
+TEST_F(ScsiHandler, ScsiGenericSenseSizeIsClampedNotWrapped) {
+    unsigned int maxSense = 0;
+    sim.RegisterIoctl(SG_IO_IOCTL, [&](Sim::Host&, const Sim::IoctlCall& call) {
+        maxSense = static_cast<sg_io_hdr_t*>(call.arg)->mx_sb_len;
+        return 0;
+    });
+    OpenDeviceNode node("/dev/sg0", false);
+    SCSICommandHandler h;
+    std::uint8_t cdb[6] = {0x03, 0, 0, 0, 252, 0};
+    std::vector<std::uint8_t> big(256, 0);
+    unsigned int length = 0;
+    unsigned int senseLength = 256;
+    std::uint8_t status = 0;
+    ASSERT_TRUE(h.SendSCSICommand(node, 5, "SCSI:0:1:0", "SCSI:0:1:0", "", TRANSFER_NONE, cdb, 6, nullptr, length, 60,
+                                  big.data(), senseLength, status, nullptr));
+    EXPECT_EQ(maxSense, 255u);
 }
 
 TEST_F(ScsiHandler, ScsiGenericFailureIsLogged) {
@@ -197,7 +222,7 @@ TEST_F(ScsiHandler, SmpRoutes) {
     EXPECT_TRUE(h.SendSMPCommand(csmi, 4, "CSMI:1:5000000000000009", "", "EXPANDER", 1, 0, sas, frame, function, 0, 0,
                                  nullptr, 0, result, reserved, response.data(), 2048));
     EXPECT_EQ(result, 0x01);
-    for (unsigned short protocol : {0, 3, 5, 6, 7, 9, 2})
+    for (unsigned short protocol : {0, 3, 5, 6, 7, 9})
         EXPECT_FALSE(h.SendSMPCommand(csmi, protocol, "CSMI:1:5000000000000009", "", "EXPANDER", 1, 0, sas, frame,
                                       function, 0, 0, nullptr, 0, result, reserved, response.data(), 2048))
             << protocol;
@@ -340,6 +365,72 @@ TEST_F(Native, RegisterNewDiskOnlyForNativeProtocols) {
     EXPECT_FALSE(SendRegNewDiskMessage(handle("/dev/ciss0", "0")));
     EXPECT_FALSE(SendRegNewDiskMessage(handle("1", "")));
     EXPECT_EQ(log.Text(), "");
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- legacy RAID driver
+
+class Legacy : public ::testing::Test {
+protected:
+    Legacy() : sim(Scenario()) {}
+    static Sim::Scenario Scenario() {
+        Sim::Scenario s;
+        std::string error;
+        EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "K1", "model": "VEK SIS 4",
+            "driver": "qkvraid", "virtualAddress": [0, 1, 0]}]})", s, error)) << error;
+        return s;
+    }
+    void SetUp() override {
+        sim.Install();
+        sim.Controllers().ClearHistory();
+    }
+    bool Send(const std::string& address, const std::string& parent, std::vector<std::uint8_t>& data) {
+        OpenDeviceNode node("/dev/qkvc0", false);
+        SCSICommandHandler h;
+        std::uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
+        unsigned int length = static_cast<unsigned>(data.size());
+        unsigned int senseLength = sizeof sense;
+        status = 0xFF;
+        return h.SendSCSICommand(node, 2, address, parent, "PHYSICAL_DRIVE", TRANSFER_IN, cdb, 6, data.data(), length,
+                                 60, sense, senseLength, status, nullptr);
+    }
+    Sim::Host sim;
+    std::uint8_t sense[32] = {};
+    std::uint8_t status = 0;
+};
+
+TEST_F(Legacy, ScsiAddressGoesStraightToItsTarget) {
+    std::vector<std::uint8_t> data(36, 0);
+    ASSERT_TRUE(Send("SCSI:0:1:0", "SCSI:0:1:0", data));
+    EXPECT_EQ(sim.Controllers().History().back().cdb[0], 0x12);
+    EXPECT_EQ(status, 0x02);
+    EXPECT_EQ(sense[12], 0x20);
+}
+
+TEST_F(Legacy, CissAddressesDirectOrWrapped) {
+    std::vector<std::uint8_t> data(36, 0);
+    // Byte 3 clear, byte 7 the parent's bus, byte 6 its target: sent as it is.
+    ASSERT_TRUE(Send("CISS:0000000000000100", "SCSI:0:1:0", data));
+    EXPECT_EQ(sim.Controllers().History().back().cdb[0], 0x12);
+
+    SysTest::LogCapture log(8192);
+    ASSERT_TRUE(Send("CISS:000000C500000000", "SCSI:0:1:0", data));
+    const Sim::Command& c = sim.Controllers().History().back();
+    EXPECT_EQ(c.cdb[0], 0x27);
+    EXPECT_EQ(c.cdb[6], 0x68);
+    EXPECT_EQ(c.dataLength, 372u + 36u);
+    EXPECT_TRUE(log.Has("BMIC 0x68 Payload (before ioctl). Total Length: 408"));
+    EXPECT_TRUE(log.Has("BMIC 0x68 Payload (after ioctl). Total Length: 408"));
+    EXPECT_TRUE(log.Has("   LUN Address : 00 00 00 C5 00 00 00 00"));
+    EXPECT_TRUE(log.Has("   CDB         : 12 00 00 00 24 00"));
+    EXPECT_TRUE(log.Has("   Data Length : 0x00000024 (36)"));
+    EXPECT_TRUE(log.Has("SrbStatus: 0x04"));
+
+    // Neither a SCSI nor a CISS address.
+    EXPECT_FALSE(Send("CSMI:1:5000C50000000001", "SCSI:0:1:0", data));
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#ifndef VEK_TESTS_STORAGE_SCHEMATREES_H
+#define VEK_TESTS_STORAGE_SCHEMATREES_H
+
+// Small device trees for the schema kinds: a root owned through its self
+// handle, so every device below can reach its parent.
+
+#include <string>
+
+#include "storage/schema/schemamodroot.h"
+#include "tests/storage/SchemaTestKinds.h"
+
+namespace SchemaTrees {
+
+struct Tree {
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+
+    // A stand-in device of the given type and text below the parent (the root by default).
+    Schema::DevicePtr add(const std::string& type, const std::string& text, Schema::DevicePtr parent = Schema::DevicePtr()) {
+        Schema::DevicePtr device = TestKinds::plain(type, text);
+        (parent.get() ? parent : root)->receive(device);
+        return device;
+    }
+    Schema::DevicePtr controller(const std::string& text = "AC:X") {
+        return add(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, text);
+    }
+};
+
+} // namespace SchemaTrees
+
+#endif
