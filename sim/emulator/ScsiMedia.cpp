@@ -365,9 +365,11 @@ void InstallScsiMedia(Host& host) {
     e.RegisterScsi(0x88, [](Request& r, Answer& a) { ReadWrite(r, a, false, true); });
     e.RegisterScsi(0x8A, [](Request& r, Answer& a) { ReadWrite(r, a, true, true); });
     e.RegisterScsi(0x00, [](Request& r, Answer& a) {
+        // Drives, logical drives and enclosure processors; the controller
+        // itself does not take it.
         Target t = FindTarget(r);
-        if (t.kind == Target::None) {
-            CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);
+        if (t.kind == Target::None || t.kind == Target::ControllerItself) {
+            InvalidCommand(a);
             return;
         }
         if (TakeCountdown(t.options, "notReady")) {
