@@ -21,33 +21,6 @@ namespace {
 
 const int kAdapterLog = 0x2000;
 
-vmk_MgmtCallbackInfo nativeCallback(std::uint64_t id, std::uint32_t count, const std::uint32_t* sizes,
-                                    const std::uint32_t* kinds) {
-    vmk_MgmtCallbackInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.location = 1;
-    info.callback = nullptr;
-    info.synchronous = 1;
-    info.numParams = count;
-    for (std::uint32_t i = 0; i < count && i < VMK_MGMT_MAX_CALLBACK_PARAMS; ++i) {
-        info.paramSizes[i] = sizes[i];
-        info.paramTypes[i] = kinds[i];
-    }
-    info.callbackId = id;
-    return info;
-}
-
-vmk_MgmtApiSignature nativeSignature(const char* name, vmk_MgmtCallbackInfo* callbacks) {
-    vmk_MgmtApiSignature s;
-    std::memset(&s, 0, sizeof s);
-    s.version = 0x01000000u;
-    std::strncpy(s.name, name, sizeof s.name - 1);
-    std::strncpy(s.vendor, "com.pelmatic", sizeof s.vendor - 1);
-    s.numCallbacks = 5;
-    s.callbacks = callbacks;
-    return s;
-}
-
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
     char buffer[256];
@@ -159,15 +132,16 @@ const std::uint32_t s19[] = {4, 4}, k19[] = {1, 0};
 
 #define VEK_NATIVE_CALLBACKS                                                                              \
     {                                                                                                      \
-        nativeCallback(16, 2, s16, k16), nativeCallback(17, 3, s17, k17), nativeCallback(18, 3, s18, k18), \
-            nativeCallback(20, 4, s20, k20), nativeCallback(19, 2, s19, k19)                               \
+        MakeMgmtCallbackInfo(16, 2, s16, k16), MakeMgmtCallbackInfo(17, 3, s17, k17),                    \
+            MakeMgmtCallbackInfo(18, 3, s18, k18), MakeMgmtCallbackInfo(20, 4, s20, k20),                  \
+            MakeMgmtCallbackInfo(19, 2, s19, k19)                                                          \
     }
 
 vmk_MgmtCallbackInfo qrdvMgmtCallbackInfo[5] = VEK_NATIVE_CALLBACKS;
 vmk_MgmtCallbackInfo pqiMgmtCallbackInfo[5] = VEK_NATIVE_CALLBACKS;
 #undef VEK_NATIVE_CALLBACKS
-vmk_MgmtApiSignature qrdvMgmtApiSig = nativeSignature("nqrdv.api", qrdvMgmtCallbackInfo);
-vmk_MgmtApiSignature pqiMgmtApiSig = nativeSignature("korpqi.api", pqiMgmtCallbackInfo);
+vmk_MgmtApiSignature qrdvMgmtApiSig = MakeMgmtApiSignature("nqrdv.api", "com.pelmatic", 5, qrdvMgmtCallbackInfo);
+vmk_MgmtApiSignature pqiMgmtApiSig = MakeMgmtApiSignature("korpqi.api", "com.pelmatic", 5, pqiMgmtCallbackInfo);
 
 namespace Core {
 namespace SysMod {
