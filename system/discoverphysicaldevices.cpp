@@ -204,14 +204,20 @@ void ProcessCSMIEndDevice(Walk& walk, const PhyEntity* entity, bool hasParent,
         walk.records[key] = record;
 }
 
+// An SMP request frame to the expander over its route from the adapter.
+void fillSmpRequest(unsigned char* buffer, const _SAS_LL_EXPANDER& expander, unsigned char requestLength,
+                    unsigned char function) {
+    buffer[20] = expander.bPhyIdentifier;
+    buffer[21] = expander.bPortIdentifier;
+    std::memcpy(buffer + 24, expander.bSASAddress, 8);
+    buffer[32] = requestLength;
+    buffer[36] = 0x40;   // SMP request frame
+    buffer[37] = function;
+}
+
 bool CSMISMPReportGeneral(Walk& walk, _SAS_LL_EXPANDER* expander) {
     unsigned char buffer[kSmpSize] = {};
-    buffer[20] = expander->bPhyIdentifier;
-    buffer[21] = expander->bPortIdentifier;
-    std::memcpy(buffer + 24, expander->bSASAddress, 8);
-    buffer[32] = 4;
-    buffer[36] = 0x40;
-    buffer[37] = 0x00;
+    fillSmpRequest(buffer, *expander, 4, 0x00);   // REPORT GENERAL
     if (!csmiCommand(walk, kSmpPassthru, buffer, sizeof buffer))
         return false;
     std::uint32_t responseBytes = 0;
@@ -224,12 +230,7 @@ bool CSMISMPReportGeneral(Walk& walk, _SAS_LL_EXPANDER* expander) {
 
 bool CSMISMPDiscover(Walk& walk, _SAS_LL_EXPANDER* expander, std::uint8_t phy) {
     unsigned char buffer[kSmpSize] = {};
-    buffer[20] = expander->bPhyIdentifier;
-    buffer[21] = expander->bPortIdentifier;
-    std::memcpy(buffer + 24, expander->bSASAddress, 8);
-    buffer[32] = 12;
-    buffer[36] = 0x40;
-    buffer[37] = 0x10;
+    fillSmpRequest(buffer, *expander, 12, 0x10);   // DISCOVER
     buffer[45] = phy;
     if (!csmiCommand(walk, kSmpPassthru, buffer, sizeof buffer))
         return false;

@@ -71,8 +71,9 @@ std::string swappedKeyValue(const std::string& text, std::size_t keyEnd) {
     return low + rest.substr(0, 4);
 }
 
-// Directory entries in ascending byte order.
-Common::list<std::string> sortedEntries(const std::string& directory) {
+// Directory entries without "." and "..", sorted by the order given.
+template <class Less>
+Common::list<std::string> sortedEntries(const std::string& directory, Less less) {
     Common::list<std::string> names;
     std::vector<std::string> listed;
     if (!host().ListDirectory(directory, listed))
@@ -80,7 +81,7 @@ Common::list<std::string> sortedEntries(const std::string& directory) {
     for (const std::string& n : listed)
         if (n != "." && n != "..")
             names.push_back(n);
-    Common::sort(names.begin(), names.end(), Common::LessThanPredicate<std::string>());
+    Common::sort(names.begin(), names.end(), less);
     return names;
 }
 
@@ -391,7 +392,7 @@ int DiscoverDriverFileControllers(Common::list<std::string>& controllers,
     for (int index = 0; index < 4; ++index) {
         const std::string driver = drivers[index];
         const std::string directory = "/proc/driver/" + driver + "/";
-        Common::list<std::string> names = sortedEntries(directory);
+        Common::list<std::string> names = sortedEntries(directory, Common::LessThanPredicate<std::string>());
         for (Common::list<std::string>::iterator n = names.begin(); n != names.end(); ++n) {
             const std::string& name = *n;
             if (name.compare(0, driver.size(), driver) != 0)
@@ -477,14 +478,8 @@ bool TestSISDeviceNode(const std::string& node, std::string (&fields)[28]) {
 
 void DiscoverSISControllers(Common::list<std::string>& controllers, StorageAdapterDiscoveryPredicate& predicate) {
     const std::string directory = std::string("/proc/scsi/") + "qkvraid/";
-    Common::list<std::string> names;
-    std::vector<std::string> listed;
-    if (host().ListDirectory(directory, listed))
-        for (const std::string& n : listed)
-            if (n != "." && n != "..")
-                names.push_back(n);
     // The n-th controller owns /dev/qkv<n>: numbers in the names count by value.
-    Common::sort(names.begin(), names.end(), NaturalLess());
+    Common::list<std::string> names = sortedEntries(directory, NaturalLess());
     unsigned index = 0;
     for (Common::list<std::string>::iterator n = names.begin(); n != names.end(); ++n, ++index) {
         Core::SysMod::Grep file(directory + *n);
