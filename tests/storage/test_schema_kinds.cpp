@@ -64,13 +64,6 @@ DevicePtr adapter(const char* name, const char* value) {
     return DevicePtr(hba);
 }
 
-PhysicalDriveMap installed(std::initializer_list<unsigned int> numbers) {
-    PhysicalDriveMap map;
-    for (unsigned int n : numbers)
-        map.set(n);
-    return map;
-}
-
 using SchemaHandles::handle;
 
 struct Kind {
@@ -120,9 +113,9 @@ std::vector<Kind> kinds() {
          [] { return DevicePtr(new Schema::StorageEnclosure(2, "SN2", "5000C500A1B2C3D4")); },
          [] { return DevicePtr(new Schema::StorageEnclosure(1, "SN1", "5000c500a1b2c3d4")); }},
         {"DriveCage", SM::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE,
-         [] { return DevicePtr(new Schema::DriveCage(1, 23, "1I", installed({0, 1}))); },
-         [] { return DevicePtr(new Schema::DriveCage(1, 23, "1I", installed({5}))); },
-         [] { return DevicePtr(new Schema::DriveCage(12, 3, "1I", installed({0, 1}))); }},
+         [] { return DevicePtr(new Schema::DriveCage(1, 23, "1I", SchemaTrees::driveMap({0, 1}))); },
+         [] { return DevicePtr(new Schema::DriveCage(1, 23, "1I", SchemaTrees::driveMap({5}))); },
+         [] { return DevicePtr(new Schema::DriveCage(12, 3, "1I", SchemaTrees::driveMap({0, 1}))); }},
         {"SEP", SM::SEP::ATTR_VALUE_TYPE_SEP, [] { return DevicePtr(new Schema::SEP(handle("b", 7, "a"), false, "")); },
          [] { return DevicePtr(new Schema::SEP(handle("b", 8, "a"), true, "5000")); },
          [] { return DevicePtr(new Schema::SEP(handle("b", 7, "z"), false, "")); }},
