@@ -39,6 +39,12 @@ void Emulator::RegisterScsi(std::uint8_t opcode, Handler handler) {
     scsi_[opcode] = std::move(handler);
 }
 
+Handler Emulator::ScsiHandler(std::uint8_t opcode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = scsi_.find(opcode);
+    return it == scsi_.end() ? Handler() : it->second;
+}
+
 void Emulator::RegisterBmic(bool write, std::uint8_t opcode, Handler handler) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     bmic_[std::make_pair(write, opcode)] = std::move(handler);

@@ -618,6 +618,27 @@ int Host::Unlink(const std::string& path) {
     return 0;
 }
 
+int Host::MakeCharDevice(const std::string& path, unsigned major, unsigned minor) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Resolved r;
+    int e = 0;
+    if (Resolve(path, false, r, e)) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (!r.missingLast || !r.parent || r.parent->kind != FileKind::Directory) {
+        errno = e;
+        return -1;
+    }
+    auto n = std::make_shared<Node>();
+    n->kind = FileKind::CharDevice;
+    n->mode = 0;
+    n->rdev = makedev(major, minor);
+    n->inode = nextInode_++;
+    r.parent->children[r.name] = n;
+    return 0;
+}
+
 // --- The seam: descriptors --------------------------------------------------
 
 int Host::Open(const std::string& path, int flags) {

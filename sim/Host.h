@@ -152,6 +152,7 @@ public:
     int Access(const std::string& path, int mode) override;
     bool WriteFile(const std::string& path, const std::string& contents, bool append) override;
     int Unlink(const std::string& path) override;
+    int MakeCharDevice(const std::string& path, unsigned major, unsigned minor) override;
 
     int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,
                      vmk_MgmtUserHandle* handle) override;

@@ -12,6 +12,9 @@ void InstallInquiry(Host& host);       // INQUIRY of controllers and the devices
 void InstallSasTopology(Host& host);   // CSMI phy information and the SMP functions of expanders
 void InstallControllerIdentify(Host& host);   // identify controller and physical drive
 void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
+void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, sanitize, mode and log pages
+void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
+void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -27,6 +30,10 @@ const std::vector<Builder>& Transports() {
         InstallSasTopology,
         InstallControllerIdentify,
         InstallAtaPassThrough,
+        // After the handlers they pass unanswered commands on to.
+        InstallScsiMedia,
+        InstallScsiEnclosure,
+        InstallHostPresentation,
     };
     return list;
 }

@@ -52,8 +52,10 @@ bool ATACommandHandler::CheckSenseData(unsigned char* sense, unsigned int senseL
     if ((sense[0] == 0x72 || sense[0] == 0x73) && senseLength > 21 && sense[7] != 0 && sense[8] == 0x09 &&
         sense[9] == 0x0C)
         return (sense[21] & 0x01) == 0;
+    // A drive that refused the pass-through itself (ILLEGAL REQUEST) carries
+    // no ATA status in the information field.
     if (sense[0] == 0x70 || sense[0] == 0x71)
-        return senseLength > 4 && (sense[4] & 0x01) == 0;
+        return senseLength > 4 && (sense[2] & 0x0F) != 0x05 && (sense[4] & 0x01) == 0;
     return sense[0] == 0;
 }
 

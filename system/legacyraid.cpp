@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <sys/sysmacros.h>
+#include <cstdio>
 
 #include "foundation/Conversion.h"
 #include "system/fileitem.h"
@@ -193,6 +196,64 @@ bool GetSISAdapterInfo(std::string (&handle)[28]) {
     }
     std::free(fib);
     return ok && found;
+}
+
+bool GetQKVNodeName(FMDirectory& hostDirectory, std::string& nodeName) {
+    const std::string first = hostDirectory.FindFirstChild("host*", false);
+    if (first.empty()) {
+        DebugLog(kLog, "GetQKVNodeName SCSI hostXX file not found under base dir: %s", hostDirectory.path().c_str());
+        return false;
+    }
+    const std::string base = FMItem::baseName(first);
+    const int hostNumber = Conversion::toNumber<int>(base.size() > 4 ? base.substr(4) : std::string());
+    int index = 0;
+    for (int h = 0; h < hostNumber; ++h) {
+        FMRegularFile procName("/sys/class/scsi_host/host" + std::to_string(h) + "/proc_name");
+        if (Common::Trim(procName.ReadLine()) == "qkvraid") ++index;
+    }
+    nodeName = "/dev/qkv" + std::to_string(index);
+
+    // The driver's major number, from the first line of /proc/devices that
+    // names it; lines are read in pieces of at most 79 characters.
+    std::vector<std::string> lines;
+    bool found = false;
+    int major = 0;
+    if (Host::host().ReadLines("/proc/devices", lines)) {
+        std::vector<std::string> pieces;
+        for (const std::string& line : lines)
+            for (std::size_t at = 0; at == 0 || at < line.size(); at += 79) pieces.push_back(line.substr(at, 79));
+        for (const std::string& piece : pieces)
+            if (piece.find("qkv") != std::string::npos) {
+                found = std::sscanf(piece.c_str(), "%d", &major) == 1;
+                break;
+            }
+    }
+    if (!found) {
+        DebugLog(kLog, "GetQKVNodeName device major number not found for qkv driver");
+        return false;
+    }
+
+    const unsigned wanted = makedev(static_cast<unsigned>(major), static_cast<unsigned>(index));
+    Host::FileStatus st;
+    bool exists = Host::host().LStat(nodeName, st) == 0;
+    bool created = false;
+    bool ok = false;
+    if (!exists || st.kind != Host::FileKind::CharDevice) {
+        created = true;
+        ok = Host::host().MakeCharDevice(nodeName, static_cast<unsigned>(major), static_cast<unsigned>(index)) == 0;
+    } else if (st.rdevice != wanted) {
+        created = true;
+        ok = Host::host().Unlink(nodeName) == 0 &&
+             Host::host().MakeCharDevice(nodeName, static_cast<unsigned>(major), static_cast<unsigned>(index)) == 0;
+    }
+    ok = Host::host().LStat(nodeName, st) == 0 && st.kind == Host::FileKind::CharDevice;
+    if (created)
+        DebugLog(kLog, "GetQKVNodeName Created Node:%s, Major/Minor:%d/%d, Result: %s", nodeName.c_str(), major,
+                 index, ok ? "succeeded" : "failed");
+    if (!ok)
+        DebugLog(kLog, "GetQKVNodeName Bad Node:%s, Major/Minor:%d/%d, cannot be used", nodeName.c_str(), major,
+                 index);
+    return ok;
 }
 
 } // namespace SysMod

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "system/fileitem.h"
+
 #include "system/interfacesysmodcommand.h"
 
 namespace Core {
@@ -69,6 +71,12 @@ bool SendVEXSCSIPassthrough(OpenDeviceNode& node, unsigned char bus, unsigned ch
 // Finds the adapter's virtual device address (fields 21 and 24, "SCSI:b:t:l")
 // and its driver version (field 13). True when the address was found.
 bool GetSISAdapterInfo(std::string (&handle)[28]);
+
+// The driver's control node "/dev/qkv<n>" for the first "host*" entry of the
+// directory, n counting the driver's hosts before it; the node is made (or
+// remade) as a character device of the driver's major number. True when the
+// node exists as a character device afterwards.
+bool GetQKVNodeName(FMDirectory& hostDirectory, std::string& nodeName);
 
 } // namespace SysMod
 } // namespace Core

@@ -57,6 +57,7 @@ void Answer24(Request& request, Answer& answer, const std::vector<std::array<std
     reply[1] = static_cast<std::uint8_t>(listLength >> 16);
     reply[2] = static_cast<std::uint8_t>(listLength >> 8);
     reply[3] = static_cast<std::uint8_t>(listLength);
+    reply[4] = c.cdb[1];   // the format of the entries
     for (const auto& e : entries) reply.insert(reply.end(), e.begin(), e.end());
     std::uint32_t n = std::min<std::uint32_t>({allocation, c.dataLength, static_cast<std::uint32_t>(reply.size())});
     if (c.data && n) std::memcpy(c.data, reply.data(), n);

@@ -1,47 +1,30 @@
 #include "storage/schema/schemafinders.h"
 
+#include "core/DeviceFinder.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Schema {
 
-namespace {
-
-bool matches(const Core::Device& device, const std::string& name, const std::string& value) {
-    return device.hasAttribute(name) && device.getValueFor(name) == value;
-}
-
-void walkDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,
-              const std::string* name2, const std::string* value2, Core::DeviceList& result) {
-    if (!device.get() || !device->isValid())
-        return;
-    if (matches(*device, name, value) && (name2 == nullptr || matches(*device, *name2, *value2)))
-        result.push_back(device);
-    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
-        walkDown(*i, name, value, name2, value2, result);
-}
-
-} // namespace
-
 Common::shared_ptr<Core::Device> findUp(Common::shared_ptr<Core::Device> device, const std::string& name,
                                         const std::string& value) {
-    while (device.get() && device->isValid()) {
-        if (matches(*device, name, value))
-            return device;
-        if (!device->hasParent())
-            break;
-        device = device->pParent();
-    }
-    return Common::shared_ptr<Core::Device>();
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    return finder.find(Core::DeviceFinder::UP);
 }
 
 void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,
               Core::DeviceList& result) {
-    walkDown(device, name, value, nullptr, nullptr, result);
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    finder.find(result, Core::DeviceFinder::DOWN);
 }
 
 void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,
               const std::string& name2, const std::string& value2, Core::DeviceList& result) {
-    walkDown(device, name, value, &name2, &value2, result);
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    finder.AddAttribute(Core::Attribute(name2, Core::AttributeValue(value2)));
+    finder.find(result, Core::DeviceFinder::DOWN);
 }
 
 Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
@@ -50,8 +33,6 @@ Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> 
     findDown(device, name, value, found);
     return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
 }
-
-Common::shared_ptr<Core::Device> pointerTo(const Core::Device& device) { return device.getDevicePtr(); }
 
 } // namespace Schema
 

@@ -31,10 +31,6 @@ void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, 
 Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
                                                const std::string& value);
 
-// Shared pointer to a device that is not held by one: its own for the root,
-// its parent's entry otherwise.
-Common::shared_ptr<Core::Device> pointerTo(const Core::Device& device);
-
 } // namespace Schema
 
 #endif

@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Core {
@@ -112,6 +113,9 @@ public:
         return static_cast<bool>(out);
     }
     int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+    int MakeCharDevice(const std::string& path, unsigned major, unsigned minor) override {
+        return ::mknod(path.c_str(), S_IFCHR, makedev(major, minor));
+    }
 
     // This host has no user-world management interface. Failures are
     // positive status codes, as the host's own calls return them.

@@ -65,6 +65,8 @@ public:
     virtual int Access(const std::string& path, int mode) = 0;
     virtual bool WriteFile(const std::string& path, const std::string& contents, bool append) = 0;
     virtual int Unlink(const std::string& path) = 0;
+    // Creates a character device node (type bits only, no permissions).
+    virtual int MakeCharDevice(const std::string& path, unsigned major, unsigned minor) = 0;
 
     // The host's user-world management interface (0 on success).
     virtual int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,

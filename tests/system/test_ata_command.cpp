@@ -73,6 +73,9 @@ TEST(AtaPassThrough, SenseJudgement) {
     EXPECT_TRUE(h.CheckSenseData(fixed, sizeof fixed));
     fixed[4] = 0x51;
     EXPECT_FALSE(h.CheckSenseData(fixed, sizeof fixed));
+    // A drive without ATA pass-through answers ILLEGAL REQUEST, invalid opcode.
+    std::uint8_t refused[18] = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20};
+    EXPECT_FALSE(h.CheckSenseData(refused, sizeof refused));
     std::uint8_t descriptor[22] = {0x72, 0x01, 0, 0x1D, 0, 0, 0, 0x0E, 0x09, 0x0C};
     descriptor[21] = 0x50;
     EXPECT_TRUE(h.CheckSenseData(descriptor, sizeof descriptor));

@@ -1,0 +1,279 @@
+#include "command/FirmwareCommands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "command/CdbFields.h"
+#include "foundation/DebugLogger.h"
+#include "foundation/Thread.h"
+
+using namespace Interface::SysMod::Command;
+using namespace CdbFields;
+
+namespace {
+const unsigned int MAX_24BIT = 0xFFFFFF;
+const std::uint8_t TASK_SET_FULL = 0x28;
+const std::uint8_t UNIT_ATTENTION = 0x06;
+
+// Sends the image in chunks of chunkSize, the rest as one shorter chunk;
+// false at the first chunk that fails.
+template <class Command, class Send>
+bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsigned int chunkSize, Send send) {
+    unsigned int offset = 0;
+    while (size - offset >= chunkSize) {
+        command.setIOBuffer(image + offset, chunkSize, offset);
+        if (!send(true))
+            return false;
+        offset += chunkSize;
+        if (offset == size)
+            return true;
+    }
+    command.setIOBuffer(image + offset, size - offset, offset);
+    return send(false);
+}
+
+bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
+
+int hexDigit(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The end of the S-record that starts at `at` with its line end, or 0 when
+// no whole record starts there.
+unsigned int recordEnd(const unsigned char* image, unsigned int size, unsigned int at) {
+    if (size - at < 4 || image[at] != 'S')
+        return 0;
+    int high = hexDigit(image[at + 2]);
+    int low = hexDigit(image[at + 3]);
+    if (high < 0 || low < 0)
+        return 0;
+    unsigned int length = static_cast<unsigned int>(high * 16 + low) * 2 + 4;
+    if (length > size - at)
+        return 0;
+    unsigned int end = at + length;
+    for (int i = 0; i < 2 && end < size && lineEnd(image[end]); ++i)
+        ++end;
+    return end;
+}
+} // namespace
+
+// ---------------------------------------------------------------- WRITE BUFFER
+
+SCSIWriteBuffer::SCSIWriteBuffer(unsigned char mode, unsigned char* buffer, const unsigned int& length,
+                                 unsigned char bufferId) {
+    std::memset(m_cdb, 0, sizeof m_cdb);
+    m_cdb[0] = 0x3B;
+    m_cdb[1] = mode;
+    m_cdb[2] = bufferId;
+    setIOBuffer(buffer, length, 0);
+}
+
+void SCSIWriteBuffer::setIOBuffer(unsigned char* buffer, const unsigned int& length, unsigned int offset) {
+    m_request.cdb = m_cdb;
+    m_request.cdbLength = sizeof m_cdb;
+    m_request.buffer = buffer;
+    m_request.bufferSize = length;
+    m_request.transferType = buffer == nullptr && length == 0 ? TRANSFER_NONE : TRANSFER_OUT;
+    put24(m_cdb + 3, offset);
+    put24(m_cdb + 6, length);
+}
+
+bool SCSIWriteBuffer::sendCommand(SCSIDevice& device) {
+    m_request.cdb = m_cdb;
+    m_request.cdbLength = sizeof m_cdb;
+    return device.sendSCSICommand(*this) && m_request.scsiStatus == 0;
+}
+
+// ------------------------------------------------------------- drive firmware
+
+FlashPhysicalDriveFirmware::FlashPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image,
+                                                       const unsigned int& size, const unsigned int& chunkSize,
+                                                       unsigned char bufferId)
+    : SCSIWriteBuffer(static_cast<unsigned char>(type & 0xFF), image, size, bufferId), m_type(type), m_image(image),
+      m_size(size), m_chunkSize(chunkSize) {}
+
+bool FlashPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
+    switch (m_type) {
+    case DOWNLOAD_AND_ACTIVATE:
+    case DOWNLOAD_SAVE_AND_ACTIVATE:
+    case ACTIVATE_DEFERRED:
+        if (m_size > MAX_24BIT)
+            return false;
+        setIOBuffer(m_image, m_size, 0);
+        return SCSIWriteBuffer::sendCommand(device);
+    case VENDOR_SPECIFIC:
+    case DOWNLOAD_OFFSETS_AND_ACTIVATE:
+    case DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE:
+    case DOWNLOAD_OFFSETS_SAVE_DEFER_ACTIVATE:
+        // Offsets and lengths are 24-bit fields.
+        if (m_chunkSize == 0 || m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+            return false;
+        return sendChunks(*this, m_image, m_size, m_chunkSize,
+                          [&](bool) { return SCSIWriteBuffer::sendCommand(device); });
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------- enclosure processor firmware
+
+Common::Synchronization::ProcessMutex FlashSESFirmware::flashMutex;
+
+FlashSESFirmware::FlashSESFirmware(const EnFlashType& type, unsigned char* image, const unsigned int& size,
+                                   const unsigned int& chunkSize, const unsigned char& bufferId)
+    : SCSIWriteBuffer(static_cast<unsigned char>(type & 0xFF), image, size, bufferId), m_type(type), m_image(image),
+      m_size(size), m_chunkSize(chunkSize), m_additionalStatus(0) {}
+
+void FlashSESFirmware::lock() { flashMutex.Lock(); }
+void FlashSESFirmware::unlock() { flashMutex.Unlock(); }
+
+bool FlashSESFirmware::trySendCommand(SCSIDevice& device) {
+    unsigned char unitAttentions = 0;
+    unsigned int taskSetFull = 0;
+    std::uint8_t* sense = m_request.senseBuffer;
+    const std::uint32_t senseCapacity = m_request.senseSize;
+    for (;;) {
+        if (sense != nullptr)
+            std::memset(sense, 0, senseCapacity);
+        m_request.senseSize = senseCapacity;
+        if (SCSIWriteBuffer::sendCommand(device) && m_request.scsiStatus == 0)
+            return true;
+        bool haveSense = sense != nullptr && senseCapacity >= 7 && m_request.senseSize >= 3;
+        if (haveSense && (sense[2] & 0x0F) == UNIT_ATTENTION) {
+            ++unitAttentions;
+            Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
+        } else if (m_request.lowLevelStatus == 0 && m_request.scsiStatus == TASK_SET_FULL) {
+            ++taskSetFull;
+            Common::DebugLogger::LogCommand("Queue Full %d Retrying Command\n", taskSetFull);
+            Common::Synchronization::Sleep(PAUSE_MS);
+        } else {
+            break;
+        }
+        if (taskSetFull > MAX_TASK_SET_FULL || unitAttentions > MAX_UNIT_ATTENTIONS)
+            break;
+    }
+    m_additionalStatus = sense != nullptr && senseCapacity >= 7 ? get32(sense + 3) : 0;
+    return false;
+}
+
+bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
+    switch (m_type) {
+    case ACTIVATE_DEFERRED:
+    case DOWNLOAD_SAVE_AND_ACTIVATE:
+        if (m_size > MAX_24BIT)
+            return false;
+        setIOBuffer(m_image, m_size, 0);
+        return trySendCommand(device);
+    case DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE:
+    case VENDOR_SPECIFIC:
+    case DOWNLOAD_OFFSETS_SAVE_DEFER_ACTIVATE:
+        if (m_chunkSize == 0 || m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+            return false;
+        return sendChunks(*this, m_image, m_size, m_chunkSize, [&](bool full) {
+            lock();
+            bool sent = trySendCommand(device);
+            unlock();
+            if (sent && full)
+                Common::Synchronization::Sleep(PAUSE_MS);
+            return sent;
+        });
+    case SRECORD_OFFSETS_SAVE_AND_ACTIVATE:
+    case SRECORD_OFFSETS_SAVE_DEFER_ACTIVATE: {
+        if (m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+            return false;
+        unsigned int start = 0;
+        while (start < 2 && start < m_size && lineEnd(m_image[start]))
+            ++start;
+        // The whole image must be records before any of it goes out.
+        std::vector<unsigned int> ends;
+        for (unsigned int at = start; at < m_size;) {
+            unsigned int end = recordEnd(m_image, m_size, at);
+            if (end == 0)
+                return false;
+            ends.push_back(end);
+            at = end;
+        }
+        if (ends.empty())
+            return false;
+        unsigned int chunkStart = start;
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            if (ends[i] - chunkStart < SRECORD_CHUNK && i + 1 < ends.size())
+                continue;
+            setIOBuffer(m_image + chunkStart, ends[i] - chunkStart, chunkStart);
+            if (!trySendCommand(device))
+                return false;
+            chunkStart = ends[i];
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------------ ATA DOWNLOAD MICROCODE
+
+SCSIATADownloadMicrocode::SCSIATADownloadMicrocode(unsigned char subcommand, unsigned char* buffer,
+                                                   const unsigned int& length) {
+    std::memset(m_cdb, 0, sizeof m_cdb);
+    m_cdb[0] = 0x85;
+    m_cdb[1] = 0x0A;   // PIO data-out
+    m_cdb[2] = 0x06;   // to the device, length in blocks of the count field
+    m_cdb[4] = subcommand;
+    m_cdb[14] = 0x92;  // DOWNLOAD MICROCODE
+    setIOBuffer(buffer, length, 0);
+}
+
+void SCSIATADownloadMicrocode::setIOBuffer(unsigned char* buffer, const unsigned int& length, unsigned int offset) {
+    m_request.cdb = m_cdb;
+    m_request.cdbLength = sizeof m_cdb;
+    m_request.buffer = buffer;
+    m_request.bufferSize = length;
+    m_request.transferType = TRANSFER_OUT;
+    m_cdb[6] = static_cast<unsigned char>((length / 512) & 0xFF);
+    m_cdb[8] = static_cast<unsigned char>((length / 131072) & 0xFF);
+    m_cdb[10] = static_cast<unsigned char>((offset / 512) & 0xFF);
+    m_cdb[12] = static_cast<unsigned char>((offset / 131072) & 0xFF);
+}
+
+bool SCSIATADownloadMicrocode::sendCommand(SCSIDevice& device) {
+    m_request.cdb = m_cdb;
+    m_request.cdbLength = sizeof m_cdb;
+    return device.sendSCSICommand(*this) && m_request.scsiStatus == 0;
+}
+
+FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image,
+                                                             const unsigned int& size, const unsigned int& chunkSize)
+    : SCSIATADownloadMicrocode(static_cast<unsigned char>(type & 0xFF), image, size), m_type(type), m_image(image),
+      m_size(size), m_chunkSize(chunkSize) {}
+
+FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(unsigned char* image, const unsigned int& size,
+                                                             const unsigned int& chunkSize)
+    : FlashATAPhysicalDriveFirmware(DOWNLOAD_OFFSETS_IMMEDIATE, image, size, chunkSize) {}
+
+bool FlashATAPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
+    // Lengths and offsets go out as 16-bit counts of 512-byte blocks.
+    const unsigned int maxBlocks = 0xFFFF;
+    if (m_size % 512 != 0)
+        return false;
+    switch (m_type) {
+    case DOWNLOAD_IMMEDIATE:
+    case ACTIVATE:
+        if (m_size / 512 > maxBlocks)
+            return false;
+        setIOBuffer(m_image, m_size, 0);
+        return SCSIATADownloadMicrocode::sendCommand(device);
+    case DOWNLOAD_OFFSETS_IMMEDIATE:
+    case DOWNLOAD_OFFSETS_FUTURE:
+        if (m_chunkSize == 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks || m_image == nullptr ||
+            m_size == 0 || (m_size - 1) / 512 > maxBlocks)
+            return false;
+        return sendChunks(*this, m_image, m_size, m_chunkSize,
+                          [&](bool) { return SCSIATADownloadMicrocode::sendCommand(device); });
+    default:
+        return false;
+    }
+}

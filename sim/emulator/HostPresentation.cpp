@@ -1,0 +1,143 @@
+// The host presentation commands of an external storage system behind an
+// emulated controller: host modes, host attributes and the access control
+// list (86h), and the host attribute write (87h).
+//
+// Controller options: "hostModes" ({"code": "name"}), "hostAttributes"
+// (the records last written, as 40-byte hexadecimal texts), "acl" (entries
+// of two 16-digit identifiers, {"first": ..., "second": ...}), "aclEnabled",
+// "hostKey" (the 8-character key a command must carry when set).
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/Host.h"
+#include "sim/emulator/ScsiTarget.h"
+
+namespace Sim {
+
+namespace {
+
+void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (24 - 8 * i));
+}
+
+std::string HexOf(const std::uint8_t* b, std::size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s += d[b[i] >> 4];
+        s += d[b[i] & 15];
+    }
+    return s;
+}
+
+void FromHex(const std::string& hex, std::uint8_t* out, std::size_t n) {
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0; };
+    for (std::size_t i = 0; i < n && 2 * i + 1 < hex.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+}
+
+bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {
+    if (!o.is_object() || !o.contains("hostKey")) return true;
+    std::string expected = o["hostKey"].get<std::string>();
+    std::uint8_t want[8] = {};
+    std::memcpy(want, expected.data(), std::min<std::size_t>(expected.size(), 8));
+    return std::memcmp(want, key, 8) == 0;
+}
+
+void Report(Request& r, Answer& a) {
+    const Command& c = r.command;
+    nlohmann::json& o = r.controller.options;
+    if (c.cdb.size() < 16 || FindTarget(r).kind != Target::ControllerItself) {
+        InvalidCommand(a);
+        return;
+    }
+    if (!KeyMatches(o, c.cdb.data() + 2)) {
+        CheckCondition(a, kSenseIllegalRequest, 0x74, 0x71);   // logical unit access not authorized
+        return;
+    }
+    std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(c, 10, 4));
+    std::vector<std::uint8_t> page;
+    switch (c.cdb[1]) {
+    case 0x18: {   // host modes
+        page.assign(8, 0);
+        nlohmann::json modes = o.is_object() && o.contains("hostModes")
+            ? o["hostModes"] : nlohmann::json{{"0", "Default"}, {"2", "Linux"}, {"11", "VMware"}};
+        for (auto it = modes.begin(); it != modes.end(); ++it) {
+            std::vector<std::uint8_t> e(20, 0);
+            e[0] = static_cast<std::uint8_t>(std::stoi(it.key()));
+            std::string name = it.value().get<std::string>();
+            std::memcpy(e.data() + 4, name.data(), std::min<std::size_t>(name.size(), 16));
+            page.insert(page.end(), e.begin(), e.end());
+        }
+        Put32(page, 0, static_cast<std::uint32_t>(page.size() - 4));
+        Put32(page, 4, 0);
+        break;
+    }
+    case 0x19: {   // host attributes
+        page.assign(8, 0);
+        if (o.is_object() && o.contains("hostAttributes"))
+            for (const auto& h : o["hostAttributes"]) {
+                std::vector<std::uint8_t> e(40, 0);
+                FromHex(h.get<std::string>(), e.data(), 40);
+                e[1] &= 0x7F;
+                page.insert(page.end(), e.begin(), e.end());
+            }
+        Put32(page, 0, static_cast<std::uint32_t>(page.size() - 4));
+        break;
+    }
+    case 0x00: {   // access control list
+        std::size_t n = o.is_object() && o.contains("acl") ? o["acl"].size() : 0;
+        page.assign(32 + 40 * n + 8, 0);
+        page[0] = o.is_object() && o.value("aclEnabled", false) ? 1 : 0;
+        page[1] = static_cast<std::uint8_t>(n >> 8);
+        page[2] = static_cast<std::uint8_t>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            FromHex(o["acl"][i].value("second", std::string()), page.data() + 40 * i + 32, 8);
+            FromHex(o["acl"][i].value("first", std::string()), page.data() + 40 * i + 40, 8);
+        }
+        break;
+    }
+    default:
+        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        return;
+    }
+    Reply(r, a, page, allocation);
+}
+
+void Maintain(Request& r, Answer& a) {
+    const Command& c = r.command;
+    nlohmann::json& o = r.controller.options;
+    if (c.cdb.size() < 16 || c.cdb[1] != 0x19 || FindTarget(r).kind != Target::ControllerItself) {
+        InvalidCommand(a);
+        return;
+    }
+    std::vector<std::uint8_t> page = Sent(r);
+    std::uint32_t size = static_cast<std::uint32_t>(CdbField(c, 10, 4));
+    if (page.size() != size || size < 28 || (size - 28) % 40 != 0) {
+        CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);   // invalid field in parameter list
+        return;
+    }
+    if (!KeyMatches(o, page.data() + 4)) {
+        CheckCondition(a, kSenseIllegalRequest, 0x74, 0x71);
+        return;
+    }
+    if (!o.is_object()) o = nlohmann::json::object();
+    nlohmann::json list = nlohmann::json::array();
+    for (std::uint32_t at = 28; at + 40 <= size; at += 40) list.push_back(HexOf(page.data() + at, 40));
+    o["hostAttributes"] = list;
+    o["hostAttributeName"] = std::string(reinterpret_cast<const char*>(page.data() + 12),
+                                         strnlen(reinterpret_cast<const char*>(page.data() + 12), 8));
+    Good(a, size);
+}
+
+} // namespace
+
+void InstallHostPresentation(Host& host) {
+    host.Controllers().RegisterScsi(0x86, Report);
+    host.Controllers().RegisterScsi(0x87, Maintain);
+}
+
+} // namespace Sim

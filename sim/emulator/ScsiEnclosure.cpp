@@ -1,0 +1,300 @@
+// Enclosure processor commands (SES diagnostic pages, vendor READ BUFFER
+// pages, the register window and chassis serial number behind READ(6) and
+// WRITE(6), the status buffer), firmware downloads by WRITE BUFFER and by
+// ATA DOWNLOAD MICROCODE, and the controller's rescan request.
+//
+// Options: an enclosure's "versions" ([type, "version"] entries of the
+// manufacturing inquiry, null for an entry not marked valid); "writeBufferBusy" (a countdown of TASK SET FULL
+// answers to WRITE BUFFER) on drives and enclosures; "sobSize" (bytes of
+// the status buffer). Downloaded bytes are counted in "firmwareBytes" and
+// the last download's mode in "firmwareMode".
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/Host.h"
+#include "sim/emulator/ScsiTarget.h"
+
+namespace Sim {
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
+    v[at] = static_cast<std::uint8_t>(x >> 8);
+    v[at + 1] = static_cast<std::uint8_t>(x);
+}
+
+void PutText(std::vector<std::uint8_t>& v, std::size_t at, const std::string& text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) v[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+}
+
+// Firmware text "1.04" as four characters.
+std::string Version4(const std::string& firmware) {
+    std::string v = firmware.substr(0, 4);
+    while (v.size() < 4) v += ' ';
+    return v;
+}
+
+// Element types of the emulated enclosure: array device slots, power
+// supply, cooling, temperature, enclosure services controller electronics.
+const std::uint8_t kElementTypes[] = {0x17, 0x02, 0x03, 0x04, 0x07};
+
+std::vector<std::uint8_t> ConfigurationPage(const Enclosure& e) {
+    std::vector<std::uint8_t> p(8, 0);
+    p[0] = 0x01;
+    // Enclosure descriptor: 4-byte header, WWN 8, vendor 8, product 16, revision 4.
+    std::vector<std::uint8_t> d(40, 0);
+    d[2] = sizeof kElementTypes;
+    d[3] = 36;
+    PutText(d, 12, e.vendor, 8);
+    PutText(d, 20, e.model, 16);
+    PutText(d, 36, Version4(e.firmware), 4);
+    p.insert(p.end(), d.begin(), d.end());
+    for (std::uint8_t type : kElementTypes) {
+        std::uint8_t count = type == 0x17 ? static_cast<std::uint8_t>(e.bays) : 1;
+        p.insert(p.end(), {type, count, 0, 0});
+    }
+    Put16(p, 2, static_cast<std::uint32_t>(p.size() - 4));
+    return p;
+}
+
+// Element descriptors: the overall descriptor of the controller
+// electronics starts its text with the enclosure firmware version.
+std::vector<std::uint8_t> ElementDescriptorPage(const Enclosure& e) {
+    std::vector<std::uint8_t> p(8, 0);
+    p[0] = 0x07;
+    for (std::uint8_t type : kElementTypes) {
+        std::uint8_t count = type == 0x17 ? static_cast<std::uint8_t>(e.bays) : 1;
+        if (type == 0x07) {
+            std::vector<std::uint8_t> d(4 + 8, 0);
+            d[3] = 8;
+            PutText(d, 4, Version4(e.firmware), 4);
+            PutText(d, 8, "ESCE", 4);
+            p.insert(p.end(), d.begin(), d.end());
+        } else {
+            p.insert(p.end(), {0, 0, 0, 0});
+        }
+        for (std::uint8_t i = 0; i < count; ++i) p.insert(p.end(), {0, 0, 0, 0});
+    }
+    Put16(p, 2, static_cast<std::uint32_t>(p.size() - 4));
+    return p;
+}
+
+std::vector<std::uint8_t> ManufacturingInquiry(const Enclosure& e) {
+    std::vector<std::uint8_t> p(164, 0);
+    std::size_t n = 0;
+    if (e.options.is_object() && e.options.contains("versions")) {
+        // [type, "version"] pairs; null stands for an entry not marked valid.
+        for (const auto& v : e.options["versions"]) {
+            if (n == 20) break;
+            std::size_t at = 4 + 8 * n++;
+            if (!v.is_array() || v.size() < 2) continue;
+            p[at] = 16;
+            p[at + 2] = static_cast<std::uint8_t>(v[0].get<int>());
+            PutText(p, at + 4, Version4(v[1].get<std::string>()), 4);
+        }
+    } else {
+        p[4] = 16;
+        PutText(p, 8, Version4(e.firmware), 4);
+        n = 1;
+    }
+    Put16(p, 2, static_cast<std::uint32_t>(8 * n));
+    return p;
+}
+
+void ReceiveDiagnostic(Request& r, Answer& a) {
+    Target t = FindTarget(r);
+    if (t.kind != Target::EnclosureProcessor || r.command.cdb.size() < 6 || (r.command.cdb[1] & 0x01) == 0) {
+        InvalidCommand(a);
+        return;
+    }
+    std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 3, 2));
+    std::uint8_t page = r.command.cdb[2];
+    if (page == 0x01) Reply(r, a, ConfigurationPage(*t.enclosure), allocation);
+    else if (page == 0x07) Reply(r, a, ElementDescriptorPage(*t.enclosure), allocation);
+    else CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+}
+
+// The status buffer: its size in the third word (little-endian, as the
+// processor keeps its words), signature in the second.
+std::vector<std::uint8_t> StatusBuffer(const Target& t) {
+    std::uint32_t size = 64;
+    if (t.options && t.options->is_object() && t.options->contains("sobSize"))
+        size = (*t.options)["sobSize"].get<std::uint32_t>();
+    std::vector<std::uint8_t> b(std::max<std::uint32_t>(size, 12), 0);
+    b[0] = 0x01;
+    b[4] = 0xA5;
+    b[5] = 0xA5;
+    b[6] = 0x5A;
+    b[7] = 0x5A;
+    // Stored big-endian: the reader converts the words to host order.
+    b[8] = static_cast<std::uint8_t>(size >> 24);
+    b[9] = static_cast<std::uint8_t>(size >> 16);
+    b[10] = static_cast<std::uint8_t>(size >> 8);
+    b[11] = static_cast<std::uint8_t>(size);
+    for (std::size_t i = 12; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i);
+    return b;
+}
+
+void ReadBuffer(Request& r, Answer& a) {
+    Target t = FindTarget(r);
+    if (t.kind == Target::None || t.kind == Target::ControllerItself || r.command.cdb.size() < 10) {
+        InvalidCommand(a);
+        return;
+    }
+    std::uint8_t mode = r.command.cdb[1] & 0x1F;
+    std::uint8_t id = r.command.cdb[2];
+    std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 6, 3));
+    if (mode == 0x05 && t.kind == Target::EnclosureProcessor) {
+        Reply(r, a, StatusBuffer(t), allocation);
+        return;
+    }
+    if (mode != 0x01) {
+        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        return;
+    }
+    std::vector<std::uint8_t> reply;
+    if (id == 0xD0 && t.kind == Target::EnclosureProcessor) {
+        if (allocation == 24) {
+            reply.assign(24, 0);
+            reply[23] = 0x02;   // ASIC revision, big-endian
+        } else {
+            reply = ManufacturingInquiry(*t.enclosure);
+        }
+    } else if (id == 0x01 && t.kind == Target::EnclosureProcessor) {
+        reply.assign(352, 0);
+        if (t.options && t.options->is_object() && t.options->contains("switchConfiguration")) {
+            std::string s = (*t.options)["switchConfiguration"].get<std::string>();
+            std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 352)), reply.begin());
+        }
+    } else {
+        reply.assign(allocation, 0);
+        for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(id + i);
+    }
+    Reply(r, a, reply, allocation);
+}
+
+void CountFirmware(Target& t, std::uint8_t mode, std::uint32_t bytes) {
+    nlohmann::json& o = *t.options;
+    if (!o.is_object()) o = nlohmann::json::object();
+    o["firmwareBytes"] = o.value("firmwareBytes", 0u) + bytes;
+    o["firmwareMode"] = mode;
+}
+
+void WriteBuffer(Request& r, Answer& a) {
+    Target t = FindTarget(r);
+    if ((t.kind != Target::Drive && t.kind != Target::EnclosureProcessor) || r.command.cdb.size() < 10) {
+        InvalidCommand(a);
+        return;
+    }
+    if (TakeCountdown(t.options, "writeBufferBusy")) {
+        a.scsiStatus = 0x28;   // TASK SET FULL
+        return;
+    }
+    std::uint8_t mode = r.command.cdb[1] & 0x1F;
+    std::uint32_t length = static_cast<std::uint32_t>(CdbField(r.command, 6, 3));
+    if (length != r.command.dataLength) {
+        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        return;
+    }
+    if (mode == 0x01 && r.command.cdb[2] == 0x01 && t.kind == Target::EnclosureProcessor) {
+        std::vector<std::uint8_t> data = Sent(r);
+        (*t.options)["switchConfiguration"] = std::string(data.begin(), data.end());
+    } else {
+        CountFirmware(t, mode, length);
+    }
+    Good(a, r.command.dataLength);
+}
+
+// READ(6) and WRITE(6) of an enclosure processor: LBA 93h holds the
+// chassis serial number; LBA 90h is the register window, selected by a
+// WRITE(6) whose data begins 90h 02h ACh offset.
+void RegisterWindow(Request& r, Answer& a, bool write) {
+    Target t = FindTarget(r);
+    if (t.kind != Target::EnclosureProcessor || r.command.cdb.size() < 6) {
+        InvalidCommand(a);
+        return;
+    }
+    std::uint8_t lba = r.command.cdb[3];
+    nlohmann::json& o = *t.options;
+    if (!o.is_object()) o = nlohmann::json::object();
+    if (lba == 0x93) {
+        if (write) {
+            std::vector<std::uint8_t> data = Sent(r);
+            o["chassisSerial"] = std::string(data.begin(), data.end());
+            Good(a, r.command.dataLength);
+        } else {
+            std::vector<std::uint8_t> reply(32, 0);
+            std::string s = o.value("chassisSerial", t.enclosure->serial);
+            std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 32)), reply.begin());
+            Reply(r, a, reply, 32);
+        }
+        return;
+    }
+    if (lba == 0x90) {
+        if (write) {
+            std::vector<std::uint8_t> data = Sent(r);
+            if (data.size() < 4 || data[0] != 0x90 || data[1] != 0x02 || data[2] != 0xAC) {
+                CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);
+                return;
+            }
+            o["window"] = data[3];
+            Good(a, r.command.dataLength);
+        } else {
+            // The revision byte sits three places after the first "s".
+            std::vector<std::uint8_t> registers(256, 0);
+            const std::string text = "VEKSEP status";
+            std::copy(text.begin(), text.end(), registers.begin() + 0x40);
+            registers[0x40 + 7 + 3] = static_cast<std::uint8_t>(o.value("autoRevision", 0x05));
+            unsigned window = o.value("window", 0u) & 0xFC;
+            std::vector<std::uint8_t> reply(8, 0);
+            std::copy(registers.begin() + window, registers.begin() + window + 4, reply.begin() + 3);
+            Reply(r, a, reply, 8);
+        }
+        return;
+    }
+    CheckCondition(a, kSenseIllegalRequest, 0x21, 0x00);
+}
+
+} // namespace
+
+void InstallScsiEnclosure(Host& host) {
+    Emulator& e = host.Controllers();
+    e.RegisterScsi(0x1C, ReceiveDiagnostic);
+    e.RegisterScsi(0x3C, ReadBuffer);
+    e.RegisterScsi(0x3B, WriteBuffer);
+    e.RegisterScsi(0x08, [](Request& r, Answer& a) { RegisterWindow(r, a, false); });
+    e.RegisterScsi(0x0A, [](Request& r, Answer& a) { RegisterWindow(r, a, true); });
+    e.RegisterScsi(0x02, [](Request& r, Answer& a) {
+        if (FindTarget(r).kind != Target::ControllerItself) {
+            InvalidCommand(a);
+            return;
+        }
+        Good(a, 0);
+    });
+    Handler ata = e.ScsiHandler(0x85);
+    e.RegisterScsi(0x85, [ata](Request& r, Answer& a) {
+        const Command& c = r.command;
+        if (c.cdb.size() < 16 || c.cdb[14] != 0x92) {
+            if (ata) ata(r, a);
+            else InvalidCommand(a);
+            return;
+        }
+        Target t = FindTarget(r);
+        if (t.kind != Target::Drive) {
+            InvalidCommand(a);
+            return;
+        }
+        std::uint32_t blocks = c.cdb[6] | (static_cast<std::uint32_t>(c.cdb[8]) << 8);
+        if (blocks * 512u != c.dataLength) {
+            CheckCondition(a, kSenseAbortedCommand, 0x00, 0x00);
+            return;
+        }
+        CountFirmware(t, c.cdb[4], c.dataLength);
+        Good(a, c.dataLength);
+    });
+}
+
+} // namespace Sim

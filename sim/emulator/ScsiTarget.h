@@ -1,0 +1,48 @@
+#ifndef VEK_SIM_EMULATOR_SCSITARGET_H
+#define VEK_SIM_EMULATOR_SCSITARGET_H
+
+// What a SCSI command behind an emulated controller is addressed to, and
+// the helpers the SCSI handlers share: answers bounded by the allocation
+// length, the data a command sent, and the blocks a drive holds.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/Emulator.h"
+#include "sim/Scenario.h"
+
+namespace Sim {
+
+struct Target {
+    enum Kind { None, ControllerItself, Drive, EnclosureProcessor, Logical };
+    Kind kind = None;
+    PhysicalDrive* drive = nullptr;
+    Enclosure* enclosure = nullptr;
+    LogicalDrive* logical = nullptr;
+    std::size_t position = 0;       // in the controller's drive or enclosure list
+    nlohmann::json* options = nullptr;
+};
+
+Target FindTarget(Request& request);
+
+// Big-endian CDB fields; 0 past the CDB's end.
+std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes);
+
+// Copies at most allocation bytes of reply into the caller's buffer.
+void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& reply, std::uint32_t allocation);
+
+// The bytes a command sent to the target.
+std::vector<std::uint8_t> Sent(const Request& request);
+
+// A drive's blocks, kept in its options under "media" (LBA in decimal to
+// the block as hexadecimal text); unwritten blocks read as zeros.
+std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count);
+void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes);
+
+// Counts down a countdown option ("name": n); true while it was above 0.
+bool TakeCountdown(nlohmann::json* options, const char* name);
+
+} // namespace Sim
+
+#endif

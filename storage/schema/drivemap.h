@@ -1,0 +1,265 @@
+#ifndef VEK_STORAGE_SCHEMA_DRIVEMAP_H
+#define VEK_STORAGE_SCHEMA_DRIVEMAP_H
+
+// Bitmaps of physical-drive indexes or logical-drive numbers, and the maps
+// bound to one payload structure that read themselves out of a payload and
+// write themselves back, in the fixed form or in the extended form whose
+// position a 16-bit field of the payload holds.
+//
+// Number n is bit n % 8 of byte n / 8.
+
+#include <cstring>
+
+#include "command/BMICDevice.h"
+#include "command/payload/Structures.h"
+#include "foundation/CopyPtr.h"
+
+class DriveMap {
+public:
+    DriveMap();
+    DriveMap(const DriveMap& other) = default;
+    DriveMap& operator=(const DriveMap& other) = default;
+    virtual ~DriveMap();
+
+    // Number of bits.
+    virtual unsigned int size() const;
+    unsigned int count() const;
+    unsigned int byteSize() const { return m_byteSize; }
+
+    // A new zero-filled bitmap of the byte size.
+    void InitializeDriveMap();
+    // Moves the map's byte size from source to destination: one word of 1,
+    // 2, 4 or 8 bytes (nothing for other sizes) with the word-copy flag,
+    // byte by byte without it.
+    void CopyData(const unsigned char* source, unsigned char* destination) const;
+
+    // Numbers at or beyond size() read clear and are ignored when written.
+    bool isSet(unsigned int n) const;
+    void set(unsigned int n);
+    void clear(unsigned int n);
+
+    const unsigned char* bytes() const { return m_bitmap.bytes(); }
+    // Same byte size and same bytes.
+    bool identical(const DriveMap& other) const;
+    // Some number is set in both.
+    bool sharesAny(const DriveMap& other) const;
+
+protected:
+    // Position of the map in a payload of length bytes; false when the map
+    // (or the field holding its position) does not lie inside.
+    bool locate(const unsigned char* payload, unsigned int length, unsigned int& position) const;
+    // Sets the byte size and a zero bitmap.
+    void resize(unsigned int byteSize);
+
+    Common::copy_ptr<unsigned char> m_bitmap;
+    unsigned int m_payloadOffset;
+    unsigned int m_byteSize;
+    bool m_wordCopy;
+    unsigned char m_offsetFieldWidth;
+};
+
+class PhysicalDriveMap : public DriveMap {
+public:
+    PhysicalDriveMap();
+    // 16 bytes up to 128 physical units, one bit per unit beyond.
+    explicit PhysicalDriveMap(const BMICDevice& controller);
+    // The bits of another map.
+    PhysicalDriveMap(const DriveMap& bits);
+};
+
+class LogicalDriveMap : public DriveMap {
+public:
+    LogicalDriveMap();
+    // 4 bytes up to 32 logical units, one bit per unit beyond.
+    explicit LogicalDriveMap(const BMICDevice& controller);
+    LogicalDriveMap(const DriveMap& bits);
+};
+
+// A map bound to payloads of type P (a Common::copy_ptr of the structure).
+template <class P>
+class DriveMapTemplateBase : public DriveMap {
+public:
+    // Clears the forms the map does not use, then writes the map where it
+    // lies. The position field of an extended map is never written.
+    void WriteTo(P& payload) const {
+        if (payload.get() == nullptr)
+            return;
+        WriteToPreProcess(payload.bytes());
+        unsigned int position = 0;
+        if (m_byteSize == 0 || !locate(payload.bytes(), payload.getSize(), position))
+            return;
+        CopyData(m_bitmap.bytes(), payload.bytes() + position);
+    }
+    virtual void WriteToPreProcess(unsigned char* payload) const = 0;
+
+protected:
+    void ReadFrom(const P& payload) {
+        InitializeDriveMap();
+        unsigned int position = 0;
+        if (payload.get() == nullptr || m_byteSize == 0 || !locate(payload.bytes(), payload.getSize(), position))
+            return;
+        CopyData(payload.bytes() + position, m_bitmap.bytes());
+    }
+    void fixedForm(unsigned int offset, unsigned int byteSize, bool wordCopy) {
+        m_payloadOffset = offset;
+        m_offsetFieldWidth = 0;
+        m_wordCopy = wordCopy;
+        resize(byteSize);
+    }
+    void extendedForm(unsigned int field, unsigned char width, unsigned int byteSize) {
+        m_payloadOffset = field;
+        m_offsetFieldWidth = width;
+        m_wordCopy = false;
+        resize(byteSize);
+    }
+    bool extended() const { return m_offsetFieldWidth != 0; }
+    void takeBits(const DriveMap& source) {
+        const unsigned int n = source.byteSize() < m_byteSize ? source.byteSize() : m_byteSize;
+        if (n > 0)
+            std::memcpy(m_bitmap.bytes(), source.bytes(), n);
+    }
+    static void zero(unsigned char* payload, unsigned int offset, unsigned int size) {
+        if (sizeof(typename P::element_type) >= offset + size)
+            std::memset(payload + offset, 0, size);
+    }
+    static unsigned int extendedBytes(unsigned int units) { return (units + 7) / 8; }
+};
+
+// A physical-drive map with the legacy 32-drive field, the fixed 128-drive
+// map and the extended map.
+template <class P, unsigned int LegacyOffset, unsigned int LegacySize, unsigned int FixedOffset,
+          unsigned int FixedSize, unsigned int OffsetField, unsigned int OffsetFieldWidth>
+class PhysicalDriveDriveMapTemplate3 : public DriveMapTemplateBase<P> {
+public:
+    PhysicalDriveDriveMapTemplate3(const BMICDevice& controller, const P& payload) {
+        choose(controller);
+        this->ReadFrom(payload);
+    }
+    PhysicalDriveDriveMapTemplate3(const DriveMap& source, const BMICDevice& controller) {
+        choose(controller);
+        this->takeBits(source);
+    }
+    void WriteToPreProcess(unsigned char* payload) const override {
+        this->zero(payload, LegacyOffset, LegacySize);
+        if (this->extended())
+            this->zero(payload, FixedOffset, FixedSize);
+    }
+
+private:
+    void choose(const BMICDevice& controller) {
+        const unsigned int units = controller.maxPhysicalUnits();
+        if (units > 128)
+            this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
+        else
+            this->fixedForm(FixedOffset, FixedSize, false);
+    }
+};
+
+// A physical-drive map with the fixed and the extended form.
+template <class P, unsigned int FixedOffset, unsigned int FixedSize, unsigned int OffsetField,
+          unsigned int OffsetFieldWidth>
+class PhysicalDriveDriveMapTemplate2 : public DriveMapTemplateBase<P> {
+public:
+    PhysicalDriveDriveMapTemplate2(const BMICDevice& controller, const P& payload) {
+        choose(controller);
+        this->ReadFrom(payload);
+    }
+    PhysicalDriveDriveMapTemplate2(const DriveMap& source, const BMICDevice& controller) {
+        choose(controller);
+        this->takeBits(source);
+    }
+    void WriteToPreProcess(unsigned char* payload) const override {
+        if (this->extended())
+            this->zero(payload, FixedOffset, FixedSize);
+    }
+
+private:
+    void choose(const BMICDevice& controller) {
+        const unsigned int units = controller.maxPhysicalUnits();
+        if (units > 128)
+            this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
+        else
+            this->fixedForm(FixedOffset, FixedSize, false);
+    }
+};
+
+// A physical-drive map that exists only in the extended form; empty on
+// controllers of at most 128 drives.
+template <class P, unsigned int OffsetField, unsigned int OffsetFieldWidth>
+class PhysicalDriveDriveMapTemplate1 : public DriveMapTemplateBase<P> {
+public:
+    PhysicalDriveDriveMapTemplate1(const BMICDevice& controller, const P& payload) {
+        choose(controller);
+        this->ReadFrom(payload);
+    }
+    PhysicalDriveDriveMapTemplate1(const DriveMap& source, const BMICDevice& controller) {
+        choose(controller);
+        this->takeBits(source);
+    }
+    void WriteToPreProcess(unsigned char*) const override {}
+
+private:
+    void choose(const BMICDevice& controller) {
+        const unsigned int units = controller.maxPhysicalUnits();
+        if (units > 128)
+            this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
+        else
+            this->fixedForm(0, 0, true);
+    }
+};
+
+// A logical-drive map whose form the payload decides: the 32-bit field up
+// to a fixed structure length of OffsetField, the extended map beyond.
+template <class P, unsigned int FixedOffset, unsigned int FixedSize, unsigned int OffsetField,
+          unsigned int OffsetFieldWidth>
+class LogicalDriveDriveMapTemplate2 : public DriveMapTemplateBase<P> {
+public:
+    LogicalDriveDriveMapTemplate2(const BMICDevice&, const P& payload) {
+        choose(payload);
+        this->ReadFrom(payload);
+    }
+    void WriteToPreProcess(unsigned char* payload) const override {
+        if (this->extended())
+            this->zero(payload, FixedOffset, FixedSize);
+    }
+
+private:
+    void choose(const P& payload) {
+        typedef typename P::element_type::layout L;
+        Payload::Typed<L> fields = Payload::typed(payload);
+        if (fields.value(L::dwFixedStructureLength) <= OffsetField)
+            this->fixedForm(FixedOffset, FixedSize, true);
+        else
+            this->extendedForm(OffsetField, OffsetFieldWidth,
+                               this->extendedBytes(static_cast<unsigned int>(fields.value(L::wMaximumLogicalDevicesSupported))));
+    }
+};
+
+// The drive maps of the system's payloads.
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>, 46, 4, 98, 16, 250, 2>
+    LogicalDriveConfigDataDriveMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>, 52, 4, 114, 16, 252, 2>
+    LogicalDriveConfigSpareDriveMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 18, 4, 54, 16, 162, 2>
+    IdentifyControllerDrivePresentMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 22, 4, 70, 16, 164, 2>
+    IdentifyControllerExternalDriveMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 31, 4, 86, 16, 166, 2>
+    IdentifyControllerNonDiskMap;
+typedef PhysicalDriveDriveMapTemplate1<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 238, 2> IdentifyControllerZonedInDriveMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_SENSE_BUS_PARAMETERS>, 37, 4, 216, 16, 405, 2>
+    SenseBusInstalledDriveMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_SENSE_BUS_PARAMETERS>, 200, 4, 232, 16, 407, 2> SenseBusBusMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 1, 4, 539, 16, 1004, 2>
+    LogicalDriveStatusFailureMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 490, 4, 811, 16, 1006, 2>
+    LogicalDriveStatusReplacementMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 494, 4, 827, 16, 1008, 2>
+    LogicalDriveStatusActiveSpareMap;
+typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 531, 4, 971, 16, 1010, 2>
+    LogicalDriveStatusReplacedMarkedOKMap;
+typedef PhysicalDriveDriveMapTemplate2<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 1028, 16, 1024, 2>
+    LogicalDriveStatusDiagnosticMap;
+typedef LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, 0, 4, 9, 2> CacheDisabledLogicalDriveMap;
+
+#endif

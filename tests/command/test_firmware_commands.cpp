@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/FirmwareCommands.h"
+#include "tests/command/ScsiSimFixture.h"
+
+using namespace ScsiTest;
+
+namespace {
+class FirmwareCommands : public ScsiSim {
+public:
+    struct Chunk {
+        std::uint32_t offset;
+        std::uint32_t length;
+        bool operator==(const Chunk& o) const { return offset == o.offset && length == o.length; }
+    };
+    // Offsets and lengths of the WRITE BUFFER commands sent.
+    std::vector<Chunk> WriteBuffers() {
+        std::vector<Chunk> out;
+        for (const Sim::Command& c : sim.Controllers().History())
+            if (!c.cdb.empty() && c.cdb[0] == 0x3B)
+                out.push_back({static_cast<std::uint32_t>((c.cdb[3] << 16) | (c.cdb[4] << 8) | c.cdb[5]),
+                               static_cast<std::uint32_t>((c.cdb[6] << 16) | (c.cdb[7] << 8) | c.cdb[8])});
+        return out;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const FirmwareCommands::Chunk& c) {
+    return os << "{" << c.offset << ", " << c.length << "}";
+}
+
+std::string SRecords(unsigned count, const std::string& lead = "") {
+    std::string image = lead;
+    for (unsigned i = 0; i < count; ++i) image += "S315" + std::string(42, '0') + "\r\n";   // 46 characters and CR LF
+    return image;
+}
+} // namespace
+
+TEST_F(FirmwareCommands, DriveImageInChunks) {
+    typedef FlashPhysicalDriveFirmware F;
+    std::vector<unsigned char> image(10000, 0xAB);
+    const unsigned int size = 10000, chunk = 4096;
+    F flash(F::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0x02);
+    ASSERT_TRUE(flash(drive));
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 4096}, {4096, 4096}, {8192, 1808}}));
+    EXPECT_EQ(Last().cdb[1], 0x07);
+    EXPECT_EQ(Last().cdb[2], 0x02);
+    EXPECT_EQ(DriveOptions(0)["firmwareBytes"], 10000);
+
+    sim.Controllers().ClearHistory();
+    const unsigned int exact = 8192;
+    F whole(F::DOWNLOAD_OFFSETS_SAVE_DEFER_ACTIVATE, image.data(), exact, chunk, 0);
+    ASSERT_TRUE(whole(drive));
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 4096}, {4096, 4096}}));
+
+    sim.Controllers().ClearHistory();
+    F once(F::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
+    ASSERT_TRUE(once(drive));
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 10000}}));
+    EXPECT_EQ(Last().cdb[1], 0x05);
+}
+
+TEST_F(FirmwareCommands, DownloadsThatAreRefused) {
+    std::vector<unsigned char> image(1000, 1);
+    const unsigned int size = 1000, zero = 0, chunk = 512;
+    FlashPhysicalDriveFirmware noChunk(FlashPhysicalDriveFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(),
+                                       size, zero, 0);
+    EXPECT_FALSE(noChunk(drive));
+    FlashPhysicalDriveFirmware unknown(static_cast<FlashPhysicalDriveFirmware::EnFlashType>(2), image.data(), size,
+                                       chunk, 0);
+    EXPECT_FALSE(unknown(drive));
+    FlashSESFirmware sesNoChunk(FlashSESFirmware::VENDOR_SPECIFIC, image.data(), size, zero, 0);
+    EXPECT_FALSE(sesNoChunk(sep));
+    FlashSESFirmware sesUnknown(static_cast<FlashSESFirmware::EnFlashType>(4), image.data(), size, chunk, 0);
+    EXPECT_FALSE(sesUnknown(sep));
+    FlashATAPhysicalDriveFirmware ataUnknown(static_cast<FlashATAPhysicalDriveFirmware::EnFlashType>(1), image.data(),
+                                             size, chunk);
+    EXPECT_FALSE(ataUnknown(sata));
+    // Not a whole number of 512-byte blocks.
+    FlashATAPhysicalDriveFirmware ataPartial(image.data(), size, chunk);
+    EXPECT_FALSE(ataPartial(sata));
+    EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(FirmwareCommands, DriveDownloadStopsAtTheFailedChunk) {
+    std::vector<unsigned char> image(4096, 0);
+    const unsigned int size = 4096, chunk = 1024;
+    FlashPhysicalDriveFirmware flash(FlashPhysicalDriveFirmware::VENDOR_SPECIFIC, image.data(), size, chunk, 0);
+    EXPECT_FALSE(flash(logical));   // a logical drive takes no WRITE BUFFER
+    EXPECT_EQ(WriteBuffers().size(), 1u);
+}
+
+TEST_F(FirmwareCommands, EnclosureRetriesUnitAttention) {
+    std::vector<unsigned char> image(2048, 0x5A);
+    const unsigned int size = 2048, chunk = 1024;
+    Common::shared_ptr<Common::OutputStreamToBuffer> log = CaptureCommandLog();
+    Model().unitAttentions = 10;
+    FlashSESFirmware flash(FlashSESFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
+    ASSERT_TRUE(flash(sep));
+    EXPECT_EQ(WriteBuffers().size(), 12u);   // ten refused, then both chunks
+    EXPECT_NE(std::string(log->c_str()).find("Unit Attention 10 Retrying Command"), std::string::npos);
+    EXPECT_EQ(std::string(log->c_str()).find("Unit Attention 11"), std::string::npos);
+    // One pause after the first (full) chunk only.
+    EXPECT_EQ(Sleeps(), (std::vector<std::uint32_t>{50, 50}));
+
+    sim.Controllers().ResetConditions();
+    sim.Controllers().ClearHistory();
+    Model().unitAttentions = 11;
+    FlashSESFirmware gives(FlashSESFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
+    EXPECT_FALSE(gives(sep));
+    EXPECT_EQ(WriteBuffers().size(), 11u);
+    EXPECT_EQ(gives.bSenseKey(), 6);
+    EXPECT_EQ(gives.addtionalStatus(), 0u);
+}
+
+TEST_F(FirmwareCommands, EnclosureRetriesAFullTaskSet) {
+    std::vector<unsigned char> image(100, 0);
+    const unsigned int size = 100, chunk = 4096;
+    Common::shared_ptr<Common::OutputStreamToBuffer> log = CaptureCommandLog();
+    EnclosureOptions()["writeBufferBusy"] = 3;
+    FlashSESFirmware flash(FlashSESFirmware::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
+    ASSERT_TRUE(flash(sep));
+    EXPECT_EQ(WriteBuffers().size(), 4u);
+    EXPECT_EQ(Sleeps(), (std::vector<std::uint32_t>{50, 50, 50}));
+    EXPECT_NE(std::string(log->c_str()).find("Queue Full 3 Retrying Command"), std::string::npos);
+
+    sim.SimClock().ClearSleeps();
+    EnclosureOptions()["writeBufferBusy"] = 20000;
+    FlashSESFirmware full(FlashSESFirmware::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
+    EXPECT_FALSE(full(sep));
+    EXPECT_EQ(Sleeps().size(), 12001u);
+    EXPECT_EQ(full.bScsiStatus(), 0x28);
+}
+
+TEST_F(FirmwareCommands, SRecordImagesGoInWholeRecords) {
+    std::string image = SRecords(500);
+    const unsigned int size = static_cast<unsigned int>(image.size()), chunk = 0;
+    FlashSESFirmware flash(FlashSESFirmware::SRECORD_OFFSETS_SAVE_AND_ACTIVATE,
+                           reinterpret_cast<unsigned char*>(&image[0]), size, chunk, 0);
+    ASSERT_TRUE(flash(sep));
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 11280}, {11280, 11280}, {22560, 30 * 48}}));
+    EXPECT_EQ(Last().cdb[1], 0x07);
+
+    sim.Controllers().ClearHistory();
+    std::string led = SRecords(2, "\r\n");
+    const unsigned int ledSize = static_cast<unsigned int>(led.size());
+    FlashSESFirmware leading(FlashSESFirmware::SRECORD_OFFSETS_SAVE_DEFER_ACTIVATE,
+                             reinterpret_cast<unsigned char*>(&led[0]), ledSize, chunk, 0);
+    ASSERT_TRUE(leading(sep));
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{2, 96}}));
+    EXPECT_EQ(Last().cdb[1], 0x0E);
+}
+
+TEST_F(FirmwareCommands, SRecordImagesThatAreNotRecordsSendNothing) {
+    const unsigned int chunk = 0;
+    struct Case {
+        const char* name;
+        std::string image;
+    } cases[] = {
+        {"bad record part-way", SRecords(300) + "X315" + std::string(42, '0') + "\r\n" + SRecords(3)},
+        {"record cut short", SRecords(3) + "S315000"},
+        {"byte count not hexadecimal", "S3G5" + std::string(42, '0')},
+        {"empty", ""},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned int size = static_cast<unsigned int>(c.image.size());
+        FlashSESFirmware flash(FlashSESFirmware::SRECORD_OFFSETS_SAVE_AND_ACTIVATE,
+                               reinterpret_cast<unsigned char*>(&c.image[0]), size, chunk, 0);
+        EXPECT_FALSE(flash(sep));
+        EXPECT_TRUE(WriteBuffers().empty());
+    }
+}
+
+TEST_F(FirmwareCommands, AtaDownloadMicrocodeBlocksAndOffsets) {
+    std::vector<unsigned char> image(1 << 20, 0);
+    const unsigned int size = 1 << 20, chunk = 65536;
+    FlashATAPhysicalDriveFirmware flash(image.data(), size, chunk);
+    ASSERT_TRUE(flash(sata));
+    ASSERT_EQ(Sent(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::uint8_t>& cdb = At(i).cdb;
+        unsigned blocks = static_cast<unsigned>(i * 128);
+        EXPECT_EQ(cdb, Bytes({0x85, 0x0A, 0x06, 0, 0x03, 0, 0x80, 0, 0x00, 0, static_cast<int>(blocks & 0xFF), 0,
+                              static_cast<int>(blocks >> 8), 0, 0x92, 0}));
+        EXPECT_EQ(At(i).dataLength, 65536u);
+    }
+    EXPECT_EQ(DriveOptions(2)["firmwareBytes"], 1 << 20);
+
+    sim.Controllers().ClearHistory();
+    const unsigned int small = 1024;
+    FlashATAPhysicalDriveFirmware activate(FlashATAPhysicalDriveFirmware::DOWNLOAD_IMMEDIATE, image.data(), small,
+                                           chunk);
+    ASSERT_TRUE(activate(sata));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(Last().cdb[4], 0x07);
+    EXPECT_EQ(Last().cdb[6], 2);
+}

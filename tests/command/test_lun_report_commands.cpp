@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/LunReportCommands.h"
+#include "sim/emulator/ScsiTarget.h"
+#include "tests/command/ScsiSimFixture.h"
+
+using namespace ScsiTest;
+
+namespace {
+class LunReportCommands : public ScsiSim {
+public:
+    // Answers REPORT LOGICAL LUNS with a header and list of its own.
+    void LogicalReport(std::vector<std::uint8_t> reply) {
+        sim.Controllers().RegisterScsi(0xC2, [reply](Sim::Request& r, Sim::Answer& a) {
+            Sim::Reply(r, a, reply, static_cast<std::uint32_t>(Sim::CdbField(r.command, 6, 4)));
+        });
+    }
+
+    HOST_MODE_ATTRIBUTE Attribute(unsigned char mode, const char* name, bool flag) {
+        HOST_MODE_ATTRIBUTE a;
+        std::memset(&a, 0, sizeof a);
+        a.mode = mode;
+        std::memcpy(a.hostIdentifier, "\x50\x01\x02\x03\x04\x05\x06\x07", 8);
+        std::strncpy(reinterpret_cast<char*>(a.hostName), name, sizeof a.hostName);
+        a.flag = flag;
+        return a;
+    }
+};
+
+template <class C>
+std::size_t Count(C& c) {
+    std::size_t n = 0;
+    for (typename C::iterator i = c.begin(); i != c.end(); ++i) ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(LunReportCommands, ReportsInTwoReads) {
+    ReportLogicalLunsEx logicalLuns;
+    ASSERT_TRUE(logicalLuns(controller));
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(At(0).cdb, Bytes({0xC2, 0x01, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}));
+    EXPECT_EQ(At(1).cdb, Bytes({0xC2, 0x01, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}));
+    ASSERT_EQ(Count(logicalLuns), 1u);
+    EXPECT_EQ((*logicalLuns.begin())[3], 0x40);
+
+    sim.Controllers().ClearHistory();
+    ReportPhysicalLunsType2 physical;
+    ASSERT_TRUE(physical(controller));
+    EXPECT_EQ(At(0).cdb, Bytes({0xC3, 0x02, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}));
+    EXPECT_EQ(Count(physical), 4u);   // three drives and the enclosure processor
+}
+
+TEST_F(LunReportCommands, ListLengthsAndFormats) {
+    struct Case {
+        const char* name;
+        bool extended;
+        std::vector<std::uint8_t> reply;
+        bool succeeds;
+        std::size_t sent, entries;
+    } cases[] = {
+        {"basic, two entries", false, Bytes({0, 0, 0, 16, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}),
+         true, 2, 2},
+        {"header of another format", false, Bytes({0, 0, 0, 16, 1, 0, 0, 0}), false, 1, 0},
+        // More announced than arrives: only whole entries that arrived count.
+        {"list longer than the answer", false, Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}), true,
+         2, 10},
+        {"list too long to allocate", false, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), false, 1, 0},
+        {"extended, two entries", true, [] {
+             std::vector<std::uint8_t> v = Bytes({0, 0, 0, 48, 1, 0, 0, 0});
+             v.resize(8 + 48, 7);
+             return v;
+         }(), true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Controllers().ClearHistory();
+        LogicalReport(c.reply);
+        if (c.extended) {
+            ReportLogicalLunsEx r;
+            EXPECT_EQ(r(controller), c.succeeds);
+            EXPECT_EQ(Count(r), c.entries);
+        } else {
+            ReportLogicalLuns r;
+            EXPECT_EQ(r(controller), c.succeeds);
+            EXPECT_EQ(Count(r), c.entries);
+        }
+        EXPECT_EQ(Sent(), c.sent);
+    }
+}
+
+TEST_F(LunReportCommands, HostModesAndAttributes) {
+    Common::map<unsigned char, std::string> modes;
+    modes[99] = "stale";
+    std::uint32_t value = 1;
+    ReportHostModes reportModes(&modes, &value);
+    ASSERT_TRUE(reportModes(controller));
+    EXPECT_EQ(Last().cdb, Bytes({0x86, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x1C, 0, 0}));
+    ASSERT_EQ(modes.size(), 3u);
+    EXPECT_EQ(modes[11], "VMware");
+    EXPECT_EQ(value, 0u);
+
+    Common::list<HOST_MODE_ATTRIBUTE> attributes;
+    attributes.push_back(Attribute(2, "alpha", true));
+    attributes.push_back(Attribute(11, "beta", false));
+    attributes.push_back(Attribute(0, "a name of sixteen", false));
+    MaintainHostAttributes maintain(&attributes, "HOSTGROUP1", 0x01020304);
+    ASSERT_TRUE(maintain(controller));
+    EXPECT_EQ(Last().dataLength, 148u);
+    EXPECT_EQ(Last().cdb, Bytes({0x87, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 148, 0, 0}));
+    EXPECT_EQ(Model().options["hostAttributeName"], "HOSTGROU");
+
+    Common::list<HOST_MODE_ATTRIBUTE> back;
+    ReportHostAttributes report(&back, &value);
+    ASSERT_TRUE(report(controller));
+    EXPECT_EQ(Last().cdb, Bytes({0x86, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x13, 0xE0, 0, 0}));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.front().mode, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back.front().hostName)), "alpha");
+    EXPECT_FALSE(back.front().flag);
+}
+
+TEST_F(LunReportCommands, HostAttributePagesAreBounded) {
+    nlohmann::json many = nlohmann::json::array();
+    for (int i = 0; i < 200; ++i) many.push_back(std::string(80, '1'));
+    Model().options["hostAttributes"] = many;
+    Common::list<HOST_MODE_ATTRIBUTE> attributes;
+    std::uint32_t value = 0;
+    ReportHostAttributes report(&attributes, &value);
+    ASSERT_TRUE(report(controller));
+    EXPECT_EQ(attributes.size(), 127u);
+
+    // A written list of more than 127 keeps the first 127, and the page fits them.
+    Common::list<HOST_MODE_ATTRIBUTE> big;
+    for (int i = 0; i < 130; ++i) big.push_back(Attribute(1, "h", false));
+    MaintainHostAttributes maintain(&big, "", 0);
+    ASSERT_TRUE(maintain(controller));
+    EXPECT_EQ(Last().dataLength, 28u + 40u * 127u);
+}
+
+TEST_F(LunReportCommands, AccessListAndKeys) {
+    Model().options["hostKey"] = "K3Y";
+    Model().options["aclEnabled"] = true;
+    Model().options["acl"] = nlohmann::json::parse(R"([{"first": "5001020304050607", "second": "5008090a0b0c0d0e"}])");
+    bool enabled = false;
+    Common::list<SSP1_ACLENTRY> entries;
+    SSP1ReportACL withoutKey(&enabled, &entries);
+    EXPECT_FALSE(withoutKey(controller));
+    EXPECT_TRUE(entries.empty());
+
+    SSP1ReportACL acl(&enabled, &entries);
+    acl.SSPKeyIs("K3Y");
+    ASSERT_TRUE(acl(controller));
+    EXPECT_EQ(Last().cdb, Bytes({0x86, 0x00, 'K', '3', 'Y', 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x08, 0, 0}));
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().firstIdentifier[7], 0x07);
+    EXPECT_EQ(entries.front().secondIdentifier[7], 0x0E);
+
+    // An entry count beyond the page adds only the entries the page holds.
+    Model().options["acl"] = nlohmann::json::array();
+    LogicalReport({});
+    sim.Controllers().RegisterScsi(0x86, [](Sim::Request& r, Sim::Answer& a) {
+        std::vector<std::uint8_t> page(2568, 0);
+        page[1] = 0xFF;
+        page[2] = 0xFF;
+        Sim::Reply(r, a, page, 2568);
+    });
+    SSP1ReportACL flood(&enabled, &entries);
+    ASSERT_TRUE(flood(controller));
+    EXPECT_EQ(entries.size(), 64u);
+}

@@ -1,0 +1,26 @@
+#ifndef VEK_TESTS_STORAGE_SCHEMAFAKES_H
+#define VEK_TESTS_STORAGE_SCHEMAFAKES_H
+
+// A controller access with chosen unit limits that sends nothing.
+
+#include "command/BMICDevice.h"
+
+namespace TestKinds {
+
+class Units : public BMICDevice {
+public:
+    Units(unsigned short logical, unsigned short physical) : m_logical(logical), m_physical(physical) {}
+    unsigned short maxLogicalUnits() const override { return m_logical; }
+    unsigned short maxPhysicalUnits() const override { return m_physical; }
+    bool sendBMICCommand(BmicCommand&) const override { return false; }
+    unsigned int readSizeFromCacheFor(const unsigned char&) override { return 0; }
+    unsigned int WriteSizeToCacheFor(const unsigned char&, const unsigned int& size) override { return size; }
+
+private:
+    unsigned short m_logical;
+    unsigned short m_physical;
+};
+
+} // namespace TestKinds
+
+#endif
