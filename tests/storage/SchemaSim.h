@@ -1,0 +1,109 @@
+#ifndef VEK_TESTS_STORAGE_SCHEMASIM_H
+#define VEK_TESTS_STORAGE_SCHEMASIM_H
+
+// A simulated host with one controller behind a CISS node, an array with
+// logical drives 0 and 1, and the schema tree of root, controller, array
+// and logical drives over it, with the logical drives' blocks kept.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/DebugLogger.h"
+#include "sim/Host.h"
+#include "sim/emulator/BlockStore.h"
+#include "storage/schema/drivemap.h"
+#include "storage/schema/schemaarray.h"
+#include "storage/schema/schemaarraycontroller.h"
+#include "storage/schema/schemalogicaldrive.h"
+#include "storage/schema/schemamodroot.h"
+#include "system/sysmodutils.h"
+
+namespace SchemaSim {
+
+inline Sim::Scenario Scenario() {
+    Sim::Scenario s;
+    std::string error;
+    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32",
+        "transport": "ciss",
+        "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
+                   {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],
+        "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"],
+                    "logicalDrives": [{"number": 1, "raid": "1", "blocks": 100000}, {"number": 2, "raid": "1", "blocks": 100000},
+                                      {"number": 3, "raid": "1", "blocks": 100000}]}]}]})",
+                                   s, error);
+    EXPECT_TRUE(ok) << error;
+    return s;
+}
+
+inline std::string Handle(const std::string& address, const std::string& type) {
+    Core::SysMod::PropertyTable t;
+    t[Core::SysMod::PROP_DEVICE_BASE_ID] = "CTRL-S1";
+    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/ciss0";
+    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "0";
+    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = address;
+    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "CISS:0000000000000000";
+    t[Core::SysMod::PROP_DEVICE_TYPE] = type;
+    return Core::SysMod::toDeviceInfo(t);
+}
+
+// The LUN address of logical drive n: its number in the first two bytes, 40h in the fourth.
+inline std::string LogicalDriveAddress(unsigned short n) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "CISS:%02X%02X004000000000", n & 0xFF, n >> 8);
+    return text;
+}
+
+class Tree : public ::testing::Test {
+protected:
+    Tree() : sim(Scenario()) {}
+
+    void SetUp() override {
+        sim.Install();
+        Sim::DeviceBinding driver;
+        driver.controller = 0;
+        driver.transport = "ciss";
+        sim.AddCharDevice("/dev/ciss0", 104, 0, driver);
+        Sim::InstallLogicalDriveStore(sim);
+        sim.Controllers().ClearHistory();
+
+        root = Schema::ModRoot::Create();
+        controller = Schema::DevicePtr(new Schema::ArrayController(Handle("CISS:0000000000000000", "ARRAY_CONTROLLER"),
+                                                                   false, 32, 128, "S1"));
+        root->receive(controller);
+        array = addArray(0, {0, 1});
+        for (unsigned short n = 0; n < 2; ++n)
+            drives[n] = addDrive(array, n);
+    }
+    void TearDown() override { Common::DebugLogger::UnRegisterAllDebugOutputStreams(); }
+
+    Schema::DevicePtr addArray(unsigned short number, std::initializer_list<unsigned int> lds) {
+        const BMICDevice& units = *dynamic_cast<BMICDevice*>(controller.get());
+        PhysicalDriveMap data(units);
+        data.set(number * 2);
+        PhysicalDriveMap none(units);
+        LogicalDriveMap l(units);
+        for (unsigned int n : lds)
+            l.set(n);
+        Schema::DevicePtr a(new Schema::Array(number, l, data, none, none, none, none,
+                                              Schema::Array::LogicalDriveDetailsList(), Schema::Array::SPARE_TYPE_DEDICATED,
+                                              false));
+        controller->receive(a);
+        return a;
+    }
+    Schema::DevicePtr addDrive(Schema::DevicePtr parent, unsigned short n) {
+        Schema::DevicePtr d(new Schema::LogicalDrive(n, Handle(LogicalDriveAddress(n), "LOGICAL_DRIVE")));
+        parent->receive(d);
+        return d;
+    }
+    Schema::LogicalDrive& ld(unsigned short n) { return *dynamic_cast<Schema::LogicalDrive*>(drives[n].get()); }
+    BMICDevice& access() { return *dynamic_cast<BMICDevice*>(controller.get()); }
+
+    Sim::Host sim;
+    Schema::DevicePtr root, controller, array;
+    Schema::DevicePtr drives[2];
+};
+
+} // namespace SchemaSim
+
+#endif

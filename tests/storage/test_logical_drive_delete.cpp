@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/storage/SchemaSim.h"
+
+namespace {
+
+using Schema::LogicalDrive;
+namespace LD = Interface::StorageMod::LogicalDrive;
+namespace A = Interface::StorageMod::Array;
+namespace AC = Interface::StorageMod::ArrayController;
+typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG L;
+
+class Deletion : public SchemaSim::Tree {
+protected:
+    void SetUp() override {
+        SchemaSim::Tree::SetUp();
+        for (unsigned short n = 0; n < 2; ++n) {
+            std::vector<std::uint8_t>& config = Sim::StoredConfiguration(0, n);
+            config[10] = 2;   // wAssignedDrives
+            config[0] = static_cast<std::uint8_t>(0x10 + n);
+        }
+    }
+    void set(Schema::DevicePtr d, const char* name, const std::string& value) {
+        d->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+    }
+    // Controller frames sent since the last clear, as (write, opcode, unit).
+    std::vector<std::tuple<bool, int, int> > frames() {
+        std::vector<std::tuple<bool, int, int> > out;
+        for (const Sim::Command& c : sim.Controllers().History()) {
+            Sim::BmicFrame f;
+            if (Sim::BmicFrame::Decode(c.cdb, f))
+                out.push_back(std::make_tuple(f.write, static_cast<int>(f.opcode), static_cast<int>(f.unit)));
+        }
+        return out;
+    }
+    std::vector<int> deletedUnits() {
+        std::vector<int> units;
+        for (const auto& f : frames())
+            if (std::get<0>(f) && std::get<1>(f) == 0x51)
+                units.push_back(std::get<2>(f));
+        return units;
+    }
+    Core::OperationReturn deleteIn(Schema::DevicePtr scope) {
+        return LogicalDrive::deleteLuns(*scope, access(), true, false);
+    }
+};
+
+TEST_F(Deletion, HighestDataOffsetFirstAndConfigurationCleared) {
+    set(drives[0], LD::ATTR_NAME_DATA_OFFSET, "100");
+    set(drives[1], LD::ATTR_NAME_DATA_OFFSET, "5000");
+    std::vector<std::uint8_t> mbr(512, 0);
+    mbr[510] = 0x55;
+    mbr[511] = 0xAA;
+    Sim::StoreBlock(0, 0, 0, mbr);
+    Sim::StoreBlock(0, 1, 0, mbr);
+    set(drives[1], LD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED");
+
+    Core::OperationReturn result = deleteIn(array);
+    EXPECT_TRUE(static_cast<bool>(result)) << result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS);
+    EXPECT_EQ((std::vector<int>{1, 0}), deletedUnits());
+    for (unsigned short n = 0; n < 2; ++n) {
+        EXPECT_EQ(0, Sim::StoredConfiguration(0, n)[10]) << n;
+        EXPECT_EQ(0x10 + n, Sim::StoredConfiguration(0, n)[0]) << n;
+    }
+    // The healthy drive's partition table is marked, the failed one's left.
+    EXPECT_EQ(0xDE, Sim::StoredBlock(0, 0, 0, 512)[510]);
+    EXPECT_EQ(0x55, Sim::StoredBlock(0, 1, 0, 512)[510]);
+}
+
+TEST_F(Deletion, EmptyScopeSucceeds) {
+    Schema::DevicePtr empty = addArray(3, {});
+    sim.Controllers().ClearHistory();
+    EXPECT_TRUE(static_cast<bool>(deleteIn(empty)));
+    EXPECT_TRUE(deletedUnits().empty());
+}
+
+TEST_F(Deletion, PrimaryTakesItsCacheLogicalDriveFirst) {
+    Schema::DevicePtr caching = addArray(1, {2});
+    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
+    Schema::DevicePtr cache = addDrive(caching, 2);
+    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
+    set(drives[0], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
+    sim.Controllers().ClearHistory();
+
+    EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*drives[0], access(), true, false)));
+    std::vector<std::tuple<bool, int, int> > sent = frames();
+    auto at = [&](bool write, int opcode, int unit) {
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            if (sent[i] == std::make_tuple(write, opcode, unit))
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int destroy = at(true, 0xC0, 1);
+    const int cacheGone = at(true, 0x51, 2);
+    const int primaryGone = at(true, 0x51, 0);
+    ASSERT_GE(destroy, 0);
+    EXPECT_LT(destroy, cacheGone);
+    EXPECT_LT(cacheGone, primaryGone);
+    // Forced destroy of logical drive 2: type 2 in the high word.
+    bool found = false;
+    for (const Sim::Command& c : sim.Controllers().History()) {
+        Sim::BmicFrame f;
+        if (Sim::BmicFrame::Decode(c.cdb, f) && f.write && f.opcode == 0xC0)
+            found = found || f.address == ((2u << 16) | 2u);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Deletion, CachedPrimariesGoOnlyBehindTheirCacheDrives) {
+    Schema::DevicePtr caching = addArray(1, {2});
+    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
+    Schema::DevicePtr cache = addDrive(caching, 2);
+    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "9");
+    set(drives[0], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
+    sim.Controllers().ClearHistory();
+
+    Core::OperationReturn refused = deleteIn(array);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", refused.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS));
+    EXPECT_TRUE(frames().empty());
+
+    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
+    EXPECT_TRUE(static_cast<bool>(deleteIn(array)));
+    std::vector<int> units = deletedUnits();
+    ASSERT_EQ(3u, units.size());
+    EXPECT_EQ(2, units[0]);   // the cache logical drive, in the clean-up pass
+    EXPECT_EQ(0, units[1]);   // the matched primary before the others
+    EXPECT_EQ(1, units[2]);
+}
+
+TEST_F(Deletion, BootEntriesOfTheDeletedDriveAreCleared) {
+    set(controller, AC::ATTR_NAME_BOOT_VOLUME_SUPPORTED, AC::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE);
+    set(drives[0], LD::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "00112233445566778899AABBCCDDEEFF");
+    std::vector<std::uint8_t>& parameters = Sim::StoredControllerParameters(0);
+    const std::uint8_t id[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    std::memcpy(parameters.data() + 156, id, 16);
+    std::memcpy(parameters.data() + 172, id, 16);
+    parameters[200] = 0x5A;
+    sim.Controllers().ClearHistory();
+
+    EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*drives[0], access(), true, false)));
+    int sets = 0;
+    for (const auto& f : frames())
+        sets += std::get<0>(f) && std::get<1>(f) == 0x63;
+    EXPECT_EQ(1, sets);
+    const std::vector<std::uint8_t>& after = Sim::StoredControllerParameters(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(32, 0), std::vector<std::uint8_t>(after.begin() + 156, after.begin() + 188));
+    EXPECT_EQ(0x5A, after[200]);
+}
+
+TEST_F(Deletion, CacheSplitBackToDefault) {
+    typedef Payload::Layout::_CACHE_CONFIG_STATUS C;
+    std::vector<std::uint8_t>& status = Sim::StoredCacheConfigurationStatus(0);
+    Payload::Typed<C> s(status.data(), status.size());
+    s.set(C::wTotalMemorySize, 1000);
+    s.set(C::bMemorySizeShiftFactor, 2);
+    s.set(C::wReadCacheSize, 123);
+    set(controller, AC::ATTR_NAME_CACHE_SIZE_TOTAL, "4000");
+    set(controller, AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, "1000");
+    Core::OperationReturn result;
+    Schema::Array::ResetCachePctsToDefault(array, result);
+    EXPECT_TRUE(static_cast<bool>(result));
+    Payload::Typed<C> after(Sim::StoredCacheConfigurationStatus(0).data(), 512);
+    // Default 0/0 becomes 10/90, limited to the 75 % battery-backed share.
+    EXPECT_EQ(750u, after.value(C::wWriteCacheSize));
+    EXPECT_EQ(250u, after.value(C::wReadCacheSize));
+
+    s.set(C::bDefaultPercentReadCache, 0);
+    s.set(C::bDefaultPercentWriteCache, 100);
+    set(controller, AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, "0");
+    Schema::Array::ResetCachePctsToDefault(array, result);
+    Payload::Typed<C> full(Sim::StoredCacheConfigurationStatus(0).data(), 512);
+    EXPECT_EQ(1000u, full.value(C::wWriteCacheSize));
+    EXPECT_EQ(0u, full.value(C::wReadCacheSize));
+}
+
+} // namespace
