@@ -15,6 +15,7 @@ void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVIC
 void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, sanitize, mode and log pages
 void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
+void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -34,6 +35,7 @@ const std::vector<Builder>& Transports() {
         InstallScsiMedia,
         InstallScsiEnclosure,
         InstallHostPresentation,
+        InstallSensorInfo,
     };
     return list;
 }
