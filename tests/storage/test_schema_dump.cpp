@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/Filter.h"
+#include "foundation/Conversion.h"
 #include "storage/schema/schemafinders.h"
 #include "storage/schema/schemamodroot.h"
 #include "tests/storage/SchemaTestKinds.h"
@@ -108,6 +110,102 @@ TEST(SchemaFinders, ControllerAndStorageSystemUpward) {
     EXPECT_EQ(adapter.get(), storageSystemFinder(disk).get());
     EXPECT_EQ(failed.get(), arrayControllerFinder(lost).get());
     EXPECT_EQ(failed.get(), storageSystemFinder(lost).get());
+}
+
+} // namespace
+
+namespace {
+
+VEK_SCHEMA_VISITOR(Listed)
+
+// A kind with operations of its own, staying through re-enumerations.
+class Listed : public Schema::SchemaDevice<Listed, VisitorListed>, public DeviceOperationRegistry<Listed> {
+public:
+    Listed() { publishType(Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA); }
+    std::string toStringImpl() const override { return "HBA:1"; }
+    bool operator==(const Core::Device& other) const override { return sameKind(other) != nullptr; }
+    bool isDeletable() const override { return false; }
+};
+
+class Refusal : public Core::Filter {
+public:
+    Refusal(const char* reason, const char* comment) : m_reason(reason), m_comment(comment) {}
+
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override {
+        Core::FilterReturn verdict;
+        if (m_reason == nullptr)
+            return verdict;
+        verdict = m_reason;
+        if (m_comment != nullptr)
+            verdict.Comment(m_comment);
+        return verdict;
+    }
+
+private:
+    const char* m_reason;
+    const char* m_comment;
+};
+
+class Named : public Core::DeviceOperation {
+public:
+    Named(const char* name, const char* reason = nullptr, const char* comment = nullptr)
+        : Core::DeviceOperation(TYPE_MODIFIER_NONE), m_name(name), m_filter(new Refusal(reason, comment)) {}
+
+protected:
+    std::string nameImpl() const override { return m_name; }
+    unsigned int eTypeImpl() const override { return TYPE_READ; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override { return m_filter; }
+
+private:
+    std::string m_name;
+    Common::shared_ptr<Core::Filter> m_filter;
+};
+
+TEST(SchemaDump, OperationsSortedAndReasonsShown) {
+    if (DeviceOperationRegistry<Listed>::sm_operations.empty()) {
+        DeviceOperationRegistry<Listed>::sm_operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Named("OPERATION_ZETA_READ")));
+        DeviceOperationRegistry<Listed>::sm_operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Named("OPERATION_ALPHA_READ")));
+        DeviceOperationRegistry<Listed>::sm_operations.push_back(Common::shared_ptr<Core::DeviceOperation>(
+            new Named("OPERATION_WRITE_CACHE", "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK", "Flush first")));
+        DeviceOperationRegistry<Listed>::sm_operations.push_back(Common::shared_ptr<Core::DeviceOperation>(
+            new Named("OPERATION_OTHER", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", "")));
+    }
+    DevicePtr root = Schema::ModRoot::Create();
+    DevicePtr adapter(new Listed());
+    root->receive(adapter);
+    const std::string dump = dynamic_cast<Schema::ModRoot*>(root.get())->DumpOperations();
+    const std::string::size_type alpha = dump.find("\t\tAlpha Read\n");
+    const std::string::size_type zeta = dump.find("\t\tZeta Read\n");
+    ASSERT_NE(std::string::npos, alpha);
+    ASSERT_NE(std::string::npos, zeta);
+    EXPECT_LT(alpha, zeta);
+    EXPECT_NE(std::string::npos, dump.find("ATTR_VALUE_TYPE_HBA Supported Operations\n\t" + std::string(50, '-') + "\n"));
+    EXPECT_NE(std::string::npos, dump.find("\tUnsupported Operations\n\t" + std::string(50, '-') + "\n"));
+    EXPECT_NE(std::string::npos, dump.find("\t\tWrite Cache :\tCache Is Writeback\n\t\t\tComment: Flush first\n"));
+    EXPECT_NE(std::string::npos, dump.find("\t\tOther :\tNot Applicable\n\n"));
+    // The adapter's own block and the section's: twice.
+    EXPECT_NE(dump.find("\t\tAlpha Read\n"), dump.rfind("\t\tAlpha Read\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SchemaNumbers, SixteenBitTextConversions) {
+    struct Case {
+        const char* text;
+        unsigned short value;
+    } cases[] = {{"", 0}, {"abc", 0}, {" 42", 42}, {"4 2", 4}, {"12ab", 12}, {"+7", 7},
+                 {"-5", 65531}, {"70000", 4464}, {"- 5", 0}, {"\t\n\v\f\r9", 9}};
+    for (const Case& c : cases) {
+        unsigned short out = 99;
+        Conversion::toNumber<unsigned short>(out, c.text);
+        EXPECT_EQ(c.value, out) << c.text;
+    }
+    EXPECT_EQ("0", Conversion::toString<unsigned short>(0));
+    EXPECT_EQ("255", Conversion::toString<unsigned char>(255));
+    EXPECT_EQ("65535", Conversion::toString<unsigned short>(65535));
 }
 
 } // namespace
