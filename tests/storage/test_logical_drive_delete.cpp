@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/storage/SchemaSim.h"
@@ -131,6 +132,49 @@ TEST_F(Deletion, CachedPrimariesGoOnlyBehindTheirCacheDrives) {
     EXPECT_EQ(2, units[0]);   // the cache logical drive, in the clean-up pass
     EXPECT_EQ(0, units[1]);   // the matched primary before the others
     EXPECT_EQ(1, units[2]);
+}
+
+TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
+    Schema::DevicePtr caching = addArray(1, {2});
+    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
+    Schema::DevicePtr cache = addDrive(caching, 2);
+    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
+    for (unsigned short n = 0; n < 2; ++n)
+        set(drives[n], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
+    set(drives[1], LD::ATTR_NAME_CACHE_LUN, "5");
+    sim.Controllers().ClearHistory();
+
+    EXPECT_TRUE(static_cast<bool>(deleteIn(array)));
+    std::vector<int> units = deletedUnits();
+    EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 0));
+    EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 1));
+    EXPECT_EQ(0, Sim::StoredConfiguration(0, 1)[10]);
+}
+
+TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
+    Schema::DevicePtr caching = addArray(1, {2});
+    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
+    Schema::DevicePtr cache = addDrive(caching, 2);
+    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
+    auto resets = [&]() {
+        int n = 0;
+        for (const auto& f : frames())
+            n += !std::get<0>(f) && std::get<1>(f) == 0xC1;
+        return n;
+    };
+    sim.Controllers().ClearHistory();
+    EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*cache, access(), true, false)));
+    EXPECT_EQ(1, resets());
+    EXPECT_EQ((std::vector<int>{2}), deletedUnits());
+
+    Schema::DevicePtr second = addDrive(caching, 3);
+    set(second, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+    sim.Controllers().ClearHistory();
+    EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*cache, access(), true, false)));
+    EXPECT_EQ(0, resets());
 }
 
 TEST_F(Deletion, BootEntriesOfTheDeletedDriveAreCleared) {
