@@ -94,8 +94,8 @@ public:
 TEST_F(ServerSmbios, SystabEntryPointAndUpdate) {
     const std::string table = Table();
     sim.AddFile("/sys/firmware/efi/systab", "ACPI20=0xE0000\nSMBIOS3=0xF0200\nSMBIOS=0xF0100\n");
-    sim.AddMemory(0xF0200, EntryPoint64(3, 2, static_cast<unsigned>(table.size()), 0x7A000000));
-    sim.AddMemory(0x7A000000, table);
+    sim.AddMemory(0xF0200, EntryPoint64(3, 2, static_cast<unsigned>(table.size()), 0x100000));
+    sim.AddMemory(0x100000, table);
 
     ServerSMBIOSInfoPublisher publisher;
     ASSERT_TRUE(publisher.hasTable());
@@ -121,8 +121,8 @@ TEST_F(ServerSmbios, SystabEntryPointAndUpdate) {
 TEST_F(ServerSmbios, WalksStructuresOfOneTypeAndTheirStrings) {
     const std::string table = Table();
     sim.AddFile("/proc/efi/systab", "SMBIOS30=0xF0300\nSMBIOS=0xF0100\n");
-    sim.AddMemory(0xF0100, EntryPoint32(2, 8, static_cast<unsigned>(table.size()), 0x7B000000));
-    sim.AddMemory(0x7B000000, table);
+    sim.AddMemory(0xF0100, EntryPoint32(2, 8, static_cast<unsigned>(table.size()), 0x110000));
+    sim.AddMemory(0x110000, table);
     ServerSMBIOSInfoPublisher publisher;
     ASSERT_TRUE(publisher.hasTable());
 
@@ -153,8 +153,8 @@ TEST_F(ServerSmbios, MissingStringsAndStructures) {
     // Structures after the end of the table are not walked.
     table += Structure(4, {1}, {"stray"});
     sim.AddFile("/sys/firmware/efi/systab", "SMBIOS=0xF0100\n");
-    sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x7C000000));
-    sim.AddMemory(0x7C000000, table);
+    sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x120000));
+    sim.AddMemory(0x120000, table);
     ServerSMBIOSInfoPublisher publisher;
     Common::shared_ptr<Core::Device> root = Schema::ModRoot::Create();
     Schema::Server* server = new Schema::Server();
@@ -221,12 +221,12 @@ TEST_F(ServerSmbios, LargeSixtyFourBitTables) {
     std::string table = Table();
     table.resize(70000, '\0');
     sim.AddFile("/sys/firmware/efi/systab", "SMBIOS3=0xF0200\n");
-    sim.AddMemory(0xF0200, EntryPoint64(3, 0, 70000, 0x7D000000));
-    sim.AddMemory(0x7D000000, table);
+    sim.AddMemory(0xF0200, EntryPoint64(3, 0, 70000, 0x130000));
+    sim.AddMemory(0x130000, table);
     ServerSMBIOSInfoPublisher big;
     EXPECT_EQ(big.length(), 70008u);
 
-    sim.AddMemory(0xF0200, EntryPoint64(3, 0, 0xFFFFFFF0u, 0x7D000000));
+    sim.AddMemory(0xF0200, EntryPoint64(3, 0, 0xFFFFFFF0u, 0x130000));
     ServerSMBIOSInfoPublisher huge;
     EXPECT_FALSE(huge.hasTable());
 }
