@@ -30,8 +30,6 @@ namespace Sim {
 
 namespace {
 
-using Core::SysMod::GetLE16;
-using Core::SysMod::GetLE32;
 using Core::SysMod::PutLE16;
 using Core::SysMod::PutLE32;
 

@@ -16,9 +16,7 @@ namespace Sim {
 
 namespace {
 
-using Core::SysMod::GetLE16;
 using Core::SysMod::GetLE32;
-using Core::SysMod::PutLE16;
 using Core::SysMod::PutLE32;
 
 const unsigned long kGetPhyInfo = 0xCC770014ul;
