@@ -80,7 +80,7 @@ bool RIS::ReadRIS() {
         return false;
     std::vector<unsigned char> data(static_cast<std::size_t>(blocks * blockSize), 0);
 
-    const unsigned int perRead = blocks % BLOCKS_PER_READ == 0 ? BLOCKS_PER_READ : 1;
+    const unsigned int perRead = blocks % BLOCKS_PER_READ == 0 ? static_cast<unsigned int>(BLOCKS_PER_READ) : 1u;
     const unsigned int bytesPerRead = perRead * blockSize;
     const bool sixteen = lba >= (1ull << 32);
     SCSIDevice& device = *m_drive;

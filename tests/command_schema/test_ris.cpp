@@ -8,6 +8,7 @@
 #include "command/schema/RIS.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "storage/schema/schemaarraycontroller.h"
+#include "storage/schema/schemamodroot.h"
 #include "storage/schema/schemaphysicaldrive.h"
 #include "storage/schema/schemaserver.h"
 #include "tests/command_schema/SchemaSimFixture.h"
@@ -58,14 +59,16 @@ public:
         Sim::WriteBlocks(Drive(), lba, area);
     }
 
-    // A controller with the drive below it.
+    // A root, a controller below it and the drive below that.
     Common::shared_ptr<Core::Device> Tree() {
+        Common::shared_ptr<Core::Device> root = Schema::ModRoot::Create();
         Common::shared_ptr<Core::Device> controller(
             new Schema::ArrayController(controllerHandle, false, 32, 128, "SC1"));
+        root->receive(controller);
         Common::shared_ptr<Core::Device> drive(new Schema::PhysicalDrive(
             Handle("CISS:0000000000000001", "PHYSICAL_DRIVE"), 0, Schema::PhysicalDrive::DRIVE_TYPE_DATA));
         controller->receive(drive);
-        keep = controller;
+        keep = root;
         return drive;
     }
 
@@ -133,8 +136,11 @@ TEST_F(RisTest, ChunkingAndCommandKind) {
         Place(c.lba, Area(c.blocks * 512), c.blocks);
         RIS ris(Tree());
         EXPECT_EQ(Reads(), c.expected);
-        EXPECT_FALSE(ris.IsValidRIS());   // too short for the controller's records, but read whole
+        EXPECT_TRUE(ris.IsValidRIS());
         EXPECT_EQ(ris.GetDriveIndex(), 2);
+        // The area ends before the record table: no record to answer from.
+        EXPECT_EQ(ris.GetDeviceID(), "");
+        EXPECT_EQ(ris.GetBoxIndex(), 0);
     }
 }
 
