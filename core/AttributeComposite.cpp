@@ -31,10 +31,7 @@ AttributeComposite::~AttributeComposite() {}
 void AttributeComposite::Receive(Common::shared_ptr<AttributeComposite> child) { m_children.push_back(child); }
 
 AttributeComposite::ChildList::iterator AttributeComposite::clear(Common::shared_ptr<AttributeComposite> child) {
-    for (ChildList::iterator i = m_children.begin(); i != m_children.end(); ++i)
-        if (i->get() == child.get())
-            return m_children.erase(i);
-    return m_children.end();
+    return Common::eraseFirstHolding(m_children, child.get());
 }
 
 AttributeCompositePublisher::~AttributeCompositePublisher() {}

@@ -60,12 +60,7 @@ void Capability::Subscribe(Common::shared_ptr<Capability> child) {
 }
 
 void Capability::Unsubscribe(Common::shared_ptr<Capability> child) {
-    for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it) {
-        if (it->get() == child.get()) {
-            m_children.erase(it);
-            return;
-        }
-    }
+    Common::eraseFirstHolding(m_children, child.get());
 }
 
 unsigned int Capability::size() const { return m_children.size(); }

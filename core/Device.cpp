@@ -224,10 +224,7 @@ bool DeviceComposite::addChildImpl(Common::shared_ptr<Device> child) {
 }
 
 DeviceList::iterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device> child) {
-    for (DeviceList::iterator i = m_children.begin(); i != m_children.end(); ++i)
-        if (i->get() == child.get())
-            return m_children.erase(i);
-    return m_children.end();
+    return Common::eraseFirstHolding(m_children, child.get());
 }
 
 DeviceFactory::~DeviceFactory() {}

@@ -18,10 +18,7 @@ bool DeviceAssociation::receive(Common::shared_ptr<Device> device) {
 }
 
 DeviceList::iterator DeviceAssociation::clear(Common::shared_ptr<Device> device) {
-    for (DeviceList::iterator i = m_devices.begin(); i != m_devices.end(); ++i)
-        if (i->get() == device.get())
-            return m_devices.erase(i);
-    return m_devices.end();
+    return Common::eraseFirstHolding(m_devices, device.get());
 }
 
 AssociationList::iterator Device::beginAssociation() const {
@@ -61,10 +58,7 @@ bool Device::receive(Common::shared_ptr<DeviceAssociation> association) {
 
 AssociationList::iterator Device::clear(Common::shared_ptr<DeviceAssociation> association) {
     TreeLock lock(*m_pTreeMutex);
-    for (AssociationList::iterator i = m_associations.begin(); i != m_associations.end(); ++i)
-        if (i->get() == association.get())
-            return m_associations.erase(i);
-    return m_associations.end();
+    return Common::eraseFirstHolding(m_associations, association.get());
 }
 
 void Device::removeAssociation(const std::string& name) {

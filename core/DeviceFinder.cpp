@@ -70,6 +70,10 @@ Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> start, 
 
 void DeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& result, EnDirection direction) {
     if (!device || !device->isValid()) return;
+    visitAndWalk(device, result, direction);
+}
+
+void DeviceFinder::visitAndWalk(Common::shared_ptr<Device> device, DeviceList& result, EnDirection direction) {
     if (isMatchFound(device)) result.push_back(device);
     if (direction == UP) {
         if (device->hasParent()) recursiveFind(device->pParent(), result, UP);
@@ -84,13 +88,7 @@ DeletedDeviceFinder::DeletedDeviceFinder(Common::shared_ptr<Device> root) : Devi
 void DeletedDeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& result,
                                         EnDirection direction) {
     if (!device) return;
-    if (isMatchFound(device)) result.push_back(device);
-    if (direction == UP) {
-        if (device->hasParent()) recursiveFind(device->pParent(), result, UP);
-    } else if (direction == DOWN) {
-        for (DeviceList::iterator it = device->beginChild(); it != device->endChild(); ++it)
-            recursiveFind(*it, result, DOWN);
-    }
+    visitAndWalk(device, result, direction);
 }
 
 } // namespace Core

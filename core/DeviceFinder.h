@@ -36,6 +36,8 @@ public:
 
 protected:
     virtual void recursiveFind(Common::shared_ptr<Device> device, DeviceList& result, EnDirection direction);
+    // Tests the device and goes on past it through recursiveFind.
+    void visitAndWalk(Common::shared_ptr<Device> device, DeviceList& result, EnDirection direction);
 
 private:
     Common::shared_ptr<Device> m_root;

@@ -56,6 +56,17 @@ std::atomic<std::thread::id>& reenumerationOwner() {
     return owner;
 }
 
+// Runs step on each child of the device, in order, when the predicate lets
+// the walk go below the device.
+template <class Step>
+void forEachAdmittedChild(const Common::shared_ptr<Device>& device, const Device::ReenumeratePredicate& predicate,
+                          bool reporting, Step step) {
+    if (!predicate.canReenumerateChildrenFor(device, reporting))
+        return;
+    for (DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
+        step(*child);
+}
+
 std::string elapsedText(const Common::Synchronization::Timer& timer) {
     char text[153] = {0};
     std::snprintf(text, sizeof(text), "%f", timer.elapsedSeconds());
@@ -239,9 +250,9 @@ void Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, const Ree
         }
     }
 
-    if (predicate.canReenumerateChildrenFor(device, true))
-        for (DeviceList::iterator child = d.beginChild(); child != d.endChild(); ++child)
-            d.ReenumerateChildrenFor(*child, predicate, context, returns);
+    forEachAdmittedChild(device, predicate, true, [&](const Common::shared_ptr<Device>& child) {
+        d.ReenumerateChildrenFor(child, predicate, context, returns);
+    });
 }
 
 void Device::BottomUpReenumerateFor(Common::shared_ptr<Device> device, const ReenumeratePredicate& predicate,
@@ -251,9 +262,9 @@ void Device::BottomUpReenumerateFor(Common::shared_ptr<Device> device, const Ree
         return;
     Device& d = *device;
     TreeLock deviceLock(*d.m_pTreeMutex);
-    if (predicate.canReenumerateChildrenFor(device, true))
-        for (DeviceList::iterator child = d.beginChild(); child != d.endChild(); ++child)
-            d.BottomUpReenumerateFor(*child, predicate, context, returns);
+    forEachAdmittedChild(device, predicate, true, [&](const Common::shared_ptr<Device>& child) {
+        d.BottomUpReenumerateFor(child, predicate, context, returns);
+    });
 
     KindOperations kind(d);
     for (OperationList::iterator o = kind.begin(); o != kind.end(); ++o) {
@@ -278,9 +289,10 @@ void Device::DeleteAssociationsFor(Common::shared_ptr<Device> device, const Reen
     if (!device.get())
         return;
     device->DeleteAssociations(returns, false);
-    if (predicate.canReenumerateChildrenFor(device, false))
-        for (DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
-            device->DeleteAssociationsFor(*child, predicate, returns);
+    // The only walk that tells the predicate it is not reporting.
+    forEachAdmittedChild(device, predicate, false, [&](const Common::shared_ptr<Device>& child) {
+        device->DeleteAssociationsFor(child, predicate, returns);
+    });
 }
 
 void Device::CreateAssociationsFor(Common::shared_ptr<Device> device, const ReenumeratePredicate& predicate,
@@ -289,9 +301,9 @@ void Device::CreateAssociationsFor(Common::shared_ptr<Device> device, const Reen
     if (!device.get())
         return;
     device->CreateAssociations(returns, predicate);
-    if (predicate.canReenumerateChildrenFor(device, true))
-        for (DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
-            device->CreateAssociationsFor(*child, predicate, returns);
+    forEachAdmittedChild(device, predicate, true, [&](const Common::shared_ptr<Device>& child) {
+        device->CreateAssociationsFor(child, predicate, returns);
+    });
 }
 
 void Device::CreateAssociations(OperationReturnList& returns, const ReenumeratePredicate& predicate) {
@@ -327,9 +339,9 @@ void Device::RegisterWriteOperationsFor(Common::shared_ptr<Device> device, const
     }
     if (!predicate.deferWriteOperationRegistration())
         device->RegisterWriteOperations(returns, predicate);
-    if (predicate.canReenumerateChildrenFor(device, true))
-        for (DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
-            device->RegisterWriteOperationsFor(*child, predicate, returns);
+    forEachAdmittedChild(device, predicate, true, [&](const Common::shared_ptr<Device>& child) {
+        device->RegisterWriteOperationsFor(child, predicate, returns);
+    });
 }
 
 void Device::RegisterWriteOperations(OperationReturnList&, const ReenumeratePredicate& predicate) {

@@ -197,6 +197,17 @@ private:
     mutable bool initialised;
 };
 
+// Removes the first element that holds the very object (pointer identity,
+// for elements with get()); returns the position after it, or end() when no
+// element holds it.
+template <class T, class O>
+typename list<T>::iterator eraseFirstHolding(list<T>& elements, const O* object) {
+    for (typename list<T>::iterator i = elements.begin(); i != elements.end(); ++i)
+        if (i->get() == object)
+            return elements.erase(i);
+    return elements.end();
+}
+
 // Element-wise equality, for element types that have one.
 template <class T, class = std::enable_if_t<detail::is_equality_comparable<T>::value> >
 bool operator==(const list<T>& a, const list<T>& b) {

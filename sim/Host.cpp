@@ -366,22 +366,20 @@ void Host::AddSymlink(const std::string& path, const std::string& target) {
 
 void Host::AddCharDevice(const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                          std::uint32_t mode) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Pin([this, path, major, minor, binding, mode] { AddCharDevice(path, major, minor, binding, mode); });
-    auto n = std::make_shared<Node>();
-    n->kind = FileKind::CharDevice;
-    n->mode = mode;
-    n->rdev = makedev(major, minor);
-    n->binding = std::move(binding);
-    Place(path, n);
+    AddDevice(FileKind::CharDevice, path, major, minor, std::move(binding), mode);
 }
 
 void Host::AddBlockDevice(const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                           std::uint32_t mode) {
+    AddDevice(FileKind::BlockDevice, path, major, minor, std::move(binding), mode);
+}
+
+void Host::AddDevice(FileKind kind, const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
+                     std::uint32_t mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Pin([this, path, major, minor, binding, mode] { AddBlockDevice(path, major, minor, binding, mode); });
+    Pin([this, kind, path, major, minor, binding, mode] { AddDevice(kind, path, major, minor, binding, mode); });
     auto n = std::make_shared<Node>();
-    n->kind = FileKind::BlockDevice;
+    n->kind = kind;
     n->mode = mode;
     n->rdev = makedev(major, minor);
     n->binding = std::move(binding);

@@ -179,6 +179,8 @@ private:
     bool Resolve(const std::string& path, bool followLast, Resolved& out, int& error);
     std::shared_ptr<Node> MakeParents(const std::string& path, std::string& name);
     void Place(const std::string& path, std::shared_ptr<Node> node);
+    void AddDevice(FileKind kind, const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
+                   std::uint32_t mode);
     void FillStatus(const Node& node, FileStatus& status) const;
     std::string NodeBytes(Node& node);
     void Written(const std::shared_ptr<Node>& node);

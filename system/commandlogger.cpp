@@ -2,6 +2,7 @@
 
 #include "foundation/Conversion.h"
 #include "system/sysmodlog.h"
+#include "system/sysmodutils.h"
 
 namespace Core {
 namespace SysMod {
@@ -11,18 +12,6 @@ namespace {
 const int kBmicLog = 16;
 const int kScsiLog = 32;
 const int kCsmiLog = 64;
-
-std::string hexBytes(const unsigned char* data, unsigned int count) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    if (data == nullptr)
-        return out;
-    for (unsigned int i = 0; i < count; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xF];
-    }
-    return out;
-}
 
 std::string hexWord(int value) { return Conversion::hexToString<unsigned int>(static_cast<unsigned int>(value)); }
 std::string hexByte(unsigned char value) { return Conversion::hexToString<unsigned char>(value); }
@@ -58,23 +47,23 @@ std::string EndBMIC(bool success, const Interface::SysMod::Command::BMICRequest&
 }
 
 std::string BeginSCSI(const Interface::SysMod::Command::SCSIRequest& r) {
-    return "SCSI(" + hexBytes(r.cdb, r.cdbLength) + ")";
+    return "SCSI(" + BytesToHexText(r.cdb, r.cdbLength) + ")";
 }
 
 std::string EndSCSI(bool success, const Interface::SysMod::Command::SCSIRequest& r) {
-    return "SCSI(" + hexBytes(r.cdb, r.cdbLength) + ")" + " Status:" + outcome(success) + ",bStatus:" +
+    return "SCSI(" + BytesToHexText(r.cdb, r.cdbLength) + ")" + " Status:" + outcome(success) + ",bStatus:" +
            decimal(r.scsiStatus) + ",LLCode:0x" + hexWord(r.lowLevelStatus);
 }
 
 std::string BeginPTSCSI(int transferType, const unsigned char* cdb, unsigned int cdbLength, unsigned int dataLength,
                         unsigned int senseLength) {
-    return "SCSIPT(" + hexBytes(cdb, cdbLength) + ")" + " Dir:" + DirectionWord(transferType) + ",DBS:" +
+    return "SCSIPT(" + BytesToHexText(cdb, cdbLength) + ")" + " Dir:" + DirectionWord(transferType) + ",DBS:" +
            decimal(dataLength) + ",SBS:" + decimal(senseLength);
 }
 
 std::string EndPTSCSI(bool success, const unsigned char* cdb, unsigned int cdbLength, unsigned int dataLength,
                       int lowLevelError) {
-    std::string text = "SCSIPT(" + hexBytes(cdb, cdbLength) + ")" + " Status:" + outcome(success);
+    std::string text = "SCSIPT(" + BytesToHexText(cdb, cdbLength) + ")" + " Status:" + outcome(success);
     if (!success)
         text += ",LLCode:0x" + hexWord(lowLevelError);
     return text + ",DBS:" + decimal(dataLength);
@@ -83,14 +72,14 @@ std::string EndPTSCSI(bool success, const unsigned char* cdb, unsigned int cdbLe
 std::string BeginPTCSMI(unsigned char phyIdentifier, const unsigned char* sasAddress, int transferType,
                         const unsigned char* cdb, unsigned int cdbLength, unsigned int dataLength,
                         unsigned int senseLength) {
-    return "CSMIPT(" + hexBytes(cdb, cdbLength) + ") Address:" + hexByte(phyIdentifier) + "," +
-           hexBytes(sasAddress, 8) + ",Dir:" + DirectionWord(transferType) + ",DBS:" + decimal(dataLength) +
+    return "CSMIPT(" + BytesToHexText(cdb, cdbLength) + ") Address:" + hexByte(phyIdentifier) + "," +
+           BytesToHexText(sasAddress, 8) + ",Dir:" + DirectionWord(transferType) + ",DBS:" + decimal(dataLength) +
            ",SBS:" + decimal(senseLength);
 }
 
 std::string EndPTCSMI(bool success, const unsigned char* cdb, unsigned int cdbLength, unsigned int dataLength,
                       unsigned char scsiStatus, int lowLevelError) {
-    return "CSMIPT(" + hexBytes(cdb, cdbLength) + ")" + ",Status:" + outcome(success) + ",DBS:" +
+    return "CSMIPT(" + BytesToHexText(cdb, cdbLength) + ")" + ",Status:" + outcome(success) + ",DBS:" +
            decimal(dataLength) + ",bStatus:" + decimal(scsiStatus) + ",LLCode:" + hexWord(lowLevelError);
 }
 

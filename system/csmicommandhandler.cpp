@@ -92,6 +92,31 @@ Common::shared_ptr<T> payloadCopy(const unsigned char* info) {
 
 } // namespace
 
+void PrepareBlockSCSIGenericRequest(sg_io_v4& io, unsigned char* cdb, unsigned int cdbLength, bool dataIn,
+                                    bool dataOut, unsigned char* data, unsigned int dataLength, unsigned char* sense,
+                                    unsigned int senseLength) {
+    std::memset(&io, 0, sizeof io);
+    io.guard = 'Q';
+    io.protocol = BSG_PROTOCOL_SCSI;
+    io.subprotocol = BSG_SUB_PROTOCOL_SCSI_CMD;
+    io.request_len = cdbLength;
+    io.request = reinterpret_cast<std::uintptr_t>(cdb);
+    io.max_response_len = sense != nullptr ? senseLength : 0;
+    io.response = reinterpret_cast<std::uintptr_t>(sense);
+    if (dataIn) {
+        io.din_xfer_len = dataLength;
+        io.din_xferp = reinterpret_cast<std::uintptr_t>(data);
+    }
+    if (dataOut) {
+        io.dout_xfer_len = dataLength;
+        io.dout_xferp = reinterpret_cast<std::uintptr_t>(data);
+    }
+}
+
+bool IsSecretControllerCommand(const unsigned char* cdb, unsigned int cdbLength) {
+    return cdb != nullptr && cdbLength >= 7 && (cdb[0] == 0x26 || cdb[0] == 0x27) && cdb[6] == 0x1E;
+}
+
 std::uint8_t CISSDirection(EnTransferType transferType, unsigned int dataLength) {
     if (dataLength == 0)
         return 0;
@@ -363,22 +388,8 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
 
     if (node.isBlockSCSIGenericNode()) {
         sg_io_v4 io;
-        std::memset(&io, 0, sizeof io);
-        io.guard = 'Q';
-        io.protocol = BSG_PROTOCOL_SCSI;
-        io.subprotocol = BSG_SUB_PROTOCOL_SCSI_CMD;
-        io.request_len = cdbLength;
-        io.request = reinterpret_cast<std::uintptr_t>(cdb);
-        io.max_response_len = sense != nullptr ? senseLength : 0;
-        io.response = reinterpret_cast<std::uintptr_t>(sense);
-        if (direction == 2 || direction == 3) {
-            io.din_xfer_len = dataLength;
-            io.din_xferp = reinterpret_cast<std::uintptr_t>(data);
-        }
-        if (direction == 1 || direction == 3) {
-            io.dout_xfer_len = dataLength;
-            io.dout_xferp = reinterpret_cast<std::uintptr_t>(data);
-        }
+        PrepareBlockSCSIGenericRequest(io, cdb, cdbLength, direction == 2 || direction == 3,
+                                       direction == 1 || direction == 3, data, dataLength, sense, senseLength);
         unsigned long long ms = static_cast<unsigned long long>(timeoutSeconds) * 1000ull + 1ull;
         if (ms < 30000ull)
             ms = 30000ull;
@@ -412,8 +423,7 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
             error = request.errorInfo;
         }
         if (sent) {
-            // Payloads of encryption commands (controller command 1Eh) hold secrets.
-            bool secret = cdb != nullptr && cdbLength >= 7 && (cdb[0] == 0x26 || cdb[0] == 0x27) && cdb[6] == 0x1E;
+            bool secret = IsSecretControllerCommand(cdb, cdbLength);
             if ((transferType == TRANSFER_IN || transferType == TRANSFER_INOUT) && data != nullptr && !secret)
                 DebugLogData(kCsmiLog, data, dataLength);
             scsiStatus = error.scsiStatus;

@@ -14,6 +14,8 @@
 #include "system/interfacesysmodcommand.h"
 #include "system/sysmodutils.h"
 
+struct sg_io_v4;
+
 namespace Core {
 namespace SysMod {
 
@@ -180,6 +182,15 @@ const unsigned int SG_IO_IOCTL = 0x2285u;
 
 // Transfers from this size on travel as the big request.
 const unsigned int CISS_BIG_THRESHOLD = 128000u;
+
+// A zeroed block SCSI generic request for one CDB: the data fields by
+// direction, the sense buffer as the response. The time-out is the caller's.
+void PrepareBlockSCSIGenericRequest(sg_io_v4& io, unsigned char* cdb, unsigned int cdbLength, bool dataIn,
+                                    bool dataOut, unsigned char* data, unsigned int dataLength, unsigned char* sense,
+                                    unsigned int senseLength);
+// Controller commands whose payload carries secrets (encryption, 1Eh): their
+// data never goes to the debug log.
+bool IsSecretControllerCommand(const unsigned char* cdb, unsigned int cdbLength);
 
 // The CISS request direction of a transfer type (0 with no data).
 std::uint8_t CISSDirection(Interface::SysMod::Command::EnTransferType transferType, unsigned int dataLength);

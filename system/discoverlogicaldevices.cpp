@@ -1,11 +1,7 @@
 #include "system/discoverlogicaldevices.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "foundation/ByteOrder.h"
 #include "foundation/Conversion.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/reportluns.h"
 #include "system/sysmodutils.h"
 
 namespace Interface {
@@ -15,33 +11,6 @@ namespace Discovery {
 const char* const ReversedUniqueIdControllerModel = "13870601";
 
 namespace {
-
-std::string hexBytes(const unsigned char* data, unsigned count) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned i = 0; i < count; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xF];
-    }
-    return out;
-}
-
-bool reportLogicalUnits(const std::string& controller, unsigned char opcode, unsigned char* buffer,
-                        std::uint32_t size) {
-    unsigned char cdb[12] = {opcode, 0x01};
-    ConvertValueToBigEndianByteArray<unsigned int>(cdb + 6, 4, size);
-    Interface::SysMod::Command::SCSIRequest request;
-    std::memset(&request, 0, sizeof request);
-    request.transferType = Interface::SysMod::Command::EnTransferType(0);
-    request.timeout = 1000;
-    request.cdb = cdb;
-    request.cdbLength = 12;
-    request.buffer = buffer;
-    request.bufferSize = size;
-    request.senseBuffer = nullptr;
-    request.senseSize = 0;
-    return Interface::SysMod::Command::SendSCSICommand(controller, request);
-}
 
 void copyControllerFields(const std::string (&controller)[28], std::string (&device)[28]) {
     device[3] = controller[3];
@@ -75,32 +44,18 @@ int DiscoverUnmaskedLogicalDevices(const std::string& controller, Common::list<s
     unsigned short protocol = Conversion::toNumber<unsigned short>(fields[20]);
     unsigned char opcode = protocol == 2 ? 0xC4 : 0xC2;
 
-    unsigned char header[8] = {};
-    if (!reportLogicalUnits(controller, opcode, header, sizeof header))
+    Core::SysMod::LunReport report;
+    if (!report.Read(controller, opcode, 0x01))
         return 0;
-    std::uint32_t listLength = ConvertBigEndianByteArrayToValue<std::uint32_t>(header);
-    std::uint32_t count = listLength / 24;
-    if (count == 0)
-        return 0;
-    // A length that leaves no room for the header in 32 bits is no list.
-    if (listLength > 0xFFFFFFFFu - 8)
-        return 0;
-    std::uint32_t size = listLength + 8;
-    unsigned char* reply = static_cast<unsigned char*>(std::calloc(size, 1));
-    if (reply == nullptr)
-        return 0;
-    if (!reportLogicalUnits(controller, opcode, reply, size)) {
-        std::free(reply);
-        return 0;
-    }
+    const std::uint32_t count = report.count();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char* entry = reply + 8 + 24u * i;
+        const unsigned char* entry = report.entry(i);
         std::uint16_t driveNumber = static_cast<std::uint16_t>(entry[0] | (entry[1] << 8));
         std::string device[28];
         copyControllerFields(fields, device);
-        device[21] = "CISS:" + hexBytes(entry, 8);
+        device[21] = "CISS:" + Core::SysMod::BytesToHexText(entry, 8);
         device[19] = std::to_string(driveNumber);
-        std::string uniqueId = hexBytes(entry + 8, 16);
+        std::string uniqueId = Core::SysMod::BytesToHexText(entry + 8, 16);
         bool isExternal = entry[4] == 1;
         if (isExternal) {
             device[23] = "EXTERNAL_LOGICAL_DEVICE";
@@ -109,7 +64,7 @@ int DiscoverUnmaskedLogicalDevices(const std::string& controller, Common::list<s
                 for (int group = 0; group < 4; ++group)
                     for (int b = 0; b < 4; ++b)
                         reversed[group * 4 + b] = entry[8 + group * 4 + 3 - b];
-                uniqueId = hexBytes(reversed, 16);
+                uniqueId = Core::SysMod::BytesToHexText(reversed, 16);
             }
         } else {
             device[23] = "LOCAL_LOGICAL_DEVICE";
@@ -120,7 +75,6 @@ int DiscoverUnmaskedLogicalDevices(const std::string& controller, Common::list<s
         else
             local[driveNumber] = Core::SysMod::toDeviceInfo(device);
     }
-    std::free(reply);
     return static_cast<int>(count);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/host/Clock.h"
 #include "system/csmicommandhandler.h"
 #include "system/interfacesysmodcommand.h"
+#include "system/reportluns.h"
 #include "system/sysmodlog.h"
 #include "system/sysmodutils.h"
 
@@ -17,33 +18,6 @@ namespace Discovery {
 namespace {
 
 const int kDiscoveryLog = 8;
-
-std::string hexBytes(const unsigned char* data, unsigned count) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned i = 0; i < count; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xF];
-    }
-    return out;
-}
-
-// REPORT PHYSICAL LUNS with 24-byte entries into buffer.
-bool reportPhysicalLuns(const std::string& controller, unsigned char* buffer, std::uint32_t size) {
-    unsigned char cdb[12] = {0xC3, 0x02};
-    ConvertValueToBigEndianByteArray<unsigned int>(cdb + 6, 4, size);
-    Interface::SysMod::Command::SCSIRequest request;
-    std::memset(&request, 0, sizeof request);
-    request.transferType = Interface::SysMod::Command::EnTransferType(0);
-    request.timeout = 1000;
-    request.cdb = cdb;
-    request.cdbLength = 12;
-    request.buffer = buffer;
-    request.bufferSize = size;
-    request.senseBuffer = nullptr;
-    request.senseSize = 0;
-    return Interface::SysMod::Command::SendSCSICommand(controller, request);
-}
 
 } // namespace
 
@@ -68,28 +42,14 @@ std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, Physic
     std::string fields[28];
     Core::SysMod::toPropertyTable(controller, fields);
 
-    unsigned char header[8] = {};
-    if (!reportPhysicalLuns(controller, header, sizeof header))
+    Core::SysMod::LunReport report;
+    if (!report.Read(controller, 0xC3, 0x02))
         return 0;
-    std::uint32_t listLength = ConvertBigEndianByteArrayToValue<std::uint32_t>(header);
-    std::uint32_t count = listLength / 24;
-    if (count == 0)
-        return 0;
-    // A length that leaves no room for the header in 32 bits is no list.
-    if (listLength > 0xFFFFFFFFu - 8)
-        return 0;
-    std::uint32_t size = listLength + 8;
-    unsigned char* reply = static_cast<unsigned char*>(std::calloc(size, 1));
-    if (reply == nullptr)
-        return 0;
-    if (!reportPhysicalLuns(controller, reply, size)) {
-        std::free(reply);
-        return 0;
-    }
+    const std::uint32_t count = report.count();
 
     std::int32_t made = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char* entry = reply + 8 + 24u * i;
+        const unsigned char* entry = report.entry(i);
         const unsigned char* lun = entry;
         unsigned char code = entry[16];
         std::uint16_t key = code;
@@ -120,13 +80,12 @@ std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, Physic
         device[4] = fields[4];
         device[19] = std::to_string(index);
         device[20] = fields[20];
-        device[21] = "CISS:" + hexBytes(lun, 8);
+        device[21] = "CISS:" + Core::SysMod::BytesToHexText(lun, 8);
         device[23] = type;
         device[24] = fields[21];
         devices[key].push_back(Core::SysMod::toDeviceInfo(device));
         ++made;
     }
-    std::free(reply);
     return made;
 }
 
@@ -245,14 +204,20 @@ void ProcessCSMIEndDevice(Walk& walk, const PhyEntity* entity, bool hasParent,
         walk.records[key] = record;
 }
 
+// An SMP request frame to the expander over its route from the adapter.
+void fillSmpRequest(unsigned char* buffer, const _SAS_LL_EXPANDER& expander, unsigned char requestLength,
+                    unsigned char function) {
+    buffer[20] = expander.bPhyIdentifier;
+    buffer[21] = expander.bPortIdentifier;
+    std::memcpy(buffer + 24, expander.bSASAddress, 8);
+    buffer[32] = requestLength;
+    buffer[36] = 0x40;   // SMP request frame
+    buffer[37] = function;
+}
+
 bool CSMISMPReportGeneral(Walk& walk, _SAS_LL_EXPANDER* expander) {
     unsigned char buffer[kSmpSize] = {};
-    buffer[20] = expander->bPhyIdentifier;
-    buffer[21] = expander->bPortIdentifier;
-    std::memcpy(buffer + 24, expander->bSASAddress, 8);
-    buffer[32] = 4;
-    buffer[36] = 0x40;
-    buffer[37] = 0x00;
+    fillSmpRequest(buffer, *expander, 4, 0x00);   // REPORT GENERAL
     if (!csmiCommand(walk, kSmpPassthru, buffer, sizeof buffer))
         return false;
     std::uint32_t responseBytes = 0;
@@ -265,12 +230,7 @@ bool CSMISMPReportGeneral(Walk& walk, _SAS_LL_EXPANDER* expander) {
 
 bool CSMISMPDiscover(Walk& walk, _SAS_LL_EXPANDER* expander, std::uint8_t phy) {
     unsigned char buffer[kSmpSize] = {};
-    buffer[20] = expander->bPhyIdentifier;
-    buffer[21] = expander->bPortIdentifier;
-    std::memcpy(buffer + 24, expander->bSASAddress, 8);
-    buffer[32] = 12;
-    buffer[36] = 0x40;
-    buffer[37] = 0x10;
+    fillSmpRequest(buffer, *expander, 12, 0x10);   // DISCOVER
     buffer[45] = phy;
     if (!csmiCommand(walk, kSmpPassthru, buffer, sizeof buffer))
         return false;
@@ -332,7 +292,7 @@ void ProcessCSMIExpander(Walk& walk, const PhyEntity* entity, bool hasParent, co
 }
 
 std::string csmiAddressText(const Core::SysMod::CSMIAddress& address) {
-    return "CSMI:" + std::to_string(address.bPhyIdentifier) + ":" + hexBytes(address.bSASAddress, 8);
+    return "CSMI:" + std::to_string(address.bPhyIdentifier) + ":" + Core::SysMod::BytesToHexText(address.bSASAddress, 8);
 }
 
 } // namespace

@@ -21,33 +21,6 @@ namespace {
 
 const int kAdapterLog = 0x2000;
 
-vmk_MgmtCallbackInfo nativeCallback(std::uint64_t id, std::uint32_t count, const std::uint32_t* sizes,
-                                    const std::uint32_t* kinds) {
-    vmk_MgmtCallbackInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.location = 1;
-    info.callback = nullptr;
-    info.synchronous = 1;
-    info.numParams = count;
-    for (std::uint32_t i = 0; i < count && i < VMK_MGMT_MAX_CALLBACK_PARAMS; ++i) {
-        info.paramSizes[i] = sizes[i];
-        info.paramTypes[i] = kinds[i];
-    }
-    info.callbackId = id;
-    return info;
-}
-
-vmk_MgmtApiSignature nativeSignature(const char* name, vmk_MgmtCallbackInfo* callbacks) {
-    vmk_MgmtApiSignature s;
-    std::memset(&s, 0, sizeof s);
-    s.version = 0x01000000u;
-    std::strncpy(s.name, name, sizeof s.name - 1);
-    std::strncpy(s.vendor, "com.pelmatic", sizeof s.vendor - 1);
-    s.numCallbacks = 5;
-    s.callbacks = callbacks;
-    return s;
-}
-
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
     char buffer[256];
@@ -98,8 +71,9 @@ std::string swappedKeyValue(const std::string& text, std::size_t keyEnd) {
     return low + rest.substr(0, 4);
 }
 
-// Directory entries in ascending byte order.
-Common::list<std::string> sortedEntries(const std::string& directory) {
+// Directory entries without "." and "..", sorted by the order given.
+template <class Less>
+Common::list<std::string> sortedEntries(const std::string& directory, Less less) {
     Common::list<std::string> names;
     std::vector<std::string> listed;
     if (!host().ListDirectory(directory, listed))
@@ -107,7 +81,7 @@ Common::list<std::string> sortedEntries(const std::string& directory) {
     for (const std::string& n : listed)
         if (n != "." && n != "..")
             names.push_back(n);
-    Common::sort(names.begin(), names.end(), Common::LessThanPredicate<std::string>());
+    Common::sort(names.begin(), names.end(), less);
     return names;
 }
 
@@ -159,15 +133,16 @@ const std::uint32_t s19[] = {4, 4}, k19[] = {1, 0};
 
 #define VEK_NATIVE_CALLBACKS                                                                              \
     {                                                                                                      \
-        nativeCallback(16, 2, s16, k16), nativeCallback(17, 3, s17, k17), nativeCallback(18, 3, s18, k18), \
-            nativeCallback(20, 4, s20, k20), nativeCallback(19, 2, s19, k19)                               \
+        MakeMgmtCallbackInfo(16, 2, s16, k16), MakeMgmtCallbackInfo(17, 3, s17, k17),                    \
+            MakeMgmtCallbackInfo(18, 3, s18, k18), MakeMgmtCallbackInfo(20, 4, s20, k20),                  \
+            MakeMgmtCallbackInfo(19, 2, s19, k19)                                                          \
     }
 
 vmk_MgmtCallbackInfo qrdvMgmtCallbackInfo[5] = VEK_NATIVE_CALLBACKS;
 vmk_MgmtCallbackInfo pqiMgmtCallbackInfo[5] = VEK_NATIVE_CALLBACKS;
 #undef VEK_NATIVE_CALLBACKS
-vmk_MgmtApiSignature qrdvMgmtApiSig = nativeSignature("nqrdv.api", qrdvMgmtCallbackInfo);
-vmk_MgmtApiSignature pqiMgmtApiSig = nativeSignature("korpqi.api", pqiMgmtCallbackInfo);
+vmk_MgmtApiSignature qrdvMgmtApiSig = MakeMgmtApiSignature("nqrdv.api", "com.pelmatic", 5, qrdvMgmtCallbackInfo);
+vmk_MgmtApiSignature pqiMgmtApiSig = MakeMgmtApiSignature("korpqi.api", "com.pelmatic", 5, pqiMgmtCallbackInfo);
 
 namespace Core {
 namespace SysMod {
@@ -417,7 +392,7 @@ int DiscoverDriverFileControllers(Common::list<std::string>& controllers,
     for (int index = 0; index < 4; ++index) {
         const std::string driver = drivers[index];
         const std::string directory = "/proc/driver/" + driver + "/";
-        Common::list<std::string> names = sortedEntries(directory);
+        Common::list<std::string> names = sortedEntries(directory, Common::LessThanPredicate<std::string>());
         for (Common::list<std::string>::iterator n = names.begin(); n != names.end(); ++n) {
             const std::string& name = *n;
             if (name.compare(0, driver.size(), driver) != 0)
@@ -503,14 +478,8 @@ bool TestSISDeviceNode(const std::string& node, std::string (&fields)[28]) {
 
 void DiscoverSISControllers(Common::list<std::string>& controllers, StorageAdapterDiscoveryPredicate& predicate) {
     const std::string directory = std::string("/proc/scsi/") + "qkvraid/";
-    Common::list<std::string> names;
-    std::vector<std::string> listed;
-    if (host().ListDirectory(directory, listed))
-        for (const std::string& n : listed)
-            if (n != "." && n != "..")
-                names.push_back(n);
     // The n-th controller owns /dev/qkv<n>: numbers in the names count by value.
-    Common::sort(names.begin(), names.end(), NaturalLess());
+    Common::list<std::string> names = sortedEntries(directory, NaturalLess());
     unsigned index = 0;
     for (Common::list<std::string>::iterator n = names.begin(); n != names.end(); ++n, ++index) {
         Core::SysMod::Grep file(directory + *n);

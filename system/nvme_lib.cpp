@@ -12,29 +12,13 @@ namespace {
 
 vmk_MgmtCallbackInfo makeCallback(std::uint64_t id, std::uint32_t size1, std::uint32_t kind1, std::uint32_t size2,
                                   std::uint32_t kind2) {
-    vmk_MgmtCallbackInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.location = 1;
-    info.callback = nullptr;
-    info.synchronous = 1;
-    info.numParams = 2;
-    info.paramSizes[0] = size1;
-    info.paramTypes[0] = kind1;
-    info.paramSizes[1] = size2;
-    info.paramTypes[1] = kind2;
-    info.callbackId = id;
-    return info;
+    const std::uint32_t sizes[] = {size1, size2};
+    const std::uint32_t kinds[] = {kind1, kind2};
+    return MakeMgmtCallbackInfo(id, 2, sizes, kinds);
 }
 
 vmk_MgmtApiSignature makeSignature(const char* name, vmk_MgmtCallbackInfo* callbacks) {
-    vmk_MgmtApiSignature s;
-    std::memset(&s, 0, sizeof s);
-    s.version = 0x01000000u;
-    std::strncpy(s.name, name, sizeof s.name - 1);
-    std::strncpy(s.vendor, "VMware", sizeof s.vendor - 1);
-    s.numCallbacks = 2;
-    s.callbacks = callbacks;
-    return s;
+    return MakeMgmtApiSignature(name, "VMware", 2, callbacks);
 }
 
 const std::uint32_t kCommandAdminPassthru = 1;

@@ -114,22 +114,9 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
     unsigned int timeout = ms > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<unsigned int>(ms);
     if (node.isBlockSCSIGenericNode()) {
         sg_io_v4 io;
-        std::memset(&io, 0, sizeof io);
-        io.guard = 'Q';
-        io.protocol = BSG_PROTOCOL_SCSI;
-        io.subprotocol = BSG_SUB_PROTOCOL_SCSI_CMD;
-        io.request_len = cdbLength;
-        io.request = reinterpret_cast<std::uintptr_t>(cdb);
-        io.max_response_len = sense != nullptr ? senseLength : 0;
-        io.response = reinterpret_cast<std::uintptr_t>(sense);
-        if (direction == TRANSFER_IN || direction == TRANSFER_INOUT) {
-            io.din_xfer_len = dataLength;
-            io.din_xferp = reinterpret_cast<std::uintptr_t>(data);
-        }
-        if (direction == TRANSFER_OUT || direction == TRANSFER_INOUT) {
-            io.dout_xfer_len = dataLength;
-            io.dout_xferp = reinterpret_cast<std::uintptr_t>(data);
-        }
+        PrepareBlockSCSIGenericRequest(io, cdb, cdbLength, direction == TRANSFER_IN || direction == TRANSFER_INOUT,
+                                       direction == TRANSFER_OUT || direction == TRANSFER_INOUT, data, dataLength,
+                                       sense, senseLength);
         io.timeout = timeout;
         bool ok = SendIOCTL(node.descriptor(), static_cast<int>(SG_IO_IOCTL), &io, error, kTries);
         scsiStatus = static_cast<unsigned char>(io.device_status & 0xFF);
@@ -169,21 +156,6 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
 }
 
 
-std::string byteList(const unsigned char* data, unsigned int count) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned int i = 0; data != nullptr && i < count; ++i) {
-        if (i) out += ' ';
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xF];
-    }
-    return out;
-}
-
-// Controller commands that carry encryption secrets (opcode 1Eh).
-bool secretCommand(const unsigned char* cdb, unsigned int cdbLength) {
-    return cdb != nullptr && cdbLength >= 7 && (cdb[0] == 0x26 || cdb[0] == 0x27) && cdb[6] == 0x1E;
-}
 
 std::uint32_t le32(const unsigned char* at) {
     return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
@@ -202,7 +174,7 @@ void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool sec
     DebugLog(kSystemLog, "CSMI Header. Length: %d", 28);
     unsigned int v = le32(b + 0);
     DebugLog(kSystemLog, "   HeaderLength: 0x%08X (%d)", v, static_cast<int>(v));
-    DebugLog(kSystemLog, "   Signature   : %s", byteList(b + 4, 8).c_str());
+    DebugLog(kSystemLog, "   Signature   : %s", BytesToHexText(b + 4, 8, " ").c_str());
     v = le32(b + 12);
     DebugLog(kSystemLog, "   Timeout     : 0x%08X (%d)", v, static_cast<int>(v));
     v = le32(b + 20);
@@ -210,9 +182,9 @@ void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool sec
     v = le32(b + 24);
     DebugLog(kSystemLog, "   Length      : 0x%08X (%d)", v, static_cast<int>(v));
     DebugLog(kSystemLog, "CSMI SSP Passthrough Parameters. Length: %d", 72);
-    DebugLog(kSystemLog, "   LUN Address : %s", byteList(b + 40, 8).c_str());
+    DebugLog(kSystemLog, "   LUN Address : %s", BytesToHexText(b + 40, 8, " ").c_str());
     DebugLog(kSystemLog, "   CDB Length  : 0x%02X (%d)", b[48], b[48]);
-    DebugLog(kSystemLog, "   CDB         : %s", byteList(b + 52, std::min<unsigned int>(b[48], 16)).c_str());
+    DebugLog(kSystemLog, "   CDB         : %s", BytesToHexText(b + 52, std::min<unsigned int>(b[48], 16), " ").c_str());
     unsigned int length = le32(b + 96);
     DebugLog(kSystemLog, "   Data Length : 0x%08X (%d)", length, static_cast<int>(length));
     if (length != 0 && !secret) {
@@ -226,7 +198,7 @@ void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool sec
     unsigned int sense = (static_cast<unsigned int>(b[106]) << 8) | b[107];
     DebugLog(kSystemLog, "   Sense Length: 0x%02X 0x%02X (%d)", b[106], b[107], static_cast<int>(sense));
     if (sense != 0)
-        DebugLog(kSystemLog, "   Sense Data  : %s", byteList(b + 108, std::min(sense, 256u)).c_str());
+        DebugLog(kSystemLog, "   Sense Data  : %s", BytesToHexText(b + 108, std::min(sense, 256u), " ").c_str());
 }
 
 } // namespace
@@ -304,7 +276,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, unsigned short pr
             unsigned int total = static_cast<unsigned int>(buffer.size());
             DebugLog(kCsmiLog, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
                      static_cast<int>(total), kWrapSspSize, static_cast<int>(dataLength));
-            DebugLogData(kCsmiLog, buffer.data(), secretCommand(cdb, cdbLength) ? kWrapSspData : total);
+            DebugLogData(kCsmiLog, buffer.data(), IsSecretControllerCommand(cdb, cdbLength) ? kWrapSspData : total);
             unsigned char block[16];
             wrapBlock(block, 0x18, total);
             unsigned char scratch[32] = {};
@@ -392,7 +364,7 @@ bool SCSICommandHandler::sendLegacy(OpenDeviceNode& node, const DecodedAddress& 
         return false;   // the wrapping block carries the size in 16 bits
     std::vector<unsigned char> buffer = wrapSsp(decoded, direction, cdb, cdbLength, data, dataLength);
     unsigned int total = static_cast<unsigned int>(buffer.size());
-    bool secret = secretCommand(cdb, cdbLength);
+    bool secret = IsSecretControllerCommand(cdb, cdbLength);
     dumpWrapped(buffer, true, secret);
     unsigned char block[16];
     wrapBlock(block, 0x18, total);

@@ -122,6 +122,18 @@ void HexPairsToBytes(const std::string& text, unsigned char* bytes) {
         bytes[i] = Conversion::hexStringToByte(text.substr(2 * i, 2));
 }
 
+std::string BytesToHexText(const unsigned char* data, unsigned int count, const char* separator) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned int i = 0; data != nullptr && i < count; ++i) {
+        if (i != 0)
+            out += separator;
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xF];
+    }
+    return out;
+}
+
 std::uint16_t getDeviceBusIndex(const std::string& handle) {
     PropertyTable table;
     toPropertyTable(handle, table);

@@ -89,6 +89,10 @@ std::string getParentSasAddress(const std::string& handle);
 void getSasAddress(const std::string& handle, unsigned char* bytes);
 bool isCellBasedSystem();
 
+// Each byte as two upper-case hexadecimal digits, the separator between
+// bytes; empty without data.
+std::string BytesToHexText(const unsigned char* data, unsigned int count, const char* separator = "");
+
 // Hexadecimal pairs to bytes: n / 2 bytes for a text of n < 16 characters,
 // 8 otherwise, none below 2 or without a buffer.
 void HexPairsToBytes(const std::string& text, unsigned char* bytes);

@@ -243,19 +243,27 @@ int NvmeAdapterList(Host& host, std::uint64_t, std::uint32_t argCount, void* con
     return 0;
 }
 
+// The controller behind the node of a driver request that takes an
+// argument; null with errno set when there is none.
+const Controller* BoundController(Host& host, const IoctlCall& call) {
+    if (!call.arg || call.binding.controller < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
+        errno = ENODEV;
+        return nullptr;
+    }
+    return &host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+}
+
 // The SIS driver's requests on its nodes.
 void VirtualAddress(const Controller& c, unsigned (&btl)[3]);
 
 int SisFib(Host& host, const IoctlCall& call) {
-    if (!call.arg || call.binding.controller < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
-        errno = ENODEV;
-        return -1;
-    }
-    const Controller& c = host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+    const Controller* bound = BoundController(host, call);
+    if (!bound) return -1;
+    const Controller& c = *bound;
     std::uint8_t* fib = static_cast<std::uint8_t*>(call.arg);
     unsigned command = fib[4] | (fib[5] << 8);
     if (command == 703) {
@@ -344,15 +352,9 @@ int SisRawSrb(Host& host, const IoctlCall& call) {
 }
 
 int SisRevision(Host& host, const IoctlCall& call) {
-    if (!call.arg || call.binding.controller < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
-        errno = ENODEV;
-        return -1;
-    }
-    const Controller& c = host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+    const Controller* bound = BoundController(host, call);
+    if (!bound) return -1;
+    const Controller& c = *bound;
     std::uint32_t v = DriverVersionWord(c);
     std::uint8_t* r = static_cast<std::uint8_t*>(call.arg);
     std::memset(r, 0, 12);
@@ -364,29 +366,17 @@ int SisRevision(Host& host, const IoctlCall& call) {
 }
 
 int DriverVersionIoctl(Host& host, const IoctlCall& call) {
-    if (!call.arg || call.binding.controller < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
-        errno = ENODEV;
-        return -1;
-    }
-    const Controller& c = host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+    const Controller* bound = BoundController(host, call);
+    if (!bound) return -1;
+    const Controller& c = *bound;
     PutLe32(static_cast<std::uint8_t*>(call.arg), DriverVersionWord(c));
     return 0;
 }
 
 int PciLocationIoctl(Host& host, const IoctlCall& call) {
-    if (!call.arg || call.binding.controller < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (static_cast<std::size_t>(call.binding.controller) >= host.Model().controllers.size()) {
-        errno = ENODEV;
-        return -1;
-    }
-    const Controller& c = host.Model().controllers[static_cast<std::size_t>(call.binding.controller)];
+    const Controller* bound = BoundController(host, call);
+    if (!bound) return -1;
+    const Controller& c = *bound;
     PciAddress a = ParsePciAddress(c.pci.address);
     std::uint8_t* r = static_cast<std::uint8_t*>(call.arg);
     r[0] = static_cast<std::uint8_t>(a.bus);

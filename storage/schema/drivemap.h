@@ -235,31 +235,55 @@ private:
     }
 };
 
-// The drive maps of the system's payloads.
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>, 46, 4, 98, 16, 250, 2>
-    LogicalDriveConfigDataDriveMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>, 52, 4, 114, 16, 252, 2>
-    LogicalDriveConfigSpareDriveMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 18, 4, 54, 16, 162, 2>
-    IdentifyControllerDrivePresentMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 22, 4, 70, 16, 164, 2>
-    IdentifyControllerExternalDriveMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 31, 4, 86, 16, 166, 2>
-    IdentifyControllerNonDiskMap;
-typedef PhysicalDriveDriveMapTemplate1<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 238, 2> IdentifyControllerZonedInDriveMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_SENSE_BUS_PARAMETERS>, 37, 4, 216, 16, 405, 2>
-    SenseBusInstalledDriveMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_SENSE_BUS_PARAMETERS>, 200, 4, 232, 16, 407, 2> SenseBusBusMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 1, 4, 539, 16, 1004, 2>
-    LogicalDriveStatusFailureMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 490, 4, 811, 16, 1006, 2>
-    LogicalDriveStatusReplacementMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 494, 4, 827, 16, 1008, 2>
-    LogicalDriveStatusActiveSpareMap;
-typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 531, 4, 971, 16, 1010, 2>
-    LogicalDriveStatusReplacedMarkedOKMap;
-typedef PhysicalDriveDriveMapTemplate2<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>, 1028, 16, 1024, 2>
+// The drive maps of the system's payloads, placed by the payload layouts.
+#define VEK_DRIVE_MAP3(NAME, S, LEGACY, FIXED, FIELD)                                                      \
+    typedef PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_##S>, Payload::Layout::_##S::LEGACY.offset,   \
+                                           Payload::Layout::_##S::LEGACY.size, Payload::Layout::_##S::FIXED.offset, \
+                                           Payload::Layout::_##S::FIXED.size, Payload::Layout::_##S::FIELD.offset, \
+                                           Payload::Layout::_##S::FIELD.size>                               \
+        NAME;
+
+VEK_DRIVE_MAP3(LogicalDriveConfigDataDriveMap, LOGICAL_DRIVE_CONFIG, dwDriveAssignmentMap, pbBigDriveAssignmentMap,
+               wOffsetToExtendedDriveAssignmentMap)
+VEK_DRIVE_MAP3(LogicalDriveConfigSpareDriveMap, LOGICAL_DRIVE_CONFIG, dwSpareAssignmentMap, pbBigSpareAssignmentMap,
+               wOffsetToExtendedSpareAssignmentMap)
+VEK_DRIVE_MAP3(IdentifyControllerDrivePresentMap, IDENTIFY_CONTROLLER, dwDrivePresentMap, pbBigDrivePresentMap,
+               wOffsetToExtendedDrivePresentMap)
+VEK_DRIVE_MAP3(IdentifyControllerExternalDriveMap, IDENTIFY_CONTROLLER, dwExternalDriveMap, pbBigExternalDriveMap,
+               wOffsetToExtendedExternalDriveMap)
+VEK_DRIVE_MAP3(IdentifyControllerNonDiskMap, IDENTIFY_CONTROLLER, dwNonDiskMap, pbBigNonDiskMap, wOffsetToExtendedNonDiskMap)
+VEK_DRIVE_MAP3(SenseBusInstalledDriveMap, SENSE_BUS_PARAMETERS, dwInstalledDriveMap, pbBigInstalledDriveMap,
+               wOffsetToExtendedInstalledDriveMap)
+VEK_DRIVE_MAP3(SenseBusBusMap, SENSE_BUS_PARAMETERS, dwBusMap, pbBigBusMap, wOffsetToExtendedBusMap)
+VEK_DRIVE_MAP3(LogicalDriveStatusFailureMap, LOGICAL_DRIVE_STATUS, dwDriveFailureMap, pbBigDriveFailureMap,
+               wOffsetToExtendedDriveFailureMap)
+VEK_DRIVE_MAP3(LogicalDriveStatusReplacementMap, LOGICAL_DRIVE_STATUS, dwReplacementDriveMap, pbBigReplacementDriveMap,
+               wOffsetToExtendedReplacementDriveMap)
+VEK_DRIVE_MAP3(LogicalDriveStatusActiveSpareMap, LOGICAL_DRIVE_STATUS, dwActiveSpareMap, pbBigActiveSpareMap,
+               wOffsetToExtendedActiveSpareMap)
+VEK_DRIVE_MAP3(LogicalDriveStatusReplacedMarkedOKMap, LOGICAL_DRIVE_STATUS, dwReplacedMarkedOKMap, pbBigReplacedMarkedOKMap,
+               wOffsetToExtendedReplacedMarkedOKMap)
+
+#undef VEK_DRIVE_MAP3
+
+typedef Payload::Layout::_IDENTIFY_CONTROLLER IdentifyControllerLayout;
+typedef Payload::Layout::_LOGICAL_DRIVE_STATUS LogicalDriveStatusLayout;
+typedef Payload::Layout::_CACHE_CONFIG_STATUS CacheConfigStatusLayout;
+
+typedef PhysicalDriveDriveMapTemplate1<Common::copy_ptr<_IDENTIFY_CONTROLLER>,
+                                       IdentifyControllerLayout::wOffsetToZonedInDriveMap.offset,
+                                       IdentifyControllerLayout::wOffsetToZonedInDriveMap.size>
+    IdentifyControllerZonedInDriveMap;
+typedef PhysicalDriveDriveMapTemplate2<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>,
+                                       LogicalDriveStatusLayout::pbBigRedundantPathFailureMap.offset,
+                                       LogicalDriveStatusLayout::pbBigRedundantPathFailureMap.size,
+                                       LogicalDriveStatusLayout::wOffsetToExtendedRedundantPathFailureMap.offset,
+                                       LogicalDriveStatusLayout::wOffsetToExtendedRedundantPathFailureMap.size>
     LogicalDriveStatusDiagnosticMap;
-typedef LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, 0, 4, 9, 2> CacheDisabledLogicalDriveMap;
+typedef LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, CacheConfigStatusLayout::dwCacheDisabledMap.offset,
+                                      CacheConfigStatusLayout::dwCacheDisabledMap.size,
+                                      CacheConfigStatusLayout::wOffsetToExtendedCacheDisabledMap.offset,
+                                      CacheConfigStatusLayout::wOffsetToExtendedCacheDisabledMap.size>
+    CacheDisabledLogicalDriveMap;
 
 #endif

@@ -26,10 +26,10 @@ class LogicalDrive : public SchemaDevice<LogicalDrive, VisitorLogicalDrive>,
                      public ConcreteLogicalIODevice,
                      public DeviceOperationRegistry<LogicalDrive> {
 public:
-    static const unsigned short MAX_CYLINDERS = 65535;
-    static const unsigned long long MAX_BOOT_BOUNDARY_32 = 534765600ull;
-    static const unsigned long long MAX_BOOT_BOUNDARY_63 = 1052819775ull;
-    static const unsigned long long MAX_LOGICAL_DRIVE_BOUNDARY = 4294967295ull;
+    static constexpr unsigned short MAX_CYLINDERS = 65535;
+    static constexpr unsigned long long MAX_BOOT_BOUNDARY_32 = 534765600ull;
+    static constexpr unsigned long long MAX_BOOT_BOUNDARY_63 = 1052819775ull;
+    static constexpr unsigned long long MAX_LOGICAL_DRIVE_BOUNDARY = 4294967295ull;
 
     LogicalDrive(const unsigned short& number, const std::string& handle);
 

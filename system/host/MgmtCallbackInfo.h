@@ -24,4 +24,12 @@ struct vmk_MgmtCallbackInfo {
 static_assert(sizeof(void*) != 8 || sizeof(vmk_MgmtCallbackInfo) == 64, "callback description layout");
 static_assert(sizeof(void*) != 8 || sizeof(vmk_MgmtApiSignature) == 80, "management signature layout");
 
+// A kernel-side, synchronous callback with count parameters (at most four
+// are kept): their sizes and kinds (0 in, 1 out, 2 in-out).
+vmk_MgmtCallbackInfo MakeMgmtCallbackInfo(std::uint64_t id, std::uint32_t count, const std::uint32_t* sizes,
+                                          const std::uint32_t* kinds);
+// Signature version 0x01000000 of a management API; the texts are cut to fit.
+vmk_MgmtApiSignature MakeMgmtApiSignature(const char* name, const char* vendor, std::uint32_t count,
+                                          vmk_MgmtCallbackInfo* callbacks);
+
 #endif

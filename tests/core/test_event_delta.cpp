@@ -22,13 +22,7 @@ class Recorder : public Core::EventSubscriber {
 public:
     void ReceiveEvent(Core::AttributeSource& event) override {
         events.push_back(event);
-        std::string q = event.getValueFor("ATTR_NAME_EVENT_QUALIFIER");
-        q = q.substr(std::string("ATTR_VALUE_EVENT_QUALIFIER_").size());
-        std::string line = q + " " + event.getValueFor("ATTR_NAME_UNIQUE_ID");
-        if (event.hasAttribute("ATTR_NAME_ATTR_NAME"))
-            line += " " + event.getValueFor("ATTR_NAME_ATTR_NAME") + " " + event.getValueFor("ATTR_NAME_OLD_VALUE") +
-                    ">" + event.getValueFor("ATTR_NAME_NEW_VALUE");
-        lines.push_back(line);
+        lines.push_back(TreeFixture::eventLine(event));
     }
     std::vector<std::string> lines;
     std::vector<Core::AttributeSource> events;

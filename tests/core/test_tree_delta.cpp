@@ -95,12 +95,7 @@ public:
         : m_name(name), m_shared(shared) {}
 
     void ReceiveEvent(Core::AttributeSource& event) override {
-        std::string q = event.getValueFor("ATTR_NAME_EVENT_QUALIFIER");
-        q = q.substr(std::string("ATTR_VALUE_EVENT_QUALIFIER_").size());
-        std::string line = q + " " + event.getValueFor("ATTR_NAME_UNIQUE_ID");
-        if (event.hasAttribute("ATTR_NAME_ATTR_NAME"))
-            line += " " + event.getValueFor("ATTR_NAME_ATTR_NAME") + " " + event.getValueFor("ATTR_NAME_OLD_VALUE") +
-                    ">" + event.getValueFor("ATTR_NAME_NEW_VALUE");
+        const std::string line = TreeFixture::eventLine(event);
         std::lock_guard<std::mutex> lock(sharedMutex());
         m_lines.push_back(line);
         if (m_shared != nullptr) m_shared->push_back(m_name + " " + line);

@@ -120,6 +120,17 @@ private:
     const Common::shared_ptr<Core::Device>* m_self;
 };
 
+// An event as "QUALIFIER id", with " name old>new" for an attribute change.
+inline std::string eventLine(const Core::AttributeSource& event) {
+    std::string q = event.getValueFor("ATTR_NAME_EVENT_QUALIFIER");
+    q = q.substr(std::string("ATTR_VALUE_EVENT_QUALIFIER_").size());
+    std::string line = q + " " + event.getValueFor("ATTR_NAME_UNIQUE_ID");
+    if (event.hasAttribute("ATTR_NAME_ATTR_NAME"))
+        line += " " + event.getValueFor("ATTR_NAME_ATTR_NAME") + " " + event.getValueFor("ATTR_NAME_OLD_VALUE") +
+                ">" + event.getValueFor("ATTR_NAME_NEW_VALUE");
+    return line;
+}
+
 // Drops the roots a test made.
 class TreeTest : public ::testing::Test {
 protected:

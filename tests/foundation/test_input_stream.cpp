@@ -1,4 +1,5 @@
 #include "foundation/InputStream.h"
+#include "tests/foundation/TempDirTest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,28 +11,7 @@ namespace {
 
 using Common::InputStream;
 
-class InputFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/vek_in_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
-    }
-    std::string write(const std::string& name, const std::string& content) {
-        std::string path = dir + "/" + name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f) {
-            std::fwrite(content.data(), 1, content.size(), f);
-            std::fclose(f);
-        }
-        return path;
-    }
-    std::string dir;
-};
+typedef TempDirTest InputFile;
 
 TEST_F(InputFile, LinesDropCarriageReturns) {
     Common::InputStreamFromFile in(write("l.txt", "ab\r\ncd").c_str());

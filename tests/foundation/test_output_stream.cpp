@@ -1,5 +1,6 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
+#include "tests/foundation/TempDirTest.h"
 
 #include <cstdio>
 #include <dirent.h>
@@ -123,23 +124,8 @@ TEST(OutputStreamToBuffer, SubStringAcrossTextAndBlocks) {
     EXPECT_EQ(b.size(), 19000u);  // reading does not collect
 }
 
-class TempDir : public ::testing::Test {
+class TempDir : public TempDirTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/vek_out_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     static int openDescriptors() {
         int n = 0;
         DIR* d = opendir("/proc/self/fd");
@@ -149,7 +135,6 @@ protected:
             closedir(d);
         return n;
     }
-    std::string dir;
 };
 
 typedef TempDir OutputStreamToFile;

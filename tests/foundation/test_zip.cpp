@@ -1,5 +1,6 @@
 #include "foundation/Zip.h"
 #include "foundation/host/Clock.h"
+#include "tests/foundation/TempDirTest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +25,15 @@ public:
     std::clock_t ProcessorTime() override { return 0; }
 };
 
-class Zip : public ::testing::Test {
+class Zip : public TempDirTest {
 protected:
     void SetUp() override {
         previous = Common::Host::InstallClock(&clock);
-        char name[] = "/tmp/vek_zip_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
+        TempDirTest::SetUp();
     }
     void TearDown() override {
         Common::Host::InstallClock(previous);
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
+        TempDirTest::TearDown();
     }
     static std::string run(const std::string& command) {
         std::string out;
@@ -69,7 +67,6 @@ protected:
 
     UtcClock clock;
     Common::Host::Clock* previous = nullptr;
-    std::string dir;
 };
 
 TEST_F(Zip, MemoryArchiveReadsBackWithStandardUnzip) {

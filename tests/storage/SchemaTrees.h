@@ -4,8 +4,10 @@
 // Small device trees for the schema kinds: a root owned through its self
 // handle, so every device below can reach its parent.
 
+#include <initializer_list>
 #include <string>
 
+#include "storage/schema/drivemap.h"
 #include "storage/schema/schemamodroot.h"
 #include "tests/storage/SchemaTestKinds.h"
 
@@ -24,6 +26,24 @@ struct Tree {
         return add(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, text);
     }
 };
+
+// The unit limits of a controller with up to 128 drives; it sends nothing.
+class SmallController : public BMICDevice {
+public:
+    unsigned short maxLogicalUnits() const override { return 32; }
+    unsigned short maxPhysicalUnits() const override { return 128; }
+    bool sendBMICCommand(BmicCommand&) const override { return false; }
+    unsigned int readSizeFromCacheFor(const unsigned char&) override { return 0; }
+    unsigned int WriteSizeToCacheFor(const unsigned char&, const unsigned int& size) override { return size; }
+};
+
+// A drive map of such a controller with the given drive numbers set.
+inline PhysicalDriveMap driveMap(std::initializer_list<unsigned int> numbers) {
+    PhysicalDriveMap map{SmallController()};
+    for (unsigned int n : numbers)
+        map.set(n);
+    return map;
+}
 
 } // namespace SchemaTrees
 

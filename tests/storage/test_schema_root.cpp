@@ -109,3 +109,20 @@ TEST(SchemaRoot, DispatchesOnlyToItsVisitor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SchemaRootFactory, ProcessRootIsMadeOnceThroughItsSelfHandle) {
+    Core::DeviceFactory::SetRootCreator(&Schema::ModRoot::Create);
+    Core::DeviceFactory factory;
+    Schema::DevicePtr first = factory.pRoot();
+    Schema::DevicePtr second = factory.pRoot();
+    ASSERT_TRUE(first.get());
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_TRUE(dynamic_cast<Schema::ModRoot*>(first.get()) != nullptr);
+    // The factory's pointer and every one handed out share one count.
+    Schema::DevicePtr third = first->getDevicePtr();
+    EXPECT_EQ(first.use_count(), third.use_count());
+}
+
+} // namespace

@@ -27,23 +27,19 @@ protected:
     SimHost() : sim(OneController()) {}
     void SetUp() override {
         sim.Install();
-        Sim::DeviceBinding driver;
-        driver.controller = 0;
-        driver.transport = "ciss";
-        sim.AddCharDevice("/dev/ciss0", 104, 0, driver);
-        Sim::DeviceBinding bsg;
-        bsg.controller = 0;
-        bsg.transport = "bsg";
-        sim.AddCharDevice("/dev/bsg/0:0:0:0", 250, 0, bsg);
-        Sim::DeviceBinding sg;
-        sg.controller = 0;
-        sg.transport = "sg";
-        sim.AddCharDevice("/dev/sg0", 21, 0, sg);
-        Sim::DeviceBinding csmi;
-        csmi.controller = 0;
-        csmi.transport = "csmi";
-        sim.AddCharDevice("/dev/mpt2ctl:0", 10, 220, csmi);
+        AddNode("/dev/ciss0", 104, 0, "ciss");
+        AddNode("/dev/bsg/0:0:0:0", 250, 0, "bsg");
+        AddNode("/dev/sg0", 21, 0, "sg");
+        AddNode("/dev/mpt2ctl:0", 10, 220, "csmi");
         sim.Controllers().ClearHistory();
+    }
+
+    // A character node of the emulated controller on the given transport.
+    void AddNode(const std::string& path, unsigned major, unsigned minor, const std::string& transport) {
+        Sim::DeviceBinding binding;
+        binding.controller = 0;
+        binding.transport = transport;
+        sim.AddCharDevice(path, major, minor, binding);
     }
 
     static std::string Handle(const std::string& node, const std::string& protocol, const std::string& address,

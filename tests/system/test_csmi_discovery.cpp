@@ -35,12 +35,6 @@ std::string Scenario(const std::string& extra = std::string()) {
         {"port": "1E", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "sasAddress": "5000000000000202"}]}]})";
 }
 
-std::vector<std::string> Fields(const std::string& handle) {
-    std::string f[28];
-    Core::SysMod::toPropertyTable(handle, f);
-    return std::vector<std::string>(f, f + 28);
-}
-
 Common::list<std::string> Adapters() {
     Common::list<std::string> controllers, hbas, nvme, fourth;
     D::StorageAdapterDiscoveryPredicate base;

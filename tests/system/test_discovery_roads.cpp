@@ -35,12 +35,6 @@ Found DiscoverAll() {
     return f;
 }
 
-std::vector<std::string> Fields(const std::string& handle) {
-    std::string f[28];
-    Core::SysMod::toPropertyTable(handle, f);
-    return std::vector<std::string>(f, f + 28);
-}
-
 std::string Join(std::vector<std::string> f) {
     std::string t[28];
     for (int i = 0; i < 28; ++i) t[i] = f[static_cast<std::size_t>(i)];

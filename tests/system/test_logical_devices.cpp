@@ -33,20 +33,6 @@ const char* const kExternal = R"(, "externalLogicalUnits": [
     {"lun": "0100000000000000", "uniqueId": "FFEEDDCCBBAA99887766554433221100"},
     {"lun": "0500000001000000", "uniqueId": "0F0E0D0C0B0A09080706050403020100"}])";
 
-std::string ControllerHandle() {
-    Common::list<std::string> controllers, hbas, nvme, fourth;
-    D::StorageAdapterDiscoveryPredicate base;
-    D::DiscoverStorageAdapters(controllers, hbas, nvme, fourth, base);
-    EXPECT_EQ(controllers.size(), 1u);
-    return controllers.empty() ? std::string() : controllers.front();
-}
-
-std::vector<std::string> Fields(const std::string& handle) {
-    std::string f[28];
-    Core::SysMod::toPropertyTable(handle, f);
-    return std::vector<std::string>(f, f + 28);
-}
-
 TEST(LogicalDevices, ReportedUnitsAreLocalByNumberAndExternalInReportOrder) {
     Sim::Host sim(ScenarioOf(Controller("0x0600", kExternal)));
     sim.Install();

@@ -28,20 +28,6 @@ std::string NativeController(const std::string& extra) {
         )" + extra + "}]}";
 }
 
-std::string ControllerHandle() {
-    Common::list<std::string> controllers, hbas, nvme, fourth;
-    D::StorageAdapterDiscoveryPredicate base;
-    D::DiscoverStorageAdapters(controllers, hbas, nvme, fourth, base);
-    EXPECT_EQ(controllers.size(), 1u);
-    return controllers.empty() ? std::string() : controllers.front();
-}
-
-std::vector<std::string> Fields(const std::string& handle) {
-    std::string f[28];
-    Core::SysMod::toPropertyTable(handle, f);
-    return std::vector<std::string>(f, f + 28);
-}
-
 int ReportsSent(Sim::Host& sim, std::uint8_t opcode) {
     int n = 0;
     for (const Sim::Command& c : sim.Controllers().History())

@@ -1,0 +1,28 @@
+#include "storage/schema/schemaexpander.h"
+
+#include "storage/schema/schemafinders.h"
+#include "system/sysmodutils.h"
+
+namespace Schema {
+
+Expander::Expander(const std::string& handle) : ConcreteSCSIDevice(handle) {
+    publishType(Interface::StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER);
+    publish(Interface::StorageMod::Expander::ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex()));
+}
+
+Expander::~Expander() {}
+
+unsigned short Expander::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
+
+std::string Expander::toStringImpl() const {
+    DevicePtr system = storageSystemFinder(pParent());
+    const std::string owner = system.get() ? system->toString() : std::string();
+    return owner + ",E:" + std::to_string(bmicIndex());
+}
+
+bool Expander::operator==(const Core::Device& other) const {
+    const Expander* same = sameKind(other);
+    return same != nullptr && Core::SysMod::isSameDevice(handle(), same->handle());
+}
+
+} // namespace Schema

@@ -1,0 +1,33 @@
+#include "storage/schema/schemaexternalarraycontroller.h"
+
+#include "storage/schema/schemafinders.h"
+#include "system/sysmodutils.h"
+
+namespace Schema {
+
+namespace EAC = Interface::StorageMod::ExternalArrayController;
+
+ExternalArrayController::ExternalArrayController(const std::string& handle) : ConcreteSCSIDevice(handle) {
+    publishType(EAC::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER);
+    publish(EAC::ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex()));
+}
+
+ExternalArrayController::~ExternalArrayController() {}
+
+unsigned short ExternalArrayController::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
+
+std::string ExternalArrayController::toStringImpl() const {
+    DevicePtr system = storageSystemFinder(pParent());
+    const std::string owner = system.get() ? system->toString() : std::string();
+    const std::string box = hasAttribute(EAC::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX)
+                                ? getValueFor(EAC::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX)
+                                : std::string("noRemoteBoxIndex");
+    return owner + ",EAC:" + std::to_string(bmicIndex()) + box;
+}
+
+bool ExternalArrayController::operator==(const Core::Device& other) const {
+    const ExternalArrayController* same = sameKind(other);
+    return same != nullptr && Core::SysMod::isSameDevice(handle(), same->handle());
+}
+
+} // namespace Schema

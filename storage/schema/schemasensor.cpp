@@ -1,0 +1,33 @@
+#include "storage/schema/schemasensor.h"
+
+#include "storage/schema/schemafinders.h"
+
+namespace Schema {
+
+Sensor::Sensor(const std::string&, unsigned short number) : m_number(number) {
+    publishType(Interface::StorageMod::Sensor::ATTR_VALUE_TYPE_SENSOR);
+}
+
+Sensor::~Sensor() {}
+
+std::string Sensor::toStringImpl() const {
+    if (!hasParent())
+        return "xxx";
+    DevicePtr controller = arrayControllerFinder(pParent());
+    if (!controller.get())
+        return "xxx";
+    return controller->toString() + ",Sensor:" + std::to_string(m_number);
+}
+
+bool Sensor::operator==(const Core::Device& other) const {
+    const Sensor* same = sameKind(other);
+    if (same == nullptr)
+        return false;
+    // A newly discovered sensor is compared with the children of its
+    // controller before it has a parent of its own: its number decides.
+    if (!hasParent() || !same->hasParent())
+        return same->m_number == m_number;
+    return other.toString() == toString();
+}
+
+} // namespace Schema

@@ -1,0 +1,70 @@
+#include "storage/schema/schemasep.h"
+
+#include <cstdlib>
+
+#include "storage/schema/schemafinders.h"
+#include "system/sysmodutils.h"
+
+namespace Schema {
+
+namespace SEPN = Interface::StorageMod::SEP;
+
+SEP::SEP(const std::string& handle, bool csmi, const std::string& identifier)
+    : ConcreteSCSIDevice(handle), ConcreteCSMIDevice(handle), m_csmi(csmi), m_identifier(identifier) {
+    publishType(SEPN::ATTR_VALUE_TYPE_SEP);
+    publish(SEPN::ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex()));
+}
+
+SEP::~SEP() {}
+
+unsigned short SEP::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
+
+std::string SEP::sepType(const unsigned char& code) {
+    switch (code) {
+    case 1:
+        return SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO;
+    case 2:
+        return SEPN::ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP;
+    case 3:
+        return SEPN::ATTR_VALUE_SEP_TYPE_SSP;
+    case 4:
+        return SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_I2C;
+    default:
+        return SEPN::ATTR_VALUE_SEP_TYPE_SIMPLE;
+    }
+}
+
+bool SEP::supports(const char* const* products, unsigned int count, float minimumRevision) const {
+    if (!hasAttribute(SEPN::ATTR_NAME_PRODUCT_ID) || !hasAttribute(SEPN::ATTR_NAME_FIRMWARE_REVISION))
+        return false;
+    const std::string product = getValueFor(SEPN::ATTR_NAME_PRODUCT_ID);
+    const std::string revisionText = getValueFor(SEPN::ATTR_NAME_FIRMWARE_REVISION);
+    const float revision = static_cast<float>(std::strtod(revisionText.c_str(), nullptr));
+    for (unsigned int i = 0; i < count; ++i)
+        if (product == products[i])
+            return revision >= minimumRevision;
+    return false;
+}
+
+bool SEP::SupportSEPZoning() const {
+    static const char* const products[] = {QR_PRODUCT_ID_PN02, QR_PRODUCT_ID_PN03, QR_PRODUCT_ID_PN04};
+    return supports(products, 3, 3.1f);
+}
+
+bool SEP::SupportsStaticZoningModes() const {
+    static const char* const products[] = {PRODUCT_ID_PN11, PRODUCT_ID_PN26};
+    return supports(products, 2, 2.0f);
+}
+
+std::string SEP::toStringImpl() const {
+    DevicePtr system = storageSystemFinder(pParent());
+    const std::string owner = system.get() ? system->toString() : std::string();
+    return owner + ",S:" + (m_csmi ? m_identifier : std::to_string(bmicIndex()));
+}
+
+bool SEP::operator==(const Core::Device& other) const {
+    const SEP* same = sameKind(other);
+    return same != nullptr && Core::SysMod::isSameDevice(handle(), same->handle());
+}
+
+} // namespace Schema

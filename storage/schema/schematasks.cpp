@@ -1,0 +1,25 @@
+#include "storage/schema/schematasks.h"
+
+#include "storage/schema/schemafinders.h"
+
+namespace Schema {
+
+Tasks::Tasks(const std::string&, const std::string& name) : m_name(name) {
+    publishType(Interface::StorageMod::Tasks::ATTR_VALUE_TYPE_TASK);
+}
+
+Tasks::~Tasks() {}
+
+std::string Tasks::toStringImpl() const {
+    if (!hasParent())
+        return "xxx";
+    DevicePtr controller = arrayControllerFinder(pParent());
+    const std::string owner = controller.get() ? controller->toString() : std::string();
+    return owner + ",Task:" + m_name;
+}
+
+bool Tasks::operator==(const Core::Device& other) const {
+    return sameKind(other) != nullptr && other.toString() == toString();
+}
+
+} // namespace Schema
