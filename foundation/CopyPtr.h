@@ -46,24 +46,20 @@ public:
     ~copy_ptr() { Release(); }
 
     // A new buffer of the current kind holding size bytes from source.
+    // The source may lie in the old buffer, which goes only after the copy.
     template <class U>
     void Copy(const U* source) {
-        Release();
+        T* old = data;
+        data = nullptr;
         allocate();
         if (source != nullptr && data != nullptr)
             std::memcpy(static_cast<void*>(data), static_cast<const void*>(source), size);
+        free(old);
     }
 
     // Frees the buffer the way it was allocated; the pointer is null after.
     void Release() {
-        if (data == nullptr)
-            return;
-        if (raw)
-            delete[] reinterpret_cast<unsigned char*>(data);
-        else if (count < 2)
-            delete data;
-        else
-            delete[] data;
+        free(data);
         data = nullptr;
     }
 
@@ -98,6 +94,17 @@ private:
         }
     }
 
+    // Frees a buffer of the current kind.
+    void free(T* p) const {
+        if (p == nullptr)
+            return;
+        if (raw)
+            delete[] reinterpret_cast<unsigned char*>(p);
+        else if (count < 2)
+            delete p;
+        else
+            delete[] p;
+    }
     static void zero(T* p, std::size_t n) {
         if (std::is_trivially_copyable<T>::value)
             std::memset(static_cast<void*>(p), 0, n);

@@ -7,6 +7,7 @@
 #include "core/EventDelta.h"
 #include "core/Time.h"
 #include "foundation/host/Clock.h"
+#include "tests/foundation/StoppedClock.h"
 #include "tree_fixture.h"
 
 using Common::shared_ptr;
@@ -28,28 +29,10 @@ public:
     std::vector<Core::AttributeSource> events;
 };
 
-// A clock whose wall time is fixed.
-class FixedClock : public Common::Host::Clock {
+// A clock whose wall time is fixed; without local time when not local.
+class FixedClock : public StoppedClock {
 public:
-    explicit FixedClock(bool local) : m_local(local) {}
-    void SleepMilliseconds(std::uint32_t) override {}
-    std::uint64_t MonotonicMilliseconds() override { return 0; }
-    std::time_t Now() override { return 1000; }
-    bool LocalTime(std::time_t, std::tm& out) override {
-        if (!m_local) return false;
-        out = std::tm();
-        out.tm_year = 124;
-        out.tm_mon = 2;
-        out.tm_mday = 7;
-        out.tm_hour = 14;
-        out.tm_min = 5;
-        out.tm_sec = 9;
-        return true;
-    }
-    std::clock_t ProcessorTime() override { return 0; }
-
-private:
-    bool m_local;
+    explicit FixedClock(bool local) : StoppedClock(1000, 2024, 3, 7, 14, 5, 9) { broken = !local; }
 };
 
 // A published child gets its unique id from its identity text.

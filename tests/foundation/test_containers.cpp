@@ -231,6 +231,10 @@ TEST(CopyPtr, CopiesNeverShareBytes) {
     EXPECT_EQ(5, arrayCopy[3]);
     arrayCopy.Release();
     EXPECT_EQ(nullptr, arrayCopy.get());
+
+    // Copying from its own buffer keeps the bytes (the old buffer goes last).
+    array.Copy(array.get());
+    EXPECT_EQ(5, array[3]);
 }
 
 namespace {

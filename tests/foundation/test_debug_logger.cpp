@@ -1,6 +1,7 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
 #include "foundation/host/Clock.h"
+#include "tests/foundation/StoppedClock.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -15,25 +16,9 @@ using Common::DebugLogger;
 using Common::OutputStreamToBuffer;
 
 // A clock stopped at 2026-01-02 03:04:05 local time.
-class FixedClock : public Common::Host::Clock {
+class FixedClock : public StoppedClock {
 public:
-    bool broken = false;
-    void SleepMilliseconds(std::uint32_t) override {}
-    std::uint64_t MonotonicMilliseconds() override { return 0; }
-    std::time_t Now() override { return 1234; }
-    bool LocalTime(std::time_t t, std::tm& out) override {
-        if (broken || t != 1234)
-            return false;
-        std::memset(&out, 0, sizeof out);
-        out.tm_year = 126;
-        out.tm_mon = 0;
-        out.tm_mday = 2;
-        out.tm_hour = 3;
-        out.tm_min = 4;
-        out.tm_sec = 5;
-        return true;
-    }
-    std::clock_t ProcessorTime() override { return 0; }
+    FixedClock() : StoppedClock(1234, 2026, 1, 2, 3, 4, 5) {}
 };
 
 const std::string kStamp = "[2026-01-02 03:04:05] ";
