@@ -18,6 +18,9 @@ public:
     AttributeValue();
     // A null text leaves the value empty; any other text is copied.
     AttributeValue(const char* text);
+    // A writable text is copied the same way: the value never points into
+    // the caller's buffer.
+    AttributeValue(char* text) : AttributeValue(static_cast<const char*>(text)) {}
     template <std::size_t N>
     AttributeValue(const char (&text)[N]) : m_value(std::string(text)) {}
     template <class T>

@@ -273,6 +273,13 @@ bool Host::Resolve(const std::string& path, bool followLast, Resolved& out, int&
     return true;
 }
 
+bool Host::ResolveOrFail(const std::string& path, bool followLast, Resolved& out) {
+    int e = 0;
+    if (Resolve(path, followLast, out, e)) return true;
+    errno = e;
+    return false;
+}
+
 std::shared_ptr<Host::Node> Host::MakeParents(const std::string& path, std::string& name) {
     std::vector<std::string> parts = Split(path);
     if (parts.empty()) return nullptr;
@@ -471,11 +478,7 @@ void Host::FillStatus(const Node& node, FileStatus& status) const {
 bool Host::ReadFile(const std::string& path, std::string& contents) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, true, r, e)) {
-        errno = e;
-        return false;
-    }
+    if (!ResolveOrFail(path, true, r)) return false;
     if (r.node->kind == FileKind::Directory) {
         errno = EISDIR;
         return false;
@@ -487,11 +490,7 @@ bool Host::ReadFile(const std::string& path, std::string& contents) {
 bool Host::ListDirectory(const std::string& path, std::vector<std::string>& names) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, true, r, e)) {
-        errno = e;
-        return false;
-    }
+    if (!ResolveOrFail(path, true, r)) return false;
     if (r.node->kind != FileKind::Directory) {
         errno = ENOTDIR;
         return false;
@@ -503,11 +502,7 @@ bool Host::ListDirectory(const std::string& path, std::vector<std::string>& name
 int Host::Stat(const std::string& path, FileStatus& status) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, true, r, e)) {
-        errno = e;
-        return -1;
-    }
+    if (!ResolveOrFail(path, true, r)) return -1;
     FillStatus(*r.node, status);
     return 0;
 }
@@ -515,11 +510,7 @@ int Host::Stat(const std::string& path, FileStatus& status) {
 int Host::LStat(const std::string& path, FileStatus& status) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, false, r, e)) {
-        errno = e;
-        return -1;
-    }
+    if (!ResolveOrFail(path, false, r)) return -1;
     FillStatus(*r.node, status);
     return 0;
 }
@@ -527,11 +518,7 @@ int Host::LStat(const std::string& path, FileStatus& status) {
 bool Host::ReadLink(const std::string& path, std::string& target) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, false, r, e)) {
-        errno = e;
-        return false;
-    }
+    if (!ResolveOrFail(path, false, r)) return false;
     if (r.node->kind != FileKind::Symlink) {
         errno = EINVAL;
         return false;
@@ -543,11 +530,7 @@ bool Host::ReadLink(const std::string& path, std::string& target) {
 bool Host::RealPath(const std::string& path, std::string& resolved) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, true, r, e)) {
-        errno = e;
-        return false;
-    }
+    if (!ResolveOrFail(path, true, r)) return false;
     resolved = r.canonical;
     return true;
 }
@@ -555,11 +538,7 @@ bool Host::RealPath(const std::string& path, std::string& resolved) {
 int Host::Access(const std::string& path, int mode) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, true, r, e)) {
-        errno = e;
-        return -1;
-    }
+    if (!ResolveOrFail(path, true, r)) return -1;
     // The console runs as root: only execution needs a permission bit.
     if ((mode & X_OK) && r.node->kind != FileKind::Directory && (r.node->mode & 0111) == 0) {
         errno = EACCES;
@@ -603,11 +582,7 @@ bool Host::WriteFile(const std::string& path, const std::string& contents, bool 
 int Host::Unlink(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
-    int e = 0;
-    if (!Resolve(path, false, r, e)) {
-        errno = e;
-        return -1;
-    }
+    if (!ResolveOrFail(path, false, r)) return -1;
     if (r.node->kind == FileKind::Directory) {
         errno = EISDIR;
         return -1;

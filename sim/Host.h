@@ -177,6 +177,8 @@ private:
 
     void BuildBase();
     bool Resolve(const std::string& path, bool followLast, Resolved& out, int& error);
+    // Resolve, with errno set to the reason when it fails.
+    bool ResolveOrFail(const std::string& path, bool followLast, Resolved& out);
     std::shared_ptr<Node> MakeParents(const std::string& path, std::string& name);
     void Place(const std::string& path, std::shared_ptr<Node> node);
     void AddDevice(FileKind kind, const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,

@@ -10,6 +10,7 @@
 #include "system/commandlogger.h"
 #include "system/ioctlhandler.h"
 #include "system/sysmodlog.h"
+#include "system/littleendian.h"
 
 using namespace Interface::SysMod::Command;
 
@@ -62,15 +63,7 @@ enum : unsigned int {
     SMP_RESPONSE = 1068,
 };
 
-void put32(unsigned char* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
 
-std::uint32_t get32(const unsigned char* at) {
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
 
 _CSMI_IOCTL_HEADER* header(void* buffer) { return static_cast<_CSMI_IOCTL_HEADER*>(buffer); }
 
@@ -261,8 +254,8 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         if (cdb != nullptr)
             std::memcpy(b + SSP_CDB, cdb, cdbCopy);
         b[SSP_CDB_LENGTH] = static_cast<unsigned char>(cdbLength);
-        put32(b + SSP_FLAGS, flags);
-        put32(b + SSP_DATA_LENGTH, length);
+        PutLE32(b + SSP_FLAGS, flags);
+        PutLE32(b + SSP_DATA_LENGTH, length);
 
         unsigned int returnCode = 0;
         if (SendCSMICommand(node, CSMI_SSP_PASSTHRU, b, static_cast<unsigned int>(buffer.size()), returnCode)) {
@@ -271,7 +264,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
                 DebugLog(kCsmiLog, "CSMIPT Failed. Code 0x%08X", returnCode);
             } else {
                 // The driver's count never reaches past the data area.
-                std::uint32_t moved = std::min(get32(b + SSP_DATA_BYTES), length);
+                std::uint32_t moved = std::min(GetLE32(b + SSP_DATA_BYTES), length);
                 if ((transferType == TRANSFER_IN || transferType == TRANSFER_INOUT) && data != nullptr)
                     std::memcpy(data, b + CSMI_SSP_HEADER_SIZE, moved);
                 scsiStatus = b[SSP_STATUS];
@@ -311,7 +304,7 @@ bool CSMICommandHandler::SendCSMISMPPassthruCommand(OpenDeviceNode& node, EnTran
     b[SMP_RATE] = 0;
     if (destinationSasAddress != nullptr)
         std::memcpy(b + SMP_SAS, destinationSasAddress, 8);
-    put32(b + SMP_REQUEST_LENGTH, requestLength);
+    PutLE32(b + SMP_REQUEST_LENGTH, requestLength);
     b[SMP_FRAME_TYPE] = frameType;
     b[SMP_FUNCTION] = function;
     if (request != nullptr)
@@ -329,7 +322,7 @@ bool CSMICommandHandler::SendCSMISMPPassthruCommand(OpenDeviceNode& node, EnTran
     functionResult = b[SMP_FUNCTION_RESULT];
     responseByte3 = b[SMP_RESPONSE_BYTE3];
     if (response != nullptr) {
-        unsigned int n = std::min({responseLength, get32(b + SMP_RESPONSE_BYTES),
+        unsigned int n = std::min({responseLength, GetLE32(b + SMP_RESPONSE_BYTES),
                                    static_cast<unsigned int>(CSMI_SMP_MAX_BYTES)});
         std::memcpy(response, b + SMP_RESPONSE, n);
     }

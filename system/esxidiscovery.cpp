@@ -14,8 +14,11 @@
 #include "system/ioctlhandler.h"
 #include "system/sysmodlog.h"
 #include "system/sysmodutils.h"
+#include "system/littleendian.h"
 
 using Core::SysMod::Host::host;
+using Core::SysMod::GetLE16;
+using Core::SysMod::GetLE32;
 
 namespace {
 
@@ -54,14 +57,7 @@ std::string fixedText(const char* data, std::size_t size) {
     return std::string(data, n);
 }
 
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 // The id of a driver file key: the 32-bit id is written with the upper half
 // first; the field holds the lower half first.
@@ -283,7 +279,7 @@ int EnumerateStorageAdaptersViaNativeDriver(vmk_MgmtApiSignature signature, Nati
         std::uint32_t scratch = 0;
         if (info != nullptr && vmk_MgmtUserCallbackInvokeInt(mgmtHandle, 0ull, 16ull, 2, info, &scratch) == 0) {
             for (int k = 0; k < 10; ++k)
-                if (le32(info->adapters[k].bytes) != 0xFFFFFFFFu)
+                if (GetLE32(info->adapters[k].bytes) != 0xFFFFFFFFu)
                     ++count;
         }
     }
@@ -304,11 +300,11 @@ void PerformNativeDriverDiscoveryFor(Common::list<std::string>& controllers, vmk
         std::string driverVersion = fixedText(info.driverVersion, sizeof info.driverVersion);
         for (unsigned k = 0; k < 10; ++k) {
             const std::uint8_t* e = info.adapters[k].bytes;
-            if (le32(e) == 0xFFFFFFFFu)
+            if (GetLE32(e) == 0xFFFFFFFFu)
                 continue;
             std::string fields[28];
-            fields[0] = swapIDBytes(format("%08X", le32(e + 112)));
-            fields[1] = swapIDBytes(format("%08X", le32(e + 116)));
+            fields[0] = swapIDBytes(format("%08X", GetLE32(e + 112)));
+            fields[1] = swapIDBytes(format("%08X", GetLE32(e + 116)));
             fields[3] = (prefix + std::to_string(k)).substr(0, 19);
             fields[4] = format("%u", k);
             fields[5] = "UNKNOWN";
@@ -317,7 +313,7 @@ void PerformNativeDriverDiscoveryFor(Common::list<std::string>& controllers, vmk
             fields[12] = driverName;
             fields[13] = driverVersion;
             fields[14] = "NO";
-            fields[15] = format("%04x%02x%02x%02x", le16(e + 110), e[108], e[109] >> 3, e[109] & 7);
+            fields[15] = format("%04x%02x%02x%02x", GetLE16(e + 110), e[108], e[109] >> 3, e[109] & 7);
             fields[16] = fields[3];
             fields[17] = "Adapter: Pelmatic Technology";
             fields[19] = format("%u", k);
@@ -361,7 +357,7 @@ int ProcessCandidateDravin(std::string (&fields)[28], Common::list<std::string>&
         std::uint8_t location[8] = {};
         unsigned int error = 0;
         if (Core::SysMod::SendIOCTL(node.descriptor(), static_cast<int>(0x80084201u), location, error, 10))
-            fields[15] = format("%04X%02X%02X%02X", le16(location + 2), location[0], location[1] >> 3, location[1] & 7);
+            fields[15] = format("%04X%02X%02X%02X", GetLE16(location + 2), location[0], location[1] >> 3, location[1] & 7);
     }
 
     {
@@ -549,22 +545,22 @@ int DiscoverCSMIAdapters(Common::list<std::string>& hbas) {
                          Conversion::hexToString<unsigned char>(config[21]) +
                          Conversion::hexToString<unsigned char>(config[22]);
             fields[4] = name;
-            std::uint16_t slot = le16(config + 16);
+            std::uint16_t slot = GetLE16(config + 16);
             if (slot != 0xFFFF)
                 fields[5] = "S:" + std::to_string(slot);
             fields[6] = fixedText(reinterpret_cast<const char*>(config + 52), 81);
-            fields[7] = format("%u.%u-%u.%u", le16(config + 134), le16(config + 136), le16(config + 138),
-                               le16(config + 140));
-            fields[8] = format("%u.%u-%u.%u", le16(config + 142), le16(config + 144), le16(config + 146),
-                               le16(config + 148));
+            fields[7] = format("%u.%u-%u.%u", GetLE16(config + 134), GetLE16(config + 136), GetLE16(config + 138),
+                               GetLE16(config + 140));
+            fields[8] = format("%u.%u-%u.%u", GetLE16(config + 142), GetLE16(config + 144), GetLE16(config + 146),
+                               GetLE16(config + 148));
         }
         if (handler.SendDriverInfoCommand(node)) {
             auto answer = handler.GetDriverInfo();
             const std::uint8_t* driver = reinterpret_cast<const std::uint8_t*>(answer.get());
             static_assert(sizeof(*answer.get()) >= 170, "driver information");
             if (driver != nullptr)
-                fields[13] = format("%u.%u.%u.%u", le16(driver + 162), le16(driver + 164), le16(driver + 166),
-                                    le16(driver + 168));
+                fields[13] = format("%u.%u.%u.%u", GetLE16(driver + 162), GetLE16(driver + 164), GetLE16(driver + 166),
+                                    GetLE16(driver + 168));
         }
         fields[9] = "UNKNOWN";
         if (handler.SendControllerStatusCommand(node)) {
@@ -572,7 +568,7 @@ int DiscoverCSMIAdapters(Common::list<std::string>& hbas) {
             const std::uint8_t* status = reinterpret_cast<const std::uint8_t*>(answer.get());
             if (status != nullptr) {
                 static const char* const words[] = {"UNKNOWN", "OK", "FAILED", "OFFLINE", "POWEROFF"};
-                std::uint32_t value = le32(status);
+                std::uint32_t value = GetLE32(status);
                 fields[9] = value >= 1 && value <= 4 ? words[value] : "UNKNOWN";
             }
         }
@@ -610,8 +606,8 @@ int DiscoverNVMeDevices(Common::list<std::string>& nvmeDevices) {
             continue;
         unsigned char identify[4096] = {};
         if (Nvme_Identify(handle, -1, identify) == 0) {
-            fields[0] = Conversion::hexToString<unsigned short>(le16(identify));
-            fields[1] = Conversion::hexToString<unsigned short>(le16(identify + 2));
+            fields[0] = Conversion::hexToString<unsigned short>(GetLE16(identify));
+            fields[1] = Conversion::hexToString<unsigned short>(GetLE16(identify + 2));
             fields[6] = fixedText(reinterpret_cast<const char*>(identify + 4), 20);
             fields[18] = fields[6];
         }

@@ -11,6 +11,7 @@
 #include "system/ioctlhandler.h"
 #include "system/sysmodlog.h"
 #include "system/sysmodutils.h"
+#include "system/littleendian.h"
 
 namespace Core {
 namespace SysMod {
@@ -21,9 +22,6 @@ const int kLog = 8;
 const unsigned int kSendFib = 0x42008;
 const unsigned int kRevision = 0x420EC;
 
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 void prepareFib(_FIB2& fib, std::uint16_t command) {
     std::memset(fib.bytes, 0, 512);
@@ -164,7 +162,7 @@ bool GetSISAdapterInfo(std::string (&handle)[28]) {
             Core::SysMod::DebugLog(kLog, "Error in supplemental adapter info FIB");
             ok = false;
         } else {
-            unsigned bus = le16(fib->bytes + 232), target = le16(fib->bytes + 234), lun = le16(fib->bytes + 236);
+            unsigned bus = GetLE16(fib->bytes + 232), target = GetLE16(fib->bytes + 234), lun = GetLE16(fib->bytes + 236);
             std::string address = "SCSI:" + Conversion::toString<unsigned short>(static_cast<unsigned short>(bus)) +
                                   ":" + Conversion::toString<unsigned short>(static_cast<unsigned short>(target)) +
                                   ":" + Conversion::toString<unsigned short>(static_cast<unsigned short>(lun));

@@ -12,6 +12,7 @@
 #include "system/legacyraid.h"
 #include "system/nativecommandhandler.h"
 #include "system/sysmodlog.h"
+#include "system/littleendian.h"
 
 using namespace Interface::SysMod::Command;
 
@@ -37,27 +38,15 @@ const unsigned int kWrapSspData = 368;
 const unsigned int kWrapSmpSize = 2092;
 const unsigned int kSmpMaxBytes = 1016;
 
-void put32(unsigned char* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void hexToBytes(const std::string& text, unsigned char* bytes) {
-    if (text.size() < 2)
-        return;
-    std::string::size_type count = text.size() < 16 ? text.size() / 2 : 8;
-    for (std::string::size_type i = 0; i < count; ++i)
-        bytes[i] = Conversion::hexStringToByte(text.substr(2 * i, 2));
-}
 
 std::string valueOf(const std::string& address) { return address.size() > 5 ? address.substr(5) : std::string(); }
 
 void wrapHeader(unsigned char* b, unsigned int controlCode, unsigned int total) {
-    put32(b + 0, kWrapHeader);
-    put32(b + 12, 60);
-    put32(b + 16, controlCode);
-    put32(b + 20, 0);
-    put32(b + 24, total - kWrapHeader);
+    PutLE32(b + 0, kWrapHeader);
+    PutLE32(b + 12, 60);
+    PutLE32(b + 16, controlCode);
+    PutLE32(b + 20, 0);
+    PutLE32(b + 24, total - kWrapHeader);
 }
 
 void wrapBlock(unsigned char (&block)[16], unsigned int controlCode, unsigned int total) {
@@ -86,8 +75,8 @@ std::vector<unsigned char> wrapSsp(const DecodedAddress& decoded, EnTransferType
     case 5: flags = 4; break;
     default: break;
     }
-    put32(b + 68, flags);
-    put32(b + 96, dataLength);
+    PutLE32(b + 68, flags);
+    PutLE32(b + 96, dataLength);
     if ((direction == TRANSFER_OUT || direction == TRANSFER_INOUT) && data != nullptr && dataLength != 0)
         std::memcpy(b + kWrapSspData, data, dataLength);
     return buffer;
@@ -157,10 +146,6 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
 
 
 
-std::uint32_t le32(const unsigned char* at) {
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
 
 // The wrapped SSP buffer field by field, before or after the legacy driver's request.
 void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool secret) {
@@ -172,20 +157,20 @@ void dumpWrapped(const std::vector<unsigned char>& buffer, bool before, bool sec
                                 : "BMIC 0x68 Payload (after ioctl). Total Length: %d",
              static_cast<int>(total));
     DebugLog(kSystemLog, "CSMI Header. Length: %d", 28);
-    unsigned int v = le32(b + 0);
+    unsigned int v = GetLE32(b + 0);
     DebugLog(kSystemLog, "   HeaderLength: 0x%08X (%d)", v, static_cast<int>(v));
     DebugLog(kSystemLog, "   Signature   : %s", BytesToHexText(b + 4, 8, " ").c_str());
-    v = le32(b + 12);
+    v = GetLE32(b + 12);
     DebugLog(kSystemLog, "   Timeout     : 0x%08X (%d)", v, static_cast<int>(v));
-    v = le32(b + 20);
+    v = GetLE32(b + 20);
     DebugLog(kSystemLog, "   ReturnCode  : 0x%08X (%d)", v, static_cast<int>(v));
-    v = le32(b + 24);
+    v = GetLE32(b + 24);
     DebugLog(kSystemLog, "   Length      : 0x%08X (%d)", v, static_cast<int>(v));
     DebugLog(kSystemLog, "CSMI SSP Passthrough Parameters. Length: %d", 72);
     DebugLog(kSystemLog, "   LUN Address : %s", BytesToHexText(b + 40, 8, " ").c_str());
     DebugLog(kSystemLog, "   CDB Length  : 0x%02X (%d)", b[48], b[48]);
     DebugLog(kSystemLog, "   CDB         : %s", BytesToHexText(b + 52, std::min<unsigned int>(b[48], 16), " ").c_str());
-    unsigned int length = le32(b + 96);
+    unsigned int length = GetLE32(b + 96);
     DebugLog(kSystemLog, "   Data Length : 0x%08X (%d)", length, static_cast<int>(length));
     if (length != 0 && !secret) {
         DebugLogText(kSystemLog, "   Data Buffer:");
@@ -223,7 +208,7 @@ void DecodeAddress(const std::string& address, const std::string& parentAddress,
     out = DecodedAddress();
     std::string form = address.substr(0, 4);
     if (form == "CISS") {
-        hexToBytes(valueOf(deviceType == "EXPANDER" ? parentAddress : address), out.lun);
+        HexPairsToBytes(valueOf(deviceType == "EXPANDER" ? parentAddress : address), out.lun);
         out.ciss = true;
         for (unsigned char b : out.lun)
             if (b != 0)
@@ -242,7 +227,7 @@ void DecodeAddress(const std::string& address, const std::string& parentAddress,
         std::string::size_type colon = value.find(':');
         if (colon != std::string::npos && colon != 0) {
             out.csmi[0] = Conversion::toNumber<unsigned char>(value.substr(0, colon));
-            hexToBytes(value.substr(colon + 1), out.csmi + 1);
+            HexPairsToBytes(value.substr(colon + 1), out.csmi + 1);
             out.csmiAddress = true;
         }
     }
@@ -415,7 +400,7 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short pro
     b[30] = 0;
     if (destinationSasAddress != nullptr)
         std::memcpy(b + 32, destinationSasAddress, 8);
-    put32(b + 40, requestLength);
+    PutLE32(b + 40, requestLength);
     b[44] = frameType;
     b[45] = function;
     b[46] = requestByte2;

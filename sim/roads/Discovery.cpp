@@ -24,10 +24,14 @@
 #include "sim/Host.h"
 #include "sim/roads/Discovery.h"
 #include "system/legacyraid.h"
+#include "system/littleendian.h"
 
 namespace Sim {
 
 namespace {
+
+using Core::SysMod::PutLE16;
+using Core::SysMod::PutLE32;
 
 const char* const kFileDrivers[] = {"qciss", "qrdv", "qrvdv", "qrddv"};
 
@@ -53,14 +57,7 @@ unsigned OptionNumber(const nlohmann::json& options, const char* key, unsigned f
     return fallback;
 }
 
-void PutLe16(std::uint8_t* p, unsigned v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // Driver version word of a controller: "a.b.c" as a << 16 | b << 8 | c.
 std::uint32_t DriverVersionWord(const Controller& c) {
@@ -81,7 +78,7 @@ int NativeAdapterTable(Host& host, const std::string& road, std::uint32_t argCou
     std::memset(block, 0, 1776);
     std::string name = road == "korpqi" ? "korpqi" : "nqrdv";
     std::strncpy(reinterpret_cast<char*>(block), name.c_str(), 31);
-    for (int k = 0; k < 10; ++k) PutLe32(block + 96 + 168 * k, 0xFFFFFFFFu);
+    for (int k = 0; k < 10; ++k) PutLE32(block + 96 + 168 * k, 0xFFFFFFFFu);
     int slot = 0;
     for (const Controller& c : host.Model().controllers) {
         if (DiscoveryRoad(c) != road) continue;
@@ -91,13 +88,13 @@ int NativeAdapterTable(Host& host, const std::string& road, std::uint32_t argCou
         ++slot;
         if (position < 0 || position > 9) continue;
         std::uint8_t* e = block + 96 + 168 * position;
-        PutLe32(e, static_cast<std::uint32_t>(position));
+        PutLE32(e, static_cast<std::uint32_t>(position));
         PciAddress a = ParsePciAddress(c.pci.address);
         e[108] = static_cast<std::uint8_t>(a.bus);
         e[109] = static_cast<std::uint8_t>((a.device << 3) | (a.function & 7));
-        PutLe16(e + 110, a.domain);
-        PutLe32(e + 112, (static_cast<std::uint32_t>(c.pci.device) << 16) | c.pci.vendor);
-        PutLe32(e + 116, (static_cast<std::uint32_t>(c.pci.subdevice) << 16) | c.pci.subvendor);
+        PutLE16(e + 110, a.domain);
+        PutLE32(e + 112, (static_cast<std::uint32_t>(c.pci.device) << 16) | c.pci.vendor);
+        PutLE32(e + 116, (static_cast<std::uint32_t>(c.pci.subdevice) << 16) | c.pci.subvendor);
     }
     return 0;
 }
@@ -187,7 +184,7 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint16_t completion = 0;
     const Controller& c = host.Model().controllers[static_cast<std::size_t>(controller)];
     if (Option(c.options, "identifyFails", false)) {
-        PutLe32(record + 84, 0x0BAD0001u);
+        PutLE32(record + 84, 0x0BAD0001u);
         return 0;
     }
     std::uint64_t address = 0;
@@ -201,8 +198,8 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     if (opcode == 0x06 && data && length >= 4096) {
         std::memset(data, 0, 4096);
         if ((cdw10 & 0xFF) == 1) {
-            PutLe16(data, c.pci.vendor);
-            PutLe16(data + 2, c.pci.subvendor);
+            PutLE16(data, c.pci.vendor);
+            PutLE16(data + 2, c.pci.subvendor);
             std::string serial = c.serial;
             serial.resize(20, ' ');
             std::memcpy(data + 4, serial.data(), 20);
@@ -221,8 +218,8 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     } else if (opcode != 0x10 && opcode != 0x11 && opcode != 0x80 && opcode != 0xC1) {
         completion = static_cast<std::uint16_t>(1u << 1);   // invalid command opcode
     }
-    PutLe16(record + 78, completion);
-    PutLe32(record + 84, status);
+    PutLE16(record + 78, completion);
+    PutLE32(record + 84, status);
     return 0;
 }
 
@@ -275,9 +272,9 @@ int SisFib(Host& host, const IoctlCall& call) {
         std::memset(fib + 32, 0, 480);
         unsigned btl[3];
         VirtualAddress(c, btl);
-        PutLe16(fib + 232, btl[0]);
-        PutLe16(fib + 234, btl[1]);
-        PutLe16(fib + 236, btl[2]);
+        PutLE16(fib + 232, btl[0]);
+        PutLE16(fib + 234, btl[1]);
+        PutLE16(fib + 236, btl[2]);
         return 0;
     }
     errno = EINVAL;
@@ -361,7 +358,7 @@ int SisRevision(Host& host, const IoctlCall& call) {
     r[4] = static_cast<std::uint8_t>(v & 0xFF);          // dash
     r[6] = static_cast<std::uint8_t>((v >> 8) & 0xFF);   // minor
     r[7] = static_cast<std::uint8_t>(v >> 16);           // major
-    PutLe32(r + 8, OptionNumber(c.options, "driverBuild", 1));
+    PutLE32(r + 8, OptionNumber(c.options, "driverBuild", 1));
     return 0;
 }
 
@@ -369,7 +366,7 @@ int DriverVersionIoctl(Host& host, const IoctlCall& call) {
     const Controller* bound = BoundController(host, call);
     if (!bound) return -1;
     const Controller& c = *bound;
-    PutLe32(static_cast<std::uint8_t*>(call.arg), DriverVersionWord(c));
+    PutLE32(static_cast<std::uint8_t*>(call.arg), DriverVersionWord(c));
     return 0;
 }
 
@@ -381,8 +378,8 @@ int PciLocationIoctl(Host& host, const IoctlCall& call) {
     std::uint8_t* r = static_cast<std::uint8_t*>(call.arg);
     r[0] = static_cast<std::uint8_t>(a.bus);
     r[1] = static_cast<std::uint8_t>((a.device << 3) | (a.function & 7));
-    PutLe16(r + 2, a.domain);
-    PutLe32(r + 4, (static_cast<std::uint32_t>(c.pci.subdevice) << 16) | c.pci.subvendor);
+    PutLE16(r + 2, a.domain);
+    PutLE32(r + 4, (static_cast<std::uint32_t>(c.pci.subdevice) << 16) | c.pci.subvendor);
     return 0;
 }
 

@@ -10,10 +10,14 @@
 
 #include "sim/Host.h"
 #include "sim/roads/Discovery.h"
+#include "system/littleendian.h"
 
 namespace Sim {
 
 namespace {
+
+using Core::SysMod::GetLE32;
+using Core::SysMod::PutLE32;
 
 const unsigned long kGetPhyInfo = 0xCC770014ul;
 const unsigned long kSmpPassthru = 0xCC770017ul;
@@ -47,14 +51,7 @@ SasAddress Derived(const Controller& c, std::uint8_t kind, std::size_t n) {
     return a;
 }
 
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 const Controller* CsmiController(Host& host, const IoctlCall& call) {
     if (call.binding.transport != "csmi" || call.binding.controller < 0 ||
@@ -70,11 +67,11 @@ int PhyInfo(Host& host, const IoctlCall& call) {
         return -1;
     }
     std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
-    if (Get32(b + 4) < kPhyInfoSize) {
-        Put32(b + 8, 3);   // invalid parameter
+    if (GetLE32(b + 4) < kPhyInfoSize) {
+        PutLE32(b + 8, 3);   // invalid parameter
         return 0;
     }
-    Put32(b + 8, 0);
+    PutLE32(b + 8, 0);
     std::memset(b + 20, 0, kPhyInfoSize - 20);
     SasTopology t = TopologyOf(*c);
     unsigned reported = static_cast<unsigned>(t.adapterPhys.size());
@@ -106,11 +103,11 @@ int Smp(Host& host, const IoctlCall& call) {
         return -1;
     }
     std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
-    if (Get32(b + 4) < kSmpSize) {
-        Put32(b + 8, 3);
+    if (GetLE32(b + 4) < kSmpSize) {
+        PutLE32(b + 8, 3);
         return 0;
     }
-    Put32(b + 8, 0);
+    PutLE32(b + 8, 0);
     std::memset(b + 1056, 0, kSmpSize - 1056);
     SasAddress destination;
     std::copy(b + 24, b + 32, destination.begin());
@@ -122,14 +119,14 @@ int Smp(Host& host, const IoctlCall& call) {
     r[0] = 0x41;
     r[1] = b[37];
     if (!x) {
-        Put32(b + 1060, 4);
+        PutLE32(b + 1060, 4);
         r[2] = 0x01;   // no expander of the scenario: unknown SMP function
         return 0;
     }
     if (b[37] == 0x00) {
         r[2] = 0;
         r[9] = static_cast<std::uint8_t>(x->phys.size());
-        Put32(b + 1060, 32);
+        PutLE32(b + 1060, 32);
         return 0;
     }
     if (b[37] == 0x10) {
@@ -137,7 +134,7 @@ int Smp(Host& host, const IoctlCall& call) {
         r[9] = phy;
         if (phy >= x->phys.size()) {
             r[2] = 0x10;   // phy does not exist
-            Put32(b + 1060, 4);
+            PutLE32(b + 1060, 4);
             return 0;
         }
         const SasPhy& p = x->phys[phy];
@@ -147,10 +144,10 @@ int Smp(Host& host, const IoctlCall& call) {
         std::copy(x->address.begin(), x->address.end(), r + 16);
         std::copy(p.attached.begin(), p.attached.end(), r + 24);
         r[43] = p.virtualPhy ? 0x80 : 0;
-        Put32(b + 1060, 56);
+        PutLE32(b + 1060, 56);
         return 0;
     }
-    Put32(b + 1060, 4);
+    PutLE32(b + 1060, 4);
     r[2] = 0x01;   // unknown SMP function
     return 0;
 }

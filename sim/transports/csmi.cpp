@@ -10,6 +10,7 @@
 
 #include "sim/Host.h"
 #include "system/csmicommandhandler.h"
+#include "system/littleendian.h"
 
 namespace Sim {
 
@@ -20,15 +21,7 @@ using namespace Core::SysMod;
 const std::uint32_t kCsmiSuccess = 0;
 const std::uint32_t kCsmiInvalidParameter = 3;
 
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 void Text(char* dest, std::size_t size, const std::string& text) {
     std::memset(dest, 0, size);
@@ -121,7 +114,7 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     if (!h) return -1;
     if (h->uReturnCode) return 0;
     std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
-    std::uint32_t length = Get32(b + 88);
+    std::uint32_t length = GetLE32(b + 88);
     if (b[40] == 0 || b[40] > 16 || h->uLength < CSMI_SSP_HEADER_SIZE + length) {
         h->uReturnCode = kCsmiInvalidParameter;
         return 0;
@@ -130,7 +123,7 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     command.controller = call.binding.controller;
     std::copy(b + 24, b + 32, command.lun.begin());
     command.cdb.assign(b + 44, b + 44 + b[40]);
-    switch (Get32(b + 60) & 0x7) {
+    switch (GetLE32(b + 60) & 0x7) {
     case 1: command.direction = Direction::In; break;
     case 2: command.direction = h->usDirection ? Direction::Out : Direction::In; break;
     default: command.direction = Direction::None; break;
@@ -153,7 +146,7 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     b[98] = static_cast<std::uint8_t>(sense >> 8);
     b[99] = static_cast<std::uint8_t>(sense);
     if (sense) std::memcpy(b + 100, a.sense.data(), sense);
-    Put32(b + 356, std::min(a.transferred, length));
+    PutLE32(b + 356, std::min(a.transferred, length));
     return 0;
 }
 

@@ -23,6 +23,16 @@ TEST(AttributeValue, EmptyTextDefaultAndNullPointer) {
     EXPECT_FALSE(fromNull == fromNull);
     // As a text the null value still reads as the empty text.
     EXPECT_TRUE(fromNull == "");
+
+    // A writable text is copied into a string like a constant one.
+    char buffer[8] = "drive";
+    char* writable = buffer;
+    AttributeValue fromWritable(writable);
+    buffer[0] = 'X';
+    EXPECT_EQ(fromWritable.text(), "drive");
+    EXPECT_TRUE(fromWritable == AttributeValue(std::string("drive")));
+    char* noText = nullptr;
+    EXPECT_TRUE(AttributeValue(noText).empty());
 }
 
 TEST(AttributeValue, NumberAndTextAreEqualAsTextsOnly) {
