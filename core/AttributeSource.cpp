@@ -152,6 +152,13 @@ std::uint64_t AttributeSource::getQWordValueFor(const std::string& name) const {
     return Common::toQWord(getValueFor(name));
 }
 
+bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria& criteria) {
+    for (AttributeCriteria::const_iterator i = criteria.begin(); i != criteria.end(); ++i)
+        if (!source.hasAttribute(i->first) || source.getValueFor(i->first) != i->second.text())
+            return false;
+    return true;
+}
+
 AttributePublisher::~AttributePublisher() {}
 
 void AttributePublisher::Publish(AttributeSubscriber& target, const Attribute& attribute, bool force) {

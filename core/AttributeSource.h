@@ -84,6 +84,13 @@ public:
     static void Publish(AttributeSubscriber& target, const std::string& name, const std::string& text);
 };
 
+// Required (attribute name, value) pairs of the finders, one value per name.
+typedef Common::map<std::string, AttributeValue> AttributeCriteria;
+
+// Whether the source has every named attribute and its text equals the
+// text of the required value (values of other types compare by text).
+bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria& criteria);
+
 } // namespace Core
 
 #endif

@@ -12,12 +12,7 @@ void CapabilityFinder::Add(const Common::pair<std::string, AttributeValue>& crit
 
 bool CapabilityFinder::isMatchFound(Common::shared_ptr<Capability> node) {
     if (!node) return false;
-    unsigned int held = 0, total = 0;
-    for (Criteria::iterator it = m_criteria.begin(); it != m_criteria.end(); ++it) {
-        ++total;
-        if (node->hasAttribute(it->first) && node->getValueFor(it->first) == it->second.text()) ++held;
-    }
-    return held == total;
+    return meetsEveryCriterion(*node, m_criteria);
 }
 
 void CapabilityFinder::find(CapabilityList& result) {

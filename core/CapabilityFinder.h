@@ -13,7 +13,7 @@ namespace Core {
 class CapabilityFinder {
 public:
     typedef Common::list<Common::shared_ptr<Capability> > CapabilityList;
-    typedef Common::map<std::string, AttributeValue> Criteria;
+    typedef AttributeCriteria Criteria;
 
     explicit CapabilityFinder(Common::shared_ptr<Capability> root);
 

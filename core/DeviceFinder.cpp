@@ -19,15 +19,9 @@ void DeviceFinder::AddFilter(Common::shared_ptr<Filter> filter) { m_filters.push
 bool DeviceFinder::isMatchFound(Common::shared_ptr<Device> device) {
     if (!device) return false;
 
-    unsigned int held = 0, total = 0;
-    for (Common::map<std::string, AttributeValue>::iterator it = m_attributes.begin(); it != m_attributes.end();
-         ++it) {
-        ++total;
-        if (device->hasAttribute(it->first) && device->getValueFor(it->first) == it->second.text()) ++held;
-    }
-    if (held != total) return false;
+    if (!meetsEveryCriterion(*device, m_attributes)) return false;
 
-    held = total = 0;
+    unsigned int held = 0, total = 0;
     for (Common::list<std::string>::iterator it = m_operations.begin(); it != m_operations.end(); ++it) {
         ++total;
         if (device->hasOperation(*it)) ++held;

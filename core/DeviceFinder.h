@@ -41,7 +41,7 @@ protected:
 
 private:
     Common::shared_ptr<Device> m_root;
-    Common::map<std::string, AttributeValue> m_attributes;
+    AttributeCriteria m_attributes;
     Common::list<std::string> m_operations;
     Common::list<std::string> m_associations;
     Common::list<Common::shared_ptr<Filter> > m_filters;
