@@ -118,7 +118,7 @@ void ServerSMBIOSInfoPublisher::locate() {
         if (at + 32 <= SCAN_SIZE && anchor(e, "_SM_")) {
             // The table is taken from the start of the data read.
             unsigned int size = le16(e + 22);
-            std::vector<unsigned char> table(SCAN_SIZE, 0);
+            std::vector<unsigned char> table(size + HEAD_SIZE > SCAN_SIZE ? size + HEAD_SIZE : SCAN_SIZE, 0);
             std::memcpy(table.data() + HEAD_SIZE, scan.data(), size);
             table[1] = e[6];
             table[2] = e[7];

@@ -6,6 +6,7 @@
 
 #include "foundation/Containers.h"
 #include "storage/schema/StorageModDeviceNames.h"
+#include "storage/schema/schemaphysicaldrive.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ std::string marketingBlocksFor(Core::Device& drive) {
     unsigned long long blocks = static_cast<unsigned long long>(marketed / blockSize);
     blocks = blocks + 10 - blocks % 10;
     return std::to_string(blocks);
+}
+
+std::string locationHintFor(Common::shared_ptr<Core::Device> controller, Schema::PhysicalDrive& drive) {
+    using namespace Interface::StorageMod::PhysicalDrive;
+    using Interface::StorageMod::ArrayController::ATTR_NAME_CONTROLLER_NAME;
+    using Interface::StorageMod::ArrayController::ATTR_VALUE_CONTROLLER_NAME_MDL010;
+    std::string hint = ATTR_VALUE_LOCATION_HINT_NONE;
+    if (controller.get() == nullptr ||
+        !controller->hasAttributeAndIs(ATTR_NAME_CONTROLLER_NAME, ATTR_VALUE_CONTROLLER_NAME_MDL010))
+        return hint;
+    if (!drive.hasAttribute(ATTR_NAME_BOX) || !drive.hasAttribute(ATTR_NAME_BAY))
+        return hint;
+    if (drive.getValueFor(ATTR_NAME_BOX) != "0")
+        return hint;
+    const std::string bay = drive.getValueFor(ATTR_NAME_BAY);
+    if (bay == "6")
+        hint = ATTR_VALUE_LOCATION_HINT_FARTHEST_FROM_MEMORY;
+    else if (bay == "7")
+        hint = ATTR_VALUE_LOCATION_HINT_CLOSEST_TO_MEMORY;
+    return hint;
 }
 
 } // namespace PhysicalDrive

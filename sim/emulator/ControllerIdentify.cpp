@@ -56,6 +56,12 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
         id.setText(L::sDriveModel, Fit(d.model, L::sDriveModel.size), ' ');
         id.setText(L::sDriveSerialNumber, Fit(d.serial, L::sDriveSerialNumber.size), ' ');
         id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size), ' ');
+        // The reserved information sector: options "risStart", "risBlocks" and "zjm".
+        if (d.options.is_object()) {
+            id.set(L::qwRISStartingLBA, d.options.value("risStart", 0ull));
+            id.set(L::dwRISSize, d.options.value("risBlocks", 0ull));
+            id.set(L::bZJMSupport, d.options.value("zjm", 0ull));
+        }
         Reply(r, a, payload);
         return;
     }

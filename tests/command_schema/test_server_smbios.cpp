@@ -171,24 +171,26 @@ TEST_F(ServerSmbios, ScanOfTheSmbiosDevice) {
         const char* name;
         std::size_t at;
         std::string anchor;
+        unsigned size;
         bool table;
     } cases[] = {
-        {"32-bit entry point at 40h", 0x40, "SM", true},
-        {"legacy anchor first", 0x40, "DMI", false},
+        {"32-bit entry point at 40h", 0x40, "SM", 0x300, true},
+        {"the largest 32-bit table", 0x40, "SM", 0xFFFF, true},
+        {"legacy anchor first", 0x40, "DMI", 0x300, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string data(65536, '\0');
         const std::string table = Table();
         data.replace(0, table.size(), table);
-        std::string entry = EntryPoint32(2, 6, 0x300, 0);
+        std::string entry = EntryPoint32(2, 6, c.size, 0);
         if (c.anchor == "DMI") data.replace(c.at - 0x10 + 0x100, 5, "_DMI_");
         data.replace(c.at + (c.anchor == "DMI" ? 0x200 : 0), entry.size(), entry);
         sim.AddFile("/dev/char/mem/smbios", data);
         ServerSMBIOSInfoPublisher publisher;
         EXPECT_EQ(publisher.hasTable(), c.table);
         if (c.table) {
-            EXPECT_EQ(publisher.length(), 0x300u + 8);
+            EXPECT_EQ(publisher.length(), c.size + 8);
             unsigned long long cursor = 0;
             unsigned char* bios = publisher.FindTableEntry(0, cursor);
             ASSERT_NE(bios, nullptr);

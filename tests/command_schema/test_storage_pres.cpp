@@ -4,6 +4,8 @@
 
 #include "command/schema/StoragePresPhysicalDrive.h"
 #include "storage/schema/StorageModDeviceNames.h"
+#include "storage/schema/schemaarraycontroller.h"
+#include "storage/schema/schemaphysicaldrive.h"
 #include "storage/schema/schemaserver.h"
 
 namespace {
@@ -62,4 +64,46 @@ TEST(MarketingBlocks, WithoutACountOrABlockSize) {
     EXPECT_EQ(Marketing("1000000000", "none"), "");
     // The table still answers.
     EXPECT_EQ(Marketing("976773168", "0"), "1048576000");
+}
+
+namespace {
+
+std::string Hint(const char* controllerName, const char* box, const char* bay) {
+    using namespace Interface::StorageMod::ArrayController;
+    Common::shared_ptr<Core::Device> controller(new Schema::ArrayController("h", false, 32, 128, "X"));
+    if (controllerName)
+        controller->Receive(Core::Attribute(ATTR_NAME_CONTROLLER_NAME, Core::AttributeValue(std::string(controllerName))));
+    Schema::PhysicalDrive drive("d", 0, Schema::PhysicalDrive::DRIVE_TYPE_DATA);
+    if (box) drive.Receive(Core::Attribute(ATTR_NAME_BOX, Core::AttributeValue(std::string(box))));
+    if (bay) drive.Receive(Core::Attribute(ATTR_NAME_BAY, Core::AttributeValue(std::string(bay))));
+    return StoragePres::PhysicalDrive::locationHintFor(controller, drive);
+}
+
+} // namespace
+
+TEST(LocationHint, OnlyBaysSixAndSevenOfBoxZeroOfTheOneModel) {
+    using Interface::StorageMod::ArrayController::ATTR_VALUE_CONTROLLER_NAME_MDL010;
+    using Interface::StorageMod::ArrayController::ATTR_VALUE_CONTROLLER_NAME_MDL110;
+    struct Case {
+        const char* controller;
+        const char* box;
+        const char* bay;
+        const char* hint;
+    } cases[] = {
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "0", "6", ATTR_VALUE_LOCATION_HINT_FARTHEST_FROM_MEMORY},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "0", "7", ATTR_VALUE_LOCATION_HINT_CLOSEST_TO_MEMORY},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "0", "5", ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "0", "06", ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "00", "6", ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "1", "7", ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, nullptr, "7", ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL010, "0", nullptr, ATTR_VALUE_LOCATION_HINT_NONE},
+        {ATTR_VALUE_CONTROLLER_NAME_MDL110, "0", "7", ATTR_VALUE_LOCATION_HINT_NONE},
+        {nullptr, "0", "7", ATTR_VALUE_LOCATION_HINT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller ? c.controller : "-") + " " + (c.box ? c.box : "-") + ":" +
+                     (c.bay ? c.bay : "-"));
+        EXPECT_EQ(Hint(c.controller, c.box, c.bay), c.hint);
+    }
 }

@@ -4,6 +4,8 @@
 // Small device kinds, operations and creators that drive the device model in
 // tests. Every kind keeps its own static operation list, as the schema does.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -230,6 +232,14 @@ private:
     Common::OutputStreamToBuffer* m_stream;
 };
 
+// The identity texts of the device's children, in order.
+inline std::vector<std::string> childIds(const DevicePtr& device) {
+    std::vector<std::string> ids;
+    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
+        ids.push_back((*i)->toString());
+    return ids;
+}
+
 // Clears the journal and the kinds' operation lists around each test.
 inline void resetKinds() {
     journal().clear();
@@ -238,6 +248,14 @@ inline void resetKinds() {
     Volume::sm_operations.clear();
     Root::sm_operations.clear();
 }
+
+// Fresh operation lists for the kinds before each test; the roots a test
+// made (and so their trees) are dropped after it.
+class KindsTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetKinds(); }
+    void TearDown() override { Root::releaseAll(); }
+};
 
 } // namespace Fixture
 

@@ -12,18 +12,7 @@ using Core::Device;
 
 namespace {
 
-class Cloning : public ::testing::Test {
-protected:
-    void SetUp() override { resetKinds(); }
-    void TearDown() override { Root::releaseAll(); }
-};
-
-std::vector<std::string> ids(const DevicePtr& device) {
-    std::vector<std::string> out;
-    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
-        out.push_back((*i)->toString());
-    return out;
-}
+typedef KindsTest Cloning;
 
 } // namespace
 
@@ -61,12 +50,12 @@ TEST_F(Cloning, ATreeCopiesInShapeWithOneLockOfItsOwn) {
 
     DevicePtr copy = root->clone();
     ASSERT_NE(copy.get(), nullptr);
-    EXPECT_EQ(ids(copy), (std::vector<std::string>{"C1", "C2"}));
+    EXPECT_EQ(childIds(copy), (std::vector<std::string>{"C1", "C2"}));
     DevicePtr copyC1 = *copy->beginChild();
     DevicePtr copyC2 = *(++copy->beginChild());
     EXPECT_NE(copyC1.get(), c1.get());
-    EXPECT_EQ(ids(copyC1), (std::vector<std::string>{"d1"}));
-    EXPECT_EQ(ids(copyC2), (std::vector<std::string>{"d2"}));
+    EXPECT_EQ(childIds(copyC1), (std::vector<std::string>{"d1"}));
+    EXPECT_EQ(childIds(copyC2), (std::vector<std::string>{"d2"}));
     DevicePtr copyD2 = *copyC2->beginChild();
     DevicePtr copyV = *copyD2->beginChild();
     EXPECT_EQ(copyC1->pParent().get(), copy.get());
@@ -91,16 +80,16 @@ TEST_F(Cloning, CopyAndSourceAreIndependent) {
     DevicePtr copy = root->clone();
 
     root->receive(DevicePtr(new Controller("C2")));
-    EXPECT_EQ(ids(copy), (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(childIds(copy), (std::vector<std::string>{"C1"}));
 
     // Re-enumerating the copy discovers into the copy only.
     copy->Reenumerate(Device::ReenumeratePredicate());
-    EXPECT_EQ(ids(copy), (std::vector<std::string>{"found"}));
-    EXPECT_EQ(ids(root), (std::vector<std::string>{"C1", "C2"}));
+    EXPECT_EQ(childIds(copy), (std::vector<std::string>{"found"}));
+    EXPECT_EQ(childIds(root), (std::vector<std::string>{"C1", "C2"}));
     EXPECT_EQ((*copy->beginChild())->treeMutex(), copy->treeMutex());
 
     // Dropping the source leaves the copy whole.
     root = DevicePtr();
     Root::releaseAll();
-    EXPECT_EQ(ids(copy), (std::vector<std::string>{"found"}));
+    EXPECT_EQ(childIds(copy), (std::vector<std::string>{"found"}));
 }

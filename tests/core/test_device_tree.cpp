@@ -12,20 +12,9 @@ namespace DeviceNames = Interface::ZELTMod::Device;
 
 namespace {
 
-class DeviceTree : public ::testing::Test {
-protected:
-    void SetUp() override { resetKinds(); }
-    void TearDown() override { Root::releaseAll(); }
-};
+typedef KindsTest DeviceTree;
 
 DevicePtr drive(const std::string& id) { return DevicePtr(new Drive(id)); }
-
-std::vector<std::string> childIds(const DevicePtr& device) {
-    std::vector<std::string> ids;
-    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
-        ids.push_back((*i)->toString());
-    return ids;
-}
 
 // Records the order of visits.
 class RecordingVisitor : public Core::VisitorDevice {

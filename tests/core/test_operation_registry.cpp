@@ -10,11 +10,7 @@ using namespace Fixture;
 
 namespace {
 
-class OperationRegistryTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetKinds(); }
-    void TearDown() override { Root::releaseAll(); }
-};
+typedef KindsTest OperationRegistryTest;
 
 // A creator of operation `name` whose instances carry `modifier`, counting
 // the instances it makes.

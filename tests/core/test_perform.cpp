@@ -15,12 +15,11 @@ namespace Names = Interface::ZELTMod::OperationReturn;
 
 namespace {
 
-class Perform : public ::testing::Test {
+class Perform : public KindsTest {
 protected:
-    void SetUp() override { resetKinds(); }
     void TearDown() override {
         Interface::ZELTMod::m_enableProfiling = false;
-        Root::releaseAll();
+        KindsTest::TearDown();
     }
 };
 

@@ -77,13 +77,6 @@ Strings reasons(const DevicePtr& device) {
     return out;
 }
 
-Strings ids(const DevicePtr& device) {
-    Strings out;
-    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
-        out.push_back((*i)->toString());
-    return out;
-}
-
 DevicePtr child(const DevicePtr& device, const std::string& id) {
     for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
         if ((*i)->toString() == id)
@@ -111,10 +104,10 @@ public:
 };
 
 // A tree: root -> C1 (d1, d2), C2 (d3).
-class Reenumeration : public ::testing::Test {
+class Reenumeration : public KindsTest {
 protected:
     void SetUp() override {
-        resetKinds();
+        KindsTest::SetUp();
         topology().clear();
         topology()["root"] = {"C1", "C2"};
         topology()["C1"] = {"d1", "d2"};
@@ -123,8 +116,6 @@ protected:
         attach<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER, 7, discovers<Drive>());
         root = Root::make();
     }
-    void TearDown() override { Root::releaseAll(); }
-
     DevicePtr root;
 };
 
@@ -165,8 +156,8 @@ TEST_F(Reenumeration, PassesRunInOrderWithTheirTypeModifiers) {
 
     EXPECT_EQ(offered(root), (Strings{"OPERATION_DISCOVER_CONTROLLERS", "R_ROOT_TOP", "R_ROOT_BOTTOM", "R_ROOT_BOTH",
                                       "R_ROOT_NONE", "D_ROOT_LATE", "W_ROOT"}));
-    EXPECT_EQ(ids(root), (Strings{"C1", "C2"}));
-    EXPECT_EQ(ids(child(root, "C1")), (Strings{"d1", "d2"}));
+    EXPECT_EQ(childIds(root), (Strings{"C1", "C2"}));
+    EXPECT_EQ(childIds(child(root, "C1")), (Strings{"d1", "d2"}));
 
     Strings lines = log.lines();
     EXPECT_EQ(withPrefix(lines, "Processing device: "),
@@ -217,11 +208,11 @@ TEST_F(Reenumeration, StaleChildrenAreRemovedWithTheirSubtree) {
     topology()["root"] = {"C1"};
     topology()["C1"] = {"d1", "d9"};
     root->Reenumerate(Device::ReenumeratePredicate());
-    EXPECT_EQ(ids(root), (Strings{"C1"}));
+    EXPECT_EQ(childIds(root), (Strings{"C1"}));
     // Rediscovered devices stay the same objects.
     EXPECT_EQ(child(root, "C1").get(), c1.get());
     EXPECT_EQ(child(c1, "d1").get(), d1.get());
-    EXPECT_EQ(ids(c1), (Strings{"d1", "d9"}));
+    EXPECT_EQ(childIds(c1), (Strings{"d1", "d9"}));
     EXPECT_FALSE(c2->isValid());
     EXPECT_FALSE(c2->hasParent());
     EXPECT_FALSE(d3->isValid());
@@ -231,7 +222,7 @@ TEST_F(Reenumeration, StaleChildrenAreRemovedWithTheirSubtree) {
     // A discovery that finds nothing removes what it found before.
     topology()["C1"] = {};
     c1->Reenumerate(Device::ReenumeratePredicate());
-    EXPECT_TRUE(ids(c1).empty());
+    EXPECT_TRUE(childIds(c1).empty());
     EXPECT_FALSE(d1->isValid());
     OperationReturn r = d1->perform(OperationPtr(new ScriptedOperation("OPERATION_READ_X", 0, 7)));
     EXPECT_EQ(r.getValueFor(Names::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_DEVICE_DELETED");
@@ -247,7 +238,7 @@ TEST_F(Reenumeration, RefreshReadsOnlyTheDeviceItself) {
     topology()["C1"] = {};
     Core::OperationReturnList returns = c1->Refresh();
     EXPECT_EQ(takeJournal(), (Strings{"R_CTRL@C1", "R_CTRL@C1"}));
-    EXPECT_EQ(ids(c1), (Strings{"d1", "d2"}));
+    EXPECT_EQ(childIds(c1), (Strings{"d1", "d2"}));
     EXPECT_TRUE(child(c1, "d1")->isValid());
     EXPECT_EQ(returns.size(), 3u);
     // The children were not re-read, so they still offer their operations.
@@ -271,14 +262,14 @@ TEST_F(Reenumeration, PredicatesSwitchWorkOffPerDevice) {
     EXPECT_EQ(takeJournal(), (Strings{"OPERATION_DISCOVER_CONTROLLERS@root", "OPERATION_DISCOVER_DRIVES@C1",
                                       "R_DRIVE@d1", "R_DRIVE@d2", "OPERATION_DISCOVER_DRIVES@C2", "R_CTRL@C2"}));
     DevicePtr c2 = child(root, "C2");
-    EXPECT_EQ(ids(c2), (Strings{"d3"}));
+    EXPECT_EQ(childIds(c2), (Strings{"d3"}));
     EXPECT_TRUE(offered(child(c2, "d3")).empty());
     // Skipped reads are still offered.
     EXPECT_EQ(offered(child(root, "C1")), (Strings{"OPERATION_DISCOVER_DRIVES", "R_CTRL"}));
 
     topology()["C1"] = {"d1"};
     root->Reenumerate(Selective());
-    EXPECT_EQ(ids(child(root, "C1")), (Strings{"d1", "d2"}));
+    EXPECT_EQ(childIds(child(root, "C1")), (Strings{"d1", "d2"}));
 }
 
 TEST_F(Reenumeration, RefusedOperationsLeaveOneReasonEach) {
@@ -357,7 +348,7 @@ TEST_F(Reenumeration, ResetEmptiesTheDevice) {
     EXPECT_TRUE(takeJournal().empty());
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_EQ(returns.front().getValueFor(Names::ATTR_NAME_OPERATION_NAME), "OPERATION_DEVICE_INTERFACE");
-    EXPECT_TRUE(ids(c1).empty());
+    EXPECT_TRUE(childIds(c1).empty());
     EXPECT_FALSE(d1->isValid());
     EXPECT_FALSE(c1->hasAssociation("ATTR_NAME_CHILDREN"));
     EXPECT_EQ(c1->getOperation("W_CTRL").get(), nullptr);
@@ -465,6 +456,6 @@ TEST_F(Reenumeration, AReenumerationStartedByAPassDoesNotHang) {
     });
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_GT(run.get(), 0u);
-    EXPECT_EQ(ids(root), (Strings{"C1", "C2"}));
-    EXPECT_EQ(ids(child(root, "C1")), (Strings{"d1", "d2"}));
+    EXPECT_EQ(childIds(root), (Strings{"C1", "C2"}));
+    EXPECT_EQ(childIds(child(root, "C1")), (Strings{"d1", "d2"}));
 }
