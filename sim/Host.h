@@ -50,6 +50,17 @@ struct IoctlCall {
     void* arg;
 };
 
+// Data direction of the type byte of a CISS or native pass-through request
+// (bits 6-7: 1 to the device, 2 from it, 3 both ways).
+inline Direction RequestTypeDirection(std::uint8_t type) {
+    switch (type >> 6) {
+    case 1: return Direction::Out;
+    case 2: return Direction::In;
+    case 3: return Direction::InOut;
+    default: return Direction::None;
+    }
+}
+
 // Decodes one transport's request, runs it through Host::Execute and writes
 // the answer back in the transport's format. Returns 0, or -1 with errno set
 // (as ioctl(2) does).

@@ -148,12 +148,7 @@ int NativePassthru(Host& host, const std::string& road, std::uint32_t argCount, 
     c.controller = controller;
     std::memcpy(c.lun.data(), r->lun, 8);
     c.cdb.assign(r->cdb, r->cdb + r->cdbLength);
-    switch (r->type & 0xE0) {
-    case 0xA0: c.direction = Direction::In; break;
-    case 0x60: c.direction = Direction::Out; break;
-    case 0xE0: c.direction = Direction::InOut; break;
-    default: c.direction = Direction::None; break;
-    }
+    c.direction = RequestTypeDirection(r->type);
     if (c.direction != Direction::None) {
         c.data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(r->bufferAddress));
         c.dataLength = r->bufferSize;

@@ -18,15 +18,6 @@ bool DriverNode(const IoctlCall& call) {
     return call.binding.controller >= 0 && t != "sg" && t != "bsg" && t != "csmi";
 }
 
-Direction CissDirection(std::uint8_t type) {
-    switch (type >> 6) {
-    case 1: return Direction::Out;
-    case 2: return Direction::In;
-    case 3: return Direction::InOut;
-    default: return Direction::None;
-    }
-}
-
 template <class R>
 int Passthru(Host& host, const IoctlCall& call, R& request, std::uint32_t length) {
     if (!DriverNode(call)) {
@@ -42,7 +33,7 @@ int Passthru(Host& host, const IoctlCall& call, R& request, std::uint32_t length
     c.controller = call.binding.controller;
     std::copy(request.lunAddress, request.lunAddress + 8, c.lun.begin());
     c.cdb.assign(request.cdb, request.cdb + request.cdbLength);
-    c.direction = length ? CissDirection(request.type) : Direction::None;
+    c.direction = length ? RequestTypeDirection(request.type) : Direction::None;
     if (c.direction != Direction::None) {
         c.data = request.buffer;
         c.dataLength = length;
