@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/DebugLogger.h"
+#include "tests/command/CommandSimFixture.h"
 #include "sim/Host.h"
 #include "sim/emulator/BlockStore.h"
 #include "storage/schema/drivemap.h"
@@ -36,15 +37,9 @@ inline Sim::Scenario Scenario() {
     return s;
 }
 
+// A handle of a device behind the controller.
 inline std::string Handle(const std::string& address, const std::string& type) {
-    Core::SysMod::PropertyTable t;
-    t[Core::SysMod::PROP_DEVICE_BASE_ID] = "CTRL-S1";
-    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/ciss0";
-    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "0";
-    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = address;
-    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "CISS:0000000000000000";
-    t[Core::SysMod::PROP_DEVICE_TYPE] = type;
-    return Core::SysMod::toDeviceInfo(t);
+    return CommandTest::Handle("CTRL-S1", address, type);
 }
 
 // The LUN address of logical drive n: its number in the first two bytes, 40h in the fourth.
