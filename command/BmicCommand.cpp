@@ -59,16 +59,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
 
     PostProcessCommand();
 
-    bool result;
-    if (m_request.lowLevelStatus != 0) {
-        m_lowLevelStatus = m_request.lowLevelStatus;
-        bCommandDelivered = false;
-        result = false;
-    } else if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
-        result = sent;
-    } else {
-        m_commandStatus = m_request.commandStatus;
-        m_scsiStatus = m_request.scsiStatus;
+    bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent, [&] {
         std::uint32_t senseLength = m_request.senseSize < SENSE_LENGTH ? m_request.senseSize : SENSE_LENGTH;
         // Only bytes the controller returned are read; descriptor-format
         // sense keeps its fields at its own places.
@@ -80,8 +71,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
             m_asc = at(descriptor ? 2 : 12);
             m_ascq = at(descriptor ? 3 : 13);
         }
-        result = m_commandStatus == 2 || m_commandStatus == 3;
-    }
+    });
     // The sense buffer lives only for this run.
     m_request.senseBuffer = nullptr;
     return result;

@@ -75,6 +75,26 @@ protected:
     // Clears every field for a new run and marks it delivered.
     void ResetStatus();
 
+    // Takes the statuses a run ended with and gives the run's result: false
+    // after a transport failure; the send's own result when nothing was
+    // reported; otherwise, once decodeSense has filled the sense fields,
+    // true only for a data underrun or overrun.
+    template <class DecodeSense>
+    bool settleRun(std::int32_t lowLevelStatus, std::uint16_t commandStatus, std::uint8_t scsiStatus, bool sent,
+                   DecodeSense decodeSense) {
+        if (lowLevelStatus != 0) {
+            m_lowLevelStatus = lowLevelStatus;
+            bCommandDelivered = false;
+            return false;
+        }
+        if (commandStatus == 0 && scsiStatus == 0)
+            return sent;
+        m_commandStatus = commandStatus;
+        m_scsiStatus = scsiStatus;
+        decodeSense();
+        return m_commandStatus == 2 || m_commandStatus == 3;
+    }
+
     bool bCommandDelivered;
     std::int32_t m_lowLevelStatus;
     std::uint16_t m_commandStatus;

@@ -68,19 +68,8 @@ bool ScsiCommand::operator()(SCSIDevice& device) {
 
     bool sent = sendCommand(device);
 
-    bool result;
-    if (m_request.lowLevelStatus != 0) {
-        m_lowLevelStatus = m_request.lowLevelStatus;
-        bCommandDelivered = false;
-        result = false;
-    } else if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
-        result = sent;
-    } else {
-        m_commandStatus = m_request.commandStatus;
-        m_scsiStatus = m_request.scsiStatus;
-        decodeSense(sense, m_request.senseSize);
-        result = m_commandStatus == 2 || m_commandStatus == 3;
-    }
+    bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent,
+                            [&] { decodeSense(sense, m_request.senseSize); });
     m_request.senseBuffer = nullptr;
     return result;
 }
