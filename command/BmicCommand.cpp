@@ -5,10 +5,6 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/Thread.h"
 
-namespace {
-const std::uint32_t SENSE_LENGTH = 32;
-}
-
 BmicCommand::BmicCommand() : m_noCache(false), m_passThrough(false), m_timeout(0), m_numMaxRetries(DEFAULT_MAX_RETRIES) {
     std::memset(&m_request, 0, sizeof m_request);
 }
@@ -31,12 +27,8 @@ bool BmicCommand::isRetryable(const std::uint8_t* sense) const {
 }
 
 bool BmicCommand::operator()(BMICDevice& device) {
-    ResetStatus();
     std::uint8_t sense[SENSE_LENGTH];
-    std::memset(sense, 0, sizeof sense);
-    m_request.senseBuffer = sense;
-    m_request.senseSize = SENSE_LENGTH;
-    m_request.timeout = m_timeout;
+    beginRun(m_request, sense, m_timeout);
 
     PreProcessCommand();
 

@@ -6,6 +6,7 @@
 // to through two process-wide description tables.
 
 #include <cstdint>
+#include <cstring>
 
 #include "command/CommandStatus.h"
 #include "foundation/Containers.h"
@@ -74,6 +75,20 @@ public:
 protected:
     // Clears every field for a new run and marks it delivered.
     void ResetStatus();
+
+    // Sense bytes a run gives the transport room for.
+    enum : std::uint32_t { SENSE_LENGTH = 32 };
+
+    // Starts a run: clears the status, points the request at the run's
+    // cleared sense buffer of SENSE_LENGTH bytes and sets its timeout.
+    template <class Request>
+    void beginRun(Request& request, std::uint8_t* sense, std::uint32_t timeout) {
+        ResetStatus();
+        std::memset(sense, 0, SENSE_LENGTH);
+        request.senseBuffer = sense;
+        request.senseSize = SENSE_LENGTH;
+        request.timeout = timeout;
+    }
 
     // Takes the statuses a run ended with and gives the run's result: false
     // after a transport failure; the send's own result when nothing was

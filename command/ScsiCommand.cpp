@@ -4,10 +4,6 @@
 
 using namespace Interface::SysMod::Command;
 
-namespace {
-const std::uint32_t SENSE_LENGTH = 32;
-}
-
 ScsiCommand::ScsiCommand() : m_noCache(false), m_passThrough(false), m_timeout(0) {
     std::memset(&m_request, 0, sizeof m_request);
 }
@@ -59,12 +55,8 @@ void ScsiCommand::decodeSense(const std::uint8_t* sense, std::uint32_t length) {
 }
 
 bool ScsiCommand::operator()(SCSIDevice& device) {
-    ResetStatus();
     std::uint8_t sense[SENSE_LENGTH];
-    std::memset(sense, 0, sizeof sense);
-    m_request.senseBuffer = sense;
-    m_request.senseSize = SENSE_LENGTH;
-    m_request.timeout = m_timeout;
+    beginRun(m_request, sense, m_timeout);
 
     bool sent = sendCommand(device);
 
