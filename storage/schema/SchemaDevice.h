@@ -23,6 +23,7 @@
 #include "foundation/Containers.h"
 #include "storage/registration/DeviceOperationRegistry.h"
 #include "storage/schema/StorageModNames.h"
+#include "storage/schema/schemafinders.h"
 
 // The visitor interface of one kind: an operation acts on devices of the
 // kind by deriving from it.
@@ -59,6 +60,12 @@ protected:
     }
     void publish(const char* name, const std::string& value) {
         this->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+    }
+    // The text of what the finder finds above the device (its storage
+    // system or its controller); empty when it has no parent or nothing is found.
+    std::string ownerText(DevicePtr (*finder)(DevicePtr) = storageSystemFinder) const {
+        DevicePtr owner = this->hasParent() ? finder(this->pParent()) : DevicePtr();
+        return owner.get() ? owner->toString() : std::string();
     }
     // The other device when it is of this kind, else null.
     static const Derived* sameKind(const Core::Device& other) { return dynamic_cast<const Derived*>(&other); }

@@ -125,24 +125,19 @@ protected:
     static unsigned int extendedBytes(unsigned int units) { return (units + 7) / 8; }
 };
 
-// A physical-drive map with the legacy 32-drive field, the fixed 128-drive
-// map and the extended map.
-template <class P, unsigned int LegacyOffset, unsigned int LegacySize, unsigned int FixedOffset,
-          unsigned int FixedSize, unsigned int OffsetField, unsigned int OffsetFieldWidth>
-class PhysicalDriveDriveMapTemplate3 : public DriveMapTemplateBase<P> {
+// A physical-drive map in the fixed form up to 128 physical units (none
+// when FixedSize is 0) and in the extended form beyond.
+template <class P, unsigned int FixedOffset, unsigned int FixedSize, unsigned int OffsetField,
+          unsigned int OffsetFieldWidth>
+class PhysicalDriveDriveMapForms : public DriveMapTemplateBase<P> {
 public:
-    PhysicalDriveDriveMapTemplate3(const BMICDevice& controller, const P& payload) {
+    PhysicalDriveDriveMapForms(const BMICDevice& controller, const P& payload) {
         choose(controller);
         this->ReadFrom(payload);
     }
-    PhysicalDriveDriveMapTemplate3(const DriveMap& source, const BMICDevice& controller) {
+    PhysicalDriveDriveMapForms(const DriveMap& source, const BMICDevice& controller) {
         choose(controller);
         this->takeBits(source);
-    }
-    void WriteToPreProcess(unsigned char* payload) const override {
-        this->zero(payload, LegacyOffset, LegacySize);
-        if (this->extended())
-            this->zero(payload, FixedOffset, FixedSize);
     }
 
 private:
@@ -151,61 +146,51 @@ private:
         if (units > 128)
             this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
         else
-            this->fixedForm(FixedOffset, FixedSize, false);
+            this->fixedForm(FixedOffset, FixedSize, FixedSize == 0);
+    }
+};
+
+// A physical-drive map with the legacy 32-drive field, the fixed 128-drive
+// map and the extended map.
+template <class P, unsigned int LegacyOffset, unsigned int LegacySize, unsigned int FixedOffset,
+          unsigned int FixedSize, unsigned int OffsetField, unsigned int OffsetFieldWidth>
+class PhysicalDriveDriveMapTemplate3
+    : public PhysicalDriveDriveMapForms<P, FixedOffset, FixedSize, OffsetField, OffsetFieldWidth> {
+    typedef PhysicalDriveDriveMapForms<P, FixedOffset, FixedSize, OffsetField, OffsetFieldWidth> Forms;
+
+public:
+    using Forms::Forms;
+    void WriteToPreProcess(unsigned char* payload) const override {
+        this->zero(payload, LegacyOffset, LegacySize);
+        if (this->extended())
+            this->zero(payload, FixedOffset, FixedSize);
     }
 };
 
 // A physical-drive map with the fixed and the extended form.
 template <class P, unsigned int FixedOffset, unsigned int FixedSize, unsigned int OffsetField,
           unsigned int OffsetFieldWidth>
-class PhysicalDriveDriveMapTemplate2 : public DriveMapTemplateBase<P> {
+class PhysicalDriveDriveMapTemplate2
+    : public PhysicalDriveDriveMapForms<P, FixedOffset, FixedSize, OffsetField, OffsetFieldWidth> {
+    typedef PhysicalDriveDriveMapForms<P, FixedOffset, FixedSize, OffsetField, OffsetFieldWidth> Forms;
+
 public:
-    PhysicalDriveDriveMapTemplate2(const BMICDevice& controller, const P& payload) {
-        choose(controller);
-        this->ReadFrom(payload);
-    }
-    PhysicalDriveDriveMapTemplate2(const DriveMap& source, const BMICDevice& controller) {
-        choose(controller);
-        this->takeBits(source);
-    }
+    using Forms::Forms;
     void WriteToPreProcess(unsigned char* payload) const override {
         if (this->extended())
             this->zero(payload, FixedOffset, FixedSize);
-    }
-
-private:
-    void choose(const BMICDevice& controller) {
-        const unsigned int units = controller.maxPhysicalUnits();
-        if (units > 128)
-            this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
-        else
-            this->fixedForm(FixedOffset, FixedSize, false);
     }
 };
 
 // A physical-drive map that exists only in the extended form; empty on
 // controllers of at most 128 drives.
 template <class P, unsigned int OffsetField, unsigned int OffsetFieldWidth>
-class PhysicalDriveDriveMapTemplate1 : public DriveMapTemplateBase<P> {
-public:
-    PhysicalDriveDriveMapTemplate1(const BMICDevice& controller, const P& payload) {
-        choose(controller);
-        this->ReadFrom(payload);
-    }
-    PhysicalDriveDriveMapTemplate1(const DriveMap& source, const BMICDevice& controller) {
-        choose(controller);
-        this->takeBits(source);
-    }
-    void WriteToPreProcess(unsigned char*) const override {}
+class PhysicalDriveDriveMapTemplate1 : public PhysicalDriveDriveMapForms<P, 0, 0, OffsetField, OffsetFieldWidth> {
+    typedef PhysicalDriveDriveMapForms<P, 0, 0, OffsetField, OffsetFieldWidth> Forms;
 
-private:
-    void choose(const BMICDevice& controller) {
-        const unsigned int units = controller.maxPhysicalUnits();
-        if (units > 128)
-            this->extendedForm(OffsetField, OffsetFieldWidth, this->extendedBytes(units));
-        else
-            this->fixedForm(0, 0, true);
-    }
+public:
+    using Forms::Forms;
+    void WriteToPreProcess(unsigned char*) const override {}
 };
 
 // A logical-drive map whose form the payload decides: the 32-bit field up

@@ -81,13 +81,7 @@ void rewriteBlockZero(BMICDevice& controller, unsigned short number, unsigned in
 
 // Blocks of the logical drive known from its configuration or attributes; 0 when unknown.
 unsigned long long capacityOf(const Core::Device& drive, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
-    typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG L;
-    typedef Payload::Layout::_DRIVE_PARAM_TABLE T;
-    Payload::Typed<L> fields = Payload::typed(config);
-    Payload::Typed<T> table = fields.at(L::logicalDriveParamTable);
-    const unsigned long long cylinders = table.value(T::wMaxCylinders);
-    unsigned long long blocks = cylinders == 65535 ? fields.value(L::qwBigBlocksInLogicalDrive)
-                                                   : table.value(T::bSectorsPerTrack) * table.value(T::bMaxHeads) * cylinders;
+    unsigned long long blocks = configuredBlocks(config);
     if (blocks == 0)
         blocks = Conversion::toNumber<unsigned long long>(drive.getValueFor(LD::ATTR_NAME_TOTAL_BLOCKS));
     return blocks;

@@ -19,15 +19,6 @@ bool localNow(std::tm& out) {
     return clock.LocalTime(clock.Now(), out);
 }
 
-// Size in blocks: the legacy geometry unless it is marked full.
-unsigned long long logicalDriveBlocks(Payload::Typed<L>& config) {
-    Payload::Typed<T> table = config.at(L::logicalDriveParamTable);
-    const unsigned int cylinders = static_cast<unsigned int>(table.value(T::wMaxCylinders));
-    if (cylinders != 65535)
-        return static_cast<unsigned int>(table.value(T::bSectorsPerTrack) * table.value(T::bMaxHeads) * cylinders);
-    return config.value(L::qwBigBlocksInLogicalDrive);
-}
-
 // The controller of the device's tree and whether it keeps data offsets
 // beyond 32 bits.
 bool extendedOffsets(DevicePtr device) {
@@ -42,6 +33,16 @@ bool extendedOffsets(DevicePtr device) {
 }
 
 } // namespace
+
+// The product fits 32 bits: at most 255 x 255 x 65534.
+unsigned long long configuredBlocks(const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
+    Payload::Typed<L> fields = Payload::typed(config);
+    Payload::Typed<T> table = fields.at(L::logicalDriveParamTable);
+    const unsigned long long cylinders = table.value(T::wMaxCylinders);
+    if (cylinders != 65535)
+        return table.value(T::bSectorsPerTrack) * table.value(T::bMaxHeads) * cylinders;
+    return fields.value(L::qwBigBlocksInLogicalDrive);
+}
 
 void LogicalDrive::Stamp(DevicePtr controller, const BMICDevice& bmicDevice, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
     Payload::Typed<L> fields = Payload::typed(config);
@@ -150,7 +151,7 @@ bool LogicalDrive::isGreaterThan2TiBPDDriveRequired(const BMICDevice& bmicDevice
     isDriveCountValidFor(level, n, static_cast<unsigned short>(fields.value(L::bNumberOfParityGroups)), d);
     if (d == 0)
         return false;
-    const unsigned long long blocks = logicalDriveBlocks(fields);
+    const unsigned long long blocks = configuredBlocks(config);
     const unsigned long long s = fields.value(L::wDistributionBlocks);
     if (s == 0)
         return false;

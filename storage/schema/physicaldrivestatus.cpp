@@ -140,21 +140,25 @@ std::string interfaceType(unsigned char code) { return lookup(INTERFACES, code, 
 
 std::string interfaceTypeEx(StatusBuffer status) {
     std::string value = interfaceType(deviceType(status));
+    // The solid-state and unrecognised-media names of the interfaces that have them.
+    static const struct {
+        const char* plain;
+        const char* solidState;
+        const char* unrecognised;
+    } variants[] = {
+        {PD::ATTR_VALUE_INTERFACE_SATA, PD::ATTR_VALUE_INTERFACE_SATA_SSD, PD::ATTR_VALUE_INTERFACE_SATA_UNKNOWN},
+        {PD::ATTR_VALUE_INTERFACE_SAS, PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SAS_UNKNOWN},
+        {PD::ATTR_VALUE_INTERFACE_NVME_HDD, PD::ATTR_VALUE_INTERFACE_NVME_SSD, PD::ATTR_VALUE_INTERFACE_NVME_UNKNOWN},
+    };
     const Media kind = media(status);
-    if (kind == MEDIA_SOLID_STATE) {
-        if (value == PD::ATTR_VALUE_INTERFACE_SATA)
-            value = PD::ATTR_VALUE_INTERFACE_SATA_SSD;
-        else if (value == PD::ATTR_VALUE_INTERFACE_SAS)
-            value = PD::ATTR_VALUE_INTERFACE_SAS_SSD;
-        else if (value == PD::ATTR_VALUE_INTERFACE_NVME_HDD)
-            value = PD::ATTR_VALUE_INTERFACE_NVME_SSD;
-    } else if (kind == MEDIA_UNRECOGNISED) {
-        if (value == PD::ATTR_VALUE_INTERFACE_SATA)
-            value = PD::ATTR_VALUE_INTERFACE_SATA_UNKNOWN;
-        else if (value == PD::ATTR_VALUE_INTERFACE_SAS)
-            value = PD::ATTR_VALUE_INTERFACE_SAS_UNKNOWN;
-        else if (value == PD::ATTR_VALUE_INTERFACE_NVME_HDD)
-            value = PD::ATTR_VALUE_INTERFACE_NVME_UNKNOWN;
+    for (const auto& v : variants) {
+        if (value != v.plain)
+            continue;
+        if (kind == MEDIA_SOLID_STATE)
+            value = v.solidState;
+        else if (kind == MEDIA_UNRECOGNISED)
+            value = v.unrecognised;
+        break;
     }
     if (Payload::typed(status).value(Layout::wLogicalBlockSize) == 4096)
         value += "_4K";

@@ -52,13 +52,7 @@ void Array::UpdateWith(DevicePtr fresh) {
 }
 
 std::string Array::toStringImpl() const {
-    std::string owner;
-    if (hasParent()) {
-        DevicePtr system = storageSystemFinder(pParent());
-        if (system.get())
-            owner = system->toString();
-    }
-    return owner + ",A:" + Conversion::toString<unsigned short>(m_arrayNumber);
+    return ownerText() + ",A:" + Conversion::toString<unsigned short>(m_arrayNumber);
 }
 
 std::string Array::driveTypeMixing(const unsigned char& code) {

@@ -16,9 +16,7 @@ DriveCage::DriveCage(unsigned char bus, unsigned char target, const std::string&
 DriveCage::~DriveCage() {}
 
 std::string DriveCage::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",DC:" + std::to_string(static_cast<unsigned int>(m_bus)) +
+    return ownerText() + ",DC:" + std::to_string(static_cast<unsigned int>(m_bus)) +
            std::to_string(static_cast<unsigned int>(m_target)) + m_port;
 }
 

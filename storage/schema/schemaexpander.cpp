@@ -15,9 +15,7 @@ Expander::~Expander() {}
 unsigned short Expander::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
 
 std::string Expander::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",E:" + std::to_string(bmicIndex());
+    return ownerText() + ",E:" + std::to_string(bmicIndex());
 }
 
 bool Expander::operator==(const Core::Device& other) const {

@@ -17,8 +17,7 @@ ExternalArrayController::~ExternalArrayController() {}
 unsigned short ExternalArrayController::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
 
 std::string ExternalArrayController::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
+    const std::string owner = ownerText();
     const std::string box = hasAttribute(EAC::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX)
                                 ? getValueFor(EAC::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX)
                                 : std::string("noRemoteBoxIndex");

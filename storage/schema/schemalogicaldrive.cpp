@@ -19,13 +19,7 @@ bool LogicalDrive::operator==(const Core::Device& other) const {
 }
 
 std::string LogicalDrive::toStringImpl() const {
-    std::string owner;
-    if (hasParent()) {
-        DevicePtr system = storageSystemFinder(pParent());
-        if (system.get())
-            owner = system->toString();
-    }
-    return owner + ",LD:" + getValueFor(LD::ATTR_NAME_DRIVE_NUMBER);
+    return ownerText() + ",LD:" + getValueFor(LD::ATTR_NAME_DRIVE_NUMBER);
 }
 
 unsigned short LogicalDrive::logicalDriveNumber() const {

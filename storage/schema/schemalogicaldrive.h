@@ -101,6 +101,10 @@ public:
     static Core::OperationReturn bmicDelete(LogicalDrive& drive);
 };
 
+// Size in blocks of the logical drive a configuration block describes: the
+// legacy geometry, or the big block count when the geometry is marked full.
+unsigned long long configuredBlocks(const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
+
 } // namespace Schema
 
 // Destroys the drive's SSD caching relation; true when it was a primary.

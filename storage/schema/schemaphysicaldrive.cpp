@@ -47,9 +47,7 @@ PhysicalDrive::PhysicalDrive(const std::string& handle, unsigned short driveNumb
 PhysicalDrive::~PhysicalDrive() {}
 
 std::string PhysicalDrive::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",PD:" + getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
+    return ownerText() + ",PD:" + getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
 }
 
 bool PhysicalDrive::operator==(const Core::Device& other) const {

@@ -19,9 +19,7 @@ Port::~Port() {}
 std::string Port::toStringImpl() const {
     if (!hasParent())
         return "xxx";
-    DevicePtr controller = arrayControllerFinder(pParent());
-    const std::string owner = controller.get() ? controller->toString() : std::string();
-    return owner + ",Port:" + std::to_string(m_index);
+    return ownerText(arrayControllerFinder) + ",Port:" + std::to_string(m_index);
 }
 
 bool Port::operator==(const Core::Device& other) const {

@@ -11,12 +11,10 @@ Sensor::Sensor(const std::string&, unsigned short number) : m_number(number) {
 Sensor::~Sensor() {}
 
 std::string Sensor::toStringImpl() const {
-    if (!hasParent())
+    const std::string controller = ownerText(arrayControllerFinder);
+    if (controller.empty())
         return "xxx";
-    DevicePtr controller = arrayControllerFinder(pParent());
-    if (!controller.get())
-        return "xxx";
-    return controller->toString() + ",Sensor:" + std::to_string(m_number);
+    return controller + ",Sensor:" + std::to_string(m_number);
 }
 
 bool Sensor::operator==(const Core::Device& other) const {

@@ -57,9 +57,7 @@ bool SEP::SupportsStaticZoningModes() const {
 }
 
 std::string SEP::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",S:" + (m_csmi ? m_identifier : std::to_string(bmicIndex()));
+    return ownerText() + ",S:" + (m_csmi ? m_identifier : std::to_string(bmicIndex()));
 }
 
 bool SEP::operator==(const Core::Device& other) const {

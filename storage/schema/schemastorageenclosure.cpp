@@ -41,9 +41,7 @@ StorageEnclosure::StorageEnclosure(unsigned char box, const std::string& serialN
 StorageEnclosure::~StorageEnclosure() {}
 
 std::string StorageEnclosure::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",SE:" + m_uniqueIdentifier;
+    return ownerText() + ",SE:" + m_uniqueIdentifier;
 }
 
 bool StorageEnclosure::operator==(const Core::Device& other) const {

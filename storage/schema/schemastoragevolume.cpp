@@ -34,9 +34,7 @@ StorageVolume::StorageVolume(const std::string& handle, const std::string& uniqu
 StorageVolume::~StorageVolume() {}
 
 std::string StorageVolume::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",SV:" + m_uniqueIdentifier;
+    return ownerText() + ",SV:" + m_uniqueIdentifier;
 }
 
 bool StorageVolume::operator==(const Core::Device& other) const {

@@ -12,9 +12,7 @@ TapeDrive::TapeDrive(const std::string& handle, unsigned short number) : Concret
 TapeDrive::~TapeDrive() {}
 
 std::string TapeDrive::toStringImpl() const {
-    DevicePtr system = storageSystemFinder(pParent());
-    const std::string owner = system.get() ? system->toString() : std::string();
-    return owner + ",TD:" + std::to_string(m_number);
+    return ownerText() + ",TD:" + std::to_string(m_number);
 }
 
 bool TapeDrive::operator==(const Core::Device& other) const {

@@ -13,9 +13,7 @@ Tasks::~Tasks() {}
 std::string Tasks::toStringImpl() const {
     if (!hasParent())
         return "xxx";
-    DevicePtr controller = arrayControllerFinder(pParent());
-    const std::string owner = controller.get() ? controller->toString() : std::string();
-    return owner + ",Task:" + m_name;
+    return ownerText(arrayControllerFinder) + ",Task:" + m_name;
 }
 
 bool Tasks::operator==(const Core::Device& other) const {

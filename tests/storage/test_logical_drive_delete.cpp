@@ -26,6 +26,19 @@ protected:
     void set(Schema::DevicePtr d, const char* name, const std::string& value) {
         d->Receive(Core::Attribute(name, Core::AttributeValue(value)));
     }
+    // Logical drive 2 in a caching array of its own, caching the given primary.
+    Schema::DevicePtr addCacheDrive(const std::string& primary) {
+        Schema::DevicePtr caching = addArray(1, {2});
+        set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
+        Schema::DevicePtr cache = addDrive(caching, 2);
+        set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
+        set(cache, LD::ATTR_NAME_PRIMARY_LUN, primary);
+        return cache;
+    }
+    void makePrimary(Schema::DevicePtr d, const std::string& cache) {
+        set(d, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+        set(d, LD::ATTR_NAME_CACHE_LUN, cache);
+    }
     // Controller frames sent since the last clear, as (write, opcode, unit).
     std::vector<std::tuple<bool, int, int> > frames() {
         std::vector<std::tuple<bool, int, int> > out;
@@ -78,13 +91,8 @@ TEST_F(Deletion, EmptyScopeSucceeds) {
 }
 
 TEST_F(Deletion, PrimaryTakesItsCacheLogicalDriveFirst) {
-    Schema::DevicePtr caching = addArray(1, {2});
-    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
-    Schema::DevicePtr cache = addDrive(caching, 2);
-    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
-    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
-    set(drives[0], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
-    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
+    Schema::DevicePtr cache = addCacheDrive("0");
+    makePrimary(drives[0], "2");
     sim.Controllers().ClearHistory();
 
     EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*drives[0], access(), true, false)));
@@ -112,13 +120,8 @@ TEST_F(Deletion, PrimaryTakesItsCacheLogicalDriveFirst) {
 }
 
 TEST_F(Deletion, CachedPrimariesGoOnlyBehindTheirCacheDrives) {
-    Schema::DevicePtr caching = addArray(1, {2});
-    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
-    Schema::DevicePtr cache = addDrive(caching, 2);
-    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
-    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "9");
-    set(drives[0], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
-    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
+    Schema::DevicePtr cache = addCacheDrive("9");
+    makePrimary(drives[0], "2");
     sim.Controllers().ClearHistory();
 
     Core::OperationReturn refused = deleteIn(array);
@@ -135,15 +138,9 @@ TEST_F(Deletion, CachedPrimariesGoOnlyBehindTheirCacheDrives) {
 }
 
 TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
-    Schema::DevicePtr caching = addArray(1, {2});
-    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
-    Schema::DevicePtr cache = addDrive(caching, 2);
-    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
-    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
-    for (unsigned short n = 0; n < 2; ++n)
-        set(drives[n], LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
-    set(drives[0], LD::ATTR_NAME_CACHE_LUN, "2");
-    set(drives[1], LD::ATTR_NAME_CACHE_LUN, "5");
+    Schema::DevicePtr cache = addCacheDrive("0");
+    makePrimary(drives[0], "2");
+    makePrimary(drives[1], "5");
     sim.Controllers().ClearHistory();
 
     EXPECT_TRUE(static_cast<bool>(deleteIn(array)));
@@ -154,11 +151,7 @@ TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
 }
 
 TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
-    Schema::DevicePtr caching = addArray(1, {2});
-    set(caching, A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
-    Schema::DevicePtr cache = addDrive(caching, 2);
-    set(cache, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
-    set(cache, LD::ATTR_NAME_PRIMARY_LUN, "0");
+    Schema::DevicePtr cache = addCacheDrive("0");
     auto resets = [&]() {
         int n = 0;
         for (const auto& f : frames())
@@ -170,7 +163,7 @@ TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
     EXPECT_EQ(1, resets());
     EXPECT_EQ((std::vector<int>{2}), deletedUnits());
 
-    Schema::DevicePtr second = addDrive(caching, 3);
+    Schema::DevicePtr second = addDrive(cache->pParent(), 3);
     set(second, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN);
     sim.Controllers().ClearHistory();
     EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*cache, access(), true, false)));
