@@ -5,10 +5,6 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/Thread.h"
 
-namespace {
-const std::uint32_t SENSE_LENGTH = 32;
-}
-
 BmicCommand::BmicCommand() : m_noCache(false), m_passThrough(false), m_timeout(0), m_numMaxRetries(DEFAULT_MAX_RETRIES) {
     std::memset(&m_request, 0, sizeof m_request);
 }
@@ -31,12 +27,8 @@ bool BmicCommand::isRetryable(const std::uint8_t* sense) const {
 }
 
 bool BmicCommand::operator()(BMICDevice& device) {
-    ResetStatus();
     std::uint8_t sense[SENSE_LENGTH];
-    std::memset(sense, 0, sizeof sense);
-    m_request.senseBuffer = sense;
-    m_request.senseSize = SENSE_LENGTH;
-    m_request.timeout = m_timeout;
+    beginRun(m_request, sense, m_timeout);
 
     PreProcessCommand();
 
@@ -59,16 +51,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
 
     PostProcessCommand();
 
-    bool result;
-    if (m_request.lowLevelStatus != 0) {
-        m_lowLevelStatus = m_request.lowLevelStatus;
-        bCommandDelivered = false;
-        result = false;
-    } else if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
-        result = sent;
-    } else {
-        m_commandStatus = m_request.commandStatus;
-        m_scsiStatus = m_request.scsiStatus;
+    bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent, [&] {
         std::uint32_t senseLength = m_request.senseSize < SENSE_LENGTH ? m_request.senseSize : SENSE_LENGTH;
         // Only bytes the controller returned are read; descriptor-format
         // sense keeps its fields at its own places.
@@ -80,8 +63,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
             m_asc = at(descriptor ? 2 : 12);
             m_ascq = at(descriptor ? 3 : 13);
         }
-        result = m_commandStatus == 2 || m_commandStatus == 3;
-    }
+    });
     // The sense buffer lives only for this run.
     m_request.senseBuffer = nullptr;
     return result;

@@ -5,8 +5,16 @@
 // reversal of returned fields into host order.
 
 #include <cstdint>
+#include <cstring>
+
+// Declares a zeroed command block `cdb` of n bytes.
+#define VEK_CDB(n)       \
+    std::uint8_t cdb[n]; \
+    std::memset(cdb, 0, sizeof cdb)
 
 namespace CdbFields {
+
+inline std::uint8_t* bytesOf(void* page) { return static_cast<std::uint8_t*>(page); }
 
 inline void put16(std::uint8_t* at, std::uint32_t v) {
     at[0] = static_cast<std::uint8_t>(v >> 8);

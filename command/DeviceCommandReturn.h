@@ -49,11 +49,7 @@ bool executeCommand(Command& command, Device& device, Core::OperationReturn& res
 
 template <class Device>
 bool executeCommand(NVMECommand& command, Device& device, Core::OperationReturn& result) {
-    if (!static_cast<bool>(result))
-        return true;
-    if (Detail::run(command, device))
-        return true;
-    return Detail::publishFailure(command, result);
+    return executeCommand<NVMECommand, Device>(command, device, result);
 }
 
 void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result);

@@ -11,19 +11,9 @@
 using namespace Interface::SysMod::Command;
 using namespace CdbFields;
 
-#define VEK_CDB(n)       \
-    std::uint8_t cdb[n]; \
-    std::memset(cdb, 0, sizeof cdb)
-
 namespace {
 const std::uint8_t READ_BUFFER = 0x3C;
 const std::uint8_t WRITE_BUFFER = 0x3B;
-
-std::uint8_t* bytesOf(void* page) { return static_cast<std::uint8_t*>(page); }
-
-std::uint32_t returned(const SCSIRequest& request, std::uint32_t capacity) {
-    return request.bufferSize < capacity ? request.bufferSize : capacity;
-}
 
 void readBufferCdb(std::uint8_t* cdb, std::uint8_t mode, std::uint8_t bufferId, std::uint32_t length) {
     std::memset(cdb, 0, 10);

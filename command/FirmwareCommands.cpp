@@ -32,6 +32,12 @@ bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsig
     return send(false);
 }
 
+// Chunk offsets and lengths go out as 24-bit fields.
+bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize) {
+    return chunkSize != 0 && image != nullptr && size != 0 && size - 1 <= MAX_24BIT &&
+           (chunkSize < size ? chunkSize : size) <= MAX_24BIT;
+}
+
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
 int hexDigit(unsigned char c) {
@@ -108,8 +114,7 @@ bool FlashPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
     case DOWNLOAD_OFFSETS_AND_ACTIVATE:
     case DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE:
     case DOWNLOAD_OFFSETS_SAVE_DEFER_ACTIVATE:
-        // Offsets and lengths are 24-bit fields.
-        if (m_chunkSize == 0 || m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+        if (!chunksFit(m_image, m_size, m_chunkSize))
             return false;
         return sendChunks(*this, m_image, m_size, m_chunkSize,
                           [&](bool) { return SCSIWriteBuffer::sendCommand(device); });
@@ -170,7 +175,7 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
     case DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE:
     case VENDOR_SPECIFIC:
     case DOWNLOAD_OFFSETS_SAVE_DEFER_ACTIVATE:
-        if (m_chunkSize == 0 || m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+        if (!chunksFit(m_image, m_size, m_chunkSize))
             return false;
         return sendChunks(*this, m_image, m_size, m_chunkSize, [&](bool full) {
             lock();

@@ -11,11 +11,6 @@ using namespace CdbFields;
 namespace {
 const std::uint8_t INQUIRY = 0x12;
 
-// Bytes of a transfer of `capacity` that the device returned.
-std::uint32_t returned(const SCSIRequest& request, std::uint32_t capacity) {
-    return request.bufferSize < capacity ? request.bufferSize : capacity;
-}
-
 // Two hexadecimal digits a byte, no separator.
 std::string hexText(const std::uint8_t* bytes, unsigned int length) {
     std::string out;
@@ -24,18 +19,17 @@ std::string hexText(const std::uint8_t* bytes, unsigned int length) {
     return out;
 }
 
-void page83Cdb(std::uint8_t* cdb) {
+// The INQUIRY of one vital product data page.
+void vpdCdb(std::uint8_t* cdb, std::uint8_t page, std::uint8_t allocation) {
     std::memset(cdb, 0, 6);
     cdb[0] = INQUIRY;
     cdb[1] = 0x01;
-    cdb[2] = 0x83;
-    cdb[4] = VPDPage83::PAGE_SIZE;
+    cdb[2] = page;
+    cdb[4] = allocation;
 }
-} // namespace
 
-#define VEK_CDB(n)       \
-    std::uint8_t cdb[n]; \
-    std::memset(cdb, 0, sizeof cdb)
+void page83Cdb(std::uint8_t* cdb) { vpdCdb(cdb, 0x83, VPDPage83::PAGE_SIZE); }
+} // namespace
 
 bool ReportStandardInquiry::sendCommand(SCSIDevice& device) {
     VEK_CDB(6);
@@ -52,38 +46,26 @@ bool SCSIIdentify::sendCommand(SCSIDevice& device) {
 }
 
 bool SCSIReadVPDPage::sendCommand(SCSIDevice& device) {
-    VEK_CDB(6);
-    cdb[0] = INQUIRY;
-    cdb[1] = 0x01;
-    cdb[2] = m_page;
-    cdb[4] = static_cast<std::uint8_t>(m_length & 0xFF);
+    std::uint8_t cdb[6];
+    vpdCdb(cdb, m_page, static_cast<std::uint8_t>(m_length & 0xFF));
     return sendCdb(device, cdb, 6, TRANSFER_IN, m_buffer, m_length);
 }
 
 bool VPDPage80::sendCommand(SCSIDevice& device) {
-    VEK_CDB(6);
-    cdb[0] = INQUIRY;
-    cdb[1] = 0x01;
-    cdb[2] = 0x80;
-    cdb[4] = 0xFF;
+    std::uint8_t cdb[6];
+    vpdCdb(cdb, 0x80, 0xFF);
     return sendCdb(device, cdb, 6, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_page), sizeof m_page);
 }
 
 bool VPDPage86::sendCommand(SCSIDevice& device) {
-    VEK_CDB(6);
-    cdb[0] = INQUIRY;
-    cdb[1] = 0x01;
-    cdb[2] = 0x86;
-    cdb[4] = 0x40;
+    std::uint8_t cdb[6];
+    vpdCdb(cdb, 0x86, 0x40);
     return sendCdb(device, cdb, 6, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_page), sizeof m_page);
 }
 
 bool VPDPageD0::sendCommand(SCSIDevice& device) {
-    VEK_CDB(6);
-    cdb[0] = INQUIRY;
-    cdb[1] = 0x01;
-    cdb[2] = 0xD0;
-    cdb[4] = 0x3C;
+    std::uint8_t cdb[6];
+    vpdCdb(cdb, 0xD0, 0x3C);
     return sendCdb(device, cdb, 6, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_page), sizeof m_page);
 }
 

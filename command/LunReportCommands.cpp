@@ -14,10 +14,6 @@ namespace {
 // Longest list a report may announce.
 const std::uint32_t MAX_LIST_LENGTH = 1u << 24;
 
-std::uint32_t returned(const SCSIRequest& request, std::uint32_t capacity) {
-    return request.bufferSize < capacity ? request.bufferSize : capacity;
-}
-
 void putKey(std::uint8_t* at, const std::string& key) {
     std::memset(at, 0, 8);
     std::memcpy(at, key.data(), std::min<std::size_t>(key.size(), 8));

@@ -8,18 +8,8 @@
 using namespace Interface::SysMod::Command;
 using namespace CdbFields;
 
-#define VEK_CDB(n)       \
-    std::uint8_t cdb[n]; \
-    std::memset(cdb, 0, sizeof cdb)
-
 namespace {
 const std::uint8_t LOG_SENSE = 0x4D;
-
-std::uint32_t returned(const SCSIRequest& request, std::uint32_t capacity) {
-    return request.bufferSize < capacity ? request.bufferSize : capacity;
-}
-
-std::uint8_t* bytesOf(void* page) { return static_cast<std::uint8_t*>(page); }
 
 // The LOG SENSE of one page: byte 2 page control and code, bytes 5-6 the
 // parameter pointer, bytes 7-8 the allocation length.

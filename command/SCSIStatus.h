@@ -6,6 +6,7 @@
 // to through two process-wide description tables.
 
 #include <cstdint>
+#include <cstring>
 
 #include "command/CommandStatus.h"
 #include "foundation/Containers.h"
@@ -74,6 +75,40 @@ public:
 protected:
     // Clears every field for a new run and marks it delivered.
     void ResetStatus();
+
+    // Sense bytes a run gives the transport room for.
+    enum : std::uint32_t { SENSE_LENGTH = 32 };
+
+    // Starts a run: clears the status, points the request at the run's
+    // cleared sense buffer of SENSE_LENGTH bytes and sets its timeout.
+    template <class Request>
+    void beginRun(Request& request, std::uint8_t* sense, std::uint32_t timeout) {
+        ResetStatus();
+        std::memset(sense, 0, SENSE_LENGTH);
+        request.senseBuffer = sense;
+        request.senseSize = SENSE_LENGTH;
+        request.timeout = timeout;
+    }
+
+    // Takes the statuses a run ended with and gives the run's result: false
+    // after a transport failure; the send's own result when nothing was
+    // reported; otherwise, once decodeSense has filled the sense fields,
+    // true only for a data underrun or overrun.
+    template <class DecodeSense>
+    bool settleRun(std::int32_t lowLevelStatus, std::uint16_t commandStatus, std::uint8_t scsiStatus, bool sent,
+                   DecodeSense decodeSense) {
+        if (lowLevelStatus != 0) {
+            m_lowLevelStatus = lowLevelStatus;
+            bCommandDelivered = false;
+            return false;
+        }
+        if (commandStatus == 0 && scsiStatus == 0)
+            return sent;
+        m_commandStatus = commandStatus;
+        m_scsiStatus = scsiStatus;
+        decodeSense();
+        return m_commandStatus == 2 || m_commandStatus == 3;
+    }
 
     bool bCommandDelivered;
     std::int32_t m_lowLevelStatus;

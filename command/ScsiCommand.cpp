@@ -4,10 +4,6 @@
 
 using namespace Interface::SysMod::Command;
 
-namespace {
-const std::uint32_t SENSE_LENGTH = 32;
-}
-
 ScsiCommand::ScsiCommand() : m_noCache(false), m_passThrough(false), m_timeout(0) {
     std::memset(&m_request, 0, sizeof m_request);
 }
@@ -59,28 +55,13 @@ void ScsiCommand::decodeSense(const std::uint8_t* sense, std::uint32_t length) {
 }
 
 bool ScsiCommand::operator()(SCSIDevice& device) {
-    ResetStatus();
     std::uint8_t sense[SENSE_LENGTH];
-    std::memset(sense, 0, sizeof sense);
-    m_request.senseBuffer = sense;
-    m_request.senseSize = SENSE_LENGTH;
-    m_request.timeout = m_timeout;
+    beginRun(m_request, sense, m_timeout);
 
     bool sent = sendCommand(device);
 
-    bool result;
-    if (m_request.lowLevelStatus != 0) {
-        m_lowLevelStatus = m_request.lowLevelStatus;
-        bCommandDelivered = false;
-        result = false;
-    } else if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
-        result = sent;
-    } else {
-        m_commandStatus = m_request.commandStatus;
-        m_scsiStatus = m_request.scsiStatus;
-        decodeSense(sense, m_request.senseSize);
-        result = m_commandStatus == 2 || m_commandStatus == 3;
-    }
+    bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent,
+                            [&] { decodeSense(sense, m_request.senseSize); });
     m_request.senseBuffer = nullptr;
     return result;
 }

@@ -82,7 +82,8 @@ bool RIS::ReadRIS() {
 
     const unsigned int perRead = blocks % BLOCKS_PER_READ == 0 ? static_cast<unsigned int>(BLOCKS_PER_READ) : 1u;
     const unsigned int bytesPerRead = perRead * blockSize;
-    const bool sixteen = lba >= (1ull << 32);
+    // READ(10) only when every block of the area has a 32-bit address.
+    const bool sixteen = lba >= (1ull << 32) || blocks > (1ull << 32) - lba;
     SCSIDevice& device = *m_drive;
     bool ok = true;
     for (unsigned long long done = 0; done < blocks; done += perRead, lba += perRead) {

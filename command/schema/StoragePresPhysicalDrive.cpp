@@ -1,5 +1,6 @@
 #include "command/schema/StoragePresPhysicalDrive.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,7 +73,11 @@ std::string marketingBlocksFor(Core::Device& drive) {
     if (blockSize == 0)
         return std::string();
 
-    double value = std::atof(total.c_str()) * blockSize;
+    double exact = std::atof(total.c_str());
+    // "inf" and "nan" read as numbers but are no block count.
+    if (!std::isfinite(exact))
+        exact = 0;
+    double value = exact * blockSize;
     unsigned int divisions = 0;
     while (value >= 1000.0) {
         value /= 1000.0;

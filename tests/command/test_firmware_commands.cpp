@@ -81,6 +81,13 @@ TEST_F(FirmwareCommands, DownloadsThatAreRefused) {
     // Not a whole number of 512-byte blocks.
     FlashATAPhysicalDriveFirmware ataPartial(image.data(), size, chunk);
     EXPECT_FALSE(ataPartial(sata));
+    // A chunk of 2^24 bytes has no 24-bit length.
+    std::vector<unsigned char> big(1u << 24, 1);
+    const unsigned int bigSize = 1u << 24;
+    FlashPhysicalDriveFirmware tooLong(FlashPhysicalDriveFirmware::VENDOR_SPECIFIC, big.data(), bigSize, bigSize, 0);
+    EXPECT_FALSE(tooLong(drive));
+    FlashSESFirmware sesTooLong(FlashSESFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, big.data(), bigSize, bigSize, 0);
+    EXPECT_FALSE(sesTooLong(sep));
     EXPECT_EQ(Sent(), 0u);
 }
 

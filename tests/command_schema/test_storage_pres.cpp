@@ -48,6 +48,8 @@ TEST(MarketingBlocks, TableAndRoundingRule) {
         {"2400", "512", "2460"},
         // Not a number: 0 blocks.
         {"many", "512", "10"},
+        {"inf", "512", "10"},
+        {"nan", "512", "10"},
         {" 4096", " 512", "4100"},
     };
     for (const Case& c : cases) {
