@@ -67,6 +67,18 @@ protected:
         DevicePtr owner = this->hasParent() ? finder(this->pParent()) : DevicePtr();
         return owner.get() ? owner->toString() : std::string();
     }
+    // Kinds whose identity is their unique text: the other device is of
+    // this kind and names itself the same.
+    bool sameKindAndText(const Core::Device& other) const {
+        return sameKind(other) != nullptr && other.toString() == this->toString();
+    }
+    // The other device publishes the type value and both carry the number
+    // attribute with the same text (kinds that tell themselves apart by
+    // their type attribute rather than by their class).
+    bool sameTypeAndNumber(const Core::Device& other, const char* type, const char* number) const {
+        return other.hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, type) && this->hasAttribute(number) &&
+               other.hasAttribute(number) && this->getValueFor(number) == other.getValueFor(number);
+    }
     // The other device when it is of this kind, else null.
     static const Derived* sameKind(const Core::Device& other) { return dynamic_cast<const Derived*>(&other); }
     static Derived* sameKind(const DevicePtr& other) { return dynamic_cast<Derived*>(other.get()); }

@@ -235,27 +235,30 @@ std::string ArrayController::cacheDisableCode(const unsigned short& code) {
     return unknown;
 }
 
-std::string ArrayController::expandPriority(const unsigned short& logicalDriveCount, const unsigned char& priority) {
+namespace {
+
+// Low for 0, medium up to 117, high above; medium while no logical drive is configured.
+const char* priorityLevel(unsigned short logicalDriveCount, unsigned char priority, const char* low, const char* medium,
+                          const char* high) {
     if (logicalDriveCount == 0)
-        return "ATTR_VALUE_EXPAND_PRIORITY_MEDIUM";
+        return medium;
     if (priority == 0)
-        return "ATTR_VALUE_EXPAND_PRIORITY_LOW";
-    if (priority <= 117)
-        return "ATTR_VALUE_EXPAND_PRIORITY_MEDIUM";
-    return "ATTR_VALUE_EXPAND_PRIORITY_HIGH";
+        return low;
+    return priority <= 117 ? medium : high;
+}
+
+} // namespace
+
+std::string ArrayController::expandPriority(const unsigned short& logicalDriveCount, const unsigned char& priority) {
+    return priorityLevel(logicalDriveCount, priority, "ATTR_VALUE_EXPAND_PRIORITY_LOW", "ATTR_VALUE_EXPAND_PRIORITY_MEDIUM",
+                         "ATTR_VALUE_EXPAND_PRIORITY_HIGH");
 }
 
 std::string ArrayController::rebuildPriority(bool rapidRebuildSupported, const unsigned short& logicalDriveCount,
                                              const unsigned char& priority) {
-    if (!rapidRebuildSupported) {
-        if (logicalDriveCount == 0)
-            return "ATTR_VALUE_REBUILD_PRIORITY_MEDIUM";
-        if (priority == 0)
-            return "ATTR_VALUE_REBUILD_PRIORITY_LOW";
-        if (priority <= 117)
-            return "ATTR_VALUE_REBUILD_PRIORITY_MEDIUM";
-        return "ATTR_VALUE_REBUILD_PRIORITY_HIGH";
-    }
+    if (!rapidRebuildSupported)
+        return priorityLevel(logicalDriveCount, priority, "ATTR_VALUE_REBUILD_PRIORITY_LOW",
+                             "ATTR_VALUE_REBUILD_PRIORITY_MEDIUM", "ATTR_VALUE_REBUILD_PRIORITY_HIGH");
     if (logicalDriveCount == 0)
         return "ATTR_VALUE_REBUILD_PRIORITY_RAPID_HIGH";
     if (priority <= 64)

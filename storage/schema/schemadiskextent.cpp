@@ -29,9 +29,7 @@ std::string DiskExtent::toStringImpl() const {
 }
 
 bool DiskExtent::operator==(const Core::Device& other) const {
-    return other.hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, DE::ATTR_VALUE_TYPE_DISK_EXTENT) &&
-           hasAttribute(DE::ATTR_NAME_DISK_EXTENT_NUMBER) && other.hasAttribute(DE::ATTR_NAME_DISK_EXTENT_NUMBER) &&
-           getValueFor(DE::ATTR_NAME_DISK_EXTENT_NUMBER) == other.getValueFor(DE::ATTR_NAME_DISK_EXTENT_NUMBER);
+    return sameTypeAndNumber(other, DE::ATTR_VALUE_TYPE_DISK_EXTENT, DE::ATTR_NAME_DISK_EXTENT_NUMBER);
 }
 
 } // namespace Schema

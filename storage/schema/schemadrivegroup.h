@@ -37,9 +37,7 @@ public:
     }
 
     bool operator==(const Core::Device& other) const override {
-        return other.hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, Names::TYPE_VALUE) &&
-               this->hasAttribute(Names::NUMBER_NAME) && other.hasAttribute(Names::NUMBER_NAME) &&
-               this->getValueFor(Names::NUMBER_NAME) == other.getValueFor(Names::NUMBER_NAME);
+        return this->sameTypeAndNumber(other, Names::TYPE_VALUE, Names::NUMBER_NAME);
     }
 
     // A rediscovered group of the same kind brings its drive list.

@@ -51,7 +51,7 @@ std::string HostBusAdapter::toStringImpl() const {
 }
 
 bool HostBusAdapter::operator==(const Core::Device& other) const {
-    return sameKind(other) != nullptr && other.toString() == toString();
+    return sameKindAndText(other);
 }
 
 } // namespace Schema

@@ -18,7 +18,7 @@ std::string RemoteVolume::toStringImpl() const {
 }
 
 bool RemoteVolume::operator==(const Core::Device& other) const {
-    return sameKind(other) != nullptr && other.toString() == toString();
+    return sameKindAndText(other);
 }
 
 } // namespace Schema

@@ -17,7 +17,7 @@ std::string Tasks::toStringImpl() const {
 }
 
 bool Tasks::operator==(const Core::Device& other) const {
-    return sameKind(other) != nullptr && other.toString() == toString();
+    return sameKindAndText(other);
 }
 
 } // namespace Schema

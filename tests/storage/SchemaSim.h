@@ -5,46 +5,32 @@
 // logical drives 0 and 1, and the schema tree of root, controller, array
 // and logical drives over it, with the logical drives' blocks kept.
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <string>
 
-#include "foundation/DebugLogger.h"
-#include "sim/Host.h"
 #include "sim/emulator/BlockStore.h"
 #include "storage/schema/drivemap.h"
 #include "storage/schema/schemaarray.h"
 #include "storage/schema/schemaarraycontroller.h"
 #include "storage/schema/schemalogicaldrive.h"
 #include "storage/schema/schemamodroot.h"
-#include "system/sysmodutils.h"
+#include "tests/command/CissSimHost.h"
 
 namespace SchemaSim {
 
 inline Sim::Scenario Scenario() {
-    Sim::Scenario s;
-    std::string error;
-    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32",
+    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32",
         "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
                    {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],
         "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"],
                     "logicalDrives": [{"number": 1, "raid": "1", "blocks": 100000}, {"number": 2, "raid": "1", "blocks": 100000},
-                                      {"number": 3, "raid": "1", "blocks": 100000}]}]}]})",
-                                   s, error);
-    EXPECT_TRUE(ok) << error;
-    return s;
+                                      {"number": 3, "raid": "1", "blocks": 100000}]}]}]})");
 }
 
+// A handle of a device behind the controller.
 inline std::string Handle(const std::string& address, const std::string& type) {
-    Core::SysMod::PropertyTable t;
-    t[Core::SysMod::PROP_DEVICE_BASE_ID] = "CTRL-S1";
-    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/ciss0";
-    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "0";
-    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = address;
-    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "CISS:0000000000000000";
-    t[Core::SysMod::PROP_DEVICE_TYPE] = type;
-    return Core::SysMod::toDeviceInfo(t);
+    return CissSim::Handle("CTRL-S1", address, type);
 }
 
 // The LUN address of logical drive n: its number in the first two bytes, 40h in the fourth.
@@ -54,16 +40,12 @@ inline std::string LogicalDriveAddress(unsigned short n) {
     return text;
 }
 
-class Tree : public ::testing::Test {
+class Tree : public CissSim::Test {
 protected:
-    Tree() : sim(Scenario()) {}
+    Tree() : CissSim::Test(Scenario()) {}
 
     void SetUp() override {
-        sim.Install();
-        Sim::DeviceBinding driver;
-        driver.controller = 0;
-        driver.transport = "ciss";
-        sim.AddCharDevice("/dev/ciss0", 104, 0, driver);
+        CissSim::Test::SetUp();
         Sim::InstallLogicalDriveStore(sim);
         sim.Controllers().ClearHistory();
 
@@ -75,7 +57,6 @@ protected:
         for (unsigned short n = 0; n < 2; ++n)
             drives[n] = addDrive(array, n);
     }
-    void TearDown() override { Common::DebugLogger::UnRegisterAllDebugOutputStreams(); }
 
     Schema::DevicePtr addArray(unsigned short number, std::initializer_list<unsigned int> lds) {
         const BMICDevice& units = *dynamic_cast<BMICDevice*>(controller.get());
@@ -99,7 +80,6 @@ protected:
     Schema::LogicalDrive& ld(unsigned short n) { return *dynamic_cast<Schema::LogicalDrive*>(drives[n].get()); }
     BMICDevice& access() { return *dynamic_cast<BMICDevice*>(controller.get()); }
 
-    Sim::Host sim;
     Schema::DevicePtr root, controller, array;
     Schema::DevicePtr drives[2];
 };
