@@ -176,48 +176,39 @@ public:
     NoTransferControllerCommand() : ControllerCommand<Trait>(Interface::SysMod::Command::TRANSFER_NONE) {}
 };
 
-namespace ControllerCommandDetail {
-// Drive number placement: its low byte in the address's most significant
-// byte, its high byte in the extension byte.
-template <class Command>
-void placeDriveNumber(Command& command, unsigned short driveNumber) {
-    command.SetAddress(static_cast<unsigned int>(driveNumber & 0xFF) << 24);
-    command.SetExtensionByte(static_cast<unsigned char>(driveNumber >> 8));
-}
-} // namespace ControllerCommandDetail
-
-template <class Trait, bool Identify>
-class SensePhysicalDriveCommand : public SenseControllerCommand<Trait> {
+// A sense or set controller command for one physical drive: the drive
+// number's low byte in the address's most significant byte, its high byte in
+// the extension byte.
+template <class Base>
+class PhysicalDriveCommandOf : public Base {
 public:
-    typedef typename SenseControllerCommand<Trait>::Payload Payload;
-    explicit SensePhysicalDriveCommand(unsigned short driveNumber) : m_driveNumber(driveNumber) {
-        ControllerCommandDetail::placeDriveNumber(*this, driveNumber);
-    }
-    SensePhysicalDriveCommand(unsigned short driveNumber, const Payload& payload)
-        : SenseControllerCommand<Trait>(payload), m_driveNumber(driveNumber) {
-        ControllerCommandDetail::placeDriveNumber(*this, driveNumber);
+    typedef typename Base::Payload Payload;
+    explicit PhysicalDriveCommandOf(unsigned short driveNumber) : m_driveNumber(driveNumber) { place(); }
+    PhysicalDriveCommandOf(unsigned short driveNumber, const Payload& payload)
+        : Base(payload), m_driveNumber(driveNumber) {
+        place();
     }
     unsigned short DriveNumber() const { return m_driveNumber; }
 
 private:
+    void place() {
+        this->SetAddress(static_cast<unsigned int>(m_driveNumber & 0xFF) << 24);
+        this->SetExtensionByte(static_cast<unsigned char>(m_driveNumber >> 8));
+    }
+
     unsigned short m_driveNumber;
 };
 
-template <class Trait, bool Flag>
-class SetPhysicalDriveCommand : public SetControllerCommand<Trait> {
+template <class Trait, bool Identify>
+class SensePhysicalDriveCommand : public PhysicalDriveCommandOf<SenseControllerCommand<Trait> > {
 public:
-    typedef typename SetControllerCommand<Trait>::Payload Payload;
-    explicit SetPhysicalDriveCommand(unsigned short driveNumber) : m_driveNumber(driveNumber) {
-        ControllerCommandDetail::placeDriveNumber(*this, driveNumber);
-    }
-    SetPhysicalDriveCommand(unsigned short driveNumber, const Payload& payload)
-        : SetControllerCommand<Trait>(payload), m_driveNumber(driveNumber) {
-        ControllerCommandDetail::placeDriveNumber(*this, driveNumber);
-    }
-    unsigned short DriveNumber() const { return m_driveNumber; }
+    using PhysicalDriveCommandOf<SenseControllerCommand<Trait> >::PhysicalDriveCommandOf;
+};
 
-private:
-    unsigned short m_driveNumber;
+template <class Trait, bool Flag>
+class SetPhysicalDriveCommand : public PhysicalDriveCommandOf<SetControllerCommand<Trait> > {
+public:
+    using PhysicalDriveCommandOf<SetControllerCommand<Trait> >::PhysicalDriveCommandOf;
 };
 
 // A sense command whose address is the fixed sub-command N.

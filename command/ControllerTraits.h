@@ -130,29 +130,13 @@ VEK_CONTROLLER_TRAIT(ToggleActiveRomTrait, 0xFC, _NO_PAYLOAD)
 VEK_CONTROLLER_TRAIT_HOOK(IdentifyLogicalDriveTrait, 0x10, _IDENTIFY_LOGICAL_DRIVE)
 VEK_CONTROLLER_TRAIT_HOOK(SenseLogicalDriveStatusTrait, 0x12, _LOGICAL_DRIVE_STATUS)
 VEK_CONTROLLER_TRAIT_HOOK(SenseLogicalDriveConfigurationTrait, 0x50, _LOGICAL_DRIVE_CONFIG)
-struct SetLogicalDriveConfigurationTrait {
-    static constexpr unsigned char Opcode = 0x51;
-    typedef PayloadStructure::_LOGICAL_DRIVE_CONFIG PayloadType;
-    static void ProcessBuffer(PayloadType* payload, Interface::SysMod::Command::EnTransferType type);
-};
+VEK_CONTROLLER_TRAIT_HOOK(SetLogicalDriveConfigurationTrait, 0x51, _LOGICAL_DRIVE_CONFIG)
 VEK_CONTROLLER_TRAIT(BypassVolumeStateTrait, 0x52, _NO_PAYLOAD)
-struct ChangeLogicalDriveConfigurationTrait {
-    static constexpr unsigned char Opcode = 0x54;
-    typedef PayloadStructure::_LOGICAL_DRIVE_CONFIG PayloadType;
-    static void ProcessBuffer(PayloadType* payload, Interface::SysMod::Command::EnTransferType type);
-};
-struct SenseOriginalLogicalDriveConfigurationTrait {
-    static constexpr unsigned char Opcode = 0x55;
-    typedef PayloadStructure::_LOGICAL_DRIVE_CONFIG PayloadType;
-    static void ProcessBuffer(PayloadType* payload, Interface::SysMod::Command::EnTransferType type);
-};
+VEK_CONTROLLER_TRAIT_HOOK(ChangeLogicalDriveConfigurationTrait, 0x54, _LOGICAL_DRIVE_CONFIG)
+VEK_CONTROLLER_TRAIT_HOOK(SenseOriginalLogicalDriveConfigurationTrait, 0x55, _LOGICAL_DRIVE_CONFIG)
 VEK_CONTROLLER_TRAIT(LabelLogicalDriveTrait, 0x57, _LABEL_LOGICAL_DRIVE)
 VEK_CONTROLLER_TRAIT(MirrorDrivePairInfoTrait, 0x5D, _MIRROR_DRIVE_PAIR_INFO)
-struct JoinSplitLogicalDriveTrait {
-    static constexpr unsigned char Opcode = 0x5E;
-    typedef PayloadStructure::_LOGICAL_DRIVE_CONFIG PayloadType;
-    static void ProcessBuffer(PayloadType* payload, Interface::SysMod::Command::EnTransferType type);
-};
+VEK_CONTROLLER_TRAIT_HOOK(JoinSplitLogicalDriveTrait, 0x5E, _LOGICAL_DRIVE_CONFIG)
 VEK_CONTROLLER_TRAIT(AcceptMediaExchangeTrait, 0xE0, _NO_PAYLOAD)
 
 // Encryption commands (opcode 1Eh).

@@ -29,6 +29,27 @@ void vpdCdb(std::uint8_t* cdb, std::uint8_t page, std::uint8_t allocation) {
 }
 
 void page83Cdb(std::uint8_t* cdb) { vpdCdb(cdb, 0x83, VPDPage83::PAGE_SIZE); }
+// The READ or WRITE of 10 or 16 bytes for length bytes in blocks of
+// blockSize; false when there is no block size or the block count does not
+// fit its field (the transfer would not be the whole buffer).
+bool blockCdb(std::uint8_t* cdb, unsigned int cdbLength, std::uint8_t opcode, std::uint64_t lba,
+              std::uint32_t length, std::uint32_t blockSize) {
+    if (blockSize == 0)
+        return false;
+    std::uint32_t blocks = length / blockSize;
+    std::memset(cdb, 0, cdbLength);
+    cdb[0] = opcode;
+    if (cdbLength == 10) {
+        if (blocks > 0xFFFF)
+            return false;
+        put32(cdb + 2, static_cast<std::uint32_t>(lba));
+        put16(cdb + 7, blocks);
+    } else {
+        put64(cdb + 2, lba);
+        put32(cdb + 10, blocks);
+    }
+    return true;
+}
 } // namespace
 
 bool ReportStandardInquiry::sendCommand(SCSIDevice& device) {
@@ -166,40 +187,30 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device) {
 }
 
 bool SCSIRead10::sendCommand(SCSIDevice& device) {
-    if (m_blockSize == 0)
+    std::uint8_t cdb[10];
+    if (!blockCdb(cdb, sizeof cdb, 0x28, m_lba, m_length, m_blockSize))
         return false;
-    VEK_CDB(10);
-    cdb[0] = 0x28;
-    put32(cdb + 2, m_lba);
-    put16(cdb + 7, m_length / m_blockSize);
     return sendCdb(device, cdb, 10, TRANSFER_IN, m_buffer, m_length);
 }
 
 bool SCSIWrite10::sendCommand(SCSIDevice& device) {
-    VEK_CDB(10);
-    cdb[0] = 0x2A;
-    put32(cdb + 2, m_lba);
-    put16(cdb + 7, m_length / 512);
+    std::uint8_t cdb[10];
+    if (!blockCdb(cdb, sizeof cdb, 0x2A, m_lba, m_length, 512))
+        return false;
     return sendCdb(device, cdb, 10, TRANSFER_OUT, m_buffer, m_length);
 }
 
 bool SCSIRead16::sendCommand(SCSIDevice& device) {
-    if (m_blockSize == 0)
+    std::uint8_t cdb[16];
+    if (!blockCdb(cdb, sizeof cdb, 0x88, m_lba, m_length, m_blockSize))
         return false;
-    VEK_CDB(16);
-    cdb[0] = 0x88;
-    put64(cdb + 2, m_lba);
-    put32(cdb + 10, m_length / m_blockSize);
     return sendCdb(device, cdb, 16, TRANSFER_IN, m_buffer, m_length);
 }
 
 bool SCSIWrite16::sendCommand(SCSIDevice& device) {
-    if (m_blockSize == 0)
+    std::uint8_t cdb[16];
+    if (!blockCdb(cdb, sizeof cdb, 0x8A, m_lba, m_length, m_blockSize))
         return false;
-    VEK_CDB(16);
-    cdb[0] = 0x8A;
-    put64(cdb + 2, m_lba);
-    put32(cdb + 10, m_length / m_blockSize);
     return sendCdb(device, cdb, 16, TRANSFER_OUT, m_buffer, m_length);
 }
 

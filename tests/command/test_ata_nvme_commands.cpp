@@ -121,6 +121,41 @@ TEST(NVMECommands, TransportFailurePublishesLowLevelStatus) {
 }
 
 namespace {
+// A drive that carries every command and completes it with one status.
+struct CompletingNVMEDevice : NVMEDevice {
+    std::uint16_t completion = 0;
+    mutable std::uint32_t lastNamespace = 0;
+    bool sendNVMECommand(NVMECommand& command) const override {
+        lastNamespace = command.Request().command[NVMECommand::WORD_NAMESPACE];
+        command.Request().status = completion;
+        return true;
+    }
+};
+} // namespace
+
+TEST(NVMECommands, ARejectedCommandPublishesItsCompletionStatus) {
+    CompletingNVMEDevice drive;
+    drive.completion = 0x0B;   // invalid namespace
+    NVMEIdentifyNamespace identify;
+    Core::OperationReturn result;
+    EXPECT_FALSE(DeviceCommandReturn::executeCommand(identify, drive, result));
+    EXPECT_EQ(drive.lastNamespace, 1u);
+    namespace OR = Interface::ZELTMod::OperationReturn;
+    EXPECT_FALSE(result.hasAttribute(OR::ATTR_NAME_LOW_LEVEL_STATUS));
+    EXPECT_EQ(result.getValueFor(OR::ATTR_NAME_SCSI_COMMAND_STATUS), "11");
+    EXPECT_EQ(result.getValueFor(OR::ATTR_NAME_NVME_COMMAND_STATUS), "11");
+    EXPECT_EQ(result.getValueFor(OR::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(identify.m_identify->bytes[0], 0x55);
+    EXPECT_EQ(identify.m_identify->bytes[4095], 0x55);
+
+    // A later command on the failed return is not sent.
+    drive.lastNamespace = 0;
+    NVMEIdentifyController controller;
+    EXPECT_TRUE(DeviceCommandReturn::executeCommand(controller, drive, result));
+    EXPECT_EQ(drive.lastNamespace, 0u);
+}
+
+namespace {
 // Keeps the requests the command hands to the device.
 struct RecordingCSMIDevice : CSMIDevice {
     mutable std::vector<bool> pauses;

@@ -79,7 +79,7 @@ TEST_F(InquiryCommands, CommandBlocksAndTransfers) {
     }
 }
 
-TEST_F(InquiryCommands, BlockSizeZeroSendsNothing) {
+TEST_F(InquiryCommands, TransfersWithoutABlockCountSendNothing) {
     READ_CAPACITY_10 unused;
     (void)unused;
     SCSIRead10 read10(0, g_buffer, 512, 0);
@@ -88,6 +88,12 @@ TEST_F(InquiryCommands, BlockSizeZeroSendsNothing) {
     EXPECT_FALSE(read10(drive));
     EXPECT_FALSE(read16(drive));
     EXPECT_FALSE(write16(drive));
+    // 65536 blocks have no READ(10) or WRITE(10) count.
+    std::vector<unsigned char> big(65536u * 512u, 0);
+    SCSIRead10 read10Big(0, big.data(), static_cast<unsigned int>(big.size()), 512);
+    SCSIWrite10 write10Big(0, big.data(), static_cast<unsigned int>(big.size()));
+    EXPECT_FALSE(read10Big(drive));
+    EXPECT_FALSE(write10Big(drive));
     EXPECT_EQ(Sent(), 0u);
 }
 
