@@ -1,9 +1,13 @@
 #ifndef VEK_TESTS_STORAGE_SCHEMAFAKES_H
 #define VEK_TESTS_STORAGE_SCHEMAFAKES_H
 
-// A controller access with chosen unit limits that sends nothing.
+// A controller access with chosen unit limits that sends nothing, and
+// drive maps of such a controller.
+
+#include <initializer_list>
 
 #include "command/BMICDevice.h"
+#include "storage/schema/drivemap.h"
 
 namespace TestKinds {
 
@@ -20,6 +24,16 @@ private:
     unsigned short m_logical;
     unsigned short m_physical;
 };
+
+// A map of a 32-logical, 128-physical unit controller with the numbers set.
+template <class Map>
+Map mapOf(std::initializer_list<unsigned int> numbers) {
+    Units units(32, 128);
+    Map map(units);
+    for (unsigned int n : numbers)
+        map.set(n);
+    return map;
+}
 
 } // namespace TestKinds
 

@@ -9,6 +9,7 @@
 
 #include "storage/schema/drivemap.h"
 #include "storage/schema/schemamodroot.h"
+#include "tests/storage/SchemaFakes.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace SchemaTrees {
@@ -27,22 +28,9 @@ struct Tree {
     }
 };
 
-// The unit limits of a controller with up to 128 drives; it sends nothing.
-class SmallController : public BMICDevice {
-public:
-    unsigned short maxLogicalUnits() const override { return 32; }
-    unsigned short maxPhysicalUnits() const override { return 128; }
-    bool sendBMICCommand(BmicCommand&) const override { return false; }
-    unsigned int readSizeFromCacheFor(const unsigned char&) override { return 0; }
-    unsigned int WriteSizeToCacheFor(const unsigned char&, const unsigned int& size) override { return size; }
-};
-
-// A drive map of such a controller with the given drive numbers set.
+// A drive map of a controller with up to 128 drives with the given drive numbers set.
 inline PhysicalDriveMap driveMap(std::initializer_list<unsigned int> numbers) {
-    PhysicalDriveMap map{SmallController()};
-    for (unsigned int n : numbers)
-        map.set(n);
-    return map;
+    return TestKinds::mapOf<PhysicalDriveMap>(numbers);
 }
 
 } // namespace SchemaTrees

@@ -24,18 +24,8 @@ DevicePtr controllerOf(const std::string& id, unsigned short logical = 32, unsig
     return DevicePtr(new ArrayController("handle", false, logical, physical, id));
 }
 
-// A map of a 32-logical, 128-physical unit controller with the numbers set.
-template <class Map>
-Map mapOf(std::initializer_list<unsigned int> numbers) {
-    TestKinds::Units units(32, 128);
-    Map map(units);
-    for (unsigned int n : numbers)
-        map.set(n);
-    return map;
-}
-
-PhysicalDriveMap drives(std::initializer_list<unsigned int> numbers) { return mapOf<PhysicalDriveMap>(numbers); }
-LogicalDriveMap lds(std::initializer_list<unsigned int> numbers) { return mapOf<LogicalDriveMap>(numbers); }
+PhysicalDriveMap drives(std::initializer_list<unsigned int> numbers) { return TestKinds::mapOf<PhysicalDriveMap>(numbers); }
+LogicalDriveMap lds(std::initializer_list<unsigned int> numbers) { return TestKinds::mapOf<LogicalDriveMap>(numbers); }
 
 DevicePtr arrayOf(unsigned short number, const LogicalDriveMap& l, const PhysicalDriveMap& data,
                   Array::ArraySpareType spare = Array::SPARE_TYPE_DEDICATED) {
