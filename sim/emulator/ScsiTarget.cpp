@@ -68,6 +68,10 @@ Target FindTarget(Request& request) {
     return t;
 }
 
+void PutField(std::vector<std::uint8_t>& v, std::size_t at, std::uint64_t x, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (8 * (bytes - 1 - i)));
+}
+
 std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes) {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < bytes; ++i)
