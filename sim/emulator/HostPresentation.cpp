@@ -30,9 +30,8 @@ std::string HexOf(const std::uint8_t* b, std::size_t n) {
 }
 
 void FromHex(const std::string& hex, std::uint8_t* out, std::size_t n) {
-    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0; };
-    for (std::size_t i = 0; i < n && 2 * i + 1 < hex.size(); ++i)
-        out[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    std::vector<std::uint8_t> bytes = HexToBytes(hex);
+    std::copy_n(bytes.begin(), std::min(n, bytes.size()), out);
 }
 
 bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {

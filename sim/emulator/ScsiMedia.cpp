@@ -29,13 +29,7 @@ std::vector<std::uint8_t> HexOption(const nlohmann::json* options, const std::st
     if (options == nullptr || !options->is_object() || !options->contains(name) || !(*options)[name].is_string())
         return out;
     present = true;
-    std::string hex = (*options)[name].get<std::string>();
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(digit(hex[i]) * 16 + digit(hex[i + 1])));
-    return out;
+    return HexToBytes((*options)[name].get<std::string>());
 }
 
 // An 8-byte NAA 5 identifier made from a text.
