@@ -65,6 +65,12 @@ bool DriveMap::sharesAny(const DriveMap& other) const {
     return false;
 }
 
+void DriveMap::takeAllBits(const DriveMap& bits) {
+    resize(bits.byteSize());
+    if (m_byteSize > 0)
+        std::memcpy(m_bitmap.bytes(), bits.bytes(), m_byteSize);
+}
+
 bool DriveMap::locate(const unsigned char* payload, unsigned int length, unsigned int& position) const {
     if (payload == nullptr)
         return false;
@@ -94,12 +100,7 @@ PhysicalDriveMap::PhysicalDriveMap(const BMICDevice& controller) {
     resize(unitsBytes(controller.maxPhysicalUnits(), 128, 16));
 }
 
-PhysicalDriveMap::PhysicalDriveMap(const DriveMap& bits) {
-    resize(bits.byteSize());
-    for (unsigned int i = 0; i < bits.size(); ++i)
-        if (bits.isSet(i))
-            set(i);
-}
+PhysicalDriveMap::PhysicalDriveMap(const DriveMap& bits) { takeAllBits(bits); }
 
 LogicalDriveMap::LogicalDriveMap() {}
 
@@ -107,9 +108,4 @@ LogicalDriveMap::LogicalDriveMap(const BMICDevice& controller) {
     resize(unitsBytes(controller.maxLogicalUnits(), 32, 4));
 }
 
-LogicalDriveMap::LogicalDriveMap(const DriveMap& bits) {
-    resize(bits.byteSize());
-    for (unsigned int i = 0; i < bits.size(); ++i)
-        if (bits.isSet(i))
-            set(i);
-}
+LogicalDriveMap::LogicalDriveMap(const DriveMap& bits) { takeAllBits(bits); }

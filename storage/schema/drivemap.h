@@ -50,6 +50,8 @@ protected:
     bool locate(const unsigned char* payload, unsigned int length, unsigned int& position) const;
     // Sets the byte size and a zero bitmap.
     void resize(unsigned int byteSize);
+    // The other map's byte size and bits; the other fields stay.
+    void takeAllBits(const DriveMap& bits);
 
     Common::copy_ptr<unsigned char> m_bitmap;
     unsigned int m_payloadOffset;

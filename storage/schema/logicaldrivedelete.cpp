@@ -58,6 +58,11 @@ bool isDataArray(const Core::Device& d) {
            !d.hasAttributeAndIs(A::ATTR_NAME_ARRAY_TYPE, A::ATTR_VALUE_ARRAY_TYPE_CACHE);
 }
 
+void keepFirstFailure(Core::OperationReturn& result, const Core::OperationReturn& step) {
+    if (result && !step)
+        result = step;
+}
+
 // Takes the drive out of the controller's boot-volume settings.
 void clearBootEntries(ArrayController* controller, LogicalDrive& drive) {
     if (controller == nullptr ||
@@ -165,16 +170,18 @@ Core::OperationReturn LogicalDrive::deleteLuns(Core::Device& scopeDevice, BMICDe
             scopeDevice.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID))
             return mainDeletion(scope, drives, forcedCacheDestroy, cacheHandled);
 
-        // A controller: its caching array first, then each data array.
+        // A controller: its caching array first, then each data array. Every
+        // array is tried; the first failure is the outcome.
+        Core::OperationReturn result;
         Array* caching = dynamic_cast<Array*>(first.get());
         if (caching != nullptr)
-            deleteLuns(*caching, *caching, forcedCacheDestroy, false);
+            keepFirstFailure(result, deleteLuns(*caching, *caching, forcedCacheDestroy, false));
         for (Core::DeviceList::iterator c = scopeDevice.beginChild(); c != scopeDevice.endChild(); ++c) {
             Array* array = dynamic_cast<Array*>(c->get());
             if (array != nullptr && isDataArray(*array))
-                deleteLuns(*array, *array, forcedCacheDestroy, true);
+                keepFirstFailure(result, deleteLuns(*array, *array, forcedCacheDestroy, true));
         }
-        return Core::OperationReturn();
+        return result;
     }
 
     if (!isDataArray(scopeDevice) || cacheHandled)

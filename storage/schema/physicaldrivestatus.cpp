@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "storage/schema/CodeNames.h"
 #include "storage/schema/StorageModDeviceNames.h"
 
 namespace Schema {
@@ -16,18 +17,8 @@ const unsigned char DEVICE_TYPE_SATA = 1;
 const unsigned char DEVICE_TYPE_SAS = 2;
 const unsigned char DEVICE_TYPE_NVME = 9;
 
-struct Code {
-    unsigned int code;
-    const char* name;
-};
-
-template <std::size_t N>
-const char* lookup(const Code (&table)[N], unsigned int code, const char* fallback) {
-    for (const Code& entry : table)
-        if (entry.code == code)
-            return entry.name;
-    return fallback;
-}
+typedef CodeNames::Entry Code;
+using CodeNames::find;
 
 const Code INTERFACES[] = {
     {1, PD::ATTR_VALUE_INTERFACE_SATA},       {2, PD::ATTR_VALUE_INTERFACE_SAS},
@@ -136,7 +127,7 @@ const char* rateSuffix(unsigned char code, bool pcie) {
 
 } // namespace
 
-std::string interfaceType(unsigned char code) { return lookup(INTERFACES, code, PD::ATTR_VALUE_INTERFACE_UNKNOWN); }
+std::string interfaceType(unsigned char code) { return find(INTERFACES, code, PD::ATTR_VALUE_INTERFACE_UNKNOWN); }
 
 std::string interfaceTypeEx(StatusBuffer status) {
     std::string value = interfaceType(deviceType(status));
@@ -180,16 +171,10 @@ std::string mediaType(StatusBuffer status) {
 }
 
 std::string protocolType(StatusBuffer status) {
-    switch (deviceType(status)) {
-    case DEVICE_TYPE_SATA:
-        return PD::ATTR_VALUE_PROTOCOL_SATA;
-    case DEVICE_TYPE_SAS:
-        return PD::ATTR_VALUE_PROTOCOL_SAS;
-    case DEVICE_TYPE_NVME:
-        return PD::ATTR_VALUE_PROTOCOL_NVME;
-    default:
-        return PD::ATTR_VALUE_PROTOCOL_OTHER;
-    }
+    static const Code protocols[] = {{DEVICE_TYPE_SATA, PD::ATTR_VALUE_PROTOCOL_SATA},
+                                     {DEVICE_TYPE_SAS, PD::ATTR_VALUE_PROTOCOL_SAS},
+                                     {DEVICE_TYPE_NVME, PD::ATTR_VALUE_PROTOCOL_NVME}};
+    return find(protocols, deviceType(status), PD::ATTR_VALUE_PROTOCOL_OTHER);
 }
 
 std::string shingledMagneticRecordingSupport(StatusBuffer status) {
@@ -204,7 +189,7 @@ std::string shingledMagneticRecordingSupport(StatusBuffer status) {
 }
 
 std::string lastFailureReason(unsigned char code) {
-    return lookup(FAILURE_REASONS, code, PD::ATTR_VALUE_LAST_FAILURE_REASON_UNKNOWN);
+    return find(FAILURE_REASONS, code, PD::ATTR_VALUE_LAST_FAILURE_REASON_UNKNOWN);
 }
 
 std::string maximumLinkRate(unsigned char code, bool pcie) {

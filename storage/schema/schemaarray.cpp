@@ -1,6 +1,7 @@
 #include "storage/schema/schemaarray.h"
 
 #include "foundation/Conversion.h"
+#include "storage/schema/CodeNames.h"
 #include "storage/schema/schemafinders.h"
 
 namespace Schema {
@@ -66,9 +67,7 @@ std::string Array::driveTypeMixing(const unsigned char& code) {
                                         A::ATTR_VALUE_DRIVE_TYPE_MIXING_SAS_ONLY,
                                         A::ATTR_VALUE_DRIVE_TYPE_MIXING_SATA_ONLY,
                                         A::ATTR_VALUE_DRIVE_TYPE_MIXING_NVME_ONLY};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return A::ATTR_VALUE_DRIVE_TYPE_MIXING_NOT_ALLOWED;
+    return CodeNames::at(names, code, A::ATTR_VALUE_DRIVE_TYPE_MIXING_NOT_ALLOWED);
 }
 
 } // namespace Schema

@@ -1,6 +1,7 @@
 #include "storage/schema/schemaarraycontroller.h"
 
 #include "foundation/Conversion.h"
+#include "storage/schema/CodeNames.h"
 
 namespace Schema {
 
@@ -168,9 +169,7 @@ std::string ArrayController::redundancyFailReason(const unsigned char& code) {
                                         "ATTR_VALUE_REDUNDANCY_STATE_FAIL_DRIVE_DISPARITY",
                                         "ATTR_VALUE_REDUNDANCY_STATE_FAIL_INVALID_DRIVE_FOR_REDUNDANCY",
                                         "ATTR_VALUE_REDUNDANCY_STATE_FAIL_EXPANSION_IN_PROGRESS"};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return "ATTR_VALUE_REDUNDANCY_STATE_FAIL_UNKNOWN_REASON";
+    return CodeNames::at(names, code, "ATTR_VALUE_REDUNDANCY_STATE_FAIL_UNKNOWN_REASON");
 }
 
 std::string ArrayController::forcedTransferMode(const unsigned char& code) {
@@ -185,9 +184,7 @@ std::string ArrayController::forcedTransferMode(const unsigned char& code) {
                                         "ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_3_ENABLE",
                                         "ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_DISABLE",
                                         "ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_ENABLE"};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return names[0];
+    return CodeNames::at(names, code, names[0]);
 }
 
 std::string ArrayController::forcedTransferWidth(const unsigned char& code) {
@@ -230,9 +227,7 @@ std::string ArrayController::cacheDisableCode(const unsigned short& code) {
                                         "ATTR_VALUE_CACHE_STATE_DISABLE_CODE_INCOMPATIBLE_CACHE_MODULE",
                                         "ATTR_VALUE_CACHE_STATE_DISABLE_CODE_CHARGER_FAILED",
                                         "ATTR_VALUE_CACHE_STATE_DISABLE_CODE_CABLE_TO_BACKUP_SOURCE_ERROR"};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return unknown;
+    return CodeNames::at(names, code, unknown);
 }
 
 namespace {
@@ -278,9 +273,7 @@ std::string ArrayController::devicePathSelectionMethod(const unsigned char& code
                                         "ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_STANDBY_LOAD_BALANCED",
                                         "ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_STANDBY_LONGEST_PATH",
                                         "ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_ACTIVE_LOAD_BALANCED"};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return "ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_UNKNOWN";
+    return CodeNames::at(names, code, "ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_UNKNOWN");
 }
 
 std::string ArrayController::zjmSupport(const unsigned char& code) {
@@ -292,9 +285,7 @@ std::string ArrayController::zjmSupport(const unsigned char& code) {
                                         "ATTR_VALUE_ZJM_SUPPORT_UNSUPPORTED_CONFIGURATION_DATA_ON_DRIVE",
                                         "ATTR_VALUE_ZJM_SUPPORT_UNSUPPORTED_BLOCK_SIZE",
                                         "ATTR_VALUE_ZJM_SUPPORT_UNSUPPORTED_SMR_DRIVE"};
-    if (code < sizeof(names) / sizeof(names[0]))
-        return names[code];
-    return "ATTR_VALUE_ZJM_SUPPORT_UNKNOWN";
+    return CodeNames::at(names, code, "ATTR_VALUE_ZJM_SUPPORT_UNKNOWN");
 }
 
 double ArrayController::calculateMaxWritePercent(DevicePtr device, NBWCAction action) {

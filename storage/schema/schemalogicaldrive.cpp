@@ -1,6 +1,7 @@
 #include "storage/schema/schemalogicaldrive.h"
 
 #include "foundation/Conversion.h"
+#include "storage/schema/CodeNames.h"
 #include "storage/schema/schemafinders.h"
 
 namespace Schema {
@@ -105,46 +106,45 @@ std::string LogicalDrive::volumeStatus(const Common::copy_ptr<_LOGICAL_DRIVE_STA
     typedef Payload::Layout::_LOGICAL_DRIVE_STATUS L;
     Payload::Typed<L> fields = Payload::typed(status);
     const unsigned int code = static_cast<unsigned int>(fields.value(L::bUnitStatus));
-    std::string result = code < sizeof(names) / sizeof(names[0]) ? names[code] : "ATTR_VALUE_STATUS_UNKNOWN";
+    std::string result = CodeNames::at(names, code, "ATTR_VALUE_STATUS_UNKNOWN");
     if (code == 0 && (fields.value(L::bUnitFlags) & 0x80) != 0)
         result = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
     return result;
 }
 
 std::string LogicalDrive::dataDistributionMode(const unsigned char& code) {
-    switch (code) {
-    case 0: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_OS_MAPPING";
-    case 1: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DIRECT_MAPPING";
-    case 2: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MULTIPLE_BLOCK_INTERLEAVE_MAPPING";
-    case 3: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_BLOCK_INTERLEAVE_MAPPING";
-    case 4: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_BLOCK_INTERLEAVE_MAPPING";
-    case 5: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_MULTI_BLOCK_INTERLEAVE_MAPPING";
-    case 6: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MIXED_DRIVE_CAPACITY_MAPPING";
-    case 7: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MULTIPLE_PARITY_GROUP_MAPPING";
-    case 10: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_GROUP_INTERLEAVE_MAPPING";
-    default: return "ATTR_VALUE_DATA_DISTRIBUTION_MODE_UNKNOWN";
-    }
+    static const CodeNames::Entry modes[] = {
+        {0, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_OS_MAPPING"},
+        {1, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DIRECT_MAPPING"},
+        {2, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MULTIPLE_BLOCK_INTERLEAVE_MAPPING"},
+        {3, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_BLOCK_INTERLEAVE_MAPPING"},
+        {4, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_BLOCK_INTERLEAVE_MAPPING"},
+        {5, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_MULTI_BLOCK_INTERLEAVE_MAPPING"},
+        {6, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MIXED_DRIVE_CAPACITY_MAPPING"},
+        {7, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_MULTIPLE_PARITY_GROUP_MAPPING"},
+        {10, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_DUAL_PARITY_GROUP_INTERLEAVE_MAPPING"},
+    };
+    return CodeNames::find(modes, code, "ATTR_VALUE_DATA_DISTRIBUTION_MODE_UNKNOWN");
 }
 
 std::string LogicalDrive::expandFailureReason(const unsigned char& code) {
-    switch (code) {
-    case 0: return "ATTR_VALUE_EXPAND_FAILURE_REASON_SUCCESS";
-    case 129: return "ATTR_VALUE_EXPAND_FAILURE_REASON_CACHE_BOARD_MISSING";
-    case 130: return "ATTR_VALUE_EXPAND_FAILURE_REASON_PROGRESS_DATA_INVALID";
-    case 131: return "ATTR_VALUE_EXPAND_FAILURE_REASON_FATAL_ERROR";
-    case 132: return "ATTR_VALUE_EXPAND_FAILURE_REASON_SET_CONFIG_ISSUED";
-    case 133: return "ATTR_VALUE_EXPAND_FAILURE_REASON_FATAL_CACHE_ERROR";
-    default: return "ATTR_VALUE_EXPAND_FAILURE_REASON_ANY";
-    }
+    static const CodeNames::Entry reasons[] = {
+        {0, "ATTR_VALUE_EXPAND_FAILURE_REASON_SUCCESS"},
+        {129, "ATTR_VALUE_EXPAND_FAILURE_REASON_CACHE_BOARD_MISSING"},
+        {130, "ATTR_VALUE_EXPAND_FAILURE_REASON_PROGRESS_DATA_INVALID"},
+        {131, "ATTR_VALUE_EXPAND_FAILURE_REASON_FATAL_ERROR"},
+        {132, "ATTR_VALUE_EXPAND_FAILURE_REASON_SET_CONFIG_ISSUED"},
+        {133, "ATTR_VALUE_EXPAND_FAILURE_REASON_FATAL_CACHE_ERROR"},
+    };
+    return CodeNames::find(reasons, code, "ATTR_VALUE_EXPAND_FAILURE_REASON_ANY");
 }
 
 std::string LogicalDrive::transformationCapabilityStatus(const unsigned char& code) {
-    switch (code) {
-    case 1: return "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_DRIVE_NOT_CONFIGURED";
-    case 2: return "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_DRIVE_FAILED";
-    case 3: return "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_NO_RESERVED_SECTORS";
-    default: return "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK";
-    }
+    static const char* const statuses[] = {"ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK",
+                                           "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_DRIVE_NOT_CONFIGURED",
+                                           "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_DRIVE_FAILED",
+                                           "ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_NO_RESERVED_SECTORS"};
+    return CodeNames::at(statuses, code, statuses[0]);
 }
 
 std::string LogicalDrive::faultTolerance(const unsigned char& mode, const unsigned char& distribution,

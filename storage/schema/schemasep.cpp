@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "storage/schema/CodeNames.h"
 #include "storage/schema/schemafinders.h"
 #include "system/sysmodutils.h"
 
@@ -20,18 +21,10 @@ SEP::~SEP() {}
 unsigned short SEP::bmicIndex() const { return Core::SysMod::getDeviceIndex(handle()); }
 
 std::string SEP::sepType(const unsigned char& code) {
-    switch (code) {
-    case 1:
-        return SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO;
-    case 2:
-        return SEPN::ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP;
-    case 3:
-        return SEPN::ATTR_VALUE_SEP_TYPE_SSP;
-    case 4:
-        return SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_I2C;
-    default:
-        return SEPN::ATTR_VALUE_SEP_TYPE_SIMPLE;
-    }
+    static const char* const types[] = {SEPN::ATTR_VALUE_SEP_TYPE_SIMPLE, SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO,
+                                        SEPN::ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP, SEPN::ATTR_VALUE_SEP_TYPE_SSP,
+                                        SEPN::ATTR_VALUE_SEP_TYPE_DIRECT_I2C};
+    return CodeNames::at(types, code, SEPN::ATTR_VALUE_SEP_TYPE_SIMPLE);
 }
 
 bool SEP::supports(const char* const* products, unsigned int count, float minimumRevision) const {

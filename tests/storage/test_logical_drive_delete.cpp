@@ -217,4 +217,25 @@ TEST_F(Deletion, CacheSplitBackToDefault) {
     EXPECT_EQ(0u, full.value(C::wReadCacheSize));
 }
 
+TEST_F(Deletion, ControllerSweepReportsAFailedArray) {
+    addCacheDrive("0");
+    Sim::StoredConfiguration(0, 2)[10] = 1;
+    // The controller refuses to change logical drive 1's configuration.
+    sim.Controllers().RegisterBmic(true, 0x51, [](Sim::Request& r, Sim::Answer& a) {
+        if (r.frame.unit == 1) {
+            Sim::CheckCondition(a, 0x05, 0x24, 0x00);
+            return;
+        }
+        Sim::StoredConfiguration(r.controllerIndex, r.frame.unit).assign(r.command.data, r.command.data + r.command.dataLength);
+        Sim::Good(a, r.command.dataLength);
+    });
+    sim.Controllers().ClearHistory();
+
+    Core::OperationReturn result = deleteIn(controller);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS));
+    // The other arrays were still tried: the cache logical drive went.
+    EXPECT_EQ(0, Sim::StoredConfiguration(0, 2)[10]);
+    EXPECT_EQ(2, Sim::StoredConfiguration(0, 1)[10]);
+}
+
 } // namespace

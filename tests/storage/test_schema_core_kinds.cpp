@@ -395,6 +395,11 @@ TEST(SchemaCoreKinds, LogicalDriveStateAndDecoders) {
     EXPECT_EQ("ATTR_VALUE_EXPAND_FAILURE_REASON_ANY", LogicalDrive::expandFailureReason(128));
     EXPECT_EQ("ATTR_VALUE_EXPAND_FAILURE_REASON_FATAL_CACHE_ERROR", LogicalDrive::expandFailureReason(133));
     EXPECT_EQ("ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK", LogicalDrive::transformationCapabilityStatus(9));
+    EXPECT_EQ("ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK", LogicalDrive::transformationCapabilityStatus(0));
+    EXPECT_EQ("ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_NO_RESERVED_SECTORS",
+              LogicalDrive::transformationCapabilityStatus(3));
+    EXPECT_EQ("ATTR_VALUE_DATA_DISTRIBUTION_MODE_OS_MAPPING", LogicalDrive::dataDistributionMode(0));
+    EXPECT_EQ("ATTR_VALUE_EXPAND_FAILURE_REASON_SUCCESS", LogicalDrive::expandFailureReason(0));
 
     struct Case {
         unsigned char mode, distribution;
