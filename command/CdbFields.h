@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "command/ByteOrder.h"
+
 // Declares a zeroed command block `cdb` of n bytes.
 #define VEK_CDB(n)       \
     std::uint8_t cdb[n]; \
@@ -52,8 +54,7 @@ inline std::uint64_t get64(const std::uint8_t* at) {
 // Reverses a big-endian field of n bytes in place when the host is
 // little-endian, so that the field reads in host order.
 inline void toHostOrder(std::uint8_t* at, unsigned int n) {
-    const std::uint16_t one = 1;
-    if (*reinterpret_cast<const std::uint8_t*>(&one) == 0)
+    if (!CommandByteOrder::hostIsLittleEndian())
         return;
     for (unsigned int i = 0; i < n / 2; ++i) {
         std::uint8_t t = at[i];

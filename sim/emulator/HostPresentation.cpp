@@ -19,10 +19,6 @@ namespace Sim {
 
 namespace {
 
-void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (24 - 8 * i));
-}
-
 std::string HexOf(const std::uint8_t* b, std::size_t n) {
     static const char* d = "0123456789abcdef";
     std::string s;
@@ -34,9 +30,8 @@ std::string HexOf(const std::uint8_t* b, std::size_t n) {
 }
 
 void FromHex(const std::string& hex, std::uint8_t* out, std::size_t n) {
-    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0; };
-    for (std::size_t i = 0; i < n && 2 * i + 1 < hex.size(); ++i)
-        out[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    std::vector<std::uint8_t> bytes = HexToBytes(hex);
+    std::copy_n(bytes.begin(), std::min(n, bytes.size()), out);
 }
 
 bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {
@@ -72,8 +67,8 @@ void Report(Request& r, Answer& a) {
             std::memcpy(e.data() + 4, name.data(), std::min<std::size_t>(name.size(), 16));
             page.insert(page.end(), e.begin(), e.end());
         }
-        Put32(page, 0, static_cast<std::uint32_t>(page.size() - 4));
-        Put32(page, 4, 0);
+        PutField(page, 0, static_cast<std::uint32_t>(page.size() - 4), 4);
+        PutField(page, 4, 0, 4);
         break;
     }
     case 0x19: {   // host attributes
@@ -85,7 +80,7 @@ void Report(Request& r, Answer& a) {
                 e[1] &= 0x7F;
                 page.insert(page.end(), e.begin(), e.end());
             }
-        Put32(page, 0, static_cast<std::uint32_t>(page.size() - 4));
+        PutField(page, 0, static_cast<std::uint32_t>(page.size() - 4), 4);
         break;
     }
     case 0x00: {   // access control list

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/Host.h"
+#include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
 
@@ -16,15 +17,9 @@ namespace {
 bool HexBytes(const std::string& text, std::uint8_t* out, std::size_t count) {
     if (text.size() != count * 2) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        unsigned value = 0;
-        for (int k = 0; k < 2; ++k) {
-            char c = text[i * 2 + k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-            if (d < 0) return false;
-            value = value * 16 + static_cast<unsigned>(d);
-        }
-        out[i] = static_cast<std::uint8_t>(value);
+        int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        out[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return true;
 }

@@ -21,11 +21,6 @@ namespace Sim {
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
-    v[at] = static_cast<std::uint8_t>(x >> 8);
-    v[at + 1] = static_cast<std::uint8_t>(x);
-}
-
 void PutText(std::vector<std::uint8_t>& v, std::size_t at, const std::string& text, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) v[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
@@ -56,7 +51,7 @@ std::vector<std::uint8_t> ConfigurationPage(const Enclosure& e) {
         std::uint8_t count = type == 0x17 ? static_cast<std::uint8_t>(e.bays) : 1;
         p.insert(p.end(), {type, count, 0, 0});
     }
-    Put16(p, 2, static_cast<std::uint32_t>(p.size() - 4));
+    PutField(p, 2, static_cast<std::uint32_t>(p.size() - 4), 2);
     return p;
 }
 
@@ -78,7 +73,7 @@ std::vector<std::uint8_t> ElementDescriptorPage(const Enclosure& e) {
         }
         for (std::uint8_t i = 0; i < count; ++i) p.insert(p.end(), {0, 0, 0, 0});
     }
-    Put16(p, 2, static_cast<std::uint32_t>(p.size() - 4));
+    PutField(p, 2, static_cast<std::uint32_t>(p.size() - 4), 2);
     return p;
 }
 
@@ -100,7 +95,7 @@ std::vector<std::uint8_t> ManufacturingInquiry(const Enclosure& e) {
         PutText(p, 8, Version4(e.firmware), 4);
         n = 1;
     }
-    Put16(p, 2, static_cast<std::uint32_t>(8 * n));
+    PutField(p, 2, static_cast<std::uint32_t>(8 * n), 2);
     return p;
 }
 

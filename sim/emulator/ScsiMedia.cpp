@@ -29,21 +29,7 @@ std::vector<std::uint8_t> HexOption(const nlohmann::json* options, const std::st
     if (options == nullptr || !options->is_object() || !options->contains(name) || !(*options)[name].is_string())
         return out;
     present = true;
-    std::string hex = (*options)[name].get<std::string>();
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(digit(hex[i]) * 16 + digit(hex[i + 1])));
-    return out;
-}
-
-void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (24 - 8 * i));
-}
-void Put64(std::vector<std::uint8_t>& v, std::size_t at, std::uint64_t x) {
-    Put32(v, at, static_cast<std::uint32_t>(x >> 32));
-    Put32(v, at + 4, static_cast<std::uint32_t>(x));
+    return HexToBytes((*options)[name].get<std::string>());
 }
 
 // An 8-byte NAA 5 identifier made from a text.
@@ -51,7 +37,7 @@ std::vector<std::uint8_t> Naa5(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;
     for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     std::vector<std::uint8_t> id(8, 0);
-    Put64(id, 0, (h & 0x0FFFFFFFFFFFFFFFull) | 0x5000000000000000ull);
+    PutField(id, 0, (h & 0x0FFFFFFFFFFFFFFFull) | 0x5000000000000000ull, 8);
     return id;
 }
 
@@ -80,7 +66,7 @@ bool VpdPage(Request& r, Answer& a, const Target& t, std::uint8_t page) {
                     AddDescriptor(reply, 0x01, 0x03, std::vector<std::uint8_t>(e.uniqueId.begin(), e.uniqueId.end()));
                 }
                 std::vector<std::uint8_t> number(4, 0);
-                Put32(number, 0, static_cast<std::uint32_t>(t.logical->number));
+                PutField(number, 0, static_cast<std::uint32_t>(t.logical->number), 4);
                 AddDescriptor(reply, 0x01, 0x00, number);
             } else if (t.kind == Target::Drive) {
                 AddDescriptor(reply, 0x01, 0x03, Naa5(t.drive->serial));
@@ -136,12 +122,12 @@ void ReadCapacity(Request& r, Answer& a, bool sixteen) {
     std::uint64_t last = Blocks(t) ? Blocks(t) - 1 : 0;
     std::vector<std::uint8_t> reply(sixteen ? 32 : 8, 0);
     if (sixteen) {
-        Put64(reply, 0, last);
-        Put32(reply, 8, BlockSize(t));
+        PutField(reply, 0, last, 8);
+        PutField(reply, 8, BlockSize(t), 4);
         Reply(r, a, reply, static_cast<std::uint32_t>(CdbField(r.command, 10, 4)));
     } else {
-        Put32(reply, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(last));
-        Put32(reply, 4, BlockSize(t));
+        PutField(reply, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(last), 4);
+        PutField(reply, 4, BlockSize(t), 4);
         Reply(r, a, reply, 8);
     }
 }
@@ -196,7 +182,7 @@ void SupportedOpcodes(Request& r, Answer& a, const Handler& previous) {
             d[7] = op < 0x20 ? 6 : op < 0x60 ? 10 : op < 0xA0 ? 16 : 12;
             reply.insert(reply.end(), d.begin(), d.end());
         }
-        Put32(reply, 0, static_cast<std::uint32_t>(reply.size() - 4));
+        PutField(reply, 0, static_cast<std::uint32_t>(reply.size() - 4), 4);
     } else {
         std::uint8_t op = r.command.cdb[3];
         bool known = std::find(std::begin(kSupported), std::end(kSupported), op) != std::end(kSupported);
@@ -252,9 +238,9 @@ void ModeSense(Request& r, Answer& a) {
         if (!dbd) {
             reply[7] = 8;
             std::vector<std::uint8_t> block(8, 0);
-            Put32(block, 4, BlockSize(t) & 0xFFFFFF);
+            PutField(block, 4, BlockSize(t) & 0xFFFFFF, 4);
             std::uint64_t blocks = Blocks(t);
-            Put32(block, 0, blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(blocks));
+            PutField(block, 0, blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(blocks), 4);
             reply.insert(reply.end(), block.begin(), block.end());
         }
         for (std::uint8_t code : {0x01, 0x08, 0x0A}) {
@@ -283,7 +269,7 @@ std::vector<std::uint8_t> LogPage(std::uint8_t code, const Target& t) {
         p[0] = 0x15;
         p[3] = 16;
         p[7] = 12;
-        Put32(p, 8, static_cast<std::uint32_t>(Blocks(t) / 1000000));
+        PutField(p, 8, static_cast<std::uint32_t>(Blocks(t) / 1000000), 4);
         p[15] = 1;
         p[17] = 2;
         p[19] = 3;
@@ -297,8 +283,8 @@ std::vector<std::uint8_t> LogPage(std::uint8_t code, const Target& t) {
         p[2] = 0x01;
         p[3] = 0x00;
         p[22] = 0x64;
-        Put64(p, 36, Blocks(t));
-        Put64(p, 44, Blocks(t) / 2);
+        PutField(p, 36, Blocks(t), 8);
+        PutField(p, 44, Blocks(t) / 2, 8);
         break;
     }
     default: break;

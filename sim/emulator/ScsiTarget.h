@@ -29,6 +29,15 @@ Target FindTarget(Request& request);
 // Big-endian CDB fields; 0 past the CDB's end.
 std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes);
 
+// Value of a hexadecimal digit, -1 for any other character.
+int HexDigit(char c);
+// The bytes of a text of hexadecimal digit pairs; a character that is no
+// digit counts as 0, a last unpaired digit is dropped.
+std::vector<std::uint8_t> HexToBytes(const std::string& hex);
+
+// Writes x big-endian into the bytes bytes of v from at.
+void PutField(std::vector<std::uint8_t>& v, std::size_t at, std::uint64_t x, std::size_t bytes);
+
 // Copies at most allocation bytes of reply into the caller's buffer.
 void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& reply, std::uint32_t allocation);
 
