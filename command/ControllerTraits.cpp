@@ -77,6 +77,38 @@ void SenseLogicalDriveStatusTrait::ProcessBuffer(PayloadType* p, EnTransferType)
     fix(p, L::_LOGICAL_DRIVE_STATUS::wUnwrittenLBAZonesMap);
 }
 
+void SenseOriginalLogicalDriveStatusTrait::ProcessBuffer(PayloadType* p, EnTransferType type) {
+    SenseLogicalDriveStatusTrait::ProcessBuffer(p, type);
+}
+
+void SetSurfaceStatusTrait::ProcessBuffer(PayloadType* p, EnTransferType type) {
+    SenseSurfaceStatusTrait::ProcessBuffer(p, type);
+}
+
+void MNPParameterControlTrait::ProcessBuffer(PayloadType* p, EnTransferType) {
+    fix(p, L::_MNP_PARAMETER_CONTROL::wPredictiveFailureErrors);
+}
+
+void SenseMNPThresholdsTrait::ProcessBuffer(PayloadType* p, EnTransferType) {
+    fix(p, L::_SENSE_MNP_THRESHOLDS::dwReadErrorsRetryRecovered);
+    fix(p, L::_SENSE_MNP_THRESHOLDS::qwReadErrorsECCCorrected);
+    fix(p, L::_SENSE_MNP_THRESHOLDS::dwWriteErrorsRetryRecovered);
+    fix(p, L::_SENSE_MNP_THRESHOLDS::qwSeekErrors);
+    fix(p, L::_SENSE_MNP_THRESHOLDS::dwMaxPredictiveFailureErrors);
+}
+
+void SenseRedundantParameterTrait::ProcessBuffer(PayloadType* p, EnTransferType) {
+    fix(p, L::_REDUNDANT_CONTROLLER_PARAMETERS::dwLinked32bitIOAddress);
+}
+
+void SetRedundantParameterTrait::ProcessBuffer(PayloadType* p, EnTransferType type) {
+    SenseRedundantParameterTrait::ProcessBuffer(p, type);
+}
+
+void GetLoggedInDvces::ProcessBuffer(unsigned char* payload, unsigned int size, EnTransferType) {
+    if (payload != nullptr) TraitByteOrder::fix(payload, size, 4, 4);
+}
+
 void IdentifyLogicalDriveTrait::ProcessBuffer(PayloadType* p, EnTransferType) {
     fix(p, L::_IDENTIFY_LOGICAL_DRIVE::dwVolumeIdentifier);
     fix(p, L::_IDENTIFY_LOGICAL_DRIVE::qwBigBlocksInLogicalDrive);

@@ -184,6 +184,33 @@ struct WriteLogicalDriveTrait {
     static void ProcessBuffer(PayloadType*, Interface::SysMod::Command::EnTransferType) {}
 };
 
+// Byte-order hooks that no command is built on: traits without an opcode.
+#define VEK_HOOK_ONLY_TRAIT(NAME, PAYLOAD)                                                                       \
+    struct NAME {                                                                                                \
+        typedef PayloadStructure::PAYLOAD PayloadType;                                                           \
+        static void ProcessBuffer(PayloadType* payload, Interface::SysMod::Command::EnTransferType type);        \
+    };
+
+VEK_HOOK_ONLY_TRAIT(MNPParameterControlTrait, _MNP_PARAMETER_CONTROL)
+VEK_HOOK_ONLY_TRAIT(SenseMNPThresholdsTrait, _SENSE_MNP_THRESHOLDS)
+VEK_HOOK_ONLY_TRAIT(SenseRedundantParameterTrait, _REDUNDANT_CONTROLLER_PARAMETERS)
+VEK_HOOK_ONLY_TRAIT(SetRedundantParameterTrait, _REDUNDANT_CONTROLLER_PARAMETERS)
+VEK_HOOK_ONLY_TRAIT(SenseOriginalLogicalDriveStatusTrait, _LOGICAL_DRIVE_STATUS)
+VEK_HOOK_ONLY_TRAIT(SetSurfaceStatusTrait, _SURFACE_STATUS)
+#undef VEK_HOOK_ONLY_TRAIT
+
+// The logged-in devices buffer: its 32-bit field at byte 4 is rewritten.
+struct GetLoggedInDvces {
+    static void ProcessBuffer(unsigned char* payload, unsigned int size, Interface::SysMod::Command::EnTransferType);
+};
+// The server name traits rewrite nothing.
+struct ReadServerNameTrait {
+    static void ProcessBuffer(unsigned char*, unsigned int, Interface::SysMod::Command::EnTransferType) {}
+};
+struct WriteServerNameTrait {
+    static void ProcessBuffer(unsigned char*, unsigned int, Interface::SysMod::Command::EnTransferType) {}
+};
+
 // Encryption sub-commands of the sensed encryption traits.
 enum EnEncryptionSubCommand : unsigned int {
     ENCRYPTION_SUB_LOCAL_KEK_CACHE_ATTRIBUTES = 1,

@@ -263,3 +263,39 @@ TEST(SamplePMSData, SampleLayoutByVersion) {
         EXPECT_EQ(poff, c.physicalOffset);
     }
 }
+
+// Hooks that no command uses still keep a little-endian payload as it is.
+TEST(ControllerTraitHooks, HookOnlyTraitsLeaveLittleEndianPayloads) {
+    using Interface::SysMod::Command::EnTransferType;
+    const EnTransferType in = static_cast<EnTransferType>(0);
+    auto pattern = [](unsigned char* bytes, unsigned int size) {
+        for (unsigned int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    };
+    auto unchanged = [](const unsigned char* bytes, unsigned int size) {
+        for (unsigned int i = 0; i < size; ++i)
+            if (bytes[i] != static_cast<unsigned char>(i * 7 + 1)) return false;
+        return true;
+    };
+#define CHECK_HOOK(TRAIT)                                                 \
+    {                                                                     \
+        TRAIT::PayloadType p;                                             \
+        pattern(p.bytes, sizeof p.bytes);                                 \
+        TRAIT::ProcessBuffer(&p, in);                                     \
+        EXPECT_TRUE(unchanged(p.bytes, sizeof p.bytes)) << #TRAIT;        \
+        TRAIT::ProcessBuffer(nullptr, in);                                \
+    }
+    CHECK_HOOK(MNPParameterControlTrait)
+    CHECK_HOOK(SenseMNPThresholdsTrait)
+    CHECK_HOOK(SenseRedundantParameterTrait)
+    CHECK_HOOK(SetRedundantParameterTrait)
+    CHECK_HOOK(SenseOriginalLogicalDriveStatusTrait)
+    CHECK_HOOK(SetSurfaceStatusTrait)
+#undef CHECK_HOOK
+    unsigned char logged[16];
+    pattern(logged, sizeof logged);
+    GetLoggedInDvces::ProcessBuffer(logged, sizeof logged, in);
+    GetLoggedInDvces::ProcessBuffer(logged, 6, in);   // field past the buffer: untouched
+    ReadServerNameTrait::ProcessBuffer(logged, sizeof logged, in);
+    WriteServerNameTrait::ProcessBuffer(logged, sizeof logged, in);
+    EXPECT_TRUE(unchanged(logged, sizeof logged));
+}
