@@ -3,6 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
+#include "command/SSDCacheCommands.h"
 #include "foundation/Algorithm.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/schemaarray.h"
@@ -250,11 +251,7 @@ bool DeleteCaching(Schema::LogicalDrive& drive, bool forced) {
     } else {
         return false;
     }
-    // SSD cache destroy: unit field 1, parameter word type << 16 | logical drive, zero payload.
-    SetControllerCommand<SetSSDCacheLUNTrait> destroy;
-    destroy.Request()->deviceIndex = 1;
-    destroy.SetExtensionByte(0);
-    destroy.SetAddress((type << 16) | number);
+    SetSSDCacheDestroy destroy(type, number);
     Core::OperationReturn local;
     DeviceCommandReturn::executeCommand(destroy, drive, local);
     return primary;
