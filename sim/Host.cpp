@@ -408,7 +408,8 @@ bool Host::Contents(const std::string& path, std::string& contents) {
     Resolved r;
     int e = 0;
     if (!Resolve(path, true, r, e) || r.node->kind == FileKind::Directory) return false;
-    contents = NodeBytes(*r.node);
+    std::string scratch;
+    contents = NodeBytes(*r.node, scratch);
     return true;
 }
 
@@ -448,9 +449,10 @@ void Host::AddMemory(std::uint64_t physicalAddress, const std::string& bytes) {
     data.replace(physicalAddress, bytes.size(), bytes);
 }
 
-std::string Host::NodeBytes(Node& node) {
-    if (node.generate) return node.generate(*this);
-    return node.data;
+const std::string& Host::NodeBytes(Node& node, std::string& scratch) {
+    if (!node.generate) return node.data;
+    scratch = node.generate(*this);
+    return scratch;
 }
 
 void Host::Written(const std::shared_ptr<Node>& node) {
@@ -483,7 +485,8 @@ bool Host::ReadFile(const std::string& path, std::string& contents) {
         errno = EISDIR;
         return false;
     }
-    contents = NodeBytes(*r.node);
+    std::string scratch;
+    contents = NodeBytes(*r.node, scratch);
     return true;
 }
 
@@ -670,19 +673,26 @@ int Host::Close(int fd) {
     return 0;
 }
 
+Host::OpenFile* Host::OpenForTransfer(int fd, bool write) {
+    auto it = files_.find(fd);
+    if (it == files_.end() || !(write ? Writable(it->second->flags) : Readable(it->second->flags))) {
+        errno = EBADF;
+        return nullptr;
+    }
+    if (it->second->node->kind == FileKind::Directory) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return it->second.get();
+}
+
 ssize_t Host::Read(int fd, void* buffer, std::size_t length) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto it = files_.find(fd);
-    if (it == files_.end() || !Readable(it->second->flags)) {
-        errno = EBADF;
-        return -1;
-    }
-    OpenFile& f = *it->second;
-    if (f.node->kind == FileKind::Directory) {
-        errno = EISDIR;
-        return -1;
-    }
-    std::string bytes = NodeBytes(*f.node);
+    OpenFile* open = OpenForTransfer(fd, false);
+    if (!open) return -1;
+    OpenFile& f = *open;
+    std::string scratch;
+    const std::string& bytes = NodeBytes(*f.node, scratch);
     if (f.position >= bytes.size()) return 0;
     std::size_t n = std::min<std::size_t>(length, bytes.size() - f.position);
     if (n) std::memcpy(buffer, bytes.data() + f.position, n);
@@ -692,16 +702,9 @@ ssize_t Host::Read(int fd, void* buffer, std::size_t length) {
 
 ssize_t Host::Write(int fd, const void* buffer, std::size_t length) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto it = files_.find(fd);
-    if (it == files_.end() || !Writable(it->second->flags)) {
-        errno = EBADF;
-        return -1;
-    }
-    OpenFile& f = *it->second;
-    if (f.node->kind == FileKind::Directory) {
-        errno = EISDIR;
-        return -1;
-    }
+    OpenFile* open = OpenForTransfer(fd, true);
+    if (!open) return -1;
+    OpenFile& f = *open;
     std::string& data = f.node->data;
     if (f.node->generate) {
         data = f.node->generate(*this);
@@ -727,7 +730,11 @@ off_t Host::Seek(int fd, off_t offset, int whence) {
     switch (whence) {
     case SEEK_SET: base = 0; break;
     case SEEK_CUR: base = static_cast<off_t>(f.position); break;
-    case SEEK_END: base = static_cast<off_t>(NodeBytes(*f.node).size()); break;
+    case SEEK_END: {
+        std::string scratch;
+        base = static_cast<off_t>(NodeBytes(*f.node, scratch).size());
+        break;
+    }
     default: errno = EINVAL; return -1;
     }
     if (offset < -base) {
@@ -744,7 +751,8 @@ void* Host::Map(std::size_t length, int prot, int flags, int fd, off_t offset) {
         errno = EINVAL;
         return MAP_FAILED;
     }
-    std::string bytes;
+    std::string scratch;
+    const std::string* source = &scratch;
     if (!(flags & MAP_ANONYMOUS)) {
         auto it = files_.find(fd);
         if (it == files_.end()) {
@@ -755,8 +763,9 @@ void* Host::Map(std::size_t length, int prot, int flags, int fd, off_t offset) {
             errno = ENODEV;
             return MAP_FAILED;
         }
-        bytes = NodeBytes(*it->second->node);
+        source = &NodeBytes(*it->second->node, scratch);
     }
+    const std::string& bytes = *source;
     // A private copy of the node's bytes; what lies beyond them reads as zeros.
     void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED) return MAP_FAILED;

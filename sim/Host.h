@@ -195,7 +195,11 @@ private:
     void AddDevice(FileKind kind, const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                    std::uint32_t mode);
     void FillStatus(const Node& node, FileStatus& status) const;
-    std::string NodeBytes(Node& node);
+    // A node's bytes: its data, or what its generator produces now (held in scratch).
+    const std::string& NodeBytes(Node& node, std::string& scratch);
+    // The open file of a descriptor that allows reading (or writing) and is
+    // not a directory; null with errno set otherwise.
+    OpenFile* OpenForTransfer(int fd, bool write);
     void Written(const std::shared_ptr<Node>& node);
     // Keeps an addition made outside a rebuild, to repeat it after the next one.
     void Pin(std::function<void()> addition);
