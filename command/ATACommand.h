@@ -9,7 +9,7 @@
 #include "command/ATADevice.h"
 #include "command/CommandStatus.h"
 #include "foundation/CopyPtr.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class ATACommand : public CommandStatus {
 public:

@@ -8,7 +8,7 @@
 
 #include "command/BMICDevice.h"
 #include "command/SCSIStatus.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class BmicCommand : public SCSIStatus {
 public:

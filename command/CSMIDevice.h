@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class CSMIDevice {
 public:

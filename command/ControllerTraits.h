@@ -9,7 +9,7 @@
 
 #include "command/ByteOrder.h"
 #include "command/PayloadStructures.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 namespace TraitByteOrder {
 // Rewrites width bytes at offset, when inside the payload of size bytes.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "command/ReadCommandCache.h"
-#include "system/discoverlogicaldevices.h"
-#include "system/discoverphysicaldevices.h"
-#include "system/esxidiscovery.h"
+#include "system/DiscoverLogicalDevices.h"
+#include "system/DiscoverPhysicalDevices.h"
+#include "system/EsxiDiscovery.h"
 
 void ProcessStorageAdapterIterator(Common::list<std::string>& a, Common::list<std::string>& b,
                                    Common::list<std::string>& c, Common::list<std::string>& d,

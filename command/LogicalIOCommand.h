@@ -4,7 +4,7 @@
 // A block read or write on a logical drive.
 
 #include "command/LogicalIODevice.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class LogicalIOCommand {
 public:

@@ -10,7 +10,7 @@
 #include "command/CommandStatus.h"
 #include "command/NVMEDevice.h"
 #include "foundation/CopyPtr.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class NVMECommand : public CommandStatus {
 public:

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "command/DiscoveryCache.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 using namespace Interface::SysMod::Command;
 

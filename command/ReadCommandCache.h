@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/Containers.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 struct _BMIC_READ_CACHE {
     std::string data;

@@ -4,7 +4,7 @@
 // A SAS management protocol request, sent through a device's SCSI access.
 
 #include "command/SCSIDevice.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class SMPCommand {
 public:

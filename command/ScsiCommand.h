@@ -13,7 +13,7 @@
 
 #include "command/SCSIDevice.h"
 #include "command/SCSIStatus.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 
 class ScsiCommand : public SCSIStatus {
 public:

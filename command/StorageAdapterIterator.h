@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/Containers.h"
-#include "system/esxidiscovery.h"
+#include "system/EsxiDiscovery.h"
 
 class StorageAdapterIterator {
 public:

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "foundation/Containers.h"
-#include "system/esxidiscovery.h"
+#include "system/EsxiDiscovery.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 #include "storage/schema/schemamodroot.h"
 #include "storage/schema/schemaserver.h"
 #include "system/host/Seam.h"
-#include "system/systemmemory.h"
+#include "system/SystemMemory.h"
 
 namespace {
 

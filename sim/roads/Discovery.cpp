@@ -23,8 +23,8 @@
 
 #include "sim/Host.h"
 #include "sim/roads/Discovery.h"
-#include "system/legacyraid.h"
-#include "system/littleendian.h"
+#include "system/LegacyRaid.h"
+#include "system/LittleEndian.h"
 
 namespace Sim {
 

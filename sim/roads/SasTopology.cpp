@@ -10,7 +10,7 @@
 
 #include "sim/Host.h"
 #include "sim/roads/Discovery.h"
-#include "system/littleendian.h"
+#include "system/LittleEndian.h"
 
 namespace Sim {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "sim/Host.h"
-#include "system/csmicommandhandler.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/CSMICommandHandler.h"
+#include "system/InterfaceSysModCommand.h"
 
 namespace Sim {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "sim/Host.h"
-#include "system/csmicommandhandler.h"
-#include "system/littleendian.h"
+#include "system/CSMICommandHandler.h"
+#include "system/LittleEndian.h"
 
 namespace Sim {
 

@@ -1,7 +1,7 @@
 #include "storage/schema/schemaexpander.h"
 
 #include "storage/schema/schemafinders.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace Schema {
 

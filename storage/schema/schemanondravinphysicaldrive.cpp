@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace Schema {
 

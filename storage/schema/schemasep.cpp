@@ -4,7 +4,7 @@
 
 #include "storage/schema/CodeNames.h"
 #include "storage/schema/schemafinders.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace Schema {
 

@@ -14,7 +14,7 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
 #include "sim/Host.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace CissSim {
 

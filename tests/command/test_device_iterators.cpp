@@ -9,7 +9,7 @@
 #include "command/StorageAdapterIterator.h"
 #include "command/admission/WriteAllowedControllerDiscovery.h"
 #include "sim/Host.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace D = Interface::SysMod::Discovery;
 using Operations::WriteAllowedControllerDiscovery;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace SchemaHandles {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sim/Scenario.h"
-#include "system/esxidiscovery.h"
-#include "system/sysmodutils.h"
+#include "system/EsxiDiscovery.h"
+#include "system/SysModUtils.h"
 
 // A scenario from JSON text; fails the test on bad text.
 inline Sim::Scenario ScenarioOf(const std::string& json) {

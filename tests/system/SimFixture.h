@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 namespace SysTest {
 

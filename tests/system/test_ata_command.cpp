@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "sim/Emulator.h"
-#include "system/atacommandhandler.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/ATACommandHandler.h"
+#include "system/InterfaceSysModCommand.h"
 #include "tests/system/SimFixture.h"
 
 using namespace Core::SysMod;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Host.h"
-#include "system/bootutils.h"
+#include "system/BootUtils.h"
 #include "tests/system/FirmwareFixture.h"
 
 using Core::SysMod::BootOrder;

@@ -4,8 +4,8 @@
 #include <linux/bsg.h>
 #include <vector>
 
-#include "system/csmicommandhandler.h"
-#include "system/scsicommandhandler.h"
+#include "system/CSMICommandHandler.h"
+#include "system/SCSICommandHandler.h"
 #include "tests/system/SimFixture.h"
 
 using namespace Core::SysMod;

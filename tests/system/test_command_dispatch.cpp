@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "system/interfacesysmodcommand.h"
+#include "system/InterfaceSysModCommand.h"
 #include "tests/system/SimFixture.h"
 
 using namespace Interface::SysMod::Command;

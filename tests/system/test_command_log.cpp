@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "system/commandlogger.h"
-#include "system/csmicommandhandler.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/CommandLogger.h"
+#include "system/CSMICommandHandler.h"
+#include "system/InterfaceSysModCommand.h"
 #include "tests/system/LogCapture.h"
 #include "tests/system/SimFixture.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "system/csmicommandhandler.h"
-#include "system/interfacesysmodcommand.h"
+#include "system/CSMICommandHandler.h"
+#include "system/InterfaceSysModCommand.h"
 #include "tests/system/SimFixture.h"
 
 using namespace Core::SysMod;

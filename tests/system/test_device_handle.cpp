@@ -5,7 +5,7 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/sysmodutils.h"
+#include "system/SysModUtils.h"
 
 using namespace Core::SysMod;
 

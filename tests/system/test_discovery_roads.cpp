@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "system/discoverlogicaldevices.h"
-#include "system/discoverphysicaldevices.h"
-#include "system/esxidiscovery.h"
-#include "system/sysmodutils.h"
+#include "system/DiscoverLogicalDevices.h"
+#include "system/DiscoverPhysicalDevices.h"
+#include "system/EsxiDiscovery.h"
+#include "system/SysModUtils.h"
 #include "tests/system/DiscoveryScenario.h"
 
 namespace D = Interface::SysMod::Discovery;

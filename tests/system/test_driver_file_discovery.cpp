@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "system/esxidiscovery.h"
-#include "system/sysmodutils.h"
+#include "system/EsxiDiscovery.h"
+#include "system/SysModUtils.h"
 #include "tests/system/DiscoveryScenario.h"
 
 namespace D = Interface::SysMod::Discovery;

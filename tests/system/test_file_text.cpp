@@ -3,8 +3,8 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/esxidiscovery.h"
-#include "system/sysmodutils.h"
+#include "system/EsxiDiscovery.h"
+#include "system/SysModUtils.h"
 
 namespace D = Interface::SysMod::Discovery;
 

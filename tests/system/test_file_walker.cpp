@@ -3,7 +3,7 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/fileitem.h"
+#include "system/FileItem.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/Host.h"
-#include "system/interfacesysmodsystem.h"
-#include "system/systemvariables.h"
+#include "system/InterfaceSysModSystem.h"
+#include "system/SystemVariables.h"
 #include "tests/system/FirmwareFixture.h"
 
 namespace Sys = Interface::SysMod::System;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "system/ioctlhandler.h"
+#include "system/IoctlHandler.h"
 
 using Core::SysMod::SendIOCTL;
 

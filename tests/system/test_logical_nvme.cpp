@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "system/interfacesysmodcommand.h"
-#include "system/nvme_lib.h"
+#include "system/InterfaceSysModCommand.h"
+#include "system/NvmeLib.h"
 #include "tests/system/LogCapture.h"
 #include "tests/system/SimFixture.h"
 

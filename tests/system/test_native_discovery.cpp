@@ -4,8 +4,8 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/esxidiscovery.h"
-#include "system/sysmodutils.h"
+#include "system/EsxiDiscovery.h"
+#include "system/SysModUtils.h"
 #include "tests/system/DiscoveryScenario.h"
 #include "tests/system/LogCapture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "system/nvme_lib.h"
+#include "system/NvmeLib.h"
 #include "tests/system/DiscoveryScenario.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(NvmeHost, LoadsOnlyRegularFilesAsImages) {
 
 } // namespace
 
-#include "system/esxidiscovery.h"
+#include "system/EsxiDiscovery.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "sim/Host.h"
-#include "system/esxidiscovery.h"
+#include "system/EsxiDiscovery.h"
 #include "tests/system/LogCapture.h"
 
 namespace D = Interface::SysMod::Discovery;

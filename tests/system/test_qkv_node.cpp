@@ -3,8 +3,8 @@
 #include <sys/sysmacros.h>
 
 #include "sim/Host.h"
-#include "system/fileitem.h"
-#include "system/legacyraid.h"
+#include "system/FileItem.h"
+#include "system/LegacyRaid.h"
 
 using Core::SysMod::Host::FileKind;
 using Core::SysMod::Host::FileStatus;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "sim/Emulator.h"
-#include "system/csmicommandhandler.h"
-#include "system/nativecommandhandler.h"
-#include "system/scsicommandhandler.h"
+#include "system/CSMICommandHandler.h"
+#include "system/NativeCommandHandler.h"
+#include "system/SCSICommandHandler.h"
 #include "tests/system/LogCapture.h"
 #include "tests/system/SimFixture.h"
 

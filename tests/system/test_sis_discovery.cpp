@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "system/esxidiscovery.h"
-#include "system/legacyraid.h"
-#include "system/sysmodutils.h"
+#include "system/EsxiDiscovery.h"
+#include "system/LegacyRaid.h"
+#include "system/SysModUtils.h"
 #include "tests/system/DiscoveryScenario.h"
 #include "tests/system/LogCapture.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Host.h"
-#include "system/systemmemory.h"
+#include "system/SystemMemory.h"
 #include "tests/system/FirmwareFixture.h"
 
 using Core::SysMod::System::Memory;
