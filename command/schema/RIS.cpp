@@ -7,7 +7,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/InquiryCommands.h"
-#include "storage/schema/schemaphysicaldrive.h"
+#include "storage/schema/PhysicalDrive.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "command/DeviceCommandReturn.h"
-#include "storage/schema/schemaarraycontroller.h"
+#include "storage/schema/ArrayController.h"
 
 bool SenseSensorInfoTemps::sendCommand(BMICDevice& device) {
     SetExtensionByte(m_selector);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "storage/schema/schemamodroot.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/ModRoot.h"
+#include "storage/schema/Server.h"
 #include "system/host/Seam.h"
 #include "system/SystemMemory.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/Containers.h"
 #include "storage/schema/StorageModDeviceNames.h"
-#include "storage/schema/schemaphysicaldrive.h"
+#include "storage/schema/PhysicalDrive.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "foundation/Containers.h"
 #include "storage/registration/DeviceOperationRegistry.h"
 #include "storage/schema/StorageModNames.h"
-#include "storage/schema/schemafinders.h"
+#include "storage/schema/Finders.h"
 
 // The visitor interface of one kind: an operation acts on devices of the
 // kind by deriving from it.

@@ -7,10 +7,10 @@
 
 #include "command/schema/RIS.h"
 #include "sim/emulator/ScsiTarget.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemamodroot.h"
-#include "storage/schema/schemaphysicaldrive.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/ModRoot.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "storage/schema/Server.h"
 #include "tests/command_schema/SchemaSimFixture.h"
 
 using namespace SchemaTest;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "command/schema/SensorData.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/Server.h"
 #include "tests/command_schema/SchemaSimFixture.h"
 
 using namespace SchemaTest;

@@ -5,8 +5,8 @@
 
 #include "command/schema/ServerSMBIOSInfoPublisher.h"
 #include "sim/Host.h"
-#include "storage/schema/schemamodroot.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/ModRoot.h"
+#include "storage/schema/Server.h"
 
 namespace {
 

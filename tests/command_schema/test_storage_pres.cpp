@@ -4,9 +4,9 @@
 
 #include "command/schema/StoragePresPhysicalDrive.h"
 #include "storage/schema/StorageModDeviceNames.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemaphysicaldrive.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "storage/schema/Server.h"
 
 namespace {
 

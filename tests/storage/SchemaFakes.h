@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "command/BMICDevice.h"
-#include "storage/schema/drivemap.h"
+#include "storage/schema/DriveMap.h"
 
 namespace TestKinds {
 

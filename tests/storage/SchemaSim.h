@@ -9,11 +9,11 @@
 #include <string>
 
 #include "sim/emulator/BlockStore.h"
-#include "storage/schema/drivemap.h"
-#include "storage/schema/schemaarray.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemalogicaldrive.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/DriveMap.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/LogicalDrive.h"
+#include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"
 
 namespace SchemaSim {

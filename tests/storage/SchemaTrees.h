@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "storage/schema/drivemap.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/DriveMap.h"
+#include "storage/schema/ModRoot.h"
 #include "tests/storage/SchemaFakes.h"
 #include "tests/storage/SchemaTestKinds.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
-#include "storage/schema/writebusrescantype.h"
+#include "storage/schema/WriteBusRescanType.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "storage/schema/drivemap.h"
+#include "storage/schema/DriveMap.h"
 #include "tests/storage/SchemaFakes.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "foundation/host/Clock.h"
 #include "sim/Clock.h"
-#include "storage/schema/drivemap.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemalogicaldrive.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/DriveMap.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/LogicalDrive.h"
+#include "storage/schema/ModRoot.h"
 #include "tests/storage/SchemaFakes.h"
 
 namespace {

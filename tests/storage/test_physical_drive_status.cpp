@@ -4,7 +4,7 @@
 #include <string>
 
 #include "storage/schema/StorageModDeviceNames.h"
-#include "storage/schema/physicaldrivestatus.h"
+#include "storage/schema/PhysicalDriveStatus.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/DeviceOperation.h"
-#include "storage/schema/schemaarray.h"
-#include "storage/schema/schemaarraycontroller.h"
-#include "storage/schema/schemalogicaldrive.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/LogicalDrive.h"
+#include "storage/schema/ModRoot.h"
 #include "tests/storage/SchemaFakes.h"
 #include "tests/storage/SchemaTestKinds.h"
 

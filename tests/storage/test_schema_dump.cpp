@@ -4,8 +4,8 @@
 
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
-#include "storage/schema/schemafinders.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/Finders.h"
+#include "storage/schema/ModRoot.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace {

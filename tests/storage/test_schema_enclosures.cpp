@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/schema/schemadrivecage.h"
-#include "storage/schema/schemastorageenclosure.h"
+#include "storage/schema/DriveCage.h"
+#include "storage/schema/StorageEnclosure.h"
 #include "tests/storage/SchemaTrees.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "storage/schema/schemadiskextent.h"
-#include "storage/schema/schemafailedarraycontroller.h"
-#include "storage/schema/schemamirrorgroup.h"
-#include "storage/schema/schemaparitygroup.h"
-#include "storage/schema/schemaremotevolume.h"
-#include "storage/schema/schemaserver.h"
+#include "storage/schema/DiskExtent.h"
+#include "storage/schema/FailedArrayController.h"
+#include "storage/schema/MirrorGroup.h"
+#include "storage/schema/ParityGroup.h"
+#include "storage/schema/RemoteVolume.h"
+#include "storage/schema/Server.h"
 #include "tests/storage/SchemaTrees.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "command/BmicCommand.h"
-#include "storage/schema/schemaphysicaldrive.h"
+#include "storage/schema/PhysicalDrive.h"
 #include "tests/storage/SchemaHandles.h"
 #include "tests/storage/SchemaTrees.h"
 

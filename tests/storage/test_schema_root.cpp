@@ -5,7 +5,7 @@
 #include "core/DeviceOperation.h"
 #include "core/ZELTMod.h"
 #include "foundation/Conversion.h"
-#include "storage/schema/schemamodroot.h"
+#include "storage/schema/ModRoot.h"
 
 namespace {
 

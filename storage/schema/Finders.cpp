@@ -1,0 +1,62 @@
+#include "storage/schema/Finders.h"
+
+#include "core/DeviceFinder.h"
+#include "storage/schema/StorageModNames.h"
+
+namespace Schema {
+
+Common::shared_ptr<Core::Device> findUp(Common::shared_ptr<Core::Device> device, const std::string& name,
+                                        const std::string& value) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    return finder.find(Core::DeviceFinder::UP);
+}
+
+void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,
+              Core::DeviceList& result) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    finder.find(result, Core::DeviceFinder::DOWN);
+}
+
+void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,
+              const std::string& name2, const std::string& value2, Core::DeviceList& result) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    finder.AddAttribute(Core::Attribute(name2, Core::AttributeValue(value2)));
+    finder.find(result, Core::DeviceFinder::DOWN);
+}
+
+Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
+                                               const std::string& value) {
+    Core::DeviceList found;
+    findDown(device, name, value, found);
+    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+}
+
+} // namespace Schema
+
+namespace {
+
+const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
+
+} // namespace
+
+Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device) {
+    Common::shared_ptr<Core::Device> found =
+        Schema::findUp(device, TYPE, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (found.get())
+        return found;
+    return Schema::findUp(device, TYPE, Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
+}
+
+Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device) {
+    Common::shared_ptr<Core::Device> found =
+        Schema::findUp(device, TYPE, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (found.get())
+        return found;
+    found = Schema::findUp(device, TYPE, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    if (found.get())
+        return found;
+    return Schema::findUp(device, TYPE, Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
+}
