@@ -4,7 +4,7 @@
 
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 using Common::shared_ptr;
 using Core::AttributeValue;

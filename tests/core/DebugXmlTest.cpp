@@ -8,7 +8,7 @@
 #include "core/Filter.h"
 #include "core/SecretAttributes.h"
 #include "foundation/OutputStream.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 namespace Caps = Interface::ZELTMod::Capability;
 using Common::shared_ptr;

@@ -8,7 +8,7 @@
 #include "core/Time.h"
 #include "foundation/host/Clock.h"
 #include "tests/foundation/StoppedClock.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 using Common::shared_ptr;
 using Core::AttributeValue;

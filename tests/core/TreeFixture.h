@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CORE_TREE_FIXTURE_H
-#define VEK_TESTS_CORE_TREE_FIXTURE_H
+#ifndef VEK_TESTS_CORE_TREEFIXTURE_H
+#define VEK_TESTS_CORE_TREEFIXTURE_H
 
 // Small device kinds for the finder, dump and event tests: a node kind with
 // an identity text, and a root kind that finds its own owning pointer.

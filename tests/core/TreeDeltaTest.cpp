@@ -14,7 +14,7 @@
 #include "core/TreeDeltaEventSource.h"
 #include "core/ZELTMod.h"
 #include "foundation/host/Clock.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 using Common::shared_ptr;
 using Core::Device;

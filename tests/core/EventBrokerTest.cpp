@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/EventBroker.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 using Common::shared_ptr;
 using Core::Device;

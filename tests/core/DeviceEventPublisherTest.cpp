@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/DeviceEventPublisher.h"
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 
 using Common::shared_ptr;
 using Core::Device;
