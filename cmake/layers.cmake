@@ -26,9 +26,16 @@ function(vek_layer name)
 endfunction()
 
 # One test program per tests/<layer> folder, registered with CTest.
+# DIR and EXCLUDE as for vek_layer, below tests/.
 function(vek_tests name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp")
+  cmake_parse_arguments(T "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${name})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${T_DIR}/*.cpp")
+  foreach(sub ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${T_DIR}/${sub}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -1,4 +1,4 @@
-#include "command/schema/StoragePresPhysicalDrive.h"
+#include "storage/commands/StoragePresPhysicalDrive.h"
 
 #include <cmath>
 #include <cstdio>

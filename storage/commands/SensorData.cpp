@@ -1,4 +1,4 @@
-#include "command/schema/SensorData.h"
+#include "storage/commands/SensorData.h"
 
 #include <cstring>
 

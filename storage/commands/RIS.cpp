@@ -1,4 +1,4 @@
-#include "command/schema/RIS.h"
+#include "storage/commands/RIS.h"
 
 #include <cstring>
 #include <zlib.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "command/schema/SensorData.h"
+#include "storage/commands/SensorData.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/Server.h"
-#include "tests/command_schema/SchemaSimFixture.h"
+#include "tests/storage/commands/SchemaSimFixture.h"
 
 using namespace SchemaTest;
 

@@ -1,4 +1,4 @@
-#include "command/schema/ServerSMBIOSInfoPublisher.h"
+#include "storage/commands/ServerSMBIOSInfoPublisher.h"
 
 #include <cstdlib>
 #include <cstring>

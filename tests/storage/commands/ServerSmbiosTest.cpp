@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "command/schema/ServerSMBIOSInfoPublisher.h"
+#include "storage/commands/ServerSMBIOSInfoPublisher.h"
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/Server.h"

@@ -5,13 +5,13 @@
 #include <vector>
 #include <zlib.h>
 
-#include "command/schema/RIS.h"
+#include "storage/commands/RIS.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/schema/Server.h"
-#include "tests/command_schema/SchemaSimFixture.h"
+#include "tests/storage/commands/SchemaSimFixture.h"
 
 using namespace SchemaTest;
 
