@@ -41,4 +41,12 @@ void InvalidCommand(Answer& answer) {
     CheckCondition(answer, kSenseIllegalRequest, 0x20, 0x00);
 }
 
+void InvalidField(Answer& answer) {
+    CheckCondition(answer, kSenseIllegalRequest, 0x24, 0x00);
+}
+
+void OutOfRange(Answer& answer) {
+    CheckCondition(answer, kSenseIllegalRequest, 0x21, 0x00);
+}
+
 } // namespace Sim

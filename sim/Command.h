@@ -94,6 +94,10 @@ void Good(Answer& answer, std::uint32_t transferred);
 void CheckCondition(Answer& answer, std::uint8_t key, std::uint8_t asc, std::uint8_t ascq);
 // ILLEGAL REQUEST, INVALID COMMAND OPERATION CODE.
 void InvalidCommand(Answer& answer);
+// ILLEGAL REQUEST, INVALID FIELD IN CDB.
+void InvalidField(Answer& answer);
+// ILLEGAL REQUEST, LOGICAL BLOCK ADDRESS OUT OF RANGE.
+void OutOfRange(Answer& answer);
 
 } // namespace Sim
 

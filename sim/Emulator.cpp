@@ -3,17 +3,32 @@
 #include <cerrno>
 
 #include "sim/Host.h"
+#include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
+
+namespace {
+
+const struct {
+    std::uint8_t group;    // opcode bits 5-7
+    std::size_t length;
+} kCdbLengths[] = {{0, 6}, {1, 10}, {2, 10}, {4, 16}, {5, 12}};
+
+} // namespace
+
+std::size_t CdbLength(std::uint8_t opcode) {
+    for (const auto& row : kCdbLengths)
+        if (row.group == opcode >> 5) return row.length;
+    return 0;
+}
 
 bool BmicFrame::Decode(const std::vector<std::uint8_t>& cdb, BmicFrame& frame) {
     if (cdb.size() < 10 || (cdb[0] != kBmicRead && cdb[0] != kBmicWrite)) return false;
     frame.write = cdb[0] == kBmicWrite;
-    frame.unit = static_cast<std::uint16_t>(cdb[1] | (cdb[9] << 8));
-    frame.address = (static_cast<std::uint32_t>(cdb[2]) << 24) | (static_cast<std::uint32_t>(cdb[3]) << 16) |
-                    (static_cast<std::uint32_t>(cdb[4]) << 8) | cdb[5];
-    frame.opcode = cdb[6];
-    frame.length = static_cast<std::uint16_t>((cdb[7] << 8) | cdb[8]);
+    frame.unit = static_cast<std::uint16_t>(CdbField(cdb, 1, 1) | (CdbField(cdb, 9, 1) << 8));
+    frame.address = static_cast<std::uint32_t>(CdbField(cdb, 2, 4));
+    frame.opcode = static_cast<std::uint8_t>(CdbField(cdb, 6, 1));
+    frame.length = static_cast<std::uint16_t>(CdbField(cdb, 7, 2));
     return true;
 }
 
@@ -81,8 +96,8 @@ Answer Emulator::Execute(const Command& command) {
         return answer;
     }
 
-    if (command.cdb.empty()) {
-        InvalidCommand(answer);
+    if (command.cdb.empty() || command.cdb.size() < CdbLength(command.cdb[0])) {
+        InvalidField(answer);
         return answer;
     }
     Request request{host_, controller, command.controller, command, BmicFrame()};
@@ -98,7 +113,13 @@ Answer Emulator::Execute(const Command& command) {
         InvalidCommand(answer);
         return answer;
     }
-    handler(request, answer);
+    try {
+        handler(request, answer);
+    } catch (...) {
+        // Whatever a handler could not make sense of, the command carried.
+        InvalidField(answer);
+        return answer;
+    }
     if (answer.transferred > command.dataLength) answer.transferred = command.dataLength;
     return answer;
 }

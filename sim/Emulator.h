@@ -5,7 +5,8 @@
 // of its SCSI opcode, or, for controller (BMIC) frames (CDB byte 0 26h read
 // or 27h write), to the handler of its controller opcode. A command without
 // a handler is answered "invalid command": CHECK CONDITION, ILLEGAL REQUEST,
-// ASC 20h.
+// ASC 20h. A CDB shorter than its opcode needs, and a command whose handler
+// throws, are answered "invalid field in CDB" (ASC 24h) with nothing moved.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,12 @@ enum : std::uint8_t {
     kBmicRead = 0x26,
     kBmicWrite = 0x27,
 };
+
+// The CDB length of a SCSI opcode's group: 6 bytes for group 0, 10 for
+// groups 1 and 2 (the controller frames among them), 16 for group 4, 12 for
+// group 5; 0 for the reserved and vendor-specific groups, whose handlers
+// check the length themselves.
+std::size_t CdbLength(std::uint8_t opcode);
 
 // A 10-byte controller frame: byte 1 unit low byte, bytes 2-5 address
 // (big-endian), byte 6 opcode, bytes 7-8 transfer length (big-endian),

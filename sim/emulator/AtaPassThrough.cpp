@@ -8,6 +8,7 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/ReportLuns.h"
+#include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
 
@@ -57,7 +58,7 @@ void PassThrough(Request& r, Answer& a) {
         InvalidCommand(a);
         return;
     }
-    std::uint8_t command = c.cdb[14];
+    std::uint64_t command = CdbField(c, 14, 1);
     a.scsiStatus = kStatusCheckCondition;
     a.commandStatus = kCommandTargetStatus;
     if (command != kAtaIdentifyDevice || c.data == nullptr || c.dataLength < 512) {

@@ -32,13 +32,11 @@ std::vector<std::uint8_t>& sized(std::vector<std::uint8_t>& bytes, std::size_t s
     return bytes;
 }
 
-// Moves count blocks between the caller's buffer and the store.
-void Transfer(Request& r, Answer& a, std::uint16_t number, std::uint64_t lba, std::uint32_t count, bool write) {
+// Moves count blocks of size bytes between the caller's buffer and the store.
+void Transfer(Request& r, Answer& a, std::uint16_t number, std::uint64_t lba, std::uint32_t count, std::uint32_t size,
+              bool write) {
     const Command& c = r.command;
-    // A count that cannot be blocks of at least 512 bytes is the byte length of one block.
-    if (count == 0 || c.dataLength / count < 512) count = 1;
-    const std::uint32_t size = c.dataLength / count;
-    if (size == 0 || c.data == nullptr) {
+    if (size == 0 || count == 0 || c.data == nullptr) {
         Good(a, 0);
         return;
     }
@@ -68,20 +66,45 @@ void Kept(Request& r, Answer& a, std::vector<std::uint8_t>& target) {
     Good(a, c.dataLength);
 }
 
-void LogicalBlocks(Request& r, Answer& a, bool write, bool sixteen, const Handler& previous) {
+void LogicalBlocks(Request& r, Answer& a, bool write, const Handler& previous) {
     Target t = FindTarget(r);
     if (t.kind != Target::Logical || t.logical == nullptr) {
         if (previous) previous(r, a);
         else InvalidCommand(a);
         return;
     }
-    const std::uint64_t lba = sixteen ? CdbField(r.command, 2, 8) : CdbField(r.command, 2, 4);
-    const std::uint64_t count = sixteen ? CdbField(r.command, 10, 4) : CdbField(r.command, 7, 2);
-    if (t.logical->blocks != 0 && lba + count > t.logical->blocks) {
-        CheckCondition(a, kSenseIllegalRequest, 0x21, 0x00);
+    const BlockExtent e = ReadWriteExtent(r.command);
+    if (!CheckExtent(r.command, a, e.lba, e.count, t.logical->blocks, 512)) return;
+    // The buffer holds the blocks at 512 bytes or more each: the store keeps
+    // them at the size the buffer gives them.
+    const std::uint32_t size = e.count != 0 ? static_cast<std::uint32_t>(r.command.dataLength / e.count) : 0;
+    Transfer(r, a, LogicalDriveNumber(*t.logical), e.lba, static_cast<std::uint32_t>(e.count), size, write);
+}
+
+// Read or write logical drive (20h, 30h): the frame's address is the LBA's
+// low half, CDB bytes 10-13 of a 16-byte frame its high half and bytes 14-15
+// the count's high bytes.
+void ControllerTransfer(Request& r, Answer& a, bool write) {
+    const Command& c = r.command;
+    LogicalDrive* drive = FindLogicalDrive(r.controller, r.frame.unit);
+    if (drive == nullptr) {
+        CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
         return;
     }
-    Transfer(r, a, LogicalDriveNumber(*t.logical), lba, static_cast<std::uint32_t>(count), write);
+    const std::uint64_t lba = (CdbField(c, 10, 4) << 32) | r.frame.address;
+    std::uint64_t count = (CdbField(c, 14, 2) << 16) | r.frame.length;
+    if (count == 0 || c.dataLength / count < 512) {
+        // A count that cannot be blocks of at least 512 bytes is the byte
+        // length of one block, which the buffer must hold.
+        if (count > c.dataLength) {
+            InvalidField(a);
+            return;
+        }
+        count = 1;
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(c.dataLength / count);
+    if (!CheckExtent(c, a, lba, count, drive->blocks, size)) return;
+    Transfer(r, a, r.frame.unit, lba, static_cast<std::uint32_t>(count), size, write);
 }
 
 } // namespace
@@ -126,22 +149,14 @@ void InstallLogicalDriveStore(Host& host) {
         store().cacheStatus.clear();
     }
     Emulator& e = host.Controllers();
-    const std::pair<std::uint8_t, std::pair<bool, bool> > scsi[] = {
-        {0x28, {false, false}}, {0x2A, {true, false}}, {0x88, {false, true}}, {0x8A, {true, true}}};
+    const std::pair<std::uint8_t, bool> scsi[] = {{0x28, false}, {0x2A, true}, {0x88, false}, {0x8A, true}};
     for (const auto& entry : scsi) {
         Handler previous = e.ScsiHandler(entry.first);
-        const bool write = entry.second.first;
-        const bool sixteen = entry.second.second;
-        e.RegisterScsi(entry.first, [previous, write, sixteen](Request& r, Answer& a) {
-            LogicalBlocks(r, a, write, sixteen, previous);
-        });
+        const bool write = entry.second;
+        e.RegisterScsi(entry.first, [previous, write](Request& r, Answer& a) { LogicalBlocks(r, a, write, previous); });
     }
-    e.RegisterBmic(false, 0x20, [](Request& r, Answer& a) {
-        Transfer(r, a, r.frame.unit, r.frame.address, r.frame.length, false);
-    });
-    e.RegisterBmic(true, 0x30, [](Request& r, Answer& a) {
-        Transfer(r, a, r.frame.unit, r.frame.address, r.frame.length, true);
-    });
+    e.RegisterBmic(false, 0x20, [](Request& r, Answer& a) { ControllerTransfer(r, a, false); });
+    e.RegisterBmic(true, 0x30, [](Request& r, Answer& a) { ControllerTransfer(r, a, true); });
     e.RegisterBmic(false, 0x50, [](Request& r, Answer& a) {
         Answered(r, a, StoredConfiguration(r.controllerIndex, r.frame.unit));
     });

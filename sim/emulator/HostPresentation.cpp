@@ -45,17 +45,19 @@ bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {
 void Report(Request& r, Answer& a) {
     const Command& c = r.command;
     nlohmann::json& o = r.controller.options;
-    if (c.cdb.size() < 16 || FindTarget(r).kind != Target::ControllerItself) {
+    if (FindTarget(r).kind != Target::ControllerItself) {
         InvalidCommand(a);
         return;
     }
-    if (!KeyMatches(o, c.cdb.data() + 2)) {
+    std::vector<std::uint8_t> key(8, 0);
+    PutField(key, 0, CdbField(c, 2, 8), 8);
+    if (!KeyMatches(o, key.data())) {
         CheckCondition(a, kSenseIllegalRequest, 0x74, 0x71);   // logical unit access not authorized
         return;
     }
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(c, 10, 4));
     std::vector<std::uint8_t> page;
-    switch (c.cdb[1]) {
+    switch (CdbField(c, 1, 1)) {
     case 0x18: {   // host modes
         page.assign(8, 0);
         nlohmann::json modes = o.is_object() && o.contains("hostModes")
@@ -105,7 +107,7 @@ void Report(Request& r, Answer& a) {
 void Maintain(Request& r, Answer& a) {
     const Command& c = r.command;
     nlohmann::json& o = r.controller.options;
-    if (c.cdb.size() < 16 || c.cdb[1] != 0x19 || FindTarget(r).kind != Target::ControllerItself) {
+    if (CdbField(c, 1, 1) != 0x19 || FindTarget(r).kind != Target::ControllerItself) {
         InvalidCommand(a);
         return;
     }

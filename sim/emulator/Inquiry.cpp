@@ -1,8 +1,9 @@
 // INQUIRY of the emulated controllers and of the devices behind them: the
-// controller itself (LUN 0, when its option "inquiry" is set), its drives
-// and enclosure processors by their LUN address, and the devices of a CSMI
-// adapter by their SAS address. Other targets answer "invalid command".
-// Standard data and the VPD pages 00h (supported pages) and 80h (unit serial number).
+// controller itself (LUN 0, when its option "inquiry" is set), its logical
+// drives by their logical-volume LUN, its drives and enclosure processors by
+// their LUN address, and the devices of a CSMI adapter by their SAS address.
+// Other targets answer "invalid command". Standard data and the VPD pages
+// 00h (supported pages) and 80h (unit serial number).
 
 #include <algorithm>
 #include <cstring>
@@ -10,13 +11,14 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/ReportLuns.h"
+#include "sim/emulator/ScsiTarget.h"
 #include "sim/roads/SasTopology.h"
 
 namespace Sim {
 
 namespace {
 
-struct Target {
+struct Identity {
     std::uint8_t type = 0x0C;   // storage array controller
     std::string vendor = "VEK";
     std::string product;
@@ -24,13 +26,25 @@ struct Target {
     std::string serial;
 };
 
-bool Find(const Controller& c, const Lun& lun, Target& t) {
+bool Find(Controller& c, const Lun& lun, Identity& t) {
     if (lun == Lun{}) {
         // The controller itself answers only when its scenario says so.
         if (!(c.options.is_object() && c.options.value("inquiry", false))) return false;
         t.product = c.model;
         t.revision = c.firmware;
         t.serial = c.serial;
+        return true;
+    }
+    std::uint16_t index = 0;
+    if (LogicalDriveIndex(lun, index)) {
+        // A logical drive carries its controller's names; its serial number
+        // is the controller's with the drive's number.
+        const LogicalDrive* ld = FindLogicalDrive(c, index);
+        if (ld == nullptr) return false;
+        t.type = 0x00;
+        t.product = c.model;
+        t.revision = c.firmware;
+        t.serial = c.serial + "L" + std::to_string(ld->number);
         return true;
     }
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
@@ -61,22 +75,37 @@ void Padded(std::vector<std::uint8_t>& out, std::size_t at, const std::string& t
     for (std::size_t i = 0; i < width; ++i) out[at + i] = static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ');
 }
 
-void Inquiry(Request& r, Answer& a) {
-    const std::vector<std::uint8_t>& cdb = r.command.cdb;
-    if (cdb.size() < 6) {
-        InvalidCommand(a);
-        return;
+// Every VPD page the INQUIRY handlers in force answer for the command's
+// target, 00h first: each other page is asked for with no buffer.
+std::vector<std::uint8_t> AnsweredPages(Request& r) {
+    Handler inquiry = r.host.Controllers().ScsiHandler(0x12);
+    std::vector<std::uint8_t> pages{0x00};
+    for (unsigned page = 0x01; page <= 0xFF; ++page) {
+        Command probe = r.command;
+        probe.cdb = {0x12, 0x01, static_cast<std::uint8_t>(page), 0, 0, 0};
+        probe.direction = Direction::None;
+        probe.data = nullptr;
+        probe.dataLength = 0;
+        Request asked{r.host, r.controller, r.controllerIndex, probe, r.frame};
+        Answer answer;
+        inquiry(asked, answer);
+        if (answer.error == 0 && answer.scsiStatus == kStatusGood) pages.push_back(static_cast<std::uint8_t>(page));
     }
-    Target t;
+    return pages;
+}
+
+void Inquiry(Request& r, Answer& a) {
+    Identity t;
     if (!Find(r.controller, r.command.lun, t)) {
         InvalidCommand(a);   // nothing of the scenario answers at that address
         return;
     }
     std::vector<std::uint8_t> out;
-    bool evpd = (cdb[1] & 1) != 0;
+    const bool evpd = (CdbField(r.command, 1, 1) & 1) != 0;
+    const std::uint64_t page = CdbField(r.command, 2, 1);
     if (!evpd) {
-        if (cdb[2] != 0) {
-            CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        if (page != 0) {
+            InvalidField(a);
             return;
         }
         out.assign(96, 0);
@@ -87,22 +116,22 @@ void Inquiry(Request& r, Answer& a) {
         Padded(out, 8, t.vendor, 8);
         Padded(out, 16, t.product, 16);
         Padded(out, 32, t.revision, 4);
-    } else if (cdb[2] == 0x00) {
-        out = {t.type, 0x00, 0x00, 0x02, 0x00, 0x80};
-    } else if (cdb[2] == 0x80) {
+    } else if (page == 0x00) {
+        out = {t.type, 0x00, 0x00, 0x00};
+        std::vector<std::uint8_t> pages = AnsweredPages(r);
+        PutField(out, 2, pages.size(), 2);
+        out.insert(out.end(), pages.begin(), pages.end());
+    } else if (page == 0x80) {
         out.assign(4, 0);
         out[0] = t.type;
         out[1] = 0x80;
         out[3] = static_cast<std::uint8_t>(std::min<std::size_t>(t.serial.size(), 252));
         out.insert(out.end(), t.serial.begin(), t.serial.begin() + out[3]);
     } else {
-        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);   // invalid field in CDB
+        InvalidField(a);
         return;
     }
-    std::uint32_t allocation = static_cast<std::uint32_t>((cdb[3] << 8) | cdb[4]);
-    std::uint32_t n = std::min<std::uint32_t>({allocation, r.command.dataLength, static_cast<std::uint32_t>(out.size())});
-    if (r.command.data && n) std::memcpy(r.command.data, out.data(), n);
-    Good(a, n);
+    Reply(r, a, out, static_cast<std::uint32_t>(CdbField(r.command, 3, 2)));
 }
 
 } // namespace

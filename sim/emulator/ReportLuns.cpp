@@ -1,5 +1,6 @@
 // REPORT PHYSICAL LUNS (C3h) and the report-logical-units commands (C2h,
-// C4h) in their forms with 24-byte entries, answered from the scenario.
+// C4h) in their forms with 24-byte entries, and REPORT LUNS (A0h) of the
+// controller's logical units, answered from the scenario.
 
 #include "sim/emulator/ReportLuns.h"
 
@@ -39,24 +40,32 @@ std::uint8_t DriveType(const PhysicalDrive& drive) {
 // Writes the header and as many entries as the allocation length allows.
 void Answer24(Request& request, Answer& answer, const std::vector<std::array<std::uint8_t, 24>>& entries) {
     const Command& c = request.command;
-    std::uint32_t allocation = c.cdb.size() >= 10
-        ? (static_cast<std::uint32_t>(c.cdb[6]) << 24) | (static_cast<std::uint32_t>(c.cdb[7]) << 16) |
-          (static_cast<std::uint32_t>(c.cdb[8]) << 8) | c.cdb[9]
-        : 0;
     std::vector<std::uint8_t> reply(8, 0);
     std::uint32_t listLength = static_cast<std::uint32_t>(entries.size() * 24);
     if (request.controller.options.is_object() && request.controller.options.contains("reportedListLength") &&
         request.controller.options["reportedListLength"].is_number_unsigned())
         listLength = request.controller.options["reportedListLength"].get<std::uint32_t>();
-    reply[0] = static_cast<std::uint8_t>(listLength >> 24);
-    reply[1] = static_cast<std::uint8_t>(listLength >> 16);
-    reply[2] = static_cast<std::uint8_t>(listLength >> 8);
-    reply[3] = static_cast<std::uint8_t>(listLength);
-    reply[4] = c.cdb[1];   // the format of the entries
+    PutField(reply, 0, listLength, 4);
+    reply[4] = static_cast<std::uint8_t>(CdbField(c, 1, 1));   // the format of the entries
     for (const auto& e : entries) reply.insert(reply.end(), e.begin(), e.end());
-    std::uint32_t n = std::min<std::uint32_t>({allocation, c.dataLength, static_cast<std::uint32_t>(reply.size())});
-    if (c.data && n) std::memcpy(c.data, reply.data(), n);
-    Good(answer, n);
+    Reply(request, answer, reply, static_cast<std::uint32_t>(CdbField(c, 6, 4)));
+}
+
+// REPORT LUNS to the controller itself: an 8-byte entry for each of its
+// logical units, after the list length.
+void ReportLogicalUnitLuns(Request& r, Answer& a) {
+    if (!IsControllerLun(r.command.lun)) {
+        InvalidCommand(a);
+        return;
+    }
+    if (CdbField(r.command, 2, 1) > 0x02) {   // select report: all, well known, or both
+        InvalidField(a);
+        return;
+    }
+    std::vector<std::uint8_t> reply(8, 0);
+    for (const LogicalLunEntry& e : LogicalLuns(r.controller)) reply.insert(reply.end(), e.lun.begin(), e.lun.end());
+    PutField(reply, 0, reply.size() - 8, 4);
+    Reply(r, a, reply, static_cast<std::uint32_t>(CdbField(r.command, 6, 4)));
 }
 
 } // namespace
@@ -125,6 +134,7 @@ std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller) {
                 e.uniqueId[0] = 0x60;
                 for (std::size_t k = 0; k < 11 && k < controller.serial.size(); ++k)
                     e.uniqueId[1 + k] = static_cast<std::uint8_t>(controller.serial[k]);
+                e.uniqueId[14] = static_cast<std::uint8_t>(ld.number >> 8);
                 e.uniqueId[15] = static_cast<std::uint8_t>(ld.number);
             }
             out.push_back(e);
@@ -143,7 +153,7 @@ std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller) {
 
 void InstallReportLuns(Host& host) {
     host.Controllers().RegisterScsi(0xC3, [](Request& r, Answer& a) {
-        if (r.command.cdb.size() < 12 || r.command.cdb[1] != 0x02) {
+        if (r.command.cdb.size() < 12 || CdbField(r.command, 1, 1) != 0x02) {
             InvalidCommand(a);
             return;
         }
@@ -159,13 +169,13 @@ void InstallReportLuns(Host& host) {
         Answer24(r, a, entries);
     });
     Handler logical = [](Request& r, Answer& a) {
-        if (r.command.cdb.size() < 12 || r.command.cdb[1] != 0x01) {
+        if (r.command.cdb.size() < 12 || CdbField(r.command, 1, 1) != 0x01) {
             InvalidCommand(a);
             return;
         }
         // C4h belongs to the SIS family, C2h to the others.
         bool sis = r.controller.driver == "qkvraid";
-        if ((r.command.cdb[0] == 0xC4) != sis) {
+        if ((CdbField(r.command, 0, 1) == 0xC4) != sis) {
             InvalidCommand(a);
             return;
         }
@@ -180,6 +190,7 @@ void InstallReportLuns(Host& host) {
     };
     host.Controllers().RegisterScsi(0xC2, logical);
     host.Controllers().RegisterScsi(0xC4, logical);
+    host.Controllers().RegisterScsi(0xA0, ReportLogicalUnitLuns);
 }
 
 } // namespace Sim

@@ -101,12 +101,12 @@ std::vector<std::uint8_t> ManufacturingInquiry(const Enclosure& e) {
 
 void ReceiveDiagnostic(Request& r, Answer& a) {
     Target t = FindTarget(r);
-    if (t.kind != Target::EnclosureProcessor || r.command.cdb.size() < 6 || (r.command.cdb[1] & 0x01) == 0) {
+    if (t.kind != Target::EnclosureProcessor || (CdbField(r.command, 1, 1) & 0x01) == 0) {
         InvalidCommand(a);
         return;
     }
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 3, 2));
-    std::uint8_t page = r.command.cdb[2];
+    std::uint64_t page = CdbField(r.command, 2, 1);
     if (page == 0x01) Reply(r, a, ConfigurationPage(*t.enclosure), allocation);
     else if (page == 0x07) Reply(r, a, ElementDescriptorPage(*t.enclosure), allocation);
     else CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
@@ -135,12 +135,12 @@ std::vector<std::uint8_t> StatusBuffer(const Target& t) {
 
 void ReadBuffer(Request& r, Answer& a) {
     Target t = FindTarget(r);
-    if (t.kind == Target::None || t.kind == Target::ControllerItself || r.command.cdb.size() < 10) {
+    if (t.kind == Target::None || t.kind == Target::ControllerItself) {
         InvalidCommand(a);
         return;
     }
-    std::uint8_t mode = r.command.cdb[1] & 0x1F;
-    std::uint8_t id = r.command.cdb[2];
+    std::uint64_t mode = CdbField(r.command, 1, 1) & 0x1F;
+    std::uint8_t id = static_cast<std::uint8_t>(CdbField(r.command, 2, 1));
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 6, 3));
     if (mode == 0x05 && t.kind == Target::EnclosureProcessor) {
         Reply(r, a, StatusBuffer(t), allocation);
@@ -165,7 +165,8 @@ void ReadBuffer(Request& r, Answer& a) {
             std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 352)), reply.begin());
         }
     } else {
-        reply.assign(allocation, 0);
+        // As much of the buffer's pattern as the caller's buffer holds.
+        reply.assign(std::min(allocation, r.command.dataLength), 0);
         for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(id + i);
     }
     Reply(r, a, reply, allocation);
@@ -180,7 +181,7 @@ void CountFirmware(Target& t, std::uint8_t mode, std::uint32_t bytes) {
 
 void WriteBuffer(Request& r, Answer& a) {
     Target t = FindTarget(r);
-    if ((t.kind != Target::Drive && t.kind != Target::EnclosureProcessor) || r.command.cdb.size() < 10) {
+    if (t.kind != Target::Drive && t.kind != Target::EnclosureProcessor) {
         InvalidCommand(a);
         return;
     }
@@ -188,13 +189,13 @@ void WriteBuffer(Request& r, Answer& a) {
         a.scsiStatus = 0x28;   // TASK SET FULL
         return;
     }
-    std::uint8_t mode = r.command.cdb[1] & 0x1F;
+    std::uint8_t mode = static_cast<std::uint8_t>(CdbField(r.command, 1, 1) & 0x1F);
     std::uint32_t length = static_cast<std::uint32_t>(CdbField(r.command, 6, 3));
     if (length != r.command.dataLength) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
         return;
     }
-    if (mode == 0x01 && r.command.cdb[2] == 0x01 && t.kind == Target::EnclosureProcessor) {
+    if (mode == 0x01 && CdbField(r.command, 2, 1) == 0x01 && t.kind == Target::EnclosureProcessor) {
         std::vector<std::uint8_t> data = Sent(r);
         (*t.options)["switchConfiguration"] = std::string(data.begin(), data.end());
     } else {
@@ -208,11 +209,11 @@ void WriteBuffer(Request& r, Answer& a) {
 // WRITE(6) whose data begins 90h 02h ACh offset.
 void RegisterWindow(Request& r, Answer& a, bool write) {
     Target t = FindTarget(r);
-    if (t.kind != Target::EnclosureProcessor || r.command.cdb.size() < 6) {
+    if (t.kind != Target::EnclosureProcessor) {
         InvalidCommand(a);
         return;
     }
-    std::uint8_t lba = r.command.cdb[3];
+    std::uint64_t lba = CdbField(r.command, 3, 1);
     nlohmann::json& o = *t.options;
     if (!o.is_object()) o = nlohmann::json::object();
     if (lba == 0x93) {
@@ -272,7 +273,7 @@ void InstallScsiEnclosure(Host& host) {
     Handler ata = e.ScsiHandler(0x85);
     e.RegisterScsi(0x85, [ata](Request& r, Answer& a) {
         const Command& c = r.command;
-        if (c.cdb.size() < 16 || c.cdb[14] != 0x92) {
+        if (CdbField(c, 14, 1) != 0x92) {
             if (ata) ata(r, a);
             else InvalidCommand(a);
             return;
@@ -282,12 +283,12 @@ void InstallScsiEnclosure(Host& host) {
             InvalidCommand(a);
             return;
         }
-        std::uint32_t blocks = c.cdb[6] | (static_cast<std::uint32_t>(c.cdb[8]) << 8);
+        std::uint64_t blocks = CdbField(c, 6, 1) | (CdbField(c, 8, 1) << 8);
         if (blocks * 512u != c.dataLength) {
             CheckCondition(a, kSenseAbortedCommand, 0x00, 0x00);
             return;
         }
-        CountFirmware(t, c.cdb[4], c.dataLength);
+        CountFirmware(t, static_cast<std::uint8_t>(CdbField(c, 4, 1)), c.dataLength);
         Good(a, c.dataLength);
     });
 }

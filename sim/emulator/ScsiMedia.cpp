@@ -132,59 +132,59 @@ void ReadCapacity(Request& r, Answer& a, bool sixteen) {
     }
 }
 
-void ReadWrite(Request& r, Answer& a, bool write, bool sixteen) {
+void ReadWrite(Request& r, Answer& a, bool write) {
     Target t = FindTarget(r);
     if (!MediaTarget(t, a)) return;
-    std::uint64_t lba = sixteen ? CdbField(r.command, 2, 8) : CdbField(r.command, 2, 4);
-    std::uint64_t count = sixteen ? CdbField(r.command, 10, 4) : CdbField(r.command, 7, 2);
-    if (lba + count > Blocks(t)) {
-        CheckCondition(a, kSenseIllegalRequest, 0x21, 0x00);   // LBA out of range
-        return;
-    }
+    const BlockExtent e = ReadWriteExtent(r.command);
+    const std::uint32_t size = t.kind == Target::Drive ? BlockBytes(*t.drive) : 512;
+    if (!CheckExtent(r.command, a, e.lba, e.count, Blocks(t), size)) return;
+    const std::uint32_t bytes = static_cast<std::uint32_t>(e.count * size);
     if (t.kind == Target::Logical) {
-        if (!write && r.command.data) std::memset(r.command.data, 0, r.command.dataLength);
-        Good(a, r.command.dataLength);
+        if (!write && r.command.data) std::memset(r.command.data, 0, bytes);
+        Good(a, bytes);
         return;
     }
     if (write) {
-        WriteBlocks(*t.drive, lba, Sent(r));
-        Good(a, r.command.dataLength);
+        std::vector<std::uint8_t> data = Sent(r);
+        data.resize(std::min<std::size_t>(data.size(), bytes));
+        WriteBlocks(*t.drive, e.lba, data);
+        Good(a, static_cast<std::uint32_t>(data.size()));
         return;
     }
     if (t.options && t.options->is_object() && t.options->contains("failReadAt")) {
         std::uint64_t bad = (*t.options)["failReadAt"].get<std::uint64_t>();
-        if (bad >= lba && bad < lba + count) {
+        if (bad >= e.lba && bad < e.lba + e.count) {
             CheckCondition(a, kSenseMediumError, 0x11, 0x00);   // unrecovered read error
             return;
         }
     }
-    std::vector<std::uint8_t> data = ReadBlocks(*t.drive, lba, static_cast<std::uint32_t>(count));
-    Reply(r, a, data, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> data = ReadBlocks(*t.drive, e.lba, static_cast<std::uint32_t>(e.count));
+    Reply(r, a, data, bytes);
 }
 
 const std::uint8_t kSupported[] = {0x00, 0x03, 0x12, 0x15, 0x1C, 0x25, 0x28, 0x2A, 0x3B, 0x3C, 0x48,
                                    0x4C, 0x4D, 0x55, 0x5A, 0x88, 0x8A, 0x9E, 0xA3};
 
 void SupportedOpcodes(Request& r, Answer& a, const Handler& previous) {
-    if (r.command.cdb.size() < 12 || (r.command.cdb[1] & 0x1F) != 0x0C) {
+    if ((CdbField(r.command, 1, 1) & 0x1F) != 0x0C) {
         if (previous) previous(r, a);
         else InvalidCommand(a);
         return;
     }
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 6, 4));
-    std::uint8_t options = r.command.cdb[2] & 0x07;
+    std::uint64_t options = CdbField(r.command, 2, 1) & 0x07;
     std::vector<std::uint8_t> reply;
     if (options == 0) {
         reply.assign(4, 0);
         for (std::uint8_t op : kSupported) {
             std::vector<std::uint8_t> d(8, 0);
             d[0] = op;
-            d[7] = op < 0x20 ? 6 : op < 0x60 ? 10 : op < 0xA0 ? 16 : 12;
+            d[7] = static_cast<std::uint8_t>(CdbLength(op));
             reply.insert(reply.end(), d.begin(), d.end());
         }
         PutField(reply, 0, static_cast<std::uint32_t>(reply.size() - 4), 4);
     } else {
-        std::uint8_t op = r.command.cdb[3];
+        std::uint8_t op = static_cast<std::uint8_t>(CdbField(r.command, 3, 1));
         bool known = std::find(std::begin(kSupported), std::end(kSupported), op) != std::end(kSupported);
         reply.assign(4, 0);
         reply[1] = known ? 0x03 : 0x01;
@@ -198,7 +198,7 @@ void Sanitize(Request& r, Answer& a) {
         InvalidCommand(a);
         return;
     }
-    std::uint8_t action = r.command.cdb.size() > 1 ? r.command.cdb[1] & 0x1F : 0;
+    std::uint8_t action = static_cast<std::uint8_t>(CdbField(r.command, 1, 1) & 0x1F);
     std::uint64_t length = CdbField(r.command, 7, 2);
     bool ok = false;
     if (action == 0x02 || action == 0x03 || action == 0x1F) {
@@ -232,8 +232,8 @@ void ModeSense(Request& r, Answer& a) {
     bool given = false;
     std::vector<std::uint8_t> reply = HexOption(t.options, "modeSense", given);
     if (!given) {
-        bool dbd = (r.command.cdb[1] & 0x08) != 0;
-        std::uint8_t page = r.command.cdb[2] & 0x3F;
+        bool dbd = (CdbField(r.command, 1, 1) & 0x08) != 0;
+        std::uint8_t page = static_cast<std::uint8_t>(CdbField(r.command, 2, 1) & 0x3F);
         reply.assign(8, 0);
         if (!dbd) {
             reply[7] = 8;
@@ -295,7 +295,7 @@ std::vector<std::uint8_t> LogPage(std::uint8_t code, const Target& t) {
 void LogSense(Request& r, Answer& a) {
     Target t = FindTarget(r);
     if (!MediaTarget(t, a)) return;
-    std::uint8_t code = r.command.cdb[2] & 0x3F;
+    std::uint8_t code = static_cast<std::uint8_t>(CdbField(r.command, 2, 1) & 0x3F);
     std::uint16_t parameter = static_cast<std::uint16_t>(CdbField(r.command, 5, 2));
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 7, 2));
     char name[16];
@@ -332,9 +332,10 @@ void InstallScsiMedia(Host& host) {
     Emulator& e = host.Controllers();
     Handler inquiry = e.ScsiHandler(0x12);
     e.RegisterScsi(0x12, [inquiry](Request& r, Answer& a) {
-        if (r.command.cdb.size() >= 6 && (r.command.cdb[1] & 0x01) != 0) {
+        if ((CdbField(r.command, 1, 1) & 0x01) != 0) {
             Target t = FindTarget(r);
-            if (t.kind != Target::None && VpdPage(r, a, t, r.command.cdb[2])) return;
+            if (t.kind != Target::None && VpdPage(r, a, t, static_cast<std::uint8_t>(CdbField(r.command, 2, 1))))
+                return;
         }
         if (inquiry) inquiry(r, a);
         else InvalidCommand(a);
@@ -342,14 +343,14 @@ void InstallScsiMedia(Host& host) {
     e.RegisterScsi(0x25, [](Request& r, Answer& a) { ReadCapacity(r, a, false); });
     Handler serviceIn = e.ScsiHandler(0x9E);
     e.RegisterScsi(0x9E, [serviceIn](Request& r, Answer& a) {
-        if (r.command.cdb.size() >= 16 && (r.command.cdb[1] & 0x1F) == 0x10) ReadCapacity(r, a, true);
+        if ((CdbField(r.command, 1, 1) & 0x1F) == 0x10) ReadCapacity(r, a, true);
         else if (serviceIn) serviceIn(r, a);
         else InvalidCommand(a);
     });
-    e.RegisterScsi(0x28, [](Request& r, Answer& a) { ReadWrite(r, a, false, false); });
-    e.RegisterScsi(0x2A, [](Request& r, Answer& a) { ReadWrite(r, a, true, false); });
-    e.RegisterScsi(0x88, [](Request& r, Answer& a) { ReadWrite(r, a, false, true); });
-    e.RegisterScsi(0x8A, [](Request& r, Answer& a) { ReadWrite(r, a, true, true); });
+    e.RegisterScsi(0x28, [](Request& r, Answer& a) { ReadWrite(r, a, false); });
+    e.RegisterScsi(0x2A, [](Request& r, Answer& a) { ReadWrite(r, a, true); });
+    e.RegisterScsi(0x88, [](Request& r, Answer& a) { ReadWrite(r, a, false); });
+    e.RegisterScsi(0x8A, [](Request& r, Answer& a) { ReadWrite(r, a, true); });
     e.RegisterScsi(0x00, [](Request& r, Answer& a) {
         // Drives, logical drives and enclosure processors; the controller
         // itself does not take it.

@@ -39,14 +39,11 @@ Target FindTarget(Request& request) {
     }
     std::uint16_t index = 0;
     if (LogicalDriveIndex(lun, index)) {
-        for (Array& a : c.arrays)
-            for (LogicalDrive& ld : a.logicalDrives)
-                if (LogicalDriveNumber(ld) == index) {
-                    t.kind = Target::Logical;
-                    t.logical = &ld;
-                    t.options = &ld.options;
-                    return t;
-                }
+        t.logical = FindLogicalDrive(c, index);
+        if (t.logical != nullptr) {
+            t.kind = Target::Logical;
+            t.options = &t.logical->options;
+        }
         return t;
     }
     for (std::size_t i = 0; i < c.drives.size(); ++i)
@@ -85,11 +82,42 @@ void PutField(std::vector<std::uint8_t>& v, std::size_t at, std::uint64_t x, std
     for (std::size_t i = 0; i < bytes; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (8 * (bytes - 1 - i)));
 }
 
-std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes) {
+std::uint64_t CdbField(const std::vector<std::uint8_t>& cdb, std::size_t at, std::size_t bytes) {
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        v = (v << 8) | (at + i < command.cdb.size() ? command.cdb[at + i] : 0);
+    for (std::size_t i = 0; i < bytes; ++i) v = (v << 8) | (at + i < cdb.size() ? cdb[at + i] : 0);
     return v;
+}
+
+std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes) {
+    return CdbField(command.cdb, at, bytes);
+}
+
+LogicalDrive* FindLogicalDrive(Controller& controller, std::uint16_t number) {
+    for (Array& a : controller.arrays)
+        for (LogicalDrive& ld : a.logicalDrives)
+            if (LogicalDriveNumber(ld) == number) return &ld;
+    return nullptr;
+}
+
+BlockExtent ReadWriteExtent(const Command& command) {
+    const bool sixteen = CdbField(command, 0, 1) >> 5 == 4;
+    BlockExtent e;
+    e.lba = sixteen ? CdbField(command, 2, 8) : CdbField(command, 2, 4);
+    e.count = sixteen ? CdbField(command, 10, 4) : CdbField(command, 7, 2);
+    return e;
+}
+
+bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std::uint64_t count, std::uint64_t blocks,
+                 std::uint32_t blockSize) {
+    if (count > blocks || lba > blocks - count) {
+        OutOfRange(answer);
+        return false;
+    }
+    if (count != 0 && (blockSize == 0 || count > command.dataLength / blockSize)) {
+        InvalidField(answer);
+        return false;
+    }
+    return true;
 }
 
 void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& reply, std::uint32_t allocation) {
@@ -105,8 +133,10 @@ std::vector<std::uint8_t> Sent(const Request& request) {
     return std::vector<std::uint8_t>(c.data, c.data + c.dataLength);
 }
 
+std::uint32_t BlockBytes(const PhysicalDrive& drive) { return drive.blockSize ? drive.blockSize : 512; }
+
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count) {
-    std::uint32_t size = drive.blockSize ? drive.blockSize : 512;
+    std::uint32_t size = BlockBytes(drive);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(count) * size, 0);
     if (!drive.options.is_object() || !drive.options.contains("media")) return out;
     const nlohmann::json& media = drive.options["media"];
@@ -121,7 +151,7 @@ std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t l
 }
 
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t size = drive.blockSize ? drive.blockSize : 512;
+    std::uint32_t size = BlockBytes(drive);
     if (!drive.options.is_object()) drive.options = nlohmann::json::object();
     nlohmann::json& media = drive.options["media"];
     for (std::size_t b = 0; b * size < bytes.size(); ++b) {

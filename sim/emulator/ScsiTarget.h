@@ -26,8 +26,27 @@ struct Target {
 
 Target FindTarget(Request& request);
 
-// Big-endian CDB fields; 0 past the CDB's end.
+// Big-endian CDB fields; 0 past the CDB's end. Handlers read their CDB
+// through these only.
+std::uint64_t CdbField(const std::vector<std::uint8_t>& cdb, std::size_t at, std::size_t bytes);
 std::uint64_t CdbField(const Command& command, std::size_t at, std::size_t bytes);
+
+// The logical drive of a controller drive number (its number less one); null when none.
+LogicalDrive* FindLogicalDrive(Controller& controller, std::uint16_t number);
+
+// The blocks a READ or WRITE (10 or 16) addresses.
+struct BlockExtent {
+    std::uint64_t lba = 0;
+    std::uint64_t count = 0;
+};
+BlockExtent ReadWriteExtent(const Command& command);
+
+// Checks a transfer of count blocks of blockSize bytes from lba on a medium
+// of `blocks` blocks, answering LOGICAL BLOCK ADDRESS OUT OF RANGE when it
+// wraps or passes the end and INVALID FIELD IN CDB when it is larger than
+// the caller's buffer. False once it has answered.
+bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std::uint64_t count, std::uint64_t blocks,
+                 std::uint32_t blockSize);
 
 // Value of a hexadecimal digit, -1 for any other character.
 int HexDigit(char c);
@@ -43,6 +62,9 @@ void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& re
 
 // The bytes a command sent to the target.
 std::vector<std::uint8_t> Sent(const Request& request);
+
+// The bytes of one of a drive's blocks as they are kept and moved.
+std::uint32_t BlockBytes(const PhysicalDrive& drive);
 
 // A drive's blocks, kept in its options under "media" (LBA in decimal to
 // the block as hexadecimal text); unwritten blocks read as zeros.

@@ -115,7 +115,8 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     if (h->uReturnCode) return 0;
     std::uint8_t* b = static_cast<std::uint8_t*>(call.arg);
     std::uint32_t length = GetLE32(b + 88);
-    if (b[40] == 0 || b[40] > 16 || h->uLength < CSMI_SSP_HEADER_SIZE + length) {
+    // The header's length covers the header (Header checked it), so the data must fit what is left.
+    if (b[40] == 0 || b[40] > 16 || length > h->uLength - CSMI_SSP_HEADER_SIZE) {
         h->uReturnCode = kCsmiInvalidParameter;
         return 0;
     }

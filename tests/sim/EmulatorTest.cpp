@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "sim/Host.h"
+#include "tests/sim/TargetFixture.h"
 
 namespace {
+
+using SimTest::ExpectSense;
 
 Sim::Scenario Scenario(const char* extra) {
     Sim::Scenario s;
@@ -22,23 +27,11 @@ Sim::Command Cdb(std::vector<std::uint8_t> cdb, std::uint8_t* data = nullptr, st
     return c;
 }
 
-void ExpectSense(const Sim::Answer& a, std::uint8_t key, std::uint8_t asc, std::uint8_t ascq) {
-    EXPECT_EQ(a.error, 0);
-    EXPECT_EQ(a.scsiStatus, Sim::kStatusCheckCondition);
-    EXPECT_EQ(a.commandStatus, Sim::kCommandTargetStatus);
-    ASSERT_EQ(a.sense.size(), 18u);
-    EXPECT_EQ(a.sense[0], 0x70);
-    EXPECT_EQ(a.sense[2], key);
-    EXPECT_EQ(a.sense[7], 10);
-    EXPECT_EQ(a.sense[12], asc);
-    EXPECT_EQ(a.sense[13], ascq);
-}
-
 TEST(SimEmulator, AnswersEveryUnknownCommandAsInvalid) {
     Sim::Host sim(Scenario(""));
     for (const auto& cdb : std::vector<std::vector<std::uint8_t>>{
              {0x00, 0, 0, 0, 0, 0}, {0x12, 0, 0, 0, 36, 0}, {0x26, 0, 0, 0, 0, 0, 0xFE, 0, 0, 0},
-             {0x27, 0, 0, 0, 0, 0, 0x51, 4, 0, 0}, {0x26, 0, 0}, {}}) {
+             {0x27, 0, 0, 0, 0, 0, 0x51, 4, 0, 0}}) {
         ExpectSense(sim.Execute(Cdb(cdb)), Sim::kSenseIllegalRequest, 0x20, 0x00);
     }
     Sim::Command none = Cdb({0x00, 0, 0, 0, 0, 0});
@@ -103,6 +96,113 @@ TEST(SimEmulator, BuildsSenseInBothFormats) {
     EXPECT_EQ(index, 258);
     EXPECT_FALSE(Sim::LogicalDriveIndex(Sim::Lun{}, index));
     EXPECT_TRUE(Sim::IsControllerLun(Sim::Lun{}));
+}
+
+std::vector<std::uint8_t> Read10(std::uint32_t lba, std::uint16_t count) {
+    return {0x28, 0, static_cast<std::uint8_t>(lba >> 24), static_cast<std::uint8_t>(lba >> 16),
+            static_cast<std::uint8_t>(lba >> 8), static_cast<std::uint8_t>(lba), 0,
+            static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count), 0};
+}
+
+std::vector<std::uint8_t> Read16(std::uint64_t lba, std::uint32_t count, std::uint8_t opcode = 0x88) {
+    std::vector<std::uint8_t> cdb(16, 0);
+    cdb[0] = opcode;
+    for (int i = 0; i < 8; ++i) cdb[2 + i] = static_cast<std::uint8_t>(lba >> (56 - 8 * i));
+    for (int i = 0; i < 4; ++i) cdb[10 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
+    return cdb;
+}
+
+// A read-logical-drive frame (20h) of unit, in its 16-byte form when the LBA has a high half.
+std::vector<std::uint8_t> ReadLogicalDrive(std::uint16_t unit, std::uint64_t lba, std::uint16_t count) {
+    Sim::BmicFrame frame;
+    frame.unit = unit;
+    frame.address = static_cast<std::uint32_t>(lba);
+    frame.opcode = 0x20;
+    frame.length = count;
+    std::vector<std::uint8_t> cdb = frame.Encode();
+    if (lba >> 32) {
+        cdb.resize(16, 0);
+        for (int i = 0; i < 4; ++i) cdb[10 + i] = static_cast<std::uint8_t>(lba >> (56 - 8 * i));
+    }
+    return cdb;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> cdb) {
+    cdb.pop_back();
+    return cdb;
+}
+
+class CommandBounds : public SimTest::Targets {};
+
+TEST_F(CommandBounds, RefusesMalformedCommandsWithTheirSense) {
+    sim.Controllers().RegisterScsi(0xD0, [](Sim::Request&, Sim::Answer&) { throw std::runtime_error("broken"); });
+    sim.Controllers().RegisterScsi(0xD1, [](Sim::Request&, Sim::Answer&) { throw 7; });
+    Model().drives[1].options["failReadAt"] = "not a number";
+    const int good = -1;
+    const std::vector<std::uint8_t> reportLuns{0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0};
+    struct Case {
+        const char* name;
+        Sim::Lun lun;
+        std::vector<std::uint8_t> cdb;
+        std::size_t buffer;
+        int asc;               // of ILLEGAL REQUEST; `good` for GOOD
+        std::uint32_t moved;   // when good
+    } cases[] = {
+        {"empty CDB", controller, {}, 0, 0x24, 0},
+        {"six-byte INQUIRY cut to five", drive, {0x12, 0, 0, 0, 36}, 36, 0x24, 0},
+        {"ten-byte READ cut to nine", drive, Cut(Read10(0, 1)), 512, 0x24, 0},
+        {"ten-byte MODE SENSE cut to nine", drive, {0x5A, 0, 0x3F, 0, 0, 0, 0, 0, 0xFF}, 255, 0x24, 0},
+        {"sixteen-byte READ cut to fifteen", drive, Cut(Read16(0, 1)), 512, 0x24, 0},
+        {"twelve-byte REPORT LUNS cut to eleven", controller, Cut(reportLuns), 64, 0x24, 0},
+        {"controller frame cut to three bytes", controller, {0x26, 0, 0}, 512, 0x24, 0},
+        {"handler throws an exception", controller, {0xD0}, 0, 0x24, 0},
+        {"handler throws something else", controller, {0xD1}, 0, 0x24, 0},
+        {"scenario option of the wrong type", Sim::IndexLun(1), Read10(0, 1), 512, 0x24, 0},
+        {"LBA and count wrap", drive, Read16(~0ull, 2), 1024, 0x21, 0},
+        {"past the drive's end", drive, Read10(999, 2), 1024, 0x21, 0},
+        {"past a logical drive's end", logical, Read16(799, 2), 1024, 0x21, 0},
+        {"written past a logical drive's end", logical, Read16(800, 1, 0x8A), 512, 0x21, 0},
+        {"count beyond every capacity", logical, Read16(0, 0xFFFFFFFF), 512, 0x21, 0},
+        {"more blocks than the buffer holds", drive, Read10(0, 2), 512, 0x24, 0},
+        {"logical drive blocks beyond the buffer", logical, Read10(0, 4), 1024, 0x24, 0},
+        {"frame past the logical drive's end", controller, ReadLogicalDrive(0, 800, 1), 512, 0x21, 0},
+        {"frame whose high LBA half passes the end", controller, ReadLogicalDrive(0, 1ull << 32 | 5, 1), 512, 0x21,
+         0},
+        {"frame byte length beyond the buffer", controller, ReadLogicalDrive(0, 0, 600), 512, 0x24, 0},
+        {"frame of a unit without logical drive", controller, ReadLogicalDrive(5, 0, 1), 512, 0x25, 0},
+        {"the drive's last block", drive, Read10(999, 1), 512, good, 512},
+        {"no blocks at the drive's end", drive, Read10(1000, 0), 512, good, 0},
+        {"a block beyond 32-bit addresses", large, Read16(5999999999ull, 1), 512, good, 512},
+        {"frame of the logical drive's last block", controller, ReadLogicalDrive(0, 799, 1), 512, good, 512},
+        {"INQUIRY allocation length 0", drive, {0x12, 0, 0, 0, 0, 0}, 96, good, 0},
+        {"REPORT LUNS allocation length 0", controller, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 64, good, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> data(c.buffer, 0);
+        Sim::Answer a = Run(c.lun, c.cdb, data, c.cdb.size() > 0 && c.cdb[0] == 0x8A ? Sim::Direction::Out
+                                                                                     : Sim::Direction::In);
+        if (c.asc == good) {
+            EXPECT_EQ(a.scsiStatus, Sim::kStatusGood);
+            EXPECT_EQ(a.transferred, c.moved);
+        } else {
+            ExpectSense(a, Sim::kSenseIllegalRequest, static_cast<std::uint8_t>(c.asc), 0x00);
+        }
+    }
+    EXPECT_EQ(Sim::StoredBlock(0, 0, 800, 512), std::vector<std::uint8_t>(512, 0));
+}
+
+TEST_F(CommandBounds, WritesOnlyTheBlocksTheCdbNames) {
+    std::vector<std::uint8_t> data(1024, 0xAB);
+    std::vector<std::uint8_t> write{0x2A, 0, 0, 0, 0, 10, 0, 0, 1, 0};
+    Sim::Answer a = Run(drive, write, data, Sim::Direction::Out);
+    EXPECT_EQ(a.scsiStatus, Sim::kStatusGood);
+    EXPECT_EQ(a.transferred, 512u);
+    std::vector<std::uint8_t> back(1024, 0);
+    a = Run(drive, Read10(10, 2), back);
+    EXPECT_EQ(a.transferred, 1024u);
+    EXPECT_EQ(back[511], 0xAB);
+    EXPECT_EQ(back[512], 0x00);   // block 11 was never written
 }
 
 } // namespace

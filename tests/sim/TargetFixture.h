@@ -1,0 +1,83 @@
+#ifndef VEK_TESTS_SIM_TARGETFIXTURE_H
+#define VEK_TESTS_SIM_TARGETFIXTURE_H
+
+// An emulated controller that answers INQUIRY itself, with an enclosure,
+// two 1000-block drives and three logical drives (numbers 1, 2 and 257;
+// drive 2 larger than 32-bit block addresses reach), the logical drives'
+// block store installed, and a way to run one command on it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/Host.h"
+#include "sim/emulator/BlockStore.h"
+#include "sim/emulator/ReportLuns.h"
+
+namespace SimTest {
+
+inline Sim::Scenario TargetScenario() {
+    Sim::Scenario s;
+    std::string error;
+    EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "SC1", "model": "VEK RAID 8i",
+        "firmware": "8.32", "inquiry": true,
+        "enclosures": [{"port": "1I", "box": 1, "bays": 4, "vendor": "VEK", "model": "BP4", "serial": "EN01",
+                        "firmware": "1.04"}],
+        "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "interface": "SAS", "model": "VK500",
+                    "serial": "SAS0001", "firmware": "A1"},
+                   {"port": "1I", "box": 1, "bay": 2, "blocks": 1000, "interface": "SAS", "model": "VK500",
+                    "serial": "SAS0002", "firmware": "A1"}],
+        "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"],
+                    "logicalDrives": [{"number": 1, "raid": "1", "blocks": 800},
+                                      {"number": 2, "raid": "1", "blocks": 6000000000},
+                                      {"number": 257, "raid": "1", "blocks": 100}]}]}]})",
+                                     s, error))
+        << error;
+    return s;
+}
+
+inline void ExpectSense(const Sim::Answer& a, std::uint8_t key, std::uint8_t asc, std::uint8_t ascq) {
+    EXPECT_EQ(a.error, 0);
+    EXPECT_EQ(a.scsiStatus, Sim::kStatusCheckCondition);
+    EXPECT_EQ(a.commandStatus, Sim::kCommandTargetStatus);
+    EXPECT_EQ(a.transferred, 0u);
+    ASSERT_EQ(a.sense.size(), 18u);
+    EXPECT_EQ(a.sense[0], 0x70);
+    EXPECT_EQ(a.sense[2], key);
+    EXPECT_EQ(a.sense[7], 10);
+    EXPECT_EQ(a.sense[12], asc);
+    EXPECT_EQ(a.sense[13], ascq);
+}
+
+class Targets : public ::testing::Test {
+protected:
+    Targets() : sim(TargetScenario()) { Sim::InstallLogicalDriveStore(sim); }
+
+    // Runs a command on controller 0 with data as its buffer.
+    Sim::Answer Run(const Sim::Lun& lun, const std::vector<std::uint8_t>& cdb, std::vector<std::uint8_t>& data,
+                    Sim::Direction direction = Sim::Direction::In) {
+        Sim::Command c;
+        c.controller = 0;
+        c.lun = lun;
+        c.cdb = cdb;
+        c.direction = data.empty() ? Sim::Direction::None : direction;
+        c.data = data.empty() ? nullptr : data.data();
+        c.dataLength = static_cast<std::uint32_t>(data.size());
+        return sim.Execute(c);
+    }
+
+    Sim::Controller& Model() { return sim.Model().controllers[0]; }
+
+    const Sim::Lun controller{};
+    const Sim::Lun drive = Sim::IndexLun(0);
+    const Sim::Lun enclosure = Sim::IndexLun(2);
+    const Sim::Lun logical = Sim::LogicalDriveLun(0);
+    const Sim::Lun large = Sim::LogicalDriveLun(1);
+    Sim::Host sim;
+};
+
+} // namespace SimTest
+
+#endif
