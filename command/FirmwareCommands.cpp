@@ -140,10 +140,13 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device) {
     unsigned int taskSetFull = 0;
     std::uint8_t* sense = m_request.senseBuffer;
     const std::uint32_t senseCapacity = m_request.senseSize;
+    // Each try sends the whole chunk again, whatever the last one moved.
+    const std::uint32_t length = m_request.bufferSize;
     for (;;) {
         if (sense != nullptr)
             std::memset(sense, 0, senseCapacity);
         m_request.senseSize = senseCapacity;
+        m_request.bufferSize = length;
         if (SCSIWriteBuffer::sendCommand(device) && m_request.scsiStatus == 0)
             return true;
         bool haveSense = sense != nullptr && senseCapacity >= 7 && m_request.senseSize >= 3;

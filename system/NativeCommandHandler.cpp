@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/Mutex.h"
+#include "system/CSMICommandHandler.h"
 #include "system/EsxiDiscovery.h"
 #include "system/host/Seam.h"
 #include "system/SysModLog.h"
@@ -94,6 +95,9 @@ bool NativeCommandHandler::SendPassthruCommand(unsigned char deviceIndex, unsign
             std::memcpy(sense, request.senseData, std::min(senseLength, static_cast<unsigned int>(sizeof request.senseData)));
         commandStatus = request.commandStatus;
         scsiStatus = request.scsiStatus;
+        dataLength = request.type == NativeRequestType(TRANSFER_NONE)
+                         ? 0
+                         : TransferredBytes(dataLength, request.residualCount);
     } else {
         DebugLog(kNativeLog, "NMI: Failed to execute Passthru, rc = 0x%X, result = 0x%X.", static_cast<unsigned>(rc),
                  result);

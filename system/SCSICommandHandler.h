@@ -32,6 +32,8 @@ class SCSICommandHandler {
 public:
     SCSICommandHandler() = default;
 
+    // dataLength: in, the size of data; out, when the transport reports it,
+    // the bytes the command moved.
     bool SendSCSICommand(OpenDeviceNode& node, unsigned short protocol, const std::string& address,
                          const std::string& parentAddress, const std::string& deviceType,
                          Interface::SysMod::Command::EnTransferType direction, unsigned char* cdb,
@@ -58,7 +60,7 @@ public:
 private:
     bool sendLegacy(OpenDeviceNode& node, const DecodedAddress& decoded,
                     Interface::SysMod::Command::EnTransferType direction, unsigned char* cdb, unsigned int cdbLength,
-                    unsigned char* data, unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
+                    unsigned char* data, unsigned int& dataLength, unsigned char* sense, unsigned int senseLength,
                     unsigned char& scsiStatus);
 
     std::int32_t lowLevelStatus_ = 0;

@@ -204,8 +204,8 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
         {"one NAA descriptor and a T10 one", "008300140103000860000000000000010102000401020304", true, 2, 4},
         // A descriptor claiming more than the page holds keeps what arrived.
         {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", true, 1, 12},
-        // Nothing is read past the 157-byte answer.
-        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", true, 1, 149},
+        // Nothing is read past the 16 bytes that arrived.
+        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", true, 1, 8},
         {"another page", "00800008303132333435363738", false, 0, 0},
     };
     for (const Case& c : cases) {

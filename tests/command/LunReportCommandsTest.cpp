@@ -68,7 +68,7 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
         {"header of another format", false, Bytes({0, 0, 0, 16, 1, 0, 0, 0}), false, 1, 0},
         // More announced than arrives: only whole entries that arrived count.
         {"list longer than the answer", false, Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}), true,
-         2, 10},
+         2, 1},
         {"list too long to allocate", false, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), false, 1, 0},
         {"extended, two entries", true, [] {
              std::vector<std::uint8_t> v = Bytes({0, 0, 0, 48, 1, 0, 0, 0});
@@ -90,6 +90,35 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
             EXPECT_EQ(Count(r), c.entries);
         }
         EXPECT_EQ(Sent(), c.sent);
+    }
+}
+
+TEST_F(LunReportCommands, ListsOnlyWhatArrivedOnEveryRoad) {
+    Sim::DeviceBinding sg;
+    sg.controller = 0;
+    sg.transport = "sg";
+    sim.AddCharDevice("/dev/sg0", 21, 0, sg);
+    Core::SysMod::PropertyTable t;
+    t[Core::SysMod::PROP_DEVICE_BASE_ID] = "KEY-SC1";
+    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/sg0";
+    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "5";
+    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
+    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
+    t[Core::SysMod::PROP_DEVICE_TYPE] = "ARRAY_CONTROLLER";
+    ConcreteSCSIDevice generic(Core::SysMod::toDeviceInfo(t));
+
+    // Ten entries announced, one and a half sent.
+    LogicalReport(Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
+    const struct {
+        const char* name;
+        ConcreteSCSIDevice* device;
+    } roads[] = {{"CISS driver", &controller}, {"SCSI generic", &generic}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        ReportLogicalLuns r;
+        ASSERT_TRUE(r(*road.device));
+        ASSERT_EQ(Count(r), 1u);
+        EXPECT_EQ((*r.begin())[7], 1);
     }
 }
 

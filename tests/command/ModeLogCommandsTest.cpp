@@ -120,14 +120,14 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
     EXPECT_EQ(pages.count(), 4u);
     EXPECT_TRUE(pages.test(0) && pages.test(13) && pages.test(47) && pages.test(200));
 
-    // A count longer than the list only reaches the zeroed rest of the page.
+    // A count longer than the list reads only the bytes that arrived.
     DriveOptions(0)["logPage00"] = "000000ff2f";
     Common::bitset<512> nvme;
     ReadNVMESupportedLogPages readNvme(nvme);
     ASSERT_TRUE(readNvme(drive));
     EXPECT_EQ(Last().cdb, Bytes({0x4D, 0, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0}));
-    EXPECT_EQ(nvme.count(), 2u);
-    EXPECT_TRUE(nvme.test(0x2F) && nvme.test(0));
+    EXPECT_EQ(nvme.count(), 1u);
+    EXPECT_TRUE(nvme.test(0x2F));
 
     // Failure leaves the bits alone.
     Common::bitset<256> untouched;

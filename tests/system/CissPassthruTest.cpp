@@ -54,12 +54,13 @@ protected:
         const unsigned int cdbLength = 10;
         status = 0xFF;
         commandStatus = 0xFFFF;
-        bool ok = h.SendCISSPassthruCommand(n, &lun, type, cdb, cdbLength, timeout, data.data(),
-                                            static_cast<unsigned>(data.size()), sense, senseLength, status,
-                                            commandStatus);
+        transferred = static_cast<unsigned>(data.size());
+        bool ok = h.SendCISSPassthruCommand(n, &lun, type, cdb, cdbLength, timeout, data.data(), transferred, sense,
+                                            senseLength, status, commandStatus);
         error = h.lowLevelError();
         return ok;
     }
+    unsigned int transferred = 0;
     std::uint8_t status = 0;
     unsigned short commandStatus = 0;
     unsigned int error = 0;

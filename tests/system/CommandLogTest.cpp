@@ -144,7 +144,8 @@ TEST_F(CommandLogRoad, PassThroughToAMissingNode) {
     log.Clear();
     unsigned char lun[8] = {};
     const unsigned int cdbLength = 6;
-    EXPECT_FALSE(h.SendCISSPassthruCommand(node, &lun, TRANSFER_IN, cdb, cdbLength, 0, nullptr, 0, nullptr, 0, status,
+    unsigned int none = 0;
+    EXPECT_FALSE(h.SendCISSPassthruCommand(node, &lun, TRANSFER_IN, cdb, cdbLength, 0, nullptr, none, nullptr, 0, status,
                                            commandStatus));
     EXPECT_EQ(log.Text(), "");
 }
@@ -157,6 +158,8 @@ TEST_F(CommandLogRoad, EncryptionPayloadsAreNeverDumped) {
     r.buffer = buffer;
     ASSERT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "0", "CISS:0000000000000000"), r));
     EXPECT_EQ(log.Text(), "");
+    // Another controller command that returns its whole buffer.
+    sim.Controllers().RegisterBmic(false, 0xFE, [](Sim::Request& q, Sim::Answer& a) { Sim::Good(a, q.command.dataLength); });
     r = Bmic(0xFE, sizeof buffer);
     r.buffer = buffer;
     ASSERT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "0", "CISS:0000000000000000"), r));

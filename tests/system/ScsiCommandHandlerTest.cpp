@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/Emulator.h"
+#include "sim/emulator/ScsiTarget.h"
 #include "system/CSMICommandHandler.h"
 #include "system/NativeCommandHandler.h"
 #include "system/SCSICommandHandler.h"
@@ -58,7 +59,7 @@ class ScsiHandler : public SysTest::SimHost {
 protected:
     bool Send(const char* node, unsigned short protocol, const std::string& address, EnTransferType type,
               std::vector<std::uint8_t>& data, unsigned timeout = 60, const std::string& deviceType = "",
-              const std::string& parent = "") {
+              const std::string& parent = "", unsigned int cdbLength = 6) {
         OpenDeviceNode n(node, false);
         SCSICommandHandler h;
         std::uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
@@ -67,8 +68,9 @@ protected:
         std::memset(sense, 0, sizeof sense);
         status = 0xFF;
         commandStatus = 0xFFFF;
-        bool ok = h.SendSCSICommand(n, protocol, address, parent.empty() ? address : parent, deviceType, type, cdb, 6,
-                                    data.data(), length, timeout, sense, senseLength, status, &commandStatus);
+        bool ok = h.SendSCSICommand(n, protocol, address, parent.empty() ? address : parent, deviceType, type, cdb,
+                                    cdbLength, data.data(), length, timeout, sense, senseLength, status,
+                                    &commandStatus);
         lowLevel = h.lowLevelStatus();
         dataLength = length;
         return ok;
@@ -92,6 +94,45 @@ TEST_F(ScsiHandler, CissProtocolsReachTheLun) {
     EXPECT_EQ(Last().lun[3], 0x40);
     // Protocols 0 and 1 need a CISS or BMIC address.
     EXPECT_FALSE(Send("/dev/ciss0", 0, "SCSI:0:0:0", TRANSFER_IN, data));
+}
+
+TEST_F(ScsiHandler, EveryRoadReportsTheBytesMoved) {
+    // The target moves 20 bytes in, or takes 10 bytes out, whatever the buffer.
+    sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
+        if (r.command.direction == Sim::Direction::Out) {
+            Sim::Good(a, 10);
+            return;
+        }
+        Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
+    });
+    const struct {
+        const char* name;
+        const char* node;
+        unsigned short protocol;
+        const char* address;
+        std::size_t buffer;
+    } roads[] = {
+        {"CISS driver request", "/dev/ciss0", 0, "CISS:0000000000000000", 36},
+        {"CISS driver big request", "/dev/ciss0", 0, "CISS:0000000000000000", 70000},
+        {"CISS over block SCSI generic", "/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", 36},
+        {"SCSI generic, version 3 header", "/dev/sg0", 5, "SCSI:0:1:0", 36},
+        {"block SCSI generic, version 4 header", "/dev/bsg/0:0:0:0", 5, "SCSI:0:1:0", 36},
+        {"CSMI SSP pass-through", "/dev/mpt2ctl:0", 3, "CSMI:2:5000C50011223344", 36},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        std::vector<std::uint8_t> data(road.buffer, 0);
+        ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_IN, data));
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(dataLength, 20u);
+        EXPECT_EQ(data[19], 0xAB);
+        ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_OUT, data));
+        EXPECT_EQ(dataLength, 10u);
+        // A refused command moved nothing.
+        ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_IN, data, 60, "", "", 5));
+        EXPECT_EQ(status, 0x02);
+        EXPECT_EQ(dataLength, 0u);
+    }
 }
 
 TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
@@ -311,6 +352,29 @@ TEST_F(Native, PassThroughReachesTheIndexedController) {
     EXPECT_EQ(sense[12], 0x20);
 }
 
+TEST_F(Native, PassThroughReportsTheBytesMoved) {
+    sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
+        Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
+    });
+    NativeCommandHandler h;
+    std::uint8_t lun[8] = {};
+    std::uint8_t cdb[6] = {0x12, 0, 0, 0, 255, 0};
+    std::vector<std::uint8_t> data(255, 0);
+    std::uint8_t sense[32];
+    std::uint8_t status = 0xFF;
+    unsigned short commandStatus = 0;
+    unsigned int length = 255;
+    ASSERT_TRUE(h.SendPassthruCommand(0, lun, TRANSFER_IN, "nqrdv", cdb, 6, data.data(), length, 60, sense, 32,
+                                      status, commandStatus));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(length, 20u);
+    EXPECT_EQ(data[19], 0xAB);
+    length = 255;
+    ASSERT_TRUE(h.SendPassthruCommand(0, lun, TRANSFER_NONE, "nqrdv", cdb, 6, nullptr, length, 60, sense, 32, status,
+                                      commandStatus));
+    EXPECT_EQ(length, 0u);
+}
+
 TEST_F(Native, PassThroughLimitsAndSense) {
     NativeCommandHandler h;
     std::uint8_t lun[8] = {};
@@ -394,9 +458,12 @@ protected:
         unsigned int length = static_cast<unsigned>(data.size());
         unsigned int senseLength = sizeof sense;
         status = 0xFF;
-        return h.SendSCSICommand(node, 2, address, parent, "PHYSICAL_DRIVE", TRANSFER_IN, cdb, 6, data.data(), length,
-                                 60, sense, senseLength, status, nullptr);
+        bool ok = h.SendSCSICommand(node, 2, address, parent, "PHYSICAL_DRIVE", TRANSFER_IN, cdb, 6, data.data(),
+                                    length, 60, sense, senseLength, status, nullptr);
+        transferred = length;
+        return ok;
     }
+    unsigned int transferred = 0;
     Sim::Host sim;
     std::uint8_t sense[32] = {};
     std::uint8_t status = 0;
@@ -408,6 +475,14 @@ TEST_F(Legacy, ScsiAddressGoesStraightToItsTarget) {
     EXPECT_EQ(sim.Controllers().History().back().cdb[0], 0x12);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(sense[12], 0x20);
+    EXPECT_EQ(transferred, 0u);
+
+    sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
+        Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
+    });
+    ASSERT_TRUE(Send("SCSI:0:1:0", "SCSI:0:1:0", data));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(transferred, 20u);
 }
 
 TEST_F(Legacy, CissAddressesDirectOrWrapped) {
