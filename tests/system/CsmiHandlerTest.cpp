@@ -47,6 +47,25 @@ CSMIAddress Address(std::uint8_t phy) {
     return a;
 }
 
+TEST_F(Csmi, SspDataLengthBeyondTheBufferIsRefused) {
+    // A data length that wraps past the header's length must not reach the target.
+    std::vector<std::uint8_t> b(CSMI_SSP_HEADER_SIZE, 0);
+    auto* h = reinterpret_cast<_CSMI_IOCTL_HEADER*>(b.data());
+    h->uLength = CSMI_SSP_HEADER_SIZE;
+    b[40] = 6;
+    b[44] = 0x12;
+    for (std::uint32_t length : {0xFFFFFF00u, 1u}) {
+        SCOPED_TRACE(length);
+        std::memcpy(b.data() + 88, &length, 4);
+        int fd = sim.Open("/dev/mpt2ctl:0", 2);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(sim.Ioctl(fd, CSMI_SSP_PASSTHRU, b.data()), 0);
+        sim.Close(fd);
+        EXPECT_EQ(h->uReturnCode, 3u);   // invalid parameter
+        EXPECT_TRUE(sim.Controllers().History().empty());
+    }
+}
+
 TEST_F(Csmi, SspOutBufferLayout) {
     Capture(CSMI_SSP_PASSTHRU, [](std::uint8_t* b) {
         b[97] = 0;
