@@ -1,5 +1,5 @@
 // INQUIRY of the emulated controllers and of the devices behind them: the
-// controller itself (LUN 0, when its option "inquiry" is set), its drives
+// controller itself (LUN 0, when its scenario says so), its drives
 // and enclosure processors by their LUN address, and the devices of a CSMI
 // adapter by their SAS address. Other targets answer "invalid command".
 // Standard data and the VPD pages 00h (supported pages) and 80h (unit serial number).
@@ -27,32 +27,37 @@ struct Target {
 bool Find(const Controller& c, const Lun& lun, Target& t) {
     if (lun == Lun{}) {
         // The controller itself answers only when its scenario says so.
-        if (!(c.options.is_object() && c.options.value("inquiry", false))) return false;
+        if (!c.inquiry) return false;
         t.product = c.model;
         t.revision = c.firmware;
         t.serial = c.serial;
         return true;
     }
-    for (std::size_t i = 0; i < c.drives.size(); ++i) {
-        const PhysicalDrive& d = c.drives[i];
-        if (lun == IndexLun(DriveIndex(c, i)) || lun == DriveSasAddress(c, i)) {
-            t.type = d.options.is_object() && d.options.value("tape", false) ? 0x01 : 0x00;
-            t.product = d.model;
-            t.revision = d.firmware;
-            t.serial = d.serial;
-            return true;
-        }
+    // By device index, else (behind a CSMI adapter) by SAS address.
+    std::uint16_t index = 0;
+    bool indexed = LunIndex(lun, index);
+    int drive = indexed ? c.DriveAt(index) : -1;
+    for (std::size_t i = 0; drive < 0 && !indexed && i < c.drives.size(); ++i)
+        if (lun == DriveSasAddress(c, i)) drive = static_cast<int>(i);
+    if (drive >= 0) {
+        const PhysicalDrive& d = c.drives[static_cast<std::size_t>(drive)];
+        t.type = d.tape ? 0x01 : 0x00;
+        t.product = d.model;
+        t.revision = d.firmware;
+        t.serial = d.serial;
+        return true;
     }
-    for (std::size_t i = 0; i < c.enclosures.size(); ++i) {
-        const Enclosure& e = c.enclosures[i];
-        if (lun == IndexLun(EnclosureIndex(c, i)) || lun == EnclosureSasAddress(c, i)) {
-            t.type = 0x0D;
-            t.vendor = e.vendor.empty() ? t.vendor : e.vendor;
-            t.product = e.model;
-            t.revision = e.firmware;
-            t.serial = e.serial;
-            return true;
-        }
+    int enclosure = indexed ? c.EnclosureAt(index) : -1;
+    for (std::size_t i = 0; enclosure < 0 && !indexed && i < c.enclosures.size(); ++i)
+        if (c.enclosures[i].processor && lun == EnclosureSasAddress(c, i)) enclosure = static_cast<int>(i);
+    if (enclosure >= 0) {
+        const Enclosure& e = c.enclosures[static_cast<std::size_t>(enclosure)];
+        t.type = 0x0D;
+        t.vendor = e.vendor.empty() ? t.vendor : e.vendor;
+        t.product = e.model;
+        t.revision = e.firmware;
+        t.serial = e.serial;
+        return true;
     }
     return false;
 }
