@@ -77,6 +77,7 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 Host::Host(Scenario scenario)
     : scenario_(std::move(scenario)), clock_(scenario_.clockStart), emulator_(*this) {
+    scenario_.Reindex();
     root_ = std::make_shared<Node>();
     root_->kind = FileKind::Directory;
     root_->inode = 1;
@@ -147,6 +148,7 @@ bool Host::ChangeModel(const std::function<bool(Scenario&)>& change, std::string
     if (statePath_.empty()) {
         Scenario next = scenario_;
         if (!change(next)) return true;
+        next.Reindex();
         if (!check(next)) return false;
         scenario_ = next;
         Refresh();
@@ -166,6 +168,7 @@ bool Host::ChangeModel(const std::function<bool(Scenario&)>& change, std::string
             }
             scenario_ = next;          // the latest saved state, changed or not
             if (!change(next)) return false;
+            next.Reindex();
             if (!check(next)) {
                 failed = true;
                 return false;

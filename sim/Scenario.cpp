@@ -1,11 +1,10 @@
 #include "sim/Scenario.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <limits>
+#include <algorithm>
 #include <set>
-#include <sstream>
+#include <unordered_map>
+
+#include "sim/ScenarioReader.h"
 
 namespace Sim {
 
@@ -13,217 +12,54 @@ using nlohmann::json;
 
 namespace {
 
-// Reads typed members of JSON objects without throwing; the first problem
-// is kept as a message naming where it was found.
-class Reader {
-public:
-    std::string error;
-
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where + ": " + what;
-        return false;
-    }
-
-    bool Object(const json& j, const std::string& where) {
-        return j.is_object() ? true : Fail(where, "must be an object");
-    }
-
-    bool Text(const json& o, const char* key, std::string& out, const std::string& where, bool required = false) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) {
-            return required ? Fail(where, std::string("\"") + key + "\" is missing") : true;
-        }
-        if (!it->is_string()) return Fail(where, std::string("\"") + key + "\" must be a text");
-        out = it->get<std::string>();
-        if (required && out.empty()) return Fail(where, std::string("\"") + key + "\" must not be empty");
-        return true;
-    }
-
-    // A number, or a text such as "0x103C" or "4096".
-    template <class T>
-    bool Number(const json& o, const char* key, T& out, const std::string& where, bool required,
-                std::uint64_t lowest, std::uint64_t highest) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) {
-            return required ? Fail(where, std::string("\"") + key + "\" is missing") : true;
-        }
-        std::uint64_t v = 0;
-        bool ok = false;
-        if (it->is_number_unsigned()) {
-            v = it->get<std::uint64_t>();
-            ok = true;
-        } else if (it->is_number_integer()) {
-            std::int64_t s = it->get<std::int64_t>();
-            ok = s >= 0;
-            v = static_cast<std::uint64_t>(s);
-        } else if (it->is_string()) {
-            const std::string& t = it->get_ref<const std::string&>();
-            if (!t.empty() && t[0] != '-' && t[0] != '+' && t[0] != ' ') {
-                errno = 0;
-                char* end = nullptr;
-                unsigned long long r = std::strtoull(t.c_str(), &end, 0);
-                ok = errno == 0 && end && *end == '\0';
-                v = r;
-            }
-        }
-        if (!ok || v < lowest || v > highest) {
-            return Fail(where, std::string("\"") + key + "\" must be a number from " + std::to_string(lowest) +
-                                   " to " + std::to_string(highest));
-        }
-        out = static_cast<T>(v);
-        return true;
-    }
-
-    bool TextList(const json& o, const char* key, std::vector<std::string>& out, const std::string& where) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) return true;
-        if (!it->is_array()) return Fail(where, std::string("\"") + key + "\" must be a list of texts");
-        out.clear();
-        for (const json& e : *it) {
-            if (!e.is_string()) return Fail(where, std::string("\"") + key + "\" must be a list of texts");
-            out.push_back(e.get<std::string>());
-        }
-        return true;
-    }
-
-    const json* List(const json& o, const char* key, const std::string& where) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) return nullptr;
-        if (!it->is_array()) {
-            Fail(where, std::string("\"") + key + "\" must be a list");
-            return nullptr;
-        }
-        return &*it;
-    }
+// Drives a RAID level needs at least, and how many of n hold data.
+struct RaidLevel {
+    const char* name;
+    std::size_t minimum;
+    std::uint64_t (*dataDrives)(std::uint64_t n);
 };
 
-std::string At(const std::string& where, const char* list, std::size_t i) {
-    return where + "." + list + "[" + std::to_string(i) + "]";
+const RaidLevel kRaidLevels[] = {
+    {"0", 1, [](std::uint64_t n) { return n; }},
+    {"1", 2, [](std::uint64_t n) { return n / 2; }},
+    {"10", 4, [](std::uint64_t n) { return n / 2; }},
+    {"1+0", 4, [](std::uint64_t n) { return n / 2; }},
+    {"1ADM", 3, [](std::uint64_t n) { return n / 3; }},
+    {"10ADM", 6, [](std::uint64_t n) { return n / 3; }},
+    {"1TRIPLE", 3, [](std::uint64_t n) { return n / 3; }},
+    {"10TRIPLE", 6, [](std::uint64_t n) { return n / 3; }},
+    {"5", 3, [](std::uint64_t n) { return n - 1; }},
+    {"50", 6, [](std::uint64_t n) { return n - 2; }},   // two parity groups
+    {"6", 4, [](std::uint64_t n) { return n - 2; }},
+    {"60", 8, [](std::uint64_t n) { return n - 4; }},
+};
+
+const RaidLevel* FindRaid(const std::string& raid) {
+    for (const RaidLevel& r : kRaidLevels)
+        if (raid == r.name) return &r;
+    return nullptr;
 }
 
-bool ReadLogicalDrive(Reader& r, const json& j, LogicalDrive& ld, const std::string& where) {
-    if (!r.Object(j, where)) return false;
-    ld.options = j;
-    return r.Number(j, "number", ld.number, where, true, 1, 65535) &&
-           r.Text(j, "raid", ld.raid, where, true) &&
-           r.Number(j, "blocks", ld.blocks, where, true, 1, std::numeric_limits<std::uint64_t>::max()) &&
-           r.Number(j, "stripSizeKiB", ld.stripSizeKiB, where, false, 1, 1u << 20) &&
-           r.Text(j, "status", ld.status, where);
-}
-
-bool ReadArray(Reader& r, const json& j, Array& a, const std::string& where) {
-    if (!r.Object(j, where)) return false;
-    a.options = j;
-    if (!r.Text(j, "id", a.id, where, true) || !r.TextList(j, "drives", a.drives, where) ||
-        !r.TextList(j, "spares", a.spares, where))
-        return false;
-    a.logicalDrives.clear();
-    if (const json* lds = r.List(j, "logicalDrives", where)) {
-        for (std::size_t i = 0; i < lds->size(); ++i) {
-            LogicalDrive ld;
-            if (!ReadLogicalDrive(r, (*lds)[i], ld, At(where, "logicalDrives", i))) return false;
-            a.logicalDrives.push_back(ld);
-        }
-    }
-    return r.error.empty();
-}
-
-bool ReadArrays(Reader& r, const json& j, std::vector<Array>& arrays, const std::string& where) {
-    arrays.clear();
-    if (const json* list = r.List(j, "arrays", where)) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            Array a;
-            if (!ReadArray(r, (*list)[i], a, At(where, "arrays", i))) return false;
-            arrays.push_back(a);
-        }
-    }
-    return r.error.empty();
-}
-
-bool ReadDrive(Reader& r, const json& j, PhysicalDrive& d, const std::string& where) {
-    if (!r.Object(j, where)) return false;
-    d.options = j;
-    std::string kind = "HDD";
-    if (!r.Text(j, "port", d.port, where, true) || !r.Number(j, "box", d.box, where, true, 0, 255) ||
-        !r.Number(j, "bay", d.bay, where, true, 1, 65535) || !r.Text(j, "kind", kind, where))
-        return false;
-    if (kind == "HDD") d.kind = DriveKind::HDD;
-    else if (kind == "SSD") d.kind = DriveKind::SSD;
-    else if (kind == "NVMe") d.kind = DriveKind::NVMe;
-    else return r.Fail(where, "\"kind\" must be HDD, SSD or NVMe");
-    d.interface = d.kind == DriveKind::NVMe ? "NVMe" : "SAS";
-    if (!r.Text(j, "interface", d.interface, where) ||
-        !r.Number(j, "blocks", d.blocks, where, true, 1, std::numeric_limits<std::uint64_t>::max()) ||
-        !r.Number(j, "blockSize", d.blockSize, where, false, 512, 65536) || !r.Text(j, "model", d.model, where) ||
-        !r.Text(j, "serial", d.serial, where) || !r.Text(j, "firmware", d.firmware, where) ||
-        !r.Text(j, "state", d.state, where))
-        return false;
-    if (d.blockSize % 512 != 0) return r.Fail(where, "\"blockSize\" must be a multiple of 512");
-    return true;
-}
-
-bool ReadEnclosure(Reader& r, const json& j, Enclosure& e, const std::string& where) {
-    if (!r.Object(j, where)) return false;
-    e.options = j;
-    return r.Text(j, "port", e.port, where, true) && r.Number(j, "box", e.box, where, true, 0, 255) &&
-           r.Number(j, "bays", e.bays, where, false, 0, 65535) && r.Text(j, "vendor", e.vendor, where) &&
-           r.Text(j, "model", e.model, where) && r.Text(j, "serial", e.serial, where) &&
-           r.Text(j, "firmware", e.firmware, where);
-}
-
-bool ReadController(Reader& r, const json& j, Controller& c, const std::string& where) {
-    if (!r.Object(j, where)) return false;
-    c.options = j;
-    if (!r.Text(j, "model", c.model, where) || !r.Text(j, "serial", c.serial, where, true) ||
-        !r.Text(j, "firmware", c.firmware, where) || !r.Number(j, "slot", c.slot, where, false, 0, 255) ||
-        !r.Text(j, "driver", c.driver, where) || !r.Text(j, "transport", c.transport, where) ||
-        !r.Number(j, "unitAttentions", c.unitAttentions, where, false, 0, 1000000) ||
-        !r.Number(j, "notReady", c.notReady, where, false, 0, 1000000))
-        return false;
-    auto pci = j.find("pci");
-    if (pci != j.end()) {
-        std::string w = where + ".pci";
-        if (!r.Object(*pci, w) || !r.Number(*pci, "vendor", c.pci.vendor, w, false, 0, 0xFFFF) ||
-            !r.Number(*pci, "device", c.pci.device, w, false, 0, 0xFFFF) ||
-            !r.Number(*pci, "subvendor", c.pci.subvendor, w, false, 0, 0xFFFF) ||
-            !r.Number(*pci, "subdevice", c.pci.subdevice, w, false, 0, 0xFFFF) ||
-            !r.Text(*pci, "address", c.pci.address, w))
-            return false;
-    }
-    if (const json* list = r.List(j, "enclosures", where)) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            Enclosure e;
-            if (!ReadEnclosure(r, (*list)[i], e, At(where, "enclosures", i))) return false;
-            c.enclosures.push_back(e);
-        }
-    }
-    if (const json* list = r.List(j, "drives", where)) {
-        std::set<std::string> seen;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            PhysicalDrive d;
-            std::string w = At(where, "drives", i);
-            if (!ReadDrive(r, (*list)[i], d, w)) return false;
-            if (!seen.insert(d.Location()).second) return r.Fail(w, "a second drive at " + d.Location());
-            c.drives.push_back(d);
-        }
-    }
-    if (!r.error.empty() || !ReadArrays(r, j, c.arrays, where)) return false;
-    std::string problem;
-    if (!CheckConfiguration(c, problem)) return r.Fail(where, problem);
-    return true;
-}
-
-std::size_t MinimumDrives(const std::string& raid) {
-    static const std::pair<const char*, std::size_t> table[] = {
-        {"0", 1}, {"1", 2}, {"10", 4}, {"1+0", 4}, {"1ADM", 3}, {"10ADM", 6}, {"1TRIPLE", 3},
-        {"10TRIPLE", 6}, {"5", 3}, {"50", 6}, {"6", 4}, {"60", 8},
-    };
-    for (const auto& e : table)
-        if (raid == e.first) return e.second;
-    return 0;
-}
+// Logical drives count their blocks in 512 bytes.
+const std::uint64_t kLogicalBlock = 512;
 
 } // namespace
+
+std::string Digest(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    static const char* digits = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = digits[h & 0xF];
+    return out;
+}
+
+std::uint64_t RaidCapacity(const std::string& raid, std::size_t drives, std::uint64_t smallest) {
+    const RaidLevel* r = FindRaid(raid);
+    if (!r || drives < r->minimum) return 0;
+    std::uint64_t data = r->dataDrives(drives);
+    return smallest > UINT64_MAX / data ? UINT64_MAX : data * smallest;
+}
 
 const char* KindName(DriveKind kind) {
     switch (kind) {
@@ -238,23 +74,68 @@ std::string PhysicalDrive::Location() const {
     return port + ":" + std::to_string(box) + ":" + std::to_string(bay);
 }
 
+std::uint32_t Controller::BoardId() const {
+    return boardId ? *boardId : (static_cast<std::uint32_t>(pci.subdevice) << 16) | pci.subvendor;
+}
+
+std::uint16_t Controller::DriveIndex(std::size_t position) const {
+    const PhysicalDrive& d = drives[position];
+    return d.index ? *d.index : static_cast<std::uint16_t>(position);
+}
+
+std::uint16_t Controller::EnclosureIndex(std::size_t position) const {
+    const Enclosure& e = enclosures[position];
+    return e.index ? *e.index : static_cast<std::uint16_t>(drives.size() + position);
+}
+
+void Controller::Reindex() {
+    byLocation_.clear();
+    driveByIndex_.clear();
+    enclosureByIndex_.clear();
+    logicalByNumber_.clear();
+    byLocation_.reserve(drives.size());
+    driveByIndex_.reserve(drives.size());
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        byLocation_.emplace(drives[i].Location(), i);
+        driveByIndex_.emplace(DriveIndex(i), i);
+    }
+    for (std::size_t i = 0; i < enclosures.size(); ++i)
+        if (enclosures[i].processor) enclosureByIndex_.emplace(EnclosureIndex(i), i);
+    for (std::size_t a = 0; a < arrays.size(); ++a)
+        for (std::size_t l = 0; l < arrays[a].logicalDrives.size(); ++l)
+            logicalByNumber_.emplace(arrays[a].logicalDrives[l].number, std::make_pair(a, l));
+    options = json{{"status", status}};
+    if (driverVersion) options["driverVersion"] = *driverVersion;
+}
+
 const PhysicalDrive* Controller::FindDrive(const std::string& location) const {
-    for (const PhysicalDrive& d : drives)
-        if (d.Location() == location) return &d;
-    return nullptr;
+    auto it = byLocation_.find(location);
+    return it == byLocation_.end() || it->second >= drives.size() ? nullptr : &drives[it->second];
 }
 
 PhysicalDrive* Controller::FindDrive(const std::string& location) {
-    for (PhysicalDrive& d : drives)
-        if (d.Location() == location) return &d;
-    return nullptr;
+    return const_cast<PhysicalDrive*>(static_cast<const Controller*>(this)->FindDrive(location));
 }
 
 const LogicalDrive* Controller::FindLogicalDrive(int number) const {
-    for (const Array& a : arrays)
-        for (const LogicalDrive& ld : a.logicalDrives)
-            if (ld.number == number) return &ld;
-    return nullptr;
+    auto it = logicalByNumber_.find(number);
+    if (it == logicalByNumber_.end() || it->second.first >= arrays.size()) return nullptr;
+    const Array& a = arrays[it->second.first];
+    return it->second.second < a.logicalDrives.size() ? &a.logicalDrives[it->second.second] : nullptr;
+}
+
+LogicalDrive* Controller::FindLogicalDrive(int number) {
+    return const_cast<LogicalDrive*>(static_cast<const Controller*>(this)->FindLogicalDrive(number));
+}
+
+int Controller::DriveAt(std::uint16_t index) const {
+    auto it = driveByIndex_.find(index);
+    return it == driveByIndex_.end() || it->second >= drives.size() ? -1 : static_cast<int>(it->second);
+}
+
+int Controller::EnclosureAt(std::uint16_t index) const {
+    auto it = enclosureByIndex_.find(index);
+    return it == enclosureByIndex_.end() || it->second >= enclosures.size() ? -1 : static_cast<int>(it->second);
 }
 
 Controller* Scenario::FindController(const std::string& serial) {
@@ -263,9 +144,20 @@ Controller* Scenario::FindController(const std::string& serial) {
     return nullptr;
 }
 
+void Scenario::Reindex() {
+    for (Controller& c : controllers) c.Reindex();
+}
+
 bool CheckConfiguration(const Controller& c, std::string& error) {
+    // The controller's indexes may be stale while it is being changed.
+    std::unordered_map<std::string, const PhysicalDrive*> drives;
+    drives.reserve(c.drives.size());
+    for (const PhysicalDrive& d : c.drives) drives.emplace(d.Location(), &d);
     std::set<std::string> used, ids;
-    std::set<int> numbers;
+    std::set<int> numbers, caching;
+    for (const Array& a : c.arrays)
+        if (a.caching)
+            for (const LogicalDrive& ld : a.logicalDrives) caching.insert(ld.number);
     for (const Array& a : c.arrays) {
         std::string where = "array " + a.id;
         if (!ids.insert(a.id).second) {
@@ -276,9 +168,11 @@ bool CheckConfiguration(const Controller& c, std::string& error) {
             error = where + " has no drives";
             return false;
         }
+        std::uint64_t smallest = UINT64_MAX;
         for (const std::vector<std::string>* list : {&a.drives, &a.spares}) {
             for (const std::string& loc : *list) {
-                if (!c.FindDrive(loc)) {
+                auto d = drives.find(loc);
+                if (d == drives.end()) {
                     error = where + " names drive " + loc + ", which the controller does not have";
                     return false;
                 }
@@ -287,21 +181,38 @@ bool CheckConfiguration(const Controller& c, std::string& error) {
                     error = where + " uses drive " + loc + ", which another array uses";
                     return false;
                 }
+                if (list == &a.drives) smallest = std::min(smallest, d->second->Bytes());
             }
         }
+        // Bytes each data drive gives the array's logical drives so far.
+        unsigned __int128 perDrive = 0;
         for (const LogicalDrive& ld : a.logicalDrives) {
-            std::size_t need = MinimumDrives(ld.raid);
-            if (need == 0) {
-                error = "logical drive " + std::to_string(ld.number) + " has an unknown RAID level \"" + ld.raid + "\"";
+            std::string name = "logical drive " + std::to_string(ld.number);
+            const RaidLevel* level = FindRaid(ld.raid);
+            if (!level) {
+                error = name + " has an unknown RAID level \"" + ld.raid + "\"";
                 return false;
             }
-            if (a.drives.size() < need) {
-                error = "logical drive " + std::to_string(ld.number) + " (RAID " + ld.raid + ") needs at least " +
-                        std::to_string(need) + " drives";
+            if (a.drives.size() < level->minimum) {
+                error = name + " (RAID " + ld.raid + ") needs at least " + std::to_string(level->minimum) + " drives";
+                return false;
+            }
+            std::uint64_t data = level->dataDrives(a.drives.size());
+            perDrive += (static_cast<unsigned __int128>(ld.blocks) * kLogicalBlock + data - 1) / data;
+            if (perDrive > smallest) {
+                error = name + " (RAID " + ld.raid + ", " + std::to_string(ld.blocks) + " blocks) does not fit array " +
+                        a.id + ": " + std::to_string(a.drives.size()) + " drives of " + std::to_string(smallest) +
+                        " bytes hold " + std::to_string(RaidCapacity(ld.raid, a.drives.size(), smallest) / kLogicalBlock) +
+                        " blocks at that level";
                 return false;
             }
             if (!numbers.insert(ld.number).second) {
                 error = "a second logical drive " + std::to_string(ld.number);
+                return false;
+            }
+            if (ld.cachedBy != 0 && (a.caching || !caching.count(ld.cachedBy))) {
+                error = name + " is cached by " + std::to_string(ld.cachedBy) +
+                        ", which is no logical drive of a caching array";
                 return false;
             }
         }
@@ -315,99 +226,22 @@ bool CheckConfiguration(const Controller& c, std::string& error) {
     return true;
 }
 
-bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
-    Reader r;
-    Scenario s;
-    if (!r.Object(j, "scenario")) {
-        error = r.error;
-        return false;
-    }
-    s.options = j;
-    bool ok = r.Text(j, "name", s.name, "scenario") &&
-              r.Number(j, "clockStart", s.clockStart, "scenario", false, 0, 253402300799ull);
-    if (ok) {
-        if (const json* list = r.List(j, "controllers", "scenario")) {
-            std::set<std::string> serials;
-            for (std::size_t i = 0; ok && i < list->size(); ++i) {
-                Controller c;
-                std::string w = At("scenario", "controllers", i);
-                ok = ReadController(r, (*list)[i], c, w);
-                if (ok && !serials.insert(c.serial).second) ok = r.Fail(w, "a second controller with serial " + c.serial);
-                if (ok) s.controllers.push_back(c);
-            }
-        }
-        ok = ok && r.error.empty();
-    }
-    if (!ok) {
-        error = r.error;
-        return false;
-    }
-    out = s;
-    return true;
-}
-
-bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "scenario: not valid JSON";
-        return false;
-    }
-    return FromJson(j, out, error);
-}
-
-bool Scenario::Load(const std::string& path, Scenario& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "scenario file " + path + " cannot be read";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string problem;
-    if (!Parse(ss.str(), out, problem)) {
-        error = "scenario file " + path + ": " + problem;
-        return false;
-    }
-    return true;
-}
-
 json ConfigurationToJson(const Controller& c) {
-    json arrays = json::array();
-    for (const Array& a : c.arrays) {
-        json lds = json::array();
-        for (const LogicalDrive& ld : a.logicalDrives) {
-            json l = ld.options.is_object() ? ld.options : json::object();
-            l["number"] = ld.number;
-            l["raid"] = ld.raid;
-            l["blocks"] = ld.blocks;
-            l["stripSizeKiB"] = ld.stripSizeKiB;
-            l["status"] = ld.status;
-            lds.push_back(l);
-        }
-        json o = a.options.is_object() ? a.options : json::object();
-        o["id"] = a.id;
-        o["drives"] = a.drives;
-        o["spares"] = a.spares;
-        o["logicalDrives"] = lds;
-        arrays.push_back(o);
-    }
     json states = json::object();
     for (const PhysicalDrive& d : c.drives) states[d.Location()] = d.state;
-    return json{{"arrays", arrays}, {"driveStates", states}};
+    return json{{"arrays", ArraysToJson(c.arrays)}, {"driveStates", states}};
 }
 
 bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
-    Reader r;
     std::string where = "controller " + c.serial;
-    if (!r.Object(j, where)) {
-        error = r.error;
+    if (!j.is_object()) {
+        error = where + ": must be an object";
         return false;
     }
     Controller next = c;
-    if (!ReadArrays(r, j, next.arrays, where)) {
-        error = r.error;
-        return false;
-    }
+    auto arrays = j.find("arrays");
+    if (arrays != j.end() && !ReadArrays(*arrays, next.arrays, where + ".arrays", error)) return false;
+    next.Reindex();
     auto states = j.find("driveStates");
     if (states != j.end()) {
         if (!states->is_object()) {
@@ -428,7 +262,7 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
         error = where + ": " + problem;
         return false;
     }
-    c = next;
+    c = std::move(next);
     return true;
 }
 
@@ -449,7 +283,8 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
         if (!c) continue;   // a controller the scenario no longer has
         if (!ConfigurationFromJson(*it, *c, error)) return false;
     }
-    scenario = next;
+    next.Reindex();
+    scenario = std::move(next);
     return true;
 }
 

@@ -24,8 +24,8 @@ struct ControllerRow {
 
 // Ends at the first row with vendor 0.
 const ControllerRow staticControllerMap[] = {
-    {0x9005, 0x1D49, 0x028F, 0x0600, false, "ATTR_VALUE_CONTROLLER_NAME_VEK_RAID_8I", FAMILY_TEVRIN},
-    {0x9005, 0x1D49, 0x028F, 0x0611, false, "ATTR_VALUE_CONTROLLER_NAME_VEK_RAID_16E", FAMILY_SORVANI},
+    {0xFE57, 0xFE58, 0x7A01, 0x0101, false, "ATTR_VALUE_CONTROLLER_NAME_VEK_RAID_8I", FAMILY_TEVRIN},
+    {0xFE57, 0xFE58, 0x7A01, 0x0102, false, "ATTR_VALUE_CONTROLLER_NAME_VEK_RAID_16E", FAMILY_SORVANI},
     {0, 0, 0, 0, false, "", ""},
 };
 

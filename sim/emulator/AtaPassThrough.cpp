@@ -46,9 +46,9 @@ std::vector<std::uint8_t> AtaReturn(std::uint8_t error, std::uint8_t status, std
 }
 
 const PhysicalDrive* DriveAt(const Controller& c, const Lun& lun) {
-    for (std::size_t i = 0; i < c.drives.size(); ++i)
-        if (IndexLun(DriveIndex(c, i)) == lun) return &c.drives[i];
-    return nullptr;
+    std::uint16_t index = 0;
+    int i = LunIndex(lun, index) ? c.DriveAt(index) : -1;
+    return i < 0 ? nullptr : &c.drives[static_cast<std::size_t>(i)];
 }
 
 void PassThrough(Request& r, Answer& a) {

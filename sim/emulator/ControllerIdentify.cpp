@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/emulator/ReportLuns.h"
+#include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
 
@@ -27,17 +29,71 @@ void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& pa
     Good(answer, n);
 }
 
+// Limits the emulated controller reports.
+const std::size_t kMaximumLogicalDrives = 64;
+const std::size_t kMaximumDrivesPerLogicalDrive = 128;
+
+// Sets the bit of each device index below `bits` in a little-endian map.
+void MapBit(std::vector<std::uint8_t>& map, std::uint16_t index) {
+    if (index / 8u < map.size()) map[index / 8u] = static_cast<std::uint8_t>(map[index / 8u] | (1u << (index % 8u)));
+}
+
 void IdentifyController(Request& r, Answer& a) {
     typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
+    const Controller& c = r.controller;
     std::vector<std::uint8_t> payload(L::structureSize, 0);
     Payload::Typed<L> id(payload.data(), payload.size());
     std::size_t logical = 0;
-    for (const Array& array : r.controller.arrays) logical += array.logicalDrives.size();
+    for (const Array& array : c.arrays) logical += array.logicalDrives.size();
     id.set(L::bConfiguredLogicalDrives, std::min<std::size_t>(logical, 255));
-    std::string firmware = Fit(r.controller.firmware, L::sRAMFirmwareRev.size);
+    id.set(L::wExtendedLogicalUnitCount, std::min<std::size_t>(logical, 0xFFFF));
+    std::string firmware = Fit(c.firmware, L::sRAMFirmwareRev.size);
     id.setText(L::sRAMFirmwareRev, firmware, ' ');
     id.setText(L::sROMFirmwareRev, firmware, ' ');
+    // Drive maps: one bit per device index, external drives in their own map.
+    std::vector<std::uint8_t> present(L::pbBigDrivePresentMap.size, 0), external(L::pbBigExternalDriveMap.size, 0);
+    std::unordered_set<std::string> externalBoxes;
+    for (const Enclosure& e : c.enclosures)
+        if (e.External()) externalBoxes.insert(e.port + ":" + std::to_string(e.box));
+    for (std::size_t i = 0; i < c.drives.size(); ++i) {
+        const PhysicalDrive& d = c.drives[i];
+        MapBit(present, c.DriveIndex(i));
+        if (externalBoxes.count(d.port + ":" + std::to_string(d.box))) MapBit(external, c.DriveIndex(i));
+    }
+    auto word = [](const std::vector<std::uint8_t>& map) {
+        return static_cast<std::uint64_t>(map[0]) | (static_cast<std::uint64_t>(map[1]) << 8) |
+               (static_cast<std::uint64_t>(map[2]) << 16) | (static_cast<std::uint64_t>(map[3]) << 24);
+    };
+    id.set(L::dwDrivePresentMap, word(present));
+    id.set(L::dwExternalDriveMap, word(external));
+    id.setBytes(L::pbBigDrivePresentMap, present.data(), present.size());
+    id.setBytes(L::pbBigExternalDriveMap, external.data(), external.size());
+    id.set(L::dwBoardID, c.BoardId());
+    id.set(L::wDaughterboardSizeInMB, c.cacheSizeMiB);
+    id.set(L::bCacheBatteryCount, c.battery.present ? 1 : 0);
+    id.set(L::wMaximumLogicalDevicesSupported, kMaximumLogicalDrives);
+    id.set(L::wMaximumPhysicalDevicesSupported, kMaxDrives);
+    id.set(L::wMaximumPhysicalDrivesPerLogicalUnit, kMaximumDrivesPerLogicalDrive);
+    id.set(L::bEnclosureCount, std::min<std::size_t>(c.enclosures.size(), 255));
+    id.set(L::bExpanderCount, c.expander ? 1 : 0);
+    id.set(L::bPCISlot, static_cast<std::uint64_t>(c.slot));
+    id.setText(L::sVendorID, "VEK", ' ');
+    id.setText(L::sProductID, Fit(c.model, L::sProductID.size), ' ');
+    id.set(L::wPCIVendorID, c.pci.vendor);
+    id.set(L::wPCIDeviceID, c.pci.device);
+    id.set(L::wPCISSVendorID, c.pci.subvendor);
+    id.set(L::wPCISSDeviceID, c.pci.subdevice);
+    // Encryption: bit 0 enabled, the state in the next byte.
+    id.set(L::dwEncryptionStatus, (c.encryption.enabled ? 1u : 0u) | (static_cast<std::uint32_t>(c.encryption.state) << 8));
     Reply(r, a, payload);
+}
+
+// The identify answer's device type of a drive: 1 SATA, 2 SAS, 9 NVMe.
+std::uint8_t DeviceType(const PhysicalDrive& d) {
+    static const std::pair<const char*, std::uint8_t> types[] = {{"SATA", 1}, {"SAS", 2}, {"NVMe", 9}};
+    for (const auto& t : types)
+        if (d.interface == t.first) return t.second;
+    return d.kind == DriveKind::NVMe ? 9 : 2;
 }
 
 void IdentifyPhysicalDrive(Request& r, Answer& a) {
@@ -45,27 +101,37 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     // Drive number: low byte in the address's top byte, high byte in the unit's high byte.
     std::uint16_t number = static_cast<std::uint16_t>((r.frame.address >> 24) | (r.frame.unit & 0xFF00));
     const Controller& c = r.controller;
-    for (std::size_t i = 0; i < c.drives.size(); ++i) {
-        if (DriveIndex(c, i) != number) continue;
-        const PhysicalDrive& d = c.drives[i];
-        std::vector<std::uint8_t> payload(L::structureSize, 0);
-        Payload::Typed<L> id(payload.data(), payload.size());
-        id.set(L::wLogicalBlockSize, d.blockSize);
-        id.set(L::dwTotalBlocks, d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
-        id.set(L::qwBIGTotalBlockCount, d.blocks);
-        id.setText(L::sDriveModel, Fit(d.model, L::sDriveModel.size), ' ');
-        id.setText(L::sDriveSerialNumber, Fit(d.serial, L::sDriveSerialNumber.size), ' ');
-        id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size), ' ');
-        // The reserved information sector: options "risStart", "risBlocks" and "zjm".
-        if (d.options.is_object()) {
-            id.set(L::qwRISStartingLBA, d.options.value("risStart", 0ull));
-            id.set(L::dwRISSize, d.options.value("risBlocks", 0ull));
-            id.set(L::bZJMSupport, d.options.value("zjm", 0ull));
-        }
-        Reply(r, a, payload);
+    int position = c.DriveAt(number);
+    if (position < 0) {
+        CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
         return;
     }
-    CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
+    const PhysicalDrive& d = c.drives[static_cast<std::size_t>(position)];
+    std::vector<std::uint8_t> payload(L::structureSize, 0);
+    Payload::Typed<L> id(payload.data(), payload.size());
+    id.set(L::wLogicalBlockSize, d.blockSize);
+    id.set(L::dwTotalBlocks, d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
+    id.set(L::qwBIGTotalBlockCount, d.blocks);
+    id.setText(L::sDriveModel, Fit(d.model, L::sDriveModel.size), ' ');
+    id.setText(L::sDriveSerialNumber, Fit(d.serial, L::sDriveSerialNumber.size), ' ');
+    id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size), ' ');
+    id.setText(L::sPhysicalPort, Fit(d.port, L::sPhysicalPort.size));
+    id.setBytes(L::bLongConnectorName, d.port.data(), std::min<std::size_t>(d.port.size(), L::bLongConnectorName.size));
+    id.set(L::bPhysicalBox, static_cast<std::uint64_t>(d.box));
+    id.set(L::bPhysicalBay, static_cast<std::uint64_t>(d.bay));
+    id.set(L::bDeviceType, DeviceType(d));
+    std::vector<std::uint8_t> wwid = d.wwid ? HexToBytes(*d.wwid) : std::vector<std::uint8_t>();
+    if (wwid.empty()) {
+        std::array<std::uint8_t, 8> reported = DriveWwid(d);
+        wwid.assign(reported.begin(), reported.end());
+    }
+    id.setBytes(L::bWWID, wwid.data(), std::min<std::size_t>(wwid.size(), L::bWWID.size));
+    id.set(L::bCurrentTemperature, d.temperature);
+    id.set(L::bMaximumTemperature, d.maximumTemperature);
+    id.set(L::qwRISStartingLBA, d.risStart);
+    id.set(L::dwRISSize, d.risBlocks);
+    id.set(L::bZJMSupport, d.zjm);
+    Reply(r, a, payload);
 }
 
 } // namespace

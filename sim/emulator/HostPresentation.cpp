@@ -2,10 +2,9 @@
 // emulated controller: host modes, host attributes and the access control
 // list (86h), and the host attribute write (87h).
 //
-// Controller options: "hostModes" ({"code": "name"}), "hostAttributes"
-// (the records last written, as 40-byte hexadecimal texts), "acl" (entries
-// of two 16-digit identifiers, {"first": ..., "second": ...}), "aclEnabled",
-// "hostKey" (the 8-character key a command must carry when set).
+// From the controller's scenario: its host modes, host attributes (the
+// records last written), access control list and the key a command must
+// carry when one is set.
 
 #include <algorithm>
 #include <cstring>
@@ -34,9 +33,9 @@ void FromHex(const std::string& hex, std::uint8_t* out, std::size_t n) {
     std::copy_n(bytes.begin(), std::min(n, bytes.size()), out);
 }
 
-bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {
-    if (!o.is_object() || !o.contains("hostKey")) return true;
-    std::string expected = o["hostKey"].get<std::string>();
+bool KeyMatches(const Controller& c, const std::uint8_t* key) {
+    if (!c.hostKey) return true;
+    const std::string& expected = *c.hostKey;
     std::uint8_t want[8] = {};
     std::memcpy(want, expected.data(), std::min<std::size_t>(expected.size(), 8));
     return std::memcmp(want, key, 8) == 0;
@@ -44,7 +43,7 @@ bool KeyMatches(const nlohmann::json& o, const std::uint8_t* key) {
 
 void Report(Request& r, Answer& a) {
     const Command& c = r.command;
-    nlohmann::json& o = r.controller.options;
+    const Controller& o = r.controller;
     if (FindTarget(r).kind != Target::ControllerItself) {
         InvalidCommand(a);
         return;
@@ -60,13 +59,11 @@ void Report(Request& r, Answer& a) {
     switch (CdbField(c, 1, 1)) {
     case 0x18: {   // host modes
         page.assign(8, 0);
-        nlohmann::json modes = o.is_object() && o.contains("hostModes")
-            ? o["hostModes"] : nlohmann::json{{"0", "Default"}, {"2", "Linux"}, {"11", "VMware"}};
-        for (auto it = modes.begin(); it != modes.end(); ++it) {
+        static const std::vector<HostMode> defaults = {{0, "Default"}, {11, "VMware"}, {2, "Linux"}};
+        for (const HostMode& m : o.hostModes ? *o.hostModes : defaults) {
             std::vector<std::uint8_t> e(20, 0);
-            e[0] = static_cast<std::uint8_t>(std::stoi(it.key()));
-            std::string name = it.value().get<std::string>();
-            std::memcpy(e.data() + 4, name.data(), std::min<std::size_t>(name.size(), 16));
+            e[0] = m.code;
+            std::memcpy(e.data() + 4, m.name.data(), std::min<std::size_t>(m.name.size(), 16));
             page.insert(page.end(), e.begin(), e.end());
         }
         PutField(page, 0, static_cast<std::uint32_t>(page.size() - 4), 4);
@@ -75,25 +72,24 @@ void Report(Request& r, Answer& a) {
     }
     case 0x19: {   // host attributes
         page.assign(8, 0);
-        if (o.is_object() && o.contains("hostAttributes"))
-            for (const auto& h : o["hostAttributes"]) {
-                std::vector<std::uint8_t> e(40, 0);
-                FromHex(h.get<std::string>(), e.data(), 40);
-                e[1] &= 0x7F;
-                page.insert(page.end(), e.begin(), e.end());
-            }
+        for (const std::string& h : o.hostAttributes) {
+            std::vector<std::uint8_t> e(40, 0);
+            FromHex(h, e.data(), 40);
+            e[1] &= 0x7F;
+            page.insert(page.end(), e.begin(), e.end());
+        }
         PutField(page, 0, static_cast<std::uint32_t>(page.size() - 4), 4);
         break;
     }
     case 0x00: {   // access control list
-        std::size_t n = o.is_object() && o.contains("acl") ? o["acl"].size() : 0;
+        std::size_t n = o.acl.size();
         page.assign(32 + 40 * n + 8, 0);
-        page[0] = o.is_object() && o.value("aclEnabled", false) ? 1 : 0;
+        page[0] = o.aclEnabled ? 1 : 0;
         page[1] = static_cast<std::uint8_t>(n >> 8);
         page[2] = static_cast<std::uint8_t>(n);
         for (std::size_t i = 0; i < n; ++i) {
-            FromHex(o["acl"][i].value("second", std::string()), page.data() + 40 * i + 32, 8);
-            FromHex(o["acl"][i].value("first", std::string()), page.data() + 40 * i + 40, 8);
+            FromHex(o.acl[i].second, page.data() + 40 * i + 32, 8);
+            FromHex(o.acl[i].first, page.data() + 40 * i + 40, 8);
         }
         break;
     }
@@ -106,7 +102,7 @@ void Report(Request& r, Answer& a) {
 
 void Maintain(Request& r, Answer& a) {
     const Command& c = r.command;
-    nlohmann::json& o = r.controller.options;
+    Controller& o = r.controller;
     if (CdbField(c, 1, 1) != 0x19 || FindTarget(r).kind != Target::ControllerItself) {
         InvalidCommand(a);
         return;
@@ -121,11 +117,10 @@ void Maintain(Request& r, Answer& a) {
         CheckCondition(a, kSenseIllegalRequest, 0x74, 0x71);
         return;
     }
-    if (!o.is_object()) o = nlohmann::json::object();
-    nlohmann::json list = nlohmann::json::array();
+    std::vector<std::string> list;
     for (std::uint32_t at = 28; at + 40 <= size; at += 40) list.push_back(HexOf(page.data() + at, 40));
-    o["hostAttributes"] = list;
-    o["hostAttributeName"] = std::string(reinterpret_cast<const char*>(page.data() + 12),
+    o.hostAttributes = std::move(list);
+    o.hostAttributeName = std::string(reinterpret_cast<const char*>(page.data() + 12),
                                          strnlen(reinterpret_cast<const char*>(page.data() + 12), 8));
     Good(a, size);
 }

@@ -1,7 +1,7 @@
 // INQUIRY of the emulated controllers and of the devices behind them: the
-// controller itself (LUN 0, when its option "inquiry" is set), its logical
-// drives by their logical-volume LUN, its drives and enclosure processors by
-// their LUN address, and the devices of a CSMI adapter by their SAS address.
+// controller itself (LUN 0, when its scenario says so), its logical drives
+// by their logical-volume LUN, its drives and enclosure processors by their
+// LUN address, and the devices of a CSMI adapter by their SAS address.
 // Other targets answer "invalid command". Standard data and the VPD pages
 // 00h (supported pages) and 80h (unit serial number).
 
@@ -29,7 +29,7 @@ struct Identity {
 bool Find(Controller& c, const Lun& lun, Identity& t) {
     if (lun == Lun{}) {
         // The controller itself answers only when its scenario says so.
-        if (!(c.options.is_object() && c.options.value("inquiry", false))) return false;
+        if (!c.inquiry) return false;
         t.product = c.model;
         t.revision = c.firmware;
         t.serial = c.serial;
@@ -47,26 +47,30 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
         t.serial = c.serial + "L" + std::to_string(ld->number);
         return true;
     }
-    for (std::size_t i = 0; i < c.drives.size(); ++i) {
-        const PhysicalDrive& d = c.drives[i];
-        if (lun == IndexLun(DriveIndex(c, i)) || lun == DriveSasAddress(c, i)) {
-            t.type = d.options.is_object() && d.options.value("tape", false) ? 0x01 : 0x00;
-            t.product = d.model;
-            t.revision = d.firmware;
-            t.serial = d.serial;
-            return true;
-        }
+    // By device index, else (behind a CSMI adapter) by SAS address.
+    bool indexed = LunIndex(lun, index);
+    int drive = indexed ? c.DriveAt(index) : -1;
+    for (std::size_t i = 0; drive < 0 && !indexed && i < c.drives.size(); ++i)
+        if (lun == DriveSasAddress(c, i)) drive = static_cast<int>(i);
+    if (drive >= 0) {
+        const PhysicalDrive& d = c.drives[static_cast<std::size_t>(drive)];
+        t.type = d.tape ? 0x01 : 0x00;
+        t.product = d.model;
+        t.revision = d.firmware;
+        t.serial = d.serial;
+        return true;
     }
-    for (std::size_t i = 0; i < c.enclosures.size(); ++i) {
-        const Enclosure& e = c.enclosures[i];
-        if (lun == IndexLun(EnclosureIndex(c, i)) || lun == EnclosureSasAddress(c, i)) {
-            t.type = 0x0D;
-            t.vendor = e.vendor.empty() ? t.vendor : e.vendor;
-            t.product = e.model;
-            t.revision = e.firmware;
-            t.serial = e.serial;
-            return true;
-        }
+    int enclosure = indexed ? c.EnclosureAt(index) : -1;
+    for (std::size_t i = 0; enclosure < 0 && !indexed && i < c.enclosures.size(); ++i)
+        if (c.enclosures[i].processor && lun == EnclosureSasAddress(c, i)) enclosure = static_cast<int>(i);
+    if (enclosure >= 0) {
+        const Enclosure& e = c.enclosures[static_cast<std::size_t>(enclosure)];
+        t.type = 0x0D;
+        t.vendor = e.vendor.empty() ? t.vendor : e.vendor;
+        t.product = e.model;
+        t.revision = e.firmware;
+        t.serial = e.serial;
+        return true;
     }
     return false;
 }

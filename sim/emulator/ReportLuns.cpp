@@ -25,14 +25,8 @@ bool HexBytes(const std::string& text, std::uint8_t* out, std::size_t count) {
     return true;
 }
 
-int OptionInt(const nlohmann::json& options, const char* key, int fallback) {
-    if (options.is_object() && options.contains(key) && options[key].is_number_integer()) return options[key].get<int>();
-    return fallback;
-}
-
 std::uint8_t DriveType(const PhysicalDrive& drive) {
-    if (drive.options.is_object() && drive.options.contains("lunType") && drive.options["lunType"].is_number_integer())
-        return static_cast<std::uint8_t>(drive.options["lunType"].get<int>());
+    if (drive.lunType) return *drive.lunType;
     if (drive.kind == DriveKind::SSD) return 9;
     return drive.interface == "SATA" ? 2 : 1;
 }
@@ -42,9 +36,7 @@ void Answer24(Request& request, Answer& answer, const std::vector<std::array<std
     const Command& c = request.command;
     std::vector<std::uint8_t> reply(8, 0);
     std::uint32_t listLength = static_cast<std::uint32_t>(entries.size() * 24);
-    if (request.controller.options.is_object() && request.controller.options.contains("reportedListLength") &&
-        request.controller.options["reportedListLength"].is_number_unsigned())
-        listLength = request.controller.options["reportedListLength"].get<std::uint32_t>();
+    if (request.controller.reportedListLength) listLength = *request.controller.reportedListLength;
     PutField(reply, 0, listLength, 4);
     reply[4] = static_cast<std::uint8_t>(CdbField(c, 1, 1));   // the format of the entries
     for (const auto& e : entries) reply.insert(reply.end(), e.begin(), e.end());
@@ -70,13 +62,15 @@ void ReportLogicalUnitLuns(Request& r, Answer& a) {
 
 } // namespace
 
-std::uint16_t DriveIndex(const Controller& controller, std::size_t position) {
-    return static_cast<std::uint16_t>(OptionInt(controller.drives[position].options, "index", static_cast<int>(position)));
-}
-
-std::uint16_t EnclosureIndex(const Controller& controller, std::size_t position) {
-    int fallback = static_cast<int>(controller.drives.size() + position);
-    return static_cast<std::uint16_t>(OptionInt(controller.enclosures[position].options, "index", fallback));
+std::array<std::uint8_t, 8> DriveWwid(const PhysicalDrive& drive) {
+    std::array<std::uint8_t, 8> wwid{};
+    if (drive.wwid) {
+        std::vector<std::uint8_t> bytes = HexToBytes(*drive.wwid);
+        std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 8), wwid.begin());
+        return wwid;
+    }
+    for (std::size_t k = 0; k < 8 && k < drive.serial.size(); ++k) wwid[k] = static_cast<std::uint8_t>(drive.serial[k]);
+    return wwid;
 }
 
 Lun IndexLun(std::uint16_t index) {
@@ -87,31 +81,40 @@ Lun IndexLun(std::uint16_t index) {
     return lun;
 }
 
+bool LunIndex(const Lun& lun, std::uint16_t& index) {
+    for (std::size_t i = 0; i < lun.size(); ++i)
+        if (i != 6 && i != 7 && lun[i] != 0) return false;
+    unsigned value = (static_cast<unsigned>(lun[7]) << 8) | lun[6];
+    if (value < 256 || value > 0x3FFF) return false;
+    index = static_cast<std::uint16_t>(value - 256);
+    return true;
+}
+
 std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller) {
     std::vector<PhysicalLunEntry> out;
+    out.reserve(controller.drives.size() + controller.enclosures.size() + controller.extraPhysicalLuns.size());
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
         const PhysicalDrive& d = controller.drives[i];
         PhysicalLunEntry e;
-        e.lun = IndexLun(DriveIndex(controller, i));
+        e.lun = IndexLun(controller.DriveIndex(i));
         e.deviceType = DriveType(d);
-        e.flags = d.options.is_object() && d.options.value("tape", false) ? 1 : 0;
-        for (std::size_t k = 0; k < 8 && k < d.serial.size(); ++k) e.wwid[k] = static_cast<std::uint8_t>(d.serial[k]);
+        e.flags = d.tape ? 1 : 0;
+        e.wwid = DriveWwid(d);
         out.push_back(e);
     }
     for (std::size_t i = 0; i < controller.enclosures.size(); ++i) {
+        if (!controller.enclosures[i].processor) continue;
         PhysicalLunEntry e;
-        e.lun = IndexLun(EnclosureIndex(controller, i));
+        e.lun = IndexLun(controller.EnclosureIndex(i));
         e.deviceType = 6;
         out.push_back(e);
     }
-    if (controller.options.is_object() && controller.options.contains("extraPhysicalLuns")) {
-        for (const auto& x : controller.options["extraPhysicalLuns"]) {
-            PhysicalLunEntry e;
-            if (!HexBytes(x.value("lun", std::string()), e.lun.data(), 8)) continue;
-            e.deviceType = static_cast<std::uint8_t>(x.value("type", 0));
-            e.flags = static_cast<std::uint8_t>(x.value("flags", 0));
-            out.push_back(e);
-        }
+    for (const ExtraPhysicalLun& x : controller.extraPhysicalLuns) {
+        PhysicalLunEntry e;
+        HexBytes(x.lun, e.lun.data(), 8);
+        e.deviceType = x.type;
+        e.flags = x.flags;
+        out.push_back(e);
     }
     return out;
 }
@@ -129,8 +132,7 @@ std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller) {
             e.lun[0] = static_cast<std::uint8_t>(number & 0xFF);
             e.lun[1] = static_cast<std::uint8_t>(number >> 8);
             e.lun[3] = 0x40;   // logical volume addressing
-            std::string id = ld.options.is_object() ? ld.options.value("uniqueId", std::string()) : std::string();
-            if (!HexBytes(id, e.uniqueId.data(), 16)) {
+            if (!ld.uniqueId || !HexBytes(*ld.uniqueId, e.uniqueId.data(), 16)) {
                 e.uniqueId[0] = 0x60;
                 for (std::size_t k = 0; k < 11 && k < controller.serial.size(); ++k)
                     e.uniqueId[1 + k] = static_cast<std::uint8_t>(controller.serial[k]);
@@ -140,13 +142,11 @@ std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller) {
             out.push_back(e);
         }
     }
-    if (controller.options.is_object() && controller.options.contains("externalLogicalUnits")) {
-        for (const auto& x : controller.options["externalLogicalUnits"]) {
-            LogicalLunEntry e;
-            if (!HexBytes(x.value("lun", std::string()), e.lun.data(), 8)) continue;
-            HexBytes(x.value("uniqueId", std::string()), e.uniqueId.data(), 16);
-            out.push_back(e);
-        }
+    for (const ExternalLogicalUnit& x : controller.externalLogicalUnits) {
+        LogicalLunEntry e;
+        HexBytes(x.lun, e.lun.data(), 8);
+        HexBytes(x.uniqueId, e.uniqueId.data(), 16);
+        out.push_back(e);
     }
     return out;
 }

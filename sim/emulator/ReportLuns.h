@@ -22,19 +22,19 @@ struct PhysicalLunEntry {
     std::array<std::uint8_t, 8> wwid{};
 };
 
-// Device index of a drive: its position in the controller's drive list,
-// unless its options give "index". Enclosure processors follow the drives
-// (options "index" likewise).
-std::uint16_t DriveIndex(const Controller& controller, std::size_t position);
-std::uint16_t EnclosureIndex(const Controller& controller, std::size_t position);
+// A drive's WWID as the reports carry it: its declared WWID, or the first
+// eight characters of its serial number.
+std::array<std::uint8_t, 8> DriveWwid(const PhysicalDrive& drive);
 
-// The LUN address of a device known by its index: byte 6 low byte, byte 7
-// bits 0-5 the high part, both offset by 256.
+// The LUN address of a device known by its index (Controller::DriveIndex,
+// EnclosureIndex): byte 6 low byte, byte 7 bits 0-5 the high part, both
+// offset by 256. LunIndex reads it back; false for any other address.
 Lun IndexLun(std::uint16_t index);
+bool LunIndex(const Lun& lun, std::uint16_t& index);
 
 // Every entry the controller reports, in report order: its drives, then one
-// enclosure processor per enclosure, then the entries of options "extraPhysicalLuns"
-// (objects with "lun" as 16 hex digits, "type" and "flags").
+// enclosure processor per enclosure that has one, then the controller's
+// extra physical LUNs.
 std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller);
 
 // One 24-byte entry of the report-logical-units commands (C2h, C4h).
@@ -46,8 +46,8 @@ struct LogicalLunEntry {
 // The controller's drive number of a logical drive: its number less one.
 std::uint16_t LogicalDriveNumber(const LogicalDrive& drive);
 
-// Every logical drive of every array, then options "externalLogicalUnits"
-// (objects with "lun" and "uniqueId" as hex digits).
+// Every logical drive of every array, then the controller's external
+// logical units.
 std::vector<LogicalLunEntry> LogicalLuns(const Controller& controller);
 
 class Host;

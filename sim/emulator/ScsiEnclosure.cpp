@@ -3,11 +3,10 @@
 // WRITE(6), the status buffer), firmware downloads by WRITE BUFFER and by
 // ATA DOWNLOAD MICROCODE, and the controller's rescan request.
 //
-// Options: an enclosure's "versions" ([type, "version"] entries of the
-// manufacturing inquiry, null for an entry not marked valid); "writeBufferBusy" (a countdown of TASK SET FULL
-// answers to WRITE BUFFER) on drives and enclosures; "sobSize" (bytes of
-// the status buffer). Downloaded bytes are counted in "firmwareBytes" and
-// the last download's mode in "firmwareMode".
+// From the scenario: an enclosure's manufacturing inquiry entries, its
+// status buffer size and switch configuration, and a countdown of TASK SET
+// FULL answers to WRITE BUFFER on drives and enclosures. Downloaded bytes
+// and the last download's mode are counted in the target's download.
 
 #include <algorithm>
 #include <cstring>
@@ -80,15 +79,13 @@ std::vector<std::uint8_t> ElementDescriptorPage(const Enclosure& e) {
 std::vector<std::uint8_t> ManufacturingInquiry(const Enclosure& e) {
     std::vector<std::uint8_t> p(164, 0);
     std::size_t n = 0;
-    if (e.options.is_object() && e.options.contains("versions")) {
-        // [type, "version"] pairs; null stands for an entry not marked valid.
-        for (const auto& v : e.options["versions"]) {
-            if (n == 20) break;
+    if (!e.versions.empty()) {
+        for (const EnclosureVersion& v : e.versions) {
             std::size_t at = 4 + 8 * n++;
-            if (!v.is_array() || v.size() < 2) continue;
+            if (!v.valid) continue;
             p[at] = 16;
-            p[at + 2] = static_cast<std::uint8_t>(v[0].get<int>());
-            PutText(p, at + 4, Version4(v[1].get<std::string>()), 4);
+            p[at + 2] = v.type;
+            PutText(p, at + 4, Version4(v.version), 4);
         }
     } else {
         p[4] = 16;
@@ -115,9 +112,7 @@ void ReceiveDiagnostic(Request& r, Answer& a) {
 // The status buffer: its size in the third word (little-endian, as the
 // processor keeps its words), signature in the second.
 std::vector<std::uint8_t> StatusBuffer(const Target& t) {
-    std::uint32_t size = 64;
-    if (t.options && t.options->is_object() && t.options->contains("sobSize"))
-        size = (*t.options)["sobSize"].get<std::uint32_t>();
+    std::uint32_t size = t.enclosure->statusBufferSize;
     std::vector<std::uint8_t> b(std::max<std::uint32_t>(size, 12), 0);
     b[0] = 0x01;
     b[4] = 0xA5;
@@ -160,10 +155,8 @@ void ReadBuffer(Request& r, Answer& a) {
         }
     } else if (id == 0x01 && t.kind == Target::EnclosureProcessor) {
         reply.assign(352, 0);
-        if (t.options && t.options->is_object() && t.options->contains("switchConfiguration")) {
-            std::string s = (*t.options)["switchConfiguration"].get<std::string>();
-            std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 352)), reply.begin());
-        }
+        const std::string& s = t.enclosure->switchConfiguration;
+        std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 352)), reply.begin());
     } else {
         // As much of the buffer's pattern as the caller's buffer holds.
         reply.assign(std::min(allocation, r.command.dataLength), 0);
@@ -173,10 +166,8 @@ void ReadBuffer(Request& r, Answer& a) {
 }
 
 void CountFirmware(Target& t, std::uint8_t mode, std::uint32_t bytes) {
-    nlohmann::json& o = *t.options;
-    if (!o.is_object()) o = nlohmann::json::object();
-    o["firmwareBytes"] = o.value("firmwareBytes", 0u) + bytes;
-    o["firmwareMode"] = mode;
+    t.download->bytes += bytes;
+    t.download->mode = mode;
 }
 
 void WriteBuffer(Request& r, Answer& a) {
@@ -185,7 +176,7 @@ void WriteBuffer(Request& r, Answer& a) {
         InvalidCommand(a);
         return;
     }
-    if (TakeCountdown(t.options, "writeBufferBusy")) {
+    if (TakeCountdown(t.writeBufferBusy)) {
         a.scsiStatus = 0x28;   // TASK SET FULL
         return;
     }
@@ -197,7 +188,7 @@ void WriteBuffer(Request& r, Answer& a) {
     }
     if (mode == 0x01 && CdbField(r.command, 2, 1) == 0x01 && t.kind == Target::EnclosureProcessor) {
         std::vector<std::uint8_t> data = Sent(r);
-        (*t.options)["switchConfiguration"] = std::string(data.begin(), data.end());
+        t.enclosure->switchConfiguration.assign(data.begin(), data.end());
     } else {
         CountFirmware(t, mode, length);
     }
@@ -214,16 +205,15 @@ void RegisterWindow(Request& r, Answer& a, bool write) {
         return;
     }
     std::uint64_t lba = CdbField(r.command, 3, 1);
-    nlohmann::json& o = *t.options;
-    if (!o.is_object()) o = nlohmann::json::object();
+    Enclosure& e = *t.enclosure;
     if (lba == 0x93) {
         if (write) {
             std::vector<std::uint8_t> data = Sent(r);
-            o["chassisSerial"] = std::string(data.begin(), data.end());
+            e.chassisSerial = std::string(data.begin(), data.end());
             Good(a, r.command.dataLength);
         } else {
             std::vector<std::uint8_t> reply(32, 0);
-            std::string s = o.value("chassisSerial", t.enclosure->serial);
+            std::string s = e.chassisSerial.value_or(e.serial);
             std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 32)), reply.begin());
             Reply(r, a, reply, 32);
         }
@@ -236,15 +226,15 @@ void RegisterWindow(Request& r, Answer& a, bool write) {
                 CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);
                 return;
             }
-            o["window"] = data[3];
+            e.window = data[3];
             Good(a, r.command.dataLength);
         } else {
             // The revision byte sits three places after the first "s".
             std::vector<std::uint8_t> registers(256, 0);
             const std::string text = "VEKSEP status";
             std::copy(text.begin(), text.end(), registers.begin() + 0x40);
-            registers[0x40 + 7 + 3] = static_cast<std::uint8_t>(o.value("autoRevision", 0x05));
-            unsigned window = o.value("window", 0u) & 0xFC;
+            registers[0x40 + 7 + 3] = e.autoRevision;
+            unsigned window = e.window & 0xFCu;
             std::vector<std::uint8_t> reply(8, 0);
             std::copy(registers.begin() + window, registers.begin() + window + 4, reply.begin() + 3);
             Reply(r, a, reply, 8);

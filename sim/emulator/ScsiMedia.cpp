@@ -3,11 +3,9 @@
 // READ and WRITE (10 and 16), TEST UNIT READY, REQUEST SENSE, SANITIZE,
 // REPORT SUPPORTED OPERATION CODES, MODE SENSE/SELECT and LOG SENSE/SELECT.
 //
-// Drive options a scenario (or a test) may set: "media" (see ScsiTarget.h),
-// "failReadAt" (an LBA whose reads fail with a medium error),
-// "capacityBlockSize" (the block length READ CAPACITY reports), "vpd83",
-// "modeSense" and "logPage<hex code>" (hexadecimal answers given as they
-// are), "notReady" (a countdown of NOT READY answers to TEST UNIT READY).
+// What the scenario may set for a drive: a failing LBA, the block length
+// READ CAPACITY reports, raw VPD 83h, MODE SENSE and LOG SENSE answers, and
+// a countdown of NOT READY answers to TEST UNIT READY.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +21,10 @@ namespace Sim {
 
 namespace {
 
-std::vector<std::uint8_t> HexOption(const nlohmann::json* options, const std::string& name, bool& present) {
-    present = false;
-    std::vector<std::uint8_t> out;
-    if (options == nullptr || !options->is_object() || !options->contains(name) || !(*options)[name].is_string())
-        return out;
-    present = true;
-    return HexToBytes((*options)[name].get<std::string>());
+// A raw answer of the target's scenario; `present` false when it gives none.
+std::vector<std::uint8_t> RawAnswer(const Target& t, std::optional<std::string> RawAnswers::*answer, bool& present) {
+    present = t.raw != nullptr && (t.raw->*answer).has_value();
+    return present ? HexToBytes(*(t.raw->*answer)) : std::vector<std::uint8_t>();
 }
 
 // An 8-byte NAA 5 identifier made from a text.
@@ -57,7 +52,7 @@ bool VpdPage(Request& r, Answer& a, const Target& t, std::uint8_t page) {
     if (t.kind == Target::EnclosureProcessor) type = 0x0D;
     if (page == 0x83) {
         bool given = false;
-        reply = HexOption(t.options, "vpd83", given);
+        reply = RawAnswer(t, &RawAnswers::vpd83, given);
         if (!given) {
             reply = {type, 0x83, 0x00, 0x00};
             if (t.kind == Target::Logical) {
@@ -97,9 +92,7 @@ bool VpdPage(Request& r, Answer& a, const Target& t, std::uint8_t page) {
 
 std::uint32_t BlockSize(const Target& t) {
     if (t.kind == Target::Drive) {
-        if (t.options && t.options->is_object() && t.options->contains("capacityBlockSize"))
-            return (*t.options)["capacityBlockSize"].get<std::uint32_t>();
-        return t.drive->blockSize;
+        return t.drive->capacityBlockSize.value_or(t.drive->blockSize);
     }
     return 512;
 }
@@ -151,8 +144,8 @@ void ReadWrite(Request& r, Answer& a, bool write) {
         Good(a, static_cast<std::uint32_t>(data.size()));
         return;
     }
-    if (t.options && t.options->is_object() && t.options->contains("failReadAt")) {
-        std::uint64_t bad = (*t.options)["failReadAt"].get<std::uint64_t>();
+    if (t.drive->failReadAt) {
+        std::uint64_t bad = *t.drive->failReadAt;
         if (bad >= e.lba && bad < e.lba + e.count) {
             CheckCondition(a, kSenseMediumError, 0x11, 0x00);   // unrecovered read error
             return;
@@ -212,7 +205,7 @@ void Sanitize(Request& r, Answer& a) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);   // invalid field in CDB
         return;
     }
-    (*t.options)["sanitize"] = action;
+    t.drive->sanitize = action;
     Good(a, r.command.dataLength);
 }
 
@@ -230,7 +223,7 @@ void ModeSense(Request& r, Answer& a) {
     if (!MediaTarget(t, a)) return;
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 7, 2));
     bool given = false;
-    std::vector<std::uint8_t> reply = HexOption(t.options, "modeSense", given);
+    std::vector<std::uint8_t> reply = RawAnswer(t, &RawAnswers::modeSense, given);
     if (!given) {
         bool dbd = (CdbField(r.command, 1, 1) & 0x08) != 0;
         std::uint8_t page = static_cast<std::uint8_t>(CdbField(r.command, 2, 1) & 0x3F);
@@ -298,11 +291,9 @@ void LogSense(Request& r, Answer& a) {
     std::uint8_t code = static_cast<std::uint8_t>(CdbField(r.command, 2, 1) & 0x3F);
     std::uint16_t parameter = static_cast<std::uint16_t>(CdbField(r.command, 5, 2));
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 7, 2));
-    char name[16];
-    std::snprintf(name, sizeof name, "logPage%02X", code);
-    bool given = false;
-    std::vector<std::uint8_t> reply = HexOption(t.options, name, given);
-    if (!given) reply = LogPage(code, t);
+    auto given = t.raw ? t.raw->logPages.find(code) : std::map<std::uint8_t, std::string>::const_iterator();
+    std::vector<std::uint8_t> reply =
+        t.raw && given != t.raw->logPages.end() ? HexToBytes(given->second) : LogPage(code, t);
     if (reply.empty()) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
         return;
@@ -359,7 +350,7 @@ void InstallScsiMedia(Host& host) {
             InvalidCommand(a);
             return;
         }
-        if (TakeCountdown(t.options, "notReady")) {
+        if (TakeCountdown(t.notReady)) {
             CheckCondition(a, kSenseNotReady, 0x04, 0x01);
             return;
         }

@@ -7,61 +7,47 @@
 
 namespace Sim {
 
-namespace {
-const char* kDigits = "0123456789abcdef";
-
-std::string Hex(const std::uint8_t* bytes, std::size_t n) {
-    std::string out;
-    out.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0xF];
-    }
-    return out;
-}
-
-int Digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
-} // namespace
-
 Target FindTarget(Request& request) {
     Target t;
     Controller& c = request.controller;
     const Lun& lun = request.command.lun;
     if (IsControllerLun(lun)) {
         t.kind = Target::ControllerItself;
-        t.options = &c.options;
         return t;
     }
     std::uint16_t index = 0;
     if (LogicalDriveIndex(lun, index)) {
-        t.logical = FindLogicalDrive(c, index);
-        if (t.logical != nullptr) {
-            t.kind = Target::Logical;
-            t.options = &t.logical->options;
-        }
+        LogicalDrive* ld = FindLogicalDrive(c, index);
+        if (!ld) return t;
+        t.kind = Target::Logical;
+        t.logical = ld;
+        t.raw = &ld->raw;
+        t.notReady = &ld->notReady;
         return t;
     }
-    for (std::size_t i = 0; i < c.drives.size(); ++i)
-        if (IndexLun(DriveIndex(c, i)) == lun) {
-            t.kind = Target::Drive;
-            t.drive = &c.drives[i];
-            t.position = i;
-            t.options = &c.drives[i].options;
-            return t;
-        }
-    for (std::size_t i = 0; i < c.enclosures.size(); ++i)
-        if (IndexLun(EnclosureIndex(c, i)) == lun) {
-            t.kind = Target::EnclosureProcessor;
-            t.enclosure = &c.enclosures[i];
-            t.position = i;
-            t.options = &c.enclosures[i].options;
-            return t;
-        }
+    if (!LunIndex(lun, index)) return t;
+    int i = c.DriveAt(index);
+    if (i >= 0) {
+        PhysicalDrive& d = c.drives[static_cast<std::size_t>(i)];
+        t.kind = Target::Drive;
+        t.drive = &d;
+        t.position = static_cast<std::size_t>(i);
+        t.raw = &d.raw;
+        t.notReady = &d.notReady;
+        t.writeBufferBusy = &d.writeBufferBusy;
+        t.download = &d.firmwareDownload;
+        return t;
+    }
+    i = c.EnclosureAt(index);
+    if (i >= 0) {
+        Enclosure& e = c.enclosures[static_cast<std::size_t>(i)];
+        t.kind = Target::EnclosureProcessor;
+        t.enclosure = &e;
+        t.position = static_cast<std::size_t>(i);
+        t.notReady = &e.notReady;
+        t.writeBufferBusy = &e.writeBufferBusy;
+        t.download = &e.firmwareDownload;
+    }
     return t;
 }
 
@@ -136,37 +122,26 @@ std::vector<std::uint8_t> Sent(const Request& request) {
 std::uint32_t BlockBytes(const PhysicalDrive& drive) { return drive.blockSize ? drive.blockSize : 512; }
 
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count) {
-    std::uint32_t size = BlockBytes(drive);
+    std::size_t size = BlockBytes(drive);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(count) * size, 0);
-    if (!drive.options.is_object() || !drive.options.contains("media")) return out;
-    const nlohmann::json& media = drive.options["media"];
-    for (std::uint32_t b = 0; b < count; ++b) {
-        std::string key = std::to_string(lba + b);
-        if (!media.contains(key) || !media[key].is_string()) continue;
-        const std::string hex = media[key].get<std::string>();
-        for (std::size_t i = 0; i < size && 2 * i + 1 < hex.size(); ++i)
-            out[b * size + i] = static_cast<std::uint8_t>(Digit(hex[2 * i]) * 16 + Digit(hex[2 * i + 1]));
-    }
+    for (auto it = drive.media.lower_bound(lba); it != drive.media.end() && it->first < lba + count; ++it)
+        std::copy_n(it->second.begin(), std::min(size, it->second.size()), out.begin() + (it->first - lba) * size);
     return out;
 }
 
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t size = BlockBytes(drive);
-    if (!drive.options.is_object()) drive.options = nlohmann::json::object();
-    nlohmann::json& media = drive.options["media"];
+    std::size_t size = BlockBytes(drive);
     for (std::size_t b = 0; b * size < bytes.size(); ++b) {
-        std::size_t n = std::min<std::size_t>(size, bytes.size() - b * size);
+        std::size_t n = std::min(size, bytes.size() - b * size);
         std::vector<std::uint8_t> block(size, 0);
         std::memcpy(block.data(), bytes.data() + b * size, n);
-        media[std::to_string(lba + b)] = Hex(block.data(), block.size());
+        drive.media[lba + b] = std::move(block);
     }
 }
 
-bool TakeCountdown(nlohmann::json* options, const char* name) {
-    if (options == nullptr || !options->is_object() || !options->contains(name)) return false;
-    nlohmann::json& v = (*options)[name];
-    if (!v.is_number_integer() || v.get<long long>() <= 0) return false;
-    v = v.get<long long>() - 1;
+bool TakeCountdown(std::uint32_t* countdown) {
+    if (countdown == nullptr || *countdown == 0) return false;
+    --*countdown;
     return true;
 }
 

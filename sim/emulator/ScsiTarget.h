@@ -21,7 +21,11 @@ struct Target {
     Enclosure* enclosure = nullptr;
     LogicalDrive* logical = nullptr;
     std::size_t position = 0;       // in the controller's drive or enclosure list
-    nlohmann::json* options = nullptr;
+    // What the target's scenario gives, where its kind has it.
+    RawAnswers* raw = nullptr;
+    std::uint32_t* notReady = nullptr;
+    std::uint32_t* writeBufferBusy = nullptr;
+    FirmwareDownload* download = nullptr;
 };
 
 Target FindTarget(Request& request);
@@ -66,13 +70,12 @@ std::vector<std::uint8_t> Sent(const Request& request);
 // The bytes of one of a drive's blocks as they are kept and moved.
 std::uint32_t BlockBytes(const PhysicalDrive& drive);
 
-// A drive's blocks, kept in its options under "media" (LBA in decimal to
-// the block as hexadecimal text); unwritten blocks read as zeros.
+// A drive's blocks, kept in its media by LBA; unwritten blocks read as zeros.
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count);
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes);
 
-// Counts down a countdown option ("name": n); true while it was above 0.
-bool TakeCountdown(nlohmann::json* options, const char* name);
+// Counts down a countdown; true while it was above 0.
+bool TakeCountdown(std::uint32_t* countdown);
 
 } // namespace Sim
 

@@ -1,9 +1,8 @@
 // Sense Sensor Info (controller opcode 78h, selector 1 in the unit's high
 // byte): the controller's temperature sensors.
 //
-// Controller options: "sensors" ([location, current, highest, feeds the
-// controller's own reading] per sensor; three sensors when absent) and
-// "sensorCount" (the count the answer claims, whatever the records).
+// From the controller's scenario: its sensors (three when it gives none)
+// and the count the answer claims, whatever the records.
 
 #include <algorithm>
 #include <cstring>
@@ -27,25 +26,22 @@ void SenseSensorInfo(Request& r, Answer& a) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
         return;
     }
-    nlohmann::json sensors = r.controller.options.is_object() && r.controller.options.contains("sensors")
-        ? r.controller.options["sensors"]
-        : nlohmann::json::parse("[[0, 24, 31, 0], [1, 58, 71, 1], [6, 40, 45, 1]]");
+    static const std::vector<Sensor> defaults = {{0, 24, 31, 0}, {1, 58, 71, 1}, {6, 40, 45, 1}};
+    const std::vector<Sensor>& sensors = r.controller.sensors ? *r.controller.sensors : defaults;
     std::vector<std::uint8_t> payload(kPayload, 0);
     std::size_t n = std::min<std::size_t>(sensors.size(), 32);
-    std::uint32_t claimed = static_cast<std::uint32_t>(n);
-    if (r.controller.options.is_object() && r.controller.options.contains("sensorCount"))
-        claimed = r.controller.options["sensorCount"].get<std::uint32_t>();
+    std::uint32_t claimed = r.controller.sensorCount.value_or(static_cast<std::uint32_t>(n));
     PutLe(payload, 0, claimed, 4);
     PutLe(payload, 4, 1, 4);
     PutLe(payload, 8, kRecord, 4);
     for (std::size_t i = 0; i < n; ++i) {
-        const nlohmann::json& s = sensors[i];
+        const Sensor& s = sensors[i];
         std::size_t at = 12 + kRecord * i;
         payload[at] = static_cast<std::uint8_t>(i);
-        PutLe(payload, at + 4, s[1].get<std::uint32_t>(), 4);
-        payload[at + 10] = static_cast<std::uint8_t>(s[0].get<int>());
-        PutLe(payload, at + 13, s[3].get<std::uint32_t>(), 2);
-        PutLe(payload, at + 15, s[2].get<std::uint32_t>(), 4);
+        PutLe(payload, at + 4, s.current, 4);
+        payload[at + 10] = s.location;
+        PutLe(payload, at + 13, s.feedsController, 2);
+        PutLe(payload, at + 15, s.highest, 4);
     }
     std::uint32_t length = std::min<std::uint32_t>(r.command.dataLength, static_cast<std::uint32_t>(payload.size()));
     if (r.command.data != nullptr && length != 0) std::memcpy(r.command.data, payload.data(), length);

@@ -41,30 +41,15 @@ std::string Format(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0, 
     return buffer;
 }
 
-bool Option(const nlohmann::json& options, const char* key, bool fallback) {
-    if (options.is_object() && options.contains(key) && options[key].is_boolean()) return options[key].get<bool>();
-    return fallback;
-}
+const char* const kDriverVersion = "3.2.20";
 
-std::string OptionText(const nlohmann::json& options, const char* key, const std::string& fallback) {
-    if (options.is_object() && options.contains(key) && options[key].is_string()) return options[key].get<std::string>();
-    return fallback;
-}
-
-unsigned OptionNumber(const nlohmann::json& options, const char* key, unsigned fallback) {
-    if (options.is_object() && options.contains(key) && options[key].is_number_unsigned())
-        return options[key].get<unsigned>();
-    return fallback;
-}
-
-
+std::string DriverVersion(const Controller& c) { return c.driverVersion.value_or(kDriverVersion); }
 
 // Driver version word of a controller: "a.b.c" as a << 16 | b << 8 | c.
 std::uint32_t DriverVersionWord(const Controller& c) {
-    if (c.options.is_object() && c.options.contains("driverVersionWord") && c.options["driverVersionWord"].is_number_unsigned())
-        return c.options["driverVersionWord"].get<std::uint32_t>();
+    if (c.driverVersionWord) return *c.driverVersionWord;
     unsigned a = 0, b = 0, d = 0;
-    std::string text = OptionText(c.options, "driverVersion", "3.2.20");
+    std::string text = DriverVersion(c);
     std::sscanf(text.c_str(), "%u.%u.%u", &a, &b, &d);
     return (a << 16) | ((b & 0xFF) << 8) | (d & 0xFF);
 }
@@ -83,8 +68,8 @@ int NativeAdapterTable(Host& host, const std::string& road, std::uint32_t argCou
     for (const Controller& c : host.Model().controllers) {
         if (DiscoveryRoad(c) != road) continue;
         if (slot == 0)
-            std::strncpy(reinterpret_cast<char*>(block + 32), OptionText(c.options, "driverVersion", "3.2.20").c_str(), 63);
-        int position = static_cast<int>(OptionNumber(c.options, "nativeSlot", static_cast<unsigned>(slot)));
+            std::strncpy(reinterpret_cast<char*>(block + 32), DriverVersion(c).c_str(), 63);
+        int position = static_cast<int>(c.nativeSlot.value_or(static_cast<std::uint8_t>(slot)));
         ++slot;
         if (position < 0 || position > 9) continue;
         std::uint8_t* e = block + 96 + 168 * position;
@@ -125,7 +110,7 @@ int NativeController(Host& host, const std::string& road, unsigned slot) {
     const std::vector<Controller>& controllers = host.Model().controllers;
     for (std::size_t ci = 0; ci < controllers.size(); ++ci) {
         if (DiscoveryRoad(controllers[ci]) != road) continue;
-        if (OptionNumber(controllers[ci].options, "nativeSlot", static_cast<unsigned>(position)) == slot)
+        if (controllers[ci].nativeSlot.value_or(static_cast<std::uint8_t>(position)) == slot)
             return static_cast<int>(ci);
         ++position;
     }
@@ -178,7 +163,7 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint32_t status = 0;
     std::uint16_t completion = 0;
     const Controller& c = host.Model().controllers[static_cast<std::size_t>(controller)];
-    if (Option(c.options, "identifyFails", false)) {
+    if (c.identifyFails) {
         PutLE32(record + 84, 0x0BAD0001u);
         return 0;
     }
@@ -260,7 +245,7 @@ int SisFib(Host& host, const IoctlCall& call) {
     unsigned command = fib[4] | (fib[5] << 8);
     if (command == 703) {
         std::memset(fib + 32, 0, 480);
-        fib[114] = Option(c.options, "supplementalInfo", true) ? 1 : 0;
+        fib[114] = c.supplementalInfo ? 1 : 0;
         return 0;
     }
     if (command == 706) {
@@ -276,14 +261,12 @@ int SisFib(Host& host, const IoctlCall& call) {
     return -1;
 }
 
-// The SIS adapter's virtual device address (options "virtualAddress").
+// The SIS adapter's virtual device address (its scenario's "virtualAddress").
 void VirtualAddress(const Controller& c, unsigned (&btl)[3]) {
     btl[0] = 3;
     btl[1] = 0;
     btl[2] = 0;
-    if (c.options.is_object() && c.options.contains("virtualAddress") && c.options["virtualAddress"].is_array())
-        for (std::size_t i = 0; i < 3 && i < c.options["virtualAddress"].size(); ++i)
-            btl[i] = c.options["virtualAddress"][i].get<unsigned>();
+    for (std::size_t i = 0; i < 3 && i < c.virtualAddress.size(); ++i) btl[i] = c.virtualAddress[i];
 }
 
 // The SIS driver's raw SCSI request: the adapter's virtual device is the
@@ -353,7 +336,7 @@ int SisRevision(Host& host, const IoctlCall& call) {
     r[4] = static_cast<std::uint8_t>(v & 0xFF);          // dash
     r[6] = static_cast<std::uint8_t>((v >> 8) & 0xFF);   // minor
     r[7] = static_cast<std::uint8_t>(v >> 16);           // major
-    PutLE32(r + 8, OptionNumber(c.options, "driverBuild", 1));
+    PutLE32(r + 8, c.driverBuild);
     return 0;
 }
 
@@ -400,13 +383,11 @@ void AddPciFunction(Host& host, const Controller& c, const std::string& driver, 
 // The file a driver of the maker's families publishes for one controller.
 std::string DriverFileText(const Controller& c, const std::string& driver) {
     std::string text = c.model + " Controller\n";
-    text += "Board ID: 0x" + Hex4(c.pci.subdevice) + Hex4(c.pci.subvendor) + "\n";
-    if (Option(c.options, "pciIdInFile", true)) text += "PCI ID: 0x" + Hex4(c.pci.device) + Hex4(c.pci.vendor) + "\n";
+    text += "Board ID: 0x" + Format("%08x", c.BoardId()) + "\n";
+    if (c.pciIdInFile) text += "PCI ID: 0x" + Hex4(c.pci.device) + Hex4(c.pci.vendor) + "\n";
     text += "Firmware Version: " + c.firmware + "\n";
     if (driver != "qciss")
-        text += OptionText(c.options, "driverLine",
-                           "Driver Version: " + OptionText(c.options, "driverName", "Pelmatic RAID") + " Driver (v " +
-                               OptionText(c.options, "driverVersion", "3.2.20") + ")") +
+        text += c.driverLine.value_or("Driver Version: " + c.driverName + " Driver (v " + DriverVersion(c) + ")") +
                 "\n";
     text += "Serial Number: " + c.serial + "\n";
     return text;
@@ -433,10 +414,10 @@ void BuildDriverFiles(Host& host) {
         }
         if (road == "qkvraid") {
             unsigned n = sisOrdinal++;
-            unsigned scsiHost = OptionNumber(c.options, "scsiHost", n);
-            std::string text = "Ardivo Raid Controller: " + OptionText(c.options, "driverVersion", "3.2.20") + "\n";
-            if (Option(c.options, "boardIdInFile", true))
-                text += "Board ID: 0x" + Hex4(c.pci.subdevice) + Hex4(c.pci.subvendor) + "\n";
+            unsigned scsiHost = c.scsiHost.value_or(n);
+            std::string text = "Ardivo Raid Controller: " + DriverVersion(c) + "\n";
+            if (c.boardIdInFile)
+                text += "Board ID: 0x" + Format("%08x", c.BoardId()) + "\n";
             text += "Model: " + c.model + "\n";
             host.AddFile("/proc/scsi/qkvraid/" + std::to_string(scsiHost), text);
             DeviceBinding binding;
@@ -449,7 +430,7 @@ void BuildDriverFiles(Host& host) {
             // when the driver gives no supplemental information.
             PciAddress a = ParsePciAddress(c.pci.address);
             std::string h = std::to_string(scsiHost);
-            std::string target = h + ":1:" + std::to_string(OptionNumber(c.options, "sepTarget", 0));
+            std::string target = h + ":1:" + std::to_string(c.sepTarget);
             std::string id = target + ":0";
             std::string dir = "/sys/devices/pci" + Format("%04x:%02x", a.domain, a.bus) + "/" + c.pci.address + "/host" +
                               h + "/target" + target + "/" + id;
@@ -470,7 +451,7 @@ void BuildDriverFiles(Host& host) {
             DeviceBinding binding;
             binding.controller = static_cast<int>(ci);
             binding.transport = "csmi";
-            unsigned n = OptionNumber(c.options, "csmiNode", static_cast<unsigned>(ci));
+            unsigned n = c.csmiNode.value_or(static_cast<unsigned>(ci));
             host.AddCharDevice("/dev/mpt2ctl:" + std::to_string(n), 10, 220 + n, binding);
         }
     }
@@ -517,7 +498,7 @@ void BuildManagementDrivers(Host& host) {
             int index = static_cast<int>(ci);
             const std::string& name = names[static_cast<std::size_t>(k++)];
             // An adapter whose management interface does not open.
-            if (!Option(controllers[ci].options, "openable", true)) continue;
+            if (!controllers[ci].openable) continue;
             host.RegisterMgmtCallback("nvmeMgmt-" + name, 17,
                                       [index](Host& h, std::uint64_t, std::uint32_t n, void* const* a) {
                                           return NvmeAdapterIoctl(h, index, n, a);
@@ -557,7 +538,7 @@ std::vector<std::string> NvmeAdapterNames(const Scenario& scenario) {
     int k = 0;
     for (const Controller& c : scenario.controllers) {
         if (DiscoveryRoad(c) != "nvme") continue;
-        names.push_back(OptionText(c.options, "adapterName", "vmhba" + std::to_string(64 + k)));
+        names.push_back(c.adapterName.value_or("vmhba" + std::to_string(64 + k)));
         ++k;
     }
     return names;

@@ -23,7 +23,7 @@ PciAddress ParsePciAddress(const std::string& text);
 // "nqrdv", "korpqi", "mpt2sas", "nvme" ...); empty for none.
 std::string DiscoveryRoad(const Controller& controller);
 
-// Names of the NVMe adapters, in scenario order (options "adapterName").
+// Names of the NVMe adapters, in scenario order (their scenario's "adapterName").
 std::vector<std::string> NvmeAdapterNames(const Scenario& scenario);
 
 void InstallDiscoveryTransports(Host& host);

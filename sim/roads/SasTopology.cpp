@@ -75,8 +75,7 @@ int PhyInfo(Host& host, const IoctlCall& call) {
     std::memset(b + 20, 0, kPhyInfoSize - 20);
     SasTopology t = TopologyOf(*c);
     unsigned reported = static_cast<unsigned>(t.adapterPhys.size());
-    if (c->options.is_object() && c->options.contains("reportedPhys") && c->options["reportedPhys"].is_number_unsigned())
-        reported = c->options["reportedPhys"].get<unsigned>();
+    if (c->reportedPhys) reported = *c->reportedPhys;
     b[20] = static_cast<std::uint8_t>(reported);
     for (std::size_t i = 0; i < t.adapterPhys.size() && i < 32; ++i) {
         std::uint8_t* e = b + 24 + 64 * i;
@@ -156,15 +155,15 @@ int Smp(Host& host, const IoctlCall& call) {
 
 SasAddress DriveSasAddress(const Controller& c, std::size_t position) {
     SasAddress a;
-    const nlohmann::json& o = c.drives[position].options;
-    if (o.is_object() && o.contains("sasAddress") && o["sasAddress"].is_string() && Hex(o["sasAddress"], a)) return a;
+    const std::optional<std::string>& given = c.drives[position].sasAddress;
+    if (given && Hex(*given, a)) return a;
     return Derived(c, 0x10, position);
 }
 
 SasAddress EnclosureSasAddress(const Controller& c, std::size_t position) {
     SasAddress a;
-    const nlohmann::json& o = c.enclosures[position].options;
-    if (o.is_object() && o.contains("sasAddress") && o["sasAddress"].is_string() && Hex(o["sasAddress"], a)) return a;
+    const std::optional<std::string>& given = c.enclosures[position].sasAddress;
+    if (given && Hex(*given, a)) return a;
     return Derived(c, 0x1D, position);
 }
 
@@ -179,21 +178,15 @@ SasTopology TopologyOf(const Controller& c) {
         p.attached = DriveSasAddress(c, i);
         return p;
     };
-    const nlohmann::json* expander = nullptr;
-    if (c.options.is_object() && c.options.contains("expander")) expander = &c.options["expander"];
-    bool behindExpander = expander && (expander->is_object() || (expander->is_boolean() && expander->get<bool>()));
-    if (!behindExpander) {
+    if (!c.expander) {
         for (std::size_t i = 0; i < c.drives.size() && i < t.adapterPhys.size(); ++i) t.adapterPhys[i] = endDevice(i);
         return t;
     }
     SasExpander x;
     x.address = Derived(c, 0x20, 0);
-    unsigned wide = 4;
-    if (expander->is_object()) {
-        if (expander->contains("sasAddress") && (*expander)["sasAddress"].is_string()) Hex((*expander)["sasAddress"], x.address);
-        x.fanout = expander->value("fanout", false);
-        wide = expander->value("wide", 4u);
-    }
+    if (c.expander->sasAddress) Hex(*c.expander->sasAddress, x.address);
+    x.fanout = c.expander->fanout;
+    unsigned wide = c.expander->wide;
     for (std::size_t i = 0; i < c.drives.size(); ++i) x.phys.push_back(endDevice(i));
     // The expander's phys towards the adapter lead back to it.
     for (unsigned w = 0; w < wide; ++w) {

@@ -3,13 +3,9 @@
 
 // The SAS topology behind a simulated CSMI host bus adapter ("mpt2sas"),
 // made from the scenario: its drives attach to the adapter's phys one each,
-// or, when the controller has "expander" set, all behind one expander on a
-// wide port of the adapter's first phys, with the enclosure's processor on
-// the expander's virtual phy.
-//
-// Controller options: "expander" (bool, or an object with "sasAddress" as
-// 16 hex digits, "fanout" and "wide" (adapter phys of the port, 4)).
-// Drive options: "sasAddress" (16 hex digits).
+// or, when the controller has an expander, all behind it on a wide port of
+// the adapter's first phys, with the enclosure's processor on the
+// expander's virtual phy. Declared SAS addresses replace derived ones.
 
 #include <array>
 #include <cstdint>

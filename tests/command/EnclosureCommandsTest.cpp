@@ -29,8 +29,8 @@ void Descriptor(std::vector<unsigned char>& page, const std::string& text) {
 } // namespace
 
 TEST_F(EnclosureCommands, SubcomponentVersionsByType) {
-    EnclosureOptions()["versions"] = nlohmann::json::parse(R"([[2, "1.00"], [0, "2.10"], [2, "1.02"], [7, "9.99"],
-                                                              null, [1, "3.00"]])");
+    Enclosure().versions = {{true, 2, "1.00"}, {true, 0, "2.10"}, {true, 2, "1.02"}, {true, 7, "9.99"},
+                            {false, 0, ""}, {true, 1, "3.00"}};
     MANUFACTURING_DIAGNOSTIC_INQUIRY_ID_PARAMETER_DATA page;
     ReadEnclosureSubcomponentVersions read(page);
     ASSERT_TRUE(read(sep));
@@ -135,7 +135,7 @@ TEST_F(EnclosureCommands, ChassisSerialNumberWaitsForReadiness) {
     _CHASSIS_SERIAL_NUMBER_PAGE page;
     std::memset(&page, 0, sizeof page);
     std::memcpy(page.bData, "CHASSIS-42", 10);
-    EnclosureOptions()["notReady"] = 2;
+    Enclosure().notReady = 2;
     WriteChassisSerialNumber write(page);
     ASSERT_TRUE(write(sep));
     EXPECT_EQ(At(0).cdb, Bytes({0x0A, 0xE0, 0x00, 0x93, 0x20, 0}));
@@ -166,7 +166,7 @@ TEST_F(EnclosureCommands, SwitchConfigurationRoundTrip) {
 }
 
 TEST_F(EnclosureCommands, StatusBufferReadUntilItsSizeSettles) {
-    EnclosureOptions()["sobSize"] = 2000;
+    Enclosure().statusBufferSize = 2000;
     ReadSOB sob;
     ASSERT_TRUE(sob(sep));
     EXPECT_EQ(Sent(), 2u);
@@ -177,7 +177,7 @@ TEST_F(EnclosureCommands, StatusBufferReadUntilItsSizeSettles) {
 
     for (unsigned size : {8u, 0x1000000u}) {
         SCOPED_TRACE(size);
-        EnclosureOptions()["sobSize"] = size;
+        Enclosure().statusBufferSize = size;
         ReadSOB bad;
         EXPECT_FALSE(bad(sep));
         EXPECT_EQ(bad.pBuffer(), nullptr);

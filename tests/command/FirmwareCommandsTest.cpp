@@ -47,7 +47,7 @@ TEST_F(FirmwareCommands, DriveImageInChunks) {
     EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 4096}, {4096, 4096}, {8192, 1808}}));
     EXPECT_EQ(Last().cdb[1], 0x07);
     EXPECT_EQ(Last().cdb[2], 0x02);
-    EXPECT_EQ(DriveOptions(0)["firmwareBytes"], 10000);
+    EXPECT_EQ(Drive(0).firmwareDownload.bytes, 10000u);
 
     sim.Controllers().ClearHistory();
     const unsigned int exact = 8192;
@@ -126,7 +126,7 @@ TEST_F(FirmwareCommands, EnclosureRetriesAFullTaskSet) {
     std::vector<unsigned char> image(100, 0);
     const unsigned int size = 100, chunk = 4096;
     Common::shared_ptr<Common::OutputStreamToBuffer> log = CaptureCommandLog();
-    EnclosureOptions()["writeBufferBusy"] = 3;
+    Enclosure().writeBufferBusy = 3;
     FlashSESFirmware flash(FlashSESFirmware::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
     ASSERT_TRUE(flash(sep));
     EXPECT_EQ(WriteBuffers().size(), 4u);
@@ -134,7 +134,7 @@ TEST_F(FirmwareCommands, EnclosureRetriesAFullTaskSet) {
     EXPECT_NE(std::string(log->c_str()).find("Queue Full 3 Retrying Command"), std::string::npos);
 
     sim.SimClock().ClearSleeps();
-    EnclosureOptions()["writeBufferBusy"] = 20000;
+    Enclosure().writeBufferBusy = 20000;
     FlashSESFirmware full(FlashSESFirmware::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
     EXPECT_FALSE(full(sep));
     EXPECT_EQ(Sleeps().size(), 12001u);
@@ -195,7 +195,7 @@ TEST_F(FirmwareCommands, AtaDownloadMicrocodeBlocksAndOffsets) {
                               static_cast<int>(blocks >> 8), 0, 0x92, 0}));
         EXPECT_EQ(At(i).dataLength, 65536u);
     }
-    EXPECT_EQ(DriveOptions(2)["firmwareBytes"], 1 << 20);
+    EXPECT_EQ(Drive(2).firmwareDownload.bytes, 1u << 20);
 
     sim.Controllers().ClearHistory();
     const unsigned int small = 1024;

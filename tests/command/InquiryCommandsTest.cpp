@@ -129,7 +129,7 @@ TEST_F(InquiryCommands, CapacityInHostOrder) {
 }
 
 TEST_F(InquiryCommands, CapacityWithBlockLengthZeroFails) {
-    DriveOptions(0)["capacityBlockSize"] = 0;
+    Drive(0).capacityBlockSize = 0;
     READ_CAPACITY_10 c10;
     READ_CAPACITY_16 c16;
     SCSIReadCapacity10 read10(0, c10);
@@ -146,7 +146,7 @@ TEST_F(InquiryCommands, SanitizeForms) {
     EXPECT_EQ(Last().cdb, Bytes({0x48, 0xA1, 0, 0, 0, 0, 0, 0, 8, 0}));
     EXPECT_EQ(Last().direction, Sim::Direction::Out);
     EXPECT_EQ(Last().dataLength, 8u);
-    EXPECT_EQ(DriveOptions(0)["sanitize"], 1);
+    EXPECT_EQ(Drive(0).sanitize, std::optional<std::uint8_t>(1));
 
     struct Case {
         unsigned char action, ause, byte1;
@@ -210,7 +210,7 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DriveOptions(0)["vpd83"] = c.hex;
+        Drive(0).raw.vpd83 = c.hex;
         VPDPage83 p;
         EXPECT_EQ(p(drive), c.succeeds);
         std::vector<VPDPage83::IdentificationDescriptor> r(p.begin(), p.end());
@@ -234,7 +234,7 @@ TEST_F(InquiryCommands, VolumeIdentifierOfALogicalDrive) {
               Bytes({0, 0, 0, 1}));
 
     // Only an NAA 5 identifier: no volume identifier.
-    Model().arrays[0].logicalDrives[0].options["vpd83"] =
+    Model().arrays[0].logicalDrives[0].raw.vpd83 =
         "0083001c0103001050000000000000000000000000000001010000040000000100000000";
     _VolumeIdentifier none;
     std::memset(&none, 0, sizeof none);

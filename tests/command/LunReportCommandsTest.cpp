@@ -141,7 +141,7 @@ TEST_F(LunReportCommands, HostModesAndAttributes) {
     ASSERT_TRUE(maintain(controller));
     EXPECT_EQ(Last().dataLength, 148u);
     EXPECT_EQ(Last().cdb, Bytes({0x87, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 148, 0, 0}));
-    EXPECT_EQ(Model().options["hostAttributeName"], "HOSTGROU");
+    EXPECT_EQ(Model().hostAttributeName, "HOSTGROU");
 
     Common::list<HOST_MODE_ATTRIBUTE> back;
     ReportHostAttributes report(&back, &value);
@@ -154,9 +154,7 @@ TEST_F(LunReportCommands, HostModesAndAttributes) {
 }
 
 TEST_F(LunReportCommands, HostAttributePagesAreBounded) {
-    nlohmann::json many = nlohmann::json::array();
-    for (int i = 0; i < 200; ++i) many.push_back(std::string(80, '1'));
-    Model().options["hostAttributes"] = many;
+    Model().hostAttributes.assign(200, std::string(80, '1'));
     Common::list<HOST_MODE_ATTRIBUTE> attributes;
     std::uint32_t value = 0;
     ReportHostAttributes report(&attributes, &value);
@@ -172,9 +170,9 @@ TEST_F(LunReportCommands, HostAttributePagesAreBounded) {
 }
 
 TEST_F(LunReportCommands, AccessListAndKeys) {
-    Model().options["hostKey"] = "K3Y";
-    Model().options["aclEnabled"] = true;
-    Model().options["acl"] = nlohmann::json::parse(R"([{"first": "5001020304050607", "second": "5008090a0b0c0d0e"}])");
+    Model().hostKey = "K3Y";
+    Model().aclEnabled = true;
+    Model().acl = {{"5001020304050607", "5008090a0b0c0d0e"}};
     bool enabled = false;
     Common::list<SSP1_ACLENTRY> entries;
     SSP1ReportACL withoutKey(&enabled, &entries);
@@ -191,7 +189,7 @@ TEST_F(LunReportCommands, AccessListAndKeys) {
     EXPECT_EQ(entries.front().secondIdentifier[7], 0x0E);
 
     // An entry count beyond the page adds only the entries the page holds.
-    Model().options["acl"] = nlohmann::json::array();
+    Model().acl.clear();
     LogicalReport({});
     sim.Controllers().RegisterScsi(0x86, [](Sim::Request& r, Sim::Answer& a) {
         std::vector<std::uint8_t> page(2568, 0);

@@ -64,7 +64,7 @@ TEST_F(ModeLogCommands, ModeSenseAnswersThatCannotBeRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DriveOptions(0)["modeSense"] = c.hex;
+        Drive(0).raw.modeSense = c.hex;
         ModeSense10 mode;
         EXPECT_EQ(mode(drive), c.succeeds);
         EXPECT_EQ(PageCodes(mode), c.pages);
@@ -72,7 +72,7 @@ TEST_F(ModeLogCommands, ModeSenseAnswersThatCannotBeRead) {
             EXPECT_TRUE(mode.header().empty());
         }
     }
-    DriveOptions(0)["modeSense"] = "001600000000000001060100000000000106020000000000";
+    Drive(0).raw.modeSense = "001600000000000001060100000000000106020000000000";
     ModeSense10 twice;
     ASSERT_TRUE(twice(drive));
     EXPECT_EQ(static_cast<unsigned char>(twice.begin()->second[2]), 0x02);
@@ -110,7 +110,7 @@ TEST_F(ModeLogCommands, LogSelectSetsTheLengthForPageZeroOnly) {
 }
 
 TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
-    DriveOptions(0)["logPage00"] = "00000003000d2f";
+    Drive(0).raw.logPages[0x00] = "00000003000d2f";
     Common::bitset<256> pages;
     pages.set(200);   // bits already set stay
     ReadSupportedLogPages read(pages);
@@ -121,7 +121,7 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
     EXPECT_TRUE(pages.test(0) && pages.test(13) && pages.test(47) && pages.test(200));
 
     // A count longer than the list reads only the bytes that arrived.
-    DriveOptions(0)["logPage00"] = "000000ff2f";
+    Drive(0).raw.logPages[0x00] = "000000ff2f";
     Common::bitset<512> nvme;
     ReadNVMESupportedLogPages readNvme(nvme);
     ASSERT_TRUE(readNvme(drive));
@@ -138,7 +138,7 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
 }
 
 TEST_F(ModeLogCommands, LogPagesAndTheirConversions) {
-    DriveOptions(0)["logPage15"] = "0015001000000c0000000102000000aa00bb00cc";
+    Drive(0).raw.logPages[0x15] = "0015001000000c0000000102000000aa00bb00cc";
     _PDLOG_PAGE_15 pd;
     ReadPDLogPage readPd(pd);
     ASSERT_TRUE(readPd(drive));

@@ -37,8 +37,8 @@ class ScsiSim : public CissSim::Test {
 public:
     ScsiSim() : CissSim::Test(Scenario()) {}
 
-    nlohmann::json& DriveOptions(std::size_t i) { return Model().drives[i].options; }
-    nlohmann::json& EnclosureOptions() { return Model().enclosures[0].options; }
+    Sim::PhysicalDrive& Drive(std::size_t i) { return Model().drives[i]; }
+    Sim::Enclosure& Enclosure() { return Model().enclosures[0]; }
 
     ConcreteSCSIDevice controller{Handle("CISS:0000000000000000", "ARRAY_CONTROLLER")};
     // Device indices 0, 1 and 2 carry the LUNs 100h, 101h and 102h; the

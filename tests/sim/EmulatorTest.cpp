@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "tests/sim/TargetFixture.h"
 
@@ -137,7 +139,6 @@ class CommandBounds : public SimTest::Targets {};
 TEST_F(CommandBounds, RefusesMalformedCommandsWithTheirSense) {
     sim.Controllers().RegisterScsi(0xD0, [](Sim::Request&, Sim::Answer&) { throw std::runtime_error("broken"); });
     sim.Controllers().RegisterScsi(0xD1, [](Sim::Request&, Sim::Answer&) { throw 7; });
-    Model().drives[1].options["failReadAt"] = "not a number";
     const int good = -1;
     const std::vector<std::uint8_t> reportLuns{0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0};
     struct Case {
@@ -157,7 +158,6 @@ TEST_F(CommandBounds, RefusesMalformedCommandsWithTheirSense) {
         {"controller frame cut to three bytes", controller, {0x26, 0, 0}, 512, 0x24, 0},
         {"handler throws an exception", controller, {0xD0}, 0, 0x24, 0},
         {"handler throws something else", controller, {0xD1}, 0, 0x24, 0},
-        {"scenario option of the wrong type", Sim::IndexLun(1), Read10(0, 1), 512, 0x24, 0},
         {"LBA and count wrap", drive, Read16(~0ull, 2), 1024, 0x21, 0},
         {"past the drive's end", drive, Read10(999, 2), 1024, 0x21, 0},
         {"past a logical drive's end", logical, Read16(799, 2), 1024, 0x21, 0},
@@ -203,6 +203,65 @@ TEST_F(CommandBounds, WritesOnlyTheBlocksTheCdbNames) {
     EXPECT_EQ(a.transferred, 1024u);
     EXPECT_EQ(back[511], 0xAB);
     EXPECT_EQ(back[512], 0x00);   // block 11 was never written
+}
+
+} // namespace
+
+namespace {
+
+Sim::Answer Identify(Sim::Host& sim, std::uint8_t opcode, std::uint16_t drive, std::vector<std::uint8_t>& data) {
+    Sim::BmicFrame frame;
+    frame.opcode = opcode;
+    frame.address = static_cast<std::uint32_t>(drive & 0xFF) << 24;
+    frame.unit = static_cast<std::uint16_t>(drive & 0xFF00);
+    frame.length = static_cast<std::uint16_t>(data.size());
+    return sim.Execute(Cdb(frame.Encode(), data.data(), static_cast<std::uint32_t>(data.size())));
+}
+
+TEST(SimEmulator, IdentifyAnswersCarryWhatTheModelKnows) {
+    Sim::Host sim(Scenario(R"(, "model": "VEK RAID 16e", "firmware": "3.02", "slot": 3, "cacheSizeMiB": 4096,
+        "battery": {"present": true}, "pci": {"vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58",
+        "subdevice": "0x0102"}, "enclosures": [{"port": "2E", "box": 1, "bays": 12}],
+        "drives": [{"port": "2E", "box": 1, "bay": 3, "kind": "SSD", "interface": "SATA", "blocks": 5000000000,
+            "blockSize": 4096, "model": "VK480", "serial": "SS03", "firmware": "S2", "wwid": "5000C500AABBCCDD",
+            "temperature": 41, "index": 300}],
+        "arrays": [{"id": "A", "drives": ["2E:1:3"], "logicalDrives": [{"number": 1, "raid": "0", "blocks": 1000},
+            {"number": 2, "raid": "0", "blocks": 1000}]}])"));
+    typedef Payload::Layout::_IDENTIFY_CONTROLLER C;
+    std::vector<std::uint8_t> data(C::structureSize);
+    ASSERT_EQ(Identify(sim, 0x11, 0, data).scsiStatus, Sim::kStatusGood);
+    Payload::Typed<C> c(data.data(), data.size());
+    EXPECT_EQ(c.value(C::bConfiguredLogicalDrives), 2u);
+    EXPECT_EQ(c.text(C::sRAMFirmwareRev), "3.02");
+    EXPECT_EQ(c.value(C::dwBoardID), 0x0102FE58u);
+    EXPECT_EQ(c.value(C::wDaughterboardSizeInMB), 4096u);
+    EXPECT_EQ(c.value(C::bCacheBatteryCount), 1u);
+    EXPECT_EQ(c.value(C::bPCISlot), 3u);
+    EXPECT_EQ(c.value(C::wPCIVendorID), 0xFE57u);
+    EXPECT_EQ(c.value(C::wMaximumPhysicalDevicesSupported), Sim::kMaxDrives);
+    EXPECT_EQ(c.text(C::sProductID).substr(0, 12), "VEK RAID 16e");
+    // Device index 300 is past what the 32- and 128-bit maps hold.
+    EXPECT_EQ(c.value(C::dwDrivePresentMap), 0u);
+    EXPECT_EQ(c.value(C::bEnclosureCount), 1u);
+
+    typedef Payload::Layout::_PHYSICAL_DRIVE_STATUS D;
+    data.assign(D::structureSize, 0);
+    ASSERT_EQ(Identify(sim, 0x15, 300, data).scsiStatus, Sim::kStatusGood);
+    Payload::Typed<D> d(data.data(), data.size());
+    EXPECT_EQ(d.text(D::sPhysicalPort), "2E");
+    EXPECT_EQ(d.value(D::bPhysicalBox), 1u);
+    EXPECT_EQ(d.value(D::bPhysicalBay), 3u);
+    EXPECT_EQ(d.value(D::bDeviceType), 1u);   // SATA
+    EXPECT_EQ(d.value(D::wLogicalBlockSize), 4096u);
+    EXPECT_EQ(d.value(D::dwTotalBlocks), 0xFFFFFFFFu);
+    EXPECT_EQ(d.value(D::qwBIGTotalBlockCount), 5000000000u);
+    EXPECT_EQ(d.text(D::sDriveSerialNumber).substr(0, 4), "SS03");
+    EXPECT_EQ(d.value(D::bCurrentTemperature), 41u);
+    EXPECT_EQ(data[D::bWWID.offset], 0x50);
+    EXPECT_EQ(data[D::bWWID.offset + 7], 0xDD);
+
+    // An index no drive has.
+    ExpectSense(Identify(sim, 0x15, 0, data), Sim::kSenseIllegalRequest, 0x25, 0x00);
 }
 
 } // namespace

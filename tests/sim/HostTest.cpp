@@ -38,13 +38,13 @@ TEST(SimHost, InstallsItselfAndItsClockForItsLifetime) {
 TEST(SimHost, FilesFollowSymlinksWhereStatDoes) {
     Sim::Host sim;
     sim.Install();
-    sim.AddFile("/sys/devices/pci0000:00/0000:00:01.0/0000:03:00.0/vendor", "0x9005\n");
+    sim.AddFile("/sys/devices/pci0000:00/0000:00:01.0/0000:03:00.0/vendor", "0xFE57\n");
     sim.AddSymlink("/sys/bus/pci/devices/0000:03:00.0", "../../../devices/pci0000:00/0000:00:01.0/0000:03:00.0");
     sim.AddSymlink("/tmp/loop", "/tmp/loop");
 
     std::string text;
     ASSERT_TRUE(host().ReadFile("/sys/bus/pci/devices/0000:03:00.0/vendor", text));
-    EXPECT_EQ(text, "0x9005\n");
+    EXPECT_EQ(text, "0xFE57\n");
 
     Core::SysMod::Host::FileStatus st;
     ASSERT_EQ(host().Stat("/sys/bus/pci/devices/0000:03:00.0", st), 0);

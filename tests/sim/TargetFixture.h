@@ -2,8 +2,9 @@
 #define VEK_TESTS_SIM_TARGETFIXTURE_H
 
 // An emulated controller that answers INQUIRY itself, with an enclosure,
-// two 1000-block drives and three logical drives (numbers 1, 2 and 257;
-// drive 2 larger than 32-bit block addresses reach), the logical drives'
+// two unassigned 1000-block drives, and two large drives holding three
+// logical drives (numbers 1, 2 and 257; drive 2 larger than 32-bit block
+// addresses reach), the logical drives'
 // block store installed, and a way to run one command on it.
 
 #include <gtest/gtest.h>
@@ -28,8 +29,12 @@ inline Sim::Scenario TargetScenario() {
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "interface": "SAS", "model": "VK500",
                     "serial": "SAS0001", "firmware": "A1"},
                    {"port": "1I", "box": 1, "bay": 2, "blocks": 1000, "interface": "SAS", "model": "VK500",
-                    "serial": "SAS0002", "firmware": "A1"}],
-        "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"],
+                    "serial": "SAS0002", "firmware": "A1"},
+                   {"port": "1I", "box": 1, "bay": 3, "blocks": 6000001000, "interface": "SAS", "model": "VK3T",
+                    "serial": "SAS0003", "firmware": "A1"},
+                   {"port": "1I", "box": 1, "bay": 4, "blocks": 6000001000, "interface": "SAS", "model": "VK3T",
+                    "serial": "SAS0004", "firmware": "A1"}],
+        "arrays": [{"id": "A", "drives": ["1I:1:3", "1I:1:4"],
                     "logicalDrives": [{"number": 1, "raid": "1", "blocks": 800},
                                       {"number": 2, "raid": "1", "blocks": 6000000000},
                                       {"number": 257, "raid": "1", "blocks": 100}]}]}]})",

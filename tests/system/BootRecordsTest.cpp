@@ -78,29 +78,29 @@ TEST_F(BootRecordsTest, LookupInARecordTable) {
         unsigned int id;
         int index;
     } cases[] = {
-        {3, 0x0E114080, 0}, {1, 0x103C3228, 2}, {2, 0x9005028F, 3},
-        {4, 0x103C3228, 4},                        // same id, other slot
-        {5, 0x103C3228, -1}, {3, 0x8040110E, -1},  // no slot; id bytes reversed
-        {0, 0x0E11FFFF, 1},
+        {3, 0xFE597A03, 0}, {1, 0xFE577A02, 2}, {2, 0xFE577A01, 3},
+        {4, 0xFE577A02, 4},                        // same id, other slot
+        {5, 0xFE577A02, -1}, {3, 0x037A59FE, -1},  // no slot; id bytes reversed
+        {0, 0xFE59FFFF, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.index, BootUtils::GetIndexInBootRecord(c.slot, c.id)) << c.slot << " " << std::hex << c.id;
-    EXPECT_TRUE(BootUtils::IsBootController(3, 0x0E114080));
-    EXPECT_FALSE(BootUtils::IsBootController(1, 0x103C3228));
+    EXPECT_TRUE(BootUtils::IsBootController(3, 0xFE597A03));
+    EXPECT_FALSE(BootUtils::IsBootController(1, 0xFE577A02));
 
     // Only the records within the length are looked at.
     LoadRecords(FirmwareFixture("boot-records.hex"), 16);
-    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(1, 0x103C3228));
+    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(1, 0xFE577A02));
     LoadRecords(FirmwareFixture("boot-records.hex"), 7);
-    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(3, 0x0E114080));
-    EXPECT_TRUE(BootUtils::IsBootController(3, 0x0E114080));
+    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(3, 0xFE597A03));
+    EXPECT_TRUE(BootUtils::IsBootController(3, 0xFE597A03));
     LoadRecords(FirmwareFixture("boot-records.hex"), 0);
-    EXPECT_FALSE(BootUtils::IsBootController(3, 0x0E114080));
+    EXPECT_FALSE(BootUtils::IsBootController(3, 0xFE597A03));
 }
 
 TEST_F(BootRecordsTest, FirstReadLeavesAnEmptyTableOfFullLength) {
     BootUtils::m_length = 3;
-    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(1, 0x0E114080));
+    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(1, 0xFE597A03));
     EXPECT_TRUE(BootUtils::m_valid);
     EXPECT_EQ(256, BootUtils::m_length);
     EXPECT_EQ(std::string(256, '\0'), Records());
@@ -109,21 +109,21 @@ TEST_F(BootRecordsTest, FirstReadLeavesAnEmptyTableOfFullLength) {
 TEST_F(BootRecordsTest, AddingARecord) {
     // An empty table of full length starts again at record 0.
     BootUtils::m_valid = true;
-    EXPECT_EQ(0, BootUtils::AddControllerToBootRecords(0x103C3228, 2, 0x0A, 1));
-    EXPECT_EQ(Record(0x103C3228, 2, 0x0A, 1) + std::string(248, '\0'), Records());
+    EXPECT_EQ(0, BootUtils::AddControllerToBootRecords(0xFE577A02, 2, 0x0A, 1));
+    EXPECT_EQ(Record(0xFE577A02, 2, 0x0A, 1) + std::string(248, '\0'), Records());
     EXPECT_TRUE(BootUtils::m_valid);   // read again after the write
 
     // A table holding three records: the new one goes fourth.
     LoadRecords(Record(1, 1) + Record(2, 2) + Record(3, 3), 24);
-    EXPECT_EQ(3, BootUtils::AddControllerToBootRecords(0x9005028F, 7, 0x21, 0));
-    EXPECT_EQ(Record(0x9005028F, 7, 0x21, 0), Records().substr(24, 8));
+    EXPECT_EQ(3, BootUtils::AddControllerToBootRecords(0xFE577A01, 7, 0x21, 0));
+    EXPECT_EQ(Record(0xFE577A01, 7, 0x21, 0), Records().substr(24, 8));
     EXPECT_EQ(Record(3, 3), Records().substr(16, 8));
 
     // A full table with anything in it takes no record and writes nothing.
     std::string full(256, '\0');
     full[255] = 1;
     LoadRecords(full, 256);
-    EXPECT_EQ(-1, BootUtils::AddControllerToBootRecords(0x9005028F, 7, 0x21, 0));
+    EXPECT_EQ(-1, BootUtils::AddControllerToBootRecords(0xFE577A01, 7, 0x21, 0));
     EXPECT_EQ(full, Records());
     EXPECT_TRUE(BootUtils::m_valid);
 }
@@ -153,21 +153,21 @@ TEST_F(BootRecordsTest, MovingARecordToTheFront) {
 
 TEST_F(BootRecordsTest, SetBootControllerCannotStoreOnThisHost) {
     LoadRecords(FirmwareFixture("boot-records.hex"), 40);
-    EXPECT_FALSE(BootUtils::SetBootController(9, 0x103C3228));   // no record
-    EXPECT_TRUE(BootUtils::SetBootController(3, 0x0E114080));    // already first
+    EXPECT_FALSE(BootUtils::SetBootController(9, 0xFE577A02));   // no record
+    EXPECT_TRUE(BootUtils::SetBootController(3, 0xFE597A03));    // already first
     EXPECT_TRUE(BootUtils::m_valid);
     // The boot records variable is not kept here: the store fails.
-    EXPECT_FALSE(BootUtils::SetBootController(2, 0x9005028F));
+    EXPECT_FALSE(BootUtils::SetBootController(2, 0xFE577A01));
 }
 
 TEST_F(BootRecordsTest, BootControllerIdAsText) {
-    LoadRecords(Record(0x9005028F, 1), 8);
+    LoadRecords(Record(0xFE577A01, 1), 8);
     std::string text;
-    EXPECT_EQ(0x9005028Fu, BootUtils::GetBootControlerPciID(text));
-    EXPECT_EQ("-1878719857", text);
-    LoadRecords(Record(0x0E114080, 1), 8);
-    EXPECT_EQ(0x0E114080u, BootUtils::GetBootControlerPciID(text));
-    EXPECT_EQ("236011648", text);
+    EXPECT_EQ(0xFE577A01u, BootUtils::GetBootControlerPciID(text));
+    EXPECT_EQ("-27821567", text);
+    LoadRecords(Record(0x7A01FE57, 1), 8);
+    EXPECT_EQ(0x7A01FE57u, BootUtils::GetBootControlerPciID(text));
+    EXPECT_EQ("2046950999", text);
 }
 
 TEST_F(BootRecordsTest, DeleteLastRecordClearsIt) {

@@ -99,7 +99,7 @@ TEST(DiscoveryRoads, DriverFileControllerThroughTheCissPassthrough) {
 TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {
     Sim::Host sim(ScenarioOf(R"({"controllers": [
         {"serial": "NVSERIAL0001", "model": "VEK NVMe", "driver": "nvme",
-         "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0x1d49", "subdevice": "0x0001"}},
+         "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0xfe58", "subdevice": "0x0001"}},
         {"serial": "NV02", "driver": "nvme", "openable": false},
         {"serial": "NV03", "driver": "nvme", "identifyFails": true}]})"));
     sim.Install();
@@ -109,7 +109,7 @@ TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {
     std::vector<std::string> a = Fields(found.nvme.front());
     std::vector<std::string> b = Fields(found.nvme.back());
     EXPECT_EQ(a[0], "1387");
-    EXPECT_EQ(a[1], "1D49");
+    EXPECT_EQ(a[1], "FE58");
     EXPECT_EQ(a[2], "0000");
     EXPECT_EQ(a[3], "vmhba64");
     EXPECT_EQ(a[4], "vmhba64");

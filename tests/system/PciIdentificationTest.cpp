@@ -31,8 +31,8 @@ struct PciHost : ::testing::Test {
 TEST_F(PciHost, IdentifiesTheFunctionCarryingTheBoardId) {
     sim.AddFile("/proc/bus/pci/devices",
                 "00000b\te2\t1234abcd\t0\tqrdv\n");
-    sim.AddFile("/proc/bus/pci/0b/1c.2", Config(0x1d49, 0x0600));
-    fields[1] = "1d490600";
+    sim.AddFile("/proc/bus/pci/0b/1c.2", Config(0xe758, 0x0101));
+    fields[1] = "e7580101";
     SysTest::LogCapture log(0x2000);
     D::GetPCIIDFromOperatingSystem(fields, false);
     EXPECT_EQ(fields[0], "1234ABCD");
@@ -50,11 +50,11 @@ TEST_F(PciHost, OnlyLinesNamingADriverAreCandidatesAndTheFirstMatchWins) {
                 "000003\t08\t33334444\t0\tqrdv bad qrdv\n"
                 "000004\t00\t55556666\t0\tqkvraid\n"
                 "000005\t00\t77778888\t0\tqrddv\n");
-    sim.AddFile("/proc/bus/pci/01/00.0", Config(0x1d49, 0x0600));
-    sim.AddFile("/proc/bus/pci/03/01.0", Config(0x1d49, 0x0611));
-    sim.AddFile("/proc/bus/pci/04/00.0", Config(0x1d49, 0x0600));
-    sim.AddFile("/proc/bus/pci/05/00.0", Config(0x1d49, 0x0600));
-    fields[1] = "1d490600";
+    sim.AddFile("/proc/bus/pci/01/00.0", Config(0xe758, 0x0101));
+    sim.AddFile("/proc/bus/pci/03/01.0", Config(0xe758, 0x0102));
+    sim.AddFile("/proc/bus/pci/04/00.0", Config(0xe758, 0x0101));
+    sim.AddFile("/proc/bus/pci/05/00.0", Config(0xe758, 0x0101));
+    fields[1] = "e7580101";
     D::GetPCIIDFromOperatingSystem(fields, false);
     EXPECT_EQ(fields[0], "55556666");
 
@@ -67,7 +67,7 @@ TEST_F(PciHost, OnlyLinesNamingADriverAreCandidatesAndTheFirstMatchWins) {
 TEST_F(PciHost, BoardIdsThatCannotMatchLeaveTheFieldsAlone) {
     sim.AddFile("/proc/bus/pci/devices", "000001\t00\t11112222\t0\tqrdv\n");
     sim.AddFile("/proc/bus/pci/01/00.0", Config(0x1f0a, 0x0600, 0xffff));
-    const char* ids[] = {"1f0a0600", "1D490600", "99990000"};
+    const char* ids[] = {"1f0a0600", "E7580101", "99990000"};
     for (const char* id : ids) {
         std::string f[28];
         f[0] = "unchanged";
@@ -85,11 +85,11 @@ TEST_F(PciHost, BoardIdsThatCannotMatchLeaveTheFieldsAlone) {
 }
 
 TEST_F(PciHost, MissingListOrConfigurationFindsNothing) {
-    fields[1] = "1d490600";
+    fields[1] = "e7580101";
     SysTest::LogCapture log(0x2000);
     D::GetPCIBDFFromOperatingSystem(fields);
     EXPECT_EQ(fields[15], "0000000000");
-    EXPECT_TRUE(log.Has("Error: PCI Device ID was not found in /proc for 1d490600. The device won't be enumerated"));
+    EXPECT_TRUE(log.Has("Error: PCI Device ID was not found in /proc for e7580101. The device won't be enumerated"));
     sim.AddFile("/proc/bus/pci/devices", "000001\t00\t11112222\t0\tqrdv\n");
     D::GetPCIIDFromOperatingSystem(fields, false);
     EXPECT_EQ(fields[0], "");

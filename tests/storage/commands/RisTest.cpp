@@ -54,8 +54,8 @@ public:
 
     // Places the area on the drive at lba and has identify report it.
     void Place(unsigned long long lba, const std::vector<unsigned char>& area, unsigned long long blocks) {
-        Drive().options["risStart"] = lba;
-        Drive().options["risBlocks"] = blocks;
+        Drive().risStart = lba;
+        Drive().risBlocks = static_cast<std::uint32_t>(blocks);
         Sim::WriteBlocks(Drive(), lba, area);
     }
 
@@ -149,7 +149,7 @@ TEST_F(RisTest, ChunkingAndCommandKind) {
 TEST_F(RisTest, AFailedReadEndsTheLoop) {
     std::vector<unsigned char> area = Area(24 * 512);
     Place(0x3000, area, 24);
-    Drive().options["failReadAt"] = 0x3008;
+    Drive().failReadAt = 0x3008;
     RIS ris(Tree());
     EXPECT_EQ(Reads().size(), 2u);
     EXPECT_EQ(ris.GetDriveIndex(), 2);
@@ -158,15 +158,15 @@ TEST_F(RisTest, AFailedReadEndsTheLoop) {
 
 TEST_F(RisTest, DrivesWithoutAnArea) {
     Place(0x1000, Area(48 * 512), 48);
-    Drive().options["zjm"] = 1;
+    Drive().zjm = 1;
     RIS zjm(Tree());
     EXPECT_TRUE(Reads().empty());
     EXPECT_EQ(zjm.GetDriveIndex(), 255);
     EXPECT_FALSE(zjm.IsValidRIS());
     EXPECT_EQ(zjm.GetCtrlSerialNumber(), "");
 
-    Drive().options["zjm"] = 0;
-    Drive().options["risBlocks"] = 0;
+    Drive().zjm = 0;
+    Drive().risBlocks = 0;
     sim.Controllers().ClearHistory();
     RIS none(Tree());
     EXPECT_EQ(Sent(), 1u);   // the identify only

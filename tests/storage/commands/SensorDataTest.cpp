@@ -38,18 +38,18 @@ TEST_F(SensorDataTest, ReadsEverySensorWithSelectorOne) {
 TEST_F(SensorDataTest, Counts) {
     struct Case {
         const char* name;
-        const char* sensors;
+        std::vector<Sim::Sensor> sensors;
         int claimed;   // -1: as many as the records
         unsigned count;
     } cases[] = {
-        {"none", "[]", -1, 0},
-        {"location 9 is kept as it came", "[[9, 30, 30, 0]]", -1, 1},
-        {"thirty-three claimed: nothing", "[[1, 30, 30, 0]]", 33, 0},
+        {"none", {}, -1, 0},
+        {"location 9 is kept as it came", {{9, 30, 30, 0}}, -1, 1},
+        {"thirty-three claimed: nothing", {{1, 30, 30, 0}}, 33, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Model().options["sensors"] = nlohmann::json::parse(c.sensors);
-        if (c.claimed >= 0) Model().options["sensorCount"] = c.claimed;
+        Model().sensors = c.sensors;
+        if (c.claimed >= 0) Model().sensorCount = static_cast<std::uint32_t>(c.claimed);
         SensorData sensors(Controller());
         EXPECT_EQ(sensors.GetCount(), c.count);
         EXPECT_EQ(sensors.GetInfo(0) != nullptr, c.count > 0);
@@ -58,10 +58,11 @@ TEST_F(SensorDataTest, Counts) {
         }
     }
 
-    nlohmann::json all = nlohmann::json::array();
-    for (int i = 0; i < 32; ++i) all.push_back(nlohmann::json::array({i % 8, 20 + i, 40 + i, 0}));
-    Model().options["sensors"] = all;
-    Model().options.erase("sensorCount");
+    std::vector<Sim::Sensor> all;
+    for (unsigned i = 0; i < 32; ++i)
+        all.push_back({static_cast<std::uint8_t>(i % 8), 20 + i, 40 + i, 0});
+    Model().sensors = all;
+    Model().sensorCount.reset();
     SensorData full(Controller());
     ASSERT_EQ(full.GetCount(), 32u);
     EXPECT_EQ(static_cast<unsigned>(full.GetInfo(31)->dwMaxTemperatureSincePowerOn), 71u);

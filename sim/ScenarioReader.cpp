@@ -1,0 +1,703 @@
+// Reads a scenario into the model. Every object kind has one table of its
+// fields (name, kind, limits, setter), walked by one loop: a field the table
+// does not name, a value of the wrong type and a value outside its limits
+// are refused with the field's path.
+
+#include "sim/ScenarioReader.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace Sim {
+
+using nlohmann::json;
+
+namespace {
+
+enum class Kind { Text, Number, Flag, Hex, List, Object };
+
+const char* KindText(Kind kind) {
+    static const char* const names[] = {"a text", "a number", "true or false", "a text of hexadecimal digits",
+                                        "a list", "an object"};
+    return names[static_cast<int>(kind)];
+}
+
+const std::uint64_t kAny = std::numeric_limits<std::uint64_t>::max();
+// Device indexes travel in 14 bits of a LUN address, offset by 256.
+const std::uint64_t kMaxDeviceIndex = 0x3FFF - 256;
+const std::size_t kMaxAnswer16 = 0xFFFF;   // an answer sized by a two-byte allocation length
+
+struct Context {
+    std::string error;
+    bool Fail(const std::string& path, const std::string& what) {
+        if (error.empty()) error = path + ": " + what;
+        return false;
+    }
+};
+
+// A number, or a text such as "0xFE57" or "4096".
+bool ToNumber(const json& j, std::uint64_t& out) {
+    if (j.is_number_unsigned()) {
+        out = j.get<std::uint64_t>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        std::int64_t s = j.get<std::int64_t>();
+        out = static_cast<std::uint64_t>(s);
+        return s >= 0;
+    }
+    if (!j.is_string()) return false;
+    const std::string& t = j.get_ref<const std::string&>();
+    if (t.empty() || t[0] == '-' || t[0] == '+' || t[0] == ' ') return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoull(t.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool IsHex(const std::string& t) {
+    if (t.size() % 2 != 0) return false;
+    for (char c : t)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool TypeFits(Kind kind, const json& j) {
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Hex: return j.is_string();
+    case Kind::Number: return j.is_number_integer() || j.is_string();
+    case Kind::Flag: return j.is_boolean();
+    case Kind::List: return j.is_array();
+    case Kind::Object: return j.is_object();
+    }
+    return false;
+}
+
+// A field's value after the walk checked its type and limits.
+struct Value {
+    const json& j;
+    std::uint64_t number;
+};
+
+template <class T>
+struct Field {
+    const char* name;
+    Kind kind;
+    std::uint64_t low;    // numbers: the range; texts: characters; hex: bytes; lists: entries
+    std::uint64_t high;
+    bool required;
+    std::function<bool(Context&, const Value&, T&, const std::string&)> set;
+};
+
+template <class T>
+using Table = std::vector<Field<T>>;
+
+// Checks a value against its field's kind and limits.
+template <class T>
+bool Check(Context& cx, const Field<T>& f, const json& j, std::uint64_t& number, const std::string& path) {
+    if (!TypeFits(f.kind, j)) return cx.Fail(path, std::string("must be ") + KindText(f.kind));
+    std::string range = " from " + std::to_string(f.low) + " to " + std::to_string(f.high);
+    switch (f.kind) {
+    case Kind::Number:
+        if (!ToNumber(j, number) || number < f.low || number > f.high) return cx.Fail(path, "must be a number" + range);
+        return true;
+    case Kind::Text: {
+        std::size_t n = j.get_ref<const std::string&>().size();
+        return n >= f.low && n <= f.high ? true : cx.Fail(path, "must have" + range + " characters");
+    }
+    case Kind::Hex: {
+        const std::string& t = j.get_ref<const std::string&>();
+        if (!IsHex(t)) return cx.Fail(path, "must be pairs of hexadecimal digits");
+        return t.size() / 2 >= f.low && t.size() / 2 <= f.high ? true : cx.Fail(path, "must hold" + range + " bytes");
+    }
+    case Kind::List:
+        return j.size() >= f.low && j.size() <= f.high ? true : cx.Fail(path, "must have" + range + " entries");
+    default: return true;
+    }
+}
+
+// The one loop every object kind is read by.
+template <class T>
+bool Walk(Context& cx, const json& j, T& out, const std::string& path, const Table<T>& table) {
+    if (!j.is_object()) return cx.Fail(path, "must be an object");
+    // Each object kind has one table, so its index by name is built once.
+    static const std::unordered_map<std::string, const Field<T>*> byName = [&table] {
+        std::unordered_map<std::string, const Field<T>*> m;
+        for (const Field<T>& f : table) m[f.name] = &f;
+        return m;
+    }();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string at = path + "." + it.key();
+        auto f = byName.find(it.key());
+        if (f == byName.end()) return cx.Fail(at, "is not a field here");
+        std::uint64_t number = 0;
+        if (!Check(cx, *f->second, *it, number, at) || !f->second->set(cx, Value{*it, number}, out, at)) return false;
+    }
+    for (const Field<T>& f : table)
+        if (f.required && !j.contains(f.name)) return cx.Fail(path + "." + f.name, "is missing");
+    return true;
+}
+
+// --- Setters --------------------------------------------------------------
+
+template <class M>
+void Assign(M& m, const Value& v) {
+    if constexpr (std::is_same_v<M, std::string>) m = v.j.get<std::string>();
+    else if constexpr (std::is_same_v<M, bool>) m = v.j.get<bool>();
+    else m = static_cast<M>(v.number);
+}
+
+template <class M>
+void Assign(std::optional<M>& m, const Value& v) {
+    M x{};
+    Assign(x, v);
+    m = x;
+}
+
+template <class T, class M>
+Field<T> Member(const char* name, Kind kind, M T::*m, std::uint64_t low, std::uint64_t high, bool required = false) {
+    return {name, kind, low, high, required, [m](Context&, const Value& v, T& out, const std::string&) {
+                Assign(out.*m, v);
+                return true;
+            }};
+}
+
+template <class T, class M>
+Field<T> Number(const char* name, M T::*m, std::uint64_t low, std::uint64_t high, bool required = false) {
+    return Member(name, Kind::Number, m, low, high, required);
+}
+template <class T, class M>
+Field<T> Text(const char* name, M T::*m, std::uint64_t longest, bool required = false) {
+    return Member(name, Kind::Text, m, required ? 1 : 0, longest, required);
+}
+template <class T, class M>
+Field<T> Hex(const char* name, M T::*m, std::uint64_t fewest, std::uint64_t most) {
+    return Member(name, Kind::Hex, m, fewest, most);
+}
+template <class T>
+Field<T> Flag(const char* name, bool T::*m) {
+    return Member(name, Kind::Flag, m, 0, 1);
+}
+
+// A text of a fixed set; each name maps to a value.
+template <class T, class M>
+Field<T> Choice(const char* name, M T::*m, std::vector<std::pair<const char*, M>> names) {
+    return {name, Kind::Text, 0, 16, false, [m, names](Context& cx, const Value& v, T& out, const std::string& at) {
+                const std::string& t = v.j.get_ref<const std::string&>();
+                std::string all;
+                for (const auto& n : names) {
+                    if (t == n.first) {
+                        out.*m = n.second;
+                        return true;
+                    }
+                    all += all.empty() ? n.first : std::string(", ") + n.first;
+                }
+                return cx.Fail(at, "must be one of " + all);
+            }};
+}
+
+template <class E>
+bool ReadList(Context& cx, const json& list, std::vector<E>& out, const std::string& at, const Table<E>& table) {
+    out.clear();
+    out.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        E e;
+        if (!Walk(cx, list[i], e, at + "[" + std::to_string(i) + "]", table)) return false;
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+template <class E>
+void Place(std::vector<E>& m, std::vector<E>&& v) { m = std::move(v); }
+template <class E>
+void Place(std::optional<std::vector<E>>& m, std::vector<E>&& v) { m = std::move(v); }
+
+// A list of objects of one kind.
+template <class T, class E, class M>
+Field<T> ListOf(const char* name, M T::*m, std::uint64_t most, const Table<E>& (*table)()) {
+    return {name, Kind::List, 0, most, false, [m, table](Context& cx, const Value& v, T& out, const std::string& at) {
+                std::vector<E> list;
+                if (!ReadList(cx, v.j, list, at, table())) return false;
+                Place(out.*m, std::move(list));
+                return true;
+            }};
+}
+
+// A list of texts (hexadecimal when `hexBytes` is not 0: exactly that many bytes each) or numbers.
+template <class T, class E>
+Field<T> Values(const char* name, std::vector<E> T::*m, std::uint64_t most, Kind kind, std::uint64_t longest,
+                std::uint64_t hexBytes = 0) {
+    return {name, Kind::List, 0, most, false,
+            [m, kind, longest, hexBytes](Context& cx, const Value& v, T& out, const std::string& at) {
+                Field<T> each{"", kind, hexBytes, hexBytes ? hexBytes : longest, false, nullptr};
+                std::vector<E> list;
+                for (std::size_t i = 0; i < v.j.size(); ++i) {
+                    std::uint64_t number = 0;
+                    if (!Check(cx, each, v.j[i], number, at + "[" + std::to_string(i) + "]")) return false;
+                    E e{};
+                    Assign(e, Value{v.j[i], number});
+                    list.push_back(e);
+                }
+                out.*m = std::move(list);
+                return true;
+            }};
+}
+
+// An object of its own kind.
+template <class T, class E, class M>
+Field<T> ObjectOf(const char* name, M T::*m, const Table<E>& (*table)()) {
+    return {name, Kind::Object, 0, 0, false, [m, table](Context& cx, const Value& v, T& out, const std::string& at) {
+                E e;
+                if (!Walk(cx, v.j, e, at, table())) return false;
+                out.*m = e;
+                return true;
+            }};
+}
+
+// VPD 83h, MODE SENSE and LOG SENSE answers, each bounded by its allocation length.
+template <class T>
+void AddRawAnswers(Table<T>& table, RawAnswers T::*m) {
+    auto hex = [m](std::optional<std::string> RawAnswers::*answer) {
+        return [m, answer](Context&, const Value& v, T& out, const std::string&) {
+            (out.*m).*answer = v.j.get<std::string>();
+            return true;
+        };
+    };
+    table.push_back({"vpd83", Kind::Hex, 4, kMaxAnswer16, false, hex(&RawAnswers::vpd83)});
+    table.push_back({"modeSense", Kind::Hex, 8, kMaxAnswer16, false, hex(&RawAnswers::modeSense)});
+    table.push_back({"logPages", Kind::Object, 0, 0, false, [m](Context& cx, const Value& v, T& out, const std::string& at) {
+        for (auto it = v.j.begin(); it != v.j.end(); ++it) {
+            std::string where = at + "." + it.key();
+            if (it.key().size() != 2 || !IsHex(it.key())) return cx.Fail(where, "a page code must be two hexadecimal digits");
+            Field<T> page{"", Kind::Hex, 4, kMaxAnswer16, false, nullptr};
+            std::uint64_t unused = 0;
+            if (!Check(cx, page, *it, unused, where)) return false;
+            (out.*m).logPages[static_cast<std::uint8_t>(std::strtoul(it.key().c_str(), nullptr, 16))] = it->get<std::string>();
+        }
+        return true;
+    }});
+}
+
+// --- Tables ---------------------------------------------------------------
+
+const Table<LogicalDrive>& LogicalDriveFields() {
+    static const Table<LogicalDrive> t = [] {
+        Table<LogicalDrive> t = {
+            Number("number", &LogicalDrive::number, 1, 65535, true),
+            Text("raid", &LogicalDrive::raid, 16, true),
+            Number("blocks", &LogicalDrive::blocks, 1, kAny, true),
+            Number("stripSizeKiB", &LogicalDrive::stripSizeKiB, 1, 1u << 20),
+            Text("status", &LogicalDrive::status, 64),
+            Hex("uniqueId", &LogicalDrive::uniqueId, 16, 16),
+            Number("cachedBy", &LogicalDrive::cachedBy, 0, 65535),
+            Number("notReady", &LogicalDrive::notReady, 0, 1000000),
+        };
+        AddRawAnswers(t, &LogicalDrive::raw);
+        return t;
+    }();
+    return t;
+}
+
+const Table<Array>& ArrayFields() {
+    static const Table<Array> t = {
+        Text("id", &Array::id, 16, true),
+        Values("drives", &Array::drives, kMaxDrives, Kind::Text, 32),
+        Values("spares", &Array::spares, kMaxDrives, Kind::Text, 32),
+        ListOf("logicalDrives", &Array::logicalDrives, 1024, &LogicalDriveFields),
+        Flag("caching", &Array::caching),
+    };
+    return t;
+}
+
+const Table<PhysicalDrive>& DriveFields() {
+    static const Table<PhysicalDrive> t = [] {
+        Table<PhysicalDrive> t = {
+            Text("port", &PhysicalDrive::port, 16, true),
+            Number("box", &PhysicalDrive::box, 0, 255, true),
+            Number("bay", &PhysicalDrive::bay, 1, 255, true),
+            Choice<PhysicalDrive, DriveKind>("kind", &PhysicalDrive::kind,
+                                             {{"HDD", DriveKind::HDD}, {"SSD", DriveKind::SSD}, {"NVMe", DriveKind::NVMe}}),
+            Choice<PhysicalDrive, std::string>("interface", &PhysicalDrive::interface,
+                                               {{"SAS", "SAS"}, {"SATA", "SATA"}, {"NVMe", "NVMe"}}),
+            // At most 2^48 blocks, so that a drive's bytes fit 64 bits.
+            Number("blocks", &PhysicalDrive::blocks, 1, 1ull << 48, true),
+            {"blockSize", Kind::Number, 512, 32768, false,
+             [](Context& cx, const Value& v, PhysicalDrive& d, const std::string& at) {
+                 if (v.number % 512 != 0) return cx.Fail(at, "must be a multiple of 512");
+                 d.blockSize = static_cast<std::uint32_t>(v.number);
+                 return true;
+             }},
+            Text("model", &PhysicalDrive::model, 40),
+            Text("serial", &PhysicalDrive::serial, 40),
+            Text("firmware", &PhysicalDrive::firmware, 8),
+            Hex("wwid", &PhysicalDrive::wwid, 1, 20),
+            Text("state", &PhysicalDrive::state, 64),
+            Number("temperature", &PhysicalDrive::temperature, 0, 255),
+            Number("maximumTemperature", &PhysicalDrive::maximumTemperature, 0, 255),
+            Flag("tape", &PhysicalDrive::tape),
+            Number("index", &PhysicalDrive::index, 0, kMaxDeviceIndex),
+            Number("lunType", &PhysicalDrive::lunType, 0, 255),
+            Hex("sasAddress", &PhysicalDrive::sasAddress, 8, 8),
+            Number("capacityBlockSize", &PhysicalDrive::capacityBlockSize, 0, 0xFFFFFFFFull),
+            Number("failReadAt", &PhysicalDrive::failReadAt, 0, kAny),
+            Number("notReady", &PhysicalDrive::notReady, 0, 1000000),
+            Number("writeBufferBusy", &PhysicalDrive::writeBufferBusy, 0, 1000000),
+            Number("risStart", &PhysicalDrive::risStart, 0, kAny),
+            Number("risBlocks", &PhysicalDrive::risBlocks, 0, 0xFFFFFFFFull),
+            Number("zjm", &PhysicalDrive::zjm, 0, 255),
+        };
+        AddRawAnswers(t, &PhysicalDrive::raw);
+        return t;
+    }();
+    return t;
+}
+
+const Table<EnclosureVersion>& VersionFields() {
+    static const Table<EnclosureVersion> t = {
+        Flag("valid", &EnclosureVersion::valid),
+        Number("type", &EnclosureVersion::type, 0, 255),
+        Text("version", &EnclosureVersion::version, 4),
+    };
+    return t;
+}
+
+const Table<Enclosure>& EnclosureFields() {
+    static const Table<Enclosure> t = {
+        Text("port", &Enclosure::port, 16, true),
+        Number("box", &Enclosure::box, 0, 255, true),
+        // Bays are numbered in one byte, and SES counts its slots in one.
+        Number("bays", &Enclosure::bays, 0, 255),
+        Flag("processor", &Enclosure::processor),
+        Text("vendor", &Enclosure::vendor, 8),
+        Text("model", &Enclosure::model, 16),
+        Text("serial", &Enclosure::serial, 32),
+        Text("firmware", &Enclosure::firmware, 8),
+        Number("index", &Enclosure::index, 0, kMaxDeviceIndex),
+        Hex("sasAddress", &Enclosure::sasAddress, 8, 8),
+        ListOf("versions", &Enclosure::versions, 20, &VersionFields),
+        // READ BUFFER's allocation length has three bytes.
+        Number("statusBufferSize", &Enclosure::statusBufferSize, 12, 0xFFFFFF),
+        Number("notReady", &Enclosure::notReady, 0, 1000000),
+        Number("writeBufferBusy", &Enclosure::writeBufferBusy, 0, 1000000),
+        Number("autoRevision", &Enclosure::autoRevision, 0, 255),
+        Text("switchConfiguration", &Enclosure::switchConfiguration, 352),
+    };
+    return t;
+}
+
+const Table<PciId>& PciFields() {
+    static const Table<PciId> t = {
+        Number("vendor", &PciId::vendor, 0, 0xFFFF),
+        Number("device", &PciId::device, 0, 0xFFFF),
+        Number("subvendor", &PciId::subvendor, 0, 0xFFFF),
+        Number("subdevice", &PciId::subdevice, 0, 0xFFFF),
+        Text("address", &PciId::address, 32),
+    };
+    return t;
+}
+
+const Table<Battery>& BatteryFields() {
+    static const Table<Battery> t = {Flag("present", &Battery::present), Flag("charged", &Battery::charged)};
+    return t;
+}
+
+const Table<Encryption>& EncryptionFields() {
+    static const Table<Encryption> t = {Flag("enabled", &Encryption::enabled),
+                                        Number("state", &Encryption::state, 0, 255)};
+    return t;
+}
+
+const Table<Expander>& ExpanderFields() {
+    static const Table<Expander> t = {
+        Hex("sasAddress", &Expander::sasAddress, 8, 8),
+        Flag("fanout", &Expander::fanout),
+        Number("wide", &Expander::wide, 1, 8),
+    };
+    return t;
+}
+
+const Table<Sensor>& SensorFields() {
+    static const Table<Sensor> t = {
+        Number("location", &Sensor::location, 0, 255),
+        Number("current", &Sensor::current, 0, 0xFFFFFFFFull),
+        Number("highest", &Sensor::highest, 0, 0xFFFFFFFFull),
+        Number("feedsController", &Sensor::feedsController, 0, 0xFFFF),
+    };
+    return t;
+}
+
+const Table<HostMode>& HostModeFields() {
+    static const Table<HostMode> t = {Number("code", &HostMode::code, 0, 255, true),
+                                      Text("name", &HostMode::name, 16)};
+    return t;
+}
+
+const Table<AclEntry>& AclFields() {
+    static const Table<AclEntry> t = {Hex("first", &AclEntry::first, 8, 8), Hex("second", &AclEntry::second, 8, 8)};
+    return t;
+}
+
+const Table<ExtraPhysicalLun>& ExtraLunFields() {
+    static const Table<ExtraPhysicalLun> t = {
+        Member("lun", Kind::Hex, &ExtraPhysicalLun::lun, 8, 8, true),
+        Number("type", &ExtraPhysicalLun::type, 0, 255),
+        Number("flags", &ExtraPhysicalLun::flags, 0, 255),
+    };
+    return t;
+}
+
+const Table<ExternalLogicalUnit>& ExternalUnitFields() {
+    static const Table<ExternalLogicalUnit> t = {
+        Member("lun", Kind::Hex, &ExternalLogicalUnit::lun, 8, 8, true),
+        Hex("uniqueId", &ExternalLogicalUnit::uniqueId, 16, 16),
+    };
+    return t;
+}
+
+const Table<NvmeNamespace>& NamespaceFields() {
+    static const Table<NvmeNamespace> t = {
+        Number("id", &NvmeNamespace::id, 1, 0xFFFFFFFEull, true),
+        Number("blocks", &NvmeNamespace::blocks, 1, 1ull << 48, true),
+        Number("blockSize", &NvmeNamespace::blockSize, 512, 32768),
+    };
+    return t;
+}
+
+// Entries of an answer of 24-byte entries that must fit the answer bound.
+const std::uint64_t kMaxLunEntries = kMaxAnswerBytes / 24;
+
+const Table<Controller>& ControllerFields() {
+    static const Table<Controller> t = {
+        Text("model", &Controller::model, 40),
+        // INQUIRY page 80h carries up to 252 characters.
+        Text("serial", &Controller::serial, 252, true),
+        Text("firmware", &Controller::firmware, 32),
+        Number("boardId", &Controller::boardId, 0, 0xFFFFFFFFull),
+        Number("slot", &Controller::slot, 0, 255),
+        ObjectOf("pci", &Controller::pci, &PciFields),
+        Text("driver", &Controller::driver, 32),
+        Text("transport", &Controller::transport, 32),
+        Text("status", &Controller::status, 32),
+        Number("cacheSizeMiB", &Controller::cacheSizeMiB, 0, 0xFFFF),
+        ObjectOf("battery", &Controller::battery, &BatteryFields),
+        ObjectOf("encryption", &Controller::encryption, &EncryptionFields),
+        ListOf("enclosures", &Controller::enclosures, 256, &EnclosureFields),
+        ListOf("drives", &Controller::drives, kMaxDrives, &DriveFields),
+        ListOf("arrays", &Controller::arrays, kMaxDrives, &ArrayFields),
+        ObjectOf("expander", &Controller::expander, &ExpanderFields),
+        ListOf("namespaces", &Controller::namespaces, 1024, &NamespaceFields),
+        Number("unitAttentions", &Controller::unitAttentions, 0, 1000000),
+        Number("notReady", &Controller::notReady, 0, 1000000),
+        Flag("inquiry", &Controller::inquiry),
+        // The sensor answer holds 32 records.
+        ListOf("sensors", &Controller::sensors, 32, &SensorFields),
+        Number("sensorCount", &Controller::sensorCount, 0, 0xFFFFFFFFull),
+        ListOf("hostModes", &Controller::hostModes, 256, &HostModeFields),
+        Values("hostAttributes", &Controller::hostAttributes, kMaxAnswerBytes / 40, Kind::Hex, 40, 40),
+        Text("hostKey", &Controller::hostKey, 8),
+        Flag("aclEnabled", &Controller::aclEnabled),
+        // The access control list counts its entries in two bytes.
+        ListOf("acl", &Controller::acl, 0xFFFF, &AclFields),
+        Number("reportedListLength", &Controller::reportedListLength, 0, 0xFFFFFFFFull),
+        ListOf("extraPhysicalLuns", &Controller::extraPhysicalLuns, kMaxLunEntries, &ExtraLunFields),
+        ListOf("externalLogicalUnits", &Controller::externalLogicalUnits, kMaxLunEntries, &ExternalUnitFields),
+        Number("reportedPhys", &Controller::reportedPhys, 0, 255),
+        Text("driverVersion", &Controller::driverVersion, 63),
+        Number("driverVersionWord", &Controller::driverVersionWord, 0, 0xFFFFFFFFull),
+        Text("driverName", &Controller::driverName, 64),
+        Text("driverLine", &Controller::driverLine, 256),
+        Number("driverBuild", &Controller::driverBuild, 0, 0xFFFFFFFFull),
+        Number("nativeSlot", &Controller::nativeSlot, 0, 9),
+        Number("scsiHost", &Controller::scsiHost, 0, 0xFFFF),
+        Number("csmiNode", &Controller::csmiNode, 0, 0xFFFF),
+        Number("sepTarget", &Controller::sepTarget, 0, 0xFFFF),
+        Text("adapterName", &Controller::adapterName, 64),
+        Values("virtualAddress", &Controller::virtualAddress, 3, Kind::Number, 255),
+        Flag("identifyFails", &Controller::identifyFails),
+        Flag("supplementalInfo", &Controller::supplementalInfo),
+        Flag("pciIdInFile", &Controller::pciIdInFile),
+        Flag("boardIdInFile", &Controller::boardIdInFile),
+        Flag("openable", &Controller::openable),
+    };
+    return t;
+}
+
+const Table<Scenario>& ScenarioFields() {
+    static const Table<Scenario> t = {
+        Text("name", &Scenario::name, 256),
+        Number("clockStart", &Scenario::clockStart, 0, 253402300799ull),
+        ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
+    };
+    return t;
+}
+
+// --- Checks across objects -------------------------------------------------
+
+std::string At(const std::string& path, const char* list, std::size_t i) {
+    return path + "." + list + "[" + std::to_string(i) + "]";
+}
+
+bool CheckPlaces(Context& cx, const Controller& c, const std::string& path) {
+    std::unordered_map<std::string, std::size_t> enclosures;
+    for (std::size_t i = 0; i < c.enclosures.size(); ++i) {
+        const Enclosure& e = c.enclosures[i];
+        std::string key = e.port + ":" + std::to_string(e.box);
+        if (!enclosures.emplace(key, i).second)
+            return cx.Fail(At(path, "enclosures", i), "a second enclosure at " + key);
+    }
+    std::unordered_map<std::string, std::size_t> locations;
+    for (std::size_t i = 0; i < c.drives.size(); ++i) {
+        const PhysicalDrive& d = c.drives[i];
+        std::string where = At(path, "drives", i);
+        if (!locations.emplace(d.Location(), i).second) return cx.Fail(where, "a second drive at " + d.Location());
+        auto e = enclosures.find(d.port + ":" + std::to_string(d.box));
+        if (e != enclosures.end() && d.bay > c.enclosures[e->second].bays)
+            return cx.Fail(where + ".bay", "enclosure " + e->first + " has " +
+                                               std::to_string(c.enclosures[e->second].bays) + " bays");
+    }
+    // Drives and enclosure processors share one space of device indexes.
+    std::unordered_map<std::uint16_t, std::string> indexes;
+    for (std::size_t i = 0; i < c.drives.size() + c.enclosures.size(); ++i) {
+        bool drive = i < c.drives.size();
+        std::size_t k = drive ? i : i - c.drives.size();
+        if (!drive && !c.enclosures[k].processor) continue;
+        std::uint16_t index = drive ? c.DriveIndex(k) : c.EnclosureIndex(k);
+        std::string where = At(path, drive ? "drives" : "enclosures", k);
+        auto taken = indexes.emplace(index, where);
+        if (!taken.second)
+            return cx.Fail(where + ".index", "device index " + std::to_string(index) + " is taken by " + taken.first->second);
+    }
+    return true;
+}
+
+bool CheckController(Context& cx, Controller& c, const std::string& path) {
+    if (!CheckPlaces(cx, c, path)) return false;
+    c.Reindex();
+    std::string problem;
+    if (!CheckConfiguration(c, problem)) return cx.Fail(path + ".arrays", problem);
+    return true;
+}
+
+} // namespace
+
+bool NestingWithin(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (inText) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') inText = false;
+        } else if (ch == '"') {
+            inText = true;
+        } else if (ch == '{' || ch == '[') {
+            if (++depth > limit) return false;
+        } else if ((ch == '}' || ch == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool ReadArrays(const json& list, std::vector<Array>& out, const std::string& path, std::string& error) {
+    Context cx;
+    Field<Controller> arrays = ListOf("arrays", &Controller::arrays, kMaxDrives, &ArrayFields);
+    Controller holder;
+    std::uint64_t unused = 0;
+    if (!Check(cx, arrays, list, unused, path) || !arrays.set(cx, Value{list, 0}, holder, path)) {
+        error = cx.error;
+        return false;
+    }
+    out = std::move(holder.arrays);
+    return true;
+}
+
+json ArraysToJson(const std::vector<Array>& arrays) {
+    json out = json::array();
+    for (const Array& a : arrays) {
+        json lds = json::array();
+        for (const LogicalDrive& ld : a.logicalDrives) {
+            json l = {{"number", ld.number}, {"raid", ld.raid}, {"blocks", ld.blocks},
+                      {"stripSizeKiB", ld.stripSizeKiB}, {"status", ld.status}};
+            if (ld.uniqueId) l["uniqueId"] = *ld.uniqueId;
+            if (ld.cachedBy) l["cachedBy"] = ld.cachedBy;
+            if (ld.notReady) l["notReady"] = ld.notReady;
+            if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
+            if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
+            for (const auto& p : ld.raw.logPages) {
+                char code[3];
+                std::snprintf(code, sizeof code, "%02X", p.first);
+                l["logPages"][code] = p.second;
+            }
+            lds.push_back(l);
+        }
+        json o = {{"id", a.id}, {"drives", a.drives}, {"spares", a.spares}, {"logicalDrives", lds}};
+        if (a.caching) o["caching"] = true;
+        out.push_back(o);
+    }
+    return out;
+}
+
+bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
+    Context cx;
+    Scenario s;
+    if (!Walk(cx, j, s, "scenario", ScenarioFields())) {
+        error = cx.error;
+        return false;
+    }
+    std::set<std::string> serials;
+    for (std::size_t i = 0; i < s.controllers.size(); ++i) {
+        Controller& c = s.controllers[i];
+        std::string path = At("scenario", "controllers", i);
+        if (!serials.insert(c.serial).second) cx.Fail(path + ".serial", "a second controller with serial " + c.serial);
+        if (!cx.error.empty() || !CheckController(cx, c, path)) {
+            error = cx.error;
+            return false;
+        }
+    }
+    s.Reindex();
+    out = std::move(s);
+    out.digest = Digest(j.dump());
+    return true;
+}
+
+bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error) {
+    if (!NestingWithin(text, kMaxNesting)) {
+        error = "scenario: nests deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "scenario: not valid JSON";
+        return false;
+    }
+    return FromJson(j, out, error);
+}
+
+bool Scenario::Load(const std::string& path, Scenario& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "scenario file " + path + " cannot be read";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string problem;
+    if (!Parse(ss.str(), out, problem)) {
+        error = "scenario file " + path + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Sim
