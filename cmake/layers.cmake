@@ -46,3 +46,26 @@ function(vek_tests name)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
+
+# A libFuzzer target tests/fuzz/<Source>.cpp with its seed corpus in
+# tests/fuzz/corpus/<name>/. With VEK_FUZZ it builds fuzz_<name>, the fuzzer;
+# otherwise replay_<name>, which runs the corpus once and is a CTest test.
+function(vek_fuzz_target name)
+  cmake_parse_arguments(F "" "SOURCE" "DEPS" ${ARGN})
+  set(src "${CMAKE_SOURCE_DIR}/tests/fuzz/${F_SOURCE}.cpp")
+  if(VEK_FUZZ)
+    set(exe fuzz_${name})
+    add_executable(${exe} ${src})
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+  elseif(VEK_TESTS)
+    set(exe replay_${name})
+    add_executable(${exe} ${src} "${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
+    add_test(NAME FuzzReplay.${name}
+             COMMAND ${exe} "${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}")
+  else()
+    return()
+  endif()
+  target_compile_options(${exe} PRIVATE ${VEK_WARNINGS})
+  target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${exe} PRIVATE ${F_DEPS})
+endfunction()
