@@ -25,7 +25,7 @@ Sim::Scenario ScenarioOf(const std::string& json) {
 
 // A native-driver controller with three drives, an enclosure and three logical drives.
 const char* const kNative = R"({"controllers": [{"serial": "NQ00", "model": "VEK RAID 8i", "driver": "nqrdv",
-    "pci": {"vendor": "0x9005", "device": "0x028f", "subvendor": "0x1d49", "subdevice": "0x0600",
+    "pci": {"vendor": "0xfe57", "device": "0x7a01", "subvendor": "0xfe58", "subdevice": "0x0101",
             "address": "0000:03:00.0"},
     "enclosures": [{"port": "1I", "box": 1, "bays": 8, "index": 9}],
     "drives": [
@@ -87,13 +87,13 @@ TEST(StorageAdapterPredicate, TypesByDriverModelAndNode) {
         int type;
     } cases[] = {
         {"nvme without a model lookup", "00000000", "00000000", "nvme", "/dev/nvme0", true, 6},
-        {"enabled model", "9005028F", "1D490600", "qrdv", "/dev/qrdv0", true, 0},
-        {"model allowed on block SCSI generic", "9005028F", "1D490600", "qrdv", "/dev/bsg/0:0:0:0", true, 0},
-        {"model not allowed on block SCSI generic", "9005028F", "1D490611", "qrdv", "/dev/bsg/0:0:0:0", true, 1},
-        {"disabled model", "9005028F", "1D490600", "qrdv", "/dev/qrdv0", false, 9},
-        {"model not in the table", "9005028F", "1D49FFFF", "qrdv", "/dev/qrdv0", true, 9},
-        {"empty identifier", "", "1D490600", "qrdv", "/dev/qrdv0", true, 9},
-        {"driver on no list", "9005028F", "1D490600", "other", "/dev/x", true, 9},
+        {"enabled model", "FE577A01", "FE580101", "qrdv", "/dev/qrdv0", true, 0},
+        {"model allowed on block SCSI generic", "FE577A01", "FE580101", "qrdv", "/dev/bsg/0:0:0:0", true, 0},
+        {"model not allowed on block SCSI generic", "FE577A01", "FE580102", "qrdv", "/dev/bsg/0:0:0:0", true, 1},
+        {"disabled model", "FE577A01", "FE580101", "qrdv", "/dev/qrdv0", false, 9},
+        {"model not in the table", "FE577A01", "FE58FFFF", "qrdv", "/dev/qrdv0", true, 9},
+        {"empty identifier", "", "FE580101", "qrdv", "/dev/qrdv0", true, 9},
+        {"driver on no list", "FE577A01", "FE580101", "other", "/dev/x", true, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
