@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ControllerSupport.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "storage/schema/ModRoot.h"
+#include "storage/schema/StorageModNames.h"
+#include "tests/storage/SchemaTestKinds.h"
+
+namespace {
+
+namespace MR = Interface::StorageMod::ModRoot;
+namespace AC = Interface::StorageMod::ArrayController;
+typedef std::vector<std::vector<std::string> > Performs;
+
+// Offered on array controllers only (the root offers its own copy).
+class ControllersOnly : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
+        Core::FilterReturn verdict;
+        if (!device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))
+            verdict = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+        return verdict;
+    }
+};
+
+// Stands for the cache-settings operation: records the arguments of every perform.
+class CacheSettingsProbe : public Core::DeviceOperation {
+public:
+    explicit CacheSettingsProbe(Performs& log) : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT), m_log(log) {}
+    Core::OperationReturn visit(Core::Device&) override {
+        std::vector<std::string> arguments;
+        for (ArgumentList::const_iterator i = beginArgument(); i != endArgument(); ++i)
+            arguments.push_back(std::to_string(i->first) + ":" + i->second.first + "=" + i->second.second.text());
+        m_log.push_back(arguments);
+        return Core::OperationReturn();
+    }
+
+protected:
+    std::string nameImpl() const override { return MR::OPERATION_WRITE_CACHE_SETTINGS; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override {
+        return Common::shared_ptr<Core::Filter>(new ControllersOnly());
+    }
+
+private:
+    Performs& m_log;
+};
+
+class RootProbe : public CacheSettingsProbe {
+public:
+    using CacheSettingsProbe::CacheSettingsProbe;
+
+protected:
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override { return Core::DeviceOperation::pFilterImpl(); }
+};
+
+std::string set(const char* name, const char* value) { return "8:" + std::string(name) + "=" + value; }
+
+class CacheSwitches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeviceOperationRegistry<Schema::ModRoot>::sm_operations.push_back(
+            Common::shared_ptr<Core::DeviceOperation>(new RootProbe(log)));
+        DeviceOperationRegistry<TestKinds::Plain>::sm_operations.push_back(
+            Common::shared_ptr<Core::DeviceOperation>(new CacheSettingsProbe(log)));
+        root->receive(controller);
+        root->receive(drive);
+        for (const Schema::DevicePtr& device : {root, controller, drive})
+            device->RefreshOperations(); // offers the write operations at the next look-up
+    }
+    void TearDown() override {
+        DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
+        DeviceOperationRegistry<TestKinds::Plain>::sm_operations.clear();
+    }
+
+    Performs log;
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+    Schema::DevicePtr controller = TestKinds::plain(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:1");
+    Schema::DevicePtr drive = TestKinds::plain("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "PD:1");
+};
+
+TEST_F(CacheSwitches, ArgumentsOfEachPerform) {
+    const std::vector<std::string> off = {set(MR::ATTR_NAME_COMMAND_CACHE, MR::ATTR_VALUE_COMMAND_CACHE_DISABLED)};
+    const std::vector<std::string> on = {set(MR::ATTR_NAME_COMMAND_CACHE, MR::ATTR_VALUE_COMMAND_CACHE_ENABLED),
+                                         set(MR::ATTR_NAME_DEVICE_CACHE_DEFAULT, MR::ATTR_VALUE_DEVICE_CACHE_DEFAULT_ENABLED)};
+    const std::vector<std::string> renewed = {set(AC::ATTR_NAME_DEVICE_CACHE, AC::ATTR_VALUE_DEVICE_CACHE_ENABLED),
+                                              set(AC::ATTR_NAME_CLEAR_DEVICE_CACHE, AC::ATTR_VALUE_CLEAR_DEVICE_CACHE_TRUE)};
+    struct Case {
+        const char* what;
+        void (*call)(Common::shared_ptr<Core::Device>);
+        Schema::DevicePtr device;
+        Performs performs;
+    } cases[] = {
+        {"clear on the root: off, then on with new devices cached", VEKCOMMON::ClearCommandCache, root, {off, on}},
+        {"enable on the root", VEKCOMMON::EnableCommandCache, root, {on}},
+        {"clear on a controller drops its own results", VEKCOMMON::ClearCommandCache, controller, {renewed}},
+        {"enable has no kind test", VEKCOMMON::EnableCommandCache, controller, {on}},
+        {"a drive does not offer the operation", VEKCOMMON::ClearCommandCache, drive, {}},
+        {"nor for enabling", VEKCOMMON::EnableCommandCache, drive, {}},
+        {"no device", VEKCOMMON::ClearCommandCache, Schema::DevicePtr(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        c.call(c.device);
+        EXPECT_EQ(c.performs, log);
+        if (c.device.get() && c.device->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS)) {
+            Common::shared_ptr<Core::DeviceOperation> op = c.device->getOperation(MR::OPERATION_WRITE_CACHE_SETTINGS);
+            EXPECT_TRUE(op->beginArgument() == op->endArgument());
+        }
+    }
+    EXPECT_FALSE(drive->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
+}
+
+} // namespace

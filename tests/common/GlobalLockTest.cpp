@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/GlobalLock.h"
+#include "tests/common/OtherProcess.h"
+
+using VEKCOMMON::GlobalLock;
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat s;
+    return ::lstat(path.c_str(), &s) == 0;
+}
+
+void touch(const std::string& path) { std::ofstream(path.c_str()) << ""; }
+
+class GlobalLockFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vek-globallock-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        dir = pattern;
+        name = dir + "/lock";
+        marker = name + ".locked";
+    }
+    void TearDown() override {
+        ::unlink(marker.c_str());
+        ::rmdir(marker.c_str());
+        ::unlink(name.c_str());
+        ::unlink((dir + "/target").c_str());
+        ::rmdir(dir.c_str());
+    }
+    std::string dir, name, marker;
+};
+
+TEST_F(GlobalLockFiles, CreatorOwnsBothFiles) {
+    {
+        GlobalLock lock(name);
+        EXPECT_EQ(name, lock.GetLockName());
+        EXPECT_FALSE(exists(name));
+        ASSERT_TRUE(lock.OpenNew(false));
+        EXPECT_TRUE(exists(name));
+        EXPECT_FALSE(exists(marker));
+        EXPECT_TRUE(lock.OpenNew(true)); // already open: nothing changes
+        EXPECT_FALSE(exists(marker));
+        EXPECT_TRUE(lock.Test());
+        EXPECT_TRUE(exists(marker));
+        EXPECT_TRUE(lock.Test());
+        struct stat s;
+        ASSERT_EQ(0, ::stat(name.c_str(), &s));
+        EXPECT_EQ(0600u, s.st_mode & 0777);
+        EXPECT_EQ(0, s.st_size);
+    }
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(exists(marker));
+
+    {
+        GlobalLock lock(name);
+        ASSERT_TRUE(lock.OpenNew(true));
+        EXPECT_TRUE(lock.isHeld());
+        lock.Release(true); // marker gone, the lock file left for its next owner
+        EXPECT_FALSE(exists(marker));
+    }
+    EXPECT_TRUE(exists(name));
+    ::unlink(name.c_str());
+
+    {
+        GlobalLock lock(name);
+        ASSERT_TRUE(lock.OpenNew(true));
+        lock.Close();
+        EXPECT_FALSE(exists(marker));
+    }
+    EXPECT_TRUE(exists(name));
+}
+
+TEST_F(GlobalLockFiles, ExistingFilesAreOnlyOpened) {
+    GlobalLock missing(name);
+    EXPECT_FALSE(missing.OpenExisting());
+    EXPECT_FALSE(missing.Test());
+    EXPECT_FALSE(missing.Acquire(true));
+
+    touch(name);
+    touch(marker);
+    {
+        GlobalLock second(name);
+        EXPECT_FALSE(second.OpenNew(true));
+        EXPECT_FALSE(second.isOpen());
+        GlobalLock other(name);
+        ASSERT_TRUE(other.OpenExisting());
+        EXPECT_TRUE(other.OpenExisting());
+        EXPECT_FALSE(other.Test()); // someone else's marker: no wait
+    }
+    EXPECT_TRUE(exists(name));
+    EXPECT_TRUE(exists(marker));
+
+    GlobalLock breaker(name);
+    ASSERT_TRUE(breaker.OpenExisting());
+    breaker.Destroy(true);
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(exists(marker));
+}
+
+TEST_F(GlobalLockFiles, MarkerThatCannotBeCreatedLeavesNothing) {
+    ASSERT_EQ(0, ::mkdir(marker.c_str(), 0700));
+    GlobalLock lock(name);
+    EXPECT_FALSE(lock.OpenNew(true));
+    EXPECT_FALSE(lock.isOpen());
+    EXPECT_FALSE(exists(name));
+    EXPECT_TRUE(exists(marker));
+}
+
+TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {
+    const std::string target = dir + "/target";
+    std::ofstream(target.c_str()) << "precious";
+    ASSERT_EQ(0, ::symlink(target.c_str(), name.c_str()));
+    {
+        GlobalLock lock(name);
+        EXPECT_FALSE(lock.OpenNew(true));
+        GlobalLock probe(name);
+        EXPECT_TRUE(probe.OpenExisting()); // not a regular file: counts as taken
+        EXPECT_FALSE(probe.isOpen());
+    }
+    ::unlink(name.c_str());
+    ASSERT_EQ(0, ::symlink(target.c_str(), marker.c_str()));
+    {
+        GlobalLock lock(name);
+        EXPECT_FALSE(lock.OpenNew(true));
+        EXPECT_FALSE(exists(name));
+    }
+    std::ifstream in(target.c_str());
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ("precious", content);
+    EXPECT_TRUE(exists(marker));
+}
+
+TEST_F(GlobalLockFiles, AcquireWaitsForAnotherProcessMarker) {
+    GlobalLock mine(name);
+    ASSERT_TRUE(mine.OpenNew(false));
+    const std::string markerPath = marker;
+    OtherProcess other([&](OtherProcess& self) {
+        GlobalLock theirs(markerPath.substr(0, markerPath.size() - 7));
+        if (!theirs.OpenExisting() || !theirs.Test())
+            ::_exit(1);
+        self.ready();
+        self.awaitGo();
+        ::usleep(250000);
+        theirs.Release(false);
+    });
+    ASSERT_TRUE(other.waitReady());
+    EXPECT_FALSE(mine.Test());
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    other.letGo(); // it removes its marker after a while
+    EXPECT_TRUE(mine.Acquire(false));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.2);
+    EXPECT_LT(waited, 2.0);
+    EXPECT_TRUE(exists(marker));
+    EXPECT_EQ(0, other.finish());
+}
+
+} // namespace
