@@ -1,6 +1,7 @@
 #include "sim/Scenario.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -342,6 +343,11 @@ bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
         error = r.error;
         return false;
     }
+    std::uint64_t hash = 14695981039346656037ull;   // FNV-1a 64
+    for (unsigned char byte : j.dump()) hash = (hash ^ byte) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    s.digest = hex;
     out = s;
     return true;
 }

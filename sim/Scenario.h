@@ -94,6 +94,7 @@ struct Controller {
 
 struct Scenario {
     std::string name;
+    std::string digest;   // of the scenario's JSON text, to tie a state file to it
     std::int64_t clockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
     std::vector<Controller> controllers;
     nlohmann::json options;
