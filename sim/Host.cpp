@@ -116,72 +116,94 @@ std::unique_ptr<Host> Host::FromSetting(std::string& error) {
 
 // --- Scenario and state ---------------------------------------------------
 
-bool Host::AttachState(const std::string& path, std::string& error) {
+namespace {
+
+// Puts a saved state (an object) over `scenario`. A state that is not empty
+// must carry the scenario's digest and name only controllers it has.
+bool ApplySaved(const std::string& path, const nlohmann::json& state, Scenario& scenario, std::string& error) {
+    if (state.empty()) return true;
+    auto digest = state.find("scenarioDigest");
+    if (digest == state.end() || !digest->is_string() || digest->get<std::string>() != scenario.digest) {
+        error = StateFile::Refusal(path, "was made for another scenario");
+        return false;
+    }
+    std::string problem;
+    auto list = state.find("controllers");
+    if (list != state.end() && list->is_object())
+        for (auto it = list->begin(); it != list->end() && problem.empty(); ++it)
+            if (!scenario.FindController(it.key())) problem = "controller " + it.key() + " is not in the scenario";
+    Scenario next = scenario;
+    if (problem.empty() && ApplyState(state, next, problem)) {
+        scenario = next;
+        return true;
+    }
+    error = StateFile::Refusal(path, "does not fit the scenario (" + problem + ")");
+    return false;
+}
+
+// Every controller's configuration holds together.
+bool CheckModel(const Scenario& s, std::string& error) {
+    for (const Controller& c : s.controllers) {
+        std::string problem;
+        if (!CheckConfiguration(c, problem)) {
+            error = "controller " + c.serial + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Host::AttachState(const std::string& path, std::string& error, std::chrono::milliseconds lockWait) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    StateFile file(path);
+    StateFile file(path, lockWait);
     nlohmann::json state;
     if (!file.Load(state, error)) return false;
     Scenario next = scenario_;
-    std::string problem;
-    if (!ApplyState(state, next, problem)) {
-        error = "state file " + path + ": " + problem;
-        return false;
-    }
+    if (!ApplySaved(path, state, next, error)) return false;
     scenario_ = next;
     statePath_ = path;
+    stateLockWait_ = lockWait;
     Refresh();
     return true;
 }
 
 bool Host::ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto check = [&](const Scenario& s) {
-        for (const Controller& c : s.controllers) {
-            std::string problem;
-            if (!CheckConfiguration(c, problem)) {
-                error = "controller " + c.serial + ": " + problem;
-                return false;
-            }
+    Scenario next;
+    // From `base`, what the model becomes: Keep leaves `next` equal to it.
+    auto propose = [&](const Scenario& base, std::string& problem) {
+        next = base;
+        if (!change(next)) {
+            next = base;
+            return StateFile::Change::Keep;
         }
-        return true;
+        next.Reindex();
+        return CheckModel(next, problem) ? StateFile::Change::Save : StateFile::Change::Refuse;
     };
     if (statePath_.empty()) {
-        Scenario next = scenario_;
-        if (!change(next)) return true;
-        next.Reindex();
-        if (!check(next)) return false;
-        scenario_ = next;
-        Refresh();
-        return true;
+        StateFile::Change outcome = propose(scenario_, error);
+        if (outcome != StateFile::Change::Save) return outcome == StateFile::Change::Keep;
+    } else {
+        StateFile file(statePath_, stateLockWait_);
+        bool saved = file.Update(
+            [&](nlohmann::json& state, std::string& problem) {
+                Scenario latest = scenario_;
+                if (!ApplySaved(statePath_, state, latest, problem)) return StateFile::Change::Refuse;
+                StateFile::Change outcome = propose(latest, problem);
+                if (outcome == StateFile::Change::Save) {
+                    StoreState(next, state);
+                    state["scenarioDigest"] = next.digest;
+                }
+                return outcome;
+            },
+            error);
+        if (!saved) return false;
     }
-    bool failed = false;
-    bool changed = false;
-    StateFile file(statePath_);
-    bool ok = file.Update(
-        [&](nlohmann::json& state) {
-            Scenario next = scenario_;
-            std::string problem;
-            if (!ApplyState(state, next, problem)) {
-                error = "state file " + statePath_ + ": " + problem;
-                failed = true;
-                return false;
-            }
-            scenario_ = next;          // the latest saved state, changed or not
-            if (!change(next)) return false;
-            next.Reindex();
-            if (!check(next)) {
-                failed = true;
-                return false;
-            }
-            StoreState(next, state);
-            scenario_ = next;
-            changed = true;
-            return true;
-        },
-        error);
-    (void)changed;
+    scenario_ = next;
     Refresh();
-    return ok && !failed;
+    return true;
 }
 
 void Host::Refresh() {

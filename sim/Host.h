@@ -11,6 +11,7 @@
 // back. Transports and host files of the discovery roads are added in
 // sim/Roads.cpp, one line per builder.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "sim/Command.h"
 #include "sim/Emulator.h"
 #include "sim/Scenario.h"
+#include "sim/StateFile.h"
 #include "system/host/Seam.h"
 
 namespace Sim {
@@ -97,14 +99,19 @@ public:
     Scenario& Model() { return scenario_; }
     const Scenario& Model() const { return scenario_; }
 
-    // Loads the state file over the scenario and keeps it for later changes.
-    // False (nothing changed) when the file is malformed.
-    bool AttachState(const std::string& path, std::string& error);
+    // Loads the state file over the scenario and keeps it for later changes,
+    // waiting at most `lockWait` for its lock at each use. False (nothing
+    // changed) when the file is damaged, made for another scenario or does
+    // not fit it.
+    bool AttachState(const std::string& path, std::string& error,
+                     std::chrono::milliseconds lockWait = StateFile::kLockWait);
     const std::string& StatePath() const { return statePath_; }
 
-    // Changes the model under the state file's lock: the latest saved state is
-    // applied first, `change` edits the model (false: no change), and the result
-    // is saved. Without a state file it changes the model in memory only.
+    // The one way the model changes. Under the state file's lock the latest
+    // saved state is applied, `change` edits a copy of the model (false: no
+    // change), the copy is checked and saved, and only then does it become
+    // the model. A refused change, a failed check or a failed save leaves the
+    // model and the file as they were. Without a state file nothing is saved.
     bool ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error);
 
     // Rebuilds the file tree: the base directories, every road's files, then
@@ -207,6 +214,7 @@ private:
     std::recursive_mutex mutex_;
     Scenario scenario_;
     std::string statePath_;
+    std::chrono::milliseconds stateLockWait_ = StateFile::kLockWait;
     Sim::Clock clock_;
     Sim::Emulator emulator_;
     std::shared_ptr<Node> root_;

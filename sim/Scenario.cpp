@@ -46,7 +46,7 @@ const std::uint64_t kLogicalBlock = 512;
 } // namespace
 
 std::string Digest(const std::string& text) {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 14695981039346656037ull;
     for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     static const char* digits = "0123456789abcdef";
     std::string out(16, '0');

@@ -1,11 +1,19 @@
 #include "sim/StateFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Sim {
@@ -14,50 +22,121 @@ using nlohmann::json;
 
 namespace {
 
+const std::chrono::milliseconds kLockPoll{20};
+const std::time_t kTemporaryLifetime = 60;   // seconds a temporary file of a live writer is kept
+
 std::string Reason(int error) { return std::strerror(error); }
 
-// Holds flock on "<state>.lock" for its lifetime.
+const char* const kSymbolicLink = "is a symbolic link; refused";
+const char* const kNotRegular = "is not a regular file; refused";
+
+// Why a file of this mode is refused; empty for a regular file.
+std::string KindProblem(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    return S_ISLNK(mode) ? kSymbolicLink : kNotRegular;
+}
+
+// Opens `path` (`what` names it in messages) as a regular file without
+// following a final symbolic link. A missing file gives fd -1 and true unless
+// `flags` create it.
+bool OpenRegular(const std::string& path, int flags, const std::string& what, int& fd, std::string& error) {
+    fd = -1;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !KindProblem(st.st_mode).empty()) {
+        error = what + " " + path + " " + KindProblem(st.st_mode);
+        return false;
+    }
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ENOENT && !(flags & O_CREAT)) return true;
+        if (e == ELOOP) error = what + " " + path + " " + kSymbolicLink;
+        else error = what + " " + path + " cannot be opened: " + Reason(e);
+        return false;
+    }
+    // The path may have been replaced between the two looks.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = what + " " + path + " " + kNotRegular;
+        ::close(fd);
+        fd = -1;
+        return false;
+    }
+    return true;
+}
+
+// Holds flock on "<state>.lock" for its lifetime, waiting at most `wait`.
 class FileLock {
 public:
-    FileLock(const std::string& statePath, int operation, std::string& error) {
+    FileLock(const std::string& statePath, int operation, std::chrono::milliseconds wait, std::string& error) {
         std::string path = statePath + ".lock";
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            error = "state lock file " + path + " cannot be opened: " + Reason(errno);
-            return;
+        if (!OpenRegular(path, O_RDWR | O_CREAT, "state lock file", fd_, error)) return;
+        // Real time: the simulated clock would return at once.
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd_, operation | LOCK_NB) == 0) return;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                error = "state lock file " + path + " cannot be locked: " + Reason(errno);
+                break;
+            }
+            auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                error = "state lock file " + path + " is held by another process; gave up after " +
+                        std::to_string(wait.count()) + " ms";
+                break;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
         }
-        int r;
-        do r = ::flock(fd_, operation);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            error = "state lock file " + path + " cannot be locked: " + Reason(errno);
-            ::close(fd_);
-            fd_ = -1;
-        }
+        ::close(fd_);
+        fd_ = -1;
     }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);   // closing releases the lock
     }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
 };
 
-// Reads the whole state; a missing file gives an empty object.
-bool ReadState(const std::string& path, json& state, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            state = json::object();
-            return true;
-        }
-        error = "state file " + path + " cannot be read: " + Reason(errno);
+// Parses the state, refusing what nests deeper than kMaxDepth.
+bool ParseState(const std::string& path, const std::string& text, json& state, std::string& error) {
+    bool tooDeep = false;
+    json j = json::parse(
+        text,
+        [&](int depth, json::parse_event_t, json&) {
+            if (depth > StateFile::kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    const char* problem = text.empty()        ? "empty"
+                          : tooDeep           ? "nested too deeply"
+                          : j.is_discarded()  ? "not valid JSON"
+                          : !j.is_object()    ? "not a JSON object"
+                                              : nullptr;
+    if (problem) {
+        error = StateFile::Refusal(path, std::string("is damaged (") + problem + ")");
         return false;
     }
+    state = std::move(j);
+    return true;
+}
+
+// Reads the whole state; a missing file gives an empty object.
+bool ReadState(const std::string& path, json& state, std::string& error) {
+    int fd = -1;
+    if (!OpenRegular(path, O_RDONLY, "state file", fd, error)) return false;
+    if (fd < 0) {
+        state = json::object();
+        return true;
+    }
     std::string text;
+    struct stat st;
+    bool tooLarge = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > StateFile::kMaxBytes;
     char buffer[65536];
-    for (;;) {
+    while (!tooLarge) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -67,17 +146,15 @@ bool ReadState(const std::string& path, json& state, std::string& error) {
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
+        tooLarge = text.size() > StateFile::kMaxBytes;   // it grew while being read
     }
     ::close(fd);
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "state file " + path + " is damaged (" +
-                (text.empty() ? std::string("empty") : j.is_discarded() ? "not valid JSON" : "not a JSON object") +
-                "); it was left as it is";
+    if (tooLarge) {
+        error = StateFile::Refusal(path, "is damaged (larger than " + std::to_string(StateFile::kMaxBytes >> 20) +
+                                             " MiB)");
         return false;
     }
-    state = std::move(j);
-    return true;
+    return ParseState(path, text, state, error);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -85,6 +162,45 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "<state>.tmp.": what every temporary file of the state starts with.
+std::string TemporaryPrefix(const std::string& path) { return path + ".tmp."; }
+
+// "<state>.tmp.<pid>.<random>"
+std::string TemporaryName(const std::string& path) {
+    static std::random_device random;
+    char part[17];
+    std::snprintf(part, sizeof part, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+    return TemporaryPrefix(path) + std::to_string(::getpid()) + "." + part;
+}
+
+// Removes temporary files whose writer is gone (its pid no longer runs) or
+// that are older than a minute. Runs under the exclusive lock, so no live
+// writer is between creating and renaming one.
+void RemoveDeadTemporaries(const std::string& path) {
+    DIR* dir = ::opendir(DirectoryOf(path).c_str());
+    if (!dir) return;
+    std::string prefix = BaseName(TemporaryPrefix(path));
+    std::time_t now = std::time(nullptr);
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        long pid = std::strtol(digits, &end, 10);
+        bool alive = end != digits && *end == '.' && pid > 0 &&
+                     (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        struct stat st;
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!alive || now - st.st_mtime > kTemporaryLifetime) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -101,16 +217,18 @@ bool WriteAll(int fd, const std::string& text) {
 // Temporary file in the state's directory, synced, then renamed over it.
 bool SaveState(const std::string& path, const json& state, std::string& error) {
     std::string text = state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::string temp = path + ".tmp.XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temp = TemporaryName(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = "state file " + path + " cannot be saved: " + Reason(errno);
         return false;
     }
-    temp = name.data();
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -125,7 +243,8 @@ bool SaveState(const std::string& path, const json& state, std::string& error) {
         error = "state file " + path + " cannot be saved: " + Reason(saved);
         return false;
     }
-    // Make the rename itself durable.
+    // Make the rename itself durable. The new state is in place already, so
+    // a directory that cannot be synced does not fail the save.
     int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -136,21 +255,31 @@ bool SaveState(const std::string& path, const json& state, std::string& error) {
 
 } // namespace
 
-StateFile::StateFile(std::string path) : path_(std::move(path)) {}
+StateFile::StateFile(std::string path, std::chrono::milliseconds lockWait)
+    : path_(std::move(path)), lockWait_(lockWait) {}
+
+std::string StateFile::Refusal(const std::string& path, const std::string& why) {
+    return "state file " + path + " " + why + "; remove it to start again from the scenario";
+}
 
 bool StateFile::Load(json& state, std::string& error) const {
-    FileLock lock(path_, LOCK_SH, error);
+    FileLock lock(path_, LOCK_SH, lockWait_, error);
     if (!lock.Held()) return false;
     return ReadState(path_, state, error);
 }
 
-bool StateFile::Update(const std::function<bool(json&)>& change, std::string& error) {
-    FileLock lock(path_, LOCK_EX, error);
+bool StateFile::Update(const std::function<Change(json&, std::string&)>& change, std::string& error) {
+    FileLock lock(path_, LOCK_EX, lockWait_, error);
     if (!lock.Held()) return false;
+    RemoveDeadTemporaries(path_);
     json state;
     if (!ReadState(path_, state, error)) return false;
-    if (!change(state)) return true;
-    return SaveState(path_, state, error);
+    switch (change(state, error)) {
+    case Change::Save: return SaveState(path_, state, error);
+    case Change::Keep: return true;
+    case Change::Refuse: return false;
+    }
+    return false;
 }
 
 } // namespace Sim

@@ -6,7 +6,14 @@
 // exclusive lock on "<path>.lock"; a save writes a temporary file in the same
 // directory, syncs it and renames it over the state, so a reader sees the old
 // or the new state, never a part of one.
+//
+// The state and its lock must be regular files, never symbolic links. The
+// lock is waited for at most a bounded time, then the call fails naming the
+// lock file. A state larger than kMaxBytes or nested deeper than kMaxDepth is
+// refused as damaged.
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,21 +23,37 @@ namespace Sim {
 
 class StateFile {
 public:
-    explicit StateFile(std::string path);
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    static constexpr std::size_t kMaxBytes = 256u << 20;
+    static constexpr int kMaxDepth = 64;
+
+    // What a change made of the state it was given.
+    enum class Change {
+        Save,      // save the edited state
+        Keep,      // leave the file as it is
+        Refuse,    // leave the file as it is and fail with the change's message
+    };
+
+    explicit StateFile(std::string path, std::chrono::milliseconds lockWait = kLockWait);
 
     const std::string& Path() const { return path_; }
+
+    // "state file <path> <why>; remove it to start again from the scenario":
+    // how a state that cannot be used is refused.
+    static std::string Refusal(const std::string& path, const std::string& why);
 
     // Reads the state under a shared lock. A missing file is an empty object.
     bool Load(nlohmann::json& state, std::string& error) const;
 
-    // Loads the state, lets `change` modify it and saves it, all under the
-    // exclusive lock. `change` returns false to leave the file untouched.
+    // Loads the state, lets `change` edit it and saves it, all under the
+    // exclusive lock; temporary files left by dead writers are removed first.
     // A state file that cannot be read or parsed fails the update with a
     // message naming the file and is left as it is.
-    bool Update(const std::function<bool(nlohmann::json&)>& change, std::string& error);
+    bool Update(const std::function<Change(nlohmann::json&, std::string& error)>& change, std::string& error);
 
 private:
     std::string path_;
+    std::chrono::milliseconds lockWait_;
 };
 
 } // namespace Sim

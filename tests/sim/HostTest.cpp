@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <linux/bsg.h>
 #include <scsi/sg.h>
 #include <sys/mman.h>
@@ -389,6 +390,40 @@ TEST(SimHost, ATestsOwnNodesSurviveARebuildButWrittenFilesDoNot) {
     std::string text;
     EXPECT_TRUE(sim.ReadFile("/proc/driver/x", text));
     EXPECT_FALSE(sim.Exists("/tmp/scratch"));
+}
+
+TEST(SimHost, WithoutAStateFileOnlyACheckedChangeReachesTheModel) {
+    struct Case {
+        const char* what;
+        std::function<bool(Sim::Scenario&)> change;
+        bool succeeds;
+        const char* state;   // of the drive afterwards
+    };
+    const Case cases[] = {
+        {"declined", [](Sim::Scenario& s) { s.controllers[0].drives[0].state = "Failed"; return false; }, true, "OK"},
+        {"breaks the configuration",
+         [](Sim::Scenario& s) {
+             s.controllers[0].drives[0].state = "Failed";
+             Sim::Array a;
+             a.id = "A";
+             a.drives = {"9I:9:9"};
+             s.controllers[0].arrays.push_back(a);
+             return true;
+         },
+         false, "OK"},
+        {"made", [](Sim::Scenario& s) { s.controllers[0].drives[0].state = "Failed"; return true; }, true, "Failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::Host sim(OneController());
+        std::string error;
+        EXPECT_EQ(sim.ChangeModel(c.change, error), c.succeeds) << error;
+        if (!c.succeeds) {
+            EXPECT_NE(error.find("9I:9:9"), std::string::npos) << error;
+        }
+        EXPECT_EQ(sim.Model().controllers[0].drives[0].state, c.state);
+        EXPECT_TRUE(sim.Model().controllers[0].arrays.empty());
+    }
 }
 
 TEST(SimHost, TheVendorLibraryIsAbsent) {
