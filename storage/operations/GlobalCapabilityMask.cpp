@@ -5,7 +5,6 @@ namespace StorageMod {
 
 bool GlobalCapabilityMaskClass::m_EnableExperimental = false;
 bool GlobalCapabilityMaskClass::m_EnableKCFMasking = false;
-bool GlobalCapabilityMaskClass::m_EnableGenericControllerSupport = false;
 bool GlobalCapabilityMaskClass::m_EnableOfflineSupport = false;
 bool GlobalCapabilityMaskClass::m_EnableAcousticDebug = false;
 bool GlobalCapabilityMaskClass::m_EnableVEKScripting = false;

@@ -4,14 +4,18 @@
 // The process-wide feature switches. Read across the system; changed only
 // by the root's set-capability-mask operation.
 
+#include "command/admission/AdmissionCapabilityMask.h"
+
 namespace Interface {
 namespace StorageMod {
 
-class GlobalCapabilityMaskClass {
+// m_EnableGenericControllerSupport is the admission layer's own switch,
+// inherited, so that setting it here changes what controller identification
+// sees.
+class GlobalCapabilityMaskClass : public AdmissionCapabilityMask {
 public:
     static bool m_EnableExperimental;
     static bool m_EnableKCFMasking;
-    static bool m_EnableGenericControllerSupport;
     static bool m_EnableOfflineSupport;
     static bool m_EnableAcousticDebug;
     static bool m_EnableVEKScripting;

@@ -1,6 +1,7 @@
 #include "storage/registration/StorageModule.h"
 
 #include "command/SCSIStatus.h"
+#include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
 #include "storage/operations/WriteStorageReenumerate.h"
@@ -39,7 +40,7 @@ namespace DV = Device;
 const Row kRows[] = {
     {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverArrayController)},
     {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_PENDING(DiscoverHostBusAdapter)},
-    {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_PENDING(WriteAllowedControllerDiscovery)},
+    {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_CREATOR(WriteAllowedControllerDiscovery)},
     {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK, false, VEK_CREATOR(WriteSetCapabilityMask)},
     {ROOT, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},

@@ -9,6 +9,7 @@
 #include "command/ReadCommandCache.h"
 #include "command/SCSIStatus.h"
 #include "command/StorageAdapterIterator.h"
+#include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
 #include "config/ConfigModule.h"
 #include "core/Capability.h"
@@ -17,6 +18,7 @@
 #include "diagnostics/DiagnosticModule.h"
 #include "flash/FlashModule.h"
 #include "sim/Host.h"
+#include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/registration/StorageModule.h"
 #include "storage/schema/ArrayController.h"
@@ -339,8 +341,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
             VEKCOMMON::RegisterOperationsFor("vekcli", false);
             const bool ok =
                 listed(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) ==
-                    std::vector<std::string>({MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
-                                              MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
+                    std::vector<std::string>({MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, MR::OPERATION_WRITE_BUS_RESCAN_TYPE,
+                                              MR::OPERATION_WRITE_SET_CAPABILITY_MASK, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) == std::vector<std::string>({MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY).empty();
             std::exit(ok ? 0 : 1);
@@ -449,6 +451,37 @@ TEST(Registration, TheRootOffersTheCapabilityMaskAndCacheSettings) {
     EXPECT_TRUE(cache->findChildCapabilityClass(MR::ATTR_NAME_COMMAND_CACHE, false).get());
 }
 
+// The root's allowed-controller and capability-mask operations are the real
+// ones: the supported list replaces the admission mask, and the generic
+// switch set through the root names an adapter that no source knows.
+TEST(Registration, TheRootsAdmissionOperationsReachControllerAdmission) {
+    consoleStart();
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+    root->Refresh();
+    ASSERT_TRUE(root->hasOperation(MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY));
+    EXPECT_TRUE(dynamic_cast<Operations::WriteAllowedControllerDiscovery*>(
+        root->getOperation(MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY).get()));
+    VEKCOMMON::EnableSupportedControllers(root);
+    EXPECT_EQ(Operations::ControllerAdmission::s_maskType, MR::ATTR_VALUE_MASK_TYPE_ENABLED);
+    EXPECT_EQ(Operations::ControllerAdmission::s_controllerMaskList.size(), VEKCOMMON::SupportedControllerCount);
+    EXPECT_FALSE(Operations::ControllerAdmission::isControllerEnabled("ATTR_VALUE_CONTROLLER_NAME_GENERIC"));
+
+    Common::shared_ptr<Core::DeviceOperation> mask = root->getOperation(MR::OPERATION_WRITE_SET_CAPABILITY_MASK);
+    for (const char* value : {MR::ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_ENABLE,
+                              MR::ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_DISABLE}) {
+        mask->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(MR::ATTR_NAME_CAPABILITY_MASK_GENERIC_CONTROLLER,
+                                              Core::AttributeValue(std::string(value)))));
+        EXPECT_TRUE(root->perform(mask));
+        const bool on = value == MR::ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_ENABLE;
+        EXPECT_EQ(Operations::ControllerAdmission::controllerIDTostring("1", "1"),
+                  on ? "ATTR_VALUE_CONTROLLER_NAME_GENERIC" : "")
+            << value;
+    }
+    Operations::ControllerAdmission::SetMask(MR::ATTR_VALUE_MASK_TYPE_DISABLED, {});
+}
+
 namespace {
 
 // A native-driver controller the adapter discovery finds.
@@ -491,9 +524,9 @@ TEST(Registration, ControllersOfferCacheSettingsAgainAfterTheRootIsCleared) {
     ASSERT_TRUE(controller->hasOperation(AC::OPERATION_WRITE_CACHE_SETTINGS));
 
     // The clear: the command cache off, then on again with caching by default.
-    performOnRoot(root, {{MR::ATTR_NAME_COMMAND_CACHE, MR::ATTR_VALUE_COMMAND_CACHE_DISABLED}});
-    performOnRoot(root, {{MR::ATTR_NAME_COMMAND_CACHE, MR::ATTR_VALUE_COMMAND_CACHE_ENABLED},
-                         {MR::ATTR_NAME_DEVICE_CACHE_DEFAULT, MR::ATTR_VALUE_DEVICE_CACHE_DEFAULT_ENABLED}});
+    VEKCOMMON::ClearCommandCache(root);
+    EXPECT_TRUE(GetCommandCacheState());
+    EXPECT_TRUE(GetDefaultCacheFlag());
     controller->Refresh();
     EXPECT_FALSE(controller->hasOperation(AC::OPERATION_WRITE_CACHE_SETTINGS));
     ASSERT_TRUE(controller->hasUnavailableOperationReason(AC::OPERATION_WRITE_CACHE_SETTINGS));

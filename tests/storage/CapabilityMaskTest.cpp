@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/admission/ControllerAdmission.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -148,4 +149,29 @@ TEST_F(CapabilityMask, TheTreeMarksCurrentValuesFromTheSwitchesAndFixedDefaults)
     // The two switches set above, seen from the tree's marks.
     EXPECT_TRUE(Mask::m_disableSSDPathoraDefault);
     EXPECT_TRUE(Mask::m_PDriveControllerInfo);
+}
+
+// The generic-controller argument sets the very switch that controller
+// identification reads: an adapter that no source knows gets the generic
+// name exactly while it is on.
+TEST_F(CapabilityMask, TheGenericControllerArgumentReachesControllerIdentification) {
+    EXPECT_EQ(&Mask::m_EnableGenericControllerSupport,
+              &Interface::StorageMod::AdmissionCapabilityMask::m_EnableGenericControllerSupport);
+    struct Case {
+        const char* value;
+        const char* status;
+        std::string name;
+    } cases[] = {
+        {"ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_ENABLE", "ATTR_VALUE_STATUS_SUCCESS",
+         "ATTR_VALUE_CONTROLLER_NAME_GENERIC"},
+        {"on", "ATTR_VALUE_STATUS_SUCCESS", "ATTR_VALUE_CONTROLLER_NAME_GENERIC"},
+        {"ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_DISABLE", "ATTR_VALUE_STATUS_SUCCESS", ""},
+        {"ATTR_VALUE_CAPABILITY_MASK_GENERIC_CONTROLLER_ENABLE", "ATTR_VALUE_STATUS_SUCCESS",
+         "ATTR_VALUE_CONTROLLER_NAME_GENERIC"},
+    };
+    for (const Case& c : cases) {
+        set("ATTR_NAME_CAPABILITY_MASK_GENERIC_CONTROLLER", c.value);
+        EXPECT_EQ(perform(), c.status) << c.value;
+        EXPECT_EQ(Operations::ControllerAdmission::controllerIDTostring("1", "1"), c.name) << c.value;
+    }
 }
