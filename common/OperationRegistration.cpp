@@ -6,6 +6,7 @@
 #include "diagnostics/DiagnosticModule.h"
 #include "flash/FlashModule.h"
 #include "foundation/DebugLogger.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/registration/StorageModule.h"
 
@@ -17,22 +18,7 @@ using Registration::Pair;
 
 namespace SM = Interface::StorageMod;
 
-const char* const ROOT = Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT;
-const char* const CTRL = SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const ARR = SM::Array::ATTR_VALUE_TYPE_ARRAY;
-const char* const LD = SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
-const char* const PD = SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const NDPD = SM::NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE;
-const char* const TAPE = SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
-const char* const HBA = SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA;
-const char* const ENCL = SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
-const char* const CAGE = SM::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE;
-const char* const SEPK = SM::SEP::ATTR_VALUE_TYPE_SEP;
-const char* const EXP = SM::Expander::ATTR_VALUE_TYPE_EXPANDER;
-const char* const PORT = SM::Port::ATTR_VALUE_TYPE_PORT;
-const char* const MG = SM::MirrorGroup::ATTR_VALUE_TYPE_MIRROR_GROUP;
-const char* const PG = SM::ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP;
-const char* const SV = SM::StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME;
+using namespace Registration::Kinds;
 
 // Rows 50 and 51 repeat rows 30 and 31.
 const Pair kStoragePairs[] = {

@@ -1,6 +1,7 @@
 #include "config/ConfigModule.h"
 
 #include "config/ConfigModNames.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Interface {
@@ -10,15 +11,7 @@ namespace {
 
 using Registration::Row;
 
-const char* const ROOT = Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT;
-const char* const CTRL = StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const TASK = StorageMod::Tasks::ATTR_VALUE_TYPE_TASK;
-const char* const PORT = StorageMod::Port::ATTR_VALUE_TYPE_PORT;
-const char* const TAPE = StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
-const char* const ARR = StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
-const char* const LD = StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
-const char* const PD = StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const SEPK = StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
+using namespace Registration::Kinds;
 
 namespace AC = ArrayController;
 

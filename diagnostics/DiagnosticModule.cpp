@@ -1,6 +1,7 @@
 #include "diagnostics/DiagnosticModule.h"
 
 #include "diagnostics/DiagnosticModNames.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Interface {
@@ -10,18 +11,7 @@ namespace {
 
 using Registration::Row;
 
-const char* const ARR = StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
-const char* const CTRL = StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const EXTC = StorageMod::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER;
-const char* const CAGE = StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE;
-const char* const EXP = StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER;
-const char* const LD = StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
-const char* const PD = StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const NDPD = StorageMod::NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE;
-const char* const SEPK = StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
-const char* const ENCL = StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
-const char* const HBA = StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA;
-const char* const TAPE = StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
+using namespace Registration::Kinds;
 
 // Every row only declares.
 const Row kRows[] = {

@@ -2,6 +2,7 @@
 
 #include "command/SCSIStatus.h"
 #include "flash/FlashModNames.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Interface {
@@ -11,13 +12,7 @@ namespace {
 
 using Registration::Row;
 
-const char* const CTRL = StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const HBA = StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA;
-const char* const SEPK = StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
-const char* const PD = StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const TAPE = StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
-const char* const NDPD = StorageMod::NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE;
-const char* const ENCL = StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
+using namespace Registration::Kinds;
 
 // Every row only declares; the SES flash row is repeated.
 const Row kRows[] = {

@@ -5,6 +5,7 @@
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
 #include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/WriteBusRescanType.h"
 
@@ -15,24 +16,7 @@ namespace {
 
 using Registration::Row;
 
-const char* const ROOT = Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT;
-const char* const ARR = Array::ATTR_VALUE_TYPE_ARRAY;
-const char* const CTRL = ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const CAGE = DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE;
-const char* const EXP = Expander::ATTR_VALUE_TYPE_EXPANDER;
-const char* const LD = LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
-const char* const MG = MirrorGroup::ATTR_VALUE_TYPE_MIRROR_GROUP;
-const char* const PG = ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP;
-const char* const PD = PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const TAPE = TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
-const char* const NDPD = NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE;
-const char* const PORT = Port::ATTR_VALUE_TYPE_PORT;
-const char* const SEPK = SEP::ATTR_VALUE_TYPE_SEP;
-const char* const ENCL = StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
-const char* const HBA = HostBusAdapter::ATTR_VALUE_TYPE_HBA;
-const char* const SV = StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME;
-const char* const RV = RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME;
-const char* const SRV = Server::ATTR_VALUE_TYPE_SERVER;
+using namespace Registration::Kinds;
 
 namespace AC = ArrayController;
 namespace DV = Device;

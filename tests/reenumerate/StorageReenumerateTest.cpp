@@ -10,6 +10,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/SchemaDevice.h"
@@ -21,11 +22,7 @@ namespace DV = Interface::StorageMod::Device;
 typedef Core::DeviceOperation Op;
 typedef std::pair<std::string, std::string> Child;  // (type, text)
 
-const char* const CTRL = SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-const char* const ARR = SM::Array::ATTR_VALUE_TYPE_ARRAY;
-const char* const LD = SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
-const char* const PD = SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
-const char* const ENCL = SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
+using namespace Registration::Kinds;
 
 // What each (device, discovery) reports, what ran, and what fails.
 std::map<std::pair<std::string, std::string>, std::vector<Child> > topology;
