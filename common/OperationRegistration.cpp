@@ -231,29 +231,32 @@ void InitBaseModules() {
     Interface::FlashMod::InitializeModule2();
 }
 
+// Once per flag: the modules below, then the start or list of its own.
+void startOnce(bool& flag, void (*below)(), void (*start)()) {
+    if (!Registration::firstTime(flag))
+        return;
+    below();
+    start();
+}
+
 void InitStorageModules() {
     static bool isInitialized = false;
-    if (!Registration::firstTime(isInitialized))
-        return;
-    InitBaseModules();
-    Interface::StorageMod::InitializeModule();
+    startOnce(isInitialized, InitBaseModules, Interface::StorageMod::InitializeModule);
 }
 
 void InitDiagnosticsModules() {
     static bool isInitialized = false;
-    if (!Registration::firstTime(isInitialized))
-        return;
-    InitBaseModules();
-    Interface::DiagnosticMod::InitializeModule();
+    startOnce(isInitialized, InitBaseModules, Interface::DiagnosticMod::InitializeModule);
 }
 
 void InitConfigModules() {
     static bool isInitialized = false;
-    if (!Registration::firstTime(isInitialized))
-        return;
-    InitBaseModules();
-    Interface::ConfigMod::InitializeModule();
+    startOnce(isInitialized, InitBaseModules, Interface::ConfigMod::InitializeModule);
 }
+
+void enableStorageList() { Registration::enable(storagePairs()); }
+void enableDiagnosticsList() { Registration::enable(diagnosticsPairs()); }
+void enableConfigList() { Registration::enable(configPairs()); }
 
 } // namespace
 
@@ -265,10 +268,7 @@ Registration::PairTable configPairs() { return Registration::tableOf(kConfigPair
 
 void RegisterStorageOperations() {
     static bool isRegistered = false;
-    if (!Registration::firstTime(isRegistered))
-        return;
-    InitStorageModules();
-    Registration::enable(storagePairs());
+    startOnce(isRegistered, InitStorageModules, enableStorageList);
 }
 
 void RegisterOfflineStorageOperations() {
@@ -283,18 +283,12 @@ void RegisterFlashOperations() {
 
 void RegisterDiagnosticsOperations() {
     static bool isRegistered = false;
-    if (!Registration::firstTime(isRegistered))
-        return;
-    InitDiagnosticsModules();
-    Registration::enable(diagnosticsPairs());
+    startOnce(isRegistered, InitDiagnosticsModules, enableDiagnosticsList);
 }
 
 void RegisterConfigOperations() {
     static bool isRegistered = false;
-    if (!Registration::firstTime(isRegistered))
-        return;
-    InitConfigModules();
-    Registration::enable(configPairs());
+    startOnce(isRegistered, InitConfigModules, enableConfigList);
 }
 
 void RegisterOperationsFor(const std::string& application, bool offline) {
