@@ -1,11 +1,11 @@
 #include "command/StorageAdapterIterator.h"
 
 #include "command/DiscoveryCache.h"
-#include "command/admission/WriteAllowedControllerDiscovery.h"
+#include "command/admission/ControllerAdmission.h"
 #include "foundation/Conversion.h"
 
 namespace Discovery = Interface::SysMod::Discovery;
-using Operations::WriteAllowedControllerDiscovery;
+using Operations::ControllerAdmission;
 
 namespace {
 enum { FIELD_PCI_IDS = 0, FIELD_PCI_SUBSYSTEM_IDS = 1, FIELD_DEVICE_NODE = 4, FIELD_DRIVER_ID = 11 };
@@ -25,13 +25,13 @@ bool StorageAdapterIterator::IteratorDiscoveryPredicate::CanDiscoverStorageAdapt
             int kind = static_cast<int>(type);
             if (kind != TYPE_CISS && kind != TYPE_SIS && kind != TYPE_CSMI)
                 return true;
-            std::string name = WriteAllowedControllerDiscovery::controllerIDTostring(
+            std::string name = ControllerAdmission::controllerIDTostring(
                 Conversion::toString<unsigned int>(subsystemId), Conversion::toString<unsigned int>(pciId));
             if (!name.empty()) {
-                bool accepted = WriteAllowedControllerDiscovery::isControllerEnabled(name);
-                if (WriteAllowedControllerDiscovery::isControllerDriverMismatch(name, type))
+                bool accepted = ControllerAdmission::isControllerEnabled(name);
+                if (ControllerAdmission::isControllerDriverMismatch(name, type))
                     type = static_cast<Discovery::EnStorageAdapterType>(TYPE_CSMI_PQI);
-                else if (WriteAllowedControllerDiscovery::isControllerNodeDisallowedBSG(name, handle[FIELD_DEVICE_NODE]))
+                else if (ControllerAdmission::isControllerNodeDisallowedBSG(name, handle[FIELD_DEVICE_NODE]))
                     type = static_cast<Discovery::EnStorageAdapterType>(TYPE_CISS_PQI);
                 if (accepted)
                     return true;

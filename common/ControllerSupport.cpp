@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/DeviceOperation.h"
-#include "storage/schema/StorageModNames.h"
+#include "storage/registration/StorageModOperationNames.h"
 
 namespace VEKCOMMON {
 

@@ -3,14 +3,13 @@
 #include <set>
 #include <string>
 
-#include "command/admission/GlobalCapabilityMask.h"
-#include "command/admission/WriteAllowedControllerDiscovery.h"
+#include "command/admission/AdmissionCapabilityMask.h"
+#include "command/admission/ControllerAdmission.h"
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
 #include "foundation/Zip.h"
 
-using Operations::WriteAllowedControllerDiscovery;
-typedef WriteAllowedControllerDiscovery Admission;
+typedef Operations::ControllerAdmission Admission;
 
 namespace {
 
@@ -22,8 +21,8 @@ const std::string OEM = "ATTR_VALUE_CONTROLLER_OEM_ID_";
 const char* const GENERIC = "ATTR_VALUE_CONTROLLER_NAME_GENERIC";
 
 struct GenericSupport {
-    explicit GenericSupport(bool on) { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport = on; }
-    ~GenericSupport() { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport = false; }
+    explicit GenericSupport(bool on) { Interface::StorageMod::AdmissionCapabilityMask::m_EnableGenericControllerSupport = on; }
+    ~GenericSupport() { Interface::StorageMod::AdmissionCapabilityMask::m_EnableGenericControllerSupport = false; }
 };
 
 // Level-8 lines of the debug log while the object lives.

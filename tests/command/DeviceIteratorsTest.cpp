@@ -7,12 +7,12 @@
 #include "command/PhysicalDeviceIterator.h"
 #include "command/SCSIDevice.h"
 #include "command/StorageAdapterIterator.h"
-#include "command/admission/WriteAllowedControllerDiscovery.h"
+#include "command/admission/ControllerAdmission.h"
 #include "sim/Host.h"
 #include "system/SysModUtils.h"
 
 namespace D = Interface::SysMod::Discovery;
-using Operations::WriteAllowedControllerDiscovery;
+using Operations::ControllerAdmission;
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(StorageAdapterPredicate, TypesByDriverModelAndNode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAllowedControllerDiscovery::s_maskType = c.enabled ? "ATTR_VALUE_MASK_TYPE_DISABLED" : "ATTR_VALUE_MASK_TYPE_ENABLED";
+        ControllerAdmission::s_maskType = c.enabled ? "ATTR_VALUE_MASK_TYPE_DISABLED" : "ATTR_VALUE_MASK_TYPE_ENABLED";
         std::string f[28];
         AdapterFields(f, c.pci, c.subsystem, c.driver, c.node);
         D::EnStorageAdapterType type = D::EnStorageAdapterType(-1);
@@ -105,7 +105,7 @@ TEST(StorageAdapterPredicate, TypesByDriverModelAndNode) {
         EXPECT_TRUE(predicate.CanDiscoverStorageAdapter(f, type));
         EXPECT_EQ(static_cast<int>(type), c.type);
     }
-    WriteAllowedControllerDiscovery::s_maskType = "ATTR_VALUE_MASK_TYPE_DISABLED";
+    ControllerAdmission::s_maskType = "ATTR_VALUE_MASK_TYPE_DISABLED";
 
     // Only a deny-listed driver is refused.
     D::StorageAdapterDriverBlackList.insert(D::StorageAdapterDriverMap::value_type("other", D::EnStorageAdapterType(0)));

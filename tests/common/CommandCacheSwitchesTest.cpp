@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/ReadCommandCache.h"
 #include "common/ControllerSupport.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
+#include "storage/operations/WriteCacheSettings.h"
 #include "storage/schema/ModRoot.h"
-#include "storage/schema/StorageModNames.h"
+#include "storage/registration/StorageModOperationNames.h"
+#include "tests/storage/SchemaSim.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace {
@@ -27,7 +32,8 @@ protected:
     }
 };
 
-// Stands for the cache-settings operation: records the arguments of every perform.
+// Stands for the cache-settings operation: records the arguments of every
+// perform, which the real operation clears before anyone can see them.
 class CacheSettingsProbe : public Core::DeviceOperation {
 public:
     explicit CacheSettingsProbe(Performs& log) : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT), m_log(log) {}
@@ -114,6 +120,80 @@ TEST_F(CacheSwitches, ArgumentsOfEachPerform) {
         }
     }
     EXPECT_FALSE(drive->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
+}
+
+// The switches over the real cache-settings operation, on the root and the
+// controller of a simulated host.
+class CacheSwitchesPerformed : public SchemaSim::Tree {
+protected:
+    void SetUp() override {
+        SchemaSim::Tree::SetUp();
+        for (Core::OperationList* list : {&DeviceOperationRegistry<Schema::ModRoot>::sm_operations,
+                                          &DeviceOperationRegistry<Schema::ArrayController>::sm_operations})
+            list->push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteCacheSettings()));
+        handle = dynamic_cast<ConcreteBMICDevice&>(access()).handle();
+        SetDefaultCacheFlag(false);
+    }
+    void TearDown() override {
+        DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
+        DeviceOperationRegistry<Schema::ArrayController>::sm_operations.clear();
+        SetDefaultCacheFlag(false);
+        SchemaSim::Tree::TearDown();
+    }
+    bool readIdentify() {
+        SenseControllerCommand<IdentifyControllerTrait> identify;
+        return identify(access());
+    }
+
+    std::string handle;
+};
+
+TEST_F(CacheSwitchesPerformed, EachSwitchLeavesTheCacheAsItSays) {
+    struct Case {
+        const char* what;
+        void (*call)(Common::shared_ptr<Core::Device>);
+        bool onRoot;
+        bool cacheBefore, stateBefore, cachingBefore, contentsBefore;
+        bool cacheAfter, defaultAfter, stateAfter, cachingAfter, contentsAfter;
+    } cases[] = {
+        {"clear on the root while the cache is off", VEKCOMMON::ClearCommandCache, true,
+         false, false, false, false, true, true, false, false, false},
+        {"clear on the root drops every cache state", VEKCOMMON::ClearCommandCache, true,
+         true, true, true, true, true, true, false, false, false},
+        {"enable on the root", VEKCOMMON::EnableCommandCache, true,
+         false, false, false, false, true, true, false, false, false},
+        {"clear on a controller whose caching was off", VEKCOMMON::ClearCommandCache, false,
+         true, true, false, false, true, false, true, true, false},
+        {"clear on a controller empties its results", VEKCOMMON::ClearCommandCache, false,
+         true, true, true, true, true, true, true, true, false},
+        {"enable on a controller misses its argument", VEKCOMMON::EnableCommandCache, false,
+         true, true, true, true, true, true, true, true, true},
+        {"a controller not yet cached is not offered it", VEKCOMMON::ClearCommandCache, false,
+         true, false, false, false, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCommandCacheState(true); // switching off below drops every state
+        SetCommandCacheState(false);
+        SetCommandCacheState(c.cacheBefore);
+        SetDefaultCacheFlag(c.cachingBefore);
+        if (c.stateBefore) {
+            InsertCacheState(handle);
+        }
+        if (c.contentsBefore) {
+            ASSERT_TRUE(readIdentify());
+        }
+        ASSERT_EQ(GetCacheHasContentsForDevice(handle), c.contentsBefore);
+        for (const Schema::DevicePtr& device : {root, controller})
+            device->RefreshOperations();
+
+        c.call(c.onRoot ? root : controller);
+        EXPECT_EQ(GetCommandCacheState(), c.cacheAfter);
+        EXPECT_EQ(GetDefaultCacheFlag(), c.defaultAfter);
+        EXPECT_EQ(IsValidDeviceHandle(handle), c.stateAfter);
+        EXPECT_EQ(GetCacheStateForDevice(handle), c.cachingAfter);
+        EXPECT_EQ(GetCacheHasContentsForDevice(handle), c.contentsAfter);
+    }
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "common/ControllerSupport.h"
 #include "command/StorageAdapterIterator.h"
 #include "foundation/Zip.h"
-#include "storage/operations/WriteAllowedControllerDiscoveryOperation.h"
+#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace {
@@ -22,7 +23,7 @@ class SupportedControllers : public ::testing::Test {
 protected:
     void SetUp() override {
         Core::OperationList& operations = DeviceOperationRegistry<Schema::ModRoot>::sm_operations;
-        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteAllowedControllerDiscoveryOperation()));
+        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteAllowedControllerDiscovery()));
         root = Schema::ModRoot::Create();
         root->RefreshOperations(); // offers the write operations at the next look-up
     }

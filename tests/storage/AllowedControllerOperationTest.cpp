@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "storage/operations/WriteAllowedControllerDiscoveryOperation.h"
+#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/registration/StorageModOperationNames.h"
 
 namespace {
 
 namespace MR = Interface::StorageMod::ModRoot;
 namespace AC = Interface::StorageMod::ArrayController;
 namespace CAP = Interface::ZELTMod::Capability;
-using Operations::WriteAllowedControllerDiscoveryOperation;
+using Operations::WriteAllowedControllerDiscovery;
 typedef Core::DeviceOperation Op;
 
 const std::string MDL = "ATTR_VALUE_CONTROLLER_NAME_MDL";
@@ -37,7 +38,7 @@ protected:
     }
 
     Schema::DevicePtr root = Schema::ModRoot::Create();
-    Common::shared_ptr<Op> op{new WriteAllowedControllerDiscoveryOperation()};
+    Common::shared_ptr<Op> op{new WriteAllowedControllerDiscovery()};
 };
 
 Arg type(const char* value) { return Arg{Op::ACTION_SET, MR::ATTR_NAME_MASK_TYPE, value}; }
@@ -49,8 +50,8 @@ TEST_F(AllowedControllers, MaskFollowsTheArguments) {
     EXPECT_EQ(MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, op->name());
     EXPECT_EQ(unsigned(Op::TYPE_WRITE), op->eType());
     // At start every name is allowed, the empty one included.
-    EXPECT_TRUE(WriteAllowedControllerDiscoveryOperation::isControllerEnabled(""));
-    EXPECT_TRUE(WriteAllowedControllerDiscoveryOperation::isControllerEnabled(MDL + "120"));
+    EXPECT_TRUE(WriteAllowedControllerDiscovery::isControllerEnabled(""));
+    EXPECT_TRUE(WriteAllowedControllerDiscovery::isControllerEnabled(MDL + "120"));
 
     const std::string a = MDL + "120", b = MDL + "126", c = MDL + "001";
     struct Case {
@@ -82,9 +83,9 @@ TEST_F(AllowedControllers, MaskFollowsTheArguments) {
         EXPECT_TRUE(static_cast<bool>(result));
         EXPECT_EQ(k.list, listed());
         for (const std::string& name : k.allowed)
-            EXPECT_TRUE(WriteAllowedControllerDiscoveryOperation::isControllerEnabled(name)) << name;
+            EXPECT_TRUE(WriteAllowedControllerDiscovery::isControllerEnabled(name)) << name;
         for (const std::string& name : k.refused)
-            EXPECT_FALSE(WriteAllowedControllerDiscoveryOperation::isControllerEnabled(name)) << name;
+            EXPECT_FALSE(WriteAllowedControllerDiscovery::isControllerEnabled(name)) << name;
         EXPECT_TRUE(op->beginArgument() == op->endArgument());
     }
 }

@@ -1,10 +1,8 @@
-#include "command/admission/WriteAllowedControllerDiscovery.h"
+#include "command/admission/ControllerAdmission.h"
 
-#include "command/admission/GlobalCapabilityMask.h"
+#include "command/admission/AdmissionCapabilityMask.h"
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
-
-bool Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport = false;
 
 namespace Operations {
 
@@ -33,10 +31,10 @@ const LegacyController legacyControllers[] = {
 };
 #undef LEGACY_CONTROLLER
 
-typedef WriteAllowedControllerDiscovery::sControllerMap Row;
+typedef ControllerAdmission::sControllerMap Row;
 
 const Row* rowByName(const std::string& name) {
-    for (const Row* row = WriteAllowedControllerDiscovery::staticControllerMap; row->vendorID != 0; ++row)
+    for (const Row* row = ControllerAdmission::staticControllerMap; row->vendorID != 0; ++row)
         if (name == row->controllerName)
             return row;
     return nullptr;
@@ -45,12 +43,12 @@ const Row* rowByName(const std::string& name) {
 void buildLegacyMaps() {
     for (const LegacyController& entry : legacyControllers) {
         const std::string name = entry.controllerName;
-        WriteAllowedControllerDiscovery::s_ControllerIDToName.insert(
+        ControllerAdmission::s_ControllerIDToName.insert(
             Common::map<std::string, std::string>::value_type(Conversion::toString<unsigned int>(entry.subsystemId), name));
-        WriteAllowedControllerDiscovery::s_ControllerNameToFamily[name] = entry.firmwareFamily;
-        WriteAllowedControllerDiscovery::s_ControllerNameToOEMID[name] = entry.oemID;
+        ControllerAdmission::s_ControllerNameToFamily[name] = entry.firmwareFamily;
+        ControllerAdmission::s_ControllerNameToOEMID[name] = entry.oemID;
     }
-    WriteAllowedControllerDiscovery::s_ControllerNameToFamily[NAME_GENERIC] = FAMILY_UNKNOWN;
+    ControllerAdmission::s_ControllerNameToFamily[NAME_GENERIC] = FAMILY_UNKNOWN;
 }
 
 // The value of a present key, else fallback.
@@ -64,20 +62,20 @@ std::string lookUp(Common::map<std::string, std::string>& map, const std::string
 #define CONTROLLER_ROW(VENDOR, SUBVENDOR, DEVICE, SUBDEVICE, ANY, NAME, FAMILY, OEM)                  \
     {VENDOR, SUBVENDOR, DEVICE, SUBDEVICE, 7, ANY, #NAME, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_" #FAMILY, \
      "ATTR_VALUE_CONTROLLER_OEM_ID_" #OEM},
-const WriteAllowedControllerDiscovery::sControllerMap
-    WriteAllowedControllerDiscovery::staticControllerMap[WriteAllowedControllerDiscovery::STATIC_TABLE_ROWS] = {
+const ControllerAdmission::sControllerMap
+    ControllerAdmission::staticControllerMap[ControllerAdmission::STATIC_TABLE_ROWS] = {
 #include "command/admission/ControllerTable.def"
         {0, 0, 0, 0, 0, 0, "", "", ""},
 };
 #undef CONTROLLER_ROW
 
-Common::map<std::string, std::string> WriteAllowedControllerDiscovery::s_ControllerIDToName;
-Common::map<std::string, std::string> WriteAllowedControllerDiscovery::s_ControllerNameToFamily;
-Common::map<std::string, std::string> WriteAllowedControllerDiscovery::s_ControllerNameToOEMID;
-std::string WriteAllowedControllerDiscovery::s_maskType = MASK_TYPE_DISABLED;
-Common::CompoundList WriteAllowedControllerDiscovery::s_controllerMaskList(false);
+Common::map<std::string, std::string> ControllerAdmission::s_ControllerIDToName;
+Common::map<std::string, std::string> ControllerAdmission::s_ControllerNameToFamily;
+Common::map<std::string, std::string> ControllerAdmission::s_ControllerNameToOEMID;
+std::string ControllerAdmission::s_maskType = MASK_TYPE_DISABLED;
+Common::CompoundList ControllerAdmission::s_controllerMaskList(false);
 
-bool WriteAllowedControllerDiscovery::searchStaticTableForName(const std::string& subsystemId,
+bool ControllerAdmission::searchStaticTableForName(const std::string& subsystemId,
                                                                const std::string& pciId, std::string& name) {
     if (subsystemId.empty())
         return false;
@@ -94,7 +92,7 @@ bool WriteAllowedControllerDiscovery::searchStaticTableForName(const std::string
     return false;
 }
 
-bool WriteAllowedControllerDiscovery::searchStaticTableForFamily(const std::string& name, std::string& family) {
+bool ControllerAdmission::searchStaticTableForFamily(const std::string& name, std::string& family) {
     if (name.empty())
         return false;
     const Row* row = rowByName(name);
@@ -104,7 +102,7 @@ bool WriteAllowedControllerDiscovery::searchStaticTableForFamily(const std::stri
     return true;
 }
 
-std::string WriteAllowedControllerDiscovery::controllerIDTostring(const std::string& subsystemId,
+std::string ControllerAdmission::controllerIDTostring(const std::string& subsystemId,
                                                                   const std::string& pciId) {
     if (subsystemId.empty() && pciId.empty() && !s_ControllerIDToName.empty())
         return std::string();
@@ -121,11 +119,11 @@ std::string WriteAllowedControllerDiscovery::controllerIDTostring(const std::str
                                  Conversion::toNumber<unsigned int>(subsystemId));
         return legacy->second;
     }
-    return Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport ? NAME_GENERIC
-                                                                                               : std::string();
+    return Interface::StorageMod::AdmissionCapabilityMask::m_EnableGenericControllerSupport ? NAME_GENERIC
+                                                                                            : std::string();
 }
 
-std::string WriteAllowedControllerDiscovery::controllerNameToFamilyString(const std::string& name) {
+std::string ControllerAdmission::controllerNameToFamilyString(const std::string& name) {
     controllerIDTostring(std::string(), std::string());
     std::string family;
     if (searchStaticTableForFamily(name, family))
@@ -133,14 +131,14 @@ std::string WriteAllowedControllerDiscovery::controllerNameToFamilyString(const 
     return lookUp(s_ControllerNameToFamily, name, name == NAME_MDL104 ? FAMILY_TEVRIN : FAMILY_UNKNOWN);
 }
 
-std::string WriteAllowedControllerDiscovery::controllerNameToOEMIDString(const std::string& name) {
+std::string ControllerAdmission::controllerNameToOEMIDString(const std::string& name) {
     const Row* row = rowByName(name);
     if (row != nullptr)
         return row->oemID;
     return lookUp(s_ControllerNameToOEMID, name, OEM_ID_PQN);
 }
 
-bool WriteAllowedControllerDiscovery::isControllerEnabled(const std::string& name) {
+bool ControllerAdmission::isControllerEnabled(const std::string& name) {
     if (s_maskType == MASK_TYPE_ENABLED)
         return s_controllerMaskList.contains(name);
     if (s_maskType == MASK_TYPE_DISABLED)
@@ -148,17 +146,17 @@ bool WriteAllowedControllerDiscovery::isControllerEnabled(const std::string& nam
     return false;
 }
 
-bool WriteAllowedControllerDiscovery::isControllerDriverMismatch(
+bool ControllerAdmission::isControllerDriverMismatch(
     const std::string& name, Interface::SysMod::Discovery::EnStorageAdapterType& type) {
     return controllerNameToFamilyString(name) == FAMILY_TEVRIN && static_cast<int>(type) == 2;
 }
 
-bool WriteAllowedControllerDiscovery::isControllerNodeDisallowedBSG(const std::string& name,
+bool ControllerAdmission::isControllerNodeDisallowedBSG(const std::string& name,
                                                                     const std::string& deviceNode) {
     return deviceNode.find("/dev/bsg/") != std::string::npos && controllerNameToFamilyString(name) != FAMILY_TEVRIN;
 }
 
-void WriteAllowedControllerDiscovery::SetMask(const std::string& maskType, const Common::list<std::string>& names) {
+void ControllerAdmission::SetMask(const std::string& maskType, const Common::list<std::string>& names) {
     s_maskType = maskType;
     s_controllerMaskList.Clear();
     for (Common::list<std::string>::const_iterator i = names.begin(); i != names.end(); ++i)

@@ -1,23 +1,25 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERYOPERATION_H
-#define VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERYOPERATION_H
+#ifndef VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERY_H
+#define VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERY_H
 
 // The root's write operation that replaces the process-wide allowed-controller
-// mask of the command layer's admission (mask type and model names).
+// mask of the command layer's admission (mask type and model names). The
+// identification table, its lookups and the admission tests come with it
+// from ControllerAdmission.
 
-#include "command/admission/WriteAllowedControllerDiscovery.h"
+#include "command/admission/ControllerAdmission.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "storage/schema/ModRoot.h"
 
 namespace Operations {
 
-class WriteAllowedControllerDiscoveryOperation : public Schema::VisitorModRoot,
-                                                 public Core::DeviceOperation,
-                                                 public Core::CapabilityPublisher,
-                                                 public WriteAllowedControllerDiscovery {
+class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
+                                        public Core::DeviceOperation,
+                                        public Core::CapabilityPublisher,
+                                        public ControllerAdmission {
 public:
-    WriteAllowedControllerDiscoveryOperation();
-    ~WriteAllowedControllerDiscoveryOperation() override;
+    WriteAllowedControllerDiscovery();
+    ~WriteAllowedControllerDiscovery() override;
 
     // The mask type is the first ATTR_NAME_MASK_TYPE argument, whatever its
     // action (empty when there is none); the names are the values of the

@@ -1,12 +1,12 @@
-#ifndef VEK_COMMAND_ADMISSION_WRITEALLOWEDCONTROLLERDISCOVERY_H
-#define VEK_COMMAND_ADMISSION_WRITEALLOWEDCONTROLLERDISCOVERY_H
+#ifndef VEK_COMMAND_ADMISSION_CONTROLLERADMISSION_H
+#define VEK_COMMAND_ADMISSION_CONTROLLERADMISSION_H
 
 // Controller admission: the identification of an adapter's PCI ids as a
 // controller model, a model's firmware family and OEM id, the process-wide
 // allowed-controller mask and the driver and node tests of adapter discovery.
 //
-// The root's operation that replaces the mask is built on this class in the
-// storage layer; everything here is process-wide state without a lock, used
+// The root's operation that replaces the mask, WriteAllowedControllerDiscovery
+// of the storage layer, derives from this class; everything here is process-wide state without a lock, used
 // from the command worker only.
 
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace Operations {
 
-class WriteAllowedControllerDiscovery {
+class ControllerAdmission {
 public:
     // One row of the identification table. vendorID 0 ends the table.
     struct sControllerMap {

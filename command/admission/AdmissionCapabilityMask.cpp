@@ -1,0 +1,3 @@
+#include "command/admission/AdmissionCapabilityMask.h"
+
+bool Interface::StorageMod::AdmissionCapabilityMask::m_EnableGenericControllerSupport = false;

@@ -1,0 +1,181 @@
+#include "config/ConfigModule.h"
+
+#include "config/ConfigModNames.h"
+#include "storage/registration/KindTypes.h"
+#include "storage/registration/StorageModOperationNames.h"
+
+namespace Interface {
+namespace ConfigMod {
+
+namespace {
+
+using Registration::Row;
+
+using namespace Registration::Kinds;
+
+namespace AC = ArrayController;
+
+// Every row only declares.
+const Row kRows[] = {
+    {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_PENDING(WriteAutoConfigureStorage)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_PENDING(WriteClearConfiguration)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
+    {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_PENDING(WriteCreateArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_PENDING(WriteCreateArrayAndR0)},
+    {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_PENDING(WriteCreateBootConnectorArray)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_PENDING(WriteManageArrayAccelerator)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageControllerParameters)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_PENDING(WriteManageDriveWriteCachePolicy)},
+    {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
+    {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+    {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_PENDING(WriteSetBootController)},
+    {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_PENDING(WriteSetHBAMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_PENDING(WriteSetSplitReadCache)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, false, VEK_PENDING(WriteSetEncryptionPasswords)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE, false, VEK_PENDING(WriteSetEncryptionMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, false, VEK_PENDING(WriteSetEncryptionModeKeyName)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS, false, VEK_PENDING(WriteSetEncryptionModeMixedVols)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER, false, VEK_PENDING(WriteSetEncryptionModeKeyManager)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, false, VEK_PENDING(WriteSetEncryptionModeEnable)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, false, VEK_PENDING(WriteSetEncryptionOneButtonSetup)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, false, VEK_PENDING(WriteSetEncryptionReturnToFactory)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_PENDING(WriteSetEncryptionLogin)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_PENDING(WriteSetEncryptionLogout)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_PENDING(WriteSetEncryptionKEK)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_PENDING(WriteSetEncryptionRecoveryParams)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_PENDING(WriteSetEncryptionRecoverPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_PENDING(WriteSetEncryptionSetServerName)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS, false, VEK_PENDING(WriteSetEncryptionRescanKeys)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD, false, VEK_PENDING(WriteSetEncryptionBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE, false, VEK_PENDING(WriteSetEncryptionEnableBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE, false, VEK_PENDING(WriteSetEncryptionRemoveBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES, false, VEK_PENDING(WriteSetEncryptionUnlockVolumes)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_PENDING(WriteSetEncryptionLocalKEKCache)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_PENDING(WriteSetEncryptionForeignLocalKeyImport)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
+    {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
+    {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
+    {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_PENDING(WriteClearRIS)},
+    {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_PENDING(ReadBMICData)},
+    {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_PENDING(WriteUndo)},
+    {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_PENDING(WriteRedo)},
+    {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_PENDING(WriteResetController)},
+    {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
+    {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
+    {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_PENDING(WriteSetMCTP)},
+    {CTRL, AC::OPERATION_WRITE_SET_OUT_OF_BAND_MESSAGE_INTERFACE, false, VEK_PENDING(WriteSetOOBMessageInterface)},
+    {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_PENDING(WritePCIeRelaxedOrdering)},
+    {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_PENDING(WriteSetBackplaneDiscoveryProtocol)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_PENDING(WriteManageExpanderScanDuration)},
+    {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+
+    {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_PENDING(WriteManageTasks)},
+
+    {PORT, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
+    {PORT, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
+    {PORT, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_PENDING(WriteSetBackplaneDiscoveryProtocol)},
+
+    {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+    {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_PENDING(WriteSetBootDevice)},
+    {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteSetEncryptionModeServer)},
+    {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
+
+    {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_PENDING(WriteDisableQBRMode)},
+    {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
+
+    {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
+    {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateLogicalDrive)},
+    {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
+    {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
+    {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
+    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_PENDING(WriteDeleteArray)},
+    {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
+    {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_PENDING(WriteJoinArray)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_PENDING(WriteManageSpareDrive)},
+    {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_PENDING(WriteMirrorArray)},
+    {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_PENDING(WriteReplaceArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
+    {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_PENDING(WriteHealArray)},
+    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
+    {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_PENDING(WriteShrinkArray)},
+    {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_PENDING(WriteSplitArray)},
+    {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
+    {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteCreateSplitMirrorBackup)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteManageSplitMirrorBackup)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_PENDING(WriteManageLogicalDriveAcceleration)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
+    {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+
+    {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_PENDING(WriteSetSpareMode)},
+    {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_PENDING(WriteFlushDisableCache)},
+
+    {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_PENDING(WriteDeleteLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
+    {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMigrateLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMoveLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_PENDING(WriteReenableLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_PENDING(WriteRenumberLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_PENDING(WriteSetLogicalDriveName)},
+    {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_PENDING(WriteSetVolumeMixFlag)},
+    {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_PENDING(WriteManageSSDCaching)},
+    {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_PENDING(WriteDeleteSSDCaching)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
+    {LD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+
+    {PD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
+    {PD, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_PENDING(WriteClearRIS)},
+    {PD, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
+    {PD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
+    {PD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
+    {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_PENDING(WriteModifyRIS)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+    {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+
+    {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_PENDING(ReadSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_PENDING(WriteSetSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_READ_SEP_ZONING, false, VEK_PENDING(ReadSEPZoning)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_PENDING(WriteSetSEPZoning)},
+};
+
+} // namespace
+
+Registration::RowTable registrationRows() { return Registration::tableOf(kRows); }
+
+void InitializeModule() {
+    static bool sModuleInitialized = false;
+    Registration::declareOnce(sModuleInitialized, registrationRows());
+}
+
+} // namespace ConfigMod
+} // namespace Interface

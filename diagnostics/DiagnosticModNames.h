@@ -1,0 +1,74 @@
+#ifndef VEK_DIAGNOSTICS_DIAGNOSTICMODNAMES_H
+#define VEK_DIAGNOSTICS_DIAGNOSTICMODNAMES_H
+
+// Operation names of the diagnostics module. Each text is the constant's own
+// name; the same text under several kinds names one operation.
+
+#define VEK_NAME(N) inline constexpr const char* N = #N;
+
+namespace Interface {
+namespace DiagnosticMod {
+
+namespace ArrayController {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+VEK_NAME(OPERATION_READ_CONFIGURATION_DATA)
+VEK_NAME(OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA)
+VEK_NAME(OPERATION_READ_PMS_DATA)
+VEK_NAME(OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES)
+VEK_NAME(OPERATION_READ_DEBUG_LOG)
+VEK_NAME(OPERATION_READ_LINK_ERRORS)
+VEK_NAME(OPERATION_WRITE_RECOVER_CACHE_MODULE)
+VEK_NAME(OPERATION_WRITE_SET_PMS_STATE)
+} // namespace ArrayController
+
+namespace Array {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+VEK_NAME(OPERATION_WRITE_REFRESH_LOGICAL_DRIVES)
+} // namespace Array
+
+namespace LogicalDrive {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+VEK_NAME(OPERATION_READ_SSD_CACHE_STATS)
+} // namespace LogicalDrive
+
+namespace PhysicalDrive {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+VEK_NAME(OPERATION_WRITE_FAIL_PHYSICAL_DRIVE)
+VEK_NAME(OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO)
+} // namespace PhysicalDrive
+
+namespace SEP {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+VEK_NAME(OPERATION_READ_SEP_INFO)
+} // namespace SEP
+
+namespace HostBusAdapter {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace HostBusAdapter
+
+namespace StorageEnclosure {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace StorageEnclosure
+
+namespace DriveCage {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace DriveCage
+
+namespace NonDravinPhysicalDrive {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace NonDravinPhysicalDrive
+
+namespace TapeDrive {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace TapeDrive
+
+namespace Expander {
+VEK_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
+} // namespace Expander
+
+} // namespace DiagnosticMod
+} // namespace Interface
+
+#undef VEK_NAME
+
+#endif

@@ -1,0 +1,79 @@
+#include "flash/FlashModule.h"
+
+#include "command/SCSIStatus.h"
+#include "flash/FlashModNames.h"
+#include "storage/registration/KindTypes.h"
+#include "storage/registration/StorageModOperationNames.h"
+
+namespace Interface {
+namespace FlashMod {
+
+namespace {
+
+using Registration::Row;
+
+using namespace Registration::Kinds;
+
+// Every row only declares; the SES flash row is repeated.
+const Row kRows[] = {
+    {CTRL, ArrayController::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, false, VEK_PENDING(WriteFlashArrayControllerFirmware)},
+    {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_PENDING(WriteFlashNVRAM)},
+    {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_PENDING(ReadNVRAM)},
+    {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_PENDING(WriteFlashFBWC)},
+    {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_PENDING(WriteToggleActiveRomImage)},
+    {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_PENDING(WriteSoftResetArrayController)},
+    {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_PENDING(WriteResetSEP)},
+    {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
+    {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
+    {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
+    {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_PENDING(WriteFlashTapeDrive)},
+    {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_PENDING(SenseDeferredUpdate)},
+    {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_PENDING(PhysicalDriveWriteDeferredUpdate)},
+    {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
+    {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_PENDING(WriteFlashBackplanePIC)},
+};
+
+// The reduced start: the first row alone.
+const Row kReducedRows[] = {kRows[0]};
+
+// Command status 255, check condition, illegal request, command sequence
+// error, any qualifier.
+void addFlashErrorDescription() {
+    SCSIStatus::AddStatusDescription(255, 2, 5, 0x2C, 0xFF, OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR);
+}
+
+// True on the first call of the process, which adds the description.
+bool FlashModInitFunction() {
+    static bool sModuleInitialized = false;
+    if (!Registration::firstTime(sModuleInitialized))
+        return false;
+    addFlashErrorDescription();
+    return true;
+}
+
+} // namespace
+
+Registration::RowTable registrationRows() { return Registration::tableOf(kRows); }
+
+void InitializeModule() {
+    if (!FlashModInitFunction())
+        return;
+    Registration::declare(registrationRows());
+    addFlashErrorDescription();
+}
+
+void InitializeModule2() {
+    if (!FlashModInitFunction())
+        return;
+    Registration::declare(Registration::tableOf(kReducedRows));
+}
+
+} // namespace FlashMod
+} // namespace Interface

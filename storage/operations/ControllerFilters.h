@@ -1,0 +1,30 @@
+#ifndef VEK_STORAGE_OPERATIONS_CONTROLLERFILTERS_H
+#define VEK_STORAGE_OPERATIONS_CONTROLLERFILTERS_H
+
+// Availability filters that judge the array controller at or above a
+// device: its status, and a running online firmware activation.
+
+#include "core/Filter.h"
+
+// Available only while the controller reports status OK. A device with no
+// controller at or above it is refused the same way.
+class FilterControllerStatusNoEncryptionLockoutCheck : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+};
+
+// Refused while the controller performs an online firmware activation. With
+// refuseWhilePending 0 an activation that is only initiate-pending is
+// tolerated; with 1 it refuses too.
+class FilterOFAStatus : public Core::Filter {
+public:
+    explicit FilterOFAStatus(unsigned int refuseWhilePending);
+
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+
+private:
+    unsigned int m_refuseWhilePending;
+};
+
+#endif

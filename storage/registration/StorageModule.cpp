@@ -1,0 +1,163 @@
+#include "storage/registration/StorageModule.h"
+
+#include "command/SCSIStatus.h"
+#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/WriteCacheSettings.h"
+#include "storage/operations/WriteSetCapabilityMask.h"
+#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/registration/KindTypes.h"
+#include "storage/registration/StorageModOperationNames.h"
+#include "storage/schema/WriteBusRescanType.h"
+
+namespace Interface {
+namespace StorageMod {
+
+namespace {
+
+using Registration::Row;
+
+using namespace Registration::Kinds;
+
+namespace AC = ArrayController;
+namespace DV = Device;
+
+const Row kRows[] = {
+    {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverArrayController)},
+    {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_PENDING(DiscoverHostBusAdapter)},
+    {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_CREATOR(WriteAllowedControllerDiscovery)},
+    {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
+    {ROOT, ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK, false, VEK_CREATOR(WriteSetCapabilityMask)},
+    {ROOT, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
+    {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_PENDING(DiscoverServer)},
+
+    {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_PENDING(ReadArrayInfo)},
+    {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_PENDING(DiscoverLogicalDrive)},
+    {ARR, Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationArrayPhysicalDrive)},
+    {ARR, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+
+    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_PENDING(ReadArrayControllerInfo)},
+    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
+    {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_PENDING(DiscoverPorts)},
+    {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
+    {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_PENDING(DiscoverTasks)},
+    {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_PENDING(DiscoverArray)},
+    {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
+    {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
+    {CTRL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},
+    {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverPhysicalDrive)},
+    {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_PENDING(DiscoverTapeDrive)},
+    {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
+    {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
+    {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+    {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationArrayControllerPhysicalDrive)},
+    {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
+    {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
+    {CTRL, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
+    {CTRL, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {CTRL, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {CTRL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+    {CTRL, DV::OPERATION_WRITE_BMIC_COMMAND, false, VEK_PENDING(WriteBMICCommand)},
+    {CTRL, DV::OPERATION_WRITE_REENUMERATE, false, VEK_CREATOR(WriteStorageReenumerate)},
+    {CTRL, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {CTRL, AC::OPERATION_READ_CONTROLLER_OFA_STATUS, false, VEK_PENDING(ReadOFAStatus)},
+
+    {CAGE, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverPhysicalDrive)},
+    {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_PENDING(DiscoverTapeDrive)},
+    {CAGE, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+
+    {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {EXP, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+
+    {LD, LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, true, VEK_PENDING(ReadLogicalDriveInfo)},
+    {LD, LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, true, VEK_PENDING(ReadExpandRebuildInfo)},
+    {LD, LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, true, VEK_PENDING(DiscoverMirrorGroup)},
+    {LD, LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, true, VEK_PENDING(DiscoverParityGroup)},
+    {LD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {LD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {LD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+
+    {MG, MirrorGroup::OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationMirrorGroupPhysicalDrive)},
+
+    {PG, ParityGroup::OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationParityGroupPhysicalDrive)},
+
+    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_PENDING(ReadPhysicalDriveInfo)},
+    {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationPhysicalDrivePhysicalDrive)},
+    {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},
+    {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+    {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {PD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {PD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
+    {PD, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+
+    {TAPE, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {TAPE, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+
+    {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_PENDING(ReadExtendedInfo)},
+    {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
+    {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+
+    {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_PENDING(AssociationPortDevice)},
+    {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_PENDING(ReadPortInfo)},
+
+    {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
+    {SEPK, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {SEPK, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+
+    // The expander's fifth row follows the enclosure processor's rows.
+    {EXP, DV::OPERATION_SEND_SMP_COMMAND, false, VEK_PENDING(SendSMPCommand)},
+
+    {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_PENDING(DiscoverDriveCage)},
+    {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
+    {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
+    {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},
+    {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
+    {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
+    {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_PENDING(AssociationStorageEnclosurePort)},
+
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
+    {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+
+    {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_PENDING(AssociationStorageVolumeDevice)},
+    {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_PENDING(DiscoverDiskExtent)},
+
+    {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_PENDING(AssociationRemoteVolumeExternalController)},
+
+    {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_PENDING(DiscoverSlot)},
+};
+
+struct StatusDescription {
+    unsigned short commandStatus;
+    unsigned char scsiStatus, senseKey, asc, ascq;
+    const char* text;
+};
+
+// Check condition, illegal request: an invalid field in the command block
+// or in the parameter list, whatever the qualifier.
+const StatusDescription kDescriptions[] = {
+    {0x00FF, 0x02, 0x05, 0x24, 0xFF, OperationReturn::ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB},
+    {0x00FF, 0x02, 0x05, 0x26, 0xFF, OperationReturn::ATTR_VALUE_STATUS_INVALID_FIELD_IN_PARAMETER_LIST},
+};
+
+} // namespace
+
+Registration::RowTable registrationRows() { return Registration::tableOf(kRows); }
+
+void InitializeModule() {
+    static bool sModuleInitialized = false;
+    if (!Registration::firstTime(sModuleInitialized))
+        return;
+    Registration::declare(registrationRows());
+    for (const StatusDescription& d : kDescriptions)
+        SCSIStatus::AddStatusDescription(d.commandStatus, d.scsiStatus, d.senseKey, d.asc, d.ascq, d.text);
+}
+
+} // namespace StorageMod
+} // namespace Interface

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/CreateLogicalDriveUndo.h"
+
+TEST(CreateLogicalDriveUndo, TextForm) {
+    struct Case {
+        unsigned int number;
+        bool caching;
+        const char* raid;
+        const char* blocks;
+        const char* text;
+    } cases[] = {
+        {0, false, "", "", "Create Logical Drive 0, RAID , Size Blocks "},
+        {7, false, "ATTR_VALUE_RAID_5", "204800", "Create Logical Drive 7, RAID ATTR_VALUE_RAID_5, Size Blocks 204800"},
+        {65535, true, "ATTR_VALUE_RAID_1", "4096", "Create Logical Drive 65535, Cachora, , Size Blocks 4096"},
+    };
+    for (const Case& c : cases) {
+        Operations::CreateLogicalDriveUndoData record;
+        record.logicalDriveNumber = c.number;
+        record.caching = c.caching;
+        record.raidLevel = c.raid;
+        record.usableBlocks = c.blocks;
+        EXPECT_EQ(record.toString(), c.text);
+    }
+}
+
+TEST(CreateLogicalDriveUndo, StartsEmptyAndCopiesWhole) {
+    Operations::CreateLogicalDriveUndoData record;
+    EXPECT_TRUE(record.controllerId.empty() && record.volumeSizeKB.empty());
+    EXPECT_FALSE(record.caching);
+    for (unsigned char b : record.driveConfiguration)
+        ASSERT_EQ(b, 0);
+    for (unsigned char b : record.controllerIdentity)
+        ASSERT_EQ(b, 0);
+    record.controllerIdentity[1023] = 0x5A;
+    record.controllerId = "CTRL-1";
+    Operations::CreateLogicalDriveUndoData copy = record;
+    record.controllerIdentity[1023] = 0;
+    EXPECT_EQ(copy.controllerIdentity[1023], 0x5A);
+    EXPECT_EQ(copy.controllerId, "CTRL-1");
+}
