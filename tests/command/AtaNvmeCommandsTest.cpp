@@ -80,7 +80,7 @@ TEST(NVMECommands, IdentifyControllerThroughTheNVMeAdapter) {
     std::string error;
     ASSERT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "NV00", "model": "VEK NVMe 1", "firmware": "N1",
         "transport": "nvme", "driver": "nvme",
-        "pci": {"vendor": "0x144d", "device": "0xa808", "subvendor": "0x144d", "subdevice": "0xa801",
+        "pci": {"vendor": "0xfe57", "device": "0x7b01", "subvendor": "0xfe58", "subdevice": "0x0201",
                 "address": "0000:07:00.0"}}]})",
                                      s, error))
         << error;
