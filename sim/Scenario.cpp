@@ -104,8 +104,6 @@ void Controller::Reindex() {
     for (std::size_t a = 0; a < arrays.size(); ++a)
         for (std::size_t l = 0; l < arrays[a].logicalDrives.size(); ++l)
             logicalByNumber_.emplace(arrays[a].logicalDrives[l].number, std::make_pair(a, l));
-    options = json{{"status", status}};
-    if (driverVersion) options["driverVersion"] = *driverVersion;
 }
 
 const PhysicalDrive* Controller::FindDrive(const std::string& location) const {

@@ -239,10 +239,6 @@ struct Controller {
     // Run time.
     std::string hostAttributeName;
 
-    // The driver version and status, by key, for code that reads them so;
-    // Reindex fills it.
-    nlohmann::json options;
-
     std::uint32_t BoardId() const;
 
     // O(1) through the indexes Reindex builds.

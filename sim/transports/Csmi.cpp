@@ -28,12 +28,6 @@ void Text(char* dest, std::size_t size, const std::string& text) {
     std::memcpy(dest, text.data(), std::min(text.size(), size - 1));
 }
 
-std::string Option(const Controller& c, const char* key, const char* otherwise) {
-    if (c.options.is_object() && c.options.contains(key) && c.options[key].is_string())
-        return c.options[key].get<std::string>();
-    return otherwise;
-}
-
 void Revision(const std::string& text, std::uint16_t& major, std::uint16_t& minor) {
     unsigned a = 0, b = 0;
     std::sscanf(text.c_str(), "%u.%u", &a, &b);
@@ -67,7 +61,7 @@ int DriverInfo(Host& host, const IoctlCall& call) {
     std::memset(&info, 0, sizeof info);
     Text(info.szName, sizeof info.szName, c->driver.empty() ? "mpt2sas" : c->driver);
     Text(info.szDescription, sizeof info.szDescription, c->model);
-    Revision(Option(*c, "driverVersion", "20.0"), info.usMajorRevision, info.usMinorRevision);
+    Revision(c->driverVersion.value_or("20.0"), info.usMajorRevision, info.usMinorRevision);
     info.usCSMIMajorRevision = 0;
     info.usCSMIMinorRevision = 89;
     std::memcpy(static_cast<std::uint8_t*>(call.arg) + sizeof *h, &info, sizeof info);
@@ -103,7 +97,7 @@ int ControllerStatus(Host& host, const IoctlCall& call) {
     if (h->uReturnCode) return 0;
     _CSMI_SAS_CNTLR_STATUS status;
     std::memset(&status, 0, sizeof status);
-    status.uStatus = Option(*c, "status", "OK") == "OK" ? 1 : 2;   // good : failed
+    status.uStatus = c->status == "OK" ? 1 : 2;   // good : failed
     std::memcpy(static_cast<std::uint8_t*>(call.arg) + sizeof *h, &status, sizeof status);
     return 0;
 }
