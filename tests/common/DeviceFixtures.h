@@ -45,10 +45,16 @@ inline void set(const DevicePtr& device, const std::string& name, const std::str
     device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
 }
 
-// A device of the type with the attributes, below the parent when given.
+// A device of the type with the attributes, below the parent when given. A
+// device below a parent publishes its text as its unique id: a unique id
+// among the attributes becomes that text.
 inline DevicePtr make(const std::string& type, const Attributes& attributes = {}, const DevicePtr& parent = DevicePtr()) {
     static unsigned int serial = 0;
-    DevicePtr device(new Device(type, type + ":" + std::to_string(++serial)));
+    std::string text = type + ":" + std::to_string(++serial);
+    for (const auto& attribute : attributes)
+        if (attribute.first == std::string(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID))
+            text = attribute.second;
+    DevicePtr device(new Device(type, text));
     for (const auto& attribute : attributes)
         set(device, attribute.first, attribute.second);
     if (parent)

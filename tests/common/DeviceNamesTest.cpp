@@ -179,6 +179,42 @@ TEST(VolumeAndLogicalDriveNames, Numbers) {
               VEKCOMMON::GetLogicalDriveName(make(Types::LOGICAL_DRIVE, {{LD::ATTR_NAME_DRIVE_NUMBER, "1"}, {LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE}, {LD::ATTR_NAME_PRIMARY_LUN, "4"}}, make(Types::ARRAY, {}, own))));
 }
 
+// The name a report gives each device kind, chosen by type as its presenter does.
+std::string displayName(const DevicePtr& device) {
+    typedef std::string (*Namer)(Common::shared_ptr<Core::Device>);
+    const struct {
+        const char* type;
+        Namer name;
+    } namers[] = {
+        {Types::CONTROLLER, VEKCOMMON::GetControllerName},      {Types::FAILED_CONTROLLER, VEKCOMMON::GetControllerName},
+        {Types::HBA, VEKCOMMON::GetControllerName},             {Types::PHYSICAL_DRIVE, VEKCOMMON::GetPhysicalOrTapeDriveName},
+        {Types::TAPE, VEKCOMMON::GetPhysicalOrTapeDriveName},   {Types::ENCLOSURE, VEKCOMMON::GetStorageEnclosureName},
+        {Types::ARRAY, VEKCOMMON::GetArrayName},                {Types::SEP, VEKCOMMON::GetSEPName},
+        {Types::LOGICAL_DRIVE, VEKCOMMON::GetLogicalDriveName}, {Types::VOLUME, VEKCOMMON::GetStorageVolumeName},
+    };
+    for (const auto& namer : namers)
+        if (device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, namer.type))
+            return namer.name(device);
+    return "?";
+}
+
+TEST(DeviceNames, EveryKindOfABareTreeIsNamed) {
+    DevicePtr top = root();
+    DevicePtr controller = make(Types::CONTROLLER, {{AC::ATTR_NAME_CONTROLLER_NAME, "C"}}, top);
+    DevicePtr array = make(Types::ARRAY, {}, controller);
+    DevicePtr enclosure = make(Types::ENCLOSURE, {}, controller);
+    const std::vector<DevicePtr> devices = {
+        controller, make(Types::FAILED_CONTROLLER, {}, top), make(Types::HBA, {}, top), array,
+        make(Types::LOGICAL_DRIVE, {}, array), make(Types::PHYSICAL_DRIVE, {}, controller), make(Types::TAPE, {}, controller),
+        enclosure, make(Types::SEP, {}, enclosure), make(Types::VOLUME, {{SV::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "v"}}, top),
+    };
+    for (const DevicePtr& device : devices) {
+        const std::string name = displayName(device);
+        EXPECT_FALSE(name.empty()) << device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+        EXPECT_NE("?", name);
+    }
+}
+
 TEST(MarketingSize, DecimalUnitsTruncated) {
     const struct {
         unsigned long long bytes;
