@@ -7,18 +7,11 @@
 
 #include <string>
 
+#include "browsing/ButtonActions.h"   // the button action names, held once
+
 namespace CLI_HELPERS {
 const std::string NULL_STR;
 } // namespace CLI_HELPERS
-
-namespace VEKSAL {
-const std::string ButtonActionExecute("Execute");
-const std::string ButtonActionComfirmExecute("ConfirmExecute");
-const std::string ButtonActionDismiss("Dismiss");
-const std::string ButtonActionExecuteNoParam("ExecuteNoParam");
-const std::string ButtonActionRedirect("Redirect");
-const std::string ButtonActionRefresh("Refresh");
-} // namespace VEKSAL
 
 namespace QTMCOMMON {
 const std::string sHTML_BREAK1("<BR>");

@@ -1,0 +1,51 @@
+#ifndef VEK_COMMON_STATUSRULES_H
+#define VEK_COMMON_STATUSRULES_H
+
+// The rule sets of the device status check, one per device kind, and the
+// table form most of their rules take.
+
+#include <cstddef>
+#include <string>
+
+#include "common/Status.h"
+
+namespace VEKCOMMON {
+namespace StatusRules {
+
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+// When the device's attribute has exactly the value text, add the message.
+struct Rule {
+    const char* attribute;
+    const char* value;
+    const char* key;
+    _DeviceStatusLevel level;
+    int number;
+};
+
+void AddMessage(_DeviceStatus& status, const std::string& label, const char* key, _DeviceStatusLevel level, int number);
+
+// Tests every rule in order; each one that holds adds its message.
+void AddMatching(const Core::Device& device, const std::string& label, _DeviceStatus& status, const Rule* first,
+                 const Rule* last);
+template <std::size_t N>
+void AddMatching(const Core::Device& device, const std::string& label, _DeviceStatus& status, const Rule (&rules)[N]) {
+    AddMatching(device, label, status, rules, rules + N);
+}
+
+typedef void (*RuleSet)(const std::string& label, DevicePtr device, _DeviceStatus& status);
+
+void EncryptionManager(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void ArrayController(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void FailedArrayController(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void Array(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void LogicalDrive(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void PhysicalDrive(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void NonDravinPhysicalDrive(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void StorageEnclosure(const std::string& label, DevicePtr device, _DeviceStatus& status);
+void TapeDrive(const std::string& label, DevicePtr device, _DeviceStatus& status);
+
+} // namespace StatusRules
+} // namespace VEKCOMMON
+
+#endif
