@@ -71,6 +71,7 @@ public:
     // The handler registered for a SCSI opcode (empty when none), so that a
     // new handler can pass on what it does not answer itself.
     Handler ScsiHandler(std::uint8_t opcode);
+    Handler BmicHandler(bool write, std::uint8_t opcode);
 
     // Runs one command on its controller. An unknown controller is a
     // transport failure (ENODEV).
