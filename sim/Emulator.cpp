@@ -60,6 +60,12 @@ Handler Emulator::ScsiHandler(std::uint8_t opcode) {
     return it == scsi_.end() ? Handler() : it->second;
 }
 
+Handler Emulator::BmicHandler(bool write, std::uint8_t opcode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = bmic_.find(std::make_pair(write, opcode));
+    return it == bmic_.end() ? Handler() : it->second;
+}
+
 void Emulator::RegisterBmic(bool write, std::uint8_t opcode, Handler handler) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     bmic_[std::make_pair(write, opcode)] = std::move(handler);

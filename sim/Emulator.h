@@ -68,9 +68,11 @@ public:
     // Handlers, replacing one registered before for the same code.
     void RegisterScsi(std::uint8_t opcode, Handler handler);
     void RegisterBmic(bool write, std::uint8_t opcode, Handler handler);
-    // The handler registered for a SCSI opcode (empty when none), so that a
-    // new handler can pass on what it does not answer itself.
+    // The handler registered for a SCSI opcode or a controller frame (empty
+    // when none), so that a new handler can pass on what it does not answer
+    // itself.
     Handler ScsiHandler(std::uint8_t opcode);
+    Handler BmicHandler(bool write, std::uint8_t opcode);
 
     // Runs one command on its controller. An unknown controller is a
     // transport failure (ENODEV).

@@ -820,7 +820,11 @@ void Host::RegisterIoctl(unsigned long request, IoctlDecoder decoder) {
     ioctls_[request] = std::move(decoder);
 }
 
-Answer Host::Execute(const Command& command) { return emulator_.Execute(command); }
+Answer Host::Execute(const Command& command) {
+    // The host before the emulator, as an ioctl takes them: a handler's change takes the host's lock.
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return emulator_.Execute(command);
+}
 
 int Host::Ioctl(int fd, unsigned long request, void* arg) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -13,6 +13,7 @@ void InstallSasTopology(Host& host);   // CSMI phy information and the SMP funct
 void InstallControllerIdentify(Host& host);   // identify controller and physical drive
 void InstallAtaPassThrough(Host& host);   // ATA PASS-THROUGH(16) IDENTIFY DEVICE
 void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, sanitize, mode and log pages
+void InstallLogicalDriveStore(Host& host);   // logical-drive blocks, configurations, parameters, cache status
 void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
@@ -33,6 +34,7 @@ const std::vector<Builder>& Transports() {
         InstallAtaPassThrough,
         // After the handlers they pass unanswered commands on to.
         InstallScsiMedia,
+        InstallLogicalDriveStore,   // passes READ and WRITE of drives on to InstallScsiMedia's
         InstallScsiEnclosure,
         InstallHostPresentation,
         InstallSensorInfo,

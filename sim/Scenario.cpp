@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "sim/RunTimeState.h"
 #include "sim/ScenarioReader.h"
 
 namespace Sim {
@@ -221,13 +222,15 @@ bool CheckConfiguration(const Controller& c, std::string& error) {
                 error = "drive " + s + " is a data drive and a spare";
                 return false;
             }
-    return true;
+    return CheckRunTime(c, error);
 }
 
 json ConfigurationToJson(const Controller& c) {
     json states = json::object();
     for (const PhysicalDrive& d : c.drives) states[d.Location()] = d.state;
-    return json{{"arrays", ArraysToJson(c.arrays)}, {"driveStates", states}};
+    json out{{"arrays", ArraysToJson(c.arrays)}, {"driveStates", states}};
+    RunTimeToJson(c, out);
+    return out;
 }
 
 bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
@@ -235,6 +238,14 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
     if (!j.is_object()) {
         error = where + ": must be an object";
         return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::vector<std::string>& names = RunTimeMemberNames();
+        if (it.key() != "arrays" && it.key() != "driveStates" &&
+            std::find(names.begin(), names.end(), it.key()) == names.end()) {
+            error = where + ": has no member \"" + it.key() + "\"";
+            return false;
+        }
     }
     Controller next = c;
     auto arrays = j.find("arrays");
@@ -256,6 +267,10 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
         }
     }
     std::string problem;
+    if (!RunTimeFromJson(j, next, problem)) {
+        error = where + ": " + problem;
+        return false;
+    }
     if (!CheckConfiguration(next, problem)) {
         error = where + ": " + problem;
         return false;

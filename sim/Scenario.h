@@ -94,13 +94,15 @@ struct PhysicalDrive {
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
     // Run time.
-    std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA
+    std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
     std::optional<std::uint8_t> sanitize;        // the last accepted service action
     FirmwareDownload firmwareDownload;
 
     // "port:box:bay", as an administrator names the drive.
     std::string Location() const;
     std::uint64_t Bytes() const { return blocks * blockSize; }
+    // The bytes of one block of its media.
+    std::uint32_t MediaBlockBytes() const { return blockSize ? blockSize : 512; }
 };
 
 struct LogicalDrive {
@@ -113,6 +115,11 @@ struct LogicalDrive {
     int cachedBy = 0;          // the caching logical drive's number, 0 none
     RawAnswers raw;
     std::uint32_t notReady = 0;
+    // Run time: written blocks by LBA, each at the size it was written in
+    // (all zeros are not kept), and the configuration payload last set
+    // (empty until set, kLogicalDriveConfigurationBytes once set).
+    std::map<std::uint64_t, std::vector<std::uint8_t>> written;
+    std::vector<std::uint8_t> configuration;
 };
 
 struct Array {
@@ -238,6 +245,10 @@ struct Controller {
 
     // Run time.
     std::string hostAttributeName;
+    // The controller parameter block and the cache configuration status last
+    // set (empty until set, their structure sizes once set).
+    std::vector<std::uint8_t> parameters;
+    std::vector<std::uint8_t> cacheStatus;
 
     std::uint32_t BoardId() const;
 
@@ -284,9 +295,22 @@ constexpr std::size_t kMaxControllers = 64;
 constexpr std::size_t kMaxDrives = 1024;
 constexpr std::size_t kMaxAnswerBytes = 16u << 20;
 
-// The part of a controller that write commands change: its arrays (with
-// their logical drives and spares) and the states of its drives, as
-// {"arrays": [...], "driveStates": {"1I:1:1": "Failed", ...}}.
+// What the run-time stores hold at most: payloads at their structure sizes,
+// blocks per logical or physical drive, and the bytes of a logical-drive block.
+constexpr std::size_t kLogicalDriveConfigurationBytes = 1024;
+constexpr std::size_t kControllerParameterBytes = 512;
+constexpr std::size_t kCacheStatusBytes = 512;
+constexpr std::size_t kMaxStoredBlocks = 1024;
+constexpr std::size_t kMinLogicalBlockBytes = 512;
+constexpr std::size_t kMaxLogicalBlockBytes = 32768;
+
+// The part of a controller that commands change: its arrays (with their
+// logical drives and spares), the states, firmware and written media of its
+// drives, the firmware of its enclosures and its own, its encryption, its
+// parameter block and cache configuration status, and the configuration
+// payloads and written blocks of its logical drives (see sim/RunTimeState.h).
+// Reading refuses unknown members, wrong types and what does not fit the
+// controller, with a message naming the member.
 nlohmann::json ConfigurationToJson(const Controller& controller);
 bool ConfigurationFromJson(const nlohmann::json& j, Controller& controller, std::string& error);
 
@@ -299,7 +323,8 @@ void StoreState(const Scenario& scenario, nlohmann::json& state);
 
 // Checks that arrays name existing drives, no drive is used twice, RAID
 // levels are known, logical drives fit their arrays, logical-drive numbers
-// are unique and caching links name caching logical drives.
+// are unique, caching links name caching logical drives and the run-time
+// stores stay within their bounds.
 bool CheckConfiguration(const Controller& controller, std::string& error);
 
 const char* KindName(DriveKind kind);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <utility>
 
 #include "sim/Host.h"
+#include "sim/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -14,42 +13,35 @@ namespace Sim {
 
 namespace {
 
-struct Store {
-    std::map<std::pair<int, std::uint16_t>, std::map<std::uint64_t, std::vector<std::uint8_t> > > blocks;
-    std::map<std::pair<int, std::uint16_t>, std::vector<std::uint8_t> > configurations;
-    std::map<int, std::vector<std::uint8_t> > parameters;
-    std::map<int, std::vector<std::uint8_t> > cacheStatus;
-    std::recursive_mutex mutex;
-};
-
-Store& store() {
-    static Store s;
-    return s;
-}
-
-std::vector<std::uint8_t>& sized(std::vector<std::uint8_t>& bytes, std::size_t size) {
-    if (bytes.size() < size) bytes.resize(size, 0);
-    return bytes;
-}
-
-// Moves count blocks of size bytes between the caller's buffer and the store.
-void Transfer(Request& r, Answer& a, std::uint16_t number, std::uint64_t lba, std::uint32_t count, std::uint32_t size,
+// Moves count blocks of size bytes between the caller's buffer and logical drive `number`.
+void Transfer(Request& r, Answer& a, int number, std::uint64_t lba, std::uint32_t count, std::uint32_t size,
               bool write) {
     const Command& c = r.command;
     if (size == 0 || count == 0 || c.data == nullptr) {
         Good(a, 0);
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (write) {
-            StoreBlock(r.controllerIndex, number, lba + i, std::vector<std::uint8_t>(c.data + i * size, c.data + (i + 1) * size));
-        } else {
-            std::vector<std::uint8_t> block = StoredBlock(r.controllerIndex, number, lba + i, size);
-            std::memcpy(c.data + i * size, block.data(), size);
-        }
+    if (!write) {
+        const LogicalDrive& drive = *r.controller.FindLogicalDrive(number);
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(c.data + std::size_t{i} * size, StoredBlock(drive, lba + i, size).data(), size);
+        Good(a, size * count);
+        return;
     }
-    Good(a, size * count);
+    if (size < kMinLogicalBlockBytes || size > kMaxLogicalBlockBytes) {
+        InvalidField(a);
+        return;
+    }
+    const bool saved = ChangeController(r, a, [&](Controller& controller) {
+        LogicalDrive* drive = controller.FindLogicalDrive(number);
+        if (drive == nullptr) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* block = c.data + std::size_t{i} * size;
+            StoreBlock(*drive, lba + i, std::vector<std::uint8_t>(block, block + size));
+        }
+        return true;
+    });
+    if (saved) Good(a, size * count);
 }
 
 void Answered(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
@@ -60,10 +52,18 @@ void Answered(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
     Good(a, c.dataLength);
 }
 
-void Kept(Request& r, Answer& a, std::vector<std::uint8_t>& target) {
+// Keeps what a set command sent as the payload `member` picks on the controller.
+void Kept(Request& r, Answer& a, std::size_t size,
+          const std::function<std::vector<std::uint8_t>*(Controller&)>& member) {
     const Command& c = r.command;
-    target.assign(c.data, c.data + (c.data != nullptr ? c.dataLength : 0));
-    Good(a, c.dataLength);
+    const std::vector<std::uint8_t> payload = KeptPayload(c.data, c.data != nullptr ? c.dataLength : 0, size);
+    const bool saved = ChangeController(r, a, [&](Controller& controller) {
+        std::vector<std::uint8_t>* target = member(controller);
+        if (target == nullptr) return false;
+        *target = payload;
+        return true;
+    });
+    if (saved) Good(a, c.dataLength);
 }
 
 void LogicalBlocks(Request& r, Answer& a, bool write, const Handler& previous) {
@@ -78,7 +78,7 @@ void LogicalBlocks(Request& r, Answer& a, bool write, const Handler& previous) {
     // The buffer holds the blocks at 512 bytes or more each: the store keeps
     // them at the size the buffer gives them.
     const std::uint32_t size = e.count != 0 ? static_cast<std::uint32_t>(r.command.dataLength / e.count) : 0;
-    Transfer(r, a, LogicalDriveNumber(*t.logical), e.lba, static_cast<std::uint32_t>(e.count), size, write);
+    Transfer(r, a, t.logical->number, e.lba, static_cast<std::uint32_t>(e.count), size, write);
 }
 
 // Read or write logical drive (20h, 30h): the frame's address is the LBA's
@@ -104,50 +104,39 @@ void ControllerTransfer(Request& r, Answer& a, bool write) {
     }
     const std::uint32_t size = static_cast<std::uint32_t>(c.dataLength / count);
     if (!CheckExtent(c, a, lba, count, drive->blocks, size)) return;
-    Transfer(r, a, r.frame.unit, lba, static_cast<std::uint32_t>(count), size, write);
+    Transfer(r, a, drive->number, lba, static_cast<std::uint32_t>(count), size, write);
+}
+
+const std::vector<std::uint8_t> kNone;
+
+// The payload of the logical drive a frame names; none when it has none.
+const std::vector<std::uint8_t>& Configuration(Request& r) {
+    const LogicalDrive* drive = FindLogicalDrive(r.controller, r.frame.unit);
+    return drive != nullptr ? drive->configuration : kNone;
 }
 
 } // namespace
 
-std::vector<std::uint8_t> StoredBlock(int controller, std::uint16_t number, std::uint64_t lba, std::uint32_t size) {
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
+std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t lba, std::uint32_t size) {
     std::vector<std::uint8_t> block(size, 0);
-    auto drive = store().blocks.find(std::make_pair(controller, number));
-    if (drive == store().blocks.end()) return block;
-    auto held = drive->second.find(lba);
-    if (held != drive->second.end())
+    auto held = drive.written.find(lba);
+    if (held != drive.written.end())
         std::memcpy(block.data(), held->second.data(), std::min<std::size_t>(size, held->second.size()));
     return block;
 }
 
-void StoreBlock(int controller, std::uint16_t number, std::uint64_t lba, const std::vector<std::uint8_t>& bytes) {
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
-    store().blocks[std::make_pair(controller, number)][lba] = bytes;
+void StoreBlock(LogicalDrive& drive, std::uint64_t lba, std::vector<std::uint8_t> bytes) {
+    KeepBlock(drive.written, lba, std::move(bytes));
 }
 
-std::vector<std::uint8_t>& StoredConfiguration(int controller, std::uint16_t number) {
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
-    return sized(store().configurations[std::make_pair(controller, number)], 1024);
-}
-
-std::vector<std::uint8_t>& StoredControllerParameters(int controller) {
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
-    return sized(store().parameters[controller], 512);
-}
-
-std::vector<std::uint8_t>& StoredCacheConfigurationStatus(int controller) {
-    std::lock_guard<std::recursive_mutex> lock(store().mutex);
-    return sized(store().cacheStatus[controller], 512);
+std::vector<std::uint8_t> KeptPayload(const std::uint8_t* data, std::size_t length, std::size_t size) {
+    std::vector<std::uint8_t> payload(size, 0);
+    if (data != nullptr) std::memcpy(payload.data(), data, std::min(length, size));
+    DropIfZero(payload);
+    return payload;
 }
 
 void InstallLogicalDriveStore(Host& host) {
-    {
-        std::lock_guard<std::recursive_mutex> lock(store().mutex);
-        store().blocks.clear();
-        store().configurations.clear();
-        store().parameters.clear();
-        store().cacheStatus.clear();
-    }
     Emulator& e = host.Controllers();
     const std::pair<std::uint8_t, bool> scsi[] = {{0x28, false}, {0x2A, true}, {0x88, false}, {0x8A, true}};
     for (const auto& entry : scsi) {
@@ -157,22 +146,26 @@ void InstallLogicalDriveStore(Host& host) {
     }
     e.RegisterBmic(false, 0x20, [](Request& r, Answer& a) { ControllerTransfer(r, a, false); });
     e.RegisterBmic(true, 0x30, [](Request& r, Answer& a) { ControllerTransfer(r, a, true); });
-    e.RegisterBmic(false, 0x50, [](Request& r, Answer& a) {
-        Answered(r, a, StoredConfiguration(r.controllerIndex, r.frame.unit));
+    e.RegisterBmic(false, 0x50, [](Request& r, Answer& a) { Answered(r, a, Configuration(r)); });
+    e.RegisterBmic(true, 0x51, [](Request& r, Answer& a) {
+        const std::uint16_t unit = r.frame.unit;
+        Kept(r, a, kLogicalDriveConfigurationBytes, [unit](Controller& c) {
+            LogicalDrive* drive = FindLogicalDrive(c, unit);
+            return drive != nullptr ? &drive->configuration : nullptr;
+        });
     });
-    e.RegisterBmic(true, 0x51, [](Request& r, Answer& a) { Kept(r, a, StoredConfiguration(r.controllerIndex, r.frame.unit)); });
-    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { Answered(r, a, StoredControllerParameters(r.controllerIndex)); });
-    e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) { Kept(r, a, StoredControllerParameters(r.controllerIndex)); });
-    e.RegisterBmic(false, 0xC1, [](Request& r, Answer& a) {
-        Answered(r, a, StoredCacheConfigurationStatus(r.controllerIndex));
+    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { Answered(r, a, r.controller.parameters); });
+    e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
+        Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });
     });
+    e.RegisterBmic(false, 0xC1, [](Request& r, Answer& a) { Answered(r, a, r.controller.cacheStatus); });
     e.RegisterBmic(true, 0xC0, [](Request& r, Answer& a) {
         // Unit 1 carries the SSD cache requests; they change no stored status.
         if ((r.frame.unit & 0xFF) == 1) {
             Good(a, r.command.dataLength);
             return;
         }
-        Kept(r, a, StoredCacheConfigurationStatus(r.controllerIndex));
+        Kept(r, a, kCacheStatusBytes, [](Controller& c) { return &c.cacheStatus; });
     });
 }
 

@@ -125,23 +125,26 @@ void ReadCapacity(Request& r, Answer& a, bool sixteen) {
     }
 }
 
+// READ and WRITE of a drive; the logical-drive store answers those of logical drives.
 void ReadWrite(Request& r, Answer& a, bool write) {
     Target t = FindTarget(r);
-    if (!MediaTarget(t, a)) return;
-    const BlockExtent e = ReadWriteExtent(r.command);
-    const std::uint32_t size = t.kind == Target::Drive ? BlockBytes(*t.drive) : 512;
-    if (!CheckExtent(r.command, a, e.lba, e.count, Blocks(t), size)) return;
-    const std::uint32_t bytes = static_cast<std::uint32_t>(e.count * size);
-    if (t.kind == Target::Logical) {
-        if (!write && r.command.data) std::memset(r.command.data, 0, bytes);
-        Good(a, bytes);
+    if (t.kind != Target::Drive) {
+        InvalidCommand(a);
         return;
     }
+    const BlockExtent e = ReadWriteExtent(r.command);
+    const std::uint32_t size = BlockBytes(*t.drive);
+    if (!CheckExtent(r.command, a, e.lba, e.count, Blocks(t), size)) return;
+    const std::uint32_t bytes = static_cast<std::uint32_t>(e.count * size);
     if (write) {
         std::vector<std::uint8_t> data = Sent(r);
         data.resize(std::min<std::size_t>(data.size(), bytes));
-        WriteBlocks(*t.drive, e.lba, data);
-        Good(a, static_cast<std::uint32_t>(data.size()));
+        const std::size_t position = t.position;
+        if (ChangeController(r, a, [&](Controller& c) {
+                WriteBlocks(c.drives.at(position), e.lba, data);
+                return true;
+            }))
+            Good(a, static_cast<std::uint32_t>(data.size()));
         return;
     }
     if (t.drive->failReadAt) {

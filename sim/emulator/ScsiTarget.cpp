@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/Host.h"
+#include "sim/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
 
 namespace Sim {
@@ -119,7 +121,7 @@ std::vector<std::uint8_t> Sent(const Request& request) {
     return std::vector<std::uint8_t>(c.data, c.data + c.dataLength);
 }
 
-std::uint32_t BlockBytes(const PhysicalDrive& drive) { return drive.blockSize ? drive.blockSize : 512; }
+std::uint32_t BlockBytes(const PhysicalDrive& drive) { return drive.MediaBlockBytes(); }
 
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count) {
     std::size_t size = BlockBytes(drive);
@@ -135,8 +137,25 @@ void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std:
         std::size_t n = std::min(size, bytes.size() - b * size);
         std::vector<std::uint8_t> block(size, 0);
         std::memcpy(block.data(), bytes.data() + b * size, n);
-        drive.media[lba + b] = std::move(block);
+        KeepBlock(drive.media, lba + b, std::move(block));
     }
+}
+
+bool ChangeController(Request& request, Answer& answer, const std::function<bool(Controller&)>& edit) {
+    const std::size_t index = static_cast<std::size_t>(request.controllerIndex);
+    bool found = false;
+    std::string error;
+    const bool kept = request.host.ChangeModel(
+        [&](Scenario& s) { return found = index < s.controllers.size() && edit(s.controllers[index]); }, error);
+    if (!found) {
+        CheckCondition(answer, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
+        return false;
+    }
+    if (!kept) {
+        CheckCondition(answer, kSenseHardwareError, 0x44, 0x00);    // internal target failure
+        return false;
+    }
+    return true;
 }
 
 bool TakeCountdown(std::uint32_t* countdown) {

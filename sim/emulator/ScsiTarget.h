@@ -6,6 +6,7 @@
 // length, the data a command sent, and the blocks a drive holds.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,18 @@ std::vector<std::uint8_t> Sent(const Request& request);
 // The bytes of one of a drive's blocks as they are kept and moved.
 std::uint32_t BlockBytes(const PhysicalDrive& drive);
 
-// A drive's blocks, kept in its media by LBA; unwritten blocks read as zeros.
+// A drive's blocks, kept in its media by LBA; unwritten blocks read as
+// zeros, and blocks of zeros are not kept.
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count);
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes);
+
+// Changes the request's controller through Host::ChangeModel: `edit` works
+// on the controller as last saved and returns false when what the command
+// addresses is gone. True once the change is kept; otherwise the command is
+// answered LOGICAL UNIT NOT SUPPORTED (the target is gone) or HARDWARE
+// ERROR, INTERNAL TARGET FAILURE (the change could not be checked or saved)
+// and nothing changed.
+bool ChangeController(Request& request, Answer& answer, const std::function<bool(Controller&)>& edit);
 
 // Counts down a countdown; true while it was above 0.
 bool TakeCountdown(std::uint32_t* countdown);

@@ -33,7 +33,7 @@ TEST(SimEmulator, AnswersEveryUnknownCommandAsInvalid) {
     Sim::Host sim(Scenario(""));
     for (const auto& cdb : std::vector<std::vector<std::uint8_t>>{
              {0x00, 0, 0, 0, 0, 0}, {0x12, 0, 0, 0, 36, 0}, {0x26, 0, 0, 0, 0, 0, 0xFE, 0, 0, 0},
-             {0x27, 0, 0, 0, 0, 0, 0x51, 4, 0, 0}}) {
+             {0x27, 0, 0, 0, 0, 0, 0xFD, 4, 0, 0}}) {
         ExpectSense(sim.Execute(Cdb(cdb)), Sim::kSenseIllegalRequest, 0x20, 0x00);
     }
     Sim::Command none = Cdb({0x00, 0, 0, 0, 0, 0});
@@ -189,7 +189,7 @@ TEST_F(CommandBounds, RefusesMalformedCommandsWithTheirSense) {
             ExpectSense(a, Sim::kSenseIllegalRequest, static_cast<std::uint8_t>(c.asc), 0x00);
         }
     }
-    EXPECT_EQ(Sim::StoredBlock(0, 0, 800, 512), std::vector<std::uint8_t>(512, 0));
+    EXPECT_TRUE(Model().FindLogicalDrive(1)->written.empty());
 }
 
 TEST_F(CommandBounds, WritesOnlyTheBlocksTheCdbNames) {

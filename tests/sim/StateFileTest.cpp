@@ -17,49 +17,16 @@
 
 #include "sim/Host.h"
 #include "sim/StateFile.h"
+#include "tests/sim/StateFixture.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = "/tmp/vek-sim-state-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        path_ = ::mkdtemp(name.data());
-    }
-    ~TempDir() {
-        for (const std::string& n : Names())
-            if (::unlink((path_ + "/" + n).c_str()) != 0) ::rmdir((path_ + "/" + n).c_str());
-        ::rmdir(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(path_.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-            ::closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using SimTest::FileSizeLimit;
+using SimTest::ModelText;
+using SimTest::Slurp;
+using SimTest::Spit;
+using SimTest::StateOf;
+using SimTest::TempDir;
 
 bool Increment(Sim::StateFile& file, std::string& error) {
     return file.Update(
@@ -232,17 +199,6 @@ TEST(SimStateFile, AHostRefusesADamagedStateAndKeepsIt) {
     EXPECT_FALSE(sim.AttachState(path, error));
     EXPECT_NE(error.find("7I:1:1"), std::string::npos) << error;
     EXPECT_NE(error.find(path), std::string::npos) << error;
-}
-
-// The state a Host of `scenario` would save, with `body` as its other keys.
-std::string StateOf(const Sim::Scenario& scenario, const std::string& body) {
-    return "{\"scenarioDigest\": \"" + scenario.digest + "\"" + (body.empty() ? "" : ", " + body) + "}";
-}
-
-std::string ModelText(const Sim::Host& sim) {
-    nlohmann::json j = nlohmann::json::array();
-    for (const Sim::Controller& c : sim.Model().controllers) j.push_back(Sim::ConfigurationToJson(c));
-    return j.dump();
 }
 
 TEST(SimStateFile, AHostRefusesAStateItCannotTrust) {
@@ -484,26 +440,6 @@ TEST(SimStateFile, LeftoverTemporariesOfDeadWritersAreRemovedUnderTheLock) {
     for (const Leftover& l : leftovers)
         EXPECT_EQ(::access((dir.Path() + "/" + l.name).c_str(), F_OK) == 0, l.kept) << l.name;
 }
-
-// Lowers the limit on the size of files this process writes, so a save fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &limit_);
-        rlimit lower = limit_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &limit_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit limit_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(SimStateAttached, AFailedSaveLeavesTheModelAndTheFileAsTheyWere) {
     auto failDrive = [](Sim::Scenario& s) {

@@ -4,8 +4,7 @@
 // An emulated controller that answers INQUIRY itself, with an enclosure,
 // two unassigned 1000-block drives, and two large drives holding three
 // logical drives (numbers 1, 2 and 257; drive 2 larger than 32-bit block
-// addresses reach), the logical drives'
-// block store installed, and a way to run one command on it.
+// addresses reach), and a way to run one command on it.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "sim/emulator/BlockStore.h"
 #include "sim/emulator/ReportLuns.h"
 
 namespace SimTest {
@@ -56,21 +54,26 @@ inline void ExpectSense(const Sim::Answer& a, std::uint8_t key, std::uint8_t asc
     EXPECT_EQ(a.sense[13], ascq);
 }
 
+// Runs a command on controller 0 of a host with data as its buffer.
+inline Sim::Answer RunOn(Sim::Host& sim, const Sim::Lun& lun, const std::vector<std::uint8_t>& cdb,
+                       std::vector<std::uint8_t>& data, Sim::Direction direction = Sim::Direction::In) {
+    Sim::Command c;
+    c.controller = 0;
+    c.lun = lun;
+    c.cdb = cdb;
+    c.direction = data.empty() ? Sim::Direction::None : direction;
+    c.data = data.empty() ? nullptr : data.data();
+    c.dataLength = static_cast<std::uint32_t>(data.size());
+    return sim.Execute(c);
+}
+
 class Targets : public ::testing::Test {
 protected:
-    Targets() : sim(TargetScenario()) { Sim::InstallLogicalDriveStore(sim); }
+    Targets() : sim(TargetScenario()) {}
 
-    // Runs a command on controller 0 with data as its buffer.
     Sim::Answer Run(const Sim::Lun& lun, const std::vector<std::uint8_t>& cdb, std::vector<std::uint8_t>& data,
                     Sim::Direction direction = Sim::Direction::In) {
-        Sim::Command c;
-        c.controller = 0;
-        c.lun = lun;
-        c.cdb = cdb;
-        c.direction = data.empty() ? Sim::Direction::None : direction;
-        c.data = data.empty() ? nullptr : data.data();
-        c.dataLength = static_cast<std::uint32_t>(data.size());
-        return sim.Execute(c);
+        return SimTest::RunOn(sim, lun, cdb, data, direction);
     }
 
     Sim::Controller& Model() { return sim.Model().controllers[0]; }

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         SchemaSim::Tree::SetUp();
         for (unsigned short n = 0; n < 2; ++n) {
-            std::vector<std::uint8_t>& config = Sim::StoredConfiguration(0, n);
+            std::vector<std::uint8_t>& config = configuration(n);
             config[10] = 2;   // wAssignedDrives
             config[0] = static_cast<std::uint8_t>(0x10 + n);
         }
@@ -67,20 +67,20 @@ TEST_F(Deletion, HighestDataOffsetFirstAndConfigurationCleared) {
     std::vector<std::uint8_t> mbr(512, 0);
     mbr[510] = 0x55;
     mbr[511] = 0xAA;
-    Sim::StoreBlock(0, 0, 0, mbr);
-    Sim::StoreBlock(0, 1, 0, mbr);
+    storeBlock(0, 0, mbr);
+    storeBlock(1, 0, mbr);
     set(drives[1], LD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED");
 
     Core::OperationReturn result = deleteIn(array);
     EXPECT_TRUE(static_cast<bool>(result)) << result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS);
     EXPECT_EQ((std::vector<int>{1, 0}), deletedUnits());
     for (unsigned short n = 0; n < 2; ++n) {
-        EXPECT_EQ(0, Sim::StoredConfiguration(0, n)[10]) << n;
-        EXPECT_EQ(0x10 + n, Sim::StoredConfiguration(0, n)[0]) << n;
+        EXPECT_EQ(0, configuration(n)[10]) << n;
+        EXPECT_EQ(0x10 + n, configuration(n)[0]) << n;
     }
     // The healthy drive's partition table is marked, the failed one's left.
-    EXPECT_EQ(0xDE, Sim::StoredBlock(0, 0, 0, 512)[510]);
-    EXPECT_EQ(0x55, Sim::StoredBlock(0, 1, 0, 512)[510]);
+    EXPECT_EQ(0xDE, storedBlock(0, 0, 512)[510]);
+    EXPECT_EQ(0x55, storedBlock(1, 0, 512)[510]);
 }
 
 TEST_F(Deletion, EmptyScopeSucceeds) {
@@ -147,7 +147,7 @@ TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
     std::vector<int> units = deletedUnits();
     EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 0));
     EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 1));
-    EXPECT_EQ(0, Sim::StoredConfiguration(0, 1)[10]);
+    EXPECT_EQ(0, configuration(1)[10]);
 }
 
 TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
@@ -173,12 +173,12 @@ TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
 TEST_F(Deletion, BootEntriesOfTheDeletedDriveAreCleared) {
     set(controller, AC::ATTR_NAME_BOOT_VOLUME_SUPPORTED, AC::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE);
     set(drives[0], LD::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "00112233445566778899AABBCCDDEEFF");
-    std::vector<std::uint8_t>& parameters = Sim::StoredControllerParameters(0);
+    std::vector<std::uint8_t>& boot = parameters();
     const std::uint8_t id[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                  0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    std::memcpy(parameters.data() + 156, id, 16);
-    std::memcpy(parameters.data() + 172, id, 16);
-    parameters[200] = 0x5A;
+    std::memcpy(boot.data() + 156, id, 16);
+    std::memcpy(boot.data() + 172, id, 16);
+    boot[200] = 0x5A;
     sim.Controllers().ClearHistory();
 
     EXPECT_TRUE(static_cast<bool>(LogicalDrive::deleteLuns(*drives[0], access(), true, false)));
@@ -186,14 +186,14 @@ TEST_F(Deletion, BootEntriesOfTheDeletedDriveAreCleared) {
     for (const auto& f : frames())
         sets += std::get<0>(f) && std::get<1>(f) == 0x63;
     EXPECT_EQ(1, sets);
-    const std::vector<std::uint8_t>& after = Sim::StoredControllerParameters(0);
+    const std::vector<std::uint8_t>& after = parameters();
     EXPECT_EQ(std::vector<std::uint8_t>(32, 0), std::vector<std::uint8_t>(after.begin() + 156, after.begin() + 188));
     EXPECT_EQ(0x5A, after[200]);
 }
 
 TEST_F(Deletion, CacheSplitBackToDefault) {
     typedef Payload::Layout::_CACHE_CONFIG_STATUS C;
-    std::vector<std::uint8_t>& status = Sim::StoredCacheConfigurationStatus(0);
+    std::vector<std::uint8_t>& status = cacheStatus();
     Payload::Typed<C> s(status.data(), status.size());
     s.set(C::wTotalMemorySize, 1000);
     s.set(C::bMemorySizeShiftFactor, 2);
@@ -203,39 +203,40 @@ TEST_F(Deletion, CacheSplitBackToDefault) {
     Core::OperationReturn result;
     Schema::Array::ResetCachePctsToDefault(array, result);
     EXPECT_TRUE(static_cast<bool>(result));
-    Payload::Typed<C> after(Sim::StoredCacheConfigurationStatus(0).data(), 512);
+    Payload::Typed<C> after(cacheStatus().data(), 512);
     // Default 0/0 becomes 10/90, limited to the 75 % battery-backed share.
     EXPECT_EQ(750u, after.value(C::wWriteCacheSize));
     EXPECT_EQ(250u, after.value(C::wReadCacheSize));
 
-    s.set(C::bDefaultPercentReadCache, 0);
-    s.set(C::bDefaultPercentWriteCache, 100);
+    Payload::Typed<C> again(cacheStatus().data(), 512);
+    again.set(C::bDefaultPercentReadCache, 0);
+    again.set(C::bDefaultPercentWriteCache, 100);
     set(controller, AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, "0");
     Schema::Array::ResetCachePctsToDefault(array, result);
-    Payload::Typed<C> full(Sim::StoredCacheConfigurationStatus(0).data(), 512);
+    Payload::Typed<C> full(cacheStatus().data(), 512);
     EXPECT_EQ(1000u, full.value(C::wWriteCacheSize));
     EXPECT_EQ(0u, full.value(C::wReadCacheSize));
 }
 
 TEST_F(Deletion, ControllerSweepReportsAFailedArray) {
     addCacheDrive("0");
-    Sim::StoredConfiguration(0, 2)[10] = 1;
+    configuration(2)[10] = 1;
     // The controller refuses to change logical drive 1's configuration.
-    sim.Controllers().RegisterBmic(true, 0x51, [](Sim::Request& r, Sim::Answer& a) {
+    Sim::Handler set = sim.Controllers().BmicHandler(true, 0x51);
+    sim.Controllers().RegisterBmic(true, 0x51, [set](Sim::Request& r, Sim::Answer& a) {
         if (r.frame.unit == 1) {
             Sim::CheckCondition(a, 0x05, 0x24, 0x00);
             return;
         }
-        Sim::StoredConfiguration(r.controllerIndex, r.frame.unit).assign(r.command.data, r.command.data + r.command.dataLength);
-        Sim::Good(a, r.command.dataLength);
+        set(r, a);
     });
     sim.Controllers().ClearHistory();
 
     Core::OperationReturn result = deleteIn(controller);
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS));
     // The other arrays were still tried: the cache logical drive went.
-    EXPECT_EQ(0, Sim::StoredConfiguration(0, 2)[10]);
-    EXPECT_EQ(2, Sim::StoredConfiguration(0, 1)[10]);
+    EXPECT_EQ(0, configuration(2)[10]);
+    EXPECT_EQ(2, configuration(1)[10]);
 }
 
 } // namespace

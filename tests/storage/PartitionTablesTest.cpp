@@ -14,7 +14,7 @@ std::vector<std::uint8_t> block(std::uint32_t size, std::uint8_t fill) { return 
 class PartitionTables : public SchemaSim::Tree {
 protected:
     std::vector<std::uint8_t> stored(unsigned short n, std::uint64_t lba, std::uint32_t size = 512) {
-        return Sim::StoredBlock(0, n, lba, size);
+        return storedBlock(n, lba, size);
     }
     std::vector<std::uint8_t> gptHeader(std::uint64_t alternate, std::uint32_t size = 512) {
         std::vector<std::uint8_t> b = block(size, 0x5C);
@@ -39,7 +39,7 @@ TEST_F(PartitionTables, MasterBootRecordMarkAndRestore) {
     std::vector<std::uint8_t> mbr = block(512, 0x11);
     mbr[510] = 0x55;
     mbr[511] = 0xAA;
-    Sim::StoreBlock(0, 0, 0, mbr);
+    storeBlock(0, 0, mbr);
     EXPECT_TRUE(LogicalDrive::HasMBR(ld(0)));
     LogicalDrive::DeleteMBR(ld(0));
     EXPECT_FALSE(LogicalDrive::HasMBR(ld(0)));
@@ -52,7 +52,7 @@ TEST_F(PartitionTables, MasterBootRecordMarkAndRestore) {
 
     // Not marked: restore writes nothing.
     std::vector<std::uint8_t> other = block(512, 0x22);
-    Sim::StoreBlock(0, 1, 0, other);
+    storeBlock(1, 0, other);
     sim.Controllers().ClearHistory();
     LogicalDrive::RestoreMBR(ld(1));
     EXPECT_EQ(1u, sim.Controllers().History().size());
@@ -65,11 +65,11 @@ TEST_F(PartitionTables, FourKiBlocksUseTheirLastBytes) {
     std::vector<std::uint8_t> mbr = block(4096, 0);
     mbr[510] = 0x55;
     mbr[511] = 0xAA;
-    Sim::StoreBlock(0, 1, 0, mbr);
+    storeBlock(1, 0, mbr);
     EXPECT_FALSE(LogicalDrive::HasMBR(ld(1)));
     mbr[4094] = 0x55;
     mbr[4095] = 0xAA;
-    Sim::StoreBlock(0, 1, 0, mbr);
+    storeBlock(1, 0, mbr);
     EXPECT_TRUE(LogicalDrive::HasMBR(ld(1)));
     LogicalDrive::DeleteMBR(ld(1));
     EXPECT_EQ(0xDE, stored(1, 0, 4096)[4094]);
@@ -77,8 +77,8 @@ TEST_F(PartitionTables, FourKiBlocksUseTheirLastBytes) {
 }
 
 TEST_F(PartitionTables, DeleteGptMarksBothHeadersOnlyWhenThePrimaryIsThere) {
-    Sim::StoreBlock(0, 0, 1, gptHeader(99999));
-    Sim::StoreBlock(0, 0, 99999, gptHeader(1));
+    storeBlock(0, 1, gptHeader(99999));
+    storeBlock(0, 99999, gptHeader(1));
     LogicalDrive::DeleteGPT(ld(0));
     EXPECT_EQ(0, std::memcmp(stored(0, 1).data(), "DEADDEAD", 8));
     EXPECT_EQ(0, std::memcmp(stored(0, 99999).data(), "DEADDEAD", 8));
@@ -86,14 +86,14 @@ TEST_F(PartitionTables, DeleteGptMarksBothHeadersOnlyWhenThePrimaryIsThere) {
 
     // No primary header: the backup is not looked for.
     std::vector<std::uint8_t> data = block(512, 0x33);
-    Sim::StoreBlock(0, 1, 1, data);
-    Sim::StoreBlock(0, 1, 99999, gptHeader(1));
+    storeBlock(1, 1, data);
+    storeBlock(1, 99999, gptHeader(1));
     LogicalDrive::DeleteGPT(ld(1));
     EXPECT_EQ(data, stored(1, 1));
     EXPECT_EQ(0, std::memcmp(stored(1, 99999).data(), "EFI PART", 8));
 
     // A primary without a backup position changes only block 1.
-    Sim::StoreBlock(0, 1, 1, gptHeader(0));
+    storeBlock(1, 1, gptHeader(0));
     sim.Controllers().ClearHistory();
     LogicalDrive::DeleteGPT(ld(1));
     EXPECT_EQ(2u, sim.Controllers().History().size());
@@ -101,8 +101,8 @@ TEST_F(PartitionTables, DeleteGptMarksBothHeadersOnlyWhenThePrimaryIsThere) {
 }
 
 TEST_F(PartitionTables, ZeroGptTouchesOnlyHeadersInsideTheDrive) {
-    Sim::StoreBlock(0, 0, 1, gptHeader(99999));
-    Sim::StoreBlock(0, 0, 99999, gptHeader(1));
+    storeBlock(0, 1, gptHeader(99999));
+    storeBlock(0, 99999, gptHeader(1));
     EXPECT_TRUE(LogicalDrive::ZeroGPT(array, 0, config(512)));
     EXPECT_EQ(block(512, 0), stored(0, 1));
     EXPECT_EQ(block(512, 0), stored(0, 99999));
@@ -112,14 +112,14 @@ TEST_F(PartitionTables, ZeroGptTouchesOnlyHeadersInsideTheDrive) {
     for (int i = 0; i < 8; ++i)
         data[32 + i] = 0;
     data[32] = 0x10;
-    Sim::StoreBlock(0, 1, 1, data);
-    Sim::StoreBlock(0, 1, 16, block(512, 0x45));
+    storeBlock(1, 1, data);
+    storeBlock(1, 16, block(512, 0x45));
     EXPECT_FALSE(LogicalDrive::ZeroGPT(array, 1, config(512)));
     EXPECT_EQ(data, stored(1, 1));
     EXPECT_EQ(block(512, 0x45), stored(1, 16));
 
     // A header naming a block beyond the drive: the primary goes, the far block is left.
-    Sim::StoreBlock(0, 1, 1, gptHeader(500000));
+    storeBlock(1, 1, gptHeader(500000));
     EXPECT_FALSE(LogicalDrive::ZeroGPT(array, 1, config(512)));
     EXPECT_EQ(block(512, 0), stored(1, 1));
 
@@ -130,7 +130,7 @@ TEST_F(PartitionTables, ZeroGptTouchesOnlyHeadersInsideTheDrive) {
 }
 
 TEST_F(PartitionTables, ControllerPathZeroAndSignature) {
-    Sim::StoreBlock(0, 1, 0, block(512, 0x66));
+    storeBlock(1, 0, block(512, 0x66));
     LogicalDrive::ZeroMBR(access(), 1, config(512));
     EXPECT_EQ(block(512, 0), stored(1, 0));
 
@@ -146,7 +146,7 @@ TEST_F(PartitionTables, ControllerPathZeroAndSignature) {
     LogicalDrive::SetMBRSignatureIfZero(access(), 1, false, other);
     EXPECT_EQ(signed0, stored(1, 0));
 
-    Sim::StoreBlock(0, 0, 0, block(4096, 0x77));
+    storeBlock(0, 0, block(4096, 0x77));
     LogicalDrive::ZeroMBR(access(), 0, config(4096));
     EXPECT_EQ(block(4096, 0), stored(0, 0, 4096));
 

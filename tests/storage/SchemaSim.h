@@ -3,7 +3,7 @@
 
 // A simulated host with one controller behind a CISS node, an array with
 // logical drives 0 and 1, and the schema tree of root, controller, array
-// and logical drives over it, with the logical drives' blocks kept.
+// and logical drives over it, and what the controller keeps of them.
 
 #include <cstdio>
 #include <string>
@@ -46,7 +46,6 @@ protected:
 
     void SetUp() override {
         CissSim::Test::SetUp();
-        Sim::InstallLogicalDriveStore(sim);
         sim.Controllers().ClearHistory();
 
         root = Schema::ModRoot::Create();
@@ -77,6 +76,26 @@ protected:
         parent->receive(d);
         return d;
     }
+    // What the controller keeps for logical drive n (its number less one), and
+    // its payloads, sized as a set command leaves them.
+    Sim::LogicalDrive& kept(unsigned short n) { return *sim.Model().controllers[0].FindLogicalDrive(n + 1); }
+    std::vector<std::uint8_t> storedBlock(unsigned short n, std::uint64_t lba, std::uint32_t size = 512) {
+        return Sim::StoredBlock(kept(n), lba, size);
+    }
+    void storeBlock(unsigned short n, std::uint64_t lba, const std::vector<std::uint8_t>& bytes) {
+        Sim::StoreBlock(kept(n), lba, bytes);
+    }
+    static std::vector<std::uint8_t>& sized(std::vector<std::uint8_t>& payload, std::size_t size) {
+        payload.resize(size, 0);
+        return payload;
+    }
+    std::vector<std::uint8_t>& configuration(unsigned short n) {
+        return sized(kept(n).configuration, Sim::kLogicalDriveConfigurationBytes);
+    }
+    std::vector<std::uint8_t>& parameters() {
+        return sized(sim.Model().controllers[0].parameters, Sim::kControllerParameterBytes);
+    }
+    std::vector<std::uint8_t>& cacheStatus() { return sized(sim.Model().controllers[0].cacheStatus, Sim::kCacheStatusBytes); }
     Schema::LogicalDrive& ld(unsigned short n) { return *dynamic_cast<Schema::LogicalDrive*>(drives[n].get()); }
     BMICDevice& access() { return *dynamic_cast<BMICDevice*>(controller.get()); }
 

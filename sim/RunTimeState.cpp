@@ -1,0 +1,308 @@
+#include "sim/RunTimeState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <utility>
+
+namespace Sim {
+
+using nlohmann::json;
+
+namespace {
+
+// The longest firmware texts a scenario gives.
+const std::size_t kControllerFirmware = 32;
+const std::size_t kDeviceFirmware = 8;
+
+bool Fail(std::string& error, const std::string& where, const std::string& why) {
+    error = where + ": " + why;
+    return false;
+}
+
+// An object whose keys are all among `known`.
+bool ObjectOf(const json& j, std::initializer_list<const char*> known, const std::string& where, std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+            return Fail(error, where, "has no member \"" + it.key() + "\"");
+    return true;
+}
+
+bool ReadText(const json& j, std::size_t longest, const std::string& where, std::string& out, std::string& error) {
+    if (!j.is_string() || j.get_ref<const std::string&>().size() > longest)
+        return Fail(error, where, "must be a text of at most " + std::to_string(longest) + " characters");
+    out = j.get<std::string>();
+    return true;
+}
+
+// Hexadecimal text of `fewest` to `most` bytes, or of none when `orNone`.
+bool ReadHex(const json& j, std::size_t fewest, std::size_t most, bool orNone, const std::string& where,
+             std::vector<std::uint8_t>& out, std::string& error) {
+    std::string range = fewest == most ? std::to_string(most) : std::to_string(fewest) + " to " + std::to_string(most);
+    std::string what = "must be pairs of hexadecimal digits holding " + range + " bytes" + (orNone ? " or none" : "");
+    if (!j.is_string()) return Fail(error, where, what);
+    const std::string& t = j.get_ref<const std::string&>();
+    const std::size_t bytes = t.size() / 2;
+    if (t.size() % 2 != 0 || (bytes == 0 && !orNone) || (bytes != 0 && (bytes < fewest || bytes > most)) ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return Fail(error, where, what);
+    out.resize(bytes);
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(std::stoul(t.substr(2 * i, 2), nullptr, 16));
+    return true;
+}
+
+// A decimal number of at most 20 digits without leading zeros, within 64 bits.
+bool ReadDecimal(const std::string& key, std::uint64_t& out) {
+    if (key.empty() || key.size() > 20 || (key.size() > 1 && key[0] == '0')) return false;
+    out = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (out > (UINT64_MAX - digit) / 10) return false;
+        out = out * 10 + digit;
+    }
+    return true;
+}
+
+// Written blocks by LBA; blocks of zeros are not kept.
+bool ReadBlocks(const json& j, std::size_t fewest, std::size_t most, const std::string& where,
+                std::map<std::uint64_t, std::vector<std::uint8_t>>& out, std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    if (j.size() > kMaxStoredBlocks)
+        return Fail(error, where, "holds more than " + std::to_string(kMaxStoredBlocks) + " blocks");
+    std::map<std::uint64_t, std::vector<std::uint8_t>> blocks;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::uint64_t lba = 0;
+        if (!ReadDecimal(it.key(), lba)) return Fail(error, where, "\"" + it.key() + "\" is no LBA");
+        std::vector<std::uint8_t> block;
+        if (!ReadHex(*it, fewest, most, false, where + "." + it.key(), block, error)) return false;
+        KeepBlock(blocks, lba, std::move(block));
+    }
+    out = std::move(blocks);
+    return true;
+}
+
+json BlocksToJson(const std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks) {
+    json out = json::object();
+    for (const auto& b : blocks) out[std::to_string(b.first)] = HexText(b.second);
+    return out;
+}
+
+std::string EnclosureKey(const Enclosure& e) { return e.port + ":" + std::to_string(e.box); }
+
+Enclosure* FindEnclosure(Controller& c, const std::string& key) {
+    for (Enclosure& e : c.enclosures)
+        if (EnclosureKey(e) == key) return &e;
+    return nullptr;
+}
+
+bool ReadEncryption(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!ObjectOf(j, {"enabled", "state"}, where, error)) return false;
+    auto enabled = j.find("enabled");
+    auto state = j.find("state");
+    if (enabled == j.end() || !enabled->is_boolean()) return Fail(error, where + ".enabled", "must be true or false");
+    if (state == j.end() || !state->is_number_unsigned() || state->get<std::uint64_t>() > 255)
+        return Fail(error, where + ".state", "must be a number from 0 to 255");
+    c.encryption.enabled = enabled->get<bool>();
+    c.encryption.state = static_cast<std::uint8_t>(state->get<std::uint64_t>());
+    return true;
+}
+
+bool ReadEnclosures(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        Enclosure* e = FindEnclosure(c, it.key());
+        if (!e) return Fail(error, at, "the controller has no enclosure " + it.key());
+        if (!ObjectOf(*it, {"firmware"}, at, error)) return false;
+        auto firmware = it->find("firmware");
+        if (firmware != it->end() && !ReadText(*firmware, kDeviceFirmware, at + ".firmware", e->firmware, error))
+            return false;
+    }
+    return true;
+}
+
+bool ReadDrives(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (PhysicalDrive& d : c.drives) d.media.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        PhysicalDrive* d = c.FindDrive(it.key());
+        if (!d) return Fail(error, at, "the controller has no drive " + it.key());
+        if (!ObjectOf(*it, {"firmware", "media"}, at, error)) return false;
+        auto firmware = it->find("firmware");
+        if (firmware != it->end() && !ReadText(*firmware, kDeviceFirmware, at + ".firmware", d->firmware, error))
+            return false;
+        auto media = it->find("media");
+        const std::size_t size = d->MediaBlockBytes();
+        if (media != it->end() && !ReadBlocks(*media, size, size, at + ".media", d->media, error)) return false;
+    }
+    return true;
+}
+
+bool ReadLogicalDrives(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (Array& a : c.arrays)
+        for (LogicalDrive& ld : a.logicalDrives) {
+            ld.written.clear();
+            ld.configuration.clear();
+        }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        std::uint64_t number = 0;
+        LogicalDrive* ld = ReadDecimal(it.key(), number) && number <= 65535 ? c.FindLogicalDrive(static_cast<int>(number))
+                                                                            : nullptr;
+        if (!ld) return Fail(error, at, "the controller has no logical drive " + it.key());
+        if (!ObjectOf(*it, {"configuration", "blocks"}, at, error)) return false;
+        auto configuration = it->find("configuration");
+        if (configuration != it->end() &&
+            !ReadHex(*configuration, kLogicalDriveConfigurationBytes, kLogicalDriveConfigurationBytes, true,
+                     at + ".configuration", ld->configuration, error))
+            return false;
+        auto blocks = it->find("blocks");
+        if (blocks != it->end() &&
+            !ReadBlocks(*blocks, kMinLogicalBlockBytes, kMaxLogicalBlockBytes, at + ".blocks", ld->written, error))
+            return false;
+    }
+    return true;
+}
+
+struct Member {
+    const char* name;
+    void (*write)(const Controller&, json&);
+    bool (*read)(const json&, Controller&, const std::string& where, std::string& error);
+};
+
+const Member kMembers[] = {
+    {"firmware", [](const Controller& c, json& j) { j = c.firmware; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadText(j, kControllerFirmware, where, c.firmware, error);
+     }},
+    {"encryption", [](const Controller& c, json& j) { j = {{"enabled", c.encryption.enabled}, {"state", c.encryption.state}}; },
+     ReadEncryption},
+    {"parameters", [](const Controller& c, json& j) { j = HexText(c.parameters); },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadHex(j, kControllerParameterBytes, kControllerParameterBytes, true, where, c.parameters, error);
+     }},
+    {"cacheStatus", [](const Controller& c, json& j) { j = HexText(c.cacheStatus); },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadHex(j, kCacheStatusBytes, kCacheStatusBytes, true, where, c.cacheStatus, error);
+     }},
+    {"enclosures",
+     [](const Controller& c, json& j) {
+         j = json::object();
+         for (const Enclosure& e : c.enclosures) j[EnclosureKey(e)] = {{"firmware", e.firmware}};
+     },
+     ReadEnclosures},
+    {"drives",
+     [](const Controller& c, json& j) {
+         j = json::object();
+         for (const PhysicalDrive& d : c.drives) {
+             json& o = j[d.Location()];
+             o["firmware"] = d.firmware;
+             if (!d.media.empty()) o["media"] = BlocksToJson(d.media);
+         }
+     },
+     ReadDrives},
+    {"logicalDrives",
+     [](const Controller& c, json& j) {
+         j = json::object();
+         for (const Array& a : c.arrays)
+             for (const LogicalDrive& ld : a.logicalDrives) {
+                 if (ld.written.empty() && ld.configuration.empty()) continue;
+                 json& o = j[std::to_string(ld.number)];
+                 if (!ld.configuration.empty()) o["configuration"] = HexText(ld.configuration);
+                 if (!ld.written.empty()) o["blocks"] = BlocksToJson(ld.written);
+             }
+     },
+     ReadLogicalDrives},
+};
+
+// Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.
+bool CheckBlocks(const std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::size_t fewest,
+                 std::size_t most, std::uint64_t capacity, const std::string& what, std::string& error) {
+    if (blocks.size() > kMaxStoredBlocks)
+        return Fail(error, what, "more than " + std::to_string(kMaxStoredBlocks) + " blocks are stored");
+    for (const auto& b : blocks) {
+        if (b.first >= capacity)
+            return Fail(error, what, "LBA " + std::to_string(b.first) + " is beyond its " + std::to_string(capacity) +
+                                         " blocks");
+        if (b.second.size() < fewest || b.second.size() > most)
+            return Fail(error, what, "the block at LBA " + std::to_string(b.first) + " holds " +
+                                         std::to_string(b.second.size()) + " bytes");
+    }
+    return true;
+}
+
+bool CheckPayload(const std::vector<std::uint8_t>& payload, std::size_t size, const std::string& what,
+                  std::string& error) {
+    if (payload.empty() || payload.size() == size) return true;
+    return Fail(error, what, "holds " + std::to_string(payload.size()) + " bytes, not " + std::to_string(size));
+}
+
+} // namespace
+
+std::string HexText(const std::vector<std::uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+void DropIfZero(std::vector<std::uint8_t>& bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) bytes.clear();
+}
+
+void KeepBlock(std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::uint64_t lba,
+               std::vector<std::uint8_t> bytes) {
+    DropIfZero(bytes);
+    if (bytes.empty()) blocks.erase(lba);
+    else blocks[lba] = std::move(bytes);
+}
+
+const std::vector<std::string>& RunTimeMemberNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Member& m : kMembers) n.push_back(m.name);
+        return n;
+    }();
+    return names;
+}
+
+void RunTimeToJson(const Controller& c, json& out) {
+    for (const Member& m : kMembers) m.write(c, out[m.name]);
+}
+
+bool RunTimeFromJson(const json& j, Controller& c, std::string& error) {
+    for (const Member& m : kMembers) {
+        auto it = j.find(m.name);
+        if (it != j.end() && !m.read(*it, c, m.name, error)) return false;
+    }
+    return true;
+}
+
+bool CheckRunTime(const Controller& c, std::string& error) {
+    if (!CheckPayload(c.parameters, kControllerParameterBytes, "the parameter block", error) ||
+        !CheckPayload(c.cacheStatus, kCacheStatusBytes, "the cache configuration status", error))
+        return false;
+    for (const PhysicalDrive& d : c.drives)
+        if (!CheckBlocks(d.media, d.MediaBlockBytes(), d.MediaBlockBytes(), d.blocks, "drive " + d.Location() + " media",
+                         error))
+            return false;
+    for (const Array& a : c.arrays)
+        for (const LogicalDrive& ld : a.logicalDrives) {
+            const std::string name = "logical drive " + std::to_string(ld.number);
+            if (!CheckPayload(ld.configuration, kLogicalDriveConfigurationBytes, name + " configuration", error) ||
+                !CheckBlocks(ld.written, kMinLogicalBlockBytes, kMaxLogicalBlockBytes, ld.blocks, name + " blocks",
+                             error))
+                return false;
+        }
+    return true;
+}
+
+} // namespace Sim

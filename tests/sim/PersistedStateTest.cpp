@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "sim/Host.h"
+#include "sim/RunTimeState.h"
+#include "tests/sim/StateFixture.h"
+#include "tests/sim/TargetFixture.h"
+
+namespace {
+
+using SimTest::ExpectSense;
+using SimTest::FileSizeLimit;
+using SimTest::ModelText;
+using SimTest::RunOn;
+using SimTest::Slurp;
+using SimTest::Spit;
+using SimTest::StateOf;
+using SimTest::TempDir;
+
+const Sim::Lun kController{};
+const Sim::Lun kDrive = Sim::IndexLun(0);
+const Sim::Lun kLogical = Sim::LogicalDriveLun(0);
+const Sim::Lun kLarge = Sim::LogicalDriveLun(1);
+const Sim::Lun kHighUnit = Sim::LogicalDriveLun(256);   // logical drive 257
+
+std::vector<std::uint8_t> Frame(bool write, std::uint8_t opcode, std::uint16_t unit, std::uint32_t address,
+                                std::uint16_t length) {
+    Sim::BmicFrame f;
+    f.write = write;
+    f.opcode = opcode;
+    f.unit = unit;
+    f.address = address;
+    f.length = length;
+    return f.Encode();
+}
+
+std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> p(size);
+    for (std::size_t i = 0; i < size; ++i) p[i] = static_cast<std::uint8_t>(seed + i * 7 + 1);
+    return p;
+}
+
+// A write command and the read that gives its bytes back.
+struct Write {
+    const char* name;
+    Sim::Lun lun;
+    std::vector<std::uint8_t> write;
+    std::vector<std::uint8_t> read;
+    std::size_t bytes;
+};
+
+const std::vector<Write>& Writes() {
+    static const std::vector<Write> writes = {
+        {"set logical drive configuration (51h)", kController, Frame(true, 0x51, 0, 0, 0), Frame(false, 0x50, 0, 0, 0),
+         Sim::kLogicalDriveConfigurationBytes},
+        {"set controller parameters (63h)", kController, Frame(true, 0x63, 0, 0, 0), Frame(false, 0x64, 0, 0, 0),
+         Sim::kControllerParameterBytes},
+        {"set cache configuration status (C0h)", kController, Frame(true, 0xC0, 0, 0, 0), Frame(false, 0xC1, 0, 0, 0),
+         Sim::kCacheStatusBytes},
+        {"WRITE(10) to a logical drive", kLogical, {0x2A, 0, 0, 0, 0, 5, 0, 0, 2, 0}, {0x28, 0, 0, 0, 0, 5, 0, 0, 2, 0},
+         1024},
+        {"WRITE(16) to logical drive 257", kHighUnit, {0x8A, 0, 0, 0, 0, 0, 0, 0, 0, 99, 0, 0, 0, 1, 0, 0},
+         {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 99, 0, 0, 0, 1, 0, 0}, 512},
+        {"write logical drive (30h)", kController, Frame(true, 0x30, 1, 7, 1), Frame(false, 0x20, 1, 7, 1), 4096},
+        {"WRITE(10) to a drive", kDrive, {0x2A, 0, 0, 0, 0, 3, 0, 0, 1, 0}, {0x28, 0, 0, 0, 0, 3, 0, 0, 1, 0}, 512},
+    };
+    return writes;
+}
+
+void WriteIt(Sim::Host& sim, const Write& w, std::uint8_t seed) {
+    std::vector<std::uint8_t> data = Pattern(w.bytes, seed);
+    Sim::Answer a = RunOn(sim, w.lun, w.write, data, Sim::Direction::Out);
+    ASSERT_EQ(a.scsiStatus, Sim::kStatusGood);
+    EXPECT_EQ(a.transferred, w.bytes);
+}
+
+std::vector<std::uint8_t> ReadIt(Sim::Host& sim, const Write& w) {
+    std::vector<std::uint8_t> data(w.bytes, 0xEE);
+    Sim::Answer a = RunOn(sim, w.lun, w.read, data);
+    EXPECT_EQ(a.scsiStatus, Sim::kStatusGood);
+    return data;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A first host attached to the state file at `path` makes a change and is
+// gone; `next` attaches to the same file and holds the model it left.
+void SeenByTheNextHost(const std::string& path, const std::function<void(Sim::Host&)>& make, Sim::Host& next) {
+    std::string error, made;
+    {
+        Sim::Host first(SimTest::TargetScenario());
+        ASSERT_TRUE(first.AttachState(path, error)) << error;
+        make(first);
+        made = ModelText(first);
+    }
+    ASSERT_TRUE(next.AttachState(path, error)) << error;
+    EXPECT_EQ(ModelText(next), made);
+}
+
+TEST(SimPersistedState, EveryWriteCommandIsSeenByTheNextHost) {
+    for (const Write& w : Writes()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        Sim::Host next(SimTest::TargetScenario());
+        SeenByTheNextHost(path, [&](Sim::Host& first) { WriteIt(first, w, 0x30); }, next);
+        const std::string saved = Slurp(path);
+        const ino_t inode = Inode(path);
+        EXPECT_EQ(ReadIt(next, w), Pattern(w.bytes, 0x30));
+        // A read saves nothing.
+        EXPECT_EQ(Slurp(path), saved);
+        EXPECT_EQ(Inode(path), inode);
+    }
+}
+
+TEST(SimPersistedState, EveryModelChangeIsSeenByTheNextHost) {
+    struct Change {
+        const char* name;
+        std::function<void(Sim::Controller&)> make;
+        std::function<void(const Sim::Controller&)> check;
+    };
+    auto arrayB = [](Sim::Controller& c, bool caching) {
+        Sim::Array b;
+        b.id = "B";
+        b.drives = {"1I:1:1", "1I:1:2"};
+        b.caching = caching;
+        Sim::LogicalDrive ld;
+        ld.number = 3;
+        ld.raid = "1";
+        ld.blocks = 500;
+        b.logicalDrives.push_back(ld);
+        c.arrays.push_back(b);
+    };
+    const Change changes[] = {
+        {"an array created", [&](Sim::Controller& c) { arrayB(c, false); },
+         [](const Sim::Controller& c) {
+             ASSERT_NE(c.FindLogicalDrive(3), nullptr);
+             EXPECT_EQ(c.FindLogicalDrive(3)->blocks, 500u);
+             EXPECT_EQ(c.arrays.at(1).drives, (std::vector<std::string>{"1I:1:1", "1I:1:2"}));
+         }},
+        {"an SSD caching link",
+         [&](Sim::Controller& c) {
+             arrayB(c, true);
+             c.FindLogicalDrive(1)->cachedBy = 3;
+         },
+         [](const Sim::Controller& c) {
+             EXPECT_TRUE(c.arrays.at(1).caching);
+             EXPECT_EQ(c.FindLogicalDrive(1)->cachedBy, 3);
+         }},
+        {"firmware versions",
+         [](Sim::Controller& c) {
+             c.firmware = "9.10";
+             c.FindDrive("1I:1:2")->firmware = "B7";
+             c.enclosures[0].firmware = "2.00";
+         },
+         [](const Sim::Controller& c) {
+             EXPECT_EQ(c.firmware, "9.10");
+             EXPECT_EQ(c.FindDrive("1I:1:2")->firmware, "B7");
+             EXPECT_EQ(c.FindDrive("1I:1:1")->firmware, "A1");
+             EXPECT_EQ(c.enclosures[0].firmware, "2.00");
+         }},
+        {"encryption",
+         [](Sim::Controller& c) {
+             c.encryption.enabled = true;
+             c.encryption.state = 3;
+         },
+         [](const Sim::Controller& c) {
+             EXPECT_TRUE(c.encryption.enabled);
+             EXPECT_EQ(c.encryption.state, 3);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        Sim::Host next(SimTest::TargetScenario());
+        SeenByTheNextHost(
+            path,
+            [&](Sim::Host& first) {
+                std::string error;
+                ASSERT_TRUE(first.ChangeModel(
+                    [&](Sim::Scenario& s) {
+                        change.make(s.controllers[0]);
+                        return true;
+                    },
+                    error))
+                    << error;
+            },
+            next);
+        change.check(next.Model().controllers[0]);
+    }
+}
+
+// A host attached to a state file that already holds one written block.
+class SimPersistedStateAttached : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.AttachState(path, error)) << error;
+        WriteIt(sim, Writes()[3], 0x10);
+        saved = Slurp(path);
+        modelBefore = ModelText(sim);
+    }
+    void ExpectUnchanged() {
+        EXPECT_EQ(Slurp(path), saved);
+        EXPECT_EQ(ModelText(sim), modelBefore);
+    }
+
+    TempDir dir;
+    std::string path = dir.Path() + "/state.json";
+    Sim::Host sim{SimTest::TargetScenario()};
+    std::string error, saved, modelBefore;
+};
+
+TEST_F(SimPersistedStateAttached, ARefusedWriteChangesNothing) {
+    struct Case {
+        const char* name;
+        Sim::Lun lun;
+        std::vector<std::uint8_t> cdb;
+        std::size_t buffer;
+        std::uint8_t asc;   // of ILLEGAL REQUEST
+    } cases[] = {
+        {"WRITE(16) past a logical drive's end", kLogical, {0x8A, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x20, 0, 0, 0, 1, 0, 0},
+         512, 0x21},
+        {"30h past a logical drive's end", kController, Frame(true, 0x30, 0, 800, 1), 512, 0x21},
+        {"WRITE(10) past a drive's end", kDrive, {0x2A, 0, 0, 0, 0x03, 0xE8, 0, 0, 1, 0}, 512, 0x21},
+        {"a logical block larger than the store keeps", kController, Frame(true, 0x30, 0, 0, 1), 65536, 0x24},
+        {"51h of a unit without a logical drive", kController, Frame(true, 0x51, 9, 0, 0), 1024, 0x25},
+        {"30h of a unit without a logical drive", kController, Frame(true, 0x30, 9, 0, 1), 512, 0x25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> data = Pattern(c.buffer, 0x44);
+        ExpectSense(RunOn(sim, c.lun, c.cdb, data, Sim::Direction::Out), Sim::kSenseIllegalRequest, c.asc, 0x00);
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(SimPersistedStateAttached, AWriteThatCannotBeSavedFailsAndChangesNothing) {
+    for (const Write& w : Writes()) {
+        SCOPED_TRACE(w.name);
+        std::vector<std::uint8_t> data = Pattern(w.bytes, 0x55);
+        Sim::Answer a;
+        {
+            FileSizeLimit limit(16);
+            a = RunOn(sim, w.lun, w.write, data, Sim::Direction::Out);
+        }
+        ExpectSense(a, Sim::kSenseHardwareError, 0x44, 0x00);
+        ExpectUnchanged();
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
+    }
+    // Once the file can be written, the same write goes through.
+    WriteIt(sim, Writes()[0], 0x55);
+    EXPECT_NE(Slurp(path), saved);
+}
+
+TEST_F(SimPersistedStateAttached, AFullBlockStoreTakesNoNewBlock) {
+    ASSERT_TRUE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            Sim::LogicalDrive& ld = *s.controllers[0].FindLogicalDrive(2);
+            for (std::uint64_t lba = 0; lba < Sim::kMaxStoredBlocks; ++lba) ld.written[lba] = Pattern(512, 1);
+            return true;
+        },
+        error))
+        << error;
+    saved = Slurp(path);
+    modelBefore = ModelText(sim);
+    std::vector<std::uint8_t> data = Pattern(512, 0x66);
+    std::vector<std::uint8_t> fresh{0x2A, 0, 0, 0, 0x10, 0, 0, 0, 1, 0};   // LBA 4096
+    ExpectSense(RunOn(sim, kLarge, fresh, data, Sim::Direction::Out), Sim::kSenseHardwareError, 0x44, 0x00);
+    ExpectUnchanged();
+    // A block it holds can still be rewritten.
+    std::vector<std::uint8_t> held{0x2A, 0, 0, 0, 0, 9, 0, 0, 1, 0};
+    EXPECT_EQ(RunOn(sim, kLarge, held, data, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
+    EXPECT_EQ(sim.Model().controllers[0].FindLogicalDrive(2)->written.at(9), data);
+}
+
+TEST(SimPersistedState, TwoHostsInOneProcessShareNothing) {
+    for (const Write& w : Writes()) {
+        SCOPED_TRACE(w.name);
+        Sim::Host one(SimTest::TargetScenario()), other(SimTest::TargetScenario());
+        WriteIt(one, w, 0x70);
+        EXPECT_EQ(ReadIt(one, w), Pattern(w.bytes, 0x70));
+        EXPECT_EQ(ReadIt(other, w), std::vector<std::uint8_t>(w.bytes, 0));
+        // Zeros written over the block leave nothing kept.
+        WriteIt(one, w, 0x70);
+        std::vector<std::uint8_t> zeros(w.bytes, 0);
+        ASSERT_EQ(RunOn(one, w.lun, w.write, zeros, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
+        EXPECT_EQ(ModelText(one), ModelText(other));
+    }
+}
+
+TEST(SimPersistedState, AHostileStateIsRefusedNamingTheMember) {
+    const Sim::Scenario scenario = SimTest::TargetScenario();
+    const std::string block512 = std::string(1024, 'a');
+    std::string tooMany = "{";
+    for (std::size_t lba = 0; lba <= Sim::kMaxStoredBlocks; ++lba)
+        tooMany += (lba ? ", \"" : "\"") + std::to_string(lba) + "\": \"" + block512 + "\"";
+    tooMany += "}";
+    const struct {
+        const char* name;
+        std::string configuration;   // of controller SC1
+        const char* expected;
+    } cases[] = {
+        {"an unknown member", R"("colour": "blue")", "has no member \"colour\""},
+        {"firmware of a wrong type", R"("firmware": 7)", "firmware: must be a text"},
+        {"firmware too long", R"("firmware": ")" + std::string(33, '1') + "\"", "firmware: must be a text"},
+        {"encryption of a wrong type", R"("encryption": {"enabled": "yes", "state": 1})", "encryption.enabled"},
+        {"encryption state too large", R"("encryption": {"enabled": true, "state": 256})", "encryption.state"},
+        {"encryption without its state", R"("encryption": {"enabled": true})", "encryption.state"},
+        {"parameters not hexadecimal", R"("parameters": "zz")", "parameters: must be pairs"},
+        {"parameters of an odd length", R"("parameters": "abc")", "parameters: must be pairs"},
+        {"parameters beyond their size", R"("parameters": ")" + std::string(1026, '0') + "\"", "parameters: must be"},
+        {"cache status short of its size", R"("cacheStatus": "00ff")", "cacheStatus: must be"},
+        {"a logical drive that does not exist", R"("logicalDrives": {"9": {}})", "no logical drive 9"},
+        {"a logical drive number that is no number", R"("logicalDrives": {"-1": {}})", "no logical drive -1"},
+        {"a logical drive of an unknown member", R"("logicalDrives": {"1": {"colour": 1}})", "logicalDrives.1"},
+        {"a configuration beyond its size",
+         R"("logicalDrives": {"1": {"configuration": ")" + std::string(2050, '0') + "\"}}",
+         "logicalDrives.1.configuration"},
+        {"a block beyond the logical drive's capacity",
+         R"("logicalDrives": {"1": {"blocks": {"800": ")" + block512 + "\"}}}", "logical drive 1 blocks: LBA 800"},
+        {"a logical block smaller than 512 bytes", R"("logicalDrives": {"1": {"blocks": {"0": "ab"}}})",
+         "logicalDrives.1.blocks.0"},
+        {"a logical block larger than the store keeps",
+         R"("logicalDrives": {"1": {"blocks": {"0": ")" + std::string(65538, 'a') + "\"}}}",
+         "logicalDrives.1.blocks.0"},
+        {"an LBA that is no number", R"("logicalDrives": {"1": {"blocks": {"x1": ")" + block512 + "\"}}}", "x1"},
+        {"an LBA beyond 64 bits",
+         R"("logicalDrives": {"1": {"blocks": {"18446744073709551616": ")" + block512 + "\"}}}",
+         "18446744073709551616"},
+        {"blocks of a wrong type", R"("logicalDrives": {"1": {"blocks": ["00"]}})", "logicalDrives.1.blocks"},
+        {"a drive that does not exist", R"("drives": {"9I:9:9": {}})", "no drive 9I:9:9"},
+        {"a drive block of another size", R"("drives": {"1I:1:1": {"media": {"0": ")" + block512 + block512 + "\"}}}",
+         "drives.1I:1:1.media.0"},
+        {"a drive block beyond its capacity", R"("drives": {"1I:1:1": {"media": {"1000": ")" + block512 + "\"}}}",
+         "drive 1I:1:1 media: LBA 1000"},
+        {"more blocks than a drive keeps", R"("drives": {"1I:1:3": {"media": )" + tooMany + "}}",
+         "drives.1I:1:3.media: holds more than 1024 blocks"},
+        {"drive firmware of a wrong type", R"("drives": {"1I:1:1": {"firmware": ["A1"]}})", "drives.1I:1:1.firmware"},
+        {"an enclosure that does not exist", R"("enclosures": {"2E:1": {"firmware": "1.00"}})", "no enclosure 2E:1"},
+        {"enclosure firmware too long", R"("enclosures": {"1I:1": {"firmware": "123456789"}})",
+         "enclosures.1I:1.firmware"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        const std::string text = StateOf(scenario, R"("controllers": {"SC1": {)" + c.configuration + "}}");
+        Spit(path, text);
+        Sim::Host sim(scenario);
+        const std::string modelBefore = ModelText(sim);
+        std::string error;
+        EXPECT_FALSE(sim.AttachState(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("controller SC1"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(ModelText(sim), modelBefore);
+        EXPECT_EQ(Slurp(path), text);
+    }
+}
+
+} // namespace
