@@ -104,6 +104,9 @@ int SCLCommandExecutor::_BeginExecuteCommand() {
     storUtils = Common::shared_ptr<StorageUTILS>(new StorageUTILS(printer, false));
     const std::string command = withoutLeadingBlanks(CLI_HELPERS::ReplaceSynonyms(gCurrentCommArea.command));
     CError::m_nErrorCode = 0;
+    // The run's exit-on-error setting ("-exitonerror", or a set command of
+    // an earlier line) decides whether an error of this line ends the run.
+    CError::m_shouldExitOnError = _enableExitOnError;
     const bool exitRequest = command == "exit" || command == "quit";
     if (!command.empty() && !exitRequest) {
         StorageCLI engine(printer, storUtils.get());
