@@ -1,25 +1,78 @@
 #include "browsing/SALDeviceManager.h"
 
+#include "browsing/SALGlobals.h"
+#include "common/ControllerSupport.h"
+#include "common/Logger.h"
+#include "common/ReenumeratePredicates.h"
+#include "core/DeviceOperation.h"
+#include "foundation/host/Clock.h"
+#include "storage/registration/StorageModOperationNames.h"
+#include "storage/schema/ModRoot.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace VEKSAL_PRIVATE {
 
 namespace {
 
-bool isMaster(const Core::Device& device) {
-    const std::string type = device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
-    return type == Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER ||
-           type == Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA;
+namespace MR = Interface::StorageMod::ModRoot;
+namespace ZD = Interface::ZELTMod::Device;
+
+const char* const kMasterTypes[] = {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                    Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA};
+
+bool isMasterType(const Common::shared_ptr<Core::Device>& device) {
+    const std::string type = device->getValueFor(ZD::ATTR_NAME_TYPE);
+    for (const char* master : kMasterTypes)
+        if (type == master)
+            return true;
+    return false;
+}
+
+std::time_t now() { return Common::Host::clock().Now(); }
+
+// Performs the root's operation with one plain argument, when it is offered.
+void performWith(const Common::shared_ptr<Core::Device>& device, const char* operationName, const char* name,
+                 const char* value) {
+    if (!device.get() || !device->hasOperation(operationName))
+        return;
+    Common::shared_ptr<Core::DeviceOperation> operation = device->getOperation(operationName);
+    if (!operation.get())
+        return;
+    operation->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+    device->perform(operation);
 }
 
 } // namespace
 
-_SALDeviceManager::_SALDeviceManager() {}
+std::time_t gLastRescanTime = 0;
+Common::map<std::string, long> gMasterDeviceRefreshTimeTable;
+
+_SALDeviceManager::_SALDeviceManager() : m_refreshBeforeNextOperation(false), m_disableDiscoveryBusScans(false) {}
 
 _SALDeviceManager::~_SALDeviceManager() {}
 
+void _SALDeviceManager::Init(bool disableDiscoveryBusScans) {
+    m_disableDiscoveryBusScans = disableDiscoveryBusScans;
+    // The storage schema's root kind is the root of the process.
+    Core::DeviceFactory::SetRootCreator(&Schema::ModRoot::Create);
+    m_root = Core::DeviceFactory().pRoot()->clone();
+    m_root->Refresh();
+    RegisterDevice(m_root->getValueFor(ZD::ATTR_NAME_UNIQUE_ID), m_root);
+    if (SALGlobals.m_offline) {
+        VEKCOMMON::Logger::Log(0, "SAL: Enable offline operations");
+        performWith(m_root, MR::OPERATION_WRITE_SET_CAPABILITY_MASK, MR::ATTR_NAME_CAPABILITY_MASK_OFFLINE,
+                    MR::ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE);
+    }
+    VEKCOMMON::Logger::Log(0, "SAL: Register supported controllers");
+    VEKCOMMON::EnableSupportedControllers(m_root);
+    VEKCOMMON::EnableCommandCache(m_root);
+    RescanTopLevelDevices();
+}
+
 void _SALDeviceManager::RegisterDevice(const std::string& id, Common::shared_ptr<Core::Device> device) {
-    m_masterIds[id] = GetMasterDevice(device)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
+    Common::shared_ptr<Core::Device> master = GetMasterDevice(device);
+    m_masterIds[id] = master->getValueFor(ZD::ATTR_NAME_UNIQUE_ID);
     m_devices[id] = device;
 }
 
@@ -39,10 +92,10 @@ Common::shared_ptr<Core::Device> _SALDeviceManager::GetDevicePtr(const std::stri
 }
 
 Common::shared_ptr<Core::Device> _SALDeviceManager::GetMasterDevice(Common::shared_ptr<Core::Device> device) {
-    for (Common::shared_ptr<Core::Device> current = device;; current = current->pParent()) {
-        if (isMaster(*current))
-            return current;
-        if (!current->hasParent())
+    for (Common::shared_ptr<Core::Device> at = device;; at = at->pParent()) {
+        if (isMasterType(at))
+            return at;
+        if (!at->hasParent())
             return device;
     }
 }
@@ -50,6 +103,41 @@ Common::shared_ptr<Core::Device> _SALDeviceManager::GetMasterDevice(Common::shar
 std::string _SALDeviceManager::GetMasterDevice(const std::string& id) {
     Common::map<std::string, std::string>::iterator master = m_masterIds.find(id);
     return master != m_masterIds.end() ? master->second : std::string();
+}
+
+bool _SALDeviceManager::rescanDue() const { return now() - gLastRescanTime > 2; }
+
+void _SALDeviceManager::reenumerateTopLevel() {
+    if (!m_disableDiscoveryBusScans)
+        BusRescanControl(false);
+    m_root->Reenumerate(VEKCOMMON::TopLevelReenumeratePredicateWithCallback(m_root, &_RegisterDeviceCallback));
+    BusRescanControl(true);
+    gLastRescanTime = now();
+}
+
+void _SALDeviceManager::RescanTopLevelDevices() {
+    VEKCOMMON::Logger::Log(0, "SAL: Reenumerate top level devices");
+    if (rescanDue())
+        reenumerateTopLevel();
+}
+
+void _SALDeviceManager::Rescan() {
+    if (!rescanDue())
+        return;
+    VEKCOMMON::ClearCommandCache(m_root);
+    VEKCOMMON::Logger::Log(0, "SAL: Reenumerate top level devices");
+    reenumerateTopLevel();
+}
+
+void _SALDeviceManager::BusRescanControl(bool enable) {
+    const char* value = !enable                    ? MR::ATTR_VALUE_BUS_RESCAN_TYPE_ALL_DISABLED
+                        : m_disableDiscoveryBusScans ? MR::ATTR_VALUE_BUS_RESCAN_TYPE_DISCOVERY_DISABLED
+                                                     : MR::ATTR_VALUE_BUS_RESCAN_TYPE_ALL_ENABLED;
+    performWith(m_root, MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::ATTR_NAME_BUS_RESCAN_TYPE, value);
+}
+
+void _RegisterDeviceCallback(Common::shared_ptr<Core::Device> device) {
+    SALGlobals.m_deviceManager.RegisterDevice(device->getValueFor(ZD::ATTR_NAME_UNIQUE_ID), device);
 }
 
 } // namespace VEKSAL_PRIVATE

@@ -1,13 +1,28 @@
 #include "core/SecretAttributes.h"
 
 #include "foundation/Containers.h"
+#include "foundation/Conversion.h"
 
 namespace Core {
 
 namespace {
 
-// Names of secret attributes known to the core itself.
-const char* const kSecretAttributeNames[] = {nullptr};
+// Every name whose value is a secret: the console's parameter keywords and
+// the attribute names the operations carry them in.
+const char* const kSecretAttributeNames[] = {
+    "password",
+    "spassword",
+    "curpassword",
+    "ctrlpassword",
+    "masterkey",
+    "answer",
+    "question",
+    "ATTR_NAME_CURRENT_PASSWORD",
+    "ATTR_NAME_NEW_PASSWORD",
+    "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD",
+    "ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION",
+    "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER",
+    nullptr};
 
 Common::list<std::string>& secretNames() {
     static Common::list<std::string>* names = [] {
@@ -36,6 +51,39 @@ void AddSecretAttributeName(const std::string& name) {
 
 std::string loggableValue(const std::string& name, const std::string& text) {
     return isSecretAttributeName(name) ? std::string(SECRET_VALUE_MASK) : text;
+}
+
+bool isSecretParameter(const std::string& word) {
+    return isSecretAttributeName(Common::LowerCase(word.substr(0, word.find('='))));
+}
+
+std::string loggableParameter(const std::string& word) {
+    const std::string::size_type equals = word.find('=');
+    if (equals == std::string::npos || !isSecretParameter(word))
+        return word;
+    return word.substr(0, equals + 1) + SECRET_VALUE_MASK;
+}
+
+std::string loggableCommandLine(const std::string& line) {
+    // Words end at blanks outside double quotes, so a quoted secret with
+    // blanks in it is masked as a whole.
+    std::string result;
+    std::string word;
+    bool quoted = false;
+    for (std::string::size_type i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size();
+        if (!end && (quoted || line[i] != ' ')) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            word += line[i];
+            continue;
+        }
+        result += loggableParameter(word);
+        if (!end)
+            result += ' ';
+        word.clear();
+    }
+    return result;
 }
 
 } // namespace Core

@@ -1,8 +1,9 @@
 #ifndef VEK_CORE_SECRETATTRIBUTES_H
 #define VEK_CORE_SECRETATTRIBUTES_H
 
-// The one set of attribute names whose values are secrets (passwords, keys,
-// recovery answers). Logs show such values masked.
+// The one set of names whose values are secrets (passwords, keys, recovery
+// questions and answers): attribute names and the console's parameter
+// keywords. Logs, dumps and echoed command lines show such values masked.
 
 #include <string>
 
@@ -16,6 +17,14 @@ bool isSecretAttributeName(const std::string& name);
 void AddSecretAttributeName(const std::string& name);
 // The value's text, or the mask when the name is a secret's.
 std::string loggableValue(const std::string& name, const std::string& text);
+
+// A command word name=value whose name, in any case, is a secret's.
+bool isSecretParameter(const std::string& word);
+// The word with the value of a secret parameter masked.
+std::string loggableParameter(const std::string& word);
+// A command line with the value of every secret parameter masked, a
+// double-quoted value (blanks included) as a whole.
+std::string loggableCommandLine(const std::string& line);
 
 } // namespace Core
 

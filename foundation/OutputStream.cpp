@@ -1,6 +1,9 @@
 #include "foundation/OutputStream.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/DebugLogger.h"
 #include "foundation/Paths.h"
@@ -136,10 +139,33 @@ OutputStreamToFile::~OutputStreamToFile() {
     Close();
 }
 
+namespace {
+
+// Never through a link at the name; an existing file is written only when it
+// is a regular file of the effective user with one name, so a link or a file
+// planted by another user is neither followed nor emptied.
+std::FILE* openOwnRegularFile(const char* name, bool append) {
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        status.st_nlink != 1 || (!append && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+} // namespace
+
 void OutputStreamToFile::Open(const char* name, const bool& append) {
     Close();
     if (name)
-        file = std::fopen(name, append ? "ab" : "wb");
+        file = openOwnRegularFile(name, append);
 }
 
 void OutputStreamToFile::Accept(const char* data, const unsigned int& length) {

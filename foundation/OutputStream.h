@@ -67,8 +67,10 @@ private:
 
 class OutputStreamToFile : public OutputStream {
 public:
-    // Opens name for appending ("ab") or truncating ("wb"); a file that
-    // cannot be opened leaves the stream closed.
+    // Opens name for appending or truncating; a file that cannot be opened
+    // leaves the stream closed. A link at the name is never followed, and an
+    // existing file is written only when it is a regular file of the
+    // effective user with a single link.
     OutputStreamToFile(const char* name, const bool& append);
     // The same on the module's log file in the working directory.
     explicit OutputStreamToFile(const bool& append);
@@ -81,6 +83,7 @@ public:
     // Writes and flushes at once; a closed stream swallows the bytes.
     void Accept(const char* data, const unsigned int& length) override;
     void Close();
+    bool isOpen() const { return file != nullptr; }
 
 private:
     std::FILE* file;

@@ -151,6 +151,15 @@ public:
 
     Sim::Clock& SimClock() { return clock_; }
 
+    // Controller resets the driver nodes were asked for, in order: the
+    // controller's index and the reset kind (1 IOP, 2 driver soft, 3 full).
+    struct ControllerReset {
+        int controller;
+        std::uint8_t kind;
+    };
+    void RecordReset(int controller, std::uint8_t kind) { resets_.push_back({controller, kind}); }
+    const std::vector<ControllerReset>& Resets() const { return resets_; }
+
     // --- The seam -------------------------------------------------------
     int Open(const std::string& path, int flags) override;
     int Close(int fd) override;
@@ -228,6 +237,7 @@ private:
     vmk_MgmtUserHandle nextHandle_ = 0x51000001;
     bool rebuilding_ = false;
     std::vector<std::function<void()>> pinned_;
+    std::vector<ControllerReset> resets_;
     bool installed_ = false;
     Core::SysMod::Host::Seam* previous_ = nullptr;
 };

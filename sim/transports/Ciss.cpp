@@ -87,7 +87,8 @@ int RegisterNewDisk(Host&, const IoctlCall& call) {
     return 0;
 }
 
-int ControllerReset(Host&, const IoctlCall& call) {
+// The argument is the address of one byte: the reset kind, 1 to 3.
+int ControllerReset(Host& host, const IoctlCall& call) {
     if (!DriverNode(call)) {
         errno = ENOTTY;
         return -1;
@@ -96,6 +97,12 @@ int ControllerReset(Host&, const IoctlCall& call) {
         errno = EFAULT;
         return -1;
     }
+    const std::uint8_t kind = *static_cast<const std::uint8_t*>(call.arg);
+    if (kind < 1 || kind > 3) {
+        errno = EINVAL;
+        return -1;
+    }
+    host.RecordReset(call.binding.controller, kind);
     return 0;
 }
 

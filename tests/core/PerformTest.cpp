@@ -141,3 +141,20 @@ TEST_F(Perform, ProfilingAddsTheTimeAndLogsEverything) {
     EXPECT_EQ(lines[2].rfind("ATTR_NAME_PERFORM_TIME = ", 0), 0u);
     EXPECT_EQ(lines[4], "");
 }
+
+namespace {
+
+TEST(SecretSet, ConsoleKeysAndAttributeNamesAreMaskedInEchoes) {
+    for (const char* key : {"password", "spassword", "curpassword", "ctrlpassword", "masterkey", "answer",
+                            "question", "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER"})
+        EXPECT_TRUE(Core::isSecretAttributeName(key)) << key;
+    EXPECT_FALSE(Core::isSecretAttributeName("raid"));
+    EXPECT_EQ(Core::loggableParameter("PassWord=abc"), "PassWord=********");
+    EXPECT_EQ(Core::loggableParameter("password"), "password");
+    EXPECT_EQ(Core::loggableParameter("raid=5"), "raid=5");
+    EXPECT_EQ(Core::loggableCommandLine("ctrl slot=1 login password=\"a b c\" spassword=x raid=5"),
+              "ctrl slot=1 login password=******** spassword=******** raid=5");
+    EXPECT_EQ(Core::loggableCommandLine(""), "");
+}
+
+} // namespace

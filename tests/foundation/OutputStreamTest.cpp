@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -220,6 +221,55 @@ TEST(OutputStreamToLog, LogsTextLiterally) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(got.substr(first + 2, got.find('\n') - first - 2), "100% %s %n %d done");
     EXPECT_NE(got.find(long_text + "\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+class FileStreamSafety : public TempDirTest {};
+
+// A file stream writes only a regular file of its own user with one name:
+// it never follows a link at the name and never empties a hard-linked file.
+TEST_F(FileStreamSafety, WritesOnlyItsOwnSingleLinkedRegularFiles) {
+    const std::string target = write("target", "keep");
+    const std::string link = dir + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const std::string hard = dir + "/hard";
+    ASSERT_EQ(::link(target.c_str(), hard.c_str()), 0);
+    const std::string planted = write("planted", "theirs");
+    const bool asRoot = ::geteuid() == 0 && ::chown(planted.c_str(), 65534, 65534) == 0;
+    for (const std::string& refused : {link, hard, dir}) {
+        Common::OutputStreamToFile stream(refused.c_str(), false);
+        EXPECT_FALSE(stream.isOpen()) << refused;
+        stream << "lost";
+    }
+    EXPECT_EQ(read(target), "keep");
+    if (asRoot) {
+        Common::OutputStreamToFile stream(planted.c_str(), false);
+        EXPECT_FALSE(stream.isOpen());
+        EXPECT_EQ(read(planted), "theirs");
+    }
+
+    const std::string fresh = dir + "/fresh";
+    {
+        Common::OutputStreamToFile stream(fresh.c_str(), false);
+        ASSERT_TRUE(stream.isOpen());
+        stream << "one";
+    }
+    {
+        Common::OutputStreamToFile stream(fresh.c_str(), true);
+        stream << "two";
+    }
+    EXPECT_EQ(read(fresh), "onetwo");
+    {
+        Common::OutputStreamToFile stream(fresh.c_str(), false);
+        stream << "three";
+    }
+    EXPECT_EQ(read(fresh), "three");
+    struct stat status;
+    ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 } // namespace

@@ -1,0 +1,218 @@
+#include "cli/CommandRunner.h"
+
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+#include "cli/InstallPaths.h"
+#include "foundation/Conversion.h"
+
+namespace VEKCLI {
+
+namespace {
+
+class Local : public CommandChannel {
+public:
+    int Begin(const std::string& command, Common::OutputStream* out, VEKSCL::SCLCommandResult& result,
+              std::string& question) override {
+        return VEKSCL::SCLExecuteCommandBegin(command, out, result, question);
+    }
+    int Continue(const std::string& answer, Common::OutputStream* out, VEKSCL::SCLCommandResult& result,
+                 std::string& question) override {
+        return VEKSCL::SCLExecuteCommandContinue(answer, out, result, question);
+    }
+    int Abort(VEKSCL::SCLCommandAbortReason reason) override { return VEKSCL::SCLExecuteCommandAbort(reason); }
+};
+
+const unsigned int kAnswerBuffer = 1024;
+
+// One answer line without its line end; false at the end of the input.
+bool readAnswer(std::FILE* input, std::string& line) {
+    char buffer[kAnswerBuffer];
+    if (!std::fgets(buffer, sizeof buffer, input))
+        return false;
+    line = buffer;
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return true;
+}
+
+// Without echo when the input is a terminal.
+bool readPassword(std::FILE* input, const std::string& prompt, std::string& password) {
+    Common::OutputStreamToConsole console;
+    console << prompt.c_str();
+    const int fd = ::fileno(input);
+    struct termios saved;
+    const bool terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
+    if (terminal) {
+        struct termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    const bool read = readAnswer(input, password);
+    if (terminal) {
+        ::tcsetattr(fd, TCSAFLUSH, &saved);
+        console << "\n";
+    }
+    return read;
+}
+
+// One command's exchanges with the user.
+class Exchange {
+public:
+    Exchange(CommandChannel& channel, std::FILE* input, const std::string& command, bool offline, bool questionsAllowed)
+        : m_channel(channel), m_input(input), m_command(command), m_offline(offline),
+          m_questionsAllowed(questionsAllowed) {}
+
+    int run(bool& exit) {
+        exit = false;
+        if (Common::Trim(m_command).empty())
+            return 0;
+        m_returnCode = m_channel.Begin(m_command, &m_console, m_result, m_question);
+        if (m_result == VEKSCL::CRSuccess || m_result == VEKSCL::CRSuccessReport || m_result == VEKSCL::CRError)
+            return m_returnCode;
+        bool pendingExit = false;
+        for (;;) {
+            pendingExit = m_result == VEKSCL::CRErrorExit;
+            m_stop = false;
+            if (m_result == VEKSCL::CRExit) {
+                exit = true;
+                break;
+            }
+            answer();
+            exit = pendingExit;
+            if (pendingExit || m_stop || m_result == VEKSCL::CRSuccess || m_result == VEKSCL::CRError ||
+                m_result == VEKSCL::CRSuccessReport)
+                break;
+        }
+        if (pendingExit)
+            m_console << "The \"exitonerror\" feature has been enabled and therefore the\n"
+                         "last command-line entry caused the application to exit.\n";
+        return m_returnCode;
+    }
+
+private:
+    void answer() {
+        switch (m_result) {
+        case VEKSCL::CRFileRequest: fileRequest(); break;
+        case VEKSCL::CRConfirm: confirm(); break;
+        case VEKSCL::CRTextInput: textInput(); break;
+        case VEKSCL::CRPasswordInput: passwordInput(); break;
+        default: break;
+        }
+    }
+
+    void proceed(const std::string& answer, Common::OutputStream* out) {
+        m_returnCode = m_channel.Continue(answer, out, m_result, m_question);
+    }
+
+    // A refused question ends the command with return code 1.
+    void refuse(VEKSCL::SCLCommandAbortReason reason) {
+        m_channel.Abort(reason);
+        m_returnCode = 1;
+        m_stop = true;
+    }
+
+    void confirm() {
+        if (!m_questionsAllowed) {
+            m_console << "\nWarning: The command was not executed. When using VEKCLI with esxcli\n"
+                         "         you must supply the \"forced\" flag to complete the operation.\n";
+            refuse(VEKSCL::ARUserPromptingNotAllowed);
+            return;
+        }
+        for (;;) {
+            m_console << ("\n" + m_question).c_str();
+            std::string line;
+            const bool read = readAnswer(m_input, line);
+            m_console << "\n";
+            if (!read)
+                return refuse(VEKSCL::ARUserDeclined);
+            if (line == "Y" || line == "y")
+                return proceed(line, &m_console);
+            if (line == "N" || line == "n") {
+                m_returnCode = m_channel.Abort(VEKSCL::ARUserDeclined);
+                m_stop = true;
+                return;
+            }
+            m_console << "\nInvalid input. Try again.\n";
+        }
+    }
+
+    void textInput() {
+        m_console << ("\n" + m_question).c_str();
+        std::string line;
+        const bool read = readAnswer(m_input, line);
+        m_console << "\n";
+        if (!read)
+            return refuse(VEKSCL::ARUserDeclined);
+        proceed(line, &m_console);
+    }
+
+    void passwordInput() {
+        std::string password;
+        if (!readPassword(m_input, m_question, password))
+            return refuse(VEKSCL::ARUserDeclined);
+        proceed(password, &m_console);
+    }
+
+    void fileRequest() {
+        const std::string fileName = m_question;
+        // Saving to removable media and Base64 output arrive with the reports.
+        if (m_offline || (runsFromInstallFile() && m_command.find("genkdxrep") != std::string::npos)) {
+            m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
+            m_stop = true;
+            return;
+        }
+        if (fileName.empty()) {
+            m_returnCode = m_channel.Abort(VEKSCL::ARFileNameNeeded);
+            m_stop = true;
+            return;
+        }
+        Common::OutputStreamToFile file(fileName.c_str(), false);
+        if (!file.isOpen()) {
+            m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
+            m_stop = true;
+            return;
+        }
+        m_console << "\n   Generating diagnostic report...";
+        proceed("", &file);
+        file.Close();
+        m_console << "done\n\n";
+    }
+
+    CommandChannel& m_channel;
+    std::FILE* m_input;
+    const std::string m_command;
+    const bool m_offline;
+    const bool m_questionsAllowed;
+    // One console stream serves the whole command: the command's printer keeps it.
+    Common::OutputStreamToConsole m_console;
+    VEKSCL::SCLCommandResult m_result = VEKSCL::CRSuccess;
+    std::string m_question;
+    int m_returnCode = 0;
+    bool m_stop = false;
+};
+
+} // namespace
+
+CommandChannel& LocalChannel() {
+    static Local channel;
+    return channel;
+}
+
+bool InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep, bool page) {
+    return VEKSCL::SCLInitialize("vekcli", logToConsole, exitOnError, lineEditing, offline, true, false, beep, page);
+}
+
+int RunCommand(CommandChannel& channel, std::FILE* input, const std::string& command, bool offline,
+               bool questionsAllowed, bool& exit) {
+    return Exchange(channel, input, command, offline, questionsAllowed).run(exit);
+}
+
+int ExecuteSingleCommand(const std::string& command, bool offline, bool questionsAllowed, bool& exit) {
+    return RunCommand(LocalChannel(), stdin, command, offline, questionsAllowed, exit);
+}
+
+void UninitializeLibrary() { VEKSCL::SCLUninitialize(); }
+
+} // namespace VEKCLI

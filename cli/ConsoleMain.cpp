@@ -1,0 +1,249 @@
+#include "cli/ConsoleMain.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <vector>
+
+#include "cli/CommandRunner.h"
+#include "cli/InstallPaths.h"
+#include "common/ControllerSupport.h"
+#include "common/Version.h"
+#include "core/SecretAttributes.h"
+#include "foundation/Paths.h"
+#include "system/InterfaceSysModCommand.h"
+#include "system/host/Seam.h"
+
+namespace VEKCLI {
+
+bool logToConsole = false;
+bool isExitOnError = false;
+bool bDoCmdLineHistory = true;
+bool bDoBeep = true;
+bool doPage = false;
+bool isOfflineMode = false;
+std::string sRemoteServerAddress;
+
+namespace {
+
+const char* const kResetUsage = "Usage: vekcli -reset node=<device_node> resettype=iop|driversoft|full";
+const char* const kResetExample = "For example: vekcli -reset node=/dev/qkv0 resettype=iop";
+
+struct ResetKind {
+    const char* name;
+    unsigned char kind;
+};
+const ResetKind kResetKinds[] = {{"iop", 1}, {"driversoft", 2}, {"full", 3}};
+
+void say(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// Whether the words starting at `at` begin a whole word: at the start or
+// after a blank, outside double quotes.
+bool startsWord(const std::string& text, std::string::size_type at) {
+    if (at != 0 && text[at - 1] != ' ')
+        return false;
+    std::size_t quotes = 0;
+    for (std::string::size_type i = 0; i < at; ++i)
+        quotes += text[i] == '"';
+    return quotes % 2 == 0;
+}
+
+// The end of the word at `at`, a quoted stretch included, and its blank.
+std::string::size_type wordEnd(const std::string& text, std::string::size_type at) {
+    bool quoted = false;
+    for (std::string::size_type i = at; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == ' ' && !quoted)
+            return i + 1;
+    }
+    return text.size();
+}
+
+// Replaces the word of that key, or appends the line.
+void mergeParameter(std::string& command, const std::string& key, const std::string& lineText) {
+    const std::string word = key + "=";
+    for (std::string::size_type at = command.find(word); at != std::string::npos; at = command.find(word, at + 1))
+        if (startsWord(command, at)) {
+            command.replace(at, wordEnd(command, at) - at, lineText + " ");
+            return;
+        }
+    command += lineText;
+}
+
+int runReset(int argc, char** argv, int first) {
+    std::string node;
+    std::string resetType;
+    for (int i = first; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.find("resettype=") != std::string::npos)
+            resetType = argument.size() > 10 ? argument.substr(10) : "";
+        else if (argument.find("node=") != std::string::npos)
+            node = argument.size() > 5 ? argument.substr(5) : "";
+    }
+    for (const ResetKind& kind : kResetKinds)
+        if (resetType == kind.name)
+            return SendResetCommand(node, resetType);
+    say("\nERROR: Invalid resettype. Available options are:\n");
+    say("\tiop\n\tdriversoft\n\tfull\n");
+    say(std::string("\n") + kResetUsage + "\n\n");
+    say(std::string(kResetExample) + "\n\n");
+    return 1;
+}
+
+// Arguments whose text holds a secret are blanked in the process's own
+// argument vector, so process listings do not show them.
+void blankIfSecret(char* argument) {
+    if (Core::loggableCommandLine(argument) != argument)
+        std::memset(argument, ' ', std::strlen(argument));
+}
+
+} // namespace
+
+std::string _addQuotes(const std::string& text) {
+    const std::string::size_type equals = text.find('=');
+    if (equals == std::string::npos)
+        return text;
+    return text.substr(0, equals + 1) + "\"" + text.substr(equals + 1) + "\"";
+}
+
+int _ReadConfigFile(const std::string& fileName, std::string& command) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) {
+        const int error = errno;
+        say("ERROR: Cannot open " + fileName + "\n");
+        return error;
+    }
+    char piece[512];
+    while (std::fgets(piece, sizeof piece, file)) {
+        const std::string raw = piece;
+        std::string lineText = " " + raw.substr(0, raw.find_first_of("\r\n"));
+        lineText = _addQuotes(lineText);
+        std::vector<std::string> parts;
+        for (std::string::size_type start = 0;;) {
+            const std::string::size_type equals = raw.find('=', start);
+            parts.push_back(raw.substr(start, equals == std::string::npos ? std::string::npos : equals - start));
+            if (equals == std::string::npos)
+                break;
+            start = equals + 1;
+        }
+        if (parts.size() != 2) {
+            // Reported and skipped; the run goes on.
+            say("ERROR: Contents of configfile not in key=value format.\n");
+            continue;
+        }
+        mergeParameter(command, parts[0], lineText);
+    }
+    std::fclose(file);
+    return 0;
+}
+
+int SendResetCommand(const std::string& node, const std::string& resetType) {
+    if (node.empty()) {
+        say(std::string(kResetUsage) + "\n");
+        say(std::string(kResetExample) + "\n");
+        return 1;
+    }
+    Core::SysMod::Host::Seam& host = Core::SysMod::Host::host();
+    const int fd = host.Open(node, O_RDWR);
+    if (fd < 0) {
+        say("ERROR: Cannot open controller for reset: " + node + "\n");
+        return 1;
+    }
+    unsigned char kind = 0;
+    for (const ResetKind& known : kResetKinds)
+        if (resetType == known.name)
+            kind = known.kind;
+    say("Sending " + resetType + " reset command to " + node + "\n");
+    if (host.Ioctl(fd, Core::SysMod::CONTROLLER_RESET_IOCTL, &kind) != 0) {
+        say(std::string("ERROR: Reset request failed: ") + std::strerror(errno) + "\n");
+        return 1;
+    }
+    // The node stays open until the process ends.
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    std::string command;
+    std::string configFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool more = i + 1 < argc;
+        if (argument == "-debuglog") {
+            logToConsole = true;
+        } else if (argument == "-nocmdlinehistory") {
+            bDoCmdLineHistory = false;
+        } else if (argument == "-exitonerror" || argument == "-eoe") {
+            isExitOnError = true;
+        } else if ((argument == "-help" || argument == "-h") && command.empty()) {
+            command = "help";
+            break;
+        } else if (argument == "-mopup") {
+            const int ignored = std::system("/bin/rm -f /dev/shm/sem.vek.lock* > /dev/null 2>&1");
+            (void)ignored;
+            return 0;
+        } else if (argument == "-nobeep") {
+            bDoBeep = false;
+        } else if (argument == "-page") {
+            doPage = true;
+        } else if (argument == "-server" && more) {
+            sRemoteServerAddress = argv[++i];
+        } else if (argument == "-configfile" && more) {
+            configFile = argv[++i];
+        } else if (argument == "-reset") {
+            return runReset(argc, argv, i + 1);
+        } else {
+            if (!command.empty())
+                command += " ";
+            command += _addQuotes(argument);
+            blankIfSecret(argv[i]);
+        }
+    }
+    if (!configFile.empty()) {
+        const int result = _ReadConfigFile(configFile, command);
+        if (result != 0)
+            return result;
+    }
+    VEKCOMMON::InstallControllerLockSignalHandlers();
+    if (!sRemoteServerAddress.empty()) {
+        say("ERROR: Remote server mode is not available.\n");
+        return 1;
+    }
+    const bool oneShot = !command.empty();
+    if (oneShot)
+        bDoCmdLineHistory = false;
+    else
+        say("Vektrix CLI " + VEKCOMMON::ShortVersionText() + "\nDetecting Controllers...");
+    const char* offline = std::getenv("KCFCLI");
+    isOfflineMode = offline && std::string(offline) == "TRUE";
+    if (!InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage)) {
+        say(std::string(oneShot ? "" : "\n") + "ERROR: vekcli must be run as root.\n");
+        return 1;
+    }
+    int lastReturn = 0;
+    bool exit = false;
+    if (oneShot) {
+        const bool questionsAllowed = !VEKCOMMON::FileExists(ESXCLI_MARKER_FILE);
+        for (std::string::size_type start = 0; !exit;) {
+            const std::string::size_type end = command.find(';', start);
+            lastReturn = ExecuteSingleCommand(command.substr(start, end == std::string::npos ? end : end - start),
+                                              isOfflineMode, questionsAllowed, exit);
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    } else {
+        say("Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n");
+        while (!exit)
+            lastReturn = ExecuteSingleCommand(VEKSCL::SCLReadCommandFromConsole(), isOfflineMode, true, exit);
+    }
+    UninitializeLibrary();
+    return lastReturn;
+}
+
+} // namespace VEKCLI

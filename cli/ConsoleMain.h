@@ -1,0 +1,32 @@
+#ifndef VEK_CLI_CONSOLEMAIN_H
+#define VEK_CLI_CONSOLEMAIN_H
+
+// The console program's entry: options, parameter file, driver reset,
+// banner, and one-shot or interactive running of commands. Both programs
+// (on the real and on the simulated host) run this same main.
+
+#include <string>
+
+namespace VEKCLI {
+
+extern bool logToConsole;
+extern bool isExitOnError;
+extern bool bDoCmdLineHistory;
+extern bool bDoBeep;
+extern bool doPage;
+extern bool isOfflineMode;
+extern std::string sRemoteServerAddress;
+
+int Main(int argc, char** argv);
+
+// Everything after the first "=" in double quotes.
+std::string _addQuotes(const std::string& text);
+// Merges the key=value lines of the file into the command; 0, or the
+// error number of a failed open.
+int _ReadConfigFile(const std::string& fileName, std::string& command);
+// The controller driver's reset request on a device node; returns the exit code.
+int SendResetCommand(const std::string& node, const std::string& resetType);
+
+} // namespace VEKCLI
+
+#endif

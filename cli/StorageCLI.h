@@ -1,0 +1,68 @@
+#ifndef VEK_CLI_STORAGECLI_H
+#define VEK_CLI_STORAGECLI_H
+
+// The command engine: one object per command line. The worker gives it the
+// implied target, the view and exit-on-error, runs the line and takes the
+// three back. Failures are reported through CError and the stop flag.
+
+#include <string>
+#include <vector>
+
+#include "cli/CLIPrinter.h"
+#include "cli/CMFacade.h"
+#include "cli/StorageUTILS.h"
+#include "cli/TargetFilter.h"
+
+class StorageCLI {
+public:
+    // Without utils the engine makes (and later deletes) its own.
+    StorageCLI(CLIPrinter& printer, StorageUTILS* utils);
+    virtual ~StorageCLI();
+    virtual bool isInvariant() const;
+
+    // The per-command reset; targets, flags and the implied target stay.
+    void ReInitialize();
+    // Runs one line (synonyms replaced); the flag comes back true after the
+    // diagnostic report actions.
+    void ExecuteCommandLine(const std::string& line, bool& reportFlag);
+    void ParseCommandLine(const std::string& line, bool& reportFlag);
+
+    bool GetView() const { return m_view; }
+    void SetView(bool view) { m_view = view; }
+    bool GetExitOnError() const { return m_exitOnError; }
+    void SetExitOnError(bool exitOnError) { m_exitOnError = exitOnError; }
+    void SetReadOnlyMode(bool readOnly) { m_readOnly = readOnly; }
+    void setImpliedTarget(const std::string& target);
+    std::string getImpliedTarget() const;
+
+    void ExecuteRescanCommand();
+    void ExecuteHelpCommand();
+    void ExecuteAutoConfigCommand();
+
+    StorageUTILS* utilities() const { return m_storUtils; }
+
+private:
+    void printVersion();
+    // The answer to every line whose handler is not here yet.
+    void refuseCommand();
+
+    std::string m_pdArrayLabel;
+    std::vector<std::string> m_words;
+    std::vector<std::string> m_targetWords;
+    std::vector<std::string> m_commandWords;
+    CLIPrinter m_printer;
+    TargetFilter m_targetFilter;
+    CImplicitTarget m_implicitTarget;
+    CMFacade m_facade;
+    StorageUTILS* m_storUtils;
+    bool m_interactive;
+    bool m_view;
+    bool m_exitOnError;
+    bool m_readOnly;
+    bool m_ownsStorUtils;
+};
+
+// Every occurrence of pattern, searching on after each inserted text.
+void Replace(std::string& text, const std::string& pattern, const std::string& replacement);
+
+#endif

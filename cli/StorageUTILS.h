@@ -1,0 +1,45 @@
+#ifndef VEK_CLI_STORAGEUTILS_H
+#define VEK_CLI_STORAGEUTILS_H
+
+// One command line's parameters, targets, text and stop flag, and the
+// checks its handlers run. Every check takes the caller's stop flag: a set
+// flag makes it do nothing, a failure reports and sets it.
+
+#include <string>
+
+#include "cli/CLIHelpers.h"
+#include "cli/CLIPrinter.h"
+#include "cli/CMFacade.h"
+#include "core/Device.h"
+#include "foundation/Containers.h"
+
+class StorageUTILS {
+public:
+    typedef Common::pair<Common::shared_ptr<Core::Device>, bool> Target;
+    typedef Common::vector<Target> TargetList;
+
+    StorageUTILS(CLIPrinter& printer, bool stop);
+    virtual ~StorageUTILS();
+    virtual bool isInvariant() const;
+
+    // A yes/no confirmation unless forced; a no sets the flag silently.
+    void forcedCheck(bool& stop, bool forced, const std::string& question);
+    // The value must equal one of the non-empty allowed values.
+    void valueCheck(bool& stop, const std::string& value, const std::string& a, const std::string& b,
+                    const std::string& c, const std::string& d);
+    // The first target must be of the type.
+    void targetCheck(bool& stop, const std::string& type, const std::string& message);
+    // Echoes the line (secrets masked) and names the first leftover parameter.
+    bool isExtraneousParams();
+    void extraneousCheck(bool& stop);
+
+    CLI_HELPERS::ParameterList m_paramList;
+    TargetList m_targetList;
+    std::string m_commandLine;
+    CLIPrinter m_printer;
+    CMFacade m_facade;
+    bool m_stop;
+    bool m_historyEnabled;
+};
+
+#endif

@@ -1,0 +1,158 @@
+// The parameter file, the plain line reader and the runner's answers to a
+// command's questions, over a scripted command.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/CommandRunner.h"
+#include "cli/ConsoleMain.h"
+
+namespace {
+
+std::FILE* textInput(const std::string& text) {
+    std::FILE* f = std::tmpfile();
+    std::fputs(text.c_str(), f);
+    std::rewind(f);
+    return f;
+}
+
+TEST(ParameterFile, MergesWholeWordsOfTheSameKey) {
+    struct Row {
+        const char* name;
+        std::string command, file, merged;
+    };
+    const Row rows[] = {
+        {"appended", "ctrl slot=1 create", "raid=5\n", "ctrl slot=1 create raid=\"5\""},
+        {"replaced with its blank", "ctrl create raid=\"1\" size=\"max\"", "raid=5\n",
+         "ctrl create  raid=\"5\" size=\"max\""},
+        {"alone", "", "password=abc\r\n", " password=\"abc\""},
+        {"another key's tail is no match", "login spassword=\"a\"", "password=b\n",
+         "login spassword=\"a\" password=\"b\""},
+        {"a quoted stretch goes whole", "login password=\"old one\" x", "password=new\n",
+         "login  password=\"new\" x"},
+        {"not inside quotes", "create logicaldrivelabel=\"a raid=1\"", "raid=5\n",
+         "create logicaldrivelabel=\"a raid=1\" raid=\"5\""},
+        {"malformed lines skipped", "show", "\nbad\na=b=c\nraid=5\n", "show raid=\"5\""},
+    };
+    for (const Row& r : rows) {
+        char path[] = "/tmp/vekcli-params-XXXXXX";
+        const int fd = ::mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, r.file.data(), r.file.size()), static_cast<ssize_t>(r.file.size()));
+        ::close(fd);
+        std::string command = r.command;
+        EXPECT_EQ(VEKCLI::_ReadConfigFile(path, command), 0) << r.name;
+        EXPECT_EQ(command, r.merged) << r.name;
+        ::unlink(path);
+    }
+    std::string command;
+    EXPECT_EQ(VEKCLI::_ReadConfigFile("/nonexistent/params", command), ENOENT);
+    EXPECT_EQ(VEKCLI::_addQuotes("name=My Array"), "name=\"My Array\"");
+    EXPECT_EQ(VEKCLI::_addQuotes("a=b=c"), "a=\"b=c\"");
+    EXPECT_EQ(VEKCLI::_addQuotes("show"), "show");
+}
+
+TEST(PlainReader, LinesEndOfInputAndOverlongLines) {
+    Common::OutputStreamToBuffer console;
+    std::FILE* input = textInput("version\n" + std::string(2000, 'x') + "\nlast");
+    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "version");
+    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "last");
+    EXPECT_EQ(*console.buffer(), "Invalid Command - command line too long.\n");
+    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "exit");
+    std::fclose(input);
+}
+
+// Plays a command that asks its questions in order and records the answers.
+class ScriptedCommand : public VEKCLI::CommandChannel {
+public:
+    struct Step {
+        VEKSCL::SCLCommandResult result;
+        std::string question;
+        int returnCode;
+    };
+    explicit ScriptedCommand(std::vector<Step> steps) : m_steps(steps) {}
+
+    int Begin(const std::string&, Common::OutputStream*, VEKSCL::SCLCommandResult& result,
+              std::string& question) override {
+        return next(result, question);
+    }
+    int Continue(const std::string& answer, Common::OutputStream*, VEKSCL::SCLCommandResult& result,
+                 std::string& question) override {
+        answers.push_back(answer);
+        return next(result, question);
+    }
+    int Abort(VEKSCL::SCLCommandAbortReason reason) override {
+        aborts.push_back(reason);
+        return 0;  // a command that stops quietly
+    }
+
+    std::vector<std::string> answers;
+    std::vector<VEKSCL::SCLCommandAbortReason> aborts;
+
+private:
+    int next(VEKSCL::SCLCommandResult& result, std::string& question) {
+        const Step step = m_steps.at(m_at++);
+        result = step.result;
+        question = step.question;
+        return step.returnCode;
+    }
+    std::vector<Step> m_steps;
+    std::size_t m_at = 0;
+};
+
+TEST(Runner, AnswersQuestionsUntilTheCommandEnds) {
+    typedef std::vector<ScriptedCommand::Step> Steps;
+    const Steps confirmThenDone = {{VEKSCL::CRConfirm, "Continue? (y/n) ", 0}, {VEKSCL::CRSuccess, "", 0}};
+    struct Row {
+        const char* name;
+        Steps steps;
+        std::string input;
+        bool questionsAllowed;
+        int returnCode;
+        std::vector<std::string> answers;
+        std::vector<VEKSCL::SCLCommandAbortReason> aborts;
+        bool exit;
+    };
+    const Row rows[] = {
+        {"yes", confirmThenDone, "y\n", true, 0, {"y"}, {}, false},
+        {"whole word yes is asked again", confirmThenDone, "yes\nY\n", true, 0, {"Y"}, {}, false},
+        {"no stays 0", confirmThenDone, "n\n", true, 0, {}, {VEKSCL::ARUserDeclined}, false},
+        {"end of input declines with 1", confirmThenDone, "", true, 1, {}, {VEKSCL::ARUserDeclined}, false},
+        {"not allowed under the framework", confirmThenDone, "y\n", false, 1, {},
+         {VEKSCL::ARUserPromptingNotAllowed}, false},
+        {"text answers may be empty",
+         {{VEKSCL::CRTextInput, "Name: ", 0}, {VEKSCL::CRSuccess, "", 0}}, "\n", false, 0, {""}, {}, false},
+        {"end of input at a text question",
+         {{VEKSCL::CRTextInput, "Name: ", 0}}, "", true, 1, {}, {VEKSCL::ARUserDeclined}, false},
+        {"password", {{VEKSCL::CRPasswordInput, "Password: ", 0}, {VEKSCL::CRError, "", 1}}, "s3cret\n", true, 1,
+         {"s3cret"}, {}, false},
+        {"end of input at a password",
+         {{VEKSCL::CRPasswordInput, "Password: ", 0}}, "", true, 1, {}, {VEKSCL::ARUserDeclined}, false},
+        {"file request without a name", {{VEKSCL::CRFileRequest, "", 0}}, "", true, 0, {},
+         {VEKSCL::ARFileNameNeeded}, false},
+        {"file that cannot be opened", {{VEKSCL::CRFileRequest, "/nonexistent/dir/report.zip", 0}}, "", true, 0, {},
+         {VEKSCL::ARFileOpenFailed}, false},
+        {"exit", {{VEKSCL::CRExit, "", 0}}, "", true, 0, {}, {}, true},
+        {"error under exit-on-error", {{VEKSCL::CRErrorExit, "", 1}}, "", true, 1, {}, {}, true},
+    };
+    for (const Row& r : rows) {
+        ScriptedCommand command(r.steps);
+        std::FILE* input = textInput(r.input);
+        bool exit = !r.exit;
+        EXPECT_EQ(VEKCLI::RunCommand(command, input, "some command", false, r.questionsAllowed, exit), r.returnCode)
+            << r.name;
+        EXPECT_EQ(command.answers, r.answers) << r.name;
+        EXPECT_EQ(command.aborts, r.aborts) << r.name;
+        EXPECT_EQ(exit, r.exit) << r.name;
+        std::fclose(input);
+    }
+    ScriptedCommand none({});
+    bool exit = true;
+    EXPECT_EQ(VEKCLI::RunCommand(none, stdin, "   ", false, true, exit), 0);
+    EXPECT_FALSE(exit);
+}
+
+} // namespace

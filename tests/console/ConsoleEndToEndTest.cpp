@@ -1,0 +1,237 @@
+// Runs the built vekcli-sim on a scenario with a fresh state file and
+// compares what it prints on standard output, and its exit code.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kSim = VEKCLI_SIM_PATH;
+const std::string kData = std::string(VEK_SOURCE_DIR) + "/tests/data/console/";
+const std::string kScenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/default.json";
+
+const std::string kBanner = "Vektrix CLI 5.30.6.0\nDetecting Controllers...";
+const std::string kGreeting =
+    "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n";
+const std::string kVersionBlock =
+    "\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 2026-12-26\n\n";
+const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+
+struct Outcome {
+    std::string out;
+    int exitCode = -1;
+    int signal = 0;
+};
+
+struct Options {
+    std::string input;
+    bool withState = true;
+    std::vector<std::string> prefix;  // runs the console under another program
+    // Sends the signal once the output holds this text.
+    std::string signalAfter;
+    int signal = 0;
+};
+
+class Console : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vekcli-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + m_dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    Outcome run(const std::vector<std::string>& args, const Options& options = Options()) {
+        int in[2], out[2];
+        EXPECT_EQ(::pipe(in), 0);
+        EXPECT_EQ(::pipe(out), 0);
+        const std::string state = m_dir + "/state.json";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            for (int fd : {in[0], in[1], out[0], out[1], null})
+                ::close(fd);
+            ::setenv("VEKCLI_SIM_SCENARIO", kScenario.c_str(), 1);
+            if (options.withState) {
+                ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
+            } else {
+                ::unsetenv("VEKCLI_SIM_STATE");
+            }
+            ::unsetenv("KCFCLI");
+            ::unsetenv("LINES");
+            std::vector<std::string> words = options.prefix;
+            words.push_back(kSim);
+            words.insert(words.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (std::string& w : words)
+                argv.push_back(&w[0]);
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        if (!options.input.empty()) {
+            EXPECT_EQ(::write(in[1], options.input.data(), options.input.size()),
+                      static_cast<ssize_t>(options.input.size()));
+        }
+        if (!options.signal)
+            ::close(in[1]);
+        Outcome result;
+        char buffer[4096];
+        bool signalled = false;
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            result.out.append(buffer, static_cast<std::size_t>(n));
+            if (options.signal && !signalled && result.out.find(options.signalAfter) != std::string::npos) {
+                ::kill(child, options.signal);
+                signalled = true;
+            }
+        }
+        ::close(out[0]);
+        if (options.signal)
+            ::close(in[1]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            result.signal = WTERMSIG(status);
+        return result;
+    }
+
+    std::string file(const std::string& name, const std::string& text) {
+        const std::string path = m_dir + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return path;
+    }
+
+    std::string m_dir;
+};
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    int exitCode;
+};
+
+TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
+    const std::string longLine(2000, 'x');
+    const Case cases[] = {
+        {"version block", {"version"}, "", kVersionBlock, 0},
+        {"version with forced", {"version", "forced"}, "", kVersionBlock, 0},
+        {"unknown first word", {"controler", "all", "show"}, "", "\nError: Syntax error at \"controler\"\n\n", 1},
+        {"secret in an echoed word", {"password=Hidden1"}, "", "\nError: Syntax error at \"password=********\"\n\n", 1},
+        {"no handler yet", {"ctrl", "all", "show"}, "", kInvalidCommand, 1},
+        {"one-shot commands at ;", {"version;", "version"}, "", kVersionBlock + kVersionBlock, 0},
+        {"last command decides", {"version;ctrl all show"}, "", kVersionBlock + kInvalidCommand, 1},
+        {"-h runs help", {"-h", "ctrl"}, "", kInvalidCommand, 1},
+        {"banner and piped exit", {}, "exit\n", kBanner + kGreeting, 0},
+        {"end of input ends the console", {}, "version\n", kBanner + kGreeting + kVersionBlock, 0},
+        {"x is exit", {}, "x\nversion\n", kBanner + kGreeting, 0},
+        {"too long a line", {}, longLine + "\nversion\n",
+         kBanner + kGreeting + "Invalid Command - command line too long.\n" + kVersionBlock, 0},
+        {"exit after an error", {}, "ctrl all show\nexit\n", kBanner + kGreeting + kInvalidCommand, 0},
+        {"end of input runs exit", {}, "ctrl all show\n", kBanner + kGreeting + kInvalidCommand, 0},
+        {"exit on error ends the run", {"-eoe"}, "ctrl all show\nversion\n",
+         kBanner + kGreeting + kInvalidCommand +
+             "The \"exitonerror\" feature has been enabled and therefore the\n"
+             "last command-line entry caused the application to exit.\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        options.input = c.input;
+        Outcome r = run(c.args, options);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    }
+}
+
+TEST_F(Console, ResetRequests) {
+    const std::string invalid =
+        "\nERROR: Invalid resettype. Available options are:\n\tiop\n\tdriversoft\n\tfull\n"
+        "\nUsage: vekcli -reset node=<device_node> resettype=iop|driversoft|full\n\n"
+        "For example: vekcli -reset node=/dev/qkv0 resettype=iop\n\n";
+    const std::string usage = "Usage: vekcli -reset node=<device_node> resettype=iop|driversoft|full\n"
+                              "For example: vekcli -reset node=/dev/qkv0 resettype=iop\n";
+    const Case cases[] = {
+        {"issued", {"-reset", "node=/dev/qrdv0", "resettype=iop"}, "", "Sending iop reset command to /dev/qrdv0\n", 0},
+        {"later words win", {"-reset", "resettype=full", "node=/dev/qrdv1", "resettype=driversoft"}, "",
+         "Sending driversoft reset command to /dev/qrdv1\n", 0},
+        {"no reset type", {"-reset", "node=/dev/qrdv0"}, "", invalid, 1},
+        {"unknown reset type", {"-reset", "node=/dev/qrdv0", "resettype=IOP"}, "", invalid, 1},
+        {"no node", {"-reset", "resettype=iop"}, "", usage, 1},
+        {"node missing", {"-reset", "node=/dev/qrdv9", "resettype=iop"}, "",
+         "ERROR: Cannot open controller for reset: /dev/qrdv9\n", 1},
+        {"not a controller", {"-reset", "node=/dev/null", "resettype=full"}, "",
+         "Sending full reset command to /dev/null\nERROR: Reset request failed: Inappropriate ioctl for device\n", 1},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    }
+}
+
+TEST_F(Console, ParameterFile) {
+    Outcome missing = run({"-configfile", m_dir + "/none", "version"});
+    EXPECT_EQ(missing.out, "ERROR: Cannot open " + m_dir + "/none\n");
+    EXPECT_EQ(missing.exitCode, ENOENT);
+
+    // Malformed lines are reported and skipped; the command still runs.
+    const std::string malformed = file("bad.txt", "no key here\n\nvalue=a=b\n");
+    Outcome bad = run({"-configfile", malformed, "version"});
+    const std::string refused = "ERROR: Contents of configfile not in key=value format.\n";
+    EXPECT_EQ(bad.out, refused + refused + refused + kVersionBlock);
+    EXPECT_EQ(bad.exitCode, 0);
+
+    // The merged parameters alone make the one-shot command; a secret value
+    // in it is masked where it is echoed.
+    const std::string secrets = file("secrets.txt", "password=Top Secret\n");
+    Outcome alone = run({"-configfile", secrets});
+    EXPECT_EQ(alone.out, "\nError: Syntax error at \"password=********\"\n\n");
+    EXPECT_EQ(alone.exitCode, 1);
+}
+
+TEST_F(Console, RefusesToRunWithoutRoot) {
+    Options nobody;
+    nobody.withState = false;
+    nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    Outcome oneShot = run({"version"}, nobody);
+    EXPECT_EQ(oneShot.out, "ERROR: vekcli must be run as root.\n");
+    EXPECT_EQ(oneShot.exitCode, 1);
+
+    nobody.input = "version\n";
+    Outcome interactive = run({}, nobody);
+    EXPECT_EQ(interactive.out, kBanner + "\nERROR: vekcli must be run as root.\n");
+    EXPECT_EQ(interactive.exitCode, 1);
+}
+
+TEST_F(Console, HandledSignalEndsWithItsNumber) {
+    Options options;
+    options.signalAfter = "Done.";
+    options.signal = SIGTERM;
+    Outcome r = run({}, options);
+    EXPECT_EQ(r.out, kBanner + kGreeting);
+    EXPECT_EQ(r.exitCode, SIGTERM);
+    EXPECT_EQ(r.signal, 0);
+}
+
+} // namespace
