@@ -133,7 +133,7 @@ void ReadArrayControllerInfo::publishCommandInfo(Schema::ArrayController& c, con
     bool requery = false;
     if (flag) {
         Page page(sf, 0x0E, 2);
-        requery = page.found() && page.length() >= 2 && bit(page.data<P>().value(P::dwDetailBitsSupported), 0);
+        requery = page.found() && page.length() >= 2 && bit(page.unbounded<P>().value(P::dwDetailBitsSupported), 0);
     } else {
         const std::string name = c.getValueFor(AC::ATTR_NAME_CONTROLLER_NAME);
         requery = name.find("ATTR_VALUE_CONTROLLER_NAME_VOSK_") != std::string::npos ||
