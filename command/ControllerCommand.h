@@ -96,13 +96,10 @@ protected:
         m_request.transferType = m_transferType;
         if (m_transferType != TRANSFER_NONE) {
             if (m_transferType == TRANSFER_IN) {
-                unsigned int size = device.readSizeFromCacheFor(Trait::Opcode);
+                unsigned int size = device.readSizeFromCacheFor(sizeKey());
                 if (size == 0)
-                    size = device.WriteSizeToCacheFor(Trait::Opcode, sizeof(Payload));
-                if (size > m_payload.getSize()) {
-                    wipeIfSecret();
-                    m_payload = ControllerCommandDetail::sized<Payload>(size);
-                }
+                    size = device.WriteSizeToCacheFor(sizeKey(), sizeof(Payload));
+                growTo(size);
             }
             m_request.buffer = m_payload.bytes();
             m_request.bufferSize = m_payload.getSize();
@@ -112,6 +109,18 @@ protected:
     }
 
     void processBuffer(Interface::SysMod::Command::EnTransferType type) { Trait::ProcessBuffer(m_payload.get(), type); }
+
+    // The size-cache entry of the request as it will be sent.
+    ReadSizeKey sizeKey() const {
+        return ReadSizeKey(Trait::Opcode, static_cast<unsigned char>(m_request.deviceIndex & 0xFF), m_request.address);
+    }
+    // A larger transfer replaces the buffer; it never shrinks.
+    void growTo(unsigned int size) {
+        if (size > m_payload.getSize()) {
+            wipeIfSecret();
+            m_payload = ControllerCommandDetail::sized<Payload>(size);
+        }
+    }
 
     unsigned int m_transferCount;
     Common::copy_ptr<Payload> m_payload;

@@ -1,5 +1,7 @@
 #include "sim/Emulator.h"
 
+#include <algorithm>
+
 #include <cerrno>
 
 #include "sim/Host.h"
@@ -109,6 +111,11 @@ Answer Emulator::Execute(const Command& command) {
     Request request{host_, controller, command.controller, command, BmicFrame()};
     Handler handler;
     if (BmicFrame::Decode(command.cdb, request.frame)) {
+        const std::vector<std::uint8_t>& failing = controller.failingReads;
+        if (!request.frame.write && std::find(failing.begin(), failing.end(), request.frame.opcode) != failing.end()) {
+            CheckCondition(answer, kSenseHardwareError, 0x44, 0x00);   // internal target failure
+            return answer;
+        }
         auto it = bmic_.find(std::make_pair(request.frame.write, request.frame.opcode));
         if (it != bmic_.end()) handler = it->second;
     } else {

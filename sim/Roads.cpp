@@ -17,6 +17,7 @@ void InstallLogicalDriveStore(Host& host);   // logical-drive blocks, configurat
 void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
+void InstallControllerStatus(Host& host);   // feature pages, expansion, subsystem, surface, MNP, encryption, OFA
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -38,6 +39,7 @@ const std::vector<Builder>& Transports() {
         InstallScsiEnclosure,
         InstallHostPresentation,
         InstallSensorInfo,
+        InstallControllerStatus,
     };
     return list;
 }

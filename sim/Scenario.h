@@ -146,6 +146,65 @@ struct Battery {
 struct Encryption {
     bool enabled = false;
     std::uint8_t state = 0;
+    // The encryption senses (1Eh) by class, when the scenario gives them.
+    std::optional<std::uint32_t> statusWord;     // identify dwEncryptionStatus, in place of enabled and state
+    std::uint32_t kekCacheSupport = 0;           // class 1 dwSupportedBits
+    std::uint32_t kekCacheFlags = 0;             // class 1 dwFlags
+    std::uint16_t kekRetryAttempts = 0;
+    std::uint16_t kekRetryInterval = 0;
+    std::string recoveryQuestion;                // class 3
+    std::uint16_t bootPasswordStatus = 0;        // class 6 wStatus
+    std::string initialKeys;                     // class 7: three bytes as hex
+    std::uint32_t bootComplete = 0;              // class 8
+    std::uint32_t bootStatus = 0;
+    std::vector<std::uint32_t> passwordStatus;   // class 9: roles, then crypto and user attempts and lockouts
+    std::uint8_t keyRetrieval = 0;               // class 10
+    std::uint8_t keyConnection = 0;
+    std::uint32_t features = 0;                  // class 13 dwFeatures
+    std::vector<std::uint8_t> failingClasses;    // classes answered with CHECK CONDITION
+};
+
+// One feature page of Sense Feature Pages (61h): its codes and data bytes.
+struct FeaturePage {
+    std::uint8_t page = 0;
+    std::uint8_t subpage = 0;
+    std::string data;          // hex; the page length is its byte count unless given
+    std::optional<std::uint16_t> length;
+};
+
+// What identify controller (11h) reports beyond the model and drives.
+struct IdentifyFields {
+    std::uint32_t yetMoreFlags = 0;
+    std::uint32_t evenMoreFlags = 0;
+    std::uint32_t extraFlags = 0;
+    std::uint32_t fixedLength = 0;
+    std::uint32_t totalLength = 0;
+    std::uint8_t controllerFlags = 0;
+    std::uint16_t taskFlags = 0;
+    std::uint8_t raid6Support = 0;
+    std::string features;          // pbFeaturesSupported, hex, up to 11 bytes
+    std::uint8_t currentMode = 0;
+    std::uint8_t powerUpNvramFlags = 0;
+    std::uint16_t buildNumber = 0;
+    std::string tag;
+    std::string pendingFirmware;
+    std::string familyId;
+    std::string partNumber;
+    std::string compileStamp;
+    std::optional<std::uint8_t> configuredLogicalDrives;   // the count byte, whatever the arrays hold
+    std::uint16_t minStrip01 = 0;
+    std::uint16_t minStripParity = 0;
+    std::uint16_t maxStripe01 = 0;
+    std::uint16_t maxStripe45 = 0;
+    std::uint16_t maxStripe6 = 0;
+    std::uint8_t pcieGeneration = 0;
+    std::uint8_t pcieWidth = 0;
+};
+
+// Sense Expansion Ability (59h).
+struct ExpansionAbility {
+    std::uint32_t flags = 0;
+    std::uint32_t memory = 0;
 };
 
 struct Expander {
@@ -238,6 +297,15 @@ struct Controller {
     std::optional<std::string> adapterName;
     std::vector<std::uint32_t> virtualAddress;   // bus, target, LUN
     bool identifyFails = false;
+    IdentifyFields identify;
+    std::vector<FeaturePage> featurePages;
+    std::optional<ExpansionAbility> expansion;
+    std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
+    std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
+    std::uint8_t ofaStatus = 0xFF;               // D4h initiate status
+    std::uint8_t ofaPercent = 0;
+    // Read opcodes of the controller answered with CHECK CONDITION.
+    std::vector<std::uint8_t> failingReads;
     bool supplementalInfo = true;
     bool pciIdInFile = true;
     bool boardIdInFile = true;

@@ -412,8 +412,77 @@ const Table<Battery>& BatteryFields() {
 }
 
 const Table<Encryption>& EncryptionFields() {
-    static const Table<Encryption> t = {Flag("enabled", &Encryption::enabled),
-                                        Number("state", &Encryption::state, 0, 255)};
+    static const Table<Encryption> t = {
+        Flag("enabled", &Encryption::enabled),
+        Number("state", &Encryption::state, 0, 255),
+        Number("statusWord", &Encryption::statusWord, 0, 0xFFFFFFFFull),
+        Number("kekCacheSupport", &Encryption::kekCacheSupport, 0, 0xFFFFFFFFull),
+        Number("kekCacheFlags", &Encryption::kekCacheFlags, 0, 0xFFFFFFFFull),
+        Number("kekRetryAttempts", &Encryption::kekRetryAttempts, 0, 0xFFFF),
+        Number("kekRetryInterval", &Encryption::kekRetryInterval, 0, 0xFFFF),
+        // The question is answered in a 512-byte payload.
+        Text("recoveryQuestion", &Encryption::recoveryQuestion, 512),
+        Number("bootPasswordStatus", &Encryption::bootPasswordStatus, 0, 0xFFFF),
+        Hex("initialKeys", &Encryption::initialKeys, 3, 3),
+        Number("bootComplete", &Encryption::bootComplete, 0, 0xFFFFFFFFull),
+        Number("bootStatus", &Encryption::bootStatus, 0, 0xFFFFFFFFull),
+        Values("passwordStatus", &Encryption::passwordStatus, 5, Kind::Number, 0xFFFFFFFFull),
+        Number("keyRetrieval", &Encryption::keyRetrieval, 0, 255),
+        Number("keyConnection", &Encryption::keyConnection, 0, 255),
+        Number("features", &Encryption::features, 0, 0xFFFFFFFFull),
+        Values("failingClasses", &Encryption::failingClasses, 16, Kind::Number, 255),
+    };
+    return t;
+}
+
+const Table<FeaturePage>& FeaturePageFields() {
+    static const Table<FeaturePage> t = {
+        Number("page", &FeaturePage::page, 0, 255),
+        Number("subpage", &FeaturePage::subpage, 0, 255),
+        // Every page fits the 512-byte answer with its header.
+        Hex("data", &FeaturePage::data, 0, 504),
+        Number("length", &FeaturePage::length, 0, 0xFFFF),
+    };
+    return t;
+}
+
+const Table<IdentifyFields>& IdentifyFieldTable() {
+    typedef IdentifyFields I;
+    static const Table<I> t = {
+        Number("yetMoreFlags", &I::yetMoreFlags, 0, 0xFFFFFFFFull),
+        Number("evenMoreFlags", &I::evenMoreFlags, 0, 0xFFFFFFFFull),
+        Number("extraFlags", &I::extraFlags, 0, 0xFFFFFFFFull),
+        Number("fixedLength", &I::fixedLength, 0, 0xFFFFFFFFull),
+        Number("totalLength", &I::totalLength, 0, 0xFFFFFFFFull),
+        Number("controllerFlags", &I::controllerFlags, 0, 255),
+        Number("taskFlags", &I::taskFlags, 0, 0xFFFF),
+        Number("raid6Support", &I::raid6Support, 0, 255),
+        Hex("features", &I::features, 0, 11),
+        Number("currentMode", &I::currentMode, 0, 255),
+        Number("powerUpNvramFlags", &I::powerUpNvramFlags, 0, 255),
+        Number("buildNumber", &I::buildNumber, 0, 0xFFFF),
+        Text("tag", &I::tag, 32),
+        Text("pendingFirmware", &I::pendingFirmware, 32),
+        Text("familyId", &I::familyId, 32),
+        Text("partNumber", &I::partNumber, 32),
+        Text("compileStamp", &I::compileStamp, 24),
+        Number("configuredLogicalDrives", &I::configuredLogicalDrives, 0, 255),
+        Number("minStrip01", &I::minStrip01, 0, 0xFFFF),
+        Number("minStripParity", &I::minStripParity, 0, 0xFFFF),
+        Number("maxStripe01", &I::maxStripe01, 0, 0xFFFF),
+        Number("maxStripe45", &I::maxStripe45, 0, 0xFFFF),
+        Number("maxStripe6", &I::maxStripe6, 0, 0xFFFF),
+        Number("pcieGeneration", &I::pcieGeneration, 0, 255),
+        Number("pcieWidth", &I::pcieWidth, 0, 255),
+    };
+    return t;
+}
+
+const Table<ExpansionAbility>& ExpansionFields() {
+    static const Table<ExpansionAbility> t = {
+        Number("flags", &ExpansionAbility::flags, 0, 0xFFFFFFFFull),
+        Number("memory", &ExpansionAbility::memory, 0, 0xFFFFFFFFull),
+    };
     return t;
 }
 
@@ -524,6 +593,14 @@ const Table<Controller>& ControllerFields() {
         Text("adapterName", &Controller::adapterName, 64),
         Values("virtualAddress", &Controller::virtualAddress, 3, Kind::Number, 255),
         Flag("identifyFails", &Controller::identifyFails),
+        ObjectOf("identify", &Controller::identify, &IdentifyFieldTable),
+        ListOf("featurePages", &Controller::featurePages, 128, &FeaturePageFields),
+        ObjectOf("expansion", &Controller::expansion, &ExpansionFields),
+        Number("powermW", &Controller::powermW, 0, 0xFFFFFFFFull),
+        Number("mnpDelay", &Controller::mnpDelay, 0, 0xFFFF),
+        Number("ofaStatus", &Controller::ofaStatus, 0, 255),
+        Number("ofaPercent", &Controller::ofaPercent, 0, 255),
+        Values("failingReads", &Controller::failingReads, 256, Kind::Number, 255),
         Flag("supplementalInfo", &Controller::supplementalInfo),
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),

@@ -38,6 +38,37 @@ void MapBit(std::vector<std::uint8_t>& map, std::uint16_t index) {
     if (index / 8u < map.size()) map[index / 8u] = static_cast<std::uint8_t>(map[index / 8u] | (1u << (index % 8u)));
 }
 
+// Flag words, structure lengths, texts and limits the scenario gives.
+void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_IDENTIFY_CONTROLLER>& id) {
+    typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
+    id.set(L::dwYetMoreControllerFlags, f.yetMoreFlags);
+    id.set(L::dwEvenMoreControllerFlags, f.evenMoreFlags);
+    id.set(L::dwExtraControllerFlags, f.extraFlags);
+    id.set(L::dwFixedStructureLength, f.fixedLength);
+    id.set(L::dwTotalStructureLength, f.totalLength);
+    id.set(L::bControllerFlags, f.controllerFlags);
+    id.set(L::wTaskFlags, f.taskFlags);
+    id.set(L::bRAID6Support, f.raid6Support);
+    const std::vector<std::uint8_t> features = HexToBytes(f.features);
+    id.setBytes(L::pbFeaturesSupported, features.data(), features.size());
+    id.set(L::bCurrentControllerMode, f.currentMode);
+    id.set(L::bPowerUpNVRAMFlags, f.powerUpNvramFlags);
+    id.set(L::wFirmwareBuildNumber, f.buildNumber);
+    id.setText(L::sFWTag, f.tag);
+    id.setText(L::sPendingFirmwareVersion, f.pendingFirmware);
+    id.setText(L::sFamilyID, f.familyId);
+    id.setText(L::sPartNumber, f.partNumber);
+    id.setText(L::sFirmwareCompileTimeStamp, f.compileStamp);
+    if (f.configuredLogicalDrives) id.set(L::bConfiguredLogicalDrives, *f.configuredLogicalDrives);
+    id.set(L::wMinRAID01StripSize, f.minStrip01);
+    id.set(L::wMinParityStripSize, f.minStripParity);
+    id.set(L::wMaximumRAID01StripeSize, f.maxStripe01);
+    id.set(L::wMaximumRAID45StripeSize, f.maxStripe45);
+    id.set(L::wMaximumRAID6StripeSize, f.maxStripe6);
+    id.set(L::bPCIEGeneration, f.pcieGeneration);
+    id.set(L::bPCIEWidth, f.pcieWidth);
+}
+
 void IdentifyController(Request& r, Answer& a) {
     typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
     const Controller& c = r.controller;
@@ -83,8 +114,11 @@ void IdentifyController(Request& r, Answer& a) {
     id.set(L::wPCIDeviceID, c.pci.device);
     id.set(L::wPCISSVendorID, c.pci.subvendor);
     id.set(L::wPCISSDeviceID, c.pci.subdevice);
-    // Encryption: bit 0 enabled, the state in the next byte.
-    id.set(L::dwEncryptionStatus, (c.encryption.enabled ? 1u : 0u) | (static_cast<std::uint32_t>(c.encryption.state) << 8));
+    // Encryption: bit 0 enabled, the state in the next byte, unless the
+    // scenario gives the whole word.
+    id.set(L::dwEncryptionStatus, c.encryption.statusWord.value_or((c.encryption.enabled ? 1u : 0u) |
+                                                                   (static_cast<std::uint32_t>(c.encryption.state) << 8)));
+    IdentifyDetails(c.identify, id);
     Reply(r, a, payload);
 }
 

@@ -1,6 +1,7 @@
 #include "storage/registration/StorageModule.h"
 
 #include "command/SCSIStatus.h"
+#include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
@@ -35,7 +36,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationArrayPhysicalDrive)},
     {ARR, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
 
-    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_PENDING(ReadArrayControllerInfo)},
+    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
     {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_PENDING(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},

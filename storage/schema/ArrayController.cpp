@@ -7,6 +7,9 @@ namespace Schema {
 
 namespace AC = Interface::StorageMod::ArrayController;
 
+const char ArrayController::WriteSetEncryptionOneButtonSetupQuestion[256] =
+    "VEKCLI-ONE-STEP-ENCRYPTION-SETUP: recovery answer held by the controller";
+
 ArrayController::ArrayController(const std::string& handle, bool, unsigned short maxLogicalUnits,
                                  unsigned short maxPhysicalUnits, const std::string& identifier)
     : ConcreteBMICDevice(handle, maxLogicalUnits, maxPhysicalUnits), ConcreteSCSIDevice(handle),

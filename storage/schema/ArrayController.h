@@ -22,6 +22,10 @@ class ArrayController : public SchemaDevice<ArrayController, VisitorArrayControl
                         public ConcreteSCSIDevice,
                         public DeviceOperationRegistry<ArrayController> {
 public:
+    // The recovery question the one-step encryption setup stores, by which a
+    // read recognises that setup.
+    static const char WriteSetEncryptionOneButtonSetupQuestion[256];
+
     enum NBWCAction { NBWC_ALLOWED = 0, NBWC_NOT_ALLOWED = 1, NBWC_CHECK_CONTROLLER = 2 };
 
     ArrayController(const std::string& handle, bool unused, unsigned short maxLogicalUnits,

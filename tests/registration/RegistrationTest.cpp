@@ -343,7 +343,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) ==
                     std::vector<std::string>({MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, MR::OPERATION_WRITE_BUS_RESCAN_TYPE,
                                               MR::OPERATION_WRITE_SET_CAPABILITY_MASK, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
-                listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) == std::vector<std::string>({MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
+                listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
+                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY).empty();
             std::exit(ok ? 0 : 1);
         },

@@ -1,0 +1,77 @@
+#ifndef VEK_COMMAND_READERCOMMANDS_H
+#define VEK_COMMAND_READERCOMMANDS_H
+
+// The status senses of the controller information read: board power, power
+// modes, cache RAM information, the feature pages and the two senses whose
+// structures say how long they really are (cache configuration and surface
+// status), which learn their size on the first send to a controller.
+
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
+
+// A sense whose reply carries its full length in dwTotalStructureLength.
+// On a controller that has no size for it yet, the default is sent and
+// cached; a longer reported length is cached and sent a second time.
+template <class Trait, class Layout>
+class SizeProbedSense : public SenseControllerCommand<Trait> {
+protected:
+    bool sendCommand(BMICDevice& device) override {
+        this->m_request.address = this->m_address;
+        if (device.readSizeFromCacheFor(this->sizeKey()) != 0)
+            return SenseControllerCommand<Trait>::sendCommand(device);
+        if (!SenseControllerCommand<Trait>::sendCommand(device))
+            return false;
+        Payload::Typed<Layout> reply(static_cast<const void*>(this->m_payload.bytes()), this->m_payload.getSize());
+        const unsigned int reported = static_cast<unsigned int>(reply.value(Layout::dwTotalStructureLength));
+        if (reported == 0)
+            return true;
+        device.WriteSizeToCacheFor(this->sizeKey(), reported);
+        if (reported <= this->m_payload.getSize())
+            return true;
+        return SenseControllerCommand<Trait>::sendCommand(device);
+    }
+};
+
+typedef SizeProbedSense<SenseControllerCacheConfigStatusTrait, Payload::Layout::_CACHE_CONFIG_STATUS>
+    SenseCacheConfigStatus;
+typedef SizeProbedSense<SenseSurfaceStatusTrait, Payload::Layout::_SURFACE_STATUS> SenseSurfaceStatus;
+
+// A sense addressed by a fixed block number.
+template <class Trait, unsigned int Block>
+class BlockSense : public SenseControllerCommand<Trait> {
+public:
+    BlockSense() { this->SetAddress(Block); }
+};
+
+class GetTotalBoardPower : public SenseControllerCommand<GetTotalBoardPowerTrait> {};
+class GetPowerMode : public BlockSense<GetPowerModeTrait, 1> {};
+class GetDefaultPowerMode : public BlockSense<GetDefaultPowerModeTrait, 3> {};
+class GetSenseFeaturePages : public SenseControllerCommand<SenseFeaturePagesTrait> {};
+
+// Cache RAM and SSD-cache senses: byte 1 is 1, the block number holds the
+// sense type above the logical unit.
+class SenseControllerCacheConfigStatusBase : public SenseControllerCommand<SenseSSDCacheLUNTrait> {
+public:
+    SenseControllerCacheConfigStatusBase(unsigned int senseType, unsigned short logicalUnit)
+        : m_logicalUnit(logicalUnit), m_senseType(senseType) {}
+
+protected:
+    bool sendCommand(BMICDevice& device) override {
+        Request()->deviceIndex = static_cast<unsigned short>((Request()->deviceIndex & 0xFF00) | 1);
+        SetAddress((m_senseType << 16) | m_logicalUnit);
+        return SenseControllerCommand<SenseSSDCacheLUNTrait>::sendCommand(device);
+    }
+
+private:
+    unsigned short m_logicalUnit;
+    unsigned int m_senseType;
+};
+
+class SenseControllerCacheRamInfo : public SenseControllerCacheConfigStatusBase {
+public:
+    SenseControllerCacheRamInfo() : SenseControllerCacheConfigStatusBase(3, 0) {}
+};
+
+#endif

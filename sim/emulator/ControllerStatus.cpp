@@ -1,0 +1,185 @@
+// The controller senses of the information read, answered from the
+// scenario in the payload registry's layouts: Sense Feature Pages (61h),
+// Sense Expansion Ability (59h), Sense Subsystem Information (66h), Sense
+// Surface Status (70h), Sense MNP Status (72h), the encryption status senses
+// (1Eh, the class in the block number) and the OFA initiate status (D4h).
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
+#include "sim/Host.h"
+#include "sim/emulator/ScsiTarget.h"
+
+namespace Sim {
+
+namespace {
+
+namespace L = Payload::Layout;
+
+void Reply(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
+    const Command& c = r.command;
+    const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(payload.size()));
+    if (c.data != nullptr && c.dataLength != 0) std::memset(c.data, 0, c.dataLength);
+    if (c.data != nullptr && n != 0) std::memcpy(c.data, payload.data(), n);
+    Good(a, n);
+}
+
+void FeaturePages(Request& r, Answer& a) {
+    typedef L::_SENSE_FEATURE_PAGE_HEADER H;
+    std::vector<std::uint8_t> payload(L::_SENSE_FEATURE::structureSize, 0);
+    std::size_t at = 4;
+    for (const FeaturePage& page : r.controller.featurePages) {
+        const std::vector<std::uint8_t> data = HexToBytes(page.data);
+        if (at + 4 + data.size() > payload.size()) break;
+        Payload::Typed<H> header(payload.data() + at, 4);
+        header.set(H::bPageCode, page.page);
+        header.set(H::bSubPageCode, page.subpage);
+        header.set(H::wPageLength, page.length.value_or(static_cast<std::uint16_t>(data.size())));
+        std::copy(data.begin(), data.end(), payload.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        at += 4 + data.size();
+    }
+    Payload::Typed<L::_SENSE_FEATURE_STARTING_HEADER> start(payload.data(), 4);
+    start.set(L::_SENSE_FEATURE_STARTING_HEADER::wTotalLength, at);
+    Reply(r, a, payload);
+}
+
+void SenseExpansion(Request& r, Answer& a) {
+    typedef L::_SENSE_EXPANSION_ABILITY E;
+    if (!r.controller.expansion) {
+        InvalidCommand(a);
+        return;
+    }
+    std::vector<std::uint8_t> payload(E::structureSize, 0);
+    Payload::Typed<E> e(payload.data(), payload.size());
+    e.set(E::dwSupportFlags, r.controller.expansion->flags);
+    e.set(E::dwExpansionMemorySize, r.controller.expansion->memory);
+    e.set(E::dwTotalStructureLength, E::structureSize);
+    Reply(r, a, payload);
+}
+
+void SubsystemInformation(Request& r, Answer& a) {
+    typedef L::_SUBSYSTEM_PARAMETERS S;
+    std::vector<std::uint8_t> payload(S::structureSize, 0);
+    Payload::Typed<S> s(payload.data(), payload.size());
+    s.set(S::bControllerSlotNumber, static_cast<std::uint64_t>(r.controller.slot));
+    const std::string serial = r.controller.serial.substr(0, S::sControllerSerialNumber.size);
+    s.setText(S::sControllerSerialNumber, serial);
+    s.set(S::dwTotalStructureLength, S::structureSize);
+    s.set(S::dwCurrentControllerPowermW, r.controller.powermW);
+    Reply(r, a, payload);
+}
+
+void SurfaceStatus(Request& r, Answer& a) {
+    typedef L::_SURFACE_STATUS S;
+    std::vector<std::uint8_t> payload(S::structureSize, 0);
+    Payload::Typed<S> s(payload.data(), payload.size());
+    s.set(S::dwTotalStructureLength, S::structureSize);
+    s.set(S::dwFixedStructureLength, S::structureSize);
+    Reply(r, a, payload);
+}
+
+void MNPStatus(Request& r, Answer& a) {
+    typedef L::_MNP_STATUS M;
+    std::vector<std::uint8_t> payload(M::structureSize, 0);
+    Payload::Typed<M> m(payload.data(), payload.size());
+    m.set(M::wMNPDelay, r.controller.mnpDelay);
+    Reply(r, a, payload);
+}
+
+// One encryption class's answer.
+std::vector<std::uint8_t> EncryptionAnswer(const Encryption& e, std::uint32_t cls) {
+    std::vector<std::uint8_t> payload(512, 0);
+    switch (cls) {
+    case 1: {
+        Payload::Typed<L::_ENCRYPTION_LOCAL_KEK_CACHE_ATTRIBUTES> k(payload.data(), payload.size());
+        k.set(L::_ENCRYPTION_LOCAL_KEK_CACHE_ATTRIBUTES::dwSupportedBits, e.kekCacheSupport);
+        k.set(L::_ENCRYPTION_LOCAL_KEK_CACHE_ATTRIBUTES::wCurrentRetryAttempts, e.kekRetryAttempts);
+        k.set(L::_ENCRYPTION_LOCAL_KEK_CACHE_ATTRIBUTES::wCurrentRetryInterval, e.kekRetryInterval);
+        k.set(L::_ENCRYPTION_LOCAL_KEK_CACHE_ATTRIBUTES::dwFlags, e.kekCacheFlags);
+        break;
+    }
+    case 3:
+        // The question from byte 0, as the controller answers the sense.
+        std::copy(e.recoveryQuestion.begin(), e.recoveryQuestion.end(), payload.begin());
+        break;
+    case 6:
+        Payload::Typed<L::_ENCRYPTION_BOOT_PASSWORD_STATUS>(payload.data(), payload.size())
+            .set(L::_ENCRYPTION_BOOT_PASSWORD_STATUS::wStatus, e.bootPasswordStatus);
+        break;
+    case 7: {
+        const std::vector<std::uint8_t> keys = HexToBytes(e.initialKeys);
+        std::copy(keys.begin(), keys.end(), payload.begin());
+        break;
+    }
+    case 8: {
+        Payload::Typed<L::_ENCRYPTION_BOOT_STATUS> b(payload.data(), payload.size());
+        b.set(L::_ENCRYPTION_BOOT_STATUS::dwCompleteStatus, e.bootComplete);
+        b.set(L::_ENCRYPTION_BOOT_STATUS::dwBootStatus, e.bootStatus);
+        break;
+    }
+    case 9: {
+        typedef L::_ENCRYPTION_PASSWORD_STATUS P;
+        Payload::Typed<P> p(payload.data(), payload.size());
+        const Payload::Field<P, Payload::Kind::DWORD>* fields[] = {&P::dwNumberOfRoles, &P::dwCryptoAttemptsRemaining,
+                                                                    &P::dwUserAttemptsRemaining, &P::dwCryptoLockoutSecondsRemaining,
+                                                                    &P::dwUserLockoutSecondsRemaining};
+        for (std::size_t i = 0; i < e.passwordStatus.size() && i < 5; ++i) p.set(*fields[i], e.passwordStatus[i]);
+        break;
+    }
+    case 10: {
+        Payload::Typed<L::_ENCRYPTION_KEY_MANAGER_STATUS> k(payload.data(), payload.size());
+        k.set(L::_ENCRYPTION_KEY_MANAGER_STATUS::bRetreivalStatus, e.keyRetrieval);
+        k.set(L::_ENCRYPTION_KEY_MANAGER_STATUS::bConnectionStatus, e.keyConnection);
+        break;
+    }
+    case 13:
+        Payload::Typed<L::_ENCRYPTION_AVAILABLE_FEATURES>(payload.data(), payload.size())
+            .set(L::_ENCRYPTION_AVAILABLE_FEATURES::dwFeatures, e.features);
+        break;
+    default:
+        payload.clear();
+    }
+    return payload;
+}
+
+void EncryptionSense(Request& r, Answer& a) {
+    const Encryption& e = r.controller.encryption;
+    const std::uint32_t cls = r.frame.address;
+    if (std::find(e.failingClasses.begin(), e.failingClasses.end(), cls) != e.failingClasses.end()) {
+        CheckCondition(a, kSenseHardwareError, 0x44, 0x00);
+        return;
+    }
+    const std::vector<std::uint8_t> payload = EncryptionAnswer(e, cls);
+    if (payload.empty()) {
+        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        return;
+    }
+    Reply(r, a, payload);
+}
+
+void OFAStatus(Request& r, Answer& a) {
+    typedef L::_OFA_INITIATE_STATUS_DATA O;
+    std::vector<std::uint8_t> payload(O::structureSize, 0);
+    Payload::Typed<O> o(payload.data(), payload.size());
+    o.set(O::bCurrentStatus, r.controller.ofaStatus);
+    o.set(O::bPercentComplete, r.controller.ofaPercent);
+    Reply(r, a, payload);
+}
+
+} // namespace
+
+void InstallControllerStatus(Host& host) {
+    Emulator& e = host.Controllers();
+    e.RegisterBmic(false, 0x61, FeaturePages);
+    e.RegisterBmic(false, 0x59, SenseExpansion);
+    e.RegisterBmic(false, 0x66, SubsystemInformation);
+    e.RegisterBmic(false, 0x70, SurfaceStatus);
+    e.RegisterBmic(false, 0x72, MNPStatus);
+    e.RegisterBmic(false, 0x1E, EncryptionSense);
+    e.RegisterBmic(false, 0xD4, OFAStatus);
+}
+
+} // namespace Sim
