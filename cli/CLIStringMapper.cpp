@@ -1,5 +1,7 @@
 #include "cli/CLIStringMapper.h"
 
+#include "cli/ControllerName.h"
+#include "cli/DisplayValue.h"
 #include "cli/strings/DisplayStringRows.h"
 #include "cli/strings/TextConstants.h"
 
@@ -86,4 +88,13 @@ std::string CLIStringMapper::getDisplayNameList(const Core::OperationReturn& res
         }
     }
     return out;
+}
+
+std::string CLIStringMapper::getDisplayValue(const std::string& name, const std::string& value,
+                                             const std::string& deviceType) {
+    return QTMCOMMON::GetDisplayValue(name, value, deviceType, defaultStringMapper);
+}
+
+std::string CLIStringMapper::ctrlName(Common::shared_ptr<Core::Device> device) {
+    return QTMCOMMON::GetControllerName(device, defaultStringMapper);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/StringMapper.h"
+#include "core/Device.h"
 #include "core/OperationReturn.h"
 #include "foundation/SharedPtr.h"
 
@@ -37,6 +38,12 @@ public:
     // that name, joined by the separator; empty when there is none.
     static std::string getDisplayNameList(const Core::OperationReturn& result, const std::string& name,
                                           std::string separator);
+
+    // QTMCOMMON::GetDisplayValue with defaultStringMapper.
+    static std::string getDisplayValue(const std::string& name, const std::string& value, const std::string& deviceType);
+
+    // QTMCOMMON::GetControllerName with defaultStringMapper.
+    static std::string ctrlName(Common::shared_ptr<Core::Device> device);
 
     static QTMCOMMON::StringTable sm_stringTable;
 };

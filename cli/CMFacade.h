@@ -1,8 +1,9 @@
 #ifndef VEK_CLI_CMFACADE_H
 #define VEK_CLI_CMFACADE_H
 
-// The keyword facade between command words and the device model. Only the
-// device-type test is here so far; the translations come with the commands.
+// The console's facade over the device model: translations between the
+// console's keywords and values and the model's attribute names and values,
+// and the tests the commands make on devices.
 
 #include <string>
 
@@ -15,6 +16,12 @@ public:
 
     // The device's type attribute equals the value exactly.
     static bool isTargetType(Common::shared_ptr<Core::Device> device, const std::string& type);
+
+    // The console word of an attribute-name or attribute-value text, or the
+    // text itself when it has none. Keys match exactly (case, length). The
+    // device serves only the SSD acceleration keyword, whose word follows
+    // the brand of the device's controller; it may be empty.
+    static std::string attrNameToKeyword(Common::shared_ptr<Core::Device> device, const std::string& name);
 
 private:
     CLIPrinter m_printer;

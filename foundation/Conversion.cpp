@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 
 namespace Common {
@@ -77,7 +78,9 @@ bool IsWhiteSpace(char c) {
 namespace Conversion {
 
 void toNumber(double& out, const std::string& text) {
-    out = std::strtod(text.c_str(), nullptr);
+    // Made once; never freed, it serves to process exit.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    out = cLocale != static_cast<locale_t>(0) ? strtod_l(text.c_str(), nullptr, cLocale) : std::strtod(text.c_str(), nullptr);
 }
 
 namespace {

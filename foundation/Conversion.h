@@ -11,7 +11,10 @@
 // need a range check the text themselves.
 
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -86,8 +89,38 @@ void toNumber(T& out, const std::string& text) {
     out = Detail::parseDecimal<T>(text);
 }
 
-// out = strtod of the text; no error report.
+// out = strtod of the text in the "C" locale (the decimal point is always
+// "."): decimals, hexadecimal floats, inf and nan; no number gives 0, a
+// number beyond the range gives infinity; no error report.
 void toNumber(double& out, const std::string& text);
+
+// A double as an integer of type T, truncated towards zero and held to the
+// type's range: NaN gives 0, values beyond either end give that end (so an
+// unsigned type takes every negative value as 0).
+template <class T>
+T saturatingCast(double value) {
+    static_assert(std::is_integral<T>::value, "integral result");
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    // The limit as a double may round up past the limit: compare with >=.
+    if (value >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
+}
+
+// printf into a buffer of the capacity; a text that would not fit gives the
+// empty text, as a bounded print clears its buffer.
+template <class... A>
+std::string printBounded(std::size_t capacity, const char* format, A... args) {
+    std::string buffer(capacity, '\0');
+    const int n = std::snprintf(&buffer[0], capacity, format, args...);
+    if (n < 0 || static_cast<std::size_t>(n) >= capacity)
+        return std::string();
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+}
 
 // Decimal text of a number: int "%d"; unsigned int, short and char "%u"
 // (a byte prints as its number); unsigned long "%lu"; unsigned long long

@@ -230,6 +230,14 @@ TEST(MarketingSize, DecimalUnitsTruncated) {
         {1200000000000ull, "1.2 TB"},
         {1299999999999ull, "1.2 TB"},
         {2050000000000ull, "2 TB"},
+        {1000000000ull, "1 GB"},
+        {146815733760ull, "146 GB"},
+        {73407865855ull, "73 GB"},
+        {1099999999999ull, "1 TB"},
+        {1100000000000ull, "1.1 TB"},
+        {1920383410176ull, "1.9 TB"},
+        {12000138625024ull, "12 TB"},
+        {18446744073709551615ull, "18446744 TB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, VEKCOMMON::ByteToMarketingSize(c.bytes)) << c.bytes;

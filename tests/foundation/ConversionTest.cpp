@@ -1,6 +1,8 @@
 #include "foundation/Conversion.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -53,6 +55,66 @@ TEST(Conversion, DecimalParsing) {
     EXPECT_DOUBLE_EQ(d, 25.0);
     Conversion::toNumber(d, "nope");
     EXPECT_DOUBLE_EQ(d, 0.0);
+}
+
+TEST(Conversion, DoubleParsing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0.0},
+        {" \t\n", 0.0},
+        {"  12", 12.0},
+        {"-0.5", -0.5},
+        {"+.25", 0.25},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0.0},
+        {"2,5", 2.0},          // the decimal point is always "."
+        {"12abc", 12.0},
+        {"25/75", 25.0},
+        {"0x1.8p1", 3.0},
+        {"0X10", 16.0},
+        {"INFINITY", inf},
+        {"-Inf", -inf},
+        {"e5", 0.0},
+    };
+    for (const auto& c : cases) {
+        double d = 99.0;
+        Conversion::toNumber(d, c.text);
+        EXPECT_EQ(d, c.value) << '"' << c.text << '"';
+    }
+    double d = 0.0;
+    Conversion::toNumber(d, "nan(123)x");
+    EXPECT_TRUE(std::isnan(d));
+    Conversion::toNumber(d, "4.9e-324");
+    EXPECT_GT(d, 0.0);   // the nearest subnormal
+}
+
+TEST(Conversion, SaturatingCastHoldsTheRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const unsigned long long u64max = std::numeric_limits<unsigned long long>::max();
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(12.9), 12u);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(-0.5), 0u);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(-1e30), 0u);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(nan), 0u);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(18446744073709551616.0), u64max);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(inf), u64max);
+    EXPECT_EQ(Conversion::saturatingCast<unsigned long long>(18446744073709549568.0), 18446744073709549568ull);
+    EXPECT_EQ(Conversion::saturatingCast<int>(-2.7), -2);
+    EXPECT_EQ(Conversion::saturatingCast<int>(3e9), 2147483647);
+    EXPECT_EQ(Conversion::saturatingCast<int>(-3e9), -2147483647 - 1);
+    EXPECT_EQ(Conversion::saturatingCast<int>(nan), 0);
+    EXPECT_EQ(Conversion::saturatingCast<long long>(9.3e18), std::numeric_limits<long long>::max());
+}
+
+TEST(Conversion, BoundedPrintClearsWhatDoesNotFit) {
+    EXPECT_EQ(Conversion::printBounded(8, "%d-%s", 12, "ab"), "12-ab");
+    EXPECT_EQ(Conversion::printBounded(6, "%d-%s", 12, "ab"), "12-ab");   // five characters and the NUL
+    EXPECT_EQ(Conversion::printBounded(5, "%d-%s", 12, "ab"), "");
+    EXPECT_EQ(Conversion::printBounded(0, "%d", 1), "");
 }
 
 TEST(Conversion, DecimalFormatting) {
