@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "sim/Emulator.h"
+#include "sim/Host.h"
+#include "sim/RunTimeState.h"
 #include "sim/Scenario.h"
 
 namespace Sim {
@@ -53,8 +55,6 @@ BlockExtent ReadWriteExtent(const Command& command);
 bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std::uint64_t count, std::uint64_t blocks,
                  std::uint32_t blockSize);
 
-// Value of a hexadecimal digit, -1 for any other character.
-int HexDigit(char c);
 // The bytes of a text of hexadecimal digit pairs; a character that is no
 // digit counts as 0, a last unpaired digit is dropped.
 std::vector<std::uint8_t> HexToBytes(const std::string& hex);
@@ -82,7 +82,9 @@ void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std:
 // answered LOGICAL UNIT NOT SUPPORTED (the target is gone) or HARDWARE
 // ERROR, INTERNAL TARGET FAILURE (the change could not be checked or saved)
 // and nothing changed.
-bool ChangeController(Request& request, Answer& answer, const std::function<bool(Controller&)>& edit);
+// `touched` says what a kept change touched (see Host::Touched).
+bool ChangeController(Request& request, Answer& answer, Touched touched,
+                      const std::function<bool(Controller&)>& edit);
 
 // Counts down a countdown; true while it was above 0.
 bool TakeCountdown(std::uint32_t* countdown);
