@@ -120,6 +120,8 @@ public:
     // change), the copy is checked and saved, and only then does it become
     // the model. A refused change, a failed check or a failed save leaves the
     // model and the file as they were. Without a state file nothing is saved.
+    // A saved state equal to the one this host last loaded or saved is in
+    // the model already and is not applied again.
     bool ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error);
     // The same for a change that says what it touched: the file tree is not
     // rebuilt for one of contents only.

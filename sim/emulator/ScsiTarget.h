@@ -76,13 +76,13 @@ std::uint32_t BlockBytes(const PhysicalDrive& drive);
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count);
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes);
 
-// Changes the request's controller through Host::ChangeModel: `edit` works
-// on the controller as last saved and returns false when what the command
-// addresses is gone. True once the change is kept; otherwise the command is
-// answered LOGICAL UNIT NOT SUPPORTED (the target is gone) or HARDWARE
-// ERROR, INTERNAL TARGET FAILURE (the change could not be checked or saved)
-// and nothing changed.
-// `touched` says what a kept change touched (see Host::Touched).
+// Changes the request's controller through Host::ChangeController: `edit`
+// works on the controller as last saved and returns false when what the
+// command addresses is gone; `touched` is what its change touches. True once
+// the change is kept; otherwise the command is answered LOGICAL UNIT NOT
+// SUPPORTED (the target is gone) or HARDWARE ERROR, INTERNAL TARGET FAILURE
+// (the change could not be checked or saved) and nothing changed. The
+// request's controller and targets are stale afterwards.
 bool ChangeController(Request& request, Answer& answer, Touched touched,
                       const std::function<bool(Controller&)>& edit);
 
