@@ -1,9 +1,11 @@
-// Times loading generated scenarios and a sweep that identifies every drive
-// and asks each controller for its physical LUNs once per drive.
+// Times loading generated scenarios, a sweep that identifies every drive
+// and asks each controller for its physical LUNs once per drive, and block
+// writes to a logical drive without and with a state file.
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "command/payload/Layout.h"
@@ -24,6 +26,62 @@ Sim::Answer Run(Sim::Host& host, int controller, std::vector<std::uint8_t> cdb, 
     c.data = data.data();
     c.dataLength = static_cast<std::uint32_t>(data.size());
     return host.Controllers().Execute(c);
+}
+
+// Milliseconds of `writes` one-block writes (30h) to distinct LBAs of the
+// first controller's logical drive; with a state file when `statePath` is set.
+double BlockWrites(const Sim::Scenario& scenario, const std::string& statePath, int writes, std::size_t& failures) {
+    Sim::Host host(scenario);
+    std::string error;
+    if (!statePath.empty() && !host.AttachState(statePath, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        ++failures;
+        return 0;
+    }
+    std::vector<std::uint8_t> block(512);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < writes; ++i) {
+        for (std::size_t b = 0; b < block.size(); ++b) block[b] = static_cast<std::uint8_t>(i + b + 1);
+        Sim::BmicFrame frame;
+        frame.write = true;
+        frame.opcode = 0x30;
+        frame.address = static_cast<std::uint32_t>(i);
+        frame.length = 1;
+        Sim::Command c;
+        c.controller = 0;
+        c.cdb = frame.Encode();
+        c.direction = Sim::Direction::Out;
+        c.data = block.data();
+        c.dataLength = static_cast<std::uint32_t>(block.size());
+        failures += host.Execute(c).scsiStatus != Sim::kStatusGood;
+    }
+    return Milliseconds(start);
+}
+
+// The block-write figures on the 4x128 scenario.
+int WriteFigures() {
+    Sim::Scenario scenario;
+    std::string error;
+    if (!Sim::Scenario::Parse(SimTest::GeneratedScenario(4, 128), scenario, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    char pattern[] = "/tmp/vek-bench-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (dir == nullptr) return 1;
+    const std::string path = std::string(dir) + "/state.json";
+    const int writes = 1000;
+    std::size_t failures = 0;
+    const double memory = BlockWrites(scenario, "", writes, failures);
+    const double saved = BlockWrites(scenario, path, writes, failures);
+    ::unlink(path.c_str());
+    ::unlink((path + ".lock").c_str());
+    ::rmdir(dir);
+    std::printf("\n%-10s %8s %14s %14s %14s %14s\n", "scenario", "writes", "memory ms", "memory us/wr", "state ms",
+                "state us/wr");
+    std::printf("%-10s %8d %14.2f %14.2f %14.2f %14.2f%s\n", "4x128", writes, memory, 1000.0 * memory / writes, saved,
+                1000.0 * saved / writes, failures ? "  (failures!)" : "");
+    return failures ? 1 : 0;
 }
 
 } // namespace
@@ -76,5 +134,5 @@ int main() {
                     1000.0 * load / rounds / drives, identifyMs, reportMs, 1000.0 * identifyMs / drives,
                     failures ? "  (failures!)" : "");
     }
-    return 0;
+    return WriteFigures();
 }

@@ -33,6 +33,14 @@ using Core::SysMod::Host::FileKind;
 using Core::SysMod::Host::FileStatus;
 
 class Host;
+class ChangeProposal;   // sim/Host.cpp
+
+// What a change of the model touched, as the change reports it.
+enum class Touched {
+    Nothing,    // no change
+    Contents,   // only stored blocks and payloads, which no host file shows
+    Model,      // anything else: the file tree is rebuilt
+};
 
 // What a device node leads to: an emulated controller and a LUN behind it,
 // and the kind of node ("sg", "bsg", or a driver's own name), which tells
@@ -112,7 +120,16 @@ public:
     // change), the copy is checked and saved, and only then does it become
     // the model. A refused change, a failed check or a failed save leaves the
     // model and the file as they were. Without a state file nothing is saved.
+    // A saved state equal to the one this host last loaded or saved is in
+    // the model already and is not applied again.
     bool ChangeModel(const std::function<bool(Scenario&)>& change, std::string& error);
+    // The same for a change that says what it touched: the file tree is not
+    // rebuilt for one of contents only.
+    bool ChangeModel(const std::function<Touched(Scenario&)>& change, std::string& error);
+    // The same for a change of controller `index` only: `change` edits a
+    // copy of that controller, and only it is checked and written again. An
+    // index the model does not have changes nothing.
+    bool ChangeController(std::size_t index, const std::function<Touched(Controller&)>& change, std::string& error);
 
     // Rebuilds the file tree: the base directories, every road's files, then
     // what was added with the Add* calls below outside a road (so a test's own
@@ -202,6 +219,10 @@ private:
     struct OpenFile;
     struct Resolved;
 
+    // What ChangeModel and ChangeController share: a change prepared on a
+    // copy of what it edits, then saved and put into the model.
+    bool Commit(ChangeProposal& proposal, std::string& error);
+
     void BuildBase();
     bool Resolve(const std::string& path, bool followLast, Resolved& out, int& error);
     // Resolve, with errno set to the reason when it fails.
@@ -224,6 +245,8 @@ private:
     Scenario scenario_;
     std::string statePath_;
     std::chrono::milliseconds stateLockWait_ = StateFile::kLockWait;
+    // The state last loaded or saved: the model holds it already.
+    nlohmann::json heldState_;
     Sim::Clock clock_;
     Sim::Emulator emulator_;
     std::shared_ptr<Node> root_;

@@ -1,7 +1,6 @@
 #include "sim/RunTimeState.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <utility>
 
@@ -44,11 +43,30 @@ bool ReadHex(const json& j, std::size_t fewest, std::size_t most, bool orNone, c
     if (!j.is_string()) return Fail(error, where, what);
     const std::string& t = j.get_ref<const std::string&>();
     const std::size_t bytes = t.size() / 2;
-    if (t.size() % 2 != 0 || (bytes == 0 && !orNone) || (bytes != 0 && (bytes < fewest || bytes > most)) ||
-        !std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+    if (t.size() % 2 != 0 || (bytes == 0 && !orNone) || (bytes != 0 && (bytes < fewest || bytes > most)))
         return Fail(error, where, what);
-    out.resize(bytes);
-    for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(std::stoul(t.substr(2 * i, 2), nullptr, 16));
+    std::vector<std::uint8_t> decoded(bytes);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const int high = HexDigit(t[2 * i]), low = HexDigit(t[2 * i + 1]);
+        if (high < 0 || low < 0) return Fail(error, where, what);
+        decoded[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    out = std::move(decoded);
+    return true;
+}
+
+// Hexadecimal text of at most `most` bytes (or none), as the bytes of a text.
+bool ReadHexBytes(const json& j, std::size_t most, const std::string& where, std::string& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadHex(j, 1, most, true, where, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ReadByte(const json* j, const std::string& where, std::uint8_t& out, std::string& error) {
+    if (j == nullptr || !j->is_number_unsigned() || j->get<std::uint64_t>() > 255)
+        return Fail(error, where, "must be a number from 0 to 255");
+    out = static_cast<std::uint8_t>(j->get<std::uint64_t>());
     return true;
 }
 
@@ -102,24 +120,83 @@ bool ReadEncryption(const json& j, Controller& c, const std::string& where, std:
     auto enabled = j.find("enabled");
     auto state = j.find("state");
     if (enabled == j.end() || !enabled->is_boolean()) return Fail(error, where + ".enabled", "must be true or false");
-    if (state == j.end() || !state->is_number_unsigned() || state->get<std::uint64_t>() > 255)
-        return Fail(error, where + ".state", "must be a number from 0 to 255");
+    if (!ReadByte(state == j.end() ? nullptr : &*state, where + ".state", c.encryption.state, error)) return false;
     c.encryption.enabled = enabled->get<bool>();
-    c.encryption.state = static_cast<std::uint8_t>(state->get<std::uint64_t>());
     return true;
 }
 
+// The saved members of an enclosure; `write` gives null for one not to save.
+struct EnclosureMember {
+    const char* name;
+    json (*write)(const Enclosure&);
+    bool (*read)(const json&, Enclosure&, const std::string& where, std::string& error);
+};
+
+const EnclosureMember kEnclosureMembers[] = {
+    {"firmware", [](const Enclosure& e) { return json(e.firmware); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         return ReadText(j, kDeviceFirmware, where, e.firmware, error);
+     }},
+    {"window", [](const Enclosure& e) { return json(e.window); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         return ReadByte(&j, where, e.window, error);
+     }},
+    {"switchConfiguration", [](const Enclosure& e) { return json(HexText(e.switchConfiguration)); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         return ReadHexBytes(j, kSwitchConfigurationBytes, where, e.switchConfiguration, error);
+     }},
+    {"chassisSerial", [](const Enclosure& e) { return e.chassisSerial ? json(HexText(*e.chassisSerial)) : json(); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         std::string serial;
+         if (!ReadHexBytes(j, kChassisSerialBytes, where, serial, error)) return false;
+         e.chassisSerial = std::move(serial);
+         return true;
+     }},
+};
+
 bool ReadEnclosures(const json& j, Controller& c, const std::string& where, std::string& error) {
     if (!j.is_object()) return Fail(error, where, "must be an object");
+    for (Enclosure& e : c.enclosures) e.chassisSerial.reset();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string at = where + "." + it.key();
         Enclosure* e = FindEnclosure(c, it.key());
         if (!e) return Fail(error, at, "the controller has no enclosure " + it.key());
-        if (!ObjectOf(*it, {"firmware"}, at, error)) return false;
-        auto firmware = it->find("firmware");
-        if (firmware != it->end() && !ReadText(*firmware, kDeviceFirmware, at + ".firmware", e->firmware, error))
-            return false;
+        if (!it->is_object()) return Fail(error, at, "must be an object");
+        for (auto m = it->begin(); m != it->end(); ++m) {
+            auto member = std::find_if(std::begin(kEnclosureMembers), std::end(kEnclosureMembers),
+                                       [&](const EnclosureMember& known) { return m.key() == known.name; });
+            if (member == std::end(kEnclosureMembers)) return Fail(error, at, "has no member \"" + m.key() + "\"");
+            if (!member->read(*m, *e, at + "." + m.key(), error)) return false;
+        }
     }
+    return true;
+}
+
+json EnclosuresToJson(const Controller& c) {
+    json out = json::object();
+    for (const Enclosure& e : c.enclosures) {
+        json& o = out[EnclosureKey(e)];
+        for (const EnclosureMember& m : kEnclosureMembers) {
+            json value = m.write(e);
+            if (!value.is_null()) o[m.name] = std::move(value);
+        }
+    }
+    return out;
+}
+
+bool ReadHostAttributes(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!j.is_array() || j.size() > kMaxHostAttributes)
+        return Fail(error, where, "must be a list of at most " + std::to_string(kMaxHostAttributes) + " records");
+    std::vector<std::string> records;
+    records.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        std::vector<std::uint8_t> record;
+        if (!ReadHex(j[i], kHostAttributeBytes, kHostAttributeBytes, false, where + "[" + std::to_string(i) + "]",
+                     record, error))
+            return false;
+        records.push_back(j[i].get<std::string>());
+    }
+    c.hostAttributes = std::move(records);
     return true;
 }
 
@@ -189,12 +266,12 @@ const Member kMembers[] = {
      [](const json& j, Controller& c, const std::string& where, std::string& error) {
          return ReadHex(j, kCacheStatusBytes, kCacheStatusBytes, true, where, c.cacheStatus, error);
      }},
-    {"enclosures",
-     [](const Controller& c, json& j) {
-         j = json::object();
-         for (const Enclosure& e : c.enclosures) j[EnclosureKey(e)] = {{"firmware", e.firmware}};
-     },
-     ReadEnclosures},
+    {"hostAttributes", [](const Controller& c, json& j) { j = c.hostAttributes; }, ReadHostAttributes},
+    {"hostAttributeName", [](const Controller& c, json& j) { j = HexText(c.hostAttributeName); },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadHexBytes(j, kHostAttributeNameBytes, where, c.hostAttributeName, error);
+     }},
+    {"enclosures", [](const Controller& c, json& j) { j = EnclosuresToJson(c); }, ReadEnclosures},
     {"drives",
      [](const Controller& c, json& j) {
          j = json::object();
@@ -241,17 +318,40 @@ bool CheckPayload(const std::vector<std::uint8_t>& payload, std::size_t size, co
     return Fail(error, what, "holds " + std::to_string(payload.size()) + " bytes, not " + std::to_string(size));
 }
 
+bool CheckBytes(const std::string& bytes, std::size_t most, const std::string& what, std::string& error) {
+    if (bytes.size() <= most) return true;
+    return Fail(error, what, "holds " + std::to_string(bytes.size()) + " bytes, more than " + std::to_string(most));
+}
+
+bool CheckHostAttributes(const Controller& c, std::string& error) {
+    if (c.hostAttributes.size() > kMaxHostAttributes)
+        return Fail(error, "the host attributes", "more than " + std::to_string(kMaxHostAttributes) + " records");
+    for (const std::string& record : c.hostAttributes)
+        if (record.size() != 2 * kHostAttributeBytes)
+            return Fail(error, "the host attributes", "a record of " + std::to_string(record.size()) + " digits");
+    return CheckBytes(c.hostAttributeName, kHostAttributeNameBytes, "the host attribute name", error);
+}
+
 } // namespace
 
-std::string HexText(const std::vector<std::uint8_t>& bytes) {
+std::string HexText(const std::uint8_t* bytes, std::size_t length) {
     static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
+    std::string out(2 * length, '0');
+    for (std::size_t i = 0; i < length; ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
     }
     return out;
+}
+
+std::string HexText(const std::vector<std::uint8_t>& bytes) { return HexText(bytes.data(), bytes.size()); }
+
+std::string HexText(const std::string& bytes) {
+    return HexText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
 void DropIfZero(std::vector<std::uint8_t>& bytes) {
@@ -288,8 +388,15 @@ bool RunTimeFromJson(const json& j, Controller& c, std::string& error) {
 
 bool CheckRunTime(const Controller& c, std::string& error) {
     if (!CheckPayload(c.parameters, kControllerParameterBytes, "the parameter block", error) ||
-        !CheckPayload(c.cacheStatus, kCacheStatusBytes, "the cache configuration status", error))
+        !CheckPayload(c.cacheStatus, kCacheStatusBytes, "the cache configuration status", error) ||
+        !CheckHostAttributes(c, error))
         return false;
+    for (const Enclosure& e : c.enclosures) {
+        const std::string name = "enclosure " + EnclosureKey(e);
+        if (!CheckBytes(e.chassisSerial.value_or(""), kChassisSerialBytes, name + " chassis serial", error) ||
+            !CheckBytes(e.switchConfiguration, kSwitchConfigurationBytes, name + " switch configuration", error))
+            return false;
+    }
     for (const PhysicalDrive& d : c.drives)
         if (!CheckBlocks(d.media, d.MediaBlockBytes(), d.MediaBlockBytes(), d.blocks, "drive " + d.Location() + " media",
                          error))

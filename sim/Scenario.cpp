@@ -303,9 +303,14 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
 
 void StoreState(const Scenario& scenario, json& state) {
     if (!state.is_object()) state = json::object();
+    for (const Controller& c : scenario.controllers) StoreState(c, state);
+}
+
+void StoreState(const Controller& controller, json& state) {
+    if (!state.is_object()) state = json::object();
     json& list = state["controllers"];
     if (!list.is_object()) list = json::object();
-    for (const Controller& c : scenario.controllers) list[c.serial] = ConfigurationToJson(c);
+    list[controller.serial] = ConfigurationToJson(controller);
 }
 
 } // namespace Sim

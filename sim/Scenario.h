@@ -5,7 +5,9 @@
 // arrays and logical drives, loaded from a JSON scenario file. Every member
 // the scenario may give is declared here with its type; the reader refuses
 // anything else. Members marked "run time" are changed by the emulated
-// commands and are not read from the scenario.
+// commands and are not read from the scenario. Countdowns, firmware download
+// counts and the last SANITIZE action are test behaviour, not configuration:
+// they are kept in memory only and never saved in the state.
 
 #include <cstdint>
 #include <map>
@@ -28,7 +30,8 @@ struct RawAnswers {
     std::map<std::uint8_t, std::string> logPages;
 };
 
-// Bytes a target received by WRITE BUFFER or DOWNLOAD MICROCODE (run time).
+// Bytes a target received by WRITE BUFFER or DOWNLOAD MICROCODE (run time,
+// in memory only).
 struct FirmwareDownload {
     std::uint64_t bytes = 0;
     std::optional<std::uint8_t> mode;   // of the last download
@@ -54,14 +57,15 @@ struct Enclosure {
     std::optional<std::string> sasAddress;       // 16 hex digits
     std::vector<EnclosureVersion> versions;      // empty: one entry of its firmware
     std::uint32_t statusBufferSize = 64;
-    std::uint32_t notReady = 0;                  // TEST UNIT READY countdown
-    std::uint32_t writeBufferBusy = 0;           // TASK SET FULL countdown
+    std::uint32_t notReady = 0;                  // TEST UNIT READY countdown (in memory only)
+    std::uint32_t writeBufferBusy = 0;           // TASK SET FULL countdown (in memory only)
     std::uint8_t autoRevision = 0x05;
-    std::string switchConfiguration;             // start value; WRITE BUFFER replaces it
-    // Run time.
+    std::string switchConfiguration;             // start value; WRITE BUFFER replaces it (saved)
+    // Run time, saved: the bytes WRITE(6) sent as its chassis serial number
+    // (none until sent) and the register window it selected.
     std::optional<std::string> chassisSerial;
     std::uint8_t window = 0;
-    FirmwareDownload firmwareDownload;
+    FirmwareDownload firmwareDownload;           // in memory only
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };
@@ -88,15 +92,15 @@ struct PhysicalDrive {
     RawAnswers raw;
     std::optional<std::uint32_t> capacityBlockSize;   // READ CAPACITY's block length
     std::optional<std::uint64_t> failReadAt;          // an LBA whose reads fail
-    std::uint32_t notReady = 0;
+    std::uint32_t notReady = 0;                  // countdowns, in memory only
     std::uint32_t writeBufferBusy = 0;
     std::uint64_t risStart = 0;                  // reserved information sector
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
     // Run time.
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
-    std::optional<std::uint8_t> sanitize;        // the last accepted service action
-    FirmwareDownload firmwareDownload;
+    std::optional<std::uint8_t> sanitize;        // the last accepted service action (in memory only)
+    FirmwareDownload firmwareDownload;           // in memory only
 
     // "port:box:bay", as an administrator names the drive.
     std::string Location() const;
@@ -114,7 +118,7 @@ struct LogicalDrive {
     std::optional<std::string> uniqueId;         // 32 hex digits
     int cachedBy = 0;          // the caching logical drive's number, 0 none
     RawAnswers raw;
-    std::uint32_t notReady = 0;
+    std::uint32_t notReady = 0;                  // countdown, in memory only
     // Run time: written blocks by LBA, each at the size it was written in
     // (all zeros are not kept), and the configuration payload last set
     // (empty until set, kLogicalDriveConfigurationBytes once set).
@@ -266,7 +270,8 @@ struct Controller {
     std::vector<Array> arrays;
     std::optional<Expander> expander;
     std::vector<NvmeNamespace> namespaces;
-    // Commands answered with unit attention, then with not ready, before the first real answer.
+    // Commands answered with unit attention, then with not ready, before the
+    // first real answer (countdowns, in memory only).
     std::uint32_t unitAttentions = 0;
     std::uint32_t notReady = 0;
 
@@ -275,7 +280,7 @@ struct Controller {
     std::optional<std::vector<Sensor>> sensors;  // three sensors when absent
     std::optional<std::uint32_t> sensorCount;    // the count claimed, whatever the records
     std::optional<std::vector<HostMode>> hostModes;
-    std::vector<std::string> hostAttributes;     // 40-byte records as hex; 87h replaces them
+    std::vector<std::string> hostAttributes;     // 40-byte records as hex; 87h replaces them (saved)
     std::optional<std::string> hostKey;
     bool aclEnabled = false;
     std::vector<AclEntry> acl;
@@ -311,7 +316,8 @@ struct Controller {
     bool boardIdInFile = true;
     bool openable = true;
 
-    // Run time.
+    // Run time: the name 87h last sent (its bytes, at most
+    // kHostAttributeNameBytes).
     std::string hostAttributeName;
     // The controller parameter block and the cache configuration status last
     // set (empty until set, their structure sizes once set).
@@ -372,11 +378,22 @@ constexpr std::size_t kMaxStoredBlocks = 1024;
 constexpr std::size_t kMinLogicalBlockBytes = 512;
 constexpr std::size_t kMaxLogicalBlockBytes = 32768;
 
+// The fields the host presentation and enclosure commands fill: host
+// attribute records and their name, an enclosure's chassis serial number and
+// switch configuration.
+constexpr std::size_t kHostAttributeBytes = 40;
+constexpr std::size_t kMaxHostAttributes = kMaxAnswerBytes / kHostAttributeBytes;
+constexpr std::size_t kHostAttributeNameBytes = 8;
+constexpr std::size_t kChassisSerialBytes = 32;
+constexpr std::size_t kSwitchConfigurationBytes = 352;
+
 // The part of a controller that commands change: its arrays (with their
 // logical drives and spares), the states, firmware and written media of its
 // drives, the firmware of its enclosures and its own, its encryption, its
-// parameter block and cache configuration status, and the configuration
-// payloads and written blocks of its logical drives (see sim/RunTimeState.h).
+// parameter block, cache configuration status and host attributes, its
+// enclosures' chassis serials, register windows and switch configurations,
+// and the configuration payloads and written blocks of its logical drives
+// (see sim/RunTimeState.h).
 // Reading refuses unknown members, wrong types and what does not fit the
 // controller, with a message naming the member.
 nlohmann::json ConfigurationToJson(const Controller& controller);
@@ -388,6 +405,8 @@ bool ConfigurationFromJson(const nlohmann::json& j, Controller& controller, std:
 // controller's configuration into `state`, keeping its other keys.
 bool ApplyState(const nlohmann::json& state, Scenario& scenario, std::string& error);
 void StoreState(const Scenario& scenario, nlohmann::json& state);
+// Writes one controller's configuration into `state`, keeping the others.
+void StoreState(const Controller& controller, nlohmann::json& state);
 
 // Checks that arrays name existing drives, no drive is used twice, RAID
 // levels are known, logical drives fit their arrays, logical-drive numbers

@@ -390,7 +390,7 @@ const Table<Enclosure>& EnclosureFields() {
         Number("notReady", &Enclosure::notReady, 0, 1000000),
         Number("writeBufferBusy", &Enclosure::writeBufferBusy, 0, 1000000),
         Number("autoRevision", &Enclosure::autoRevision, 0, 255),
-        Text("switchConfiguration", &Enclosure::switchConfiguration, 352),
+        Text("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
     };
     return t;
 }
@@ -572,7 +572,8 @@ const Table<Controller>& ControllerFields() {
         ListOf("sensors", &Controller::sensors, 32, &SensorFields),
         Number("sensorCount", &Controller::sensorCount, 0, 0xFFFFFFFFull),
         ListOf("hostModes", &Controller::hostModes, 256, &HostModeFields),
-        Values("hostAttributes", &Controller::hostAttributes, kMaxAnswerBytes / 40, Kind::Hex, 40, 40),
+        Values("hostAttributes", &Controller::hostAttributes, kMaxHostAttributes, Kind::Hex, kHostAttributeBytes,
+               kHostAttributeBytes),
         Text("hostKey", &Controller::hostKey, 8),
         Flag("aclEnabled", &Controller::aclEnabled),
         // The access control list counts its entries in two bytes.

@@ -32,7 +32,7 @@ void Transfer(Request& r, Answer& a, int number, std::uint64_t lba, std::uint32_
         InvalidField(a);
         return;
     }
-    const bool saved = ChangeController(r, a, [&](Controller& controller) {
+    const bool saved = ChangeController(r, a, Touched::Contents, [&](Controller& controller) {
         LogicalDrive* drive = controller.FindLogicalDrive(number);
         if (drive == nullptr) return false;
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -57,7 +57,7 @@ void Kept(Request& r, Answer& a, std::size_t size,
           const std::function<std::vector<std::uint8_t>*(Controller&)>& member) {
     const Command& c = r.command;
     const std::vector<std::uint8_t> payload = KeptPayload(c.data, c.data != nullptr ? c.dataLength : 0, size);
-    const bool saved = ChangeController(r, a, [&](Controller& controller) {
+    const bool saved = ChangeController(r, a, Touched::Contents, [&](Controller& controller) {
         std::vector<std::uint8_t>* target = member(controller);
         if (target == nullptr) return false;
         *target = payload;

@@ -3,8 +3,8 @@
 // list (86h), and the host attribute write (87h).
 //
 // From the controller's scenario: its host modes, host attributes (the
-// records last written), access control list and the key a command must
-// carry when one is set.
+// records last written, saved with their name through the change path),
+// access control list and the key a command must carry when one is set.
 
 #include <algorithm>
 #include <cstring>
@@ -17,16 +17,6 @@
 namespace Sim {
 
 namespace {
-
-std::string HexOf(const std::uint8_t* b, std::size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        s += d[b[i] >> 4];
-        s += d[b[i] & 15];
-    }
-    return s;
-}
 
 void FromHex(const std::string& hex, std::uint8_t* out, std::size_t n) {
     std::vector<std::uint8_t> bytes = HexToBytes(hex);
@@ -73,8 +63,8 @@ void Report(Request& r, Answer& a) {
     case 0x19: {   // host attributes
         page.assign(8, 0);
         for (const std::string& h : o.hostAttributes) {
-            std::vector<std::uint8_t> e(40, 0);
-            FromHex(h, e.data(), 40);
+            std::vector<std::uint8_t> e(kHostAttributeBytes, 0);
+            FromHex(h, e.data(), kHostAttributeBytes);
             e[1] &= 0x7F;
             page.insert(page.end(), e.begin(), e.end());
         }
@@ -102,14 +92,15 @@ void Report(Request& r, Answer& a) {
 
 void Maintain(Request& r, Answer& a) {
     const Command& c = r.command;
-    Controller& o = r.controller;
+    const Controller& o = r.controller;
     if (CdbField(c, 1, 1) != 0x19 || FindTarget(r).kind != Target::ControllerItself) {
         InvalidCommand(a);
         return;
     }
     std::vector<std::uint8_t> page = Sent(r);
     std::uint32_t size = static_cast<std::uint32_t>(CdbField(c, 10, 4));
-    if (page.size() != size || size < 28 || (size - 28) % 40 != 0) {
+    if (page.size() != size || size < 28 || (size - 28) % kHostAttributeBytes != 0 ||
+        (size - 28) / kHostAttributeBytes > kMaxHostAttributes) {
         CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);   // invalid field in parameter list
         return;
     }
@@ -118,11 +109,16 @@ void Maintain(Request& r, Answer& a) {
         return;
     }
     std::vector<std::string> list;
-    for (std::uint32_t at = 28; at + 40 <= size; at += 40) list.push_back(HexOf(page.data() + at, 40));
-    o.hostAttributes = std::move(list);
-    o.hostAttributeName = std::string(reinterpret_cast<const char*>(page.data() + 12),
-                                         strnlen(reinterpret_cast<const char*>(page.data() + 12), 8));
-    Good(a, size);
+    for (std::uint32_t at = 28; at + kHostAttributeBytes <= size; at += kHostAttributeBytes)
+        list.push_back(HexText(page.data() + at, kHostAttributeBytes));
+    const char* name = reinterpret_cast<const char*>(page.data() + 12);
+    const std::string named(name, strnlen(name, kHostAttributeNameBytes));
+    if (ChangeController(r, a, Touched::Model, [&](Controller& changed) {
+            changed.hostAttributes = std::move(list);
+            changed.hostAttributeName = named;
+            return true;
+        }))
+        Good(a, size);
 }
 
 } // namespace

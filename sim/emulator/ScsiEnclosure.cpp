@@ -5,11 +5,14 @@
 //
 // From the scenario: an enclosure's manufacturing inquiry entries, its
 // status buffer size and switch configuration, and a countdown of TASK SET
-// FULL answers to WRITE BUFFER on drives and enclosures. Downloaded bytes
-// and the last download's mode are counted in the target's download.
+// FULL answers to WRITE BUFFER on drives and enclosures. The switch
+// configuration, chassis serial number and register window commands set are
+// changed through the change path and saved; downloaded bytes and the last
+// download's mode are counted in the target's download, in memory only.
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,15 +157,24 @@ void ReadBuffer(Request& r, Answer& a) {
             reply = ManufacturingInquiry(*t.enclosure);
         }
     } else if (id == 0x01 && t.kind == Target::EnclosureProcessor) {
-        reply.assign(352, 0);
+        reply.assign(kSwitchConfigurationBytes, 0);
         const std::string& s = t.enclosure->switchConfiguration;
-        std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 352)), reply.begin());
+        std::copy_n(s.begin(), std::min(s.size(), reply.size()), reply.begin());
     } else {
         // As much of the buffer's pattern as the caller's buffer holds.
         reply.assign(std::min(allocation, r.command.dataLength), 0);
         for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(id + i);
     }
     Reply(r, a, reply, allocation);
+}
+
+// Sets a member of the request's enclosure, the one at `position`, through the change path.
+bool ChangeEnclosure(Request& r, Answer& a, std::size_t position, const std::function<void(Enclosure&)>& set) {
+    return ChangeController(r, a, Touched::Model, [&](Controller& c) {
+        if (position >= c.enclosures.size()) return false;
+        set(c.enclosures[position]);
+        return true;
+    });
 }
 
 void CountFirmware(Target& t, std::uint8_t mode, std::uint32_t bytes) {
@@ -187,8 +199,14 @@ void WriteBuffer(Request& r, Answer& a) {
         return;
     }
     if (mode == 0x01 && CdbField(r.command, 2, 1) == 0x01 && t.kind == Target::EnclosureProcessor) {
-        std::vector<std::uint8_t> data = Sent(r);
-        t.enclosure->switchConfiguration.assign(data.begin(), data.end());
+        if (length > kSwitchConfigurationBytes) {
+            CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+            return;
+        }
+        const std::vector<std::uint8_t> data = Sent(r);
+        if (!ChangeEnclosure(r, a, t.position,
+                             [&](Enclosure& e) { e.switchConfiguration.assign(data.begin(), data.end()); }))
+            return;
     } else {
         CountFirmware(t, mode, length);
     }
@@ -205,17 +223,23 @@ void RegisterWindow(Request& r, Answer& a, bool write) {
         return;
     }
     std::uint64_t lba = CdbField(r.command, 3, 1);
-    Enclosure& e = *t.enclosure;
+    const Enclosure& e = *t.enclosure;
     if (lba == 0x93) {
         if (write) {
-            std::vector<std::uint8_t> data = Sent(r);
-            e.chassisSerial = std::string(data.begin(), data.end());
-            Good(a, r.command.dataLength);
+            const std::vector<std::uint8_t> data = Sent(r);
+            if (data.size() > kChassisSerialBytes) {
+                CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);
+                return;
+            }
+            if (ChangeEnclosure(r, a, t.position, [&](Enclosure& changed) {
+                    changed.chassisSerial = std::string(data.begin(), data.end());
+                }))
+                Good(a, r.command.dataLength);
         } else {
-            std::vector<std::uint8_t> reply(32, 0);
+            std::vector<std::uint8_t> reply(kChassisSerialBytes, 0);
             std::string s = e.chassisSerial.value_or(e.serial);
-            std::copy(s.begin(), s.begin() + static_cast<long>(std::min<std::size_t>(s.size(), 32)), reply.begin());
-            Reply(r, a, reply, 32);
+            std::copy_n(s.begin(), std::min(s.size(), reply.size()), reply.begin());
+            Reply(r, a, reply, kChassisSerialBytes);
         }
         return;
     }
@@ -226,8 +250,9 @@ void RegisterWindow(Request& r, Answer& a, bool write) {
                 CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);
                 return;
             }
-            e.window = data[3];
-            Good(a, r.command.dataLength);
+            const std::uint8_t window = data[3];
+            if (ChangeEnclosure(r, a, t.position, [window](Enclosure& changed) { changed.window = window; }))
+                Good(a, r.command.dataLength);
         } else {
             // The revision byte sits three places after the first "s".
             std::vector<std::uint8_t> registers(256, 0);

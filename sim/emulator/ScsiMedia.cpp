@@ -140,7 +140,7 @@ void ReadWrite(Request& r, Answer& a, bool write) {
         std::vector<std::uint8_t> data = Sent(r);
         data.resize(std::min<std::size_t>(data.size(), bytes));
         const std::size_t position = t.position;
-        if (ChangeController(r, a, [&](Controller& c) {
+        if (ChangeController(r, a, Touched::Contents, [&](Controller& c) {
                 WriteBlocks(c.drives.at(position), e.lba, data);
                 return true;
             }))

@@ -53,10 +53,6 @@ Target FindTarget(Request& request) {
     return t;
 }
 
-int HexDigit(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
-
 std::vector<std::uint8_t> HexToBytes(const std::string& hex) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -141,12 +137,13 @@ void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std:
     }
 }
 
-bool ChangeController(Request& request, Answer& answer, const std::function<bool(Controller&)>& edit) {
-    const std::size_t index = static_cast<std::size_t>(request.controllerIndex);
+bool ChangeController(Request& request, Answer& answer, Touched touched,
+                      const std::function<bool(Controller&)>& edit) {
     bool found = false;
     std::string error;
-    const bool kept = request.host.ChangeModel(
-        [&](Scenario& s) { return found = index < s.controllers.size() && edit(s.controllers[index]); }, error);
+    const bool kept = request.host.ChangeController(
+        static_cast<std::size_t>(request.controllerIndex),
+        [&](Controller& c) { return (found = edit(c)) ? touched : Touched::Nothing; }, error);
     if (!found) {
         CheckCondition(answer, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
         return false;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "sim/Emulator.h"
+#include "sim/Host.h"
+#include "sim/RunTimeState.h"
 #include "sim/Scenario.h"
 
 namespace Sim {
@@ -53,8 +55,6 @@ BlockExtent ReadWriteExtent(const Command& command);
 bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std::uint64_t count, std::uint64_t blocks,
                  std::uint32_t blockSize);
 
-// Value of a hexadecimal digit, -1 for any other character.
-int HexDigit(char c);
 // The bytes of a text of hexadecimal digit pairs; a character that is no
 // digit counts as 0, a last unpaired digit is dropped.
 std::vector<std::uint8_t> HexToBytes(const std::string& hex);
@@ -76,13 +76,15 @@ std::uint32_t BlockBytes(const PhysicalDrive& drive);
 std::vector<std::uint8_t> ReadBlocks(const PhysicalDrive& drive, std::uint64_t lba, std::uint32_t count);
 void WriteBlocks(PhysicalDrive& drive, std::uint64_t lba, const std::vector<std::uint8_t>& bytes);
 
-// Changes the request's controller through Host::ChangeModel: `edit` works
-// on the controller as last saved and returns false when what the command
-// addresses is gone. True once the change is kept; otherwise the command is
-// answered LOGICAL UNIT NOT SUPPORTED (the target is gone) or HARDWARE
-// ERROR, INTERNAL TARGET FAILURE (the change could not be checked or saved)
-// and nothing changed.
-bool ChangeController(Request& request, Answer& answer, const std::function<bool(Controller&)>& edit);
+// Changes the request's controller through Host::ChangeController: `edit`
+// works on the controller as last saved and returns false when what the
+// command addresses is gone; `touched` is what its change touches. True once
+// the change is kept; otherwise the command is answered LOGICAL UNIT NOT
+// SUPPORTED (the target is gone) or HARDWARE ERROR, INTERNAL TARGET FAILURE
+// (the change could not be checked or saved) and nothing changed. The
+// request's controller and targets are stale afterwards.
+bool ChangeController(Request& request, Answer& answer, Touched touched,
+                      const std::function<bool(Controller&)>& edit);
 
 // Counts down a countdown; true while it was above 0.
 bool TakeCountdown(std::uint32_t* countdown);

@@ -26,6 +26,7 @@ const Sim::Lun kDrive = Sim::IndexLun(0);
 const Sim::Lun kLogical = Sim::LogicalDriveLun(0);
 const Sim::Lun kLarge = Sim::LogicalDriveLun(1);
 const Sim::Lun kHighUnit = Sim::LogicalDriveLun(256);   // logical drive 257
+const Sim::Lun kEnclosure = Sim::IndexLun(4);          // after the four drives
 
 std::vector<std::uint8_t> Frame(bool write, std::uint8_t opcode, std::uint16_t unit, std::uint32_t address,
                                 std::uint16_t length) {
@@ -82,6 +83,62 @@ std::vector<std::uint8_t> ReadIt(Sim::Host& sim, const Write& w) {
     std::vector<std::uint8_t> data(w.bytes, 0xEE);
     Sim::Answer a = RunOn(sim, w.lun, w.read, data);
     EXPECT_EQ(a.scsiStatus, Sim::kStatusGood);
+    return data;
+}
+
+// A command that sets what a controller or an enclosure keeps, and the read
+// that shows it. What is sent holds bytes that are no text (NUL, 80h-FFh).
+struct Setting {
+    const char* name;
+    Sim::Lun lun;
+    std::vector<std::uint8_t> write, sent;
+    std::vector<std::uint8_t> read, shown;
+};
+
+// Host attributes (87h): the name "GR\0P\xE9" ends at its NUL; records at 28 and 68.
+std::vector<std::uint8_t> AttributePage() {
+    std::vector<std::uint8_t> page(28 + 2 * Sim::kHostAttributeBytes, 0);
+    const std::uint8_t name[] = {'G', 'R', 0xE9, 0x01, 0, 'X'};
+    std::copy(std::begin(name), std::end(name), page.begin() + 12);
+    const std::vector<std::uint8_t> records = Pattern(2 * Sim::kHostAttributeBytes, 0x90);
+    std::copy(records.begin(), records.end(), page.begin() + 28);
+    return page;
+}
+
+// The host attribute report (86h) of that page: a header, then the records
+// with the top bit of their second byte clear.
+std::vector<std::uint8_t> AttributeReport() {
+    std::vector<std::uint8_t> report{0, 0, 0, 4 + 2 * Sim::kHostAttributeBytes, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> page = AttributePage();
+    report.insert(report.end(), page.begin() + 28, page.end());
+    report[8 + 1] &= 0x7F;
+    report[8 + Sim::kHostAttributeBytes + 1] &= 0x7F;
+    return report;
+}
+
+const std::vector<Setting>& Settings() {
+    const std::uint8_t size = 28 + 2 * Sim::kHostAttributeBytes;
+    std::vector<std::uint8_t> serial{'S', 'N', 0xFF, 0x00, 0xC3, '9'};
+    std::vector<std::uint8_t> serialShown = serial;
+    serialShown.resize(Sim::kChassisSerialBytes, 0);
+    static const std::vector<Setting> settings = {
+        {"switch configuration (WRITE BUFFER)", kEnclosure, {0x3B, 0x01, 0x01, 0, 0, 0, 0x00, 0x01, 0x60, 0},
+         Pattern(Sim::kSwitchConfigurationBytes, 0x80), {0x3C, 0x01, 0x01, 0, 0, 0, 0x00, 0x01, 0x60, 0},
+         Pattern(Sim::kSwitchConfigurationBytes, 0x80)},
+        {"chassis serial number (WRITE(6) 93h)", kEnclosure, {0x0A, 0, 0, 0x93, 6, 0}, serial,
+         {0x08, 0, 0, 0x93, 0x20, 0}, serialShown},
+        // Window 44h shows bytes 44h-47h of the registers, "EP s" of their status text.
+        {"register window (WRITE(6) 90h)", kEnclosure, {0x0A, 0, 0, 0x90, 4, 0}, {0x90, 0x02, 0xAC, 0x44},
+         {0x08, 0, 0, 0x90, 8, 0}, {0, 0, 0, 'E', 'P', ' ', 's', 0}},
+        {"host attributes (87h)", kController, {0x87, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, size, 0, 0},
+         AttributePage(), {0x86, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0}, AttributeReport()},
+    };
+    return settings;
+}
+
+std::vector<std::uint8_t> Shown(Sim::Host& sim, const Setting& s) {
+    std::vector<std::uint8_t> data(s.shown.size(), 0xEE);
+    EXPECT_EQ(RunOn(sim, s.lun, s.read, data).scsiStatus, Sim::kStatusGood);
     return data;
 }
 
@@ -198,6 +255,30 @@ TEST(SimPersistedState, EveryModelChangeIsSeenByTheNextHost) {
     }
 }
 
+TEST(SimPersistedState, EverySettingIsSeenByTheNextHost) {
+    for (const Setting& setting : Settings()) {
+        SCOPED_TRACE(setting.name);
+        TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        Sim::Host next(SimTest::TargetScenario());
+        EXPECT_NE(Shown(next, setting), setting.shown);
+        SeenByTheNextHost(
+            path,
+            [&](Sim::Host& first) {
+                std::vector<std::uint8_t> data = setting.sent;
+                Sim::Answer a = RunOn(first, setting.lun, setting.write, data, Sim::Direction::Out);
+                ASSERT_EQ(a.scsiStatus, Sim::kStatusGood);
+                EXPECT_EQ(a.transferred, setting.sent.size());
+            },
+            next);
+        EXPECT_EQ(Shown(next, setting), setting.shown);
+        // The name 87h sent is kept as its bytes, up to its NUL.
+        if (setting.lun == kController) {
+            EXPECT_EQ(next.Model().controllers[0].hostAttributeName, std::string("GR\xE9\x01"));
+        }
+    }
+}
+
 // A host attached to a state file that already holds one written block.
 class SimPersistedStateAttached : public ::testing::Test {
 protected:
@@ -210,6 +291,17 @@ protected:
     void ExpectUnchanged() {
         EXPECT_EQ(Slurp(path), saved);
         EXPECT_EQ(ModelText(sim), modelBefore);
+    }
+    // A command run while the state file cannot grow fails and changes nothing.
+    void ExpectUnsaved(const Sim::Lun& lun, const std::vector<std::uint8_t>& cdb, std::vector<std::uint8_t> data) {
+        Sim::Answer a;
+        {
+            FileSizeLimit limit(16);
+            a = RunOn(sim, lun, cdb, data, Sim::Direction::Out);
+        }
+        ExpectSense(a, Sim::kSenseHardwareError, 0x44, 0x00);
+        ExpectUnchanged();
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
     }
 
     TempDir dir;
@@ -233,6 +325,13 @@ TEST_F(SimPersistedStateAttached, ARefusedWriteChangesNothing) {
         {"a logical block larger than the store keeps", kController, Frame(true, 0x30, 0, 0, 1), 65536, 0x24},
         {"51h of a unit without a logical drive", kController, Frame(true, 0x51, 9, 0, 0), 1024, 0x25},
         {"30h of a unit without a logical drive", kController, Frame(true, 0x30, 9, 0, 1), 512, 0x25},
+        {"a switch configuration longer than its field", kEnclosure, {0x3B, 0x01, 0x01, 0, 0, 0, 0x00, 0x01, 0x61, 0},
+         Sim::kSwitchConfigurationBytes + 1, 0x24},
+        {"a chassis serial number longer than its field", kEnclosure, {0x0A, 0, 0, 0x93, 0x21, 0},
+         Sim::kChassisSerialBytes + 1, 0x26},
+        {"a register window selection without its signature", kEnclosure, {0x0A, 0, 0, 0x90, 4, 0}, 4, 0x26},
+        {"host attributes of a page that holds no whole record", kController,
+         {0x87, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0}, 100, 0x26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,15 +344,12 @@ TEST_F(SimPersistedStateAttached, ARefusedWriteChangesNothing) {
 TEST_F(SimPersistedStateAttached, AWriteThatCannotBeSavedFailsAndChangesNothing) {
     for (const Write& w : Writes()) {
         SCOPED_TRACE(w.name);
-        std::vector<std::uint8_t> data = Pattern(w.bytes, 0x55);
-        Sim::Answer a;
-        {
-            FileSizeLimit limit(16);
-            a = RunOn(sim, w.lun, w.write, data, Sim::Direction::Out);
-        }
-        ExpectSense(a, Sim::kSenseHardwareError, 0x44, 0x00);
-        ExpectUnchanged();
-        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"state.json", "state.json.lock"}));
+        ExpectUnsaved(w.lun, w.write, Pattern(w.bytes, 0x55));
+    }
+    for (const Setting& setting : Settings()) {
+        SCOPED_TRACE(setting.name);
+        ExpectUnsaved(setting.lun, setting.write, setting.sent);
+        EXPECT_NE(Shown(sim, setting), setting.shown);
     }
     // Once the file can be written, the same write goes through.
     WriteIt(sim, Writes()[0], 0x55);
@@ -279,6 +375,54 @@ TEST_F(SimPersistedStateAttached, AFullBlockStoreTakesNoNewBlock) {
     std::vector<std::uint8_t> held{0x2A, 0, 0, 0, 0, 9, 0, 0, 1, 0};
     EXPECT_EQ(RunOn(sim, kLarge, held, data, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
     EXPECT_EQ(sim.Model().controllers[0].FindLogicalDrive(2)->written.at(9), data);
+}
+
+TEST_F(SimPersistedStateAttached, DownloadsAndCountdownsAreKeptInMemoryOnly) {
+    std::vector<std::uint8_t> image = Pattern(512, 0x21);
+    const std::vector<std::uint8_t> download{0x3B, 0x05, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0};
+    ASSERT_EQ(RunOn(sim, kDrive, download, image, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
+    EXPECT_EQ(sim.Model().controllers[0].drives[0].firmwareDownload.bytes, 512u);
+    ExpectUnchanged();
+    // A setting saved afterwards carries no download and no countdown.
+    sim.Model().controllers[0].enclosures[0].writeBufferBusy = 2;
+    const Setting& window = Settings()[2];
+    std::vector<std::uint8_t> data = window.sent;
+    ASSERT_EQ(RunOn(sim, kEnclosure, window.write, data, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
+    Sim::Host next(SimTest::TargetScenario());
+    ASSERT_TRUE(next.AttachState(path, error)) << error;
+    EXPECT_EQ(next.Model().controllers[0].drives[0].firmwareDownload.bytes, 0u);
+    EXPECT_EQ(next.Model().controllers[0].enclosures[0].writeBufferBusy, 0u);
+    EXPECT_EQ(sim.Model().controllers[0].drives[0].firmwareDownload.bytes, 512u);
+    EXPECT_EQ(Shown(next, window), window.shown);
+}
+
+// Two hosts on one state file: what one saved is in the other's model and
+// files once the other changes the model, even by a block only.
+TEST(SimPersistedState, AChangeSavedByAnotherHostIsShownAfterTheNextWrite) {
+    TempDir dir;
+    const std::string path = dir.Path() + "/state.json";
+    Sim::Scenario scenario = SimTest::TargetScenario();
+    scenario.controllers[0].driver = "qrdv";
+    Sim::Host one(scenario), other(scenario);
+    std::string error, text;
+    ASSERT_TRUE(one.AttachState(path, error)) << error;
+    ASSERT_TRUE(other.AttachState(path, error)) << error;
+    ASSERT_TRUE(other.ChangeModel(
+        [](Sim::Scenario& s) {
+            s.controllers[0].firmware = "9.99";
+            return true;
+        },
+        error))
+        << error;
+    WriteIt(one, Writes()[3], 0x12);
+    EXPECT_EQ(one.Model().controllers[0].firmware, "9.99");
+    ASSERT_TRUE(one.ReadFile("/proc/driver/qrdv/qrdv0", text));
+    EXPECT_NE(text.find("Firmware Version: 9.99\n"), std::string::npos) << text;
+    // The block and the firmware are both saved.
+    Sim::Host next(scenario);
+    ASSERT_TRUE(next.AttachState(path, error)) << error;
+    EXPECT_EQ(ModelText(next), ModelText(one));
+    EXPECT_EQ(ReadIt(next, Writes()[3]), Pattern(Writes()[3].bytes, 0x12));
 }
 
 TEST(SimPersistedState, TwoHostsInOneProcessShareNothing) {
@@ -347,6 +491,24 @@ TEST(SimPersistedState, AHostileStateIsRefusedNamingTheMember) {
         {"an enclosure that does not exist", R"("enclosures": {"2E:1": {"firmware": "1.00"}})", "no enclosure 2E:1"},
         {"enclosure firmware too long", R"("enclosures": {"1I:1": {"firmware": "123456789"}})",
          "enclosures.1I:1.firmware"},
+        {"an enclosure of an unknown member", R"("enclosures": {"1I:1": {"colour": 1}})",
+         "enclosures.1I:1: has no member \"colour\""},
+        {"a register window beyond a byte", R"("enclosures": {"1I:1": {"window": 256}})", "enclosures.1I:1.window"},
+        {"a negative register window", R"("enclosures": {"1I:1": {"window": -1}})", "enclosures.1I:1.window"},
+        {"a register window of a wrong type", R"("enclosures": {"1I:1": {"window": "0"}})", "enclosures.1I:1.window"},
+        {"a chassis serial beyond its field", R"("enclosures": {"1I:1": {"chassisSerial": ")" + std::string(66, '4') + "\"}}",
+         "enclosures.1I:1.chassisSerial: must be pairs"},
+        {"a chassis serial as plain text", R"("enclosures": {"1I:1": {"chassisSerial": "SN01"}})",
+         "enclosures.1I:1.chassisSerial: must be pairs"},
+        {"a switch configuration beyond its field",
+         R"("enclosures": {"1I:1": {"switchConfiguration": ")" + std::string(706, 'a') + "\"}}",
+         "enclosures.1I:1.switchConfiguration: must be pairs"},
+        {"host attributes of a wrong type", R"("hostAttributes": "00")", "hostAttributes: must be a list"},
+        {"a host attribute record short of its size", R"("hostAttributes": ["00ff"])", "hostAttributes[0]: must be"},
+        {"a host attribute record not hexadecimal", R"("hostAttributes": [")" + std::string(78, '0') + "zz\"]",
+         "hostAttributes[0]: must be"},
+        {"a host attribute name beyond its field", R"("hostAttributeName": "414243444546474849")",
+         "hostAttributeName: must be pairs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,7 +80,7 @@ protected:
 
     const Sim::Lun controller{};
     const Sim::Lun drive = Sim::IndexLun(0);
-    const Sim::Lun enclosure = Sim::IndexLun(2);
+    const Sim::Lun enclosure = Sim::IndexLun(4);   // after the four drives
     const Sim::Lun logical = Sim::LogicalDriveLun(0);
     const Sim::Lun large = Sim::LogicalDriveLun(1);
     Sim::Host sim;
