@@ -16,6 +16,9 @@ void InstallScsiMedia(Host& host);     // VPD 83h/86h/D0h, capacity, block I/O, 
 void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register window, firmware downloads, rescan
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
+void InstallLogicalDriveStatus(Host& host);   // logical drive configuration, original configuration, status, mirror pairs
+void InstallBusParameters(Host& host);   // sense bus parameters of each box
+void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -36,6 +39,9 @@ const std::vector<Builder>& Transports() {
         InstallScsiEnclosure,
         InstallHostPresentation,
         InstallSensorInfo,
+        InstallLogicalDriveStatus,
+        InstallBusParameters,
+        InstallSpecialInquiry,
     };
     return list;
 }

@@ -41,6 +41,15 @@ struct EnclosureVersion {
     std::string version;
 };
 
+// One path of a multi-path device: the port and box it is seen through,
+// its long connector name (the port when empty) and whether it failed.
+struct DevicePath {
+    std::string port;
+    int box = 0;
+    std::string connector;
+    bool failed = false;
+};
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -58,6 +67,14 @@ struct Enclosure {
     std::uint32_t writeBufferBusy = 0;           // TASK SET FULL countdown
     std::uint8_t autoRevision = 0x05;
     std::string switchConfiguration;             // start value; WRITE BUFFER replaces it
+    // Sense bus parameters: the alarm bytes as the box reports them, the
+    // first enclosure processor type, its paths and the active one.
+    std::uint8_t alarmValid = 0;
+    std::uint8_t alarmStatus = 0;
+    std::uint8_t temperatureStatus = 0;
+    std::uint8_t sepType = 0;
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
     // Run time.
     std::optional<std::string> chassisSerial;
     std::uint8_t window = 0;
@@ -93,6 +110,13 @@ struct PhysicalDrive {
     std::uint64_t risStart = 0;                  // reserved information sector
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
+    // The SCSI peripheral type its inquiry reports (a tape's 01h, a disk's
+    // 00h when absent) and the inquiry's vendor; its paths and the active one.
+    std::optional<std::uint8_t> deviceType;
+    std::string vendor = "VEK";
+    bool quickBootRestore = false;               // the inquiry's "BR-" signature
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
     // Run time.
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA
     std::optional<std::uint8_t> sanitize;        // the last accepted service action
@@ -113,6 +137,10 @@ struct LogicalDrive {
     int cachedBy = 0;          // the caching logical drive's number, 0 none
     RawAnswers raw;
     std::uint32_t notReady = 0;
+    // A logical drive under transformation: the data drives of its
+    // original configuration.
+    std::vector<std::string> originalDrives;
+    std::uint8_t parityGroups = 2;             // of RAID 50 and 60
 };
 
 struct Array {
