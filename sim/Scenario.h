@@ -258,7 +258,8 @@ struct Controller {
     std::uint32_t sepTarget = 0;
     std::optional<std::string> adapterName;
     std::vector<std::uint32_t> virtualAddress;   // bus, target, LUN
-    bool identifyFails = false;
+    bool identifyFails = false;                  // NVMe identify and controller identify (11h) fail
+    std::uint8_t drivesPerBus = 0;               // identify's bDrivesPerBus
     bool supplementalInfo = true;
     bool pciIdInFile = true;
     bool boardIdInFile = true;

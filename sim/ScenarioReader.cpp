@@ -547,6 +547,7 @@ const Table<Controller>& ControllerFields() {
         Text("adapterName", &Controller::adapterName, 64),
         Values("virtualAddress", &Controller::virtualAddress, 3, Kind::Number, 255),
         Flag("identifyFails", &Controller::identifyFails),
+        Number("drivesPerBus", &Controller::drivesPerBus, 0, 255),
         Flag("supplementalInfo", &Controller::supplementalInfo),
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),

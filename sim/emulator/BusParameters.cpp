@@ -12,6 +12,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/DevicePaths.h"
 #include "sim/emulator/DriveMapForms.h"
 
@@ -28,12 +29,6 @@ typedef Payload::Layout::_ALARM_STRUCTURE Alarm;
 // does not keep.
 const std::size_t kInstalledMapAt = 1348;
 const std::size_t kBusMapAt = 1062;
-
-std::string Padded(const std::string& text, std::size_t size) {
-    std::string out = text.substr(0, size);
-    out.resize(size, ' ');
-    return out;
-}
 
 void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& payload) {
     Payload::Typed<L> p(payload.data(), payload.size());
@@ -73,16 +68,11 @@ void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& 
 }
 
 void SenseBusParameters(Request& r, Answer& a) {
-    const Command& cmd = r.command;
     std::vector<std::uint8_t> payload(L::structureSize, 0);
     // The box index is the address's low byte.
     const std::size_t box = r.frame.address & 0xFF;
     if (box < r.controller.enclosures.size()) PutBox(r.controller, r.controller.enclosures[box], payload);
-    if (cmd.data != nullptr && cmd.dataLength != 0) {
-        std::memset(cmd.data, 0, cmd.dataLength);
-        std::memcpy(cmd.data, payload.data(), std::min<std::size_t>(cmd.dataLength, payload.size()));
-    }
-    Good(a, cmd.dataLength);
+    AnswerStructure(r, a, payload);
 }
 
 } // namespace

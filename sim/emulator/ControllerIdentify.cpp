@@ -43,6 +43,10 @@ const std::size_t kNonDiskMapAt = 800;
 void IdentifyController(Request& r, Answer& a) {
     typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
     const Controller& c = r.controller;
+    if (c.identifyFails) {
+        CheckCondition(a, kSenseHardwareError, 0x44, 0x00);   // internal target failure
+        return;
+    }
     std::vector<std::uint8_t> payload(L::structureSize, 0);
     Payload::Typed<L> id(payload.data(), payload.size());
     std::size_t logical = 0;
@@ -79,6 +83,7 @@ void IdentifyController(Request& r, Answer& a) {
     id.set(L::bEnclosureCount, std::min<std::size_t>(c.enclosures.size(), 255));
     id.set(L::bExpanderCount, c.expander ? 1 : 0);
     id.set(L::bPCISlot, static_cast<std::uint64_t>(c.slot));
+    id.set(L::bDrivesPerBus, c.drivesPerBus);
     id.setText(L::sVendorID, "VEK", ' ');
     id.setText(L::sProductID, Fit(c.model, L::sProductID.size), ' ');
     id.set(L::wPCIVendorID, c.pci.vendor);

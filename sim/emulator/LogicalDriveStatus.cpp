@@ -10,6 +10,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/LogicalDriveConfiguration.h"
 #include "sim/emulator/ReportLuns.h"
@@ -41,16 +42,6 @@ std::uint8_t UnitStatus(const std::string& text) {
     return 0;
 }
 
-// The whole caller's buffer is answered: the structure, zeros beyond it.
-void Answered(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
-    const Command& c = r.command;
-    if (c.data != nullptr && c.dataLength != 0) {
-        std::memset(c.data, 0, c.dataLength);
-        std::memcpy(c.data, payload.data(), std::min<std::size_t>(c.dataLength, payload.size()));
-    }
-    Good(a, c.dataLength);
-}
-
 bool Known(Request& r, Answer& a, LogicalDriveView& view) {
     if (ViewLogicalDrive(r.controller, r.frame.unit, view)) return true;
     CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
@@ -60,7 +51,7 @@ bool Known(Request& r, Answer& a, LogicalDriveView& view) {
 void SenseConfiguration(Request& r, Answer& a, bool original) {
     LogicalDriveView view;
     if (!Known(r, a, view)) return;
-    Answered(r, a, ModelConfiguration(r.controller, r.frame.unit, original));
+    AnswerStructure(r, a, ModelConfiguration(r.controller, r.frame.unit, original));
 }
 
 void SenseStatus(Request& r, Answer& a) {
@@ -90,7 +81,7 @@ void SenseStatus(Request& r, Answer& a) {
     if (units > 128) s.set(Status::wOffsetToExtendedSpareToReplaceMap, kStatusReplacedListAt);
     s.set(Status::dwTotalStructureLength, Status::structureSize);
     s.set(Status::dwFixedStructureLength, Status::structureSize);
-    Answered(r, a, payload);
+    AnswerStructure(r, a, payload);
 }
 
 // Mirror levels pair the first half of the data drives with the second;
@@ -115,7 +106,7 @@ void SenseMirrorPairs(Request& r, Answer& a) {
         p.setAt(Pairs::pwPairedDrive, view.data[i], PairEntry(view, i));
     p.set(Pairs::dwTotalStructureLength, Pairs::structureSize);
     p.set(Pairs::dwFixedStructureLength, Pairs::structureSize);
-    Answered(r, a, payload);
+    AnswerStructure(r, a, payload);
 }
 
 } // namespace

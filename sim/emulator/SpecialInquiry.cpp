@@ -10,6 +10,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
 
 namespace Sim {
 
@@ -19,12 +20,6 @@ typedef Payload::Layout::_PASS_THROUGH_SPECIAL_INQUIRY L;
 typedef Payload::Layout::_SCSI_STANDARD_INQUIRY_DATA Standard;
 typedef Payload::Layout::_SCSI_DEVICE_INFORMATION Information;
 typedef Payload::Layout::_SCSI_VENDOR_INQUIRY_DATA Vendor;
-
-std::string Padded(const std::string& text, std::size_t size) {
-    std::string out = text.substr(0, size);
-    out.resize(size, ' ');
-    return out;
-}
 
 // The peripheral type: as declared, else a tape's or a disk's.
 std::uint8_t PeripheralType(const PhysicalDrive& d) {
@@ -67,12 +62,7 @@ void SpecialInquiry(Request& r, Answer& a) {
     vendor.setText(Vendor::sProductID, Padded(d.model, Vendor::sProductID.size));
     vendor.setText(Vendor::sProductRevisionLevel, Padded(d.firmware, Vendor::sProductRevisionLevel.size));
 
-    const Command& c = r.command;
-    if (c.data != nullptr && c.dataLength != 0) {
-        std::memset(c.data, 0, c.dataLength);
-        std::memcpy(c.data, payload.data(), std::min<std::size_t>(c.dataLength, payload.size()));
-    }
-    Good(a, c.dataLength);
+    AnswerStructure(r, a, payload);
 }
 
 } // namespace
