@@ -19,7 +19,7 @@ inline void AnswerStructure(Request& r, Answer& a, const std::vector<std::uint8_
     const Command& c = r.command;
     if (c.data != nullptr && c.dataLength != 0) {
         std::memset(c.data, 0, c.dataLength);
-        std::memcpy(c.data, payload.data(), std::min<std::size_t>(c.dataLength, payload.size()));
+        if (!payload.empty()) std::memcpy(c.data, payload.data(), std::min<std::size_t>(c.dataLength, payload.size()));
     }
     Good(a, c.dataLength);
 }

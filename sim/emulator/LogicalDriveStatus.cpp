@@ -42,9 +42,11 @@ std::uint8_t UnitStatus(const std::string& text) {
     return 0;
 }
 
+// A number the controller has no logical drive for reads as an unconfigured
+// slot: all zeros.
 bool Known(Request& r, Answer& a, LogicalDriveView& view) {
     if (ViewLogicalDrive(r.controller, r.frame.unit, view)) return true;
-    CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
+    AnswerStructure(r, a, std::vector<std::uint8_t>());
     return false;
 }
 
