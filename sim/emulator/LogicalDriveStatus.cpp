@@ -92,8 +92,8 @@ void SenseStatus(Request& r, Answer& a) {
 std::uint16_t PairEntry(const LogicalDriveView& view, std::size_t position) {
     const std::string& raid = view.drive->raid;
     const std::size_t n = view.data.size();
-    if (raid == "1" || raid == "10") return view.data[(position + n / 2) % n];
-    if (raid == "1ADM" || raid == "10ADM") return static_cast<std::uint16_t>(position / 3);
+    if (raid == "1" || raid == "10" || raid == "1+0") return view.data[(position + n / 2) % n];
+    if (raid == "1ADM" || raid == "10ADM" || raid == "1TRIPLE" || raid == "10TRIPLE") return static_cast<std::uint16_t>(position / 3);
     const std::size_t groups = std::max<std::size_t>(view.drive->parityGroups, 1);
     const std::size_t perGroup = std::max<std::size_t>(n / groups, 1);
     return static_cast<std::uint16_t>(position / perGroup);
