@@ -32,16 +32,6 @@ std::string hexBytes(const unsigned char* bytes, unsigned int count) {
     return text;
 }
 
-std::string qbrMode(const Payload::Typed<Standard>& standard) {
-    const std::string vendor = standard.text(Standard::sVendorID);
-    if (vendor != "QUORVX  " && vendor != "QR      ")
-        return TD::ATTR_VALUE_QBR_MODE_NOT_SUPPORTED;
-    const unsigned char* signature = standard.data() + Standard::bVendorSpecific2.offset;
-    const bool bootRestore = signature[0] == 'B' && signature[1] == 'R' && signature[2] == '-';
-    const bool optical = (standard.data()[0] & 0x1F) == 0x05;
-    return bootRestore && optical ? TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED : TD::ATTR_VALUE_QBR_MODE_SUPPORTED_DISABLED;
-}
-
 void publishTape(Core::Device& tape, const Core::Device& controller, const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status,
                  const Discovery::SpecialInquiry& inquiry) {
     Payload::Typed<Status> s = Payload::typed(status);
@@ -69,7 +59,7 @@ void publishTape(Core::Device& tape, const Core::Device& controller, const Commo
     Discovery::publishText(tape, TD::ATTR_NAME_QUORVX_VENDOR_ID, vendor.text(Vendor::sVendorID));
     Discovery::publishText(tape, TD::ATTR_NAME_QUORVX_REVISION_LEVEL, vendor.text(Vendor::sProductRevisionLevel));
     Discovery::publishText(tape, TD::ATTR_NAME_SERIAL_NUMBER, information.text(Information::sSerialNumber));
-    Discovery::publishText(tape, TD::ATTR_NAME_QBR_MODE, qbrMode(standard));
+    Discovery::publishText(tape, TD::ATTR_NAME_QBR_MODE, DiscoverTapeDrive::qbrMode(standard.data()));
     Discovery::publishText(tape, TD::ATTR_NAME_STATUS,
                            tape.hasAttributeAndIs(TD::ATTR_NAME_QBR_MODE, TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED)
                                ? TD::ATTR_VALUE_STATUS_OK_QBR_MODE
@@ -83,6 +73,17 @@ void publishTape(Core::Device& tape, const Core::Device& controller, const Commo
 }
 
 } // namespace
+
+std::string DiscoverTapeDrive::qbrMode(const unsigned char* standardInquiry) {
+    const Payload::Typed<Standard> standard(standardInquiry, Standard::structureSize);
+    const std::string vendor = standard.text(Standard::sVendorID);
+    if (vendor != "QUORVX  " && vendor != "QR      ")
+        return TD::ATTR_VALUE_QBR_MODE_NOT_SUPPORTED;
+    const unsigned char* signature = standardInquiry + Standard::bVendorSpecific2.offset;
+    const bool bootRestore = signature[0] == 'B' && signature[1] == 'R' && signature[2] == '-';
+    const bool optical = (standardInquiry[0] & 0x1F) == 0x05;
+    return bootRestore && optical ? TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED : TD::ATTR_VALUE_QBR_MODE_SUPPORTED_DISABLED;
+}
 
 DiscoverTapeDrive::DiscoverTapeDrive() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
 

@@ -23,6 +23,8 @@ public:
     Core::OperationReturn visit(Schema::DriveCage& cage) override;
     using Core::DeviceOperation::visit;
     Core::OperationReturn discover(Core::Device& parent, BMICDevice& access);
+    // Quick Boot Restore mode of a standard inquiry answer (at least 47 bytes).
+    static std::string qbrMode(const unsigned char* standardInquiry);
 
 protected:
     std::string nameImpl() const override;
