@@ -124,6 +124,9 @@ struct PhysicalDrive {
 
     // "port:box:bay", as an administrator names the drive.
     std::string Location() const;
+    // A drive pulled from its bay (state "Removed"): the controller no
+    // longer reports it anywhere.
+    bool Removed() const { return state == "Removed"; }
     std::uint64_t Bytes() const { return blocks * blockSize; }
 };
 
@@ -279,7 +282,8 @@ struct Controller {
     PhysicalDrive* FindDrive(const std::string& location);
     const LogicalDrive* FindLogicalDrive(int number) const;
     LogicalDrive* FindLogicalDrive(int number);
-    // The drive or enclosure processor of a device index; -1 for none.
+    // The drive or enclosure processor of a device index; -1 for none (and
+    // for a removed drive).
     int DriveAt(std::uint16_t index) const;
     int EnclosureAt(std::uint16_t index) const;
     std::uint16_t DriveIndex(std::size_t position) const;

@@ -52,7 +52,7 @@ void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& 
     // Every device in the box is installed in it and on its bus.
     std::vector<std::uint16_t> inBox;
     for (std::size_t i = 0; i < c.drives.size(); ++i)
-        if (c.drives[i].port == e.port && c.drives[i].box == e.box) inBox.push_back(c.DriveIndex(i));
+        if (c.drives[i].port == e.port && c.drives[i].box == e.box && !c.drives[i].Removed()) inBox.push_back(c.DriveIndex(i));
     const std::uint32_t units = MaximumPhysicalUnits(c);
     PutDriveMap(p, L::dwInstalledDriveMap, L::pbBigInstalledDriveMap, L::wOffsetToExtendedInstalledDriveMap,
                 kInstalledMapAt, units, inBox);

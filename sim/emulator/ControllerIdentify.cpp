@@ -64,6 +64,7 @@ void IdentifyController(Request& r, Answer& a) {
     std::vector<std::uint16_t> present, external, nonDisk;
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
         const PhysicalDrive& d = c.drives[i];
+        if (d.Removed()) continue;
         present.push_back(c.DriveIndex(i));
         if (externalBoxes.count(d.port + ":" + std::to_string(d.box))) external.push_back(c.DriveIndex(i));
         if (d.tape) nonDisk.push_back(c.DriveIndex(i));
