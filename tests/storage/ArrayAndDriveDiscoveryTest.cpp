@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Filter.h"
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverDriveCage.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
@@ -211,6 +212,55 @@ TEST_F(ArraysAndDrives, AFailedIdentifyCreatesNothingAndFailsTheRun) {
                                     Run<Operations::DiscoverTapeDrive>(controller)})
         EXPECT_FALSE(r);
     EXPECT_TRUE(Children(controller).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArraysAndDrives, ArrayDiscoveryIsRefusedInHbaModeOrWithMismatchedPorts) {
+    namespace R = Interface::StorageMod::UnavailableOperationReason;
+    Common::shared_ptr<Core::DeviceOperation> op(new Operations::DiscoverArray());
+    controller->Receive(Core::Attribute(AC::ATTR_NAME_STATUS, Core::AttributeValue(std::string(AC::ATTR_VALUE_STATUS_OK))));
+    ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(controller));
+    DevicePtr drive = DriveBelow(controller, 6), failed = DriveBelow(controller, 3);
+    struct Case {
+        std::vector<std::pair<DevicePtr, std::pair<const char*, const char*>>> attributes;
+        const char* reason;   // null: available
+    } cases[] = {
+        {{}, nullptr},
+        {{{controller, {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_HBA}}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE},
+        {{{controller, {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE}}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE},
+        {{{controller, {AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"}},
+          {drive, {PD::ATTR_NAME_DRIVE_PORTS_MATCH, "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"}}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS},
+        // A failed drive's ports do not count; nor do they without mixed mode.
+        {{{controller, {AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"}},
+          {failed, {PD::ATTR_NAME_DRIVE_PORTS_MATCH, "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"}},
+          {failed, {PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED}}},
+         nullptr},
+        {{{drive, {PD::ATTR_NAME_DRIVE_PORTS_MATCH, "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"}}}, nullptr},
+        {{{controller, {AC::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_NOT_OK"}}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED})
+            controller->Clear(name);
+        controller->Receive(Core::Attribute(AC::ATTR_NAME_STATUS, Core::AttributeValue(std::string(AC::ATTR_VALUE_STATUS_OK))));
+        for (const DevicePtr& d : {drive, failed}) {
+            d->Clear(PD::ATTR_NAME_DRIVE_PORTS_MATCH);
+            d->Clear(PD::ATTR_NAME_STATUS);
+        }
+        for (const auto& a : c.attributes)
+            a.first->Receive(Core::Attribute(a.second.first, Core::AttributeValue(std::string(a.second.second))));
+        Core::FilterReturn verdict = op->pFilter()->apply(controller);
+        EXPECT_EQ(c.reason == nullptr, static_cast<bool>(verdict)) << (c.reason ? c.reason : "available");
+        if (c.reason) {
+            EXPECT_EQ(c.reason, verdict.getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON));
+        }
+    }
 }
 
 } // namespace
