@@ -237,3 +237,28 @@ void SamplePMSDataTrait::ProcessBuffer(PayloadType* record, bool useRecordOffset
             fix(record->bytes, size, static_cast<unsigned int>(base + word), 4);
     }
 }
+
+template <>
+bool LogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait>::sendCommand(BMICDevice& device) {
+    using namespace Interface::SysMod::Command;
+    typedef SenseOriginalLogicalDriveConfigurationTrait Trait;
+    typedef L::_LOGICAL_DRIVE_CONFIG Config;
+    m_request.deviceIndex = m_logicalDrive;
+    m_request.address = 0;
+    const bool large = device.maxLogicalUnits() > 32 || device.maxPhysicalUnits() > 128;
+    if (large && device.readSizeFromCacheFor(Trait::Opcode) == 0) {
+        Common::copy_ptr<Payload> probe = ControllerCommandDetail::sized<Payload>(1024);
+        m_request.command = Trait::Opcode;
+        m_request.buffer = probe.bytes();
+        m_request.bufferSize = probe.getSize();
+        m_request.transferType = TRANSFER_IN;
+        m_request.blockCount = m_transferCount;
+        if (!device.sendBMICCommand(*this))
+            return false;
+        const std::uint64_t length =
+            ::Payload::Typed<Config>(probe.bytes(), probe.getSize()).value(Config::dwTotalStructureLength);
+        if (length != 0)
+            device.WriteSizeToCacheFor(Trait::Opcode, static_cast<unsigned int>(length));
+    }
+    return this->sendWithPayload(device);
+}

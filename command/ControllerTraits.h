@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "command/ByteOrder.h"
+#include "command/ControllerCommand.h"
 #include "command/PayloadStructures.h"
 #include "system/InterfaceSysModCommand.h"
 
@@ -228,5 +229,12 @@ enum EnEncryptionSubCommand : unsigned int {
 
 #undef VEK_CONTROLLER_TRAIT
 #undef VEK_CONTROLLER_TRAIT_HOOK
+
+// Original configuration on a controller of more than 32 logical or 128
+// physical drives whose size cache holds nothing for the opcode: a first
+// 1024-byte exchange reads the structure's total length, which is cached
+// (when not 0) and sizes the real exchange.
+template <>
+bool LogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait>::sendCommand(BMICDevice& device);
 
 #endif

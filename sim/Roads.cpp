@@ -18,6 +18,9 @@ void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
 void InstallControllerStatus(Host& host);   // feature pages, expansion, subsystem, surface, MNP, encryption, OFA
+void InstallLogicalDriveStatus(Host& host);   // logical drive configuration, original configuration, status, mirror pairs
+void InstallBusParameters(Host& host);   // sense bus parameters of each box
+void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -40,6 +43,9 @@ const std::vector<Builder>& Transports() {
         InstallHostPresentation,
         InstallSensorInfo,
         InstallControllerStatus,
+        InstallLogicalDriveStatus,
+        InstallBusParameters,
+        InstallSpecialInquiry,
     };
     return list;
 }

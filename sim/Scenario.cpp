@@ -129,7 +129,8 @@ LogicalDrive* Controller::FindLogicalDrive(int number) {
 
 int Controller::DriveAt(std::uint16_t index) const {
     auto it = driveByIndex_.find(index);
-    return it == driveByIndex_.end() || it->second >= drives.size() ? -1 : static_cast<int>(it->second);
+    return it == driveByIndex_.end() || it->second >= drives.size() || drives[it->second].Removed() ? -1
+                                                                                                     : static_cast<int>(it->second);
 }
 
 int Controller::EnclosureAt(std::uint16_t index) const {

@@ -44,6 +44,15 @@ struct EnclosureVersion {
     std::string version;
 };
 
+// One path of a multi-path device: the port and box it is seen through,
+// its long connector name (the port when empty) and whether it failed.
+struct DevicePath {
+    std::string port;
+    int box = 0;
+    std::string connector;
+    bool failed = false;
+};
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -61,6 +70,14 @@ struct Enclosure {
     std::uint32_t writeBufferBusy = 0;           // TASK SET FULL countdown (in memory only)
     std::uint8_t autoRevision = 0x05;
     std::string switchConfiguration;             // start value; WRITE BUFFER replaces it (saved)
+    // Sense bus parameters: the alarm bytes as the box reports them, the
+    // first enclosure processor type, its paths and the active one.
+    std::uint8_t alarmValid = 0;
+    std::uint8_t alarmStatus = 0;
+    std::uint8_t temperatureStatus = 0;
+    std::uint8_t sepType = 0;
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
     // Run time, saved: the bytes WRITE(6) sent as its chassis serial number
     // (none until sent) and the register window it selected.
     std::optional<std::string> chassisSerial;
@@ -97,6 +114,13 @@ struct PhysicalDrive {
     std::uint64_t risStart = 0;                  // reserved information sector
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
+    // The SCSI peripheral type its inquiry reports (a tape's 01h, a disk's
+    // 00h when absent) and the inquiry's vendor; its paths and the active one.
+    std::optional<std::uint8_t> deviceType;
+    std::string vendor = "VEK";
+    bool quickBootRestore = false;               // the inquiry's "BR-" signature
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
     // Run time.
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
     std::optional<std::uint8_t> sanitize;        // the last accepted service action (in memory only)
@@ -104,6 +128,9 @@ struct PhysicalDrive {
 
     // "port:box:bay", as an administrator names the drive.
     std::string Location() const;
+    // A drive pulled from its bay (state "Removed"): the controller no
+    // longer reports it anywhere.
+    bool Removed() const { return state == "Removed"; }
     std::uint64_t Bytes() const { return blocks * blockSize; }
     // The bytes of one block of its media.
     std::uint32_t MediaBlockBytes() const { return blockSize ? blockSize : 512; }
@@ -124,6 +151,10 @@ struct LogicalDrive {
     // (empty until set, kLogicalDriveConfigurationBytes once set).
     std::map<std::uint64_t, std::vector<std::uint8_t>> written;
     std::vector<std::uint8_t> configuration;
+    // A logical drive under transformation: the data drives of its
+    // original configuration.
+    std::vector<std::string> originalDrives;
+    std::uint8_t parityGroups = 2;             // of RAID 50 and 60
 };
 
 struct Array {
@@ -311,6 +342,7 @@ struct Controller {
     std::uint8_t ofaPercent = 0;
     // Read opcodes of the controller answered with CHECK CONDITION.
     std::vector<std::uint8_t> failingReads;
+    std::uint8_t drivesPerBus = 0;               // identify's bDrivesPerBus
     bool supplementalInfo = true;
     bool pciIdInFile = true;
     bool boardIdInFile = true;
@@ -331,7 +363,8 @@ struct Controller {
     PhysicalDrive* FindDrive(const std::string& location);
     const LogicalDrive* FindLogicalDrive(int number) const;
     LogicalDrive* FindLogicalDrive(int number);
-    // The drive or enclosure processor of a device index; -1 for none.
+    // The drive or enclosure processor of a device index; -1 for none (and
+    // for a removed drive).
     int DriveAt(std::uint16_t index) const;
     int EnclosureAt(std::uint16_t index) const;
     std::uint16_t DriveIndex(std::size_t position) const;

@@ -301,6 +301,8 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Hex("uniqueId", &LogicalDrive::uniqueId, 16, 16),
             Number("cachedBy", &LogicalDrive::cachedBy, 0, 65535),
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
+            Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
+            Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -315,6 +317,16 @@ const Table<Array>& ArrayFields() {
         Values("spares", &Array::spares, kMaxDrives, Kind::Text, 32),
         ListOf("logicalDrives", &Array::logicalDrives, 1024, &LogicalDriveFields),
         Flag("caching", &Array::caching),
+    };
+    return t;
+}
+
+const Table<DevicePath>& PathFields() {
+    static const Table<DevicePath> t = {
+        Text("port", &DevicePath::port, 2, true),
+        Number("box", &DevicePath::box, 0, 255),
+        Text("connector", &DevicePath::connector, 8),
+        Flag("failed", &DevicePath::failed),
     };
     return t;
 }
@@ -355,6 +367,11 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("risStart", &PhysicalDrive::risStart, 0, kAny),
             Number("risBlocks", &PhysicalDrive::risBlocks, 0, 0xFFFFFFFFull),
             Number("zjm", &PhysicalDrive::zjm, 0, 255),
+            Number("deviceType", &PhysicalDrive::deviceType, 0, 31),
+            Text("vendor", &PhysicalDrive::vendor, 8),
+            Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
+            ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
+            Number("activePath", &PhysicalDrive::activePath, 0, 255),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -391,6 +408,12 @@ const Table<Enclosure>& EnclosureFields() {
         Number("writeBufferBusy", &Enclosure::writeBufferBusy, 0, 1000000),
         Number("autoRevision", &Enclosure::autoRevision, 0, 255),
         Text("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
+        Number("alarmValid", &Enclosure::alarmValid, 0, 255),
+        Number("alarmStatus", &Enclosure::alarmStatus, 0, 255),
+        Number("temperatureStatus", &Enclosure::temperatureStatus, 0, 255),
+        Number("sepType", &Enclosure::sepType, 0, 255),
+        ListOf("paths", &Enclosure::paths, 8, &PathFields),
+        Number("activePath", &Enclosure::activePath, 0, 255),
     };
     return t;
 }
@@ -602,6 +625,7 @@ const Table<Controller>& ControllerFields() {
         Number("ofaStatus", &Controller::ofaStatus, 0, 255),
         Number("ofaPercent", &Controller::ofaPercent, 0, 255),
         Values("failingReads", &Controller::failingReads, 256, Kind::Number, 255),
+        Number("drivesPerBus", &Controller::drivesPerBus, 0, 255),
         Flag("supplementalInfo", &Controller::supplementalInfo),
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),
@@ -710,6 +734,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.uniqueId) l["uniqueId"] = *ld.uniqueId;
             if (ld.cachedBy) l["cachedBy"] = ld.cachedBy;
             if (ld.notReady) l["notReady"] = ld.notReady;
+            if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
+            if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

@@ -107,14 +107,6 @@ void ControllerTransfer(Request& r, Answer& a, bool write) {
     Transfer(r, a, drive->number, lba, static_cast<std::uint32_t>(count), size, write);
 }
 
-const std::vector<std::uint8_t> kNone;
-
-// The payload of the logical drive a frame names; none when it has none.
-const std::vector<std::uint8_t>& Configuration(Request& r) {
-    const LogicalDrive* drive = FindLogicalDrive(r.controller, r.frame.unit);
-    return drive != nullptr ? drive->configuration : kNone;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t lba, std::uint32_t size) {
@@ -146,7 +138,8 @@ void InstallLogicalDriveStore(Host& host) {
     }
     e.RegisterBmic(false, 0x20, [](Request& r, Answer& a) { ControllerTransfer(r, a, false); });
     e.RegisterBmic(true, 0x30, [](Request& r, Answer& a) { ControllerTransfer(r, a, true); });
-    e.RegisterBmic(false, 0x50, [](Request& r, Answer& a) { Answered(r, a, Configuration(r)); });
+    // 50h is answered with the model's configuration where none was set
+    // (sim/emulator/LogicalDriveStatus.cpp).
     e.RegisterBmic(true, 0x51, [](Request& r, Answer& a) {
         const std::uint16_t unit = r.frame.unit;
         Kept(r, a, kLogicalDriveConfigurationBytes, [unit](Controller& c) {

@@ -10,6 +10,8 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/DevicePaths.h"
+#include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -33,10 +35,10 @@ void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& pa
 const std::size_t kMaximumLogicalDrives = 64;
 const std::size_t kMaximumDrivesPerLogicalDrive = 128;
 
-// Sets the bit of each device index below `bits` in a little-endian map.
-void MapBit(std::vector<std::uint8_t>& map, std::uint16_t index) {
-    if (index / 8u < map.size()) map[index / 8u] = static_cast<std::uint8_t>(map[index / 8u] | (1u << (index % 8u)));
-}
+// Where the extended maps lie in the structure's reserved space.
+const std::size_t kPresentMapAt = 544;
+const std::size_t kExternalMapAt = 672;
+const std::size_t kNonDiskMapAt = 800;
 
 // Flag words, structure lengths, texts and limits the scenario gives.
 void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_IDENTIFY_CONTROLLER>& id) {
@@ -72,6 +74,10 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
 void IdentifyController(Request& r, Answer& a) {
     typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
     const Controller& c = r.controller;
+    if (c.identifyFails) {
+        CheckCondition(a, kSenseHardwareError, 0x44, 0x00);   // internal target failure
+        return;
+    }
     std::vector<std::uint8_t> payload(L::structureSize, 0);
     Payload::Typed<L> id(payload.data(), payload.size());
     std::size_t logical = 0;
@@ -81,33 +87,35 @@ void IdentifyController(Request& r, Answer& a) {
     std::string firmware = Fit(c.firmware, L::sRAMFirmwareRev.size);
     id.setText(L::sRAMFirmwareRev, firmware, ' ');
     id.setText(L::sROMFirmwareRev, firmware, ' ');
-    // Drive maps: one bit per device index, external drives in their own map.
-    std::vector<std::uint8_t> present(L::pbBigDrivePresentMap.size, 0), external(L::pbBigExternalDriveMap.size, 0);
+    // Drive maps: one bit per device index, external drives in their own
+    // map, the devices of the tape category in the non-disk map.
     std::unordered_set<std::string> externalBoxes;
     for (const Enclosure& e : c.enclosures)
         if (e.External()) externalBoxes.insert(e.port + ":" + std::to_string(e.box));
+    std::vector<std::uint16_t> present, external, nonDisk;
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
         const PhysicalDrive& d = c.drives[i];
-        MapBit(present, c.DriveIndex(i));
-        if (externalBoxes.count(d.port + ":" + std::to_string(d.box))) MapBit(external, c.DriveIndex(i));
+        if (d.Removed()) continue;
+        present.push_back(c.DriveIndex(i));
+        if (externalBoxes.count(d.port + ":" + std::to_string(d.box))) external.push_back(c.DriveIndex(i));
+        if (d.tape) nonDisk.push_back(c.DriveIndex(i));
     }
-    auto word = [](const std::vector<std::uint8_t>& map) {
-        return static_cast<std::uint64_t>(map[0]) | (static_cast<std::uint64_t>(map[1]) << 8) |
-               (static_cast<std::uint64_t>(map[2]) << 16) | (static_cast<std::uint64_t>(map[3]) << 24);
-    };
-    id.set(L::dwDrivePresentMap, word(present));
-    id.set(L::dwExternalDriveMap, word(external));
-    id.setBytes(L::pbBigDrivePresentMap, present.data(), present.size());
-    id.setBytes(L::pbBigExternalDriveMap, external.data(), external.size());
+    const std::uint32_t units = MaximumPhysicalUnits(c);
+    PutDriveMap(id, L::dwDrivePresentMap, L::pbBigDrivePresentMap, L::wOffsetToExtendedDrivePresentMap, kPresentMapAt,
+                units, present);
+    PutDriveMap(id, L::dwExternalDriveMap, L::pbBigExternalDriveMap, L::wOffsetToExtendedExternalDriveMap,
+                kExternalMapAt, units, external);
+    PutDriveMap(id, L::dwNonDiskMap, L::pbBigNonDiskMap, L::wOffsetToExtendedNonDiskMap, kNonDiskMapAt, units, nonDisk);
     id.set(L::dwBoardID, c.BoardId());
     id.set(L::wDaughterboardSizeInMB, c.cacheSizeMiB);
     id.set(L::bCacheBatteryCount, c.battery.present ? 1 : 0);
     id.set(L::wMaximumLogicalDevicesSupported, kMaximumLogicalDrives);
-    id.set(L::wMaximumPhysicalDevicesSupported, kMaxDrives);
+    id.set(L::wMaximumPhysicalDevicesSupported, units);
     id.set(L::wMaximumPhysicalDrivesPerLogicalUnit, kMaximumDrivesPerLogicalDrive);
     id.set(L::bEnclosureCount, std::min<std::size_t>(c.enclosures.size(), 255));
     id.set(L::bExpanderCount, c.expander ? 1 : 0);
     id.set(L::bPCISlot, static_cast<std::uint64_t>(c.slot));
+    id.set(L::bDrivesPerBus, c.drivesPerBus);
     id.setText(L::sVendorID, "VEK", ' ');
     id.setText(L::sProductID, Fit(c.model, L::sProductID.size), ' ');
     id.set(L::wPCIVendorID, c.pci.vendor);
@@ -150,7 +158,9 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     id.setText(L::sDriveSerialNumber, Fit(d.serial, L::sDriveSerialNumber.size), ' ');
     id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size), ' ');
     id.setText(L::sPhysicalPort, Fit(d.port, L::sPhysicalPort.size));
-    id.setBytes(L::bLongConnectorName, d.port.data(), std::min<std::size_t>(d.port.size(), L::bLongConnectorName.size));
+    PutPaths(id, d.paths, d.activePath, d.port);
+    for (std::size_t i = 0; i < d.paths.size() && i < 8; ++i)
+        id.setAt(L::bMultiPathBox, static_cast<unsigned int>(i), static_cast<std::uint64_t>(d.paths[i].box));
     id.set(L::bPhysicalBox, static_cast<std::uint64_t>(d.box));
     id.set(L::bPhysicalBay, static_cast<std::uint64_t>(d.bay));
     id.set(L::bDeviceType, DeviceType(d));

@@ -95,6 +95,7 @@ std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller) {
     out.reserve(controller.drives.size() + controller.enclosures.size() + controller.extraPhysicalLuns.size());
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
         const PhysicalDrive& d = controller.drives[i];
+        if (d.Removed()) continue;
         PhysicalLunEntry e;
         e.lun = IndexLun(controller.DriveIndex(i));
         e.deviceType = DriveType(d);

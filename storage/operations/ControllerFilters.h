@@ -27,4 +27,12 @@ private:
     unsigned int m_refuseWhilePending;
 };
 
+// Refused when the controller is (or will be after its next reboot) in HBA
+// mode, or supports mixed mode and has a working drive whose port modes do
+// not match.
+class FilterControllerStatusHBAMode : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+};
+
 #endif

@@ -2,6 +2,17 @@
 
 #include "command/SCSIStatus.h"
 #include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
+#include "storage/discovery/DiscoverArray.h"
+#include "storage/discovery/DiscoverArrayController.h"
+#include "storage/discovery/DiscoverDriveCage.h"
+#include "storage/discovery/DiscoverLogicalDrive.h"
+#include "storage/discovery/DiscoverMirrorGroup.h"
+#include "storage/discovery/DiscoverParityGroup.h"
+#include "storage/discovery/DiscoverPhysicalDrive.h"
+#include "storage/discovery/DiscoverStorageEnclosure.h"
+#include "storage/discovery/DiscoverTapeDrive.h"
+#include "storage/discovery/DriveMembershipAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
@@ -23,7 +34,7 @@ namespace AC = ArrayController;
 namespace DV = Device;
 
 const Row kRows[] = {
-    {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverArrayController)},
+    {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_CREATOR(DiscoverArrayController)},
     {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_PENDING(DiscoverHostBusAdapter)},
     {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_CREATOR(WriteAllowedControllerDiscovery)},
     {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
@@ -32,8 +43,8 @@ const Row kRows[] = {
     {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_PENDING(DiscoverServer)},
 
     {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_PENDING(ReadArrayInfo)},
-    {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_PENDING(DiscoverLogicalDrive)},
-    {ARR, Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationArrayPhysicalDrive)},
+    {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_CREATOR(DiscoverLogicalDrive)},
+    {ARR, Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayPhysicalDrive)},
     {ARR, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
 
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
@@ -41,16 +52,16 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_PENDING(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
     {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_PENDING(DiscoverTasks)},
-    {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_PENDING(DiscoverArray)},
-    {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
+    {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_CREATOR(DiscoverArray)},
+    {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
     {CTRL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},
-    {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverPhysicalDrive)},
-    {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_PENDING(DiscoverTapeDrive)},
+    {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
+    {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
     {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
-    {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationArrayControllerPhysicalDrive)},
+    {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
     {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
     {CTRL, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
@@ -62,8 +73,8 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
     {CTRL, AC::OPERATION_READ_CONTROLLER_OFA_STATUS, false, VEK_PENDING(ReadOFAStatus)},
 
-    {CAGE, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverPhysicalDrive)},
-    {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_PENDING(DiscoverTapeDrive)},
+    {CAGE, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
+    {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CAGE, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
 
     {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
@@ -73,18 +84,18 @@ const Row kRows[] = {
 
     {LD, LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, true, VEK_PENDING(ReadLogicalDriveInfo)},
     {LD, LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, true, VEK_PENDING(ReadExpandRebuildInfo)},
-    {LD, LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, true, VEK_PENDING(DiscoverMirrorGroup)},
-    {LD, LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, true, VEK_PENDING(DiscoverParityGroup)},
+    {LD, LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, true, VEK_CREATOR(DiscoverMirrorGroup)},
+    {LD, LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, true, VEK_CREATOR(DiscoverParityGroup)},
     {LD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {LD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {LD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
 
-    {MG, MirrorGroup::OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationMirrorGroupPhysicalDrive)},
+    {MG, MirrorGroup::OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationMirrorGroupPhysicalDrive)},
 
-    {PG, ParityGroup::OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationParityGroupPhysicalDrive)},
+    {PG, ParityGroup::OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationParityGroupPhysicalDrive)},
 
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_PENDING(ReadPhysicalDriveInfo)},
-    {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_PENDING(AssociationPhysicalDrivePhysicalDrive)},
+    {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationPhysicalDrivePhysicalDrive)},
     {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
     {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},
     {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
@@ -114,7 +125,7 @@ const Row kRows[] = {
     // The expander's fifth row follows the enclosure processor's rows.
     {EXP, DV::OPERATION_SEND_SMP_COMMAND, false, VEK_PENDING(SendSMPCommand)},
 
-    {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_PENDING(DiscoverDriveCage)},
+    {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_CREATOR(DiscoverDriveCage)},
     {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
     {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
     {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},

@@ -429,9 +429,12 @@ TEST(SimPersistedState, TwoHostsInOneProcessShareNothing) {
     for (const Write& w : Writes()) {
         SCOPED_TRACE(w.name);
         Sim::Host one(SimTest::TargetScenario()), other(SimTest::TargetScenario());
+        // What the other host answers before: zeros, or for a logical drive's
+        // configuration the one its model describes.
+        const std::vector<std::uint8_t> before = ReadIt(other, w);
         WriteIt(one, w, 0x70);
         EXPECT_EQ(ReadIt(one, w), Pattern(w.bytes, 0x70));
-        EXPECT_EQ(ReadIt(other, w), std::vector<std::uint8_t>(w.bytes, 0));
+        EXPECT_EQ(ReadIt(other, w), before);
         // Zeros written over the block leave nothing kept.
         WriteIt(one, w, 0x70);
         std::vector<std::uint8_t> zeros(w.bytes, 0);

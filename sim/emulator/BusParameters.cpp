@@ -1,0 +1,82 @@
+// Sense bus parameters (BMIC 65h) of one box, addressed by its box index
+// (the enclosure's position in the scenario): the box's inquiry data,
+// alarms, connection flags, port, bays, the drives installed in it and on
+// its bus, its chassis serial number, enclosure processor type and paths.
+// A box index with no enclosure answers an empty box.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
+#include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
+#include "sim/emulator/DevicePaths.h"
+#include "sim/emulator/DriveMapForms.h"
+
+namespace Sim {
+
+namespace {
+
+typedef Payload::Layout::_SENSE_BUS_PARAMETERS L;
+typedef Payload::Layout::_BOX_INQUIRY_DATA Inquiry;
+typedef Payload::Layout::_ALARM_STRUCTURE Alarm;
+
+// Where the extended maps lie: the installed map in the reserved space,
+// the bus map over the expander error counters, which this controller
+// does not keep.
+const std::size_t kInstalledMapAt = 1348;
+const std::size_t kBusMapAt = 1062;
+
+void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& payload) {
+    Payload::Typed<L> p(payload.data(), payload.size());
+    Payload::Typed<Inquiry> inquiry(payload.data() + L::boxInquiryData.offset, L::boxInquiryData.size);
+    inquiry.set(Inquiry::bPeripheralType, 0x0D);
+    inquiry.setText(Inquiry::sVendorID, Padded(e.vendor, Inquiry::sVendorID.size));
+    inquiry.setText(Inquiry::sProductID, Padded(e.model, Inquiry::sProductID.size));
+    inquiry.setText(Inquiry::sProductRevision, Padded(e.firmware, Inquiry::sProductRevision.size));
+    p.set(L::bInquiryValid, 1);
+    p.set(L::bPhysicalBox, static_cast<std::uint64_t>(e.box));
+    Payload::Typed<Alarm> alarm(payload.data() + L::alarmData.offset, L::alarmData.size);
+    alarm.set(Alarm::bAlarmStatus, e.alarmStatus);
+    alarm.set(Alarm::bTempStatus, e.temperatureStatus);
+    alarm.set(Alarm::bValidAlarmBits, e.alarmValid);
+    p.set(L::wConnectionFlags, e.External() ? 1 : 0);
+    p.setText(L::sPhysicalPort, e.port.substr(0, L::sPhysicalPort.size));
+    p.set(L::bBayCount, static_cast<std::uint64_t>(e.bays));
+    const std::string serial = e.chassisSerial ? *e.chassisSerial : e.serial;
+    p.setText(L::sChassisSerialNumber, serial.substr(0, L::sChassisSerialNumber.size));
+    p.set(L::bSEPDeviceTypes, e.sepType);
+    // Every device in the box is installed in it and on its bus.
+    std::vector<std::uint16_t> inBox;
+    for (std::size_t i = 0; i < c.drives.size(); ++i)
+        if (c.drives[i].port == e.port && c.drives[i].box == e.box && !c.drives[i].Removed()) inBox.push_back(c.DriveIndex(i));
+    const std::uint32_t units = MaximumPhysicalUnits(c);
+    PutDriveMap(p, L::dwInstalledDriveMap, L::pbBigInstalledDriveMap, L::wOffsetToExtendedInstalledDriveMap,
+                kInstalledMapAt, units, inBox);
+    PutDriveMap(p, L::dwBusMap, L::pbBigBusMap, L::wOffsetToExtendedBusMap, kBusMapAt, units, inBox);
+    p.set(L::wMaximumPhysicalDevicesSupported, units);
+    PutPaths(p, e.paths, e.activePath, e.port);
+    const Payload::Field<L, Payload::Kind::BYTE> boxes[] = {L::bMultiPathBox1, L::bMultiPathBox2, L::bMultiPathBox3,
+                                                            L::bMultiPathBox4, L::bMultiPathBox5, L::bMultiPathBox6,
+                                                            L::bMultiPathBox7, L::bMultiPathBox8};
+    for (std::size_t i = 0; i < e.paths.size() && i < 8; ++i) p.set(boxes[i], static_cast<std::uint64_t>(e.paths[i].box));
+    p.set(L::dwTotalStructureLength, L::structureSize);
+    p.set(L::dwFixedStructureLength, L::structureSize);
+}
+
+void SenseBusParameters(Request& r, Answer& a) {
+    std::vector<std::uint8_t> payload(L::structureSize, 0);
+    // The box index is the address's low byte.
+    const std::size_t box = r.frame.address & 0xFF;
+    if (box < r.controller.enclosures.size()) PutBox(r.controller, r.controller.enclosures[box], payload);
+    AnswerStructure(r, a, payload);
+}
+
+} // namespace
+
+void InstallBusParameters(Host& host) { host.Controllers().RegisterBmic(false, 0x65, SenseBusParameters); }
+
+} // namespace Sim

@@ -1,0 +1,36 @@
+#ifndef VEK_SIM_EMULATOR_CONTROLLERANSWER_H
+#define VEK_SIM_EMULATOR_CONTROLLERANSWER_H
+
+// How the emulated controller answers a read of one of its structures: the
+// whole of the caller's buffer, the structure first and zeros beyond it, so
+// a transfer longer than the structure is accepted.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/Emulator.h"
+
+namespace Sim {
+
+inline void AnswerStructure(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
+    const Command& c = r.command;
+    if (c.data != nullptr && c.dataLength != 0) {
+        std::memset(c.data, 0, c.dataLength);
+        if (!payload.empty()) std::memcpy(c.data, payload.data(), std::min<std::size_t>(c.dataLength, payload.size()));
+    }
+    Good(a, c.dataLength);
+}
+
+// A text cut or blank-padded to an inquiry field's size.
+inline std::string Padded(const std::string& text, std::size_t size) {
+    std::string out = text.substr(0, size);
+    out.resize(size, ' ');
+    return out;
+}
+
+} // namespace Sim
+
+#endif

@@ -1,0 +1,128 @@
+#include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
+
+#include "command/ControllerTraits.h"
+#include "command/DeviceCommandReturn.h"
+#include "command/payload/Structures.h"
+#include "core/Filter.h"
+#include "foundation/Conversion.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/schema/DriveMap.h"
+#include "storage/schema/LogicalDrive.h"
+
+namespace Operations {
+
+namespace {
+
+namespace SM = Interface::StorageMod;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+typedef Payload::Layout::_LOGICAL_DRIVE_STATUS Status;
+
+class AssociationPhysicalDrivePhysicalDriveFilter : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(DevicePtr device) const override {
+        Core::FilterReturn verdict;
+        DevicePtr system = storageSystemFinder(device);
+        if (!system.get() || !system->hasAttribute(SM::ArrayController::ATTR_NAME_LOGICAL_DRIVE_COUNT) ||
+            Conversion::toNumber<unsigned int>(system->getValueFor(SM::ArrayController::ATTR_NAME_LOGICAL_DRIVE_COUNT)) == 0) {
+            verdict = SM::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
+            return verdict;
+        }
+        if (!device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+            verdict = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+            verdict.Comment("Device is not a physical drive - ATTR_NAME_TYPE == ATTR_VALUE_TYPE_PHYSICAL_DRIVE");
+            return verdict;
+        }
+        if (!device->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE)) {
+            verdict = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+            verdict.Comment("Device is not a spare drive - ATTR_NAME_DRIVE_TYPE != ATTR_VALUE_DRIVE_TYPE_SPARE");
+        }
+        return verdict;
+    }
+};
+
+bool deviceNumber(const Core::Device& drive, unsigned short& number) {
+    if (!drive.hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
+        return false;
+    number = Conversion::toNumber<unsigned short>(drive.getValueFor(PD::ATTR_NAME_DEVICE_NUMBER));
+    return true;
+}
+
+class ActiveSparePredicate : public Core::DeviceAssociationOperation::AssociationPredicate {
+public:
+    ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH) {}
+    bool operator()(DevicePtr spare, DevicePtr candidate) const override {
+        if (spare.get() == candidate.get() ||
+            !spare->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) ||
+            !candidate->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA))
+            return false;
+        Core::DeviceList logicalDrives;
+        Schema::findDown(storageSystemFinder(spare), Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                         SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, logicalDrives);
+        unsigned short s = 0, d = 0;
+        if (!deviceNumber(*spare, s))
+            return false;
+        for (Core::DeviceList::iterator ld = logicalDrives.begin(); ld != logicalDrives.end(); ++ld) {
+            if (!deviceNumber(*candidate, d))
+                continue;
+            Common::map<unsigned short, unsigned short> table = GetActiveSpareForList(*ld);
+            Common::map<unsigned short, unsigned short>::iterator entry = table.find(s);
+            if (entry != table.end() && entry->second == d)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+Common::map<unsigned short, unsigned short> GetActiveSpareForList(DevicePtr device) {
+    Common::map<unsigned short, unsigned short> table;
+    Schema::LogicalDrive* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());
+    if (drive == nullptr)
+        return table;
+    SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(drive->logicalDriveNumber());
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    if (!DeviceCommandReturn::executeCommand(status, *drive, result))
+        return table;
+    const unsigned int units = drive->maxPhysicalUnits();
+    const LogicalDriveStatusActiveSpareMap active(*drive, status.payload());
+    Payload::Typed<Status> s = Payload::typed(status.payload());
+    const unsigned char* bytes = status.payload().bytes();
+    const unsigned int size = status.payload().getSize();
+    const unsigned int list = static_cast<unsigned int>(s.value(Status::wOffsetToExtendedSpareToReplaceMap));
+    for (unsigned int n = 0; n < units && n < active.size(); ++n) {
+        if (!active.isSet(n))
+            continue;
+        if (units <= 128) {
+            table.insert(Common::map<unsigned short, unsigned short>::value_type(
+                static_cast<unsigned short>(n), static_cast<unsigned short>(s.valueAt(Status::pbBigSpareToReplaceMap, n))));
+        } else if (list + 2 * n + 1 < size) {
+            const unsigned short replaced = static_cast<unsigned short>(bytes[list + 2 * n] | (bytes[list + 2 * n + 1] << 8));
+            table.insert(Common::map<unsigned short, unsigned short>::value_type(static_cast<unsigned short>(n), replaced));
+        }
+    }
+    return table;
+}
+
+AssociationPhysicalDrivePhysicalDrive::AssociationPhysicalDrivePhysicalDrive()
+    : Core::DeviceAssociationOperation(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) {}
+
+std::string AssociationPhysicalDrivePhysicalDrive::nameImpl() const {
+    return PD::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE;
+}
+
+Common::shared_ptr<Core::Filter> AssociationPhysicalDrivePhysicalDrive::pFilterImpl() const {
+    return Common::shared_ptr<Core::Filter>(new AssociationPhysicalDrivePhysicalDriveFilter());
+}
+
+Core::OperationReturn AssociationPhysicalDrivePhysicalDrive::visit(Core::Device& device) {
+    ActiveSparePredicate predicate;
+    PredicateList predicates;
+    predicates.push_back(&predicate);
+    DevicePtr self = device.getDevicePtr();
+    buildAssociations(self, predicates, storageSystemFinder(self));
+    return Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+}
+
+} // namespace Operations

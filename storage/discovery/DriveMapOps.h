@@ -1,0 +1,38 @@
+#ifndef VEK_STORAGE_DISCOVERY_DRIVEMAPOPS_H
+#define VEK_STORAGE_DISCOVERY_DRIVEMAPOPS_H
+
+// Drive maps combined bit by bit over the shorter of the two maps: bits
+// beyond it are left as they are.
+
+#include "storage/schema/DriveMap.h"
+
+namespace Discovery {
+
+inline unsigned int sharedBits(const DriveMap& a, const DriveMap& b) { return a.size() < b.size() ? a.size() : b.size(); }
+
+// Every drive of `from` added to `to`.
+inline void addDrives(DriveMap& to, const DriveMap& from) {
+    for (unsigned int n = 0, end = sharedBits(to, from); n < end; ++n)
+        if (from.isSet(n))
+            to.set(n);
+}
+
+// Every drive of `other` taken out of `from`.
+inline void removeDrives(DriveMap& from, const DriveMap& other) {
+    for (unsigned int n = 0, end = sharedBits(from, other); n < end; ++n)
+        if (other.isSet(n))
+            from.clear(n);
+}
+
+// Drives in both.
+inline unsigned int commonDrives(const DriveMap& a, const DriveMap& b) {
+    unsigned int count = 0;
+    for (unsigned int n = 0, end = sharedBits(a, b); n < end; ++n)
+        if (a.isSet(n) && b.isSet(n))
+            ++count;
+    return count;
+}
+
+} // namespace Discovery
+
+#endif

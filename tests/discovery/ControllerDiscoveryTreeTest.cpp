@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command/ReadCommandCache.h"
+#include "common/ControllerSupport.h"
+#include "common/OperationRegistration.h"
+#include "core/DeviceAssociation.h"
+#include "sim/Host.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/DriveCage.h"
+#include "storage/schema/FailedArrayController.h"
+#include "storage/schema/ModRoot.h"
+#include "storage/schema/MirrorGroup.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "storage/schema/StorageEnclosure.h"
+#include "tests/foundation/TempDirTest.h"
+
+namespace {
+
+namespace SM = Interface::StorageMod;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace LD = Interface::StorageMod::LogicalDrive;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+// Until the controller and logical drive readers are built, what they
+// would publish before discovery reads it: the controller's status and
+// logical drive count, each logical drive's RAID level.
+class ReaderStandIn : public Core::DeviceOperation {
+public:
+    explicit ReaderStandIn(const std::string& name) : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT), m_name(name) {}
+    Core::OperationReturn visit(Core::Device& device) override {
+        if (m_name == AC::OPERATION_READ_ARRAY_CONTROLLER_INFO) {
+            publish(device, AC::ATTR_NAME_STATUS, AC::ATTR_VALUE_STATUS_OK);
+            publish(device, AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, "3");
+        }
+        if (m_name == LD::OPERATION_READ_LOGICAL_DRIVE_INFO)
+            publish(device, LD::ATTR_NAME_RAID,
+                    device.getValueFor(LD::ATTR_NAME_DRIVE_NUMBER) == "2" ? LD::ATTR_VALUE_RAID_1 : "ATTR_VALUE_RAID_5");
+        return Core::OperationReturn();
+    }
+
+protected:
+    std::string nameImpl() const override { return m_name; }
+    unsigned int eTypeImpl() const override { return TYPE_READ; }
+
+private:
+    static void publish(Core::Device& device, const char* name, const char* value) {
+        device.Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
+    }
+    std::string m_name;
+};
+
+// Every other operation that is not built yet: inert.
+class Inert : public Core::DeviceOperation {
+public:
+    explicit Inert(const std::string& name) : Core::DeviceOperation(TYPE_MODIFIER_NONE), m_name(name) {}
+    Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
+
+protected:
+    std::string nameImpl() const override { return m_name; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+
+private:
+    std::string m_name;
+};
+
+class StandInCreator : public DeviceOperationCreatorBase {
+public:
+    explicit StandInCreator(const std::string& name) : m_name(name) {}
+    Common::shared_ptr<Core::DeviceOperation> createOperationPtr() override {
+        if (m_name == AC::OPERATION_READ_ARRAY_CONTROLLER_INFO || m_name == LD::OPERATION_READ_LOGICAL_DRIVE_INFO)
+            return Common::shared_ptr<Core::DeviceOperation>(new ReaderStandIn(m_name));
+        return Common::shared_ptr<Core::DeviceOperation>(new Inert(m_name));
+    }
+
+private:
+    std::string m_name;
+};
+
+Registration::CreatorPtr standIn(const Registration::Row& row) {
+    return Registration::CreatorPtr(new StandInCreator(row.operation));
+}
+
+std::string linked(const DevicePtr& device, const char* name) {
+    Common::shared_ptr<Core::DeviceAssociation> a = device->getAssociation(name);
+    if (!a.get())
+        return std::string();
+    std::string out = std::string(" ") + name + "=";
+    for (Core::DeviceList::iterator d = a->beginDevice(); d != a->endDevice(); ++d) {
+        const std::string n = (*d)->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
+        out += (d == a->beginDevice() ? "" : ",") + (n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n);
+    }
+    return out;
+}
+
+std::string kindOf(const DevicePtr& d) {
+    std::string type = d->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+    return type.compare(0, 16, "ATTR_VALUE_TYPE_") == 0 ? type.substr(16) : type;
+}
+
+// One line per device, depth first: kind, what tells it apart, drive types,
+// marks and links.
+void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines) {
+    std::string line = std::string(2 * depth, ' ') + kindOf(device);
+    const struct {
+        const char* name;
+        const char* label;
+    } keys[] = {
+        {AC::ATTR_NAME_PCI_BUS, " bus "},             {AC::ATTR_NAME_STATUS, " status="},
+        {SM::Array::ATTR_NAME_ARRAY_NUMBER, " "},
+        {LD::ATTR_NAME_DRIVE_NUMBER, " "},            {PD::ATTR_NAME_DEVICE_NUMBER, " "},
+        {PD::ATTR_NAME_DRIVE_TYPE, " "},              {PD::ATTR_NAME_TRANSIENT_DATA_DRIVE, " "},
+        {PD::ATTR_NAME_IS_ACTIVE_SPARE, " "},         {SM::StorageEnclosure::ATTR_NAME_BOX_INDEX, " box index "},
+        {SM::DriveCage::ATTR_NAME_PORT, " port "},    {SM::MirrorGroup::ATTR_NAME_MIRROR_GROUP_NUMBER, " "},
+    };
+    for (const auto& k : keys)
+        if (device->hasAttribute(k.name) && !(depth == 0))
+            line += k.label + device->getPublicValueFor(k.name).text();
+    for (const char* name : {SM::Array::ASSOCIATION_DATA_DRIVE, SM::Array::ASSOCIATION_SPARE_DRIVE,
+                             SM::Array::ASSOCIATION_TRANSIENT_DATA_DRIVE, PD::ASSOCIATION_ACTIVE_SPARE,
+                             AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE})
+        line += linked(device, name);
+    lines.push_back(line);
+    for (Core::DeviceList::iterator c = device->beginChild(); c != device->endChild(); ++c)
+        outline(*c, depth + 1, lines);
+}
+
+std::vector<std::string> outlineOf(const DevicePtr& root) {
+    std::vector<std::string> lines;
+    outline(root, 0, lines);
+    return lines;
+}
+
+Sim::Scenario loadScenario() {
+    Sim::Scenario s;
+    std::string error;
+    const char* data = std::getenv("VEK_TEST_DATA");
+    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/controller-discovery.json", s, error))
+        << error;
+    return s;
+}
+
+class ControllerDiscoveryTree : public TempDirTest {
+protected:
+    ControllerDiscoveryTree() : sim(loadScenario()) {}
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        sim.Install();
+        Registration::SetStandInMaker(standIn);
+        VEKCOMMON::RegisterOperationsFor("vekcli", false);
+        root = Schema::ModRoot::Create();
+        VEKCOMMON::EnableSupportedControllers(root);
+        VEKCOMMON::EnableCommandCache(root);
+    }
+    void TearDown() override {
+        SetCommandCacheState(false);
+        TempDirTest::TearDown();
+    }
+
+    void rescan() { root->Reenumerate(Core::Device::ReenumeratePredicate()); }
+
+    Sim::Host sim;
+    DevicePtr root;
+};
+
+// All three adapters report no location: the one pass of the slot order
+// reverses them. The unlisted board is not there; the controller without
+// identify is a failed one. Boxed drives hang below the cage of their box,
+// the others, the tape among them, below the controller; the failed drive 1
+// is stood in for by the active spare 2; drive 8 is in the original
+// configuration of the transforming logical drive only.
+const std::vector<std::string> kExpected = {
+    "MOD_ROOT",
+    "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
+    "  FAILED_ARRAY_CONTROLLER bus 4 status=ATTR_VALUE_STATUS_COMMUNICATION_FAILED",
+    "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9",
+    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
+    "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
+    "        PHYSICAL_DRIVE 0 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
+    "        PHYSICAL_DRIVE 1 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0 ASSOCIATION_ACTIVE_SPARE=2",
+    "        PHYSICAL_DRIVE 2 ATTR_VALUE_DRIVE_TYPE_SPARE ATTR_VALUE_IS_ACTIVE_SPARE_TRUE ASSOCIATION_SPARE_DRIVE=A0 "
+    "ASSOCIATION_ACTIVE_SPARE=1",
+    "        PHYSICAL_DRIVE 3 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E",
+    "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 2E",
+    "        PHYSICAL_DRIVE 4 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
+    "        PHYSICAL_DRIVE 5 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "    PHYSICAL_DRIVE 6 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
+    "    PHYSICAL_DRIVE 7 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
+    "    PHYSICAL_DRIVE 8 ATTR_VALUE_DRIVE_TYPE_DATA ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE ASSOCIATION_TRANSIENT_DATA_DRIVE=A1",
+    "    PHYSICAL_DRIVE 9 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "    TAPE_DRIVE status=ATTR_VALUE_STATUS_OK 10 port 3I",
+    "    ARRAY 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
+    "      LOGICAL_DRIVE 0",
+    "      LOGICAL_DRIVE 1",
+    "    ARRAY 1 ASSOCIATION_DATA_DRIVE=6,7 ASSOCIATION_TRANSIENT_DATA_DRIVE=8",
+    "      LOGICAL_DRIVE 2",
+    "        MIRROR_GROUP 0 ASSOCIATION_DATA_DRIVE=6",
+    "        MIRROR_GROUP 1 ASSOCIATION_DATA_DRIVE=7",
+};
+
+std::vector<const Core::Device*> devicesOf(const DevicePtr& device) {
+    std::vector<const Core::Device*> out{device.get()};
+    for (Core::DeviceList::iterator c = device->beginChild(); c != device->endChild(); ++c) {
+        std::vector<const Core::Device*> below = devicesOf(*c);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+TEST_F(ControllerDiscoveryTree, TheScenarioGivesTheExpectedTreeStableOverPasses) {
+    rescan();
+    EXPECT_EQ(kExpected, outlineOf(root));
+    const std::vector<const Core::Device*> first = devicesOf(root);
+
+    // A second pass keeps every device and changes nothing.
+    rescan();
+    EXPECT_EQ(kExpected, outlineOf(root));
+    EXPECT_EQ(first, devicesOf(root));
+}
+
+TEST_F(ControllerDiscoveryTree, ADriveRemovedInTheStateFileIsGoneAfterTheNextRescan) {
+    rescan();
+    // Another invocation records the unassigned drive 9 as pulled.
+    Sim::Scenario changed = sim.Model();
+    changed.FindController("CD-MAIN")->FindDrive("3I:0:4")->state = "Removed";
+    nlohmann::json state;
+    Sim::StoreState(changed, state);
+    state["scenarioDigest"] = sim.Model().digest;
+    std::string error;
+    ASSERT_TRUE(sim.AttachState(write("state.json", state.dump()), error)) << error;
+
+    VEKCOMMON::ClearCommandCache(root);
+    rescan();
+    std::vector<std::string> expected;
+    for (const std::string& line : kExpected)
+        if (line.find("PHYSICAL_DRIVE 9") == std::string::npos)
+            expected.push_back(line == "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9"
+                                   ? "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5"
+                                   : line);
+    EXPECT_EQ(expected, outlineOf(root));
+}
+
+} // namespace
