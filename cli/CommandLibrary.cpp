@@ -6,6 +6,7 @@
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIPrinter.h"
+#include "cli/CmdLineProcessor.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "foundation/Paths.h"
@@ -22,6 +23,12 @@ bool _enableExitOnError = false;
 bool _view = false;
 std::string m_sCmdTarget;
 Common::shared_ptr<StorageUTILS> storUtils;
+CmdLineProcessor CurrentCommandLine;
+
+int CreateCommandList() {
+    AddCommandWords(CurrentCommandLine);
+    return 0;
+}
 
 namespace {
 
@@ -122,6 +129,8 @@ int SCLCommandExecutor::_BeginExecuteCommand() {
         _enableExitOnError = engine.GetExitOnError();
         result = report ? VEKSCL::CRSuccessReport : VEKSCL::CRSuccess;
     }
+    if (_gEnableCommandLineHistory)
+        CurrentCommandLine.RestoreTerminal();
     if (_gIsOfflineCLI || _gDoPage)
         printer.flush();
     if (exitRequest)
@@ -165,7 +174,6 @@ using namespace VEKSCL_PRIVATE;
 
 bool SCLInitialize(const std::string& applicationName, bool logToConsole, bool exitOnError, bool lineEditing,
                    bool offline, bool local, bool inlineMode, bool beep, bool page) {
-    (void)beep;  // the line editor's beep comes with the line editor
     if (!VEKCOMMON::IsAdmin())
         return false;
     if (local) {
@@ -178,8 +186,11 @@ bool SCLInitialize(const std::string& applicationName, bool logToConsole, bool e
         else
             Controller::LaunchSynchronousProcess(gCommandExecutor);
     }
-    if (lineEditing) {
+    // Keys are edited only at a terminal; piped input is read as plain lines.
+    if (lineEditing && consoleTerminal().IsInteractive()) {
+        CurrentCommandLine.SetBeep(beep);
         _gDoPage = page;
+        CreateCommandList();
         _gEnableCommandLineHistory = true;
     }
     _enableExitOnError = exitOnError;
@@ -228,7 +239,12 @@ int SCLExecuteSynchronousCommand(const std::string& command, Common::OutputStrea
 }
 
 std::string SCLReadCommandFromConsole() {
-    // The line editor is not part of this system yet: lines are read plainly.
+    if (_gEnableCommandLineHistory) {
+        CurrentCommandLine.get_terminfo();
+        const std::string line = CurrentCommandLine.GetCmd();
+        CurrentCommandLine.RestoreTerminal();
+        return line;
+    }
     Common::OutputStreamToConsole console;
     return ReadCommandLine(stdin, console);
 }

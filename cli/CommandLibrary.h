@@ -16,6 +16,10 @@
 
 class StorageUTILS;
 
+namespace VEKSCL_PRIVATE {
+class CmdLineProcessor;
+}
+
 namespace VEKSCL {
 
 enum SCLCommandResult {
@@ -65,7 +69,7 @@ int SCLExecuteCommandContinue(const std::string& answer, Common::OutputStream* o
 int SCLExecuteCommandAbort(SCLCommandAbortReason reason);
 int SCLExecuteSynchronousCommand(const std::string& command, Common::OutputStream* out, SCLCommandResult& result,
                                  SCLExecuteCommandDelegate* delegate);
-// One line from standard input; "exit" at its end.
+// One line from standard input, edited at a terminal; "exit" at its end.
 std::string SCLReadCommandFromConsole();
 
 } // namespace VEKSCL
@@ -111,6 +115,10 @@ extern bool _enableExitOnError;
 extern bool _view;
 extern std::string m_sCmdTarget;
 extern Common::shared_ptr<StorageUTILS> storUtils;
+// The interactive console's line editor.
+extern CmdLineProcessor CurrentCommandLine;
+// Fills the completion tree of CurrentCommandLine.
+int CreateCommandList();
 
 // One line of at most 1023 characters; a longer one is refused and reading
 // goes on; "exit" at the end of the input or on a read error.

@@ -9,6 +9,7 @@
 
 #include "cli/CommandRunner.h"
 #include "cli/InstallPaths.h"
+#include "cli/LineTerminal.h"
 #include "common/ControllerSupport.h"
 #include "common/Version.h"
 #include "core/SecretAttributes.h"
@@ -101,6 +102,12 @@ int runReset(int argc, char** argv, int first) {
 void blankIfSecret(char* argument) {
     if (Core::loggableCommandLine(argument) != argument)
         std::memset(argument, ' ', std::strlen(argument));
+}
+
+// The terminal leaves raw mode before the lock files go and the process ends.
+void cleanup(int signalNumber) {
+    VEKSCL_PRIVATE::RestoreConsoleTerminalOnSignal();
+    VEKCOMMON::ReleaseControllerLocksOnSignal(signalNumber);
 }
 
 } // namespace
@@ -209,7 +216,7 @@ int Main(int argc, char** argv) {
         if (result != 0)
             return result;
     }
-    VEKCOMMON::InstallControllerLockSignalHandlers();
+    VEKCOMMON::InstallControllerLockSignalHandlers(cleanup);
     if (!sRemoteServerAddress.empty()) {
         say("ERROR: Remote server mode is not available.\n");
         return 1;

@@ -198,10 +198,10 @@ void ReleaseControllerLocksOnSignal(int signal) {
     ::_exit(signal);
 }
 
-void InstallControllerLockSignalHandlers() {
+void InstallControllerLockSignalHandlers(void (*handler)(int)) {
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
-    action.sa_handler = ReleaseControllerLocksOnSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int signal : ControllerLockSignals)
         sigaddset(&action.sa_mask, signal);

@@ -42,8 +42,9 @@ extern const int ControllerLockSignals[11];
 // Async-signal-safe: removes the marker and lock file of every lock this
 // process holds, then ends the process with the signal number.
 void ReleaseControllerLocksOnSignal(int signal);
-// Installs ReleaseControllerLocksOnSignal for every signal of ControllerLockSignals.
-void InstallControllerLockSignalHandlers();
+// Installs the handler for every signal of ControllerLockSignals; a handler
+// of its own must end by calling ReleaseControllerLocksOnSignal.
+void InstallControllerLockSignalHandlers(void (*handler)(int) = ReleaseControllerLocksOnSignal);
 
 // Drops cached command results: on the root every device's, the cache on
 // afterwards; on a controller its own, its caching on afterwards. Nothing

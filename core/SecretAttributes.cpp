@@ -1,5 +1,7 @@
 #include "core/SecretAttributes.h"
 
+#include <vector>
+
 #include "foundation/Containers.h"
 #include "foundation/Conversion.h"
 
@@ -64,26 +66,40 @@ std::string loggableParameter(const std::string& word) {
     return word.substr(0, equals + 1) + SECRET_VALUE_MASK;
 }
 
-std::string loggableCommandLine(const std::string& line) {
-    // Words end at blanks outside double quotes, so a quoted secret with
-    // blanks in it is masked as a whole.
-    std::string result;
-    std::string word;
+namespace {
+
+// Words end at blanks outside double quotes, so a quoted secret with blanks
+// in it is one word; every blank ends a word, empty ones included.
+std::vector<std::string> commandWords(const std::string& line) {
+    std::vector<std::string> words(1);
     bool quoted = false;
-    for (std::string::size_type i = 0; i <= line.size(); ++i) {
-        const bool end = i == line.size();
-        if (!end && (quoted || line[i] != ' ')) {
-            if (line[i] == '"')
-                quoted = !quoted;
-            word += line[i];
+    for (char c : line) {
+        if (c == ' ' && !quoted) {
+            words.emplace_back();
             continue;
         }
-        result += loggableParameter(word);
-        if (!end)
-            result += ' ';
-        word.clear();
+        if (c == '"')
+            quoted = !quoted;
+        words.back() += c;
     }
+    return words;
+}
+
+} // namespace
+
+std::string loggableCommandLine(const std::string& line) {
+    std::string result;
+    const std::vector<std::string> words = commandWords(line);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        result += (i ? " " : "") + loggableParameter(words[i]);
     return result;
+}
+
+bool holdsSecretParameter(const std::string& line) {
+    for (const std::string& word : commandWords(line))
+        if (word.find('=') != std::string::npos && isSecretParameter(word))
+            return true;
+    return false;
 }
 
 } // namespace Core

@@ -25,6 +25,8 @@ std::string loggableParameter(const std::string& word);
 // A command line with the value of every secret parameter masked, a
 // double-quoted value (blanks included) as a whole.
 std::string loggableCommandLine(const std::string& line);
+// The line holds a word name=value of a secret, as loggableCommandLine masks it.
+bool holdsSecretParameter(const std::string& line);
 
 } // namespace Core
 

@@ -145,6 +145,9 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         {"banner and piped exit", {}, "exit\n", kBanner + kGreeting, 0},
         {"end of input ends the console", {}, "version\n", kBanner + kGreeting + kVersionBlock, 0},
         {"x is exit", {}, "x\nversion\n", kBanner + kGreeting, 0},
+        // Without a terminal there is no line editor: no prompt, no echo, no paging.
+        {"piped input is read plainly", {"-page"}, "sho\t\x1b[A\nversion\n",
+         kBanner + kGreeting + "\nError: Syntax error at \"sho\"\n\n" + kVersionBlock, 0},
         {"too long a line", {}, longLine + "\nversion\n",
          kBanner + kGreeting + "Invalid Command - command line too long.\n" + kVersionBlock, 0},
         {"exit after an error", {}, "ctrl all show\nexit\n", kBanner + kGreeting + kInvalidCommand, 0},

@@ -155,6 +155,26 @@ TEST(SecretSet, ConsoleKeysAndAttributeNamesAreMaskedInEchoes) {
     EXPECT_EQ(Core::loggableCommandLine("ctrl slot=1 login password=\"a b c\" spassword=x raid=5"),
               "ctrl slot=1 login password=******** spassword=******** raid=5");
     EXPECT_EQ(Core::loggableCommandLine(""), "");
+    EXPECT_EQ(Core::loggableCommandLine("  a  b "), "  a  b ");
+}
+
+TEST(SecretSet, TellsWhetherALineHoldsASecret) {
+    struct Line {
+        const char* text;
+        bool secret;
+    };
+    const Line lines[] = {
+        {"ctrl slot=1 login password=abc", true},
+        {"ctrl slot=1 login PASSWORD=", true},
+        {"ctrl slot=1 setpasswd password=\"a b\" user=x", true},
+        {"import masterkey=********", true},
+        {"ctrl slot=1 modify label=\"password=x\"", false},
+        {"help password", false},
+        {"ctrl slot=1 show", false},
+        {"", false},
+    };
+    for (const Line& l : lines)
+        EXPECT_EQ(Core::holdsSecretParameter(l.text), l.secret) << l.text;
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#ifndef VEK_CLI_LINETERMINAL_H
+#define VEK_CLI_LINETERMINAL_H
+
+// What the line editor needs of a terminal: raw mode and back, single bytes
+// with or without waiting, output, and the window width. The console's own
+// terminal is standard input and output; tests script one.
+
+#include <string>
+
+namespace VEKSCL_PRIVATE {
+
+class LineTerminal {
+public:
+    virtual ~LineTerminal() {}
+    // Saves the settings and switches to raw mode with output processing on.
+    virtual void MakeRaw() = 0;
+    // Back to the settings saved by MakeRaw.
+    virtual void Restore() = 0;
+    // One byte, 0 to 255: 255 at the end of the input or on a read error.
+    // Without wait, -1 when no byte arrives within 10 microseconds.
+    virtual int ReadByte(bool wait) = 0;
+    virtual void Write(const std::string& text) = 0;
+    virtual void Flush() = 0;
+    // Columns of the window; 0 when they cannot be read.
+    virtual unsigned Width() = 0;
+    // Standard input and output are both terminals.
+    virtual bool IsInteractive() = 0;
+};
+
+// Standard input and output of the process.
+LineTerminal& consoleTerminal();
+
+// Async-signal-safe: applies the settings saved by the console terminal's
+// MakeRaw, if any were saved.
+void RestoreConsoleTerminalOnSignal();
+
+} // namespace VEKSCL_PRIVATE
+
+#endif
