@@ -107,6 +107,11 @@ inline CapabilityPtr instance(const std::string& value, bool isDefault = false, 
     return CapabilityPtr(new CapabilityInstance(Core::AttributeValue(value), isDefault, isCurrent));
 }
 
+inline void set(const CapabilityPtr& node, const std::string& name, const std::string& value) {
+    node->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+}
+using DeviceFixtures::set;
+
 // Adds the child below the parent and returns the child.
 inline CapabilityPtr add(const CapabilityPtr& parent, const CapabilityPtr& child) {
     parent->Subscribe(child);
