@@ -9,8 +9,6 @@
 
 namespace CLI_HELPERS {
 
-const std::string NULL_STR;
-
 namespace {
 
 const char* const kControllerTypes[] = {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/strings/TextConstants.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
 
@@ -14,7 +15,6 @@ namespace CLI_HELPERS {
 
 typedef Common::list<Common::pair<std::string, std::string> > ParameterList;
 
-extern const std::string NULL_STR;
 // The keyword of the branded SSD bypass.
 extern const char* const SSD_BYPASS_KEYWORD;
 

@@ -1,28 +1,27 @@
 #ifndef VEK_CLI_STRINGS_TEXTCONSTANTS_H
 #define VEK_CLI_STRINGS_TEXTCONSTANTS_H
 
-// Small texts shared by the console and the browsing pages. Each unit that
-// includes this header has its own copies (namespace-scope const objects
-// have internal linkage), built in this order and destroyed in reverse.
+// Small texts shared by the console and the browsing pages, each held once
+// in the program.
 
 #include <string>
 
 #include "browsing/ButtonActions.h"   // the button action names, held once
 
 namespace CLI_HELPERS {
-const std::string NULL_STR;
+inline const std::string NULL_STR;
 } // namespace CLI_HELPERS
 
 namespace QTMCOMMON {
-const std::string sHTML_BREAK1("<BR>");
-const std::string sHTML_BREAK2("<BR/>");
-const std::string sTEXT_CR("\r");
-const std::string sTEXT_TAB("\t");
-const std::string sTEXT_NEWLINE("\n");
-const std::string sHTML_SPACE("&nbsp;");
-const std::string sTEXT_SPACE(" ");
-const std::string sTEXT_DQUOTES("\"");
-const std::string sCSV_DQUOTES("\"\"");
+inline const std::string sHTML_BREAK1("<BR>");
+inline const std::string sHTML_BREAK2("<BR/>");
+inline const std::string sTEXT_CR("\r");
+inline const std::string sTEXT_TAB("\t");
+inline const std::string sTEXT_NEWLINE("\n");
+inline const std::string sHTML_SPACE("&nbsp;");
+inline const std::string sTEXT_SPACE(" ");
+inline const std::string sTEXT_DQUOTES("\"");
+inline const std::string sCSV_DQUOTES("\"\"");
 } // namespace QTMCOMMON
 
 #endif

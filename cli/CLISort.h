@@ -1,0 +1,34 @@
+#ifndef VEK_CLI_CLISORT_H
+#define VEK_CLI_CLISORT_H
+
+// The display order of device lists: one sort key per device, compared as
+// byte strings, and the placements that list a shared spare under each of
+// its arrays in turn. Worker thread only; the lists take no lock.
+
+#include <string>
+
+#include "core/Device.h"
+#include "foundation/Containers.h"
+
+namespace CLI_SORT {
+
+// The logical view (false) groups by array and records spare placements;
+// the physical view (true) groups by enclosure and leaves them alone.
+std::string genDeviceNameString(Common::shared_ptr<Core::Device> device, bool physicalView);
+// The array under which this occurrence of a spare drive is placed; the
+// device itself when it is no spare or every array has it already.
+Common::shared_ptr<Core::Device> GetSparesArray(Common::shared_ptr<Core::Device> device, bool reset);
+// Records "number:name" of the array and drive once; nothing for a second
+// argument without an array number.
+void UpdateSparesList(Common::shared_ptr<Core::Device> drive, Common::shared_ptr<Core::Device> array);
+void ClearSparesList();
+
+// Recorded placements, without duplicates.
+extern Common::list<std::string> MasterListSpares;
+// GetSparesArray's working list: the recorded placements copied in and the
+// ones it took.
+extern Common::list<std::string> stringListSpares;
+
+} // namespace CLI_SORT
+
+#endif

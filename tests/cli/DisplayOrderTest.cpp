@@ -1,0 +1,321 @@
+// Device names and titles, child lists in location order, and the display
+// order keys with shared-spare placement, on hand-built trees.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/CLIAlgo.h"
+#include "cli/CLISort.h"
+#include "cli/FacadeNames.h"
+#include "tests/cli/FacadeFixtures.h"
+
+namespace {
+
+using namespace FacadeFixtures;
+namespace N = FacadeNames;
+namespace AC = Interface::StorageMod::ArrayController;
+
+DevicePtr drive(const std::string& port, const std::string& box, const std::string& bay, const DevicePtr& parent,
+                Attributes extra = {}) {
+    extra.push_back({N::ATTR_NAME_PORT, port});
+    extra.push_back({N::ATTR_NAME_BOX, box});
+    extra.push_back({N::ATTR_NAME_BAY, bay});
+    return make(Types::PHYSICAL_DRIVE, extra, parent);
+}
+
+std::vector<std::string> namesOf(const Core::DeviceList& devices) {
+    std::vector<std::string> names;
+    for (Core::DeviceList::const_iterator i = devices.begin(); i != devices.end(); ++i)
+        names.push_back(CMFacade::deviceName(*i, 0));
+    return names;
+}
+
+TEST(DeviceNames, DrivesArraysLogicalDrivesAndPorts) {
+    DevicePtr board = make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "C"}}, DeviceFixtures::root());
+    DevicePtr arrayB = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "B"}}, board);
+    DevicePtr logical = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}}, arrayB);
+    DevicePtr pd = drive("1I", "1", "3", board);
+    const struct {
+        DevicePtr device;
+        unsigned int width;
+        const char* name;
+    } cases[] = {
+        {pd, 0, "physicaldrive 1I:1:3"},
+        {pd, 6, "physicaldrive 0001I:00001:00003"},
+        {make(Types::PHYSICAL_DRIVE, {{N::ATTR_NAME_BOX, "1"}, {N::ATTR_NAME_BAY, "3"}}, board), 0, "physicaldrive 1:3"},
+        {drive("1I", "1", "3", board, {{N::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT, "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_HM"}}), 0,
+         "SMR-HM 1I:1:3"},
+        {drive("1I", "1", "3", board, {{N::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT, N::ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE}}), 0,
+         "physicaldrive 1I:1:3"},
+        {make(Types::PHYSICAL_DRIVE, {{N::ATTR_NAME_UNIQUE_ID, "PD-NO-BAY"}, {N::ATTR_NAME_BOX, "1"}}, board), 0, "PD-NO-BAY"},
+        {make(Types::TAPE, {{N::ATTR_NAME_UNIQUE_ID, "TAPE-1"}, {N::ATTR_NAME_BOX, "1"}, {N::ATTR_NAME_BAY, "2"}}, board), 0, "TAPE-1"},
+        {arrayB, 0, "array B"},
+        {arrayB, 6, "array 0000B"},
+        {logical, 0, "logicaldrive 1"},
+        {logical, 6, "logicaldrive 00001"},
+        {make(Types::PORT, {{N::ATTR_NAME_PORT_NAME, "1I"}}, board), 0, "Port 1I"},
+        {make(Types::PORT, {{N::ATTR_NAME_UNIQUE_ID, "PORT-X"}}, board), 0, "PORT-X"},
+        {make("", {{N::ATTR_NAME_UNIQUE_ID, "TYPELESS"}}, board), 0, "TYPELESS"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMFacade::deviceName(c.device, c.width), c.name) << c.name;
+    EXPECT_EQ(CMFacade::pdName(pd, 0, false), "1I:1:3");
+    EXPECT_EQ(CMFacade::pdName(cases[3].device, 0, false), "1I:1:3");
+    EXPECT_EQ(CMFacade::pdName(cases[6].device, 0, true), "");
+    EXPECT_EQ(CMFacade::arrayName(logical, 0), "array B");
+    EXPECT_EQ(CMFacade::arrayName(pd, 0), "");
+    EXPECT_EQ(CMFacade::arrayName(board, 0), "");
+
+    EXPECT_EQ(CMFacade::padDigits("12", 0), "12");
+    EXPECT_EQ(CMFacade::padDigits("12", 6), "00012");
+    EXPECT_EQ(CMFacade::padDigits("12345", 6), "12345");
+    EXPECT_EQ(CMFacade::padDigits("123456", 6), "123456");
+    EXPECT_EQ(CMFacade::padDigits("", 32), std::string(31, '0'));
+}
+
+TEST(DeviceNames, ProcessorsExpandersEnclosuresAndCages) {
+    DevicePtr board = make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "C"}}, DeviceFixtures::root());
+    DevicePtr box = make(Types::ENCLOSURE, {{N::ATTR_NAME_PORT, "1E"}, {N::ATTR_NAME_BOX, "1"}, {N::ATTR_NAME_BOX_INDEX, "0"},
+                                            {N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_OK}}, board);
+    DevicePtr sep = make(Types::SEP, {{N::ATTR_NAME_DEVICE_NUMBER, "250  "}, {N::ATTR_NAME_VENDOR_ID, "ZENTRA  "}, {N::ATTR_NAME_PRODUCT_ID, "QX-12 "}}, box);
+    EXPECT_EQ(CMFacade::sepName(sep, 0), "Enclosure SEP (Vendor ID ZENTRA, Model QX-12) 250");
+    EXPECT_EQ(CMFacade::sepName(make(Types::SEP, {{N::ATTR_NAME_DEVICE_NUMBER, "7"}}, board), 0), "SEP () 7");
+    EXPECT_EQ(CMFacade::sepName(make(Types::SEP, {{N::ATTR_NAME_MARKETING_NAME, "Vexa Backplane"}, {N::ATTR_NAME_DEVICE_NUMBER, "9"}}, board), 0),
+              "Vexa Backplane 9");
+    DevicePtr expander = make(N::ATTR_VALUE_TYPE_EXPANDER, {}, board);
+    EXPECT_EQ(CMFacade::sepName(expander, 0), "Expander ");
+    EXPECT_EQ(CMFacade::deviceName(expander, 6), "Expander ");
+
+    EXPECT_EQ(CMFacade::enclosureName(box, false), "Storage Enclosure at Port 1E, Box 1, Box Index0");
+    EXPECT_EQ(CMFacade::enclosureName(sep, true), "   Storage Enclosure at Port 1E, Box 1, OK\n");
+    EXPECT_EQ(CMFacade::backplaneName(box, false), "Storage Enclosure at Box 1, Box Index0");
+    EXPECT_EQ(CMFacade::deviceName(box, 6), "Storage Enclosure at Port 1E, Box 1, Box Index0");
+    EXPECT_EQ(CMFacade::enclosureName(board, false), "");
+
+    const struct {
+        Attributes attributes;
+        const char* plain;
+        const char* indented;
+    } cases[] = {
+        {{{N::ATTR_NAME_MARKETING_NAME, "Storage Enclosure"}, {N::ATTR_NAME_PRODUCT_ID, "QX-24"}}, "QX-24", "   QX-24, Not OK: Check device status detail\n"},
+        {{{N::ATTR_NAME_MARKETING_NAME, "Vexa Cage"}, {N::ATTR_NAME_LOCATION, N::ATTR_VALUE_LOCATION_INTERNAL}, {N::ATTR_NAME_SERIAL_NUMBER, "S1"}},
+         "Vexa Cage", "   Vexa Cage, Not OK: Check device status detail\n"},
+        {{{N::ATTR_NAME_MARKETING_NAME, "Vexa Cage"}, {N::ATTR_NAME_LOCATION, N::ATTR_VALUE_LOCATION_INTERNAL}, {N::ATTR_NAME_BOX, "2"},
+          {N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_OK}},
+         "Internal Drive Cage at Box 2", "   Internal Drive Cage at Box 2, OK\n"},
+        {{{N::ATTR_NAME_PORT, "  "}}, "Storage Enclosure", "   Storage Enclosure, Not OK: Check device status detail\n"},
+    };
+    for (const auto& c : cases) {
+        DevicePtr cage = make(Types::ENCLOSURE, c.attributes, board);
+        EXPECT_EQ(CMFacade::backplaneName(cage, false), c.plain);
+        EXPECT_EQ(CMFacade::backplaneName(cage, true), c.indented);
+    }
+    EXPECT_EQ(CMFacade::enclosureName(make(Types::ENCLOSURE, {{N::ATTR_NAME_PORT, "  "}}, board), false), "Storage Enclosure at Port Unknown");
+    EXPECT_EQ(CMFacade::enclosureName(make(Types::ENCLOSURE, {{N::ATTR_NAME_PORT, ""}, {N::ATTR_NAME_BOX, ""}, {N::ATTR_NAME_BOX_INDEX, "3"}}, board), false),
+              "Storage Enclosure at Port Unknown");
+}
+
+TEST(ChildLists, EachParentKindYieldsItsMembersInLocationOrder) {
+    DevicePtr board = make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "C"}}, DeviceFixtures::root());
+    DevicePtr array = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "A"}}, board);
+    DevicePtr logical = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}}, array);
+    DevicePtr spare = drive("1E", "1", "1", board);
+    DevicePtr d2 = drive("2I", "1", "1", board);
+    DevicePtr d10 = drive("1I", "1", "10", board);
+    DevicePtr d2bay = drive("1I", "1", "2", board);
+    DevicePtr box2 = drive("1I", "2", "1", board);
+    DevicePtr loose = drive("3I", "1", "1", board);
+    DevicePtr tapeBelow = make(Types::TAPE, {{N::ATTR_NAME_UNIQUE_ID, "TAPE-DEEP"}}, make(Types::PORT, {{N::ATTR_NAME_UNIQUE_ID, "PORT-T"}}, board));
+    DevicePtr tapeChild = make(Types::TAPE, {{N::ATTR_NAME_UNIQUE_ID, "TAPE-CHILD"}}, board);
+    associate(array, N::ASSOCIATION_DATA_DRIVE, {spare, d2, d10});
+    associate(array, N::ASSOCIATION_SPARE_DRIVE, {d2bay, box2, d2bay});
+    associate(array, "ASSOCIATION_OTHER", {loose});
+
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(array, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)),
+              (std::vector<std::string>{"physicaldrive 1I:1:2", "physicaldrive 1I:1:2", "physicaldrive 1I:1:10",
+                                        "physicaldrive 1I:2:1", "physicaldrive 2I:1:1", "physicaldrive 1E:1:1"}));
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(array, N::ATTR_VALUE_TYPE_LOGICAL_DRIVE)), (std::vector<std::string>{"logicaldrive 1"}));
+    // Drives of arrays are not the controller's; without its association it has none.
+    EXPECT_TRUE(CLIALGO::getChildren(board, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).empty());
+    associate(board, N::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE, {loose});
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(board, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)), (std::vector<std::string>{"physicaldrive 3I:1:1"}));
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(board, N::ATTR_VALUE_TYPE_TAPE_DRIVE)), (std::vector<std::string>{"TAPE-DEEP", "TAPE-CHILD"}));
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(board, "")),
+              (std::vector<std::string>{"physicaldrive 3I:1:1", "array A", "PORT-T", "TAPE-DEEP", "TAPE-CHILD"}));
+    EXPECT_TRUE(CLIALGO::getChildren(board, "ATTR_VALUE_TYPE_NONE").empty());
+    DevicePtr initiator = make(N::ATTR_VALUE_TYPE_INITIATOR, {{N::ATTR_NAME_UNIQUE_ID, "INIT-1"}});
+    associate(logical, N::ASSOCIATION_INITIATOR_WITH_ACCESS, {initiator});
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(logical, "")), (std::vector<std::string>{"INIT-1"}));
+    // A parent without a type lists only its children.
+    DevicePtr typeless = make("", {}, DeviceFixtures::root());
+    make(Types::TAPE, {{N::ATTR_NAME_UNIQUE_ID, "TAPE-T"}}, typeless);
+    associate(typeless, N::ASSOCIATION_DATA_DRIVE, {loose});
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(typeless, "")), (std::vector<std::string>{"TAPE-T"}));
+}
+
+TEST(ChildLists, TheLocationComparisonAndItsBlindSpots) {
+    DevicePtr top = DeviceFixtures::root();
+    auto before = [](DevicePtr a, DevicePtr b) { return CLIALGO::seSortFunc(a, b); };
+    auto at = [&](const std::string& port, const std::string& box = "1", const std::string& bay = "1") { return drive(port, box, bay, top); };
+    EXPECT_TRUE(before(at("1I"), at("2I")));
+    EXPECT_FALSE(before(at("2I"), at("1I")));
+    EXPECT_TRUE(before(at("1I"), at("1E")));
+    EXPECT_FALSE(before(at("1E"), at("1I")));
+    EXPECT_TRUE(before(at("CN"), at("C1")));   // a second letter before a second digit
+    EXPECT_FALSE(before(at("C1"), at("CN")));
+    EXPECT_TRUE(before(at("1I"), at("10I")));  // shorter first
+    // Two letters other than E answer true both ways; equal letters compare the first characters.
+    EXPECT_TRUE(before(at("AB"), at("CD")));
+    EXPECT_TRUE(before(at("CD"), at("AB")));
+    EXPECT_TRUE(before(at("AB"), at("CB")));
+    EXPECT_FALSE(before(at("CB"), at("AB")));
+    EXPECT_TRUE(before(at("1I", "1"), at("1I", "2")));
+    EXPECT_FALSE(before(at("1I", "1"), at("1I", "01")));
+    EXPECT_FALSE(before(at("1I", "01"), at("1I", "1")));
+    EXPECT_TRUE(before(at("1I", "1", "2"), at("1I", "1", "10")));
+    EXPECT_FALSE(before(at("1I", "1", "10"), at("1I", "1", "2")));
+    DevicePtr portless = make(Types::ARRAY, {}, top);
+    EXPECT_TRUE(before(portless, at("1I")));
+    EXPECT_TRUE(before(at("1I"), portless));
+
+    // A device without a port is never crossed: each side sorts on its own.
+    DevicePtr parent = make("", {}, DeviceFixtures::root());
+    drive("2I", "1", "1", parent);
+    drive("1I", "1", "1", parent);
+    make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "M"}}, parent);
+    drive("4I", "1", "1", parent);
+    drive("3I", "1", "1", parent);
+    EXPECT_EQ(namesOf(CLIALGO::getChildren(parent, "")),
+              (std::vector<std::string>{"physicaldrive 1I:1:1", "physicaldrive 2I:1:1", "array M", "physicaldrive 3I:1:1",
+                                        "physicaldrive 4I:1:1"}));
+    // A long list with ports that compare true both ways keeps its order and stays sound.
+    DevicePtr many = make("", {}, DeviceFixtures::root());
+    for (int i = 0; i < 200; ++i)
+        drive(i % 2 ? "AB" : "CD", "1", std::to_string(i), many);
+    EXPECT_EQ(CLIALGO::getChildren(many, "").size(), 200u);
+}
+
+class DisplayOrder : public ::testing::Test {
+protected:
+    void SetUp() override { CLI_SORT::ClearSparesList(); }
+    void TearDown() override { CLI_SORT::ClearSparesList(); }
+
+    DevicePtr controller(const std::string& slot, const Attributes& extra = {}) {
+        Attributes attributes = {{N::ATTR_NAME_CONTROLLER_NAME, "C"}, {AC::ATTR_NAME_MARKETING_NAME, "Vexa"}, {AC::ATTR_NAME_SLOT, slot}};
+        attributes.insert(attributes.end(), extra.begin(), extra.end());
+        return make(Types::CONTROLLER, attributes, DeviceFixtures::root());
+    }
+    // Keys of the devices in list order, then the devices sorted by them.
+    std::vector<std::string> sorted(const std::vector<DevicePtr>& devices, bool physical) {
+        std::vector<std::pair<std::string, std::size_t>> keys;
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            keys.push_back({CLI_SORT::genDeviceNameString(devices[i], physical), i});
+        std::stable_sort(keys.begin(), keys.end());
+        std::vector<std::string> order;
+        for (const auto& key : keys)
+            order.push_back(key.first);
+        return order;
+    }
+};
+
+TEST_F(DisplayOrder, TheWorkedExampleKeysAndOrder) {
+    DevicePtr board = controller("3", {{N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "N"}});
+    const std::string K = CMFacade::deviceName(board, 0);
+    ASSERT_EQ(K, "Vexa in Slot 3");
+    const std::string key = "Vexa in Slot 00003 ";
+    DevicePtr enclosure1 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E1"}}, board);
+    DevicePtr enclosure2 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E2"}}, board);
+    DevicePtr a = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "A"}, {N::ATTR_NAME_ARRAY_NUMBER, "0"}}, board);
+    DevicePtr b = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "B"}, {N::ATTR_NAME_ARRAY_NUMBER, "1"}}, board);
+    DevicePtr ld1 = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}, {N::ATTR_NAME_DATA_OFFSET, "0"}}, a);
+    DevicePtr ld2 = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "1"}, {N::ATTR_NAME_DATA_OFFSET, "512"}}, a);
+    DevicePtr ld3 = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "2"}, {N::ATTR_NAME_DATA_OFFSET, "0"}}, b);
+    const Attributes data = {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_DATA"}};
+    DevicePtr d1 = drive("1I", "1", "1", enclosure1, data);
+    DevicePtr d2 = drive("1I", "1", "2", enclosure1, data);
+    DevicePtr d3 = drive("1I", "1", "3", enclosure1, data);
+    DevicePtr d4 = drive("1I", "1", "4", enclosure1, data);
+    DevicePtr spare = drive("1I", "1", "5", enclosure1, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_SPARE"}});
+    DevicePtr loose = drive("2I", "1", "6", enclosure2, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}});
+    associate(d1, N::ASSOCIATION_DATA_DRIVE, {a});
+    associate(d2, N::ASSOCIATION_DATA_DRIVE, {a});
+    associate(d3, N::ASSOCIATION_DATA_DRIVE, {b});
+    associate(d4, N::ASSOCIATION_DATA_DRIVE, {b});
+    associate(spare, N::ASSOCIATION_SPARE_DRIVE, {a, b});
+
+    const std::string D(31, '0');
+    const std::string D2 = std::string(28, '0') + "512";
+    const std::vector<DevicePtr> list = {loose, spare, d4, ld3, b, d1, spare, ld2, board, a, d3, d2, ld1};
+    EXPECT_EQ(sorted(list, false), (std::vector<std::string>{
+                                       key + "N",
+                                       key + "array 0000A array 0000A ",
+                                       key + "array 0000A array 0000A " + D + "logicaldrive 00001 ",
+                                       key + "array 0000A array 0000A " + D2 + "logicaldrive 00002 ",
+                                       key + "array 0000A physicaldrive 0001I:00001:00001 ",
+                                       key + "array 0000A physicaldrive 0001I:00001:00002 ",
+                                       key + "array 0000A zphysicaldrive 0001I:00001:00005 ",
+                                       key + "array 0000B array 0000B ",
+                                       key + "array 0000B array 0000B " + D + "logicaldrive 00003 ",
+                                       key + "array 0000B physicaldrive 0001I:00001:00003 ",
+                                       key + "array 0000B physicaldrive 0001I:00001:00004 ",
+                                       key + "array 0000B zphysicaldrive 0001I:00001:00005 ",
+                                       key + "physicaldrive 0002I:00001:00006 physicaldrive 0002I:00001:00006 ",
+                                   }));
+    // A third occurrence of the spare is keyed like the first.
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(spare, false), key + "array 0000A zphysicaldrive 0001I:00001:00005 ");
+    EXPECT_EQ(CLI_SORT::MasterListSpares.size(), 4u);   // two spare placements and the arrays' own entries
+
+    // The physical view records nothing and groups by enclosure.
+    CLI_SORT::ClearSparesList();
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(d1, true), key + "AAA E1 physicaldrive 0001I:00001:00001 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(spare, true), key + "AAA E1 zphysicaldrive 0001I:00001:00005 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(a, true), key + "AAA array 0000A array 0000A ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(ld1, true), key + "AAA logicaldrive 00001 array 0000A " + D + "logicaldrive 00001 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(loose, true), key + "E2 physicaldrive 0002I:00001:00006 ");
+    EXPECT_TRUE(CLI_SORT::MasterListSpares.empty());
+    EXPECT_TRUE(CLI_SORT::stringListSpares.empty());
+}
+
+TEST_F(DisplayOrder, ControllersRolesProcessorsAndPlacements) {
+    DevicePtr slot10 = controller("10");
+    DevicePtr slot2 = controller("2");
+    EXPECT_LT(CLI_SORT::genDeviceNameString(slot2, false), CLI_SORT::genDeviceNameString(slot10, false));
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(slot2, false), "Vexa in Slot 00002 ");
+    EXPECT_EQ(CMFacade::deviceName(slot2, 0), "Vexa in Slot 2");
+
+    DevicePtr unsupported = drive("1I", "1", "7", slot2, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID}});
+    DevicePtr hidden = drive("1I", "1", "8", make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "C"}, {N::ATTR_NAME_CONTROLLER_MODE, N::ATTR_VALUE_CONTROLLER_MODE_HBA}}, DeviceFixtures::root()),
+                             {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID}});
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(unsupported, false), "Vexa in Slot 00002 yphysicaldrive 0001I:00001:00007 physicaldrive 0001I:00001:00007 ");
+    EXPECT_NE(CLI_SORT::genDeviceNameString(hidden, false).find(" zphysicaldrive 0001I:00001:00008 physicaldrive"), std::string::npos);
+
+    DevicePtr sep = make(Types::SEP, {{N::ATTR_NAME_MARKETING_NAME, "Vexa Backplane"}, {N::ATTR_NAME_DEVICE_NUMBER, "9"}}, slot2);
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(sep, false), "zVexa Backplane 9 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(sep, true), "zVexa Backplane 9 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(make(N::ATTR_VALUE_TYPE_EXPANDER, {}, slot10), false), "zExpander  ");
+
+    // Placements: not a spare, no list change; a spare whose arrays lack numbers gives itself.
+    CLI_SORT::ClearSparesList();
+    CLI_SORT::ClearSparesList();
+    DevicePtr a = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}}, slot2);
+    DevicePtr unnumbered = make(Types::ARRAY, {}, slot2);
+    DevicePtr spare = drive("1I", "1", "5", slot2, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_SPARE"}});
+    associate(spare, N::ASSOCIATION_SPARE_DRIVE, {unnumbered, a});
+    DevicePtr unassignedSpare = drive("1I", "1", "6", slot2, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}});
+    associate(unassignedSpare, N::ASSOCIATION_SPARE_DRIVE, {a});
+    EXPECT_EQ(CLI_SORT::GetSparesArray(unassignedSpare, false), unassignedSpare);
+    EXPECT_EQ(CLI_SORT::GetSparesArray(a, false), a);
+    EXPECT_TRUE(CLI_SORT::stringListSpares.empty());
+    EXPECT_EQ(CLI_SORT::GetSparesArray(spare, false), a);
+    EXPECT_EQ(CLI_SORT::GetSparesArray(spare, false), spare);
+    CLI_SORT::UpdateSparesList(spare, a);
+    CLI_SORT::UpdateSparesList(spare, a);
+    CLI_SORT::UpdateSparesList(spare, spare);
+    EXPECT_EQ(std::vector<std::string>(CLI_SORT::MasterListSpares.begin(), CLI_SORT::MasterListSpares.end()),
+              (std::vector<std::string>{"0:physicaldrive 1I:1:5"}));
+}
+
+} // namespace
