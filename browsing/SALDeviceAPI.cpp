@@ -153,14 +153,16 @@ bool _SALIsControllerHBAOnly(Common::shared_ptr<Core::Device> controller) {
 void _SALPublishDeviceChildren(Common::shared_ptr<Core::Device> device, const char* typeValue,
                                Common::vector<std::string>& ids) {
     const char* unusable = SM::LogicalDrive::ATTR_VALUE_STATUS_UNSUPPORTED_ON_THIS_CONTROLLER;
+    // By text: a name constant's address may differ between translation units.
+    const std::string type = typeValue;
     Core::DeviceList found = SALFindAllOfType(device, typeValue);
     for (Core::DeviceList::iterator i = found.begin(); i != found.end(); ++i) {
         const std::string id = SALDeviceId(*i);
         bool listed = true;
-        if (typeValue == SM::Array::ATTR_VALUE_TYPE_ARRAY &&
+        if (type == SM::Array::ATTR_VALUE_TYPE_ARRAY &&
             (*i)->hasAttributeAndIs(SM::Array::ATTR_NAME_ARRAY_TYPE, SM::Array::ATTR_VALUE_ARRAY_TYPE_CACHE))
             listed = anyOfStatus(SALFindAllOfType(*i, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE), unusable);
-        if (typeValue == SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE &&
+        if (type == SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE &&
             (*i)->hasAttributeAndIs(SM::LogicalDrive::ATTR_NAME_LOGICAL_DRIVE_TYPE,
                                     SM::LogicalDrive::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE))
             listed = (*i)->hasAttributeAndIs(SM::LogicalDrive::ATTR_NAME_STATUS, unusable);

@@ -21,6 +21,7 @@
 #include "config/ConfigModNames.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
+#include "foundation/host/Clock.h"
 #include "sim/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/SchemaTestKinds.h"
@@ -132,6 +133,7 @@ struct Process {
         log = new Collect();
         VEKCOMMON::Logger::RegisterOutputStream(Common::shared_ptr<Common::OutputStream>(log));
         VEKSAL::SALInitialize("vekcli", false, false, false);
+        startLog = log->text;
         clearFirst();
         Core::OperationList& operations = DeviceOperationRegistry<TestKinds::Plain>::sm_operations;
         operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Recording(READ, Core::DeviceOperation::TYPE_READ)));
@@ -157,6 +159,8 @@ struct Process {
     }
     Sim::Host host;
     Collect* log;
+    // What start-up logged.
+    std::string startLog;
     FirstClear first;
 };
 
@@ -203,7 +207,8 @@ protected:
         performed().clear();
         logText().clear();
     }
-    static void step(unsigned int seconds) { process().host.SimClock().SleepMilliseconds(seconds * 1000); }
+    // Steps the simulated clock in force (another suite may have put its host in).
+    static void step(unsigned int seconds) { Common::Host::clock().SleepMilliseconds(seconds * 1000); }
     static std::string id(const DevicePtr& device) {
         return device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
     }
