@@ -15,7 +15,8 @@ namespace VEKSAL_PRIVATE {
 
 class _SALLEDManager {
 public:
-    enum LEDManagerDurationOption {
+    // Other values are sent as 86400 s and not ended by the program.
+    enum LEDManagerDurationOption : int {
         DURATION_OFF = 0,
         DURATION_DEFAULT = 1,    // ends at the next master change and at shut-down
         DURATION_TERMINATE = 2,  // ends at shut-down

@@ -24,6 +24,7 @@
 #include "foundation/host/Clock.h"
 #include "sim/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
+#include "tests/common/OtherProcess.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace BrowsingTree {
@@ -107,6 +108,19 @@ class Vanishing : public TestKinds::Plain {
 public:
     using Plain::Plain;
     bool isDeletable() const override { return true; }
+};
+
+// Another process that holds the controller's lock until finish().
+class HeldByOther : public OtherProcess {
+public:
+    explicit HeldByOther(DevicePtr controller)
+        : OtherProcess([controller](OtherProcess& self) {
+              if (!VEKCOMMON::TryLockController(controller))
+                  ::_exit(1);
+              self.ready();
+              self.awaitGo();
+              VEKCOMMON::UnlockController(controller);
+          }) {}
 };
 
 class Collect : public Common::OutputStream {

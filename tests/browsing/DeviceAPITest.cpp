@@ -5,7 +5,6 @@
 #include "browsing/SALDeviceAPI.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "tests/browsing/BrowsingTree.h"
-#include "tests/common/OtherProcess.h"
 
 namespace {
 
@@ -157,14 +156,7 @@ TEST_F(DeviceAPI, AllowedTasks) {
     EXPECT_EQ(plain(VEKSAL::SALEnumerateDeviceAllowedTasks(id(drives[0]))), diagnostics);
     EXPECT_EQ(plain(VEKSAL::SALEnumerateDeviceAllowedTasks("PD:none")), diagnostics);
 
-    DevicePtr other = a;
-    OtherProcess holder([other](OtherProcess& self) {
-        if (!VEKCOMMON::TryLockController(other))
-            ::_exit(1);
-        self.ready();
-        self.awaitGo();
-        VEKCOMMON::UnlockController(other);
-    });
+    HeldByOther holder(a);
     ASSERT_TRUE(holder.waitReady());
     EXPECT_EQ(plain(VEKSAL::SALEnumerateDeviceAllowedTasks(id(a))), diagnostics);
     EXPECT_EQ(holder.finish(), 0);

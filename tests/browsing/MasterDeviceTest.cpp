@@ -3,7 +3,6 @@
 // against controller locks.
 
 #include "tests/browsing/BrowsingTree.h"
-#include "tests/common/OtherProcess.h"
 
 namespace {
 
@@ -78,14 +77,7 @@ TEST_F(MasterDevice, AccessControlAgainstTheLocks) {
     EXPECT_TRUE(manager().CheckAccessControl(a, true)) << "held by this instance";
     EXPECT_TRUE(VEKCOMMON::IsControllerLockedByMe(a));
 
-    DevicePtr other = b;
-    OtherProcess holder([other](OtherProcess& self) {
-        if (!VEKCOMMON::TryLockController(other))
-            ::_exit(1);
-        self.ready();
-        self.awaitGo();
-        VEKCOMMON::UnlockController(other);
-    });
+    HeldByOther holder(b);
     ASSERT_TRUE(holder.waitReady());
     EXPECT_FALSE(manager().CheckAccessControl(b, false));
     EXPECT_FALSE(manager().CheckAccessControl(b, true));
