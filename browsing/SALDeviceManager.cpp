@@ -1,11 +1,10 @@
 #include "browsing/SALDeviceManager.h"
 
 #include "browsing/SALGlobals.h"
+#include "browsing/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "common/Logger.h"
 #include "common/ReenumeratePredicates.h"
-#include "core/DeviceOperation.h"
-#include "foundation/host/Clock.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/StorageModNames.h"
@@ -21,26 +20,10 @@ const char* const kMasterTypes[] = {Interface::StorageMod::ArrayController::ATTR
                                     Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA};
 
 bool isMasterType(const Common::shared_ptr<Core::Device>& device) {
-    const std::string type = device->getValueFor(ZD::ATTR_NAME_TYPE);
     for (const char* master : kMasterTypes)
-        if (type == master)
+        if (SALIsType(device, master))
             return true;
     return false;
-}
-
-std::time_t now() { return Common::Host::clock().Now(); }
-
-// Performs the root's operation with one plain argument, when it is offered.
-void performWith(const Common::shared_ptr<Core::Device>& device, const char* operationName, const char* name,
-                 const char* value) {
-    if (!device.get() || !device->hasOperation(operationName))
-        return;
-    Common::shared_ptr<Core::DeviceOperation> operation = device->getOperation(operationName);
-    if (!operation.get())
-        return;
-    operation->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-    device->perform(operation);
 }
 
 } // namespace
@@ -61,8 +44,8 @@ void _SALDeviceManager::Init(bool disableDiscoveryBusScans) {
     RegisterDevice(m_root->getValueFor(ZD::ATTR_NAME_UNIQUE_ID), m_root);
     if (SALGlobals.m_offline) {
         VEKCOMMON::Logger::Log(0, "SAL: Enable offline operations");
-        performWith(m_root, MR::OPERATION_WRITE_SET_CAPABILITY_MASK, MR::ATTR_NAME_CAPABILITY_MASK_OFFLINE,
-                    MR::ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE);
+        SALPerformIfOffered(m_root, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
+                            {{MR::ATTR_NAME_CAPABILITY_MASK_OFFLINE, MR::ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE}});
     }
     VEKCOMMON::Logger::Log(0, "SAL: Register supported controllers");
     VEKCOMMON::EnableSupportedControllers(m_root);
@@ -105,14 +88,14 @@ std::string _SALDeviceManager::GetMasterDevice(const std::string& id) {
     return master != m_masterIds.end() ? master->second : std::string();
 }
 
-bool _SALDeviceManager::rescanDue() const { return now() - gLastRescanTime > 2; }
+bool _SALDeviceManager::rescanDue() const { return SALNow() - gLastRescanTime > 2; }
 
 void _SALDeviceManager::reenumerateTopLevel() {
     if (!m_disableDiscoveryBusScans)
         BusRescanControl(false);
     m_root->Reenumerate(VEKCOMMON::TopLevelReenumeratePredicateWithCallback(m_root, &_RegisterDeviceCallback));
     BusRescanControl(true);
-    gLastRescanTime = now();
+    gLastRescanTime = SALNow();
 }
 
 void _SALDeviceManager::RescanTopLevelDevices() {
@@ -121,23 +104,15 @@ void _SALDeviceManager::RescanTopLevelDevices() {
         reenumerateTopLevel();
 }
 
-void _SALDeviceManager::Rescan() {
-    if (!rescanDue())
-        return;
-    VEKCOMMON::ClearCommandCache(m_root);
-    VEKCOMMON::Logger::Log(0, "SAL: Reenumerate top level devices");
-    reenumerateTopLevel();
-}
-
 void _SALDeviceManager::BusRescanControl(bool enable) {
     const char* value = !enable                    ? MR::ATTR_VALUE_BUS_RESCAN_TYPE_ALL_DISABLED
                         : m_disableDiscoveryBusScans ? MR::ATTR_VALUE_BUS_RESCAN_TYPE_DISCOVERY_DISABLED
                                                      : MR::ATTR_VALUE_BUS_RESCAN_TYPE_ALL_ENABLED;
-    performWith(m_root, MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::ATTR_NAME_BUS_RESCAN_TYPE, value);
+    SALPerformIfOffered(m_root, MR::OPERATION_WRITE_BUS_RESCAN_TYPE, {{MR::ATTR_NAME_BUS_RESCAN_TYPE, value}});
 }
 
 void _RegisterDeviceCallback(Common::shared_ptr<Core::Device> device) {
-    SALGlobals.m_deviceManager.RegisterDevice(device->getValueFor(ZD::ATTR_NAME_UNIQUE_ID), device);
+    SALGlobals.m_deviceManager.RegisterDevice(SALDeviceId(device), device);
 }
 
 } // namespace VEKSAL_PRIVATE

@@ -22,6 +22,16 @@ bool knownFirstWord(const std::string& word) {
     return false;
 }
 
+// The action words whose handlers are built, each with its handler. None of
+// them needs a selected target.
+struct Action {
+    const char* word;
+    void (StorageCLI::*handler)();
+};
+const Action kActions[] = {
+    {"rescan", &StorageCLI::ExecuteRescanCommand},
+};
+
 } // namespace
 
 void Replace(std::string& text, const std::string& pattern, const std::string& replacement) {
@@ -99,8 +109,25 @@ void StorageCLI::refuseCommand() {
     CError::logError(m_printer, "Invalid command. Type \"help\" for a list of valid commands.", "", 1);
 }
 
-// The dispatcher and its handlers are not built yet.
-void StorageCLI::ParseCommandLine(const std::string&, bool&) { refuseCommand(); }
+// Only the action words of kActions are dispatched so far; target selection
+// and the syntax checks are not built yet.
+void StorageCLI::ParseCommandLine(const std::string& line, bool&) {
+    m_words = CLI_HELPERS::cli_split(line, true, ' ');
+    m_targetWords.clear();
+    m_commandWords.clear();
+    for (const std::string& word : m_words)
+        (m_commandWords.empty() && !CLI_HELPERS::isCommand(word) ? m_targetWords : m_commandWords).push_back(word);
+    if (m_storUtils->m_stop || m_commandWords.empty()) {
+        refuseCommand();
+        return;
+    }
+    for (const Action& action : kActions)
+        if (m_commandWords.front() == action.word) {
+            (this->*action.handler)();
+            return;
+        }
+    refuseCommand();
+}
 
 void StorageCLI::ExecuteHelpCommand() { refuseCommand(); }
 

@@ -9,36 +9,23 @@
 #include "browsing/SALGlobals.h"
 #include "common/Logger.h"
 #include "core/DeviceFinder.h"
-#include "sim/Host.h"
+#include "tests/browsing/BrowsingTree.h"
 
 namespace {
 
 using VEKSAL_PRIVATE::SALGlobals;
 
-class Collect : public Common::OutputStream {
-public:
-    void Accept(const char* data, const unsigned int& length) override { text.append(data, length); }
-    std::string text;
-};
-
+// Started once for the test program, with the other suites' tree.
 class BrowsingLayer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        host = new Sim::Host();
-        host->Install();
-        log = new Collect();
-        VEKCOMMON::Logger::RegisterOutputStream(Common::shared_ptr<Common::OutputStream>(log));
-        VEKSAL::SALInitialize("vekcli", false, false, false);
-    }
-    static Sim::Host* host;
-    static Collect* log;
+    static void SetUpTestSuite() { log = BrowsingTree::process().log; }
+    static BrowsingTree::Collect* log;
 };
 
-Sim::Host* BrowsingLayer::host = nullptr;
-Collect* BrowsingLayer::log = nullptr;
+BrowsingTree::Collect* BrowsingLayer::log = nullptr;
 
 TEST_F(BrowsingLayer, StartsOnceOnACloneOfTheRoot) {
-    const std::string firstLog = log->text;
+    const std::string firstLog = BrowsingTree::process().startLog;
     EXPECT_NE(firstLog.find("SAL: Register Operations\r\n"), std::string::npos);
     EXPECT_NE(firstLog.find("SAL: Register supported controllers\r\n"), std::string::npos);
     EXPECT_EQ(firstLog.find("SAL: Enable offline operations"), std::string::npos);
@@ -50,11 +37,12 @@ TEST_F(BrowsingLayer, StartsOnceOnACloneOfTheRoot) {
     EXPECT_EQ(SALGlobals.m_deviceManager.GetDevicePtr("MR:0").get(), root.get());
     EXPECT_EQ(SALGlobals.m_deviceManager.GetMasterDevice("MR:0"), "MR:0");
 
+    log->text.clear();
     VEKSAL::SALInitialize("vek", true, true, true);  // a second start changes nothing
     EXPECT_EQ(SALGlobals.m_appName, "vekcli");
     EXPECT_FALSE(SALGlobals.m_offline);
     EXPECT_EQ(SALGlobals.m_deviceManager.root().get(), root.get());
-    EXPECT_EQ(log->text, firstLog);
+    EXPECT_EQ(log->text, "");
 }
 
 TEST_F(BrowsingLayer, VariablesInTheirOrder) {
@@ -92,7 +80,7 @@ TEST_F(BrowsingLayer, TopLevelRescansAtMostOnceInThreeSeconds) {
     manager.RescanTopLevelDevices();
     EXPECT_EQ(log->text, "SAL: Reenumerate top level devices\r\n");
     EXPECT_EQ(VEKSAL_PRIVATE::gLastRescanTime, last);
-    host->SimClock().SleepMilliseconds(3000);
+    Common::Host::clock().SleepMilliseconds(3000);
     manager.RescanTopLevelDevices();
     EXPECT_GE(VEKSAL_PRIVATE::gLastRescanTime, last + 3);
 }
