@@ -18,6 +18,7 @@ void InstallScsiEnclosure(Host& host); // SES pages, READ/WRITE BUFFER, register
 void InstallHostPresentation(Host& host);   // host modes, host attributes, access control list
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
 void InstallControllerStatus(Host& host);   // feature pages, expansion, subsystem, surface, MNP, encryption, OFA
+void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band, logical drive status
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -40,6 +41,7 @@ const std::vector<Builder>& Transports() {
         InstallHostPresentation,
         InstallSensorInfo,
         InstallControllerStatus,
+        InstallControllerPowerAndOutOfBand,
     };
     return list;
 }
