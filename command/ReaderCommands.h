@@ -49,6 +49,10 @@ class GetTotalBoardPower : public SenseControllerCommand<GetTotalBoardPowerTrait
 class GetPowerMode : public BlockSense<GetPowerModeTrait, 1> {};
 class GetDefaultPowerMode : public BlockSense<GetDefaultPowerModeTrait, 3> {};
 class GetSenseFeaturePages : public SenseControllerCommand<SenseFeaturePagesTrait> {};
+// The out-of-band senses: the sub-command in the block number's third byte.
+class SenseI2CInfo : public BlockSense<SenseI2CInfoTrait, 0x00010000> {};
+class SenseMCTPInfo : public BlockSense<SenseMCTPInfoTrait, 0x00020000> {};
+class SenseOOBMessageInterface : public BlockSense<SenseOOBMessageInterfaceTrait, 0x00060000> {};
 
 // Cache RAM and SSD-cache senses: byte 1 is 1, the block number holds the
 // sense type above the logical unit.

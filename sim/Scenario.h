@@ -144,6 +144,7 @@ struct LogicalDrive {
     std::string status = "OK";
     std::optional<std::string> uniqueId;         // 32 hex digits
     int cachedBy = 0;          // the caching logical drive's number, 0 none
+    std::uint8_t unitStatus = 0;   // 12h bUnitStatus
     RawAnswers raw;
     std::uint32_t notReady = 0;                  // countdown, in memory only
     // Run time: written blocks by LBA, each at the size it was written in
@@ -234,6 +235,55 @@ struct IdentifyFields {
     std::uint16_t maxStripe6 = 0;
     std::uint8_t pcieGeneration = 0;
     std::uint8_t pcieWidth = 0;
+};
+
+// Cache configuration status (C1h) until a set replaces it, and the cache
+// RAM sense (C1h, unit 1, sense type 3).
+struct CacheStatusFields {
+    std::uint32_t status = 0;          // dwStatus
+    std::uint16_t disableCode = 0;
+    bool boardPresent = false;
+    std::uint16_t totalMemory = 0;     // sizes before the shift factor
+    std::uint16_t readCache = 0;
+    std::uint16_t writeCache = 0;
+    std::uint8_t shiftFactor = 0;
+    std::uint8_t readPercent = 0;
+    std::uint8_t writePercent = 0;
+    std::uint16_t batteries = 0;
+    std::uint16_t batteryStatus = 0;
+    std::uint16_t failedBatteries = 0;
+    std::uint16_t installedBatteries = 0;
+    std::uint8_t supportFlags = 0;
+    std::uint8_t configurationFlags = 0;
+    std::uint8_t backupPowerStatus = 0;
+    std::uint16_t backups = 0;
+    std::uint16_t backupHardwareError = 0;
+    std::uint8_t backupFlags = 0;
+    std::uint8_t requiredBackupPowerType = 0;
+    std::uint16_t ramValidLength = 0;  // LU_CACHE_RAM_INFO wValidDataLength
+    std::uint32_t ramUsed = 0;
+    std::uint32_t ramAvailable = 0;
+};
+
+// Total board power (EDh) and the power modes (EEh blocks 1 and 3).
+struct PowerFields {
+    std::uint32_t boardPower = 0;
+    std::uint32_t operational = 0;
+    std::uint32_t configured = 0;
+    std::uint32_t warnings = 0;
+    std::uint32_t thresholds = 0;
+    std::uint8_t defaultMode = 0;
+};
+
+// The out-of-band senses (80h): I2C, MCTP and the message interface.
+struct OutOfBandFields {
+    std::uint8_t i2cAddress = 0;
+    std::uint8_t i2cConfiguration = 0;
+    std::uint8_t eid = 0;
+    std::uint8_t bus = 0;
+    std::uint8_t device = 0;
+    std::uint8_t function = 0;
+    std::string messageInterface;      // hex: active then pending interface, config, address, reserved
 };
 
 // Sense Expansion Ability (59h).
@@ -338,6 +388,17 @@ struct Controller {
     std::optional<ExpansionAbility> expansion;
     std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
     std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
+    std::optional<CacheStatusFields> cache;      // C1h until a set replaces it
+    std::optional<PowerFields> power;            // EDh and EEh; refused when absent
+    std::optional<OutOfBandFields> outOfBand;    // 80h; refused when absent
+    std::uint8_t internalPorts = 0;              // 66h port counts and temperatures
+    std::uint8_t externalPorts = 0;
+    std::uint8_t controllerTemperature = 0;
+    std::uint8_t cacheTemperature = 0;
+    std::uint8_t capacitorTemperature = 0;
+    std::uint16_t surfaceDelay = 0;              // 70h
+    std::uint8_t maxParallelScans = 0;
+    std::uint8_t currentParallelScans = 0;
     std::uint8_t ofaStatus = 0xFF;               // D4h initiate status
     std::uint8_t ofaPercent = 0;
     // Read opcodes of the controller answered with CHECK CONDITION.

@@ -300,6 +300,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Text("status", &LogicalDrive::status, 64),
             Hex("uniqueId", &LogicalDrive::uniqueId, 16, 16),
             Number("cachedBy", &LogicalDrive::cachedBy, 0, 65535),
+            Number("unitStatus", &LogicalDrive::unitStatus, 0, 255),
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
@@ -501,6 +502,63 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
     return t;
 }
 
+const Table<CacheStatusFields>& CacheStatusFieldTable() {
+    typedef CacheStatusFields C;
+    static const Table<C> t = {
+        Number("status", &C::status, 0, 0xFFFFFFFFull),
+        Number("disableCode", &C::disableCode, 0, 0xFFFF),
+        Flag("boardPresent", &C::boardPresent),
+        Number("totalMemory", &C::totalMemory, 0, 0xFFFF),
+        Number("readCache", &C::readCache, 0, 0xFFFF),
+        Number("writeCache", &C::writeCache, 0, 0xFFFF),
+        Number("shiftFactor", &C::shiftFactor, 0, 31),
+        Number("readPercent", &C::readPercent, 0, 100),
+        Number("writePercent", &C::writePercent, 0, 100),
+        Number("batteries", &C::batteries, 0, 0xFFFF),
+        Number("batteryStatus", &C::batteryStatus, 0, 0xFFFF),
+        Number("failedBatteries", &C::failedBatteries, 0, 0xFFFF),
+        Number("installedBatteries", &C::installedBatteries, 0, 0xFFFF),
+        Number("supportFlags", &C::supportFlags, 0, 255),
+        Number("configurationFlags", &C::configurationFlags, 0, 255),
+        Number("backupPowerStatus", &C::backupPowerStatus, 0, 255),
+        Number("backups", &C::backups, 0, 0xFFFF),
+        Number("backupHardwareError", &C::backupHardwareError, 0, 0xFFFF),
+        Number("backupFlags", &C::backupFlags, 0, 255),
+        Number("requiredBackupPowerType", &C::requiredBackupPowerType, 0, 255),
+        Number("ramValidLength", &C::ramValidLength, 0, 512),
+        Number("ramUsed", &C::ramUsed, 0, 0xFFFFFFFFull),
+        Number("ramAvailable", &C::ramAvailable, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
+const Table<PowerFields>& PowerFieldTable() {
+    typedef PowerFields P;
+    static const Table<P> t = {
+        Number("boardPower", &P::boardPower, 0, 0xFFFFFFFFull),
+        Number("operational", &P::operational, 0, 0xFFFFFFFFull),
+        Number("configured", &P::configured, 0, 0xFFFFFFFFull),
+        Number("warnings", &P::warnings, 0, 0xFFFFFFFFull),
+        Number("thresholds", &P::thresholds, 0, 0xFFFFFFFFull),
+        Number("defaultMode", &P::defaultMode, 0, 255),
+    };
+    return t;
+}
+
+const Table<OutOfBandFields>& OutOfBandFieldTable() {
+    typedef OutOfBandFields O;
+    static const Table<O> t = {
+        Number("i2cAddress", &O::i2cAddress, 0, 255),
+        Number("i2cConfiguration", &O::i2cConfiguration, 0, 255),
+        Number("eid", &O::eid, 0, 255),
+        Number("bus", &O::bus, 0, 255),
+        Number("device", &O::device, 0, 255),
+        Number("function", &O::function, 0, 255),
+        Hex("messageInterface", &O::messageInterface, 0, 8),
+    };
+    return t;
+}
+
 const Table<ExpansionAbility>& ExpansionFields() {
     static const Table<ExpansionAbility> t = {
         Number("flags", &ExpansionAbility::flags, 0, 0xFFFFFFFFull),
@@ -622,6 +680,17 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("expansion", &Controller::expansion, &ExpansionFields),
         Number("powermW", &Controller::powermW, 0, 0xFFFFFFFFull),
         Number("mnpDelay", &Controller::mnpDelay, 0, 0xFFFF),
+        ObjectOf("cache", &Controller::cache, &CacheStatusFieldTable),
+        ObjectOf("power", &Controller::power, &PowerFieldTable),
+        ObjectOf("outOfBand", &Controller::outOfBand, &OutOfBandFieldTable),
+        Number("internalPorts", &Controller::internalPorts, 0, 8),
+        Number("externalPorts", &Controller::externalPorts, 0, 8),
+        Number("controllerTemperature", &Controller::controllerTemperature, 0, 255),
+        Number("cacheTemperature", &Controller::cacheTemperature, 0, 255),
+        Number("capacitorTemperature", &Controller::capacitorTemperature, 0, 255),
+        Number("surfaceDelay", &Controller::surfaceDelay, 0, 0xFFFF),
+        Number("maxParallelScans", &Controller::maxParallelScans, 0, 255),
+        Number("currentParallelScans", &Controller::currentParallelScans, 0, 255),
         Number("ofaStatus", &Controller::ofaStatus, 0, 255),
         Number("ofaPercent", &Controller::ofaPercent, 0, 255),
         Values("failingReads", &Controller::failingReads, 256, Kind::Number, 255),
@@ -733,6 +802,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
                       {"stripSizeKiB", ld.stripSizeKiB}, {"status", ld.status}};
             if (ld.uniqueId) l["uniqueId"] = *ld.uniqueId;
             if (ld.cachedBy) l["cachedBy"] = ld.cachedBy;
+            if (ld.unitStatus) l["unitStatus"] = ld.unitStatus;
             if (ld.notReady) l["notReady"] = ld.notReady;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;

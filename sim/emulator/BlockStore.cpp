@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
@@ -107,6 +109,57 @@ void ControllerTransfer(Request& r, Answer& a, bool write) {
     Transfer(r, a, drive->number, lba, static_cast<std::uint32_t>(count), size, write);
 }
 
+const std::vector<std::uint8_t> kNone;
+
+// The cache configuration status the scenario gives, before any set.
+std::vector<std::uint8_t> ScenarioCacheStatus(const Controller& controller) {
+    typedef Payload::Layout::_CACHE_CONFIG_STATUS CS;
+    if (!controller.cache) return kNone;
+    const CacheStatusFields& f = *controller.cache;
+    std::vector<std::uint8_t> payload(CS::structureSize, 0);
+    Payload::Typed<CS> s(payload.data(), payload.size());
+    s.set(CS::dwTotalStructureLength, CS::structureSize);
+    s.set(CS::dwFixedStructureLength, CS::structureSize);
+    s.set(CS::dwStatus, f.status);
+    s.set(CS::wCacheDisableCode, f.disableCode);
+    s.set(CS::bBoardPresent, f.boardPresent ? 1 : 0);
+    s.set(CS::wTotalMemorySize, f.totalMemory);
+    s.set(CS::wReadCacheSize, f.readCache);
+    s.set(CS::wWriteCacheSize, f.writeCache);
+    s.set(CS::bMemorySizeShiftFactor, f.shiftFactor);
+    s.set(CS::bPercentReadCache, f.readPercent);
+    s.set(CS::bPercentWriteCache, f.writePercent);
+    s.set(CS::wBatteryCount, f.batteries);
+    s.set(CS::wBatteryStatus, f.batteryStatus);
+    s.set(CS::wFailedBatteries, f.failedBatteries);
+    s.set(CS::wInstalledBatteries, f.installedBatteries);
+    s.set(CS::bCacheSupportFlags, f.supportFlags);
+    s.set(CS::bCacheConfigurationFlags, f.configurationFlags);
+    s.set(CS::bBackupPowerStatus, f.backupPowerStatus);
+    s.set(CS::wTotalNumberOfBackups, f.backups);
+    s.set(CS::wBackupHardwareError, f.backupHardwareError);
+    s.set(CS::bGreenBackupFlags, f.backupFlags);
+    s.set(CS::bRequiredBackupPowerType, f.requiredBackupPowerType);
+    return payload;
+}
+
+// Unit 1 senses by the type in the block number's upper half: type 3 is the
+// cache RAM information; the SSD cache types answer nothing kept.
+void CacheSense(Request& r, Answer& a) {
+    typedef Payload::Layout::_LU_CACHE_RAM_INFO R;
+    if ((r.frame.address >> 16) != 3 || !r.controller.cache) {
+        Answered(r, a, kNone);
+        return;
+    }
+    const CacheStatusFields& f = *r.controller.cache;
+    std::vector<std::uint8_t> payload(R::structureSize, 0);
+    Payload::Typed<R> ram(payload.data(), payload.size());
+    ram.set(R::wValidDataLength, f.ramValidLength);
+    ram.set(R::dwMemoryUsedForLUCacheBytes, f.ramUsed);
+    ram.set(R::dwMemoryAvailableForLUCacheBytes, f.ramAvailable);
+    Answered(r, a, payload);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t lba, std::uint32_t size) {
@@ -151,7 +204,12 @@ void InstallLogicalDriveStore(Host& host) {
     e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
         Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });
     });
-    e.RegisterBmic(false, 0xC1, [](Request& r, Answer& a) { Answered(r, a, r.controller.cacheStatus); });
+    e.RegisterBmic(false, 0xC1, [](Request& r, Answer& a) {
+        if ((r.frame.unit & 0xFF) == 1)
+            CacheSense(r, a);
+        else
+            Answered(r, a, r.controller.cacheStatus.empty() ? ScenarioCacheStatus(r.controller) : r.controller.cacheStatus);
+    });
     e.RegisterBmic(true, 0xC0, [](Request& r, Answer& a) {
         // Unit 1 carries the SSD cache requests; they change no stored status.
         if ((r.frame.unit & 0xFF) == 1) {

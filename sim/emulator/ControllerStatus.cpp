@@ -69,6 +69,11 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.setText(S::sControllerSerialNumber, serial);
     s.set(S::dwTotalStructureLength, S::structureSize);
     s.set(S::dwCurrentControllerPowermW, r.controller.powermW);
+    s.set(S::bInternalPortCount, r.controller.internalPorts);
+    s.set(S::bExternalPortCount, r.controller.externalPorts);
+    s.set(S::bControllerTemperature, r.controller.controllerTemperature);
+    s.set(S::bCacheModuleTemperature, r.controller.cacheTemperature);
+    s.set(S::bSupercapTemperature, r.controller.capacitorTemperature);
     Reply(r, a, payload);
 }
 
@@ -78,6 +83,9 @@ void SurfaceStatus(Request& r, Answer& a) {
     Payload::Typed<S> s(payload.data(), payload.size());
     s.set(S::dwTotalStructureLength, S::structureSize);
     s.set(S::dwFixedStructureLength, S::structureSize);
+    s.set(S::wSurfaceDelay, r.controller.surfaceDelay);
+    s.set(S::bMaxParallelScanLimit, r.controller.maxParallelScans);
+    s.set(S::bCurrentParallelScanLimit, r.controller.currentParallelScans);
     Reply(r, a, payload);
 }
 

@@ -71,7 +71,8 @@ void SenseStatus(Request& r, Answer& a) {
     const std::uint32_t units = MaximumPhysicalUnits(r.controller);
     std::vector<std::uint8_t> payload(Status::structureSize, 0);
     Payload::Typed<Status> s(payload.data(), payload.size());
-    s.set(Status::bUnitStatus, UnitStatus(view.drive->status));
+    // A unit status the scenario gives outright stands over the status text.
+    s.set(Status::bUnitStatus, view.drive->unitStatus ? view.drive->unitStatus : UnitStatus(view.drive->status));
     std::vector<std::uint16_t> active;
     for (const auto& spare : view.activeSpares) active.push_back(spare.first);
     PutDriveMap(s, Status::dwActiveSpareMap, Status::pbBigActiveSpareMap, Status::wOffsetToExtendedActiveSpareMap,

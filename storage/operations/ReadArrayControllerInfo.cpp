@@ -408,26 +408,4 @@ void ReadArrayControllerInfo::publishControllerFeatureInfo(Schema::ArrayControll
         p(c, id, sf, flag);
 }
 
-// The reader's other publishers land with their own areas.
-void ReadArrayControllerInfo::publishDriveTypeCounts(Schema::ArrayController&) {}
-void ReadArrayControllerInfo::publishRebootStatus(Schema::ArrayController&, const Identify&) {}
-void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController&, const Identify&) {}
-void ReadArrayControllerInfo::checkForAbnormalLogicalDriveStatus(Schema::ArrayController&, const Identify&,
-                                                                 unsigned short) {}
-void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController&, const Subsystem&) {}
-void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController&, const CacheStatus&, const Identify&,
-                                                     const Subsystem&, const Features&, bool) {}
-void ReadArrayControllerInfo::publishGreenBackupInfo(Schema::ArrayController&, const CacheStatus&) {}
-void ReadArrayControllerInfo::publishParameterInfo(Schema::ArrayController&, const Identify&, const Parameters&,
-                                                   const Subsystem&, const std::string&, const Features&, bool) {}
-void ReadArrayControllerInfo::publishSurfaceStatusInfo(Schema::ArrayController&, const Identify&,
-                                                       const SurfaceStatus&) {}
-void ReadArrayControllerInfo::publishOOBInfo(Schema::ArrayController&) {}
-void ReadArrayControllerInfo::publishLUCacheSupport(Schema::ArrayController&, const Identify&, const Features&, bool) {}
-void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController&, const Identify&, const Features&, bool) {}
-void ReadArrayControllerInfo::publishControllerMiscInfo(Schema::ArrayController&, const Identify&, const Features&,
-                                                        bool) {}
-void ReadArrayControllerInfo::publishOOBSupport(Schema::ArrayController&, const Identify&, const Features&, bool) {}
-std::string ReadArrayControllerInfo::ArrayControllerMarketingNameFor(Core::Device*) { return std::string(); }
-
 } // namespace Operations

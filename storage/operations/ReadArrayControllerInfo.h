@@ -14,6 +14,7 @@
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "foundation/CopyPtr.h"
+#include "foundation/Map.h"
 #include "storage/schema/ArrayController.h"
 
 namespace Operations {
@@ -95,7 +96,7 @@ public:
     static void publishOFAStatusInfo(Schema::ArrayController& c, const Identify& id, const Features& sf, bool flag);
     static void publishMNPStatusInfo(Core::Device& device, const Identify& id, const MNPStatus& mnp);
 
-    // Publishers of the reader's other areas; they publish nothing yet.
+    // Status, cache module, power, out-of-band, counts and parameters.
     static void publishDriveTypeCounts(Schema::ArrayController& c);
     static void publishRebootStatus(Schema::ArrayController& c, const Identify& id);
     static void publishDisabledConfigInfo(Schema::ArrayController& c, const Identify& id);
@@ -115,6 +116,8 @@ public:
     static void publishControllerMiscInfo(Schema::ArrayController& c, const Identify& id, const Features& sf, bool flag);
     static void publishOOBSupport(Schema::ArrayController& c, const Identify& id, const Features& sf, bool flag);
     static std::string ArrayControllerMarketingNameFor(Core::Device* controller);
+    // Product names by controller-name value, filled on first use.
+    static Common::map<std::string, std::string>& controllerMarketingNameList();
 
 protected:
     std::string nameImpl() const override;
