@@ -8,6 +8,7 @@
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/RunTimeState.h"
+#include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -44,14 +45,6 @@ void Transfer(Request& r, Answer& a, int number, std::uint64_t lba, std::uint32_
         return true;
     });
     if (saved) Good(a, size * count);
-}
-
-void Answered(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
-    const Command& c = r.command;
-    const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(payload.size()));
-    if (c.data != nullptr && c.dataLength != 0) std::memset(c.data, 0, c.dataLength);
-    if (c.data != nullptr && n != 0) std::memcpy(c.data, payload.data(), n);
-    Good(a, c.dataLength);
 }
 
 // Keeps what a set command sent as the payload `member` picks on the controller.
@@ -148,7 +141,7 @@ std::vector<std::uint8_t> ScenarioCacheStatus(const Controller& controller) {
 void CacheSense(Request& r, Answer& a) {
     typedef Payload::Layout::_LU_CACHE_RAM_INFO R;
     if ((r.frame.address >> 16) != 3 || !r.controller.cache) {
-        Answered(r, a, kNone);
+        AnswerStructure(r, a, kNone);
         return;
     }
     const CacheStatusFields& f = *r.controller.cache;
@@ -157,7 +150,7 @@ void CacheSense(Request& r, Answer& a) {
     ram.set(R::wValidDataLength, f.ramValidLength);
     ram.set(R::dwMemoryUsedForLUCacheBytes, f.ramUsed);
     ram.set(R::dwMemoryAvailableForLUCacheBytes, f.ramAvailable);
-    Answered(r, a, payload);
+    AnswerStructure(r, a, payload);
 }
 
 } // namespace
@@ -200,7 +193,7 @@ void InstallLogicalDriveStore(Host& host) {
             return drive != nullptr ? &drive->configuration : nullptr;
         });
     });
-    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { Answered(r, a, r.controller.parameters); });
+    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { AnswerStructure(r, a, r.controller.parameters); });
     e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
         Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });
     });
@@ -208,7 +201,7 @@ void InstallLogicalDriveStore(Host& host) {
         if ((r.frame.unit & 0xFF) == 1)
             CacheSense(r, a);
         else
-            Answered(r, a, r.controller.cacheStatus.empty() ? ScenarioCacheStatus(r.controller) : r.controller.cacheStatus);
+            AnswerStructure(r, a, r.controller.cacheStatus.empty() ? ScenarioCacheStatus(r.controller) : r.controller.cacheStatus);
     });
     e.RegisterBmic(true, 0xC0, [](Request& r, Answer& a) {
         // Unit 1 carries the SSD cache requests; they change no stored status.

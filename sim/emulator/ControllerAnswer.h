@@ -24,6 +24,16 @@ inline void AnswerStructure(Request& r, Answer& a, const std::vector<std::uint8_
     Good(a, c.dataLength);
 }
 
+// The structure alone, zeros over the rest of the buffer, reporting only
+// the structure's bytes as moved (what the size-probed senses measure).
+inline void ReplyStructure(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
+    const Command& c = r.command;
+    const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(payload.size()));
+    if (c.data != nullptr && c.dataLength != 0) std::memset(c.data, 0, c.dataLength);
+    if (c.data != nullptr && n != 0) std::memcpy(c.data, payload.data(), n);
+    Good(a, n);
+}
+
 // A text cut or blank-padded to an inquiry field's size.
 inline std::string Padded(const std::string& text, std::size_t size) {
     std::string out = text.substr(0, size);

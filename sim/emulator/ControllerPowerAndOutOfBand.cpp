@@ -1,6 +1,6 @@
 // Total board power (EDh), the power modes (EEh, block 1 the mode, block 3
 // the default mode), the out-of-band senses (80h: I2C, MCTP and the message
-// interface by the block number's third byte) and logical drive status (12h).
+// interface by the block number's third byte).
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -16,14 +17,6 @@ namespace Sim {
 namespace {
 
 namespace L = Payload::Layout;
-
-void Reply(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
-    const Command& c = r.command;
-    const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(payload.size()));
-    if (c.data != nullptr && c.dataLength != 0) std::memset(c.data, 0, c.dataLength);
-    if (c.data != nullptr && n != 0) std::memcpy(c.data, payload.data(), n);
-    Good(a, n);
-}
 
 void BoardPower(Request& r, Answer& a) {
     if (!r.controller.power) {
@@ -33,7 +26,7 @@ void BoardPower(Request& r, Answer& a) {
     std::vector<std::uint8_t> payload(L::_TOTAL_BOARD_POWER::structureSize, 0);
     Payload::Typed<L::_TOTAL_BOARD_POWER>(payload.data(), payload.size())
         .set(L::_TOTAL_BOARD_POWER::dwTotalBoardPower, r.controller.power->boardPower);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void PowerMode(Request& r, Answer& a) {
@@ -44,7 +37,7 @@ void PowerMode(Request& r, Answer& a) {
     }
     const PowerFields& p = *r.controller.power;
     if (r.frame.address == 3) {
-        Reply(r, a, std::vector<std::uint8_t>(1, p.defaultMode));
+        ReplyStructure(r, a, std::vector<std::uint8_t>(1, p.defaultMode));
         return;
     }
     std::vector<std::uint8_t> payload(M::structureSize, 0);
@@ -53,7 +46,7 @@ void PowerMode(Request& r, Answer& a) {
     m.set(M::dwPowerModeConfigured, p.configured);
     m.set(M::dwWarningMap, p.warnings);
     m.set(M::dwSurvivalModeThresholds, p.thresholds);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void OutOfBand(Request& r, Answer& a) {
@@ -87,7 +80,7 @@ void OutOfBand(Request& r, Answer& a) {
         InvalidCommand(a);
         return;
     }
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -18,14 +19,6 @@ namespace Sim {
 namespace {
 
 namespace L = Payload::Layout;
-
-void Reply(Request& r, Answer& a, const std::vector<std::uint8_t>& payload) {
-    const Command& c = r.command;
-    const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(payload.size()));
-    if (c.data != nullptr && c.dataLength != 0) std::memset(c.data, 0, c.dataLength);
-    if (c.data != nullptr && n != 0) std::memcpy(c.data, payload.data(), n);
-    Good(a, n);
-}
 
 void FeaturePages(Request& r, Answer& a) {
     typedef L::_SENSE_FEATURE_PAGE_HEADER H;
@@ -43,7 +36,7 @@ void FeaturePages(Request& r, Answer& a) {
     }
     Payload::Typed<L::_SENSE_FEATURE_STARTING_HEADER> start(payload.data(), 4);
     start.set(L::_SENSE_FEATURE_STARTING_HEADER::wTotalLength, at);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void SenseExpansion(Request& r, Answer& a) {
@@ -57,7 +50,7 @@ void SenseExpansion(Request& r, Answer& a) {
     e.set(E::dwSupportFlags, r.controller.expansion->flags);
     e.set(E::dwExpansionMemorySize, r.controller.expansion->memory);
     e.set(E::dwTotalStructureLength, E::structureSize);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void SubsystemInformation(Request& r, Answer& a) {
@@ -74,7 +67,7 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.set(S::bControllerTemperature, r.controller.controllerTemperature);
     s.set(S::bCacheModuleTemperature, r.controller.cacheTemperature);
     s.set(S::bSupercapTemperature, r.controller.capacitorTemperature);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void SurfaceStatus(Request& r, Answer& a) {
@@ -86,7 +79,7 @@ void SurfaceStatus(Request& r, Answer& a) {
     s.set(S::wSurfaceDelay, r.controller.surfaceDelay);
     s.set(S::bMaxParallelScanLimit, r.controller.maxParallelScans);
     s.set(S::bCurrentParallelScanLimit, r.controller.currentParallelScans);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void MNPStatus(Request& r, Answer& a) {
@@ -94,7 +87,7 @@ void MNPStatus(Request& r, Answer& a) {
     std::vector<std::uint8_t> payload(M::structureSize, 0);
     Payload::Typed<M> m(payload.data(), payload.size());
     m.set(M::wMNPDelay, r.controller.mnpDelay);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 // One encryption class's answer.
@@ -165,7 +158,7 @@ void EncryptionSense(Request& r, Answer& a) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
         return;
     }
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 void OFAStatus(Request& r, Answer& a) {
@@ -174,7 +167,7 @@ void OFAStatus(Request& r, Answer& a) {
     Payload::Typed<O> o(payload.data(), payload.size());
     o.set(O::bCurrentStatus, r.controller.ofaStatus);
     o.set(O::bPercentComplete, r.controller.ofaPercent);
-    Reply(r, a, payload);
+    ReplyStructure(r, a, payload);
 }
 
 } // namespace
