@@ -149,6 +149,20 @@ TEST_F(Listings, CacheFlagVolatileKeyAndDiscoveryProtocol) {
     add(partial, instance(N::ATTR_VALUE_VOLATILE_KEY_FALSE));
     EXPECT_EQ(listing(partial, N::ATTR_NAME_VOLATILE_KEY, board), kHead + "\n   off\n");
 
+    // The controller password: true first, whatever the order of the children.
+    const char* const password = N::ATTR_NAME_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED;
+    CapabilityPtr skipRoot = capRoot();
+    CapabilityPtr skips = add(skipRoot, classOf(password));
+    add(skips, instance(N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_FALSE));
+    add(skips, instance(N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE));
+    DevicePtr encrypted = offering(Types::CONTROLLER, stub(N::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, skipRoot));
+    EXPECT_EQ(listing(skips, password, encrypted),
+              kHead + "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE) +
+                  "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_FALSE) +
+                  "\n");
+    // Without the operation nothing is offered.
+    EXPECT_EQ(listing(skips, password, board), kHead + "\n");
+
     CapabilityPtr protocol = classOf(N::ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL);
     add(protocol, instance("ATTR_VALUE_BP_DISCOVERY_PROTOCOL_X", true, true));
     add(protocol, instance("ATTR_VALUE_BP_DISCOVERY_PROTOCOL_Y"));
