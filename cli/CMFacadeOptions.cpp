@@ -169,8 +169,10 @@ std::string bootDriveName(const DevicePtr& controller, const std::string& id) {
     return drive.get() ? CMFacade::pdName(drive, 0, true) : "";
 }
 
+// The forms that read the device take an empty one as a device without
+// attributes or operations.
 void bootVolumeForm(const Listing& in, std::string& out) {
-    const DevicePtr controller = CMFacade::controller(in.device);
+    const DevicePtr controller = in.device.get() ? CMFacade::controller(in.device) : DevicePtr();
     struct Precedence {
         const char* value;
         const char* holder;
@@ -188,7 +190,7 @@ void bootVolumeForm(const Listing& in, std::string& out) {
     for (const Precedence& precedence : precedences) {
         if (!precedence.child.get())
             continue;
-        const std::string id = controller->getValueFor(precedence.holder);
+        const std::string id = controller.get() ? controller->getValueFor(precedence.holder) : "";
         std::string text = CMFacade::attrNameToKeyword(
             in.device, precedence.child->getValueFor(N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE));
         if (id != kNoneBootVolume)
@@ -217,6 +219,8 @@ void cacheFlagForm(const Listing& in, std::string& out) {
 // by the capability's child for it; a value without a child is left out.
 void offeredSwitches(const Listing& in, const char* operation, const std::string& attribute, const char* on,
                      const char* off, std::string& out) {
+    if (!in.device.get() || !in.device->hasOperation(operation))
+        return;
     const CMFacade::OperationPtr offering = in.device->getOperation(operation);
     if (!offering.get())
         return;
@@ -286,7 +290,7 @@ void generalForm(const Listing& in, std::string& out) {
         const std::string raw = (*i)->getValueFor(in.name);
         std::string value = CLIStringMapper::getDisplayValue(in.name, raw, "");
         if (in.driveNames)
-            value = CMFacade::getPDNameFromUID(CMFacade::controller(in.device), value);
+            value = in.device.get() ? CMFacade::getPDNameFromUID(CMFacade::controller(in.device), value) : "";
         value = lowerCase(value);
         if (stripes && ++stripeSizes && fullStripes) {
             const unsigned long long full = Conversion::toNumber<unsigned long long>(raw) * fullStripeMultiplier(in);

@@ -128,6 +128,9 @@ TEST_F(Listings, BootVolumeNamesTheCurrentDrives) {
               kHead + "\n   primary\n   secondary (current drive: physicaldrive 1I:1:4)\n   none\n");
     EXPECT_EQ(listing(classOf(N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE), N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE, board),
               kHead + "\n   none\n");
+    // The smaller printers pass no device: an empty id, an empty name.
+    EXPECT_EQ(listing(boot, N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE),
+              kHead + "\n   primary (current drive: )\n   secondary (current drive: )\n   none\n");
     (void)drive;
 }
 
@@ -160,6 +163,7 @@ TEST_F(Listings, CacheFlagVolatileKeyAndDiscoveryProtocol) {
               kHead + "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE) +
                   "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_FALSE) +
                   "\n");
+    EXPECT_EQ(listing(keys, N::ATTR_NAME_VOLATILE_KEY), kHead + "\n");
     // Without the operation nothing is offered.
     EXPECT_EQ(listing(skips, password, board), kHead + "\n");
 
@@ -230,6 +234,7 @@ TEST_F(Listings, DriveNamesFromUniqueIds) {
     CapabilityPtr drives = classOf(N::ATTR_NAME_UNIQUE_ID);
     add(drives, instance("PD-A"));
     EXPECT_EQ(listing(drives, N::ATTR_NAME_UNIQUE_ID, board, "", true), kHead + "\n   2e:1:3\n");
+    EXPECT_EQ(listing(drives, N::ATTR_NAME_UNIQUE_ID, DevicePtr(), "", true), kHead + "\n   \n");
 }
 
 class OptionPrinters : public FacadeTest {
