@@ -8,6 +8,7 @@
 // arguments and the device tree, and only DeleteArray performs anything.
 
 #include <string>
+#include <vector>
 
 #include "cli/CLIHelpers.h"
 #include "cli/CLIPrinter.h"
@@ -15,12 +16,17 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "foundation/Map.h"
+#include "foundation/Pair.h"
+#include "foundation/Vector.h"
 
 class CMFacade {
 public:
     typedef Common::shared_ptr<Core::Device> DevicePtr;
     typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
     typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
+    // (attribute name, value) pairs of one operation, in command order.
+    typedef Common::vector<Common::pair<std::string, std::string> > ParameterPairs;
 
     explicit CMFacade(CLIPrinter& printer);
     CMFacade(const CMFacade& other);
@@ -145,6 +151,70 @@ public:
     // device serves only the SSD acceleration keyword, whose word follows
     // the brand of the device's controller; it may be empty.
     static std::string attrNameToKeyword(DevicePtr device, const std::string& name);
+
+    // Option listings. Every option line is a line feed, three blanks and
+    // the option; a listing is printed with one print_ln.
+
+    // "Available options are:" and the lines of the class's values or
+    // range; the no-options line for an empty class.
+    std::string capOptions(CapabilityPtr capability, const std::string& name, DevicePtr device, std::string raid,
+                           std::string parityGroups, bool driveNames);
+    // Lines of the class's values with their default and, when asked,
+    // current marks; no heading.
+    std::string CapClassInstanceOptionsWithDefaults(DevicePtr device, CapabilityPtr capability,
+                                                    std::string className, bool markCurrent);
+    // One line per drive below the controller that the class offers, in
+    // drive order.
+    std::string pdCapOptions(DevicePtr device, CapabilityPtr driveClass);
+    std::string capOptionsEx(DevicePtr device, OperationPtr operation, const std::string& name);
+    // True when the value is offered; prints the listing for "?" and the
+    // refusal otherwise.
+    bool hasCapOptionAndShowMessage(DevicePtr device, OperationPtr operation, const std::string& name,
+                                    const std::string& value, const std::string& errorText);
+    // The value within the class below one instance: "OK" (or "" without
+    // messages) when offered; the listing or refusal printed or returned.
+    std::string showCapOptionForInstanceString(CapabilityPtr classNode, const std::string& instanceAttribute,
+                                               const std::string& instanceValue, const std::string& nestedClass,
+                                               const std::string& value, bool showMessages);
+    bool showCapOptionForInstance(CapabilityPtr classNode, const std::string& instanceAttribute,
+                                  const std::string& instanceValue, const std::string& nestedClass,
+                                  const std::string& value);
+    // "\"keyword=value\" is not a valid option for " and the device's name.
+    static std::string capError(DevicePtr device, const std::string& name, const std::string& value);
+
+    // Checks the pairs against the operation's capability on the device and
+    // rewrites each value into the operation's text; answers one "?". True
+    // when every pair stands.
+    bool processParams(DevicePtr device, const std::string& operation, ParameterPairs& pairs,
+                       bool continueOnError);
+
+    // Drive lists.
+
+    // The drives a "drives" value names below the controller: a wildcard or
+    // names separated by ",". A name that cannot be resolved or a drive
+    // named twice sets the error text and ends the list.
+    Core::DeviceList getPDList(DevicePtr controller, std::string& error, const std::string& drives,
+                               const std::string& driveType, bool& allUnassigned, bool& skippableUnassigned,
+                               Common::map<std::string, std::string>& aliases);
+    // The drive of the location fields below the device; on an array, its
+    // data drives only.
+    static DevicePtr findDrive(DevicePtr device, const std::vector<std::string>& fields, bool unassignedOnly);
+    // The bare location of the drive of that unique id, or "".
+    static std::string getPDNameFromUID(DevicePtr device, const std::string& uniqueId);
+
+    // Array selection.
+
+    static bool IsHBAModeNotCurrentAndHBAModePending(DevicePtr device);
+    // The array whose data drives the list names exactly; a refusal sets
+    // the error text (or prints the HBA refusal).
+    DevicePtr getArray(Core::DeviceList drives, std::string& error);
+
+    // Drive types.
+
+    // Tests the console drive type against the types present below the
+    // device; answers "?" with the listing.
+    bool driveTypeCheck(DevicePtr device, const std::string& driveType, bool unassignedOnly);
+    static std::string ArrayDriveType(DevicePtr device);
 
 private:
     CLIPrinter m_printer;
