@@ -10,6 +10,7 @@
 #include "cli/CommandRunner.h"
 #include "cli/InstallPaths.h"
 #include "cli/LineTerminal.h"
+#include "cli/RemoteServer.h"
 #include "common/ControllerSupport.h"
 #include "common/Version.h"
 #include "core/SecretAttributes.h"
@@ -25,7 +26,6 @@ bool bDoCmdLineHistory = true;
 bool bDoBeep = true;
 bool doPage = false;
 bool isOfflineMode = false;
-std::string sRemoteServerAddress;
 
 namespace {
 
@@ -217,18 +217,19 @@ int Main(int argc, char** argv) {
             return result;
     }
     VEKCOMMON::InstallControllerLockSignalHandlers(cleanup);
-    if (!sRemoteServerAddress.empty()) {
-        say("ERROR: Remote server mode is not available.\n");
-        return 1;
-    }
     const bool oneShot = !command.empty();
     if (oneShot)
         bDoCmdLineHistory = false;
     else
-        say("Vektrix CLI " + VEKCOMMON::ShortVersionText() + "\nDetecting Controllers...");
+        say("Vektrix CLI " + VEKCOMMON::ShortVersionText() + "\n" +
+            (sRemoteServerAddress.empty() ? "Detecting Controllers..." : "Connecting to Remote Server ...\n"));
     const char* offline = std::getenv("KCFCLI");
     isOfflineMode = offline && std::string(offline) == "TRUE";
-    if (!InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage)) {
+    const LibraryStart library =
+        InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage);
+    if (library == LibraryStart::NoServer)
+        return 1;
+    if (library == LibraryStart::NotAdmin) {
         say(std::string(oneShot ? "" : "\n") + "ERROR: vekcli must be run as root.\n");
         return 1;
     }
