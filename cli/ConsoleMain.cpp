@@ -230,7 +230,9 @@ int Main(int argc, char** argv) {
     if (library == LibraryStart::NoServer)
         return 1;
     if (library == LibraryStart::NotAdmin) {
-        say(std::string(oneShot ? "" : "\n") + "ERROR: vekcli must be run as root.\n");
+        // Locally the start message's line is still open.
+        const bool lineOpen = !oneShot && sRemoteServerAddress.empty();
+        say(std::string(lineOpen ? "\n" : "") + "ERROR: vekcli must be run as root.\n");
         return 1;
     }
     int lastReturn = 0;
@@ -246,7 +248,9 @@ int Main(int argc, char** argv) {
             start = end + 1;
         }
     } else {
-        say("Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n");
+        const char* const startLines =
+            "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n";
+        say(std::string(sRemoteServerAddress.empty() ? startLines : "") + "\n");
         while (!exit)
             lastReturn = ExecuteSingleCommand(VEKSCL::SCLReadCommandFromConsole(), isOfflineMode, true, exit);
     }

@@ -139,7 +139,7 @@ TEST_F(RemoteConsole, InteractiveSessionEndsWhenTheServerSaysExit) {
                               httpReply("{\"Result\":\"2\"}"), kDone},
                              {}, "ctrl all show\nexit\n");
     EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(m_address) +
-                         VEKTEST::kGreeting + "one\n");
+                         "\none\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(m_requests, (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl%20all%20show"),
                                                     post("/BeginCLICommand.json", "PN0=Command&PV0=exit"), kGoodBye}));
@@ -167,6 +167,20 @@ TEST_F(RemoteConsole, FailedExchangesAreErrors) {
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(m_requests.size(), c.requests) << c.name;
     }
+}
+
+TEST_F(RemoteConsole, RootIsStillNeededAfterTheGreeting) {
+    VEKTEST::ScriptedHttpServer server("127.0.0.1", {kWelcome});
+    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    VEKTEST::Options nobody;
+    nobody.withState = false;
+    nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    nobody.input = "version\n";
+    const VEKTEST::Outcome r = run({"-server", address}, nobody);
+    EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(address) +
+                         "ERROR: vekcli must be run as root.\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(server.requests(), std::vector<std::string>{kGet});
 }
 
 TEST_F(RemoteConsole, UnreachableServerEndsTheProcess) {
