@@ -5,23 +5,26 @@
 #include <unistd.h>
 
 #include "cli/InstallPaths.h"
+#include "cli/RemoteServer.h"
+#include "foundation/Paths.h"
 #include "foundation/Conversion.h"
 
 namespace VEKCLI {
 
 namespace {
 
-class Local : public CommandChannel {
+// The local worker, or the remote server when an address is set.
+class Proxy : public CommandChannel {
 public:
     int Begin(const std::string& command, Common::OutputStream* out, VEKSCL::SCLCommandResult& result,
               std::string& question) override {
-        return VEKSCL::SCLExecuteCommandBegin(command, out, result, question);
+        return ProxyExecuteCommandBegin(command, out, result, question);
     }
     int Continue(const std::string& answer, Common::OutputStream* out, VEKSCL::SCLCommandResult& result,
                  std::string& question) override {
-        return VEKSCL::SCLExecuteCommandContinue(answer, out, result, question);
+        return ProxyExecuteCommandContinue(answer, out, result, question);
     }
-    int Abort(VEKSCL::SCLCommandAbortReason reason) override { return VEKSCL::SCLExecuteCommandAbort(reason); }
+    int Abort(VEKSCL::SCLCommandAbortReason reason) override { return ProxyExecuteCommandAbort(reason); }
 };
 
 const unsigned int kAnswerBuffer = 1024;
@@ -195,13 +198,20 @@ private:
 
 } // namespace
 
-CommandChannel& LocalChannel() {
-    static Local channel;
+CommandChannel& ProxyChannel() {
+    static Proxy channel;
     return channel;
 }
 
-bool InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep, bool page) {
-    return VEKSCL::SCLInitialize("vekcli", logToConsole, exitOnError, lineEditing, offline, true, false, beep, page);
+LibraryStart InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep,
+                               bool page) {
+    const bool local = sRemoteServerAddress.empty();
+    if (!local && !GreetRemoteServer())
+        return LibraryStart::NoServer;
+    const bool started =
+        VEKSCL::SCLInitialize("vekcli", logToConsole, exitOnError, lineEditing, offline, local, false, beep, page);
+    // Remote, the library reports false by design: only the rights count.
+    return (local ? started : VEKCOMMON::IsAdmin()) ? LibraryStart::Ready : LibraryStart::NotAdmin;
 }
 
 int RunCommand(CommandChannel& channel, std::FILE* input, const std::string& command, bool offline,
@@ -210,9 +220,12 @@ int RunCommand(CommandChannel& channel, std::FILE* input, const std::string& com
 }
 
 int ExecuteSingleCommand(const std::string& command, bool offline, bool questionsAllowed, bool& exit) {
-    return RunCommand(LocalChannel(), stdin, command, offline, questionsAllowed, exit);
+    return RunCommand(ProxyChannel(), stdin, command, offline, questionsAllowed, exit);
 }
 
-void UninitializeLibrary() { VEKSCL::SCLUninitialize(); }
+void UninitializeLibrary() {
+    ShutdownRemoteServer();
+    VEKSCL::SCLUninitialize();
+}
 
 } // namespace VEKCLI

@@ -11,7 +11,7 @@
 
 namespace VEKCLI {
 
-// The three exchanges with a running command (the local worker here).
+// The three exchanges with a running command.
 class CommandChannel {
 public:
     virtual ~CommandChannel() {}
@@ -22,11 +22,15 @@ public:
     virtual int Abort(VEKSCL::SCLCommandAbortReason reason) = 0;
 };
 
-// The command library of this process.
-CommandChannel& LocalChannel();
+// The command library of this process, or the remote server when one is set.
+CommandChannel& ProxyChannel();
 
-// True when commands can be handed over: false without administrator rights.
-bool InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep, bool page);
+enum class LibraryStart { Ready, NotAdmin, NoServer };
+
+// Greets the remote server first when one is set; commands can be handed
+// over only when Ready.
+LibraryStart InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep,
+                               bool page);
 int ExecuteSingleCommand(const std::string& command, bool offline, bool questionsAllowed, bool& exit);
 void UninitializeLibrary();
 

@@ -10,6 +10,7 @@
 #include "cli/CommandRunner.h"
 #include "cli/InstallPaths.h"
 #include "cli/LineTerminal.h"
+#include "cli/RemoteServer.h"
 #include "common/ControllerSupport.h"
 #include "common/Version.h"
 #include "core/SecretAttributes.h"
@@ -25,7 +26,6 @@ bool bDoCmdLineHistory = true;
 bool bDoBeep = true;
 bool doPage = false;
 bool isOfflineMode = false;
-std::string sRemoteServerAddress;
 
 namespace {
 
@@ -217,19 +217,22 @@ int Main(int argc, char** argv) {
             return result;
     }
     VEKCOMMON::InstallControllerLockSignalHandlers(cleanup);
-    if (!sRemoteServerAddress.empty()) {
-        say("ERROR: Remote server mode is not available.\n");
-        return 1;
-    }
     const bool oneShot = !command.empty();
     if (oneShot)
         bDoCmdLineHistory = false;
     else
-        say("Vektrix CLI " + VEKCOMMON::ShortVersionText() + "\nDetecting Controllers...");
+        say("Vektrix CLI " + VEKCOMMON::ShortVersionText() + "\n" +
+            (sRemoteServerAddress.empty() ? "Detecting Controllers..." : "Connecting to Remote Server ...\n"));
     const char* offline = std::getenv("KCFCLI");
     isOfflineMode = offline && std::string(offline) == "TRUE";
-    if (!InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage)) {
-        say(std::string(oneShot ? "" : "\n") + "ERROR: vekcli must be run as root.\n");
+    const LibraryStart library =
+        InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage);
+    if (library == LibraryStart::NoServer)
+        return 1;
+    if (library == LibraryStart::NotAdmin) {
+        // Locally the start message's line is still open.
+        const bool lineOpen = !oneShot && sRemoteServerAddress.empty();
+        say(std::string(lineOpen ? "\n" : "") + "ERROR: vekcli must be run as root.\n");
         return 1;
     }
     int lastReturn = 0;
@@ -245,7 +248,9 @@ int Main(int argc, char** argv) {
             start = end + 1;
         }
     } else {
-        say("Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n");
+        const char* const startLines =
+            "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n";
+        say(std::string(sRemoteServerAddress.empty() ? startLines : "") + "\n");
         while (!exit)
             lastReturn = ExecuteSingleCommand(VEKSCL::SCLReadCommandFromConsole(), isOfflineMode, true, exit);
     }

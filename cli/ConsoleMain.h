@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "cli/RemoteServer.h"
+
 namespace VEKCLI {
 
 extern bool logToConsole;
@@ -15,7 +17,6 @@ extern bool bDoCmdLineHistory;
 extern bool bDoBeep;
 extern bool doPage;
 extern bool isOfflineMode;
-extern std::string sRemoteServerAddress;
 
 int Main(int argc, char** argv);
 

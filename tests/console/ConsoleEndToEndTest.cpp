@@ -3,125 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/console/ConsoleFixture.h"
 
 namespace {
 
-const std::string kSim = VEKCLI_SIM_PATH;
-const std::string kData = std::string(VEK_SOURCE_DIR) + "/tests/data/console/";
-const std::string kScenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/default.json";
-
-const std::string kBanner = "Vektrix CLI 5.30.6.0\nDetecting Controllers...";
-const std::string kGreeting =
-    "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n";
-const std::string kVersionBlock =
-    "\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 2026-12-26\n\n";
-const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
-
-struct Outcome {
-    std::string out;
-    int exitCode = -1;
-    int signal = 0;
-};
-
-struct Options {
-    std::string input;
-    bool withState = true;
-    std::vector<std::string> prefix;  // runs the console under another program
-    // Sends the signal once the output holds this text.
-    std::string signalAfter;
-    int signal = 0;
-};
-
-class Console : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vekcli-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-
-    Outcome run(const std::vector<std::string>& args, const Options& options = Options()) {
-        int in[2], out[2];
-        EXPECT_EQ(::pipe(in), 0);
-        EXPECT_EQ(::pipe(out), 0);
-        const std::string state = m_dir + "/state.json";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
-            for (int fd : {in[0], in[1], out[0], out[1], null})
-                ::close(fd);
-            ::setenv("VEKCLI_SIM_SCENARIO", kScenario.c_str(), 1);
-            if (options.withState) {
-                ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
-            } else {
-                ::unsetenv("VEKCLI_SIM_STATE");
-            }
-            ::unsetenv("KCFCLI");
-            ::unsetenv("LINES");
-            std::vector<std::string> words = options.prefix;
-            words.push_back(kSim);
-            words.insert(words.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& w : words)
-                argv.push_back(&w[0]);
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        if (!options.input.empty()) {
-            EXPECT_EQ(::write(in[1], options.input.data(), options.input.size()),
-                      static_cast<ssize_t>(options.input.size()));
-        }
-        if (!options.signal)
-            ::close(in[1]);
-        Outcome result;
-        char buffer[4096];
-        bool signalled = false;
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
-            result.out.append(buffer, static_cast<std::size_t>(n));
-            if (options.signal && !signalled && result.out.find(options.signalAfter) != std::string::npos) {
-                ::kill(child, options.signal);
-                signalled = true;
-            }
-        }
-        ::close(out[0]);
-        if (options.signal)
-            ::close(in[1]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status))
-            result.signal = WTERMSIG(status);
-        return result;
-    }
-
-    std::string file(const std::string& name, const std::string& text) {
-        const std::string path = m_dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-        return path;
-    }
-
-    std::string m_dir;
-};
+using namespace VEKTEST;
 
 struct Case {
     const char* name;

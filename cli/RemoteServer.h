@@ -1,0 +1,45 @@
+#ifndef VEK_CLI_REMOTESERVER_H
+#define VEK_CLI_REMOTESERVER_H
+
+// The three exchanges with a running command, going to the local worker or,
+// with a server address, to a remote management server over HTTP/1.0: one
+// connection per request, replies as flat JSON objects.
+
+#include <string>
+
+#include "cli/CommandLibrary.h"
+#include "foundation/Map.h"
+
+namespace VEKCLI {
+
+// "host:port", "[v6 address]:port" or empty (local mode).
+extern std::string sRemoteServerAddress;
+
+typedef Common::map<std::string, std::string> ReplyMap;
+
+int ProxyExecuteCommandBegin(const std::string& command, Common::OutputStream* out,
+                             VEKSCL::SCLCommandResult& result, std::string& question);
+int ProxyExecuteCommandContinue(const std::string& answer, Common::OutputStream* out,
+                                VEKSCL::SCLCommandResult& result, std::string& question);
+int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason);
+
+// Asks the server for its variables and prints the connection lines; false
+// (after printing why) when no answer came.
+bool GreetRemoteServer();
+// The good-bye request; its reply and failure are ignored.
+void ShutdownRemoteServer();
+
+// A flat object "{...}" of "key":"value" items; false for anything else.
+bool ParseJSON(const std::string& text, ReplyMap& map);
+// A run of \uXXXX escapes gives one byte each; otherwise the four
+// backslash escapes \\ \" \r \n are replaced, in that order.
+std::string UnescapeJSONChars(const std::string& text);
+
+// Percent-encodes every byte but the unreserved ones (letters, digits, -._~).
+std::string EncodeFormValue(const std::string& value);
+// Host before the first ":" (or inside brackets), port from the digits after it.
+void SplitServerAddress(const std::string& address, std::string& host, int& port);
+
+} // namespace VEKCLI
+
+#endif

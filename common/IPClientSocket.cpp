@@ -1,0 +1,239 @@
+#include "common/IPClientSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "common/Logger.h"
+
+namespace VEKCOMMON {
+
+namespace {
+
+const std::size_t kSendPiece = 8192;
+const std::size_t kReceivePiece = 65536;
+const char* const kHeadEnd = "\r\n\r\n";
+
+// A decimal number as toNumber reads it; overflow is set when the digits
+// exceed what an unsigned long long holds.
+struct Decimal {
+    bool negative = false;
+    bool overflow = false;
+    unsigned long long magnitude = 0;
+};
+
+Decimal scanDecimal(const std::string& text) {
+    Decimal d;
+    std::string::size_type i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        d.negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (d.magnitude > (ULLONG_MAX - digit) / 10)
+            d.overflow = true;
+        else
+            d.magnitude = d.magnitude * 10 + digit;
+    }
+    return d;
+}
+
+int pollMilliseconds(const struct timeval& timeout) {
+    const long long ms = static_cast<long long>(timeout.tv_sec) * 1000 + timeout.tv_usec / 1000;
+    return static_cast<int>(std::min<long long>(std::max<long long>(ms, 0), INT_MAX));
+}
+
+// Sends every byte, continuing after short sends; 0 or the error number.
+int sendAll(int socket, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(socket, data, std::min(size, kSendPiece), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return sent < 0 ? errno : EPIPE;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return 0;
+}
+
+// One receive of at most `most` bytes appended to `into`, after waiting for
+// the server; false on a timeout, an error or a closed connection.
+bool receiveSome(int socket, std::string& into, std::size_t most) {
+    bool ok = true;
+    struct timeval wait = {kServerWaitSeconds, 0};
+    if (!TestSocketReady(socket, wait, ok))
+        return false;
+    char buffer[kReceivePiece];
+    ssize_t got;
+    do {
+        got = ::recv(socket, buffer, std::min(most, sizeof buffer), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        Logger::Log(0, "Error Receiving from Server. Code: %d", errno);
+    if (got <= 0)
+        return false;
+    into.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+// Non-blocking connect bounded by kConnectWaitSeconds.
+bool connectWithin(int socket, const struct sockaddr* address, socklen_t length) {
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0)
+        return false;
+    bool connected = ::connect(socket, address, length) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        struct pollfd p = {socket, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = ::poll(&p, 1, kConnectWaitSeconds * 1000) == 1 &&
+                    ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    return connected && ::fcntl(socket, F_SETFL, flags) == 0;
+}
+
+// The head's lines after the status line: "name: value" pairs.
+void parseHeaders(const std::string& lines, HeaderMap& headers) {
+    for (std::string::size_type start = 0; start < lines.size();) {
+        std::string::size_type end = lines.find("\r\n", start);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string line = lines.substr(start, end - start);
+        start = end + 2;
+        const std::string::size_type colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string::size_type value = line.find_first_not_of(" \t", colon + 1);
+        if (value != std::string::npos)
+            headers[line.substr(0, colon)] = line.substr(value);
+    }
+}
+
+} // namespace
+
+template <>
+int toNumber<int>(const std::string& text) {
+    const Decimal d = scanDecimal(text);
+    const unsigned long long limit =
+        d.negative ? static_cast<unsigned long long>(INT_MAX) + 1 : static_cast<unsigned long long>(INT_MAX);
+    const unsigned long long magnitude = d.overflow ? limit : std::min(d.magnitude, limit);
+    return d.negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+}
+
+ClientSocket::~ClientSocket() { ClientSocket::Disconnect(); }
+
+void ClientSocket::Disconnect() {
+    if (m_socket == -1)
+        return;
+    ::shutdown(m_socket, SHUT_RDWR);
+    ::close(m_socket);
+    m_socket = -1;
+}
+
+void IPClientSocket::Connect() {
+    Disconnect();
+    if (m_port < 0 || m_port > 65535)
+        return;
+    std::string host = m_host;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    struct addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    struct addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(m_port).c_str(), &hints, &found) != 0)
+        return;
+    for (struct addrinfo* a = found; a && m_socket == -1; a = a->ai_next) {
+        const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (s < 0)
+            continue;
+        if (connectWithin(s, a->ai_addr, a->ai_addrlen))
+            m_socket = s;
+        else
+            ::close(s);
+    }
+    ::freeaddrinfo(found);
+}
+
+bool IPClientSocket::Transact(const std::string& method, const std::string& path, const std::string& body,
+                              std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out) {
+    statusLine.clear();
+    headers.clear();
+    if (m_socket == -1)
+        return false;
+    const bool post = method == "POST";
+    std::string head = method + " " + path + " HTTP/1.0\r\n";
+    if (post)
+        head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    head += "\r\n";
+    if (sendAll(m_socket, head.data(), head.size()) != 0) {
+        Disconnect();
+        return false;
+    }
+    if (post && !body.empty()) {
+        const int error = sendAll(m_socket, body.data(), body.size());
+        if (error != 0) {
+            Logger::Log(0, "Error Sending to Server. Code: %d", error);
+            Disconnect();
+            return false;
+        }
+    }
+    std::string reply;
+    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply))
+        return false;
+    if (!reply.empty())
+        out.Accept(reply.data(), static_cast<unsigned int>(reply.size()));
+    return true;
+}
+
+bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body) {
+    statusLine.clear();
+    headers.clear();
+    body.clear();
+    std::string received;
+    std::string::size_type headEnd;
+    while ((headEnd = received.find(kHeadEnd)) == std::string::npos) {
+        if (received.size() >= kHeadLimit || !receiveSome(socket, received, kHeadLimit - received.size()))
+            return false;
+    }
+    const std::string::size_type lineEnd = received.find('\r');
+    if (lineEnd == 0 || received.compare(lineEnd, 2, "\r\n") != 0)
+        return false;
+    statusLine = received.substr(0, lineEnd);
+    parseHeaders(received.substr(lineEnd + 2, headEnd + 2 - (lineEnd + 2)), headers);
+    HeaderMap::iterator announced = headers.find("Content-Length");
+    if (announced == headers.end())
+        return true;
+    const Decimal length = scanDecimal(announced->second);
+    if (length.overflow || (length.negative && length.magnitude != 0) || length.magnitude > kBodyLimit)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(length.magnitude);
+    body = received.substr(headEnd + 4, size);
+    body.reserve(size);
+    while (body.size() < size)
+        if (!receiveSome(socket, body, size - body.size()))
+            return false;
+    return true;
+}
+
+bool TestSocketReady(int socket, const struct timeval& timeout, bool& ok) {
+    ok = true;
+    struct pollfd p = {socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, pollMilliseconds(timeout));
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        ok = false;
+    return ready > 0;
+}
+
+} // namespace VEKCOMMON

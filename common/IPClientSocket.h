@@ -1,0 +1,76 @@
+#ifndef VEK_COMMON_IPCLIENTSOCKET_H
+#define VEK_COMMON_IPCLIENTSOCKET_H
+
+// A minimal HTTP/1.0 client: one TCP connection, one request, one reply
+// with its headers and body, then closed. No keep-alive, redirects,
+// chunked bodies, TLS or retries.
+
+#include <string>
+#include <sys/time.h>
+
+#include "foundation/Map.h"
+#include "foundation/OutputStream.h"
+
+namespace VEKCOMMON {
+
+typedef Common::map<std::string, std::string> HeaderMap;
+
+// Longest wait for the server to answer, in seconds.
+const int kServerWaitSeconds = 1800;
+// Longest wait for a connection to be made, in seconds.
+const int kConnectWaitSeconds = 30;
+// The status line and every header must lie within these first bytes.
+const unsigned int kHeadLimit = 8192;
+// Largest body a reply may announce.
+const unsigned long long kBodyLimit = 64ull * 1024 * 1024;
+
+class ClientSocket {
+public:
+    explicit ClientSocket(int descriptor = -1) : m_socket(descriptor) {}
+    virtual ~ClientSocket();
+    ClientSocket(const ClientSocket&) = delete;
+    ClientSocket& operator=(const ClientSocket&) = delete;
+
+    // Shuts a connection down both ways and closes it.
+    virtual void Disconnect();
+    bool IsConnected() const { return m_socket != -1; }
+
+protected:
+    int m_socket;
+};
+
+class IPClientSocket : public ClientSocket {
+public:
+    // Host: a name, a dotted IPv4 address or an IPv6 address (brackets optional).
+    IPClientSocket(int descriptor, const std::string& host, int port)
+        : ClientSocket(descriptor), m_host(host), m_port(port) {}
+
+    // Tries each address the host resolves to, in order; stays disconnected
+    // when none can be reached.
+    void Connect();
+    // Sends the request and reads the reply into statusLine, headers and out.
+    // False when nothing could be sent or no well-formed reply came back.
+    bool Transact(const std::string& method, const std::string& path, const std::string& body,
+                  std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out);
+
+private:
+    std::string m_host;
+    int m_port;
+};
+
+// Reads one reply: the head (arriving in any number of receives, within the
+// first kHeadLimit bytes) and a body of the announced Content-Length.
+bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body);
+
+// True when the socket is readable within the timeout; ok is false on an
+// error of the wait itself.
+bool TestSocketReady(int socket, const struct timeval& timeout, bool& ok);
+
+// Leading white space, an optional sign, decimal digits up to the first
+// non-digit; no digits give 0. Values beyond the type's range are clamped.
+template <class T>
+T toNumber(const std::string& text);
+
+} // namespace VEKCOMMON
+
+#endif

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "common/IPClientSocket.h"
+#include "tests/common/ScriptedHttpServer.h"
+
+namespace {
+
+struct Read {
+    bool ok = false;
+    std::string status;
+    std::string body;
+    VEKCOMMON::HeaderMap headers;
+};
+
+// Feeds the pieces with pauses between them, so they arrive in separate
+// receives, then closes its end.
+Read readFrom(const std::vector<std::string>& pieces) {
+    int pair[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    std::thread writer([&] {
+        for (const std::string& piece : pieces) {
+            EXPECT_EQ(::send(pair[1], piece.data(), piece.size(), MSG_NOSIGNAL), static_cast<ssize_t>(piece.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        ::close(pair[1]);
+    });
+    Read r;
+    r.ok = VEKCOMMON::ReadHTTPResponse(pair[0], r.status, r.headers, r.body);
+    writer.join();
+    ::close(pair[0]);
+    return r;
+}
+
+TEST(ReadHTTPResponse, CannedStreams) {
+    const std::string ok = "HTTP/1.0 200 OK\r\n";
+    const std::string big(20000, 'b');
+    std::vector<std::string> bigPieces = {ok + "Content-Length: 20000\r\n\r\n"};
+    for (std::size_t at = 0; at < big.size(); at += 3000)
+        bigPieces.push_back(big.substr(at, 3000));
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool ok;
+        std::string body;
+    } cases[] = {
+        {"two-byte body", {ok + "Content-Length: 2\r\n\r\n{}"}, true, "{}"},
+        {"head split over receives", {"HTTP/1.0 200 OK\r\nConte", "nt-Length: 5\r\n", "\r\nhel", "lo"}, true, "hello"},
+        {"blank line in its own receive", {ok + "Content-Length: 1\r\n", "\r\n", "x"}, true, "x"},
+        {"no Content-Length", {ok + "Server: test\r\n\r\nignored"}, true, ""},
+        {"status line only", {ok + "\r\n"}, true, ""},
+        {"length without a blank", {ok + "Content-Length:7\r\n\r\n1234567"}, true, "1234567"},
+        {"bytes past the length are left", {ok + "Content-Length: 3\r\n\r\nabcdef"}, true, "abc"},
+        {"header name is exact", {ok + "content-length: 3\r\n\r\nabc"}, true, ""},
+        {"20000-byte body in pieces", bigPieces, true, big},
+        {"negative length", {ok + "Content-Length: -1\r\n\r\n"}, false, ""},
+        {"length that does not fit", {ok + "Content-Length: 99999999999999999999999\r\n\r\n"}, false, ""},
+        {"length over the limit", {ok + "Content-Length: 67108865\r\n\r\n"}, false, ""},
+        {"closed before the body ends", {ok + "Content-Length: 10\r\n\r\nabc"}, false, ""},
+        {"closed before the head ends", {ok + "Content-Length: 10\r\n"}, false, ""},
+        {"nothing at all", {}, false, ""},
+        {"begins with a carriage return", {"\r\n\r\n"}, false, ""},
+        {"bare carriage return in the status line", {"HTTP/1.0 200\rOK\r\n\r\n"}, false, ""},
+        {"head over 8192 bytes", {ok + "X-Filler: " + std::string(8200, 'f') + "\r\n\r\n"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        const Read r = readFrom(c.pieces);
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r.status, "HTTP/1.0 200 OK") << c.name;
+            EXPECT_EQ(r.body, c.body) << c.name;
+        }
+    }
+}
+
+TEST(ReadHTTPResponse, HeadersKeepTheirNamesAndSkipBlanksBeforeValues) {
+    const Read r = readFrom({"HTTP/1.0 404 Not Found\r\nX-One:   spaced value\r\nNo colon here\r\nX-Empty: \r\n"
+                             "X-Two:a:b\r\n\r\n"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.status, "HTTP/1.0 404 Not Found");
+    VEKCOMMON::HeaderMap expected;
+    expected["X-One"] = "spaced value";
+    expected["X-Two"] = "a:b";
+    ASSERT_EQ(r.headers.size(), expected.size());
+    for (const auto& h : expected) {
+        ASSERT_NE(r.headers.find(h.first), r.headers.end()) << h.first;
+        EXPECT_EQ(r.headers.find(h.first)->second, h.second);
+    }
+}
+
+TEST(ToNumber, ReadsLeadingDecimalDigits) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"6", 6},          {"  42", 42},          {"\t\n-17", -17},       {"+8", 8},
+                 {"12abc", 12},     {"abc", 0},            {"", 0},                {"-", 0},
+                 {"\"6\"", 0},      {" +-3", 0},           {"2147483647", 2147483647},
+                 {"2147483648", 2147483647}, {"-2147483648", -2147483647 - 1},
+                 {"-99999999999999999999999", -2147483647 - 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VEKCOMMON::toNumber<int>(c.text), c.value) << '"' << c.text << '"';
+}
+
+// One request through Transact against a loopback server.
+struct Sent {
+    bool ok;
+    std::string body;
+    std::string request;
+};
+
+Sent transact(const std::string& bind, const std::string& host, const std::string& method, const std::string& body,
+              const std::string& reply) {
+    VEKTEST::ScriptedHttpServer server(bind, {reply}, 10);
+    VEKCOMMON::IPClientSocket socket(-1, host, server.port());
+    socket.Connect();
+    EXPECT_TRUE(socket.IsConnected()) << host;
+    std::string status;
+    VEKCOMMON::HeaderMap headers;
+    Common::OutputStreamToBuffer out;
+    Sent s;
+    s.ok = socket.Transact(method, "/Path.json", body, status, headers, out);
+    socket.Disconnect();
+    s.body = *out.buffer();
+    s.request = server.requests().empty() ? "" : server.requests()[0];
+    return s;
+}
+
+TEST(IPClientSocket, SendsOneRequestAndReadsItsReply) {
+    const std::string reply = VEKTEST::httpReply("{\"a\":\"b\"}");
+    const std::string large(20000, 'q');
+    struct Case {
+        const char* bind;
+        const char* host;
+        const char* method;
+        std::string body;
+        std::string request;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1", "GET", "", "GET /Path.json HTTP/1.0\r\n\r\n"},
+        {"127.0.0.1", "localhost", "GET", "ignored", "GET /Path.json HTTP/1.0\r\n\r\n"},
+        {"::1", "::1", "POST", "", "POST /Path.json HTTP/1.0\r\nContent-Length: 0\r\n\r\n"},
+        {"::1", "[::1]", "POST", "a=b", "POST /Path.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b"},
+        {"127.0.0.1", "127.0.0.1", "POST", large,
+         "POST /Path.json HTTP/1.0\r\nContent-Length: 20000\r\n\r\n" + large},
+    };
+    for (const Case& c : cases) {
+        const Sent s = transact(c.bind, c.host, c.method, c.body, reply);
+        EXPECT_TRUE(s.ok) << c.host;
+        EXPECT_EQ(s.body, "{\"a\":\"b\"}") << c.host;
+        EXPECT_EQ(s.request, c.request) << c.host;
+    }
+}
+
+TEST(IPClientSocket, FailsWithoutAConnectionOrAReply) {
+    const Sent silent = transact("127.0.0.1", "127.0.0.1", "GET", "", "");
+    EXPECT_FALSE(silent.ok);
+    EXPECT_EQ(silent.body, "");
+
+    // A port nobody listens on, and one out of range.
+    int closedPort;
+    {
+        VEKTEST::ScriptedHttpServer gone("127.0.0.1", {}, 1);
+        closedPort = gone.port();
+    }
+    const std::vector<std::pair<std::string, int> > unreachable = {
+        {"127.0.0.1", closedPort}, {"127.0.0.1", 70000}};
+    for (const auto& target : unreachable) {
+        VEKCOMMON::IPClientSocket socket(-1, target.first, target.second);
+        socket.Connect();
+        EXPECT_FALSE(socket.IsConnected()) << target.first;
+        std::string status = "stale";
+        VEKCOMMON::HeaderMap headers;
+        headers["stale"] = "x";
+        Common::OutputStreamToBuffer out;
+        EXPECT_FALSE(socket.Transact("GET", "/", "", status, headers, out)) << target.first;
+        EXPECT_EQ(status, "");
+        EXPECT_TRUE(headers.empty());
+    }
+}
+
+} // namespace
