@@ -21,6 +21,7 @@ void InstallControllerStatus(Host& host);   // feature pages, expansion, subsyst
 void InstallLogicalDriveStatus(Host& host);   // logical drive configuration, original configuration, status, mirror pairs
 void InstallBusParameters(Host& host);   // sense bus parameters of each box
 void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
+void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -46,6 +47,7 @@ const std::vector<Builder>& Transports() {
         InstallLogicalDriveStatus,
         InstallBusParameters,
         InstallSpecialInquiry,
+        InstallDeviceMaintenance,
     };
     return list;
 }
