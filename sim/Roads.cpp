@@ -22,6 +22,7 @@ void InstallLogicalDriveStatus(Host& host);   // logical drive configuration, or
 void InstallBusParameters(Host& host);   // sense bus parameters of each box
 void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band
+void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -48,6 +49,7 @@ const std::vector<Builder>& Transports() {
         InstallBusParameters,
         InstallSpecialInquiry,
         InstallControllerPowerAndOutOfBand,
+        InstallDeviceMaintenance,
     };
     return list;
 }

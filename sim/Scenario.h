@@ -333,6 +333,24 @@ struct NvmeNamespace {
     std::uint32_t blockSize = 512;
 };
 
+// One set-maintenance write of the identification LEDs, as the controller
+// took it (in memory only).
+struct Blink {
+    std::uint32_t interval = 0;          // seconds: (duration - 1) / 10
+    std::uint32_t duration = 0;          // tenths of a second, as written
+    std::vector<std::uint16_t> drives;   // device indexes marked blinking after it
+    std::uint64_t atMs = 0;              // host clock
+};
+
+// The controller's maintenance state (in memory only): a flag byte per
+// device index, bit 0 blinking, and a duration that runs from its write.
+struct Maintenance {
+    std::uint32_t duration = 0;          // tenths of a second; 0 until written
+    std::uint64_t writtenMs = 0;
+    std::vector<std::uint8_t> flags;     // by device index
+    std::vector<Blink> blinks;           // every write, in order
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -416,6 +434,7 @@ struct Controller {
     // set (empty until set, their structure sizes once set).
     std::vector<std::uint8_t> parameters;
     std::vector<std::uint8_t> cacheStatus;
+    Maintenance maintenance;
 
     std::uint32_t BoardId() const;
 

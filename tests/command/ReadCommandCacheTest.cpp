@@ -179,6 +179,7 @@ TEST_F(ReadCacheTest, FailedAndRetryableAnswersAreNotStored) {
     EXPECT_EQ(again.bScsiStatus(), 0);
 
     // A read the controller refuses reaches it each time.
+    sim.Model().controllers[0].failingReads = {SenseMaintenanceTrait::Opcode};
     SenseControllerCommand<SenseMaintenanceTrait> refused;
     EXPECT_FALSE(refused(bmic));
     EXPECT_FALSE(refused(bmic));

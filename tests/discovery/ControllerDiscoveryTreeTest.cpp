@@ -21,74 +21,17 @@
 #include "storage/schema/MirrorGroup.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/schema/StorageEnclosure.h"
-#include "tests/foundation/TempDirTest.h"
+#include "tests/discovery/DiscoveryTree.h"
 
 namespace {
+
+using DiscoveryTree::ControllerDiscoveryTree;
 
 namespace SM = Interface::StorageMod;
 namespace AC = Interface::StorageMod::ArrayController;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace LD = Interface::StorageMod::LogicalDrive;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
-
-// Until the controller and logical drive readers are built, what they
-// would publish before discovery reads it: the controller's status and
-// logical drive count, each logical drive's RAID level.
-class ReaderStandIn : public Core::DeviceOperation {
-public:
-    explicit ReaderStandIn(const std::string& name) : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT), m_name(name) {}
-    Core::OperationReturn visit(Core::Device& device) override {
-        if (m_name == AC::OPERATION_READ_ARRAY_CONTROLLER_INFO) {
-            publish(device, AC::ATTR_NAME_STATUS, AC::ATTR_VALUE_STATUS_OK);
-            publish(device, AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, "3");
-        }
-        if (m_name == LD::OPERATION_READ_LOGICAL_DRIVE_INFO)
-            publish(device, LD::ATTR_NAME_RAID,
-                    device.getValueFor(LD::ATTR_NAME_DRIVE_NUMBER) == "2" ? LD::ATTR_VALUE_RAID_1 : "ATTR_VALUE_RAID_5");
-        return Core::OperationReturn();
-    }
-
-protected:
-    std::string nameImpl() const override { return m_name; }
-    unsigned int eTypeImpl() const override { return TYPE_READ; }
-
-private:
-    static void publish(Core::Device& device, const char* name, const char* value) {
-        device.Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
-    }
-    std::string m_name;
-};
-
-// Every other operation that is not built yet: inert.
-class Inert : public Core::DeviceOperation {
-public:
-    explicit Inert(const std::string& name) : Core::DeviceOperation(TYPE_MODIFIER_NONE), m_name(name) {}
-    Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
-
-protected:
-    std::string nameImpl() const override { return m_name; }
-    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
-
-private:
-    std::string m_name;
-};
-
-class StandInCreator : public DeviceOperationCreatorBase {
-public:
-    explicit StandInCreator(const std::string& name) : m_name(name) {}
-    Common::shared_ptr<Core::DeviceOperation> createOperationPtr() override {
-        if (m_name == AC::OPERATION_READ_ARRAY_CONTROLLER_INFO || m_name == LD::OPERATION_READ_LOGICAL_DRIVE_INFO)
-            return Common::shared_ptr<Core::DeviceOperation>(new ReaderStandIn(m_name));
-        return Common::shared_ptr<Core::DeviceOperation>(new Inert(m_name));
-    }
-
-private:
-    std::string m_name;
-};
-
-Registration::CreatorPtr standIn(const Registration::Row& row) {
-    return Registration::CreatorPtr(new StandInCreator(row.operation));
-}
 
 std::string linked(const DevicePtr& device, const char* name) {
     Common::shared_ptr<Core::DeviceAssociation> a = device->getAssociation(name);
@@ -139,39 +82,6 @@ std::vector<std::string> outlineOf(const DevicePtr& root) {
     outline(root, 0, lines);
     return lines;
 }
-
-Sim::Scenario loadScenario() {
-    Sim::Scenario s;
-    std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/controller-discovery.json", s, error))
-        << error;
-    return s;
-}
-
-class ControllerDiscoveryTree : public TempDirTest {
-protected:
-    ControllerDiscoveryTree() : sim(loadScenario()) {}
-
-    void SetUp() override {
-        TempDirTest::SetUp();
-        sim.Install();
-        Registration::SetStandInMaker(standIn);
-        VEKCOMMON::RegisterOperationsFor("vekcli", false);
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        VEKCOMMON::EnableCommandCache(root);
-    }
-    void TearDown() override {
-        SetCommandCacheState(false);
-        TempDirTest::TearDown();
-    }
-
-    void rescan() { root->Reenumerate(Core::Device::ReenumeratePredicate()); }
-
-    Sim::Host sim;
-    DevicePtr root;
-};
 
 // All three adapters report no location: the one pass of the slot order
 // reverses them. The unlisted board is not there; the controller without

@@ -349,10 +349,12 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE,
+                                              AC::OPERATION_WRITE_DEVICE_BLINK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
-                                              SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE});
+                                              SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
+                                              AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
