@@ -6,6 +6,7 @@
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
 #include "storage/discovery/DiscoverDriveCage.h"
+#include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
@@ -35,7 +36,7 @@ namespace DV = Device;
 
 const Row kRows[] = {
     {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_CREATOR(DiscoverArrayController)},
-    {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_PENDING(DiscoverHostBusAdapter)},
+    {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_CREATOR(DiscoverHostBusAdapter)},
     {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_CREATOR(WriteAllowedControllerDiscovery)},
     {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK, false, VEK_CREATOR(WriteSetCapabilityMask)},

@@ -341,7 +341,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
             VEKCOMMON::RegisterOperationsFor("vekcli", false);
             const bool ok =
                 listed(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) ==
-                    std::vector<std::string>({MR::OPERATION_DISCOVER_ARRAY_CONTROLLERS, MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY,
+                    std::vector<std::string>({MR::OPERATION_DISCOVER_ARRAY_CONTROLLERS, MR::OPERATION_DISCOVER_HOST_BUS_ADAPTERS,
+                                              MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY,
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
