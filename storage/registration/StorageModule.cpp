@@ -134,7 +134,7 @@ const Row kRows[] = {
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
     {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_PENDING(AssociationStorageEnclosurePort)},
 
-    {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
     {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
 
