@@ -6,12 +6,14 @@
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
 #include "storage/discovery/DiscoverDriveCage.h"
+#include "storage/discovery/DiscoverDiskExtent.h"
 #include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
+#include "storage/discovery/DiscoverStorageVolume.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
@@ -61,7 +63,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
     {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
-    {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+    {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
     {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
@@ -136,10 +138,10 @@ const Row kRows[] = {
 
     {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
-    {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
 
     {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_PENDING(AssociationStorageVolumeDevice)},
-    {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_PENDING(DiscoverDiskExtent)},
+    {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_CREATOR(DiscoverDiskExtent)},
 
     {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_PENDING(AssociationRemoteVolumeExternalController)},
 

@@ -349,6 +349,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                     std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
+                                              AC::OPERATION_DISCOVER_STORAGE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
