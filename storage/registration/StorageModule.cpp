@@ -16,6 +16,7 @@
 #include "storage/discovery/DiscoverStorageVolume.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
+#include "storage/discovery/VolumeAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
@@ -140,10 +141,10 @@ const Row kRows[] = {
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
     {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
 
-    {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_PENDING(AssociationStorageVolumeDevice)},
+    {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_CREATOR(AssociationStorageVolumeDevice)},
     {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_CREATOR(DiscoverDiskExtent)},
 
-    {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_PENDING(AssociationRemoteVolumeExternalController)},
+    {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_CREATOR(AssociationRemoteVolumeExternalController)},
 
     {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_PENDING(DiscoverSlot)},
 };
