@@ -12,6 +12,7 @@
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
+#include "storage/discovery/DiscoverServer.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverStorageVolume.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
@@ -44,7 +45,7 @@ const Row kRows[] = {
     {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK, false, VEK_CREATOR(WriteSetCapabilityMask)},
     {ROOT, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
-    {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_PENDING(DiscoverServer)},
+    {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_CREATOR(DiscoverServer)},
 
     {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_PENDING(ReadArrayInfo)},
     {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_CREATOR(DiscoverLogicalDrive)},
@@ -146,7 +147,7 @@ const Row kRows[] = {
 
     {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_CREATOR(AssociationRemoteVolumeExternalController)},
 
-    {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_PENDING(DiscoverSlot)},
+    {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_CREATOR(DiscoverSlot)},
 };
 
 struct StatusDescription {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/commands/ServerSMBIOSInfoPublisher.h"
+#include "storage/discovery/ServerSMBIOSInfoPublisher.h"
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/Server.h"
