@@ -5,6 +5,7 @@
 
 #include "core/Filter.h"
 #include "sim/Host.h"
+#include "tests/storage/SmbiosTables.h"
 #include "storage/discovery/DiscoverServer.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ModRoot.h"
@@ -15,23 +16,7 @@ namespace {
 namespace SL = Interface::StorageMod::Slot;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-// One structure: type, formatted area after the header, and its strings.
-std::string Structure(unsigned char type, std::vector<unsigned char> fields, const std::vector<std::string>& strings) {
-    std::string s;
-    s += static_cast<char>(type);
-    s += static_cast<char>(fields.size() + 4);
-    s += '\x01';
-    s += '\x00';
-    s.append(fields.begin(), fields.end());
-    for (const std::string& t : strings) {
-        s += t;
-        s += '\0';
-    }
-    if (strings.empty())
-        s += '\0';
-    s += '\0';
-    return s;
-}
+using SmbiosTables::Structure;
 
 // A System Slots structure of the full form (length 11h).
 std::string Slot(unsigned char designation, unsigned char type, unsigned char usage, unsigned short id, unsigned short segment,
