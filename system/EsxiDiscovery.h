@@ -95,14 +95,42 @@ void PerformNativeDriverDiscoveryFor(Common::list<std::string>& controllers, vmk
 int ProcessCandidateDravin(std::string (&fields)[28], Common::list<std::string>& controllers);
 
 // Storage volumes: only NVMe devices report one, their own.
+// A value of the volume record counts only when its bit of the validity
+// mask is set.
 struct StorageVolumeInformation {
-    std::string name;
-    std::uint64_t sizeInBytes = 0;
+    enum : std::uint16_t {
+        USEABLE_BLOCKS = 1u << 0,
+        BLOCK_SIZE = 1u << 1,
+        NATIVE_BLOCK_SIZE = 1u << 2,
+        CYLINDERS = 1u << 3,
+        HEADS = 1u << 4,
+        SECTORS = 1u << 5,
+        BUS_ID = 1u << 6,
+        TARGET_ID = 1u << 7,
+        LUN_ID = 1u << 8,
+    };
+    std::uint16_t validityMask = 0;
+    std::uint64_t useableBlocks = 0;
+    std::uint64_t blockSize = 0;
+    std::uint64_t nativeBlockSize = 0;
+    std::uint64_t cylinders = 0;
+    std::uint64_t heads = 0;
+    std::uint64_t sectors = 0;
+    std::uint8_t busId = 0;
+    std::uint8_t targetId = 0;
+    std::uint8_t lunId = 0;
 };
+// One extent (partition) of a storage volume.
 struct StorageExtentInfo {
+    std::string label;
+    std::string guid;
+    std::string typeGuid;
+    std::uint32_t number = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
     std::string name;
-    std::uint64_t startBlock = 0;
-    std::uint64_t blockCount = 0;
+    std::string mountPoint;
+    bool windowsDynamicDisk = false;
 };
 
 int DiscoverStorageVolumes(const std::string& handle, Common::list<std::string>& volumes);

@@ -36,7 +36,8 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
         return true;
     }
     std::uint16_t index = 0;
-    if (LogicalDriveIndex(lun, index)) {
+    // Behind a CSMI adapter a target is a SAS address, whatever its bytes.
+    if (c.transport != "csmi" && LogicalDriveIndex(lun, index)) {
         // A logical drive carries its controller's names; its serial number
         // is the controller's with the drive's number.
         const LogicalDrive* ld = FindLogicalDrive(c, index);

@@ -4,7 +4,8 @@
 // The storage enclosures behind an array controller, one per box the
 // controller reports (boxes whose identifiers coincide merged into one),
 // with their statuses, port, paths and identity and the drive-cage
-// location of each box. Enclosures no box produced are removed.
+// location of each box. Enclosures no box produced are removed. Behind a
+// CSMI host bus adapter they come from its SAS topology instead.
 
 #include <string>
 
@@ -12,15 +13,22 @@
 #include "core/DeviceOperation.h"
 #include "foundation/Containers.h"
 #include "storage/schema/ArrayController.h"
+#include "storage/schema/HostBusAdapter.h"
 
 namespace Operations {
 
-class DiscoverStorageEnclosure : public Schema::VisitorArrayController, public Core::DeviceOperation {
+class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
+                                 public Schema::VisitorHostBusAdapter,
+                                 public Core::DeviceOperation {
 public:
     DiscoverStorageEnclosure();
     ~DiscoverStorageEnclosure() override;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    // The enclosures of a CSMI adapter's SAS topology: one per expander
+    // whose enclosure processor answers, carrying that processor and the
+    // handles of the drives at the expander. Always succeeds.
+    Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
     using Core::DeviceOperation::visit;
 
     // One box: true when it counts as one of the controller's enclosures.

@@ -6,13 +6,18 @@
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
 #include "storage/discovery/DiscoverDriveCage.h"
+#include "storage/discovery/DiscoverDiskExtent.h"
+#include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
+#include "storage/discovery/DiscoverServer.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
+#include "storage/discovery/DiscoverStorageVolume.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
+#include "storage/discovery/VolumeAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteDeviceBlink.h"
@@ -36,12 +41,12 @@ namespace DV = Device;
 
 const Row kRows[] = {
     {ROOT, ModRoot::OPERATION_DISCOVER_ARRAY_CONTROLLERS, true, VEK_CREATOR(DiscoverArrayController)},
-    {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_PENDING(DiscoverHostBusAdapter)},
+    {ROOT, ModRoot::OPERATION_DISCOVER_HOST_BUS_ADAPTERS, true, VEK_CREATOR(DiscoverHostBusAdapter)},
     {ROOT, ModRoot::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, false, VEK_CREATOR(WriteAllowedControllerDiscovery)},
     {ROOT, ModRoot::OPERATION_WRITE_BUS_RESCAN_TYPE, false, VEK_CREATOR(WriteBusRescanType)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK, false, VEK_CREATOR(WriteSetCapabilityMask)},
     {ROOT, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
-    {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_PENDING(DiscoverServer)},
+    {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_CREATOR(DiscoverServer)},
 
     {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_PENDING(ReadArrayInfo)},
     {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_CREATOR(DiscoverLogicalDrive)},
@@ -61,7 +66,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
     {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
-    {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+    {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
     {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
@@ -134,16 +139,16 @@ const Row kRows[] = {
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
     {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_PENDING(AssociationStorageEnclosurePort)},
 
-    {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
-    {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
+    {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
 
-    {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_PENDING(AssociationStorageVolumeDevice)},
-    {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_PENDING(DiscoverDiskExtent)},
+    {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_CREATOR(AssociationStorageVolumeDevice)},
+    {SV, StorageVolume::OPERATION_DISCOVER_DISK_EXTENTS, true, VEK_CREATOR(DiscoverDiskExtent)},
 
-    {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_PENDING(AssociationRemoteVolumeExternalController)},
+    {RV, RemoteVolume::OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true, VEK_CREATOR(AssociationRemoteVolumeExternalController)},
 
-    {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_PENDING(DiscoverSlot)},
+    {SRV, Slot::OPERATION_DISCOVER_SLOTS, false, VEK_CREATOR(DiscoverSlot)},
 };
 
 struct StatusDescription {

@@ -117,6 +117,12 @@ const std::vector<std::string> kExpected = {
     "      LOGICAL_DRIVE 2",
     "        MIRROR_GROUP 0 ASSOCIATION_DATA_DRIVE=6",
     "        MIRROR_GROUP 1 ASSOCIATION_DATA_DRIVE=7",
+    // Host bus adapters follow the controllers: the CSMI adapter (bus 7)
+    // whose expander holds an enclosure processor, and the NVMe device,
+    // whose address names no bus.
+    "  HBA bus 7 status=ATTR_VALUE_STATUS_OK",
+    "    STORAGE_ENCLOSURE",
+    "  HBA bus 0 status=ATTR_VALUE_STATUS_OK",
 };
 
 std::vector<const Core::Device*> devicesOf(const DevicePtr& device) {

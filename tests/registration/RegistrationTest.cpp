@@ -341,13 +341,15 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
             VEKCOMMON::RegisterOperationsFor("vekcli", false);
             const bool ok =
                 listed(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) ==
-                    std::vector<std::string>({MR::OPERATION_DISCOVER_ARRAY_CONTROLLERS, MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY,
+                    std::vector<std::string>({MR::OPERATION_DISCOVER_ARRAY_CONTROLLERS, MR::OPERATION_DISCOVER_HOST_BUS_ADAPTERS,
+                                              MR::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY,
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
+                                              AC::OPERATION_DISCOVER_STORAGE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&

@@ -60,9 +60,10 @@ TEST(StorageVolumes, AnNvmeDeviceIsItsOwnVolume) {
     EXPECT_TRUE(none.empty());
 
     D::StorageVolumeInformation info;
-    info.name = "kept";
+    info.useableBlocks = 7;
     EXPECT_TRUE(D::GetStorageVolumeInformation(volumes.front(), info));
-    EXPECT_EQ(info.name, "kept");
+    EXPECT_EQ(info.useableBlocks, 7u);
+    EXPECT_EQ(info.validityMask, 0u);
     Common::list<D::StorageExtentInfo> extents;
     EXPECT_EQ(D::DiscoverStorageExtents(volumes.front(), extents), 0);
     EXPECT_TRUE(extents.empty());

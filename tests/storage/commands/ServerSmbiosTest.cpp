@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/commands/ServerSMBIOSInfoPublisher.h"
+#include "storage/discovery/ServerSMBIOSInfoPublisher.h"
 #include "sim/Host.h"
+#include "tests/storage/SmbiosTables.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/Server.h"
 
@@ -12,22 +13,7 @@ namespace {
 
 using namespace Interface::StorageMod::Server;
 
-// One structure: type, formatted area (header included) and its strings.
-std::string Structure(unsigned char type, std::vector<unsigned char> fields, const std::vector<std::string>& strings) {
-    std::string s;
-    s += static_cast<char>(type);
-    s += static_cast<char>(fields.size() + 4);
-    s += '\x01';
-    s += '\x00';
-    s.append(fields.begin(), fields.end());
-    for (const std::string& t : strings) {
-        s += t;
-        s += '\0';
-    }
-    if (strings.empty()) s += '\0';
-    s += '\0';
-    return s;
-}
+using SmbiosTables::Structure;
 
 std::string Table() {
     // BIOS: vendor 1, version 2, release date 3 (fields at 4, 5 and 8).

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_COMMANDS_SERVERSMBIOSINFOPUBLISHER_H
-#define VEK_STORAGE_COMMANDS_SERVERSMBIOSINFOPUBLISHER_H
+#ifndef VEK_STORAGE_DISCOVERY_SERVERSMBIOSINFOPUBLISHER_H
+#define VEK_STORAGE_DISCOVERY_SERVERSMBIOSINFOPUBLISHER_H
 
 // A private copy of the host firmware's SMBIOS structure table: walks over
 // the structures of one type, their strings, and the server's identity

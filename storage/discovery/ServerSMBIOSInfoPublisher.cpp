@@ -1,4 +1,4 @@
-#include "storage/commands/ServerSMBIOSInfoPublisher.h"
+#include "storage/discovery/ServerSMBIOSInfoPublisher.h"
 
 #include <cstdlib>
 #include <cstring>
