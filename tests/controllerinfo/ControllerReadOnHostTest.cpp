@@ -1,0 +1,191 @@
+// Publishers that send their own commands, on a controller of the simulated
+// host: SSD caching with the cache RAM sense, power modes, the abnormal
+// logical drive check and the reboot reasons with the out-of-band interface.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "storage/schema/ModRoot.h"
+#include "tests/command/CissSimHost.h"
+#include "tests/controllerinfo/ControllerInfoFixtures.h"
+
+namespace {
+
+using namespace Fixtures;
+namespace AC = Interface::StorageMod::ArrayController;
+
+// One controller on the host, with the scenario's further fields.
+class OnHost : public CissSim::Test {
+public:
+    explicit OnHost(const std::string& fields)
+        : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "transport": "ciss")" +
+                                            fields + "}]}")) {}
+    void TestBody() override {}
+
+    void SetUp() override {
+        CissSim::Test::SetUp();
+        root = Schema::ModRoot::Create();
+        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
+            CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
+        root->receive(Schema::DevicePtr(controller));
+        sim.Controllers().ClearHistory();
+    }
+
+    // The BMIC opcodes sent, with the block number's low byte for EEh.
+    std::vector<unsigned int> opcodes() {
+        std::vector<unsigned int> out;
+        for (std::size_t i = 0; i < Sent(); ++i) {
+            const std::vector<std::uint8_t>& cdb = At(i).cdb;
+            const unsigned int opcode = cdb.size() >= 7 ? cdb[6] : 0;
+            out.push_back(opcode == 0xEE ? (opcode << 8) | cdb[5] : opcode);
+        }
+        return out;
+    }
+    std::string value(const char* name) { return controller->getValueFor(name); }
+
+    Schema::DevicePtr root;
+    Common::shared_ptr<Schema::ArrayController> controller;
+};
+
+// Runs one case on a fresh host.
+template <typename Body>
+void onHost(const std::string& fields, Body body) {
+    OnHost t(fields);
+    t.SetUp();
+    body(t);
+    t.TearDown();
+}
+
+TEST(SSDCachingOnHost, ValidDataLengthGivesTheAlgorithmEntries) {
+    const std::pair<unsigned int, unsigned int> cases[] = {{37, 4}, {30, 3}, {16, 1}, {15, 0}, {9, 0}, {60, 4}};
+    for (const auto& k : cases) {
+        onHost(R"(, "cache": {"ramValidLength": )" + std::to_string(k.first) + R"(, "ramUsed": 4096, "ramAvailable": 65536})",
+               [&](OnHost& t) {
+                   RACI::Identify id = Identify();
+                   Id(id).setAt(ID::pbFeaturesSupported, 6, 0x1F);
+                   Id(id).setAt(ID::pbFeaturesSupported, 7, 2);
+                   RACI::publishLUCacheSupport(*t.controller, id, Pages({}), false);
+                   EXPECT_EQ(t.value(AC::ATTR_NAME_SSD_CACHING_MEMORY_USED), "4096");
+                   EXPECT_EQ(t.value(AC::ATTR_NAME_SSD_CACHING_MEMORY_AVAILABLE), "65536");
+                   for (unsigned int n = 0; n < 4; ++n) {
+                       const std::string stem = "ATTR_NAME_SSD_CACHING_ALGO" + std::to_string(n) + "_";
+                       for (const char* tail : {"TYPE", "FIXED_HEADER_SIZE", "MAXDATAVOL_BITS"})
+                           EXPECT_EQ(t.controller->hasAttribute(stem + tail), n < k.second)
+                               << k.first << " " << stem << tail;
+                   }
+               });
+    }
+}
+
+// Page 9 sub-page 1 with the bitmap 07h, survival flag 03h and sub-command
+// bitmap 08h, its length saying how many of them count.
+TEST(PowerModeOnHost, PageLengthDecidesWhatIsRead) {
+    const std::string power =
+        R"(, "power": {"boardPower": 4294967295, "operational": 4, "configured": 3, "warnings": 112, "thresholds": 2, "defaultMode": 2})";
+    struct Case {
+        unsigned short length;
+        const char* supported;
+        const char* survival;
+        std::vector<unsigned int> sent;
+        const char* defaultMode;   // "" none
+    };
+    const Case cases[] = {
+        {0, "ATTR_VALUE_POWER_MODE_SUPPORTED_FALSE", "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_FALSE", {}, ""},
+        {1, "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE", "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_FALSE", {0xED, 0xEE01},
+         "ATTR_VALUE_POWER_MODE_PERFORMANT"},
+        {2, "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE", "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_TRUE", {0xED, 0xEE01},
+         "ATTR_VALUE_POWER_MODE_PERFORMANT"},
+        {3, "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE", "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_TRUE", {0xED, 0xEE01, 0xEE03},
+         "ATTR_VALUE_POWER_MODE_LOW_AUTOMATED"},
+    };
+    for (const Case& k : cases) {
+        onHost(power, [&](OnHost& t) {
+            RACI::publishPowerMode(*t.controller, Identify(), Pages({{9, 1, k.length, {0x07, 0x03, 0x08}}}), true);
+            EXPECT_EQ(t.opcodes(), k.sent) << k.length;
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_SUPPORTED), k.supported) << k.length;
+            EXPECT_EQ(t.value(AC::ATTR_NAME_SURVIVAL_MODE_SUPPORTED), k.survival) << k.length;
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_DEFAULT), k.defaultMode) << k.length;
+            if (k.length == 0)
+                return;
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_CONSUMPTION), "0") << k.length;
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_OPERATIONAL), "ATTR_VALUE_POWER_MODE_PERFORMANT");
+            EXPECT_FALSE(t.controller->hasAttribute(AC::ATTR_NAME_POWER_MODE_CONFIGURED));
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_WARNING_REBOOT),
+                      "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_COLD_REQUIRED_POWER_SAVINGS");
+            if (k.length >= 2) {
+                // Configurable, not always enabled: the threshold bit enables it.
+                EXPECT_TRUE(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SURVIVAL_MODE_CONFIGURABLE));
+                EXPECT_TRUE(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED));
+            }
+        });
+    }
+}
+
+TEST(PowerModeOnHost, SurvivalFollowsTheThresholdBit) {
+    for (unsigned int thresholds : {0u, 2u}) {
+        onHost(R"(, "power": {"thresholds": )" + std::to_string(thresholds) + "}", [&](OnHost& t) {
+            RACI::publishPowerMode(*t.controller, Identify(), Pages({{9, 1, 2, {0x02, 0x03}}}), true);
+            EXPECT_EQ(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED), thresholds == 2);
+            EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_DEFAULT), "ATTR_VALUE_POWER_MODE_PERFORMANT");
+        });
+    }
+}
+
+// Abnormal logical drives: the check sends one status command per unit
+// index up to the controller's maximum, and stops at the first abnormal one.
+TEST(AbnormalLogicalDrives, StatusesAndCommandCount) {
+    struct Case {
+        unsigned int first, second;   // unitStatus of logical drives 1 and 2
+        bool abnormal;
+        std::size_t sent;
+    };
+    const Case cases[] = {{6, 0, true, 1}, {0, 7, true, 2}, {5, 1, false, 32}};
+    for (const Case& k : cases) {
+        const std::string fields =
+            R"(, "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
+                            {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],
+                "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [
+                    {"number": 1, "raid": "1", "blocks": 100000, "unitStatus": )" +
+            std::to_string(k.first) + R"(}, {"number": 2, "raid": "1", "blocks": 100000, "unitStatus": )" +
+            std::to_string(k.second) + "}]}]";
+        onHost(fields, [&](OnHost& t) {
+            RACI::checkForAbnormalLogicalDriveStatus(*t.controller, Identify(), 2);
+            EXPECT_EQ(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HAS_LOGICAL_DRIVE_WITH_ABNORMAL_STATE), k.abnormal)
+                << k.first << "/" << k.second;
+            EXPECT_EQ(t.Sent(), k.sent) << k.first << "/" << k.second;
+            EXPECT_TRUE(std::all_of(t.opcodes().begin(), t.opcodes().end(), [](unsigned int o) { return o == 0x12; }));
+        });
+    }
+    // No configured logical drive: no command, the identify flags decide.
+    onHost("", [](OnHost& t) {
+        RACI::Identify id = Identify();
+        Id(id).set(ID::wYetMoreSwappedCableFlags, 1u << 11);
+        RACI::checkForAbnormalLogicalDriveStatus(*t.controller, id, 0);
+        EXPECT_EQ(t.Sent(), 0u);
+        EXPECT_TRUE(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HAS_LOGICAL_DRIVE_WITH_ABNORMAL_STATE));
+    });
+}
+
+TEST(RebootStatusOnHost, OutOfBandChangeComparesAllButTheReservedBytes) {
+    const std::pair<const char*, bool> cases[] = {{"0100100001001200", true}, {"0100100701001009", false}};
+    for (const auto& k : cases) {
+        onHost(std::string(R"(, "outOfBand": {"messageInterface": ")") + k.first + R"("})", [&](OnHost& t) {
+            t.controller->Receive(Core::Attribute(AC::ATTR_NAME_OOB_MESSAGING_INTERFACE_SUPPORTED,
+                                                  Core::AttributeValue(std::string("ATTR_VALUE_OOB_MESSAGING_INTERFACE_SUPPORTED_TRUE"))));
+            RACI::publishRebootStatus(*t.controller, Identify());
+            std::vector<std::string> list;
+            const Common::list<Core::AttributeValue> values =
+                t.controller->getPublicValueFor(AC::ATTR_NAME_CONTROLLER_REBOOT_STATUS);
+            for (const Core::AttributeValue& v : values)
+                list.push_back(v.text());
+            EXPECT_EQ(list, (std::vector<std::string>{k.second ? AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_OOB_MESSAGING_CHANGE
+                                                               : AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED}))
+                << k.first;
+        });
+    }
+}
+
+} // namespace
