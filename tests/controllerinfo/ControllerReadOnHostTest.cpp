@@ -45,6 +45,16 @@ public:
         return out;
     }
     std::string value(const char* name) { return controller->getValueFor(name); }
+    // The block numbers of the out-of-band senses (80h) sent, in order.
+    std::vector<std::uint32_t> outOfBandSenses() {
+        std::vector<std::uint32_t> out;
+        for (std::size_t i = 0; i < Sent(); ++i) {
+            const std::vector<std::uint8_t>& cdb = At(i).cdb;
+            if (cdb.size() >= 7 && cdb[6] == 0x80)
+                out.push_back((std::uint32_t(cdb[2]) << 24) | (cdb[3] << 16) | (cdb[4] << 8) | cdb[5]);
+        }
+        return out;
+    }
 
     Schema::DevicePtr root;
     Common::shared_ptr<Schema::ArrayController> controller;
@@ -186,6 +196,100 @@ TEST(RebootStatusOnHost, OutOfBandChangeComparesAllButTheReservedBytes) {
                 << k.first;
         });
     }
+}
+
+// Out-of-band support from page 0Eh/3 and the settings read after it.
+TEST(OutOfBandOnHost, SupportDecidesTheSensesAndTheSettings) {
+    const std::string scenario =
+        R"(, "outOfBand": {"messageInterface": "010B400002164000", "i2cAddress": 80, "i2cConfiguration": 7,
+                         "eid": 9, "bus": 3, "device": 1, "function": 2})";
+    struct Case {
+        const char* name;
+        bool pages;
+        std::vector<unsigned char> page;   // opcode, subcommands, interfaces
+        std::vector<std::string> trueFlags;
+        std::vector<std::uint32_t> senses;
+    };
+    const Case cases[] = {
+        {"no pages", false, {}, {}, {}},
+        {"short page", true, {0x80, 0x1F}, {}, {}},
+        {"1Eh/02h", true, {0x80, 0x1E, 0x02},
+         {AC::ATTR_NAME_CONTROLLER_I2C_GET_SUPPORTED, AC::ATTR_NAME_CONTROLLER_MCTP_GET_SUPPORTED,
+          AC::ATTR_NAME_CONTROLLER_MCTP_SET_SUPPORTED, AC::ATTR_NAME_CONTROLLER_MCTP_ENABLED,
+          AC::ATTR_NAME_OOB_MESSAGING_INTERFACE_SUPPORTED},
+         {0x00060000, 0x00020000}},
+        {"I2C only", true, {0x80, 0x03, 0x01},
+         {AC::ATTR_NAME_CONTROLLER_I2C_SET_SUPPORTED, AC::ATTR_NAME_CONTROLLER_I2C_GET_SUPPORTED,
+          AC::ATTR_NAME_CONTROLLER_I2C_ENABLED},
+         {0x00010000}},
+    };
+    const char* const flags[] = {AC::ATTR_NAME_CONTROLLER_I2C_SET_SUPPORTED, AC::ATTR_NAME_CONTROLLER_I2C_GET_SUPPORTED,
+                                 AC::ATTR_NAME_CONTROLLER_MCTP_GET_SUPPORTED, AC::ATTR_NAME_CONTROLLER_MCTP_SET_SUPPORTED,
+                                 AC::ATTR_NAME_CONTROLLER_I2C_ENABLED,       AC::ATTR_NAME_CONTROLLER_MCTP_ENABLED,
+                                 AC::ATTR_NAME_OOB_MESSAGING_INTERFACE_SUPPORTED};
+    for (const Case& k : cases) {
+        onHost(scenario, [&](OnHost& t) {
+            // Two bytes after the header suffice, the interfaces byte is read with them.
+            const unsigned short length = static_cast<unsigned short>(k.page.empty() ? 0 : k.page.size() - 1);
+            RACI::publishOOBSupport(*t.controller, Identify(), k.pages ? Pages({{0x0E, 3, length, k.page}}) : Pages({}),
+                                    k.pages);
+            for (const char* f : flags) {
+                const bool on = std::find(k.trueFlags.begin(), k.trueFlags.end(), f) != k.trueFlags.end();
+                EXPECT_EQ(t.controller->hasAttributeAndIsTrue(f), on) << k.name << " " << f;
+                EXPECT_EQ(t.controller->hasAttributeAndIsFalse(f), !on) << k.name << " " << f;
+            }
+            t.sim.Controllers().ClearHistory();
+            RACI::publishOOBInfo(*t.controller);
+            EXPECT_EQ(t.outOfBandSenses(), k.senses) << k.name;
+        });
+    }
+    // The answers of the 1Eh/02h and I2C-only controllers.
+    onHost(scenario, [](OnHost& t) {
+        RACI::publishOOBSupport(*t.controller, Identify(), Pages({{0x0E, 3, 2, {0x80, 0x1E, 0x02}}}), true);
+        RACI::publishOOBInfo(*t.controller);
+        const std::pair<const char*, const char*> texts[] = {
+            {AC::ATTR_NAME_OOB_ACTIVE_MESSAGING_INTERFACE, "ATTR_VALUE_OOB_ACTIVE_MESSAGING_INTERFACE_PBSI"},
+            {"ATTR_NAME_OOB_I2C_ACTIVE_PBSI_CLOCK_SPEED", "ATTR_VALUE_OOB_I2C_ACTIVE_PBSI_CLOCK_SPEED_400KHZ"},
+            {"ATTR_NAME_OOB_I2C_ACTIVE_PBSI_CLOCK_STRETCHING", "ATTR_VALUE_OOB_I2C_ACTIVE_PBSI_CLOCK_STRETCHING_TRUE"},
+            {"ATTR_NAME_OOB_I2C_ACTIVE_SLAVE_ADDRESS", "64"},
+            {AC::ATTR_NAME_OOB_PENDING_MESSAGING_INTERFACE, "ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_MCTP"},
+            {"ATTR_NAME_OOB_I2C_PENDING_MCTP_SMBUS_DEVICE_TYPE", "ATTR_VALUE_OOB_I2C_PENDING_MCTP_SMBUS_DEVICE_TYPE_ARP"},
+            {"ATTR_NAME_OOB_I2C_PENDING_MCTP_VDM_DISCOVERY_NOTIFY", "ATTR_VALUE_OOB_I2C_PENDING_MCTP_VDM_DISCOVERY_NOTIFY_TRUE"},
+            {"ATTR_NAME_OOB_I2C_PENDING_MCTP_USE_STATIC_EIDS", "ATTR_VALUE_OOB_I2C_PENDING_MCTP_USE_STATIC_EIDS_FALSE"},
+            {"ATTR_NAME_OOB_I2C_PENDING_MCTP_SMBUS_CHANNEL_ENABLED",
+             "ATTR_VALUE_OOB_I2C_PENDING_MCTP_SMBUS_CHANNEL_ENABLED_FALSE"},
+            {"ATTR_NAME_OOB_I2C_PENDING_SLAVE_ADDRESS", "64"},
+            {AC::ATTR_NAME_CONTROLLER_MCTP_EID, "9"},
+            {AC::ATTR_NAME_CONTROLLER_MCTP_BUS, "3"},
+            {AC::ATTR_NAME_CONTROLLER_MCTP_DEVICE, "1"},
+            {AC::ATTR_NAME_CONTROLLER_MCTP_FUNCTION, "2"}};
+        for (const auto& e : texts)
+            EXPECT_EQ(t.value(e.first), e.second) << e.first;
+        EXPECT_FALSE(t.controller->hasAttribute("ATTR_NAME_OOB_I2C_ACTIVE_MCTP_SMBUS_DEVICE_TYPE"));
+    });
+    onHost(scenario, [](OnHost& t) {
+        RACI::publishOOBSupport(*t.controller, Identify(), Pages({{0x0E, 3, 2, {0x80, 0x03, 0x01}}}), true);
+        RACI::publishOOBInfo(*t.controller);
+        EXPECT_EQ(t.value(AC::ATTR_NAME_CONTROLLER_I2C_ADDRESS), "80");
+        EXPECT_FALSE(t.controller->hasAttribute(AC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED));   // code 7
+        EXPECT_EQ(t.value(AC::ATTR_NAME_CONTROLLER_I2C_CLOCK_STRETCHING), "ATTR_VALUE_CONTROLLER_I2C_CLOCK_STRETCHING_DISABLED");
+    });
+}
+
+TEST(OutOfBandOnHost, AnUnknownActiveInterfaceClearsItsDetails) {
+    onHost(R"(, "outOfBand": {"messageInterface": "030B4000FF000000"})", [](OnHost& t) {
+        t.controller->Receive(Core::Attribute("ATTR_NAME_OOB_I2C_ACTIVE_PBSI_CLOCK_SPEED",
+                                              Core::AttributeValue(std::string("ATTR_VALUE_OOB_I2C_ACTIVE_PBSI_CLOCK_SPEED_10KHZ"))));
+        t.controller->Receive(Core::Attribute(AC::ATTR_NAME_OOB_ACTIVE_MESSAGING_INTERFACE,
+                                              Core::AttributeValue(std::string("ATTR_VALUE_OOB_ACTIVE_MESSAGING_INTERFACE_MCTP"))));
+        RACI::publishOOBSupport(*t.controller, Identify(), Pages({{0x0E, 3, 2, {0x80, 0x10, 0x00}}}), true);
+        RACI::publishOOBInfo(*t.controller);
+        EXPECT_FALSE(t.controller->hasAttribute("ATTR_NAME_OOB_I2C_ACTIVE_PBSI_CLOCK_SPEED"));
+        EXPECT_FALSE(t.controller->hasAttribute("ATTR_NAME_OOB_I2C_ACTIVE_SLAVE_ADDRESS"));
+        // Code 3 has no value: the earlier interface stays.
+        EXPECT_EQ(t.value(AC::ATTR_NAME_OOB_ACTIVE_MESSAGING_INTERFACE), "ATTR_VALUE_OOB_ACTIVE_MESSAGING_INTERFACE_MCTP");
+        EXPECT_EQ(t.value(AC::ATTR_NAME_OOB_PENDING_MESSAGING_INTERFACE), "ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_DISABLE");
+    });
 }
 
 } // namespace
