@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/ReaderCommands.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"
 #include "tests/controllerinfo/ControllerInfoFixtures.h"
@@ -290,6 +291,43 @@ TEST(OutOfBandOnHost, AnUnknownActiveInterfaceClearsItsDetails) {
         EXPECT_EQ(t.value(AC::ATTR_NAME_OOB_ACTIVE_MESSAGING_INTERFACE), "ATTR_VALUE_OOB_ACTIVE_MESSAGING_INTERFACE_MCTP");
         EXPECT_EQ(t.value(AC::ATTR_NAME_OOB_PENDING_MESSAGING_INTERFACE), "ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_DISABLE");
     });
+}
+
+// The parameter block of the scenario answers 64h until a 63h set replaces
+// it; the publisher reads what it answers.
+TEST(ControllerParametersOnHost, ScenarioBlockUntilASet) {
+    typedef Payload::Layout::_CONTROLLER_PARAMETERS CP;
+    onHost(R"(, "controllerParameters": {"postPromptTimeout": 15, "sanitizePolicy": 33, "queueDepth": 65535,
+               "driveWriteCachePolicy": "0B00003C", "primaryBootLun": "0001ABFF"})",
+           [](OnHost& t) {
+               SenseControllerCommand<SenseControllerParametersTrait> sense;
+               ASSERT_TRUE(sense(*t.controller));
+               Payload::Typed<CP> p = Payload::typed(sense.payload());
+               EXPECT_EQ(p.value(CP::bPOSTPromptTimeout), 15u);
+               EXPECT_EQ(p.value(CP::bSanitizePolicy), 0x21u);
+               EXPECT_EQ(p.valueAt(CP::bDriveWriteCachePolicy, 3), 0x3Cu);
+               EXPECT_EQ(p.value(CP::dwTotalStructureLength), 512u);
+
+               const char* const supports[] = {AC::ATTR_NAME_SANITIZE_LOCK_FREEZE_SUPPORTED,
+                                               AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_SUPPORT,
+                                               AC::ATTR_NAME_CONTROLLER_PORT_SUPPORTS_RAID};
+               for (const char* name : supports)
+                   t.controller->Receive(Core::Attribute(
+                       name, Core::AttributeValue(std::string("ATTR_VALUE_") + (name + std::string("ATTR_NAME_").size()) + "_TRUE")));
+               RACI::publishParameterInfo(*t.controller, Identify(), sense.payload(), RACI::Subsystem::Raw(2048), "",
+                                          Pages({}), false);
+               EXPECT_EQ(t.value(AC::ATTR_NAME_POST_PROMPT_TIMEOUT), "15");
+               EXPECT_EQ(t.value(AC::ATTR_NAME_SANITIZE_LOCK), "ATTR_VALUE_SANITIZE_LOCK_FREEZE");
+               EXPECT_EQ(t.value("ATTR_NAME_DWC_POLICY_SAS_HDD_CONFIGURED"), "ATTR_VALUE_DWC_POLICY_DWC_UNCHANGED");
+
+               SetControllerCommand<SetControllerParametersTrait> set;
+               Payload::typed(set.payload()).set(CP::bPOSTPromptTimeout, 3);
+               ASSERT_TRUE(set(*t.controller));
+               SenseControllerCommand<SenseControllerParametersTrait> again;
+               ASSERT_TRUE(again(*t.controller));
+               EXPECT_EQ(Payload::typed(again.payload()).value(CP::bPOSTPromptTimeout), 3u);
+               EXPECT_EQ(Payload::typed(again.payload()).value(CP::bSanitizePolicy), 0u);
+           });
 }
 
 } // namespace
