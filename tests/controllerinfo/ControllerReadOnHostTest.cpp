@@ -145,6 +145,35 @@ TEST(PowerModeOnHost, SurvivalFollowsTheThresholdBit) {
     }
 }
 
+// The default mode falls back by the support bits when its code has no
+// text; the reboot warning by bits 0, 4, 5 and 6.
+TEST(PowerModeOnHost, DefaultFallbackAndRebootWarning) {
+    struct Case {
+        unsigned char bitmap;
+        unsigned int defaultMode, warnings;
+        const char* defaultText;
+        const char* warning;
+        bool temperature;
+    };
+    const Case cases[] = {
+        {0x07, 3, 0x30, "ATTR_VALUE_POWER_MODE_LOW_AUTOMATED", "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_NOT_REQUIRED", false},
+        {0x03, 3, 0x01, "ATTR_VALUE_POWER_MODE_PERFORMANT", "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_NO_REASON", false},
+        {0x02, 9, 0x23, "ATTR_VALUE_POWER_MODE_LOW", "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_PERFORMANCE", true},
+        {0x02, 1, 0x70, "ATTR_VALUE_POWER_MODE_LOW", "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_COLD_REQUIRED_POWER_SAVINGS", false},
+        {0x04, 4, 0x40, "ATTR_VALUE_POWER_MODE_PERFORMANT", "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_COLD_REQUIRED_NO_REASON", false},
+    };
+    for (const Case& k : cases) {
+        onHost(R"(, "power": {"defaultMode": )" + std::to_string(k.defaultMode) + R"(, "warnings": )" +
+                   std::to_string(k.warnings) + "}",
+               [&](OnHost& t) {
+                   RACI::publishPowerMode(*t.controller, Identify(), Pages({{9, 1, 3, {k.bitmap, 0x00, 0x08}}}), true);
+                   EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_DEFAULT), k.defaultText) << k.defaultMode;
+                   EXPECT_EQ(t.value(AC::ATTR_NAME_POWER_MODE_WARNING_REBOOT), k.warning) << k.warnings;
+                   EXPECT_EQ(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_POWER_MODE_WARNING_TEMPERATURE), k.temperature);
+               });
+    }
+}
+
 // Abnormal logical drives: the check sends one status command per unit
 // index up to the controller's maximum, and stops at the first abnormal one.
 TEST(AbnormalLogicalDrives, StatusesAndCommandCount) {
