@@ -259,6 +259,15 @@ TEST(SSDCaching, IdentifyAndPageFlags) {
 }
 
 TEST(SSDCaching, UnsupportedCases) {
+    // Not in Dravin mode: nothing at all, not even the support flag.
+    auto other = Bare();
+    RACI::Identify mode = Extended(512);
+    Id(mode).set(ID::bCurrentControllerMode, 3);
+    Id(mode).setAt(ID::pbFeaturesSupported, 6, 0x1F);
+    other->InitializeSupport(mode, Pages({}), false);
+    ASSERT_FALSE(other->isDravinMode());
+    RACI::publishLUCacheSupport(*other, mode, Pages({}), false);
+    EXPECT_FALSE(other->hasAttribute(AC::ATTR_NAME_SSD_CACHING_SUPPORTED));
     // Feature pages answered but page 1/2 absent or empty: no fallback to identify.
     for (unsigned short length : {0, 99}) {
         auto c = Bare();
