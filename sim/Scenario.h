@@ -265,6 +265,33 @@ struct CacheStatusFields {
     std::uint32_t ramAvailable = 0;
 };
 
+// Sense controller parameters (64h) until a set (63h) replaces them.
+struct ParameterFields {
+    std::uint8_t configurationFlags = 0;      // bControllerConfigurationFlags
+    std::uint16_t queueDepth = 0;
+    std::uint8_t elevatorState = 0;
+    std::uint8_t rebuildPriority = 0;
+    std::uint8_t expandPriority = 0;
+    std::uint8_t postPromptTimeout = 0;
+    std::uint8_t nvramFlags = 0;
+    std::uint8_t driveConfigurationFlags = 0;
+    std::string primaryBootLun;               // hex, up to 16 bytes
+    std::string secondaryBootLun;
+    std::uint32_t moreConfigFlags = 0;
+    std::uint32_t moreNvramFlags = 0;
+    std::uint16_t elevatorLatency = 0;
+    std::uint32_t bypassLimit = 0;            // dwBigBlockCacheLineBypassLimit
+    std::uint8_t dcacheErrorHandling = 0;
+    std::uint8_t icacheErrorHandling = 0;
+    std::uint8_t connectorModeFlags = 0;
+    std::uint8_t sanitizePolicy = 0;
+    std::string driveWriteCachePolicy;        // hex, up to 6 bytes
+    std::uint16_t expanderSpinupMinimum = 0;
+    std::uint16_t scanTimeout = 0;
+    std::uint8_t relaxedOrderingCurrent = 0;
+    std::uint8_t relaxedOrderingPending = 0;
+};
+
 // Total board power (EDh) and the power modes (EEh blocks 1 and 3).
 struct PowerFields {
     std::uint32_t boardPower = 0;
@@ -407,6 +434,7 @@ struct Controller {
     std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
     std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
     std::optional<CacheStatusFields> cache;      // C1h until a set replaces it
+    std::optional<ParameterFields> controllerParameters;   // 64h until a set replaces it
     std::optional<PowerFields> power;            // EDh and EEh; refused when absent
     std::optional<OutOfBandFields> outOfBand;    // 80h; refused when absent
     std::uint8_t internalPorts = 0;              // 66h port counts and temperatures

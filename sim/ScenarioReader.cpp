@@ -532,6 +532,36 @@ const Table<CacheStatusFields>& CacheStatusFieldTable() {
     return t;
 }
 
+const Table<ParameterFields>& ParameterFieldTable() {
+    typedef ParameterFields P;
+    static const Table<P> t = {
+        Number("configurationFlags", &P::configurationFlags, 0, 255),
+        Number("queueDepth", &P::queueDepth, 0, 0xFFFF),
+        Number("elevatorState", &P::elevatorState, 0, 255),
+        Number("rebuildPriority", &P::rebuildPriority, 0, 255),
+        Number("expandPriority", &P::expandPriority, 0, 255),
+        Number("postPromptTimeout", &P::postPromptTimeout, 0, 255),
+        Number("nvramFlags", &P::nvramFlags, 0, 255),
+        Number("driveConfigurationFlags", &P::driveConfigurationFlags, 0, 255),
+        Hex("primaryBootLun", &P::primaryBootLun, 0, 16),
+        Hex("secondaryBootLun", &P::secondaryBootLun, 0, 16),
+        Number("moreConfigFlags", &P::moreConfigFlags, 0, 0xFFFFFFFFull),
+        Number("moreNvramFlags", &P::moreNvramFlags, 0, 0xFFFFFFFFull),
+        Number("elevatorLatency", &P::elevatorLatency, 0, 0xFFFF),
+        Number("bypassLimit", &P::bypassLimit, 0, 0xFFFFFFFFull),
+        Number("dcacheErrorHandling", &P::dcacheErrorHandling, 0, 255),
+        Number("icacheErrorHandling", &P::icacheErrorHandling, 0, 255),
+        Number("connectorModeFlags", &P::connectorModeFlags, 0, 255),
+        Number("sanitizePolicy", &P::sanitizePolicy, 0, 255),
+        Hex("driveWriteCachePolicy", &P::driveWriteCachePolicy, 0, 6),
+        Number("expanderSpinupMinimum", &P::expanderSpinupMinimum, 0, 0xFFFF),
+        Number("scanTimeout", &P::scanTimeout, 0, 0xFFFF),
+        Number("relaxedOrderingCurrent", &P::relaxedOrderingCurrent, 0, 255),
+        Number("relaxedOrderingPending", &P::relaxedOrderingPending, 0, 255),
+    };
+    return t;
+}
+
 const Table<PowerFields>& PowerFieldTable() {
     typedef PowerFields P;
     static const Table<P> t = {
@@ -681,6 +711,7 @@ const Table<Controller>& ControllerFields() {
         Number("powermW", &Controller::powermW, 0, 0xFFFFFFFFull),
         Number("mnpDelay", &Controller::mnpDelay, 0, 0xFFFF),
         ObjectOf("cache", &Controller::cache, &CacheStatusFieldTable),
+        ObjectOf("controllerParameters", &Controller::controllerParameters, &ParameterFieldTable),
         ObjectOf("power", &Controller::power, &PowerFieldTable),
         ObjectOf("outOfBand", &Controller::outOfBand, &OutOfBandFieldTable),
         Number("internalPorts", &Controller::internalPorts, 0, 8),

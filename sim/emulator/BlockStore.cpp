@@ -136,6 +136,41 @@ std::vector<std::uint8_t> ScenarioCacheStatus(const Controller& controller) {
     return payload;
 }
 
+// The controller parameters the scenario gives, before any set.
+std::vector<std::uint8_t> ScenarioParameters(const Controller& controller) {
+    typedef Payload::Layout::_CONTROLLER_PARAMETERS P;
+    if (!controller.controllerParameters) return kNone;
+    const ParameterFields& f = *controller.controllerParameters;
+    std::vector<std::uint8_t> payload(kControllerParameterBytes, 0);
+    Payload::Typed<P> p(payload.data(), payload.size());
+    p.set(P::dwTotalStructureLength, kControllerParameterBytes);
+    const std::pair<const Payload::Field<P, Payload::Kind::BYTE>*, std::uint8_t> bytes[] = {
+        {&P::bControllerConfigurationFlags, f.configurationFlags}, {&P::bElevatorState, f.elevatorState},
+        {&P::bRebuildPriority, f.rebuildPriority},       {&P::bExpandPriority, f.expandPriority},
+        {&P::bPOSTPromptTimeout, f.postPromptTimeout},   {&P::bNVRAMFlags, f.nvramFlags},
+        {&P::bDriveConfigurationFlags, f.driveConfigurationFlags},
+        {&P::bDcacheErrorHandling, f.dcacheErrorHandling}, {&P::bIcacheErrorHandling, f.icacheErrorHandling},
+        {&P::bConnectorModeFlags, f.connectorModeFlags}, {&P::bSanitizePolicy, f.sanitizePolicy},
+        {&P::bPCIeRelaxedOrderingCurrent, f.relaxedOrderingCurrent},
+        {&P::bPCIeRelaxedOrderingPending, f.relaxedOrderingPending}};
+    for (const auto& b : bytes) p.set(*b.first, b.second);
+    p.set(P::wQueueDepth, f.queueDepth);
+    p.set(P::wElevatorLatencySetting, f.elevatorLatency);
+    p.set(P::wExpanderSpinupMinDuration, f.expanderSpinupMinimum);
+    p.set(P::wScanDevicesTimeOutPeriod, f.scanTimeout);
+    p.set(P::dwMoreConfigFlags, f.moreConfigFlags);
+    p.set(P::dwMoreNVRAMFlags, f.moreNvramFlags);
+    p.set(P::dwBigBlockCacheLineBypassLimit, f.bypassLimit);
+    const std::pair<std::size_t, const std::string*> runs[] = {{P::sPrimaryBootLUN.offset, &f.primaryBootLun},
+                                                               {P::sSecondaryBootLUN.offset, &f.secondaryBootLun},
+                                                               {P::bDriveWriteCachePolicy.offset, &f.driveWriteCachePolicy}};
+    for (const auto& run : runs) {
+        const std::vector<std::uint8_t> hex = HexToBytes(*run.second);
+        std::copy(hex.begin(), hex.end(), payload.begin() + static_cast<std::ptrdiff_t>(run.first));
+    }
+    return payload;
+}
+
 // Unit 1 senses by the type in the block number's upper half: type 3 is the
 // cache RAM information; the SSD cache types answer nothing kept.
 void CacheSense(Request& r, Answer& a) {
@@ -193,7 +228,9 @@ void InstallLogicalDriveStore(Host& host) {
             return drive != nullptr ? &drive->configuration : nullptr;
         });
     });
-    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { AnswerStructure(r, a, r.controller.parameters); });
+    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) {
+        AnswerStructure(r, a, r.controller.parameters.empty() ? ScenarioParameters(r.controller) : r.controller.parameters);
+    });
     e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
         Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });
     });

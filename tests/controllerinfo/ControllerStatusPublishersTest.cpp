@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/schema/Port.h"
 #include "tests/controllerinfo/ControllerInfoFixtures.h"
 
 namespace {
@@ -200,6 +202,183 @@ TEST(ProductName, ByRowAndByFallback) {
     auto noVendor = Bare("ATTR_VALUE_CONTROLLER_NAME_UNLISTED");
     noVendor->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_PRODUCT_ID, Core::AttributeValue(std::string("R8"))));
     EXPECT_EQ(RACI::ArrayControllerMarketingNameFor(noVendor.get()), "Dravin");
+}
+
+// SSD caching from the identify bytes (no feature pages) and from page 1/2;
+// the controller has no host, so the cache RAM sense adds nothing.
+TEST(SSDCaching, IdentifyAndPageFlags) {
+    struct Case {
+        const char* name;
+        bool fromPage;
+        std::uint8_t byte6, version;                 // identify bytes 6 and 7
+        unsigned short length;                        // page length
+        std::vector<unsigned char> page;              // bytes after the header
+        const char* version_;                         // published version
+        bool raid1, raid5, raid6, writeBack, configurable, line64, line128, line256;
+        const char* strips[4];                        // "" absent
+    };
+    const std::vector<unsigned char> limits = {0xA2, 0, 7,   0x00, 0x01, 0, 0,  0x10, 0, 0, 0,
+                                               0x00, 0x04, 0, 0,  0x40, 0, 0, 0,  0x06};
+    const Case cases[] = {
+        {"identify v1", false, 0x1F, 1, 0, {}, "1", false, false, false, false, false, true, false, false,
+         {"64", "8", "64", "64"}},
+        {"identify v2", false, 0x1F, 2, 0, {}, "2", true, true, true, true, false, true, false, false,
+         {"64", "8", "64", "64"}},
+        {"page L2", true, 0, 0, 2, {0x20, 0, 9}, "0", false, false, false, false, false, true, false, false,
+         {"64", "8", "64", "64"}},
+        {"page L20", true, 0, 0, 20, limits, "7", true, false, false, false, true, false, true, true,
+         {"256", "16", "", ""}},
+    };
+    for (const Case& k : cases) {
+        auto c = Bare();
+        RACI::Identify id = Identify();
+        Id(id).setAt(ID::pbFeaturesSupported, 6, k.byte6);
+        Id(id).setAt(ID::pbFeaturesSupported, 7, k.version);
+        RACI::publishLUCacheSupport(*c, id, k.fromPage ? Pages({{1, 2, k.length, k.page}}) : Pages({}), k.fromPage);
+        EXPECT_TRUE(c->hasAttributeAndIsTrue(AC::ATTR_NAME_SSD_CACHING_SUPPORTED)) << k.name;
+        EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_SSD_CACHING_VERSION), k.version_) << k.name;
+        const std::pair<const char*, bool> flags[] = {
+            {AC::ATTR_NAME_SSD_CACHING_RAID1_RAID10_ENABLED, k.raid1},
+            {AC::ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED, k.raid5},
+            {AC::ATTR_NAME_SSD_CACHING_RAID6_RAID60_ENABLED, k.raid6},
+            {AC::ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED, k.writeBack},
+            {AC::ATTR_NAME_SSD_CACHING_CONFIG_CACHE_LINE_SUPPORTED, k.configurable},
+            {AC::ATTR_NAME_SSD_CACHING_64KB_CACHE_LINE_SUPPORTED, k.line64},
+            {AC::ATTR_NAME_SSD_CACHING_128KB_CACHE_LINE_SUPPORTED, k.line128},
+            {AC::ATTR_NAME_SSD_CACHING_256KB_CACHE_LINE_SUPPORTED, k.line256},
+            {AC::ATTR_NAME_SSD_CACHING_4K_DATA_VOLS_SUPPORTED, false}};
+        for (const auto& f : flags) {
+            EXPECT_EQ(c->hasAttributeAndIsTrue(f.first), f.second) << k.name << " " << f.first;
+            EXPECT_EQ(c->hasAttributeAndIsFalse(f.first), !f.second) << k.name << " " << f.first;
+        }
+        const char* const limitNames[] = {AC::ATTR_NAME_SSD_CACHING_MAX_STRIP_SIZE_KB, AC::ATTR_NAME_SSD_CACHING_MIN_STRIP_SIZE_KB,
+                                          AC::ATTR_NAME_SSD_CACHING_MAX_STRIPE_SIZE_KB, AC::ATTR_NAME_SSD_CACHING_MIN_STRIPE_SIZE_KB};
+        for (unsigned int i = 0; i < 4; ++i)
+            EXPECT_EQ(c->getValueFor(limitNames[i]), k.strips[i]) << k.name << " " << limitNames[i];
+    }
+}
+
+TEST(SSDCaching, UnsupportedCases) {
+    // Not in Dravin mode: nothing at all, not even the support flag.
+    auto other = Bare();
+    RACI::Identify mode = Extended(512);
+    Id(mode).set(ID::bCurrentControllerMode, 3);
+    Id(mode).setAt(ID::pbFeaturesSupported, 6, 0x1F);
+    other->InitializeSupport(mode, Pages({}), false);
+    ASSERT_FALSE(other->isDravinMode());
+    RACI::publishLUCacheSupport(*other, mode, Pages({}), false);
+    EXPECT_FALSE(other->hasAttribute(AC::ATTR_NAME_SSD_CACHING_SUPPORTED));
+    // Feature pages answered but page 1/2 absent or empty: no fallback to identify.
+    for (unsigned short length : {0, 99}) {
+        auto c = Bare();
+        RACI::Identify id = Identify();
+        Id(id).setAt(ID::pbFeaturesSupported, 6, 0x1F);
+        RACI::publishLUCacheSupport(*c, id, length == 0 ? Pages({{1, 2, 0, {0x20}}}) : Pages({{1, 1, 1, {0x20}}}), true);
+        EXPECT_TRUE(c->hasAttributeAndIsFalse(AC::ATTR_NAME_SSD_CACHING_SUPPORTED)) << length;
+        EXPECT_FALSE(c->hasAttribute(AC::ATTR_NAME_SSD_CACHING_VERSION)) << length;
+    }
+    // The capability switch off: FALSE only, earlier attributes stay.
+    auto c = Bare();
+    c->Receive(Core::Attribute(AC::ATTR_NAME_SSD_CACHING_VERSION, Core::AttributeValue(std::string("2"))));
+    bool& on = Interface::StorageMod::GlobalCapabilityMaskClass::m_CachoraSupport;
+    on = false;
+    RACI::publishLUCacheSupport(*c, Identify(), Pages({{1, 2, 3, {0x3E, 0, 2}}}), true);
+    on = true;
+    EXPECT_TRUE(c->hasAttributeAndIsFalse(AC::ATTR_NAME_SSD_CACHING_SUPPORTED));
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_SSD_CACHING_VERSION), "2");
+    EXPECT_FALSE(c->hasAttribute(AC::ATTR_NAME_SSD_CACHING_RAID1_RAID10_ENABLED));
+}
+
+std::vector<std::string> rebootList(const Schema::ArrayController& c) {
+    std::vector<std::string> out;
+    const Common::list<Core::AttributeValue> values = c.getPublicValueFor(AC::ATTR_NAME_CONTROLLER_REBOOT_STATUS);
+    for (const Core::AttributeValue& v : values)
+        out.push_back(v.text());
+    return out;
+}
+
+void give(Schema::ArrayController& c, const char* name, const std::string& value) {
+    c.Receive(Core::Attribute(name, Core::AttributeValue(value)));
+}
+
+TEST(RebootStatus, ReasonsInListOrder) {
+    struct Case {
+        const char* name;
+        bool supported;
+        std::uint32_t word;
+        const char* warning;   // "" none
+        bool backplane;
+        std::vector<std::string> list;
+        bool cold;
+    };
+    const Case cases[] = {
+        {"nothing", false, 0, "", false, {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED}, false},
+        {"cold only", true, 0x80000000u, "", false, {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_UNKNOWN}, true},
+        {"word unsupported", false, 0x80000045u, "", false, {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED}, false},
+        {"bits 0 2 6", true, 0x45, "", false,
+         {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_FW_UPDATE, AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_PCIE_RELAXED_ORDERING},
+         false},
+        {"performance warning", true, 0x04, "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_COLD_REQUIRED_PERFORMANCE", false,
+         {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE_PERFORMANCE}, true},
+        {"no-reason warning", true, 0, "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_NO_REASON", false,
+         {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE}, false},
+        {"backplane once", true, 0x08, "", true, {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_BACKPLANE_DISCOVERY_PROTOCOL},
+         false},
+        {"all bits", true, 0x7F, "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_POWER_SAVINGS", false,
+         {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_FW_UPDATE, AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_CPLD_UPDATE,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_BACKPLANE_DISCOVERY_PROTOCOL,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_OOB_MESSAGING_CHANGE,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_UNLOCKED_SED_WITH_RIS,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE_SAVINGS,
+          AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_PCIE_RELAXED_ORDERING},
+         false},
+    };
+    for (const Case& k : cases) {
+        auto c = Bare();
+        if (k.supported)
+            give(*c, AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS, "ATTR_VALUE_CONTROLLER_SUPPORTS_REBOOT_REASONS_TRUE");
+        if (*k.warning)
+            give(*c, AC::ATTR_NAME_POWER_MODE_WARNING_REBOOT, k.warning);
+        if (k.backplane)
+            give(*c, AC::ATTR_NAME_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL,
+                 "ATTR_VALUE_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL_TRUE");
+        RACI::Identify id = Identify();
+        Id(id).set(ID::dwRebootReasons, k.word);
+        RACI::publishRebootStatus(*c, id);
+        EXPECT_EQ(rebootList(*c), k.list) << k.name;
+        EXPECT_EQ(c->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_COLD_REBOOT_REQUIRED), k.cold) << k.name;
+    }
+}
+
+// The port-mode reason comes from a port of the controller, never from the
+// controller's own attributes.
+TEST(RebootStatus, PortModeReasonComesFromAPort) {
+    const char* const changed = Interface::StorageMod::Port::ATTR_NAME_PORT_MODE_CHANGED;
+    const std::string changedTrue = "ATTR_VALUE_PORT_MODE_CHANGED_TRUE";
+    struct Case {
+        bool onPort, onController, runtimeChange;
+        bool reason;
+    };
+    const Case cases[] = {{true, false, false, true}, {false, true, false, false}, {true, false, true, false}};
+    for (const Case& k : cases) {
+        auto c = Bare();
+        give(*c, AC::ATTR_NAME_CONNECTOR_MODE_RUNTIME_CHANGE_SUPPORTED,
+             k.runtimeChange ? "ATTR_VALUE_CONNECTOR_MODE_RUNTIME_CHANGE_SUPPORTED_TRUE"
+                             : "ATTR_VALUE_CONNECTOR_MODE_RUNTIME_CHANGE_SUPPORTED_FALSE");
+        if (k.onController)
+            give(*c, changed, changedTrue);
+        Schema::DevicePtr quiet(new Schema::Port("", 0));
+        c->receive(quiet);
+        Schema::DevicePtr port(new Schema::Port("", 1));
+        if (k.onPort)
+            port->Receive(Core::Attribute(changed, Core::AttributeValue(changedTrue)));
+        c->receive(port);
+        RACI::publishRebootStatus(*c, Identify());
+        const std::vector<std::string> expected = {k.reason ? AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_PORT_MODE_CHANGE
+                                                            : AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED};
+        EXPECT_EQ(rebootList(*c), expected) << k.onPort << k.onController << k.runtimeChange;
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/DeviceAssociation.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
+#include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/DriveCage.h"
 #include "storage/schema/FailedArrayController.h"
@@ -165,6 +166,62 @@ TEST_F(ControllerDiscoveryTree, ADriveRemovedInTheStateFileIsGoneAfterTheNextRes
                                    ? "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5"
                                    : line);
     EXPECT_EQ(expected, outlineOf(root));
+}
+
+DevicePtr controllerOnBus(const DevicePtr& root, const std::string& bus) {
+    for (Core::DeviceList::iterator c = root->beginChild(); c != root->endChild(); ++c)
+        if (kindOf(*c) == "ARRAY_CONTROLLER" && (*c)->getValueFor(AC::ATTR_NAME_PCI_BUS) == bus)
+            return *c;
+    return DevicePtr();
+}
+
+// The bottom-up pass counts what discovery put below each controller and
+// computes the reboot status over the attributes of the top-down pass.
+TEST_F(ControllerDiscoveryTree, ControllersCarryCountsAndTheReadsAttributes) {
+    rescan();
+    const DevicePtr main = controllerOnBus(root, "3");
+    ASSERT_TRUE(main.get() != nullptr);
+    const std::pair<const char*, const char*> counts[] = {
+        {AC::ATTR_NAME_ARRAY_COUNT, "2"},
+        {AC::ATTR_NAME_DATA_PHYSICAL_DRIVE_COUNT, "6"},
+        {AC::ATTR_NAME_SPARE_PHYSICAL_DRIVE_COUNT, "1"},
+        {AC::ATTR_NAME_UNASSIGNED_PHYSICAL_DRIVE_COUNT, "3"},
+        {AC::ATTR_NAME_CACHE_PHYSICAL_DRIVE_COUNT, "0"},
+        // The logical drive types come with the logical drive reader.
+        {AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "0"},
+        {AC::ATTR_NAME_CACHE_ARRAY_COUNT, "0"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(main->getValueFor(c.first), c.second) << c.first;
+    const std::vector<std::string> notRequired = {"ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED"};
+    std::vector<std::string> reboot;
+    const Common::list<Core::AttributeValue> values = main->getPublicValueFor(AC::ATTR_NAME_CONTROLLER_REBOOT_STATUS);
+    for (const Core::AttributeValue& v : values)
+        reboot.push_back(v.text());
+    EXPECT_EQ(reboot, notRequired);
+    EXPECT_EQ(main->getValueFor(AC::ATTR_NAME_CONTROLLER_COLD_REBOOT_REQUIRED), "ATTR_VALUE_CONTROLLER_COLD_REBOOT_REQUIRED_FALSE");
+    // Without feature pages: power modes from the identify data, no
+    // out-of-band support, the product name by fallback.
+    const std::pair<const char*, const char*> read[] = {
+        {AC::ATTR_NAME_MARKETING_NAME, "Dravin"},
+        {AC::ATTR_NAME_CACHE_STATUS, "ATTR_VALUE_CACHE_STATUS_OK"},
+        {AC::ATTR_NAME_BATTERY_STATUS, "ATTR_VALUE_BATTERY_STATUS_OK"},
+        {AC::ATTR_NAME_POWER_MODE_SUPPORTED, "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE"},
+        {AC::ATTR_NAME_POWER_CONSUMPTION, "11000"},
+        {AC::ATTR_NAME_POWER_MODE_OPERATIONAL, "ATTR_VALUE_POWER_MODE_PERFORMANT"},
+        {AC::ATTR_NAME_POWER_MODE_DEFAULT, "ATTR_VALUE_POWER_MODE_PERFORMANT"},
+        {AC::ATTR_NAME_SURVIVAL_MODE_SUPPORTED, "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_TRUE"},
+        {AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "15"},
+        {AC::ATTR_NAME_CONTROLLER_I2C_GET_SUPPORTED, "ATTR_VALUE_CONTROLLER_I2C_GET_SUPPORTED_FALSE"},
+        {AC::ATTR_NAME_SSD_CACHING_SUPPORTED, "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE"},
+        {AC::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS, "ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OK"},
+        {AC::ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED, "ATTR_VALUE_PARALLEL_SURFACE_SCAN_SUPPORTED_FALSE"}};
+    for (const auto& r : read)
+        EXPECT_EQ(main->getValueFor(r.first), r.second) << r.first;
+    // The idle controller has nothing below it.
+    const DevicePtr idle = controllerOnBus(root, "5");
+    ASSERT_TRUE(idle.get() != nullptr);
+    EXPECT_EQ(idle->getValueFor(AC::ATTR_NAME_ARRAY_COUNT), "0");
+    EXPECT_EQ(idle->getValueFor(AC::ATTR_NAME_UNASSIGNED_PHYSICAL_DRIVE_COUNT), "0");
 }
 
 } // namespace
