@@ -248,6 +248,32 @@ struct Expander {
     std::uint8_t wide = 4;     // adapter phys of its port
 };
 
+// The managed cable plugged into an external port.
+struct ManagedCable {
+    std::uint32_t state = 1;     // bit 0 connected
+    std::string partNumber;
+    std::string revision;
+    std::string serial;
+    std::uint16_t length = 0;
+};
+
+// One connector of the controller, internal or external; the list order
+// within each group is the order the controller reports.
+struct ControllerPort {
+    bool external = false;
+    std::string name;            // the 2-character short name
+    std::string longName;        // up to 8 characters
+    std::optional<std::string> sasAddress;   // 8 bytes as hex
+    std::optional<std::uint8_t> connection;  // its place among the groups' when absent
+    std::uint8_t mode = 0;       // current connector mode
+    std::optional<std::uint8_t> pendingMode; // after the next restart; the current one when absent
+    std::uint8_t modeSupport = 1;
+    std::uint8_t rateLimit = 0;
+    std::uint8_t flags = 0;
+    std::uint64_t phyMap = 0;
+    std::optional<ManagedCable> cable;
+};
+
 // One temperature sensor of the controller.
 struct Sensor {
     std::uint8_t location = 0;
@@ -337,6 +363,10 @@ struct Controller {
     std::vector<FeaturePage> featurePages;
     std::optional<ExpansionAbility> expansion;
     std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
+    std::vector<ControllerPort> ports;           // 66h port tables, 64h connector modes
+    std::optional<std::uint8_t> internalPortCount;   // the counts claimed, whatever the ports
+    std::optional<std::uint8_t> externalPortCount;
+    std::optional<std::uint32_t> subsystemLength;    // 66h dwTotalStructureLength
     std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
     std::uint8_t ofaStatus = 0xFF;               // D4h initiate status
     std::uint8_t ofaPercent = 0;

@@ -518,6 +518,36 @@ const Table<Expander>& ExpanderFields() {
     return t;
 }
 
+const Table<ManagedCable>& CableFields() {
+    static const Table<ManagedCable> t = {
+        Number("state", &ManagedCable::state, 0, 0xFFFFFFFFull),
+        Text("partNumber", &ManagedCable::partNumber, 16),
+        Text("revision", &ManagedCable::revision, 2),
+        Text("serial", &ManagedCable::serial, 16),
+        Number("length", &ManagedCable::length, 0, 0xFFFF),
+    };
+    return t;
+}
+
+const Table<ControllerPort>& ControllerPortFields() {
+    typedef ControllerPort P;
+    static const Table<P> t = {
+        Flag("external", &P::external),
+        Text("name", &P::name, 2),
+        Text("longName", &P::longName, 8),
+        Hex("sasAddress", &P::sasAddress, 8, 8),
+        Number("connection", &P::connection, 0, 255),
+        Number("mode", &P::mode, 0, 255),
+        Number("pendingMode", &P::pendingMode, 0, 255),
+        Number("modeSupport", &P::modeSupport, 0, 255),
+        Number("rateLimit", &P::rateLimit, 0, 255),
+        Number("flags", &P::flags, 0, 255),
+        Number("phyMap", &P::phyMap, 0, 0xFFFFFFFFFFFFFFFFull),
+        ObjectOf("cable", &P::cable, &CableFields),
+    };
+    return t;
+}
+
 const Table<Sensor>& SensorFields() {
     static const Table<Sensor> t = {
         Number("location", &Sensor::location, 0, 255),
@@ -622,6 +652,11 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("expansion", &Controller::expansion, &ExpansionFields),
         Number("powermW", &Controller::powermW, 0, 0xFFFFFFFFull),
         Number("mnpDelay", &Controller::mnpDelay, 0, 0xFFFF),
+        // The answer holds 8 internal and 8 external ports.
+        ListOf("ports", &Controller::ports, 16, &ControllerPortFields),
+        Number("internalPortCount", &Controller::internalPortCount, 0, 255),
+        Number("externalPortCount", &Controller::externalPortCount, 0, 255),
+        Number("subsystemLength", &Controller::subsystemLength, 0, 0xFFFFFFFFull),
         Number("ofaStatus", &Controller::ofaStatus, 0, 255),
         Number("ofaPercent", &Controller::ofaPercent, 0, 255),
         Values("failingReads", &Controller::failingReads, 256, Kind::Number, 255),

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/Host.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
@@ -147,7 +148,9 @@ void InstallLogicalDriveStore(Host& host) {
             return drive != nullptr ? &drive->configuration : nullptr;
         });
     });
-    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) { Answered(r, a, r.controller.parameters); });
+    e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) {
+        Answered(r, a, r.controller.parameters.empty() ? DefaultControllerParameters(r.controller) : r.controller.parameters);
+    });
     e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
         Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });
     });

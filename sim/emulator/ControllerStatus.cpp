@@ -11,6 +11,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -67,8 +68,8 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.set(S::bControllerSlotNumber, static_cast<std::uint64_t>(r.controller.slot));
     const std::string serial = r.controller.serial.substr(0, S::sControllerSerialNumber.size);
     s.setText(S::sControllerSerialNumber, serial);
-    s.set(S::dwTotalStructureLength, S::structureSize);
     s.set(S::dwCurrentControllerPowermW, r.controller.powermW);
+    FillPortTables(r.controller, payload);
     Reply(r, a, payload);
 }
 

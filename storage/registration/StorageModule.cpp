@@ -10,6 +10,7 @@
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
+#include "storage/discovery/DiscoverPorts.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
@@ -49,7 +50,7 @@ const Row kRows[] = {
 
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
-    {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_PENDING(DiscoverPorts)},
+    {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_CREATOR(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
     {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_PENDING(DiscoverTasks)},
     {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_CREATOR(DiscoverArray)},

@@ -121,6 +121,8 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
         {PD::ATTR_NAME_DRIVE_TYPE, " "},              {PD::ATTR_NAME_TRANSIENT_DATA_DRIVE, " "},
         {PD::ATTR_NAME_IS_ACTIVE_SPARE, " "},         {SM::StorageEnclosure::ATTR_NAME_BOX_INDEX, " box index "},
         {SM::DriveCage::ATTR_NAME_PORT, " port "},    {SM::MirrorGroup::ATTR_NAME_MIRROR_GROUP_NUMBER, " "},
+        {SM::Port::ATTR_NAME_PORT_NAME, " "},          {SM::Port::ATTR_NAME_PORT_PHY_COUNT, " phys "},
+        {SM::Port::ATTR_NAME_MANAGED_CABLE_CONNECTED, " "},
     };
     for (const auto& k : keys)
         if (device->hasAttribute(k.name) && !(depth == 0))
@@ -178,12 +180,16 @@ protected:
 // identify is a failed one. Boxed drives hang below the cage of their box,
 // the others, the tape among them, below the controller; the failed drive 1
 // is stood in for by the active spare 2; drive 8 is in the original
-// configuration of the transforming logical drive only.
+// configuration of the transforming logical drive only. The ports come
+// first, internal before external.
 const std::vector<std::string> kExpected = {
     "MOD_ROOT",
     "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
     "  FAILED_ARRAY_CONTROLLER bus 4 status=ATTR_VALUE_STATUS_COMMUNICATION_FAILED",
     "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9",
+    "    PORT 1I phys 4",
+    "    PORT 3I phys 4",
+    "    PORT 2E phys 4 ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
     "        PHYSICAL_DRIVE 0 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",

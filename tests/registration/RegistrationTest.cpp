@@ -345,7 +345,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_ARRAYS,
+                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE,
