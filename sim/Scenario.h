@@ -78,6 +78,15 @@ struct Enclosure {
     std::uint8_t sepType = 0;
     std::vector<DevicePath> paths;
     std::uint8_t activePath = 0;
+    // Its enclosure processor: a backplane processor of no box reports box
+    // index 255 and its position answers no box; the SEP numbers the box
+    // lists (when none, its own processor's unless it lists none); an
+    // identify that fails.
+    bool boxless = false;
+    std::vector<std::uint16_t> sepNumbers;
+    bool listsProcessor = true;
+    bool identifyFails = false;
+    std::vector<std::uint8_t> failingPages;      // diagnostic pages answered with CHECK CONDITION
     // Run time, saved: the bytes WRITE(6) sent as its chassis serial number
     // (none until sent) and the register window it selected.
     std::optional<std::string> chassisSerial;

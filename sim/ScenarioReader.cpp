@@ -414,6 +414,12 @@ const Table<Enclosure>& EnclosureFields() {
         Number("sepType", &Enclosure::sepType, 0, 255),
         ListOf("paths", &Enclosure::paths, 8, &PathFields),
         Number("activePath", &Enclosure::activePath, 0, 255),
+        Flag("boxless", &Enclosure::boxless),
+        // The bus parameters hold 16 SEP numbers.
+        Values("sepNumbers", &Enclosure::sepNumbers, 16, Kind::Number, 0xFFFF),
+        Flag("listsProcessor", &Enclosure::listsProcessor),
+        Flag("identifyFails", &Enclosure::identifyFails),
+        Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
     };
     return t;
 }

@@ -181,7 +181,8 @@ protected:
 // the others, the tape among them, below the controller; the failed drive 1
 // is stood in for by the active spare 2; drive 8 is in the original
 // configuration of the transforming logical drive only. The ports come
-// first, internal before external.
+// first, internal before external. Each box's enclosure processor hangs
+// below its enclosure, the backplane's of no box below the controller.
 const std::vector<std::string> kExpected = {
     "MOD_ROOT",
     "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
@@ -197,15 +198,18 @@ const std::vector<std::string> kExpected = {
     "        PHYSICAL_DRIVE 2 ATTR_VALUE_DRIVE_TYPE_SPARE ATTR_VALUE_IS_ACTIVE_SPARE_TRUE ASSOCIATION_SPARE_DRIVE=A0 "
     "ASSOCIATION_ACTIVE_SPARE=1",
     "        PHYSICAL_DRIVE 3 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "      SEP 11 port 1I",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 2E",
     "        PHYSICAL_DRIVE 4 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
     "        PHYSICAL_DRIVE 5 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "      SEP 12 port 2E",
     "    PHYSICAL_DRIVE 6 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 7 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 8 ATTR_VALUE_DRIVE_TYPE_DATA ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE ASSOCIATION_TRANSIENT_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 9 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
     "    TAPE_DRIVE status=ATTR_VALUE_STATUS_OK 10 port 3I",
+    "    SEP 13 port 1I",
     "    ARRAY 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
     "      LOGICAL_DRIVE 0",
     "      LOGICAL_DRIVE 1",

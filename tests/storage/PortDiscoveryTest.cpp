@@ -32,10 +32,7 @@ protected:
         controller = FirstController();
         ASSERT_TRUE(controller.get());
     }
-    void Flag(const char* name) {
-        const std::string value = std::string("ATTR_VALUE_") + (name + 10) + "_TRUE";
-        controller->Receive(Core::Attribute(name, Core::AttributeValue(value)));
-    }
+    void Flag(const char* name) { SetTrue(controller, name); }
     void SetPorts(const std::string& json) {
         for (const DevicePtr& port : Below(controller, PT::ATTR_VALUE_TYPE_PORT))
             controller->clear(port);
