@@ -10,6 +10,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/DevicePaths.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/PeripheryIdentify.h"
@@ -177,6 +178,8 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     id.set(L::qwRISStartingLBA, d.risStart);
     id.set(L::dwRISSize, d.risBlocks);
     id.set(L::bZJMSupport, d.zjm);
+    const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
+    id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
     Reply(r, a, payload);
 }
 

@@ -78,6 +78,22 @@ void FillPortTables(const Controller& c, std::vector<std::uint8_t>& payload) {
     s.set(S::dwTotalStructureLength, c.subsystemLength.value_or(S::structureSize));
 }
 
+std::vector<std::uint8_t> ConnectorInfo(const Controller& c, const PhysicalDrive& d) {
+    if (c.ports.empty()) return {};
+    std::vector<std::string> reached{d.port};
+    for (const DevicePath& p : d.paths) reached.push_back(p.port);
+    std::vector<std::uint8_t> out(4, 0xFF);
+    std::size_t used = 0;
+    unsigned int place = 0;
+    for (bool external : {false, true})
+        for (const ControllerPort* port : Group(c, external)) {
+            const std::uint8_t connection = ConnectionOf(*port, place++);
+            if (used < out.size() && std::find(reached.begin(), reached.end(), port->name) != reached.end())
+                out[used++] = connection;
+        }
+    return out;
+}
+
 std::vector<std::uint8_t> DefaultControllerParameters(const Controller& c) {
     typedef L::_CONTROLLER_PARAMETERS P;
     std::vector<std::uint8_t> payload(P::structureSize, 0);

@@ -20,6 +20,11 @@ void FillPortTables(const Controller& controller, std::vector<std::uint8_t>& sub
 // for the pending mode of each connector.
 std::vector<std::uint8_t> DefaultControllerParameters(const Controller& controller);
 
+// The connection numbers of the ports a drive is reached through (its own
+// port and its paths' ports) for its identify answer; the unused entries
+// hold FFh. Nothing on a controller without ports.
+std::vector<std::uint8_t> ConnectorInfo(const Controller& controller, const PhysicalDrive& drive);
+
 } // namespace Sim
 
 #endif

@@ -15,6 +15,7 @@
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
+#include "storage/discovery/PortAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
@@ -116,7 +117,7 @@ const Row kRows[] = {
     {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
 
-    {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_PENDING(AssociationPortDevice)},
+    {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_CREATOR(AssociationPortDevice)},
     {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_PENDING(ReadPortInfo)},
 
     {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
@@ -133,7 +134,7 @@ const Row kRows[] = {
     {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
-    {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_PENDING(AssociationStorageEnclosurePort)},
+    {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_CREATOR(AssociationStorageEnclosurePort)},
 
     {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_PENDING(DiscoverStorageEnclosure)},
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},

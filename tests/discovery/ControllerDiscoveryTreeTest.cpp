@@ -97,7 +97,10 @@ std::string linked(const DevicePtr& device, const char* name) {
     std::string out = std::string(" ") + name + "=";
     for (Core::DeviceList::iterator d = a->beginDevice(); d != a->endDevice(); ++d) {
         const std::string n = (*d)->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
-        out += (d == a->beginDevice() ? "" : ",") + (n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n);
+        std::string label = n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n;
+        if ((*d)->hasAttribute(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX))
+            label = "box" + (*d)->getValueFor(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX);
+        out += (d == a->beginDevice() ? "" : ",") + label;
     }
     return out;
 }
@@ -131,6 +134,10 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
                              SM::Array::ASSOCIATION_TRANSIENT_DATA_DRIVE, PD::ASSOCIATION_ACTIVE_SPARE,
                              AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE})
         line += linked(device, name);
+    // A port's links, shown on the port only.
+    if (kindOf(device) == "PORT")
+        for (const char* name : {SM::Port::ASSOCIATION_PORT_DEVICE, SM::StorageEnclosure::ASSOCIATION_STORAGE_ENCLOSURE_PORT})
+            line += linked(device, name);
     lines.push_back(line);
     for (Core::DeviceList::iterator c = device->beginChild(); c != device->endChild(); ++c)
         outline(*c, depth + 1, lines);
@@ -188,9 +195,9 @@ const std::vector<std::string> kExpected = {
     "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
     "  FAILED_ARRAY_CONTROLLER bus 4 status=ATTR_VALUE_STATUS_COMMUNICATION_FAILED",
     "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9",
-    "    PORT 1I phys 4",
+    "    PORT 1I phys 4 ASSOCIATION_STORAGE_ENCLOSURE_PORT=box0",
     "    PORT 3I phys 4",
-    "    PORT 2E phys 4 ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE",
+    "    PORT 2E phys 4 ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE ASSOCIATION_STORAGE_ENCLOSURE_PORT=box1",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
     "        PHYSICAL_DRIVE 0 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
