@@ -377,6 +377,7 @@ struct Controller {
     std::optional<std::uint8_t> externalPortCount;
     std::optional<std::uint32_t> subsystemLength;    // 66h dwTotalStructureLength
     std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
+    std::uint16_t surfaceDelay = 0;              // 70h wSurfaceDelay; 0 the surface scan is off
     std::uint8_t ofaStatus = 0xFF;               // D4h initiate status
     std::uint8_t ofaPercent = 0;
     // Read opcodes of the controller answered with CHECK CONDITION.

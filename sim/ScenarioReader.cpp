@@ -658,6 +658,7 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("expansion", &Controller::expansion, &ExpansionFields),
         Number("powermW", &Controller::powermW, 0, 0xFFFFFFFFull),
         Number("mnpDelay", &Controller::mnpDelay, 0, 0xFFFF),
+        Number("surfaceDelay", &Controller::surfaceDelay, 0, 0xFFFF),
         // The answer holds 8 internal and 8 external ports.
         ListOf("ports", &Controller::ports, 16, &ControllerPortFields),
         Number("internalPortCount", &Controller::internalPortCount, 0, 255),

@@ -79,6 +79,7 @@ void SurfaceStatus(Request& r, Answer& a) {
     Payload::Typed<S> s(payload.data(), payload.size());
     s.set(S::dwTotalStructureLength, S::structureSize);
     s.set(S::dwFixedStructureLength, S::structureSize);
+    s.set(S::wSurfaceDelay, r.controller.surfaceDelay);
     Reply(r, a, payload);
 }
 

@@ -9,7 +9,6 @@
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerFilters.h"
 
 namespace Operations {
 
@@ -33,11 +32,6 @@ const char kModeRuntimeChangeSupported[] = "ATTR_NAME_CONNECTOR_MODE_RUNTIME_CHA
 const unsigned int kPortsPerGroup = 8;
 const unsigned int kConnectorModes = 16;
 const unsigned int kUnknownMode = 3;
-
-class DiscoverPortsFilter : public Core::Filter {
-protected:
-    Core::FilterReturn applyImpl(DevicePtr device) const override { return FilterOFAStatus(0).apply(device); }
-};
 
 // The tables of one group of ports within the subsystem information.
 struct Group {
@@ -124,7 +118,7 @@ std::string DiscoverPorts::nameImpl() const { return AC::OPERATION_DISCOVER_PORT
 unsigned int DiscoverPorts::eTypeImpl() const { return TYPE_DISCOVER; }
 
 Common::shared_ptr<Core::Filter> DiscoverPorts::pFilterImpl() const {
-    return Common::shared_ptr<Core::Filter>(new DiscoverPortsFilter());
+    return Common::shared_ptr<Core::Filter>(new Discovery::StandardDiscoveryFilter());
 }
 
 Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) {

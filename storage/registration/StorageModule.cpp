@@ -14,6 +14,7 @@
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
+#include "storage/discovery/DiscoverTasks.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
 #include "storage/discovery/PortAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
@@ -54,7 +55,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
     {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_CREATOR(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
-    {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_PENDING(DiscoverTasks)},
+    {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_CREATOR(DiscoverTasks)},
     {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_CREATOR(DiscoverArray)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
