@@ -96,6 +96,16 @@ struct Enclosure {
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };
 
+// One phy of a device as its identify answer reports it: the type and
+// device index of what is attached (type 255 nothing) and its link-rate codes.
+struct DevicePhy {
+    std::uint8_t attachedType = 255;
+    std::uint16_t attachedIndex = 0;
+    std::uint8_t negotiated = 0;
+    std::uint8_t physical = 0;
+    std::uint8_t maximum = 0;
+};
+
 struct PhysicalDrive {
     std::string port;
     int box = 0;
@@ -123,6 +133,8 @@ struct PhysicalDrive {
     std::uint64_t risStart = 0;                  // reserved information sector
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
+    std::vector<DevicePhy> phys;                 // identify's phy tables
+    std::optional<std::uint16_t> phyCount;       // the count claimed, whatever the phys
     // The SCSI peripheral type its inquiry reports (a tape's 01h, a disk's
     // 00h when absent) and the inquiry's vendor; its paths and the active one.
     std::optional<std::uint8_t> deviceType;

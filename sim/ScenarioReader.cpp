@@ -331,6 +331,17 @@ const Table<DevicePath>& PathFields() {
     return t;
 }
 
+const Table<DevicePhy>& DevicePhyFields() {
+    static const Table<DevicePhy> t = {
+        Number("attachedType", &DevicePhy::attachedType, 0, 255),
+        Number("attachedIndex", &DevicePhy::attachedIndex, 0, 0xFFFF),
+        Number("negotiated", &DevicePhy::negotiated, 0, 255),
+        Number("physical", &DevicePhy::physical, 0, 255),
+        Number("maximum", &DevicePhy::maximum, 0, 255),
+    };
+    return t;
+}
+
 const Table<PhysicalDrive>& DriveFields() {
     static const Table<PhysicalDrive> t = [] {
         Table<PhysicalDrive> t = {
@@ -367,6 +378,9 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("risStart", &PhysicalDrive::risStart, 0, kAny),
             Number("risBlocks", &PhysicalDrive::risBlocks, 0, 0xFFFFFFFFull),
             Number("zjm", &PhysicalDrive::zjm, 0, 255),
+            // The identify answer's phy tables hold 256 phys.
+            ListOf("phys", &PhysicalDrive::phys, 256, &DevicePhyFields),
+            Number("phyCount", &PhysicalDrive::phyCount, 0, 0xFFFF),
             Number("deviceType", &PhysicalDrive::deviceType, 0, 31),
             Text("vendor", &PhysicalDrive::vendor, 8),
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),

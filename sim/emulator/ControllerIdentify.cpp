@@ -180,6 +180,7 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     id.set(L::bZJMSupport, d.zjm);
     const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
     id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
+    PutPhys(d.phys, d.phyCount, id);
     Reply(r, a, payload);
 }
 

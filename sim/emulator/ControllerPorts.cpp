@@ -94,6 +94,18 @@ std::vector<std::uint8_t> ConnectorInfo(const Controller& c, const PhysicalDrive
     return out;
 }
 
+void PutPhys(const std::vector<DevicePhy>& phys, std::optional<std::uint16_t> count, Payload::Typed<L::_PHYSICAL_DRIVE_STATUS>& id) {
+    typedef L::_PHYSICAL_DRIVE_STATUS D;
+    id.set(D::wPHYCount, count.value_or(static_cast<std::uint16_t>(phys.size())));
+    for (unsigned int n = 0; n < phys.size() && n < 256; ++n) {
+        id.setAt(D::bPHYConnectedDeviceType, n, phys[n].attachedType);
+        id.setAt(D::wPHYToAttachedDeviceIndex, n, phys[n].attachedIndex);
+        id.setAt(D::bNegotiatedLogicalLinkRate, n, phys[n].negotiated);
+        id.setAt(D::bNegotiatedPhysicalLinkRate, n, phys[n].physical);
+        id.setAt(D::bMaxLinkRate, n, phys[n].maximum);
+    }
+}
+
 std::vector<std::uint8_t> DefaultControllerParameters(const Controller& c) {
     typedef L::_CONTROLLER_PARAMETERS P;
     std::vector<std::uint8_t> payload(P::structureSize, 0);

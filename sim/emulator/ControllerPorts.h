@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
 #include "sim/Scenario.h"
 
 namespace Sim {
@@ -24,6 +26,10 @@ std::vector<std::uint8_t> DefaultControllerParameters(const Controller& controll
 // port and its paths' ports) for its identify answer; the unused entries
 // hold FFh. Nothing on a controller without ports.
 std::vector<std::uint8_t> ConnectorInfo(const Controller& controller, const PhysicalDrive& drive);
+
+// Fills the phy tables of an identify answer from a device's phys.
+void PutPhys(const std::vector<DevicePhy>& phys, std::optional<std::uint16_t> count,
+             Payload::Typed<Payload::Layout::_PHYSICAL_DRIVE_STATUS>& id);
 
 } // namespace Sim
 

@@ -9,6 +9,7 @@
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
+#include "storage/discovery/DiscoverPhy.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DiscoverPorts.h"
 #include "storage/discovery/DiscoverSEP.h"
@@ -81,7 +82,7 @@ const Row kRows[] = {
     {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CAGE, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
 
-    {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {EXP, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
@@ -100,7 +101,7 @@ const Row kRows[] = {
 
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_PENDING(ReadPhysicalDriveInfo)},
     {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationPhysicalDrivePhysicalDrive)},
-    {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},
     {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_PENDING(WriteDeviceBlink)},
     {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
@@ -111,7 +112,7 @@ const Row kRows[] = {
     {TAPE, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {TAPE, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
-    {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
 
     {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_PENDING(ReadExtendedInfo)},
     {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
@@ -121,7 +122,7 @@ const Row kRows[] = {
     {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_CREATOR(AssociationPortDevice)},
     {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_PENDING(ReadPortInfo)},
 
-    {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {SEPK, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {SEPK, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
