@@ -1,7 +1,6 @@
 #include "storage/discovery/DiscoverPhy.h"
 
 #include "command/payload/Structures.h"
-#include "core/DeviceFinder.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Finders.h"
@@ -12,7 +11,6 @@ namespace Operations {
 namespace {
 
 namespace PH = Interface::StorageMod::Phy;
-namespace AC = Interface::StorageMod::ArrayController;
 typedef Payload::Layout::_PHYSICAL_DRIVE_STATUS Status;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
@@ -24,10 +22,7 @@ class WriteDiscoverPhyFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        Core::DeviceFinder finder(device);
-        finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                            Core::AttributeValue(std::string(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))));
-        if (!finder.find(Core::DeviceFinder::UP)) {
+        if (!Discovery::findArrayController(device, true)) {
             verdict = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
             verdict.Comment("Parent controller not found - probably an HBA.");
         }

@@ -6,7 +6,6 @@
 #include "command/EnclosureCommands.h"
 #include "command/PhysicalDeviceIterator.h"
 #include "command/payload/Structures.h"
-#include "core/DeviceFinder.h"
 #include "foundation/Containers.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryFrame.h"
@@ -38,10 +37,7 @@ class DiscoverSEPFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        Core::DeviceFinder finder(device);
-        finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                            Core::AttributeValue(std::string(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))));
-        if (DevicePtr controller = finder.find(Core::DeviceFinder::UP))
+        if (DevicePtr controller = Discovery::findArrayController(device, true))
             verdict = FilterOFAStatus(1).apply(controller);
         const std::string type = device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
         if (type == SE::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) {
@@ -201,10 +197,7 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, DevicePt
         wwid += Conversion::hexToString(static_cast<unsigned char>(p.data()[Status::bWWID.offset + i]));
     Discovery::publishText(*sep, SP::ATTR_NAME_WWID, wwid);
 
-    Core::DeviceFinder finder(storageSystem);
-    finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                        Core::AttributeValue(std::string(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))));
-    DevicePtr controller = storageSystem ? finder.find(Core::DeviceFinder::DOWN) : DevicePtr();
+    DevicePtr controller = Discovery::findArrayController(storageSystem, false);
     if (controller && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_MULTI_PATH_SUPPORTED) && hasActivePath) {
         std::string pathPort = entryText(p, Status::bMultiPathPort.offset + 2 * active, 2);
         if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED))
