@@ -12,6 +12,7 @@
 #include "storage/discovery/DiscoverPhy.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DiscoverPorts.h"
+#include "storage/discovery/DiscoverRemoteVolumes.h"
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
@@ -64,7 +65,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
     {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
-    {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
+    {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_CREATOR(DiscoverRemoteVolumes)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_PENDING(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},

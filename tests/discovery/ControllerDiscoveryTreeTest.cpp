@@ -126,6 +126,7 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
         {SM::DriveCage::ATTR_NAME_PORT, " port "},    {SM::MirrorGroup::ATTR_NAME_MIRROR_GROUP_NUMBER, " "},
         {SM::Port::ATTR_NAME_PORT_NAME, " "},          {SM::Port::ATTR_NAME_PORT_PHY_COUNT, " phys "},
         {SM::Port::ATTR_NAME_MANAGED_CABLE_CONNECTED, " "},
+        {SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER, " volume "},
     };
     for (const auto& k : keys)
         if (device->hasAttribute(k.name) && !(depth == 0))
@@ -218,6 +219,7 @@ const std::vector<std::string> kExpected = {
     "    PHYSICAL_DRIVE 8 ATTR_VALUE_DRIVE_TYPE_DATA ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE ASSOCIATION_TRANSIENT_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 9 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
     "    TAPE_DRIVE status=ATTR_VALUE_STATUS_OK 10 port 3I",
+    "    REMOTE_VOLUME volume 7",
     "    SEP 13 port 1I",
     "    ARRAY 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
     "      LOGICAL_DRIVE 0",

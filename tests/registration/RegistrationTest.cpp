@@ -348,6 +348,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                     std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
+                                              AC::OPERATION_DISCOVER_REMOTE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
