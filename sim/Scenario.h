@@ -78,6 +78,15 @@ struct Enclosure {
     std::uint8_t sepType = 0;
     std::vector<DevicePath> paths;
     std::uint8_t activePath = 0;
+    // Its enclosure processor: a backplane processor of no box reports box
+    // index 255 and its position answers no box; the SEP numbers the box
+    // lists (when none, its own processor's unless it lists none); an
+    // identify that fails.
+    bool boxless = false;
+    std::vector<std::uint16_t> sepNumbers;
+    bool listsProcessor = true;
+    bool identifyFails = false;
+    std::vector<std::uint8_t> failingPages;      // diagnostic pages answered with CHECK CONDITION
     // Run time, saved: the bytes WRITE(6) sent as its chassis serial number
     // (none until sent) and the register window it selected.
     std::optional<std::string> chassisSerial;
@@ -85,6 +94,16 @@ struct Enclosure {
     FirmwareDownload firmwareDownload;           // in memory only
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
+};
+
+// One phy of a device as its identify answer reports it: the type and
+// device index of what is attached (type 255 nothing) and its link-rate codes.
+struct DevicePhy {
+    std::uint8_t attachedType = 255;
+    std::uint16_t attachedIndex = 0;
+    std::uint8_t negotiated = 0;
+    std::uint8_t physical = 0;
+    std::uint8_t maximum = 0;
 };
 
 struct PhysicalDrive {
@@ -114,6 +133,8 @@ struct PhysicalDrive {
     std::uint64_t risStart = 0;                  // reserved information sector
     std::uint32_t risBlocks = 0;
     std::uint8_t zjm = 0;
+    std::vector<DevicePhy> phys;                 // identify's phy tables
+    std::optional<std::uint16_t> phyCount;       // the count claimed, whatever the phys
     // The SCSI peripheral type its inquiry reports (a tape's 01h, a disk's
     // 00h when absent) and the inquiry's vendor; its paths and the active one.
     std::optional<std::uint8_t> deviceType;
@@ -325,6 +346,32 @@ struct Expander {
     std::uint8_t wide = 4;     // adapter phys of its port
 };
 
+// The managed cable plugged into an external port.
+struct ManagedCable {
+    std::uint32_t state = 1;     // bit 0 connected
+    std::string partNumber;
+    std::string revision;
+    std::string serial;
+    std::uint16_t length = 0;
+};
+
+// One connector of the controller, internal or external; the list order
+// within each group is the order the controller reports.
+struct ControllerPort {
+    bool external = false;
+    std::string name;            // the 2-character short name
+    std::string longName;        // up to 8 characters
+    std::optional<std::string> sasAddress;   // 8 bytes as hex
+    std::optional<std::uint8_t> connection;  // its place among the groups' when absent
+    std::uint8_t mode = 0;       // current connector mode
+    std::optional<std::uint8_t> pendingMode; // after the next restart; the current one when absent
+    std::uint8_t modeSupport = 1;
+    std::uint8_t rateLimit = 0;
+    std::uint8_t flags = 0;
+    std::uint64_t phyMap = 0;
+    std::optional<ManagedCable> cable;
+};
+
 // One temperature sensor of the controller.
 struct Sensor {
     std::uint8_t location = 0;
@@ -432,17 +479,19 @@ struct Controller {
     std::vector<FeaturePage> featurePages;
     std::optional<ExpansionAbility> expansion;
     std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
+    std::vector<ControllerPort> ports;           // 66h port tables, 64h connector modes
+    std::optional<std::uint8_t> internalPortCount;   // the counts claimed, whatever the ports
+    std::optional<std::uint8_t> externalPortCount;
+    std::optional<std::uint32_t> subsystemLength;    // 66h dwTotalStructureLength
     std::uint16_t mnpDelay = 0;                  // 72h wMNPDelay
+    std::uint16_t surfaceDelay = 0;              // 70h wSurfaceDelay; 0 the surface scan is off
     std::optional<CacheStatusFields> cache;      // C1h until a set replaces it
     std::optional<ParameterFields> controllerParameters;   // 64h until a set replaces it
     std::optional<PowerFields> power;            // EDh and EEh; refused when absent
     std::optional<OutOfBandFields> outOfBand;    // 80h; refused when absent
-    std::uint8_t internalPorts = 0;              // 66h port counts and temperatures
-    std::uint8_t externalPorts = 0;
     std::uint8_t controllerTemperature = 0;
     std::uint8_t cacheTemperature = 0;
     std::uint8_t capacitorTemperature = 0;
-    std::uint16_t surfaceDelay = 0;              // 70h
     std::uint8_t maxParallelScans = 0;
     std::uint8_t currentParallelScans = 0;
     std::uint8_t ofaStatus = 0xFF;               // D4h initiate status

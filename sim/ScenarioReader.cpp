@@ -332,6 +332,17 @@ const Table<DevicePath>& PathFields() {
     return t;
 }
 
+const Table<DevicePhy>& DevicePhyFields() {
+    static const Table<DevicePhy> t = {
+        Number("attachedType", &DevicePhy::attachedType, 0, 255),
+        Number("attachedIndex", &DevicePhy::attachedIndex, 0, 0xFFFF),
+        Number("negotiated", &DevicePhy::negotiated, 0, 255),
+        Number("physical", &DevicePhy::physical, 0, 255),
+        Number("maximum", &DevicePhy::maximum, 0, 255),
+    };
+    return t;
+}
+
 const Table<PhysicalDrive>& DriveFields() {
     static const Table<PhysicalDrive> t = [] {
         Table<PhysicalDrive> t = {
@@ -368,6 +379,9 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("risStart", &PhysicalDrive::risStart, 0, kAny),
             Number("risBlocks", &PhysicalDrive::risBlocks, 0, 0xFFFFFFFFull),
             Number("zjm", &PhysicalDrive::zjm, 0, 255),
+            // The identify answer's phy tables hold 256 phys.
+            ListOf("phys", &PhysicalDrive::phys, 256, &DevicePhyFields),
+            Number("phyCount", &PhysicalDrive::phyCount, 0, 0xFFFF),
             Number("deviceType", &PhysicalDrive::deviceType, 0, 31),
             Text("vendor", &PhysicalDrive::vendor, 8),
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
@@ -415,6 +429,12 @@ const Table<Enclosure>& EnclosureFields() {
         Number("sepType", &Enclosure::sepType, 0, 255),
         ListOf("paths", &Enclosure::paths, 8, &PathFields),
         Number("activePath", &Enclosure::activePath, 0, 255),
+        Flag("boxless", &Enclosure::boxless),
+        // The bus parameters hold 16 SEP numbers.
+        Values("sepNumbers", &Enclosure::sepNumbers, 16, Kind::Number, 0xFFFF),
+        Flag("listsProcessor", &Enclosure::listsProcessor),
+        Flag("identifyFails", &Enclosure::identifyFails),
+        Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
     };
     return t;
 }
@@ -606,6 +626,36 @@ const Table<Expander>& ExpanderFields() {
     return t;
 }
 
+const Table<ManagedCable>& CableFields() {
+    static const Table<ManagedCable> t = {
+        Number("state", &ManagedCable::state, 0, 0xFFFFFFFFull),
+        Text("partNumber", &ManagedCable::partNumber, 16),
+        Text("revision", &ManagedCable::revision, 2),
+        Text("serial", &ManagedCable::serial, 16),
+        Number("length", &ManagedCable::length, 0, 0xFFFF),
+    };
+    return t;
+}
+
+const Table<ControllerPort>& ControllerPortFields() {
+    typedef ControllerPort P;
+    static const Table<P> t = {
+        Flag("external", &P::external),
+        Text("name", &P::name, 2),
+        Text("longName", &P::longName, 8),
+        Hex("sasAddress", &P::sasAddress, 8, 8),
+        Number("connection", &P::connection, 0, 255),
+        Number("mode", &P::mode, 0, 255),
+        Number("pendingMode", &P::pendingMode, 0, 255),
+        Number("modeSupport", &P::modeSupport, 0, 255),
+        Number("rateLimit", &P::rateLimit, 0, 255),
+        Number("flags", &P::flags, 0, 255),
+        Number("phyMap", &P::phyMap, 0, 0xFFFFFFFFFFFFFFFFull),
+        ObjectOf("cable", &P::cable, &CableFields),
+    };
+    return t;
+}
+
 const Table<Sensor>& SensorFields() {
     static const Table<Sensor> t = {
         Number("location", &Sensor::location, 0, 255),
@@ -714,14 +764,17 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("controllerParameters", &Controller::controllerParameters, &ParameterFieldTable),
         ObjectOf("power", &Controller::power, &PowerFieldTable),
         ObjectOf("outOfBand", &Controller::outOfBand, &OutOfBandFieldTable),
-        Number("internalPorts", &Controller::internalPorts, 0, 8),
-        Number("externalPorts", &Controller::externalPorts, 0, 8),
         Number("controllerTemperature", &Controller::controllerTemperature, 0, 255),
         Number("cacheTemperature", &Controller::cacheTemperature, 0, 255),
         Number("capacitorTemperature", &Controller::capacitorTemperature, 0, 255),
-        Number("surfaceDelay", &Controller::surfaceDelay, 0, 0xFFFF),
         Number("maxParallelScans", &Controller::maxParallelScans, 0, 255),
         Number("currentParallelScans", &Controller::currentParallelScans, 0, 255),
+        Number("surfaceDelay", &Controller::surfaceDelay, 0, 0xFFFF),
+        // The answer holds 8 internal and 8 external ports.
+        ListOf("ports", &Controller::ports, 16, &ControllerPortFields),
+        Number("internalPortCount", &Controller::internalPortCount, 0, 255),
+        Number("externalPortCount", &Controller::externalPortCount, 0, 255),
+        Number("subsystemLength", &Controller::subsystemLength, 0, 0xFFFFFFFFull),
         Number("ofaStatus", &Controller::ofaStatus, 0, 255),
         Number("ofaPercent", &Controller::ofaPercent, 0, 255),
         Values("failingReads", &Controller::failingReads, 256, Kind::Number, 255),

@@ -7,6 +7,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/RunTimeState.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ReportLuns.h"
@@ -137,6 +138,22 @@ std::vector<std::uint8_t> ScenarioCacheStatus(const Controller& controller) {
 }
 
 // The controller parameters the scenario gives, before any set.
+std::vector<std::uint8_t> ScenarioParameters(const Controller& controller);
+
+// Before any set: the scenario's parameter block, with the connector modes
+// of the controller's ports over it.
+std::vector<std::uint8_t> StartParameters(const Controller& controller) {
+    typedef Payload::Layout::_CONTROLLER_PARAMETERS P;
+    std::vector<std::uint8_t> given = ScenarioParameters(controller);
+    if (controller.ports.empty()) return given;
+    std::vector<std::uint8_t> modes = DefaultControllerParameters(controller);
+    if (given.empty()) return modes;
+    const std::size_t at = P::bConnectorMode.offset, size = P::bConnectorMode.size;
+    if (at + size <= given.size() && at + size <= modes.size())
+        std::copy(modes.begin() + at, modes.begin() + at + size, given.begin() + at);
+    return given;
+}
+
 std::vector<std::uint8_t> ScenarioParameters(const Controller& controller) {
     typedef Payload::Layout::_CONTROLLER_PARAMETERS P;
     if (!controller.controllerParameters) return kNone;
@@ -229,7 +246,7 @@ void InstallLogicalDriveStore(Host& host) {
         });
     });
     e.RegisterBmic(false, 0x64, [](Request& r, Answer& a) {
-        AnswerStructure(r, a, r.controller.parameters.empty() ? ScenarioParameters(r.controller) : r.controller.parameters);
+        AnswerStructure(r, a, r.controller.parameters.empty() ? StartParameters(r.controller) : r.controller.parameters);
     });
     e.RegisterBmic(true, 0x63, [](Request& r, Answer& a) {
         Kept(r, a, kControllerParameterBytes, [](Controller& c) { return &c.parameters; });

@@ -63,6 +63,11 @@ void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& 
                                                             L::bMultiPathBox4, L::bMultiPathBox5, L::bMultiPathBox6,
                                                             L::bMultiPathBox7, L::bMultiPathBox8};
     for (std::size_t i = 0; i < e.paths.size() && i < 8; ++i) p.set(boxes[i], static_cast<std::uint64_t>(e.paths[i].box));
+    std::vector<std::uint16_t> seps = e.sepNumbers;
+    if (seps.empty() && e.processor && e.listsProcessor)
+        seps.push_back(c.EnclosureIndex(static_cast<std::size_t>(&e - c.enclosures.data())));
+    p.set(L::bSEPCount, seps.size());
+    for (std::size_t i = 0; i < seps.size() && i < 16; ++i) p.setAt(L::wSEPDeviceNumbers, static_cast<unsigned int>(i), seps[i]);
     p.set(L::dwTotalStructureLength, L::structureSize);
     p.set(L::dwFixedStructureLength, L::structureSize);
 }
@@ -71,7 +76,7 @@ void SenseBusParameters(Request& r, Answer& a) {
     std::vector<std::uint8_t> payload(L::structureSize, 0);
     // The box index is the address's low byte.
     const std::size_t box = r.frame.address & 0xFF;
-    if (box < r.controller.enclosures.size()) PutBox(r.controller, r.controller.enclosures[box], payload);
+    if (box < r.controller.enclosures.size() && !r.controller.enclosures[box].boxless) PutBox(r.controller, r.controller.enclosures[box], payload);
     AnswerStructure(r, a, payload);
 }
 

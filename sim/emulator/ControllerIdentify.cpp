@@ -10,8 +10,10 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/DevicePaths.h"
 #include "sim/emulator/DriveMapForms.h"
+#include "sim/emulator/PeripheryIdentify.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -144,6 +146,7 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     std::uint16_t number = static_cast<std::uint16_t>((r.frame.address >> 24) | (r.frame.unit & 0xFF00));
     const Controller& c = r.controller;
     int position = c.DriveAt(number);
+    if (position < 0 && IdentifyPeriphery(r, a, number)) return;
     if (position < 0) {
         CheckCondition(a, kSenseIllegalRequest, 0x25, 0x00);   // logical unit not supported
         return;
@@ -175,6 +178,9 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     id.set(L::qwRISStartingLBA, d.risStart);
     id.set(L::dwRISSize, d.risBlocks);
     id.set(L::bZJMSupport, d.zjm);
+    const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
+    id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
+    PutPhys(d.phys, d.phyCount, id);
     Reply(r, a, payload);
 }
 

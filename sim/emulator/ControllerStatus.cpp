@@ -12,6 +12,7 @@
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
+#include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -60,10 +61,8 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.set(S::bControllerSlotNumber, static_cast<std::uint64_t>(r.controller.slot));
     const std::string serial = r.controller.serial.substr(0, S::sControllerSerialNumber.size);
     s.setText(S::sControllerSerialNumber, serial);
-    s.set(S::dwTotalStructureLength, S::structureSize);
     s.set(S::dwCurrentControllerPowermW, r.controller.powermW);
-    s.set(S::bInternalPortCount, r.controller.internalPorts);
-    s.set(S::bExternalPortCount, r.controller.externalPorts);
+    FillPortTables(r.controller, payload);
     s.set(S::bControllerTemperature, r.controller.controllerTemperature);
     s.set(S::bCacheModuleTemperature, r.controller.cacheTemperature);
     s.set(S::bSupercapTemperature, r.controller.capacitorTemperature);

@@ -107,6 +107,11 @@ void ReceiveDiagnostic(Request& r, Answer& a) {
     }
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 3, 2));
     std::uint64_t page = CdbField(r.command, 2, 1);
+    const std::vector<std::uint8_t>& failing = t.enclosure->failingPages;
+    if (std::find(failing.begin(), failing.end(), page) != failing.end()) {
+        CheckCondition(a, kSenseHardwareError, 0x44, 0x00);
+        return;
+    }
     if (page == 0x01) Reply(r, a, ConfigurationPage(*t.enclosure), allocation);
     else if (page == 0x07) Reply(r, a, ElementDescriptorPage(*t.enclosure), allocation);
     else CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);

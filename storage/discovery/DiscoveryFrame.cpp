@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/DeviceFinder.h"
+#include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerFilters.h"
 #include "system/SysModUtils.h"
 
@@ -13,6 +15,16 @@ void publishText(Core::Device& device, const char* name, const std::string& text
 
 void publishValue(Core::Device& device, const char* name, const Core::AttributeValue& value) {
     Core::AttributePublisher::PublishAttribute(device, Core::Attribute(name, value));
+}
+
+Common::shared_ptr<Core::Device> findArrayController(Common::shared_ptr<Core::Device> device, bool upward) {
+    if (!device)
+        return device;
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                        Core::AttributeValue(std::string(
+                                            Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))));
+    return finder.find(upward ? Core::DeviceFinder::UP : Core::DeviceFinder::DOWN);
 }
 
 void handOver(Core::Device& parent, Core::Device* child) {

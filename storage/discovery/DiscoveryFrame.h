@@ -35,6 +35,10 @@ protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
 };
 
+// The first array controller (by its type attribute) from the device up or
+// down, the device itself first; empty when there is none.
+Common::shared_ptr<Core::Device> findArrayController(Common::shared_ptr<Core::Device> device, bool upward);
+
 // The characters of a fixed field up to its first NUL, untrimmed.
 std::string fieldText(const unsigned char* bytes, std::size_t size);
 

@@ -11,13 +11,19 @@
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
+#include "storage/discovery/DiscoverPhy.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DiscoverServer.h"
+#include "storage/discovery/DiscoverPorts.h"
+#include "storage/discovery/DiscoverRemoteVolumes.h"
+#include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoverStorageVolume.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
+#include "storage/discovery/DiscoverTasks.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
 #include "storage/discovery/VolumeAssociations.h"
+#include "storage/discovery/PortAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
 #include "storage/operations/WriteDeviceBlink.h"
@@ -55,17 +61,17 @@ const Row kRows[] = {
 
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
-    {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_PENDING(DiscoverPorts)},
+    {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_CREATOR(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
-    {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_PENDING(DiscoverTasks)},
+    {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_CREATOR(DiscoverTasks)},
     {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_CREATOR(DiscoverArray)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
-    {CTRL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},
+    {CTRL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
     {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
-    {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_PENDING(DiscoverRemoteVolumes)},
+    {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_CREATOR(DiscoverRemoteVolumes)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
@@ -83,7 +89,7 @@ const Row kRows[] = {
     {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
     {CAGE, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
 
-    {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {EXP, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
@@ -102,7 +108,7 @@ const Row kRows[] = {
 
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_PENDING(ReadPhysicalDriveInfo)},
     {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationPhysicalDrivePhysicalDrive)},
-    {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},
     {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
     {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
@@ -113,17 +119,17 @@ const Row kRows[] = {
     {TAPE, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {TAPE, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
-    {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
 
     {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_PENDING(ReadExtendedInfo)},
     {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
     {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
 
-    {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_PENDING(AssociationPortDevice)},
+    {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_CREATOR(AssociationPortDevice)},
     {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_PENDING(ReadPortInfo)},
 
-    {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_PENDING(DiscoverPhy)},
+    {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {SEPK, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {SEPK, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
@@ -134,10 +140,10 @@ const Row kRows[] = {
     {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_CREATOR(DiscoverDriveCage)},
     {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
     {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
-    {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_PENDING(DiscoverSEP)},
+    {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
-    {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_PENDING(AssociationStorageEnclosurePort)},
+    {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_CREATOR(AssociationStorageEnclosurePort)},
 
     {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
     {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},

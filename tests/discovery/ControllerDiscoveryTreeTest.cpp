@@ -41,7 +41,10 @@ std::string linked(const DevicePtr& device, const char* name) {
     std::string out = std::string(" ") + name + "=";
     for (Core::DeviceList::iterator d = a->beginDevice(); d != a->endDevice(); ++d) {
         const std::string n = (*d)->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
-        out += (d == a->beginDevice() ? "" : ",") + (n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n);
+        std::string label = n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n;
+        if ((*d)->hasAttribute(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX))
+            label = "box" + (*d)->getValueFor(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX);
+        out += (d == a->beginDevice() ? "" : ",") + label;
     }
     return out;
 }
@@ -65,6 +68,9 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
         {PD::ATTR_NAME_DRIVE_TYPE, " "},              {PD::ATTR_NAME_TRANSIENT_DATA_DRIVE, " "},
         {PD::ATTR_NAME_IS_ACTIVE_SPARE, " "},         {SM::StorageEnclosure::ATTR_NAME_BOX_INDEX, " box index "},
         {SM::DriveCage::ATTR_NAME_PORT, " port "},    {SM::MirrorGroup::ATTR_NAME_MIRROR_GROUP_NUMBER, " "},
+        {SM::Port::ATTR_NAME_PORT_NAME, " "},          {SM::Port::ATTR_NAME_PORT_PHY_COUNT, " phys "},
+        {SM::Port::ATTR_NAME_MANAGED_CABLE_CONNECTED, " "},
+        {SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER, " volume "},
     };
     for (const auto& k : keys)
         if (device->hasAttribute(k.name) && !(depth == 0))
@@ -73,6 +79,10 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
                              SM::Array::ASSOCIATION_TRANSIENT_DATA_DRIVE, PD::ASSOCIATION_ACTIVE_SPARE,
                              AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE})
         line += linked(device, name);
+    // A port's links, shown on the port only.
+    if (kindOf(device) == "PORT")
+        for (const char* name : {SM::Port::ASSOCIATION_PORT_DEVICE, SM::StorageEnclosure::ASSOCIATION_STORAGE_ENCLOSURE_PORT})
+            line += linked(device, name);
     lines.push_back(line);
     for (Core::DeviceList::iterator c = device->beginChild(); c != device->endChild(); ++c)
         outline(*c, depth + 1, lines);
@@ -89,28 +99,39 @@ std::vector<std::string> outlineOf(const DevicePtr& root) {
 // identify is a failed one. Boxed drives hang below the cage of their box,
 // the others, the tape among them, below the controller; the failed drive 1
 // is stood in for by the active spare 2; drive 8 is in the original
-// configuration of the transforming logical drive only.
+// configuration of the transforming logical drive only. The ports come
+// first, internal before external. Each box's enclosure processor hangs
+// below its enclosure, the backplane's of no box below the controller.
 const std::vector<std::string> kExpected = {
     "MOD_ROOT",
     "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
     "  FAILED_ARRAY_CONTROLLER bus 4 status=ATTR_VALUE_STATUS_COMMUNICATION_FAILED",
     "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9",
+    "    PORT 1I phys 4 ASSOCIATION_STORAGE_ENCLOSURE_PORT=box0",
+    "    PORT 3I phys 4",
+    "    PORT 2E phys 4 ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE ASSOCIATION_STORAGE_ENCLOSURE_PORT=box1",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
     "        PHYSICAL_DRIVE 0 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
+    "          PHY status=ATTR_VALUE_STATUS_OK",
+    "          PHY status=ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED",
     "        PHYSICAL_DRIVE 1 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0 ASSOCIATION_ACTIVE_SPARE=2",
     "        PHYSICAL_DRIVE 2 ATTR_VALUE_DRIVE_TYPE_SPARE ATTR_VALUE_IS_ACTIVE_SPARE_TRUE ASSOCIATION_SPARE_DRIVE=A0 "
     "ASSOCIATION_ACTIVE_SPARE=1",
     "        PHYSICAL_DRIVE 3 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "      SEP 11 port 1I",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 2E",
     "        PHYSICAL_DRIVE 4 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
     "        PHYSICAL_DRIVE 5 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+    "      SEP 12 port 2E",
     "    PHYSICAL_DRIVE 6 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 7 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 8 ATTR_VALUE_DRIVE_TYPE_DATA ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE ASSOCIATION_TRANSIENT_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 9 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
     "    TAPE_DRIVE status=ATTR_VALUE_STATUS_OK 10 port 3I",
+    "    REMOTE_VOLUME volume 7",
+    "    SEP 13 port 1I",
     "    ARRAY 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
     "      LOGICAL_DRIVE 0",
     "      LOGICAL_DRIVE 1",
@@ -123,6 +144,7 @@ const std::vector<std::string> kExpected = {
     // whose address names no bus.
     "  HBA bus 7 status=ATTR_VALUE_STATUS_OK",
     "    STORAGE_ENCLOSURE",
+    "      SEP 0 port 0",
     "  HBA bus 0 status=ATTR_VALUE_STATUS_OK",
 };
 

@@ -58,6 +58,12 @@ public:
         return Core::SysMod::toDeviceInfo(fields);
     }
 
+    // A flag attribute set true: its name's value with _TRUE.
+    static void SetTrue(DevicePtr device, const char* name) {
+        const std::string text(name);
+        device->Receive(Core::Attribute(name, Core::AttributeValue("ATTR_VALUE_" + text.substr(10) + "_TRUE")));
+    }
+
     template <class Op>
     static Core::OperationReturn Run(DevicePtr device) {
         Common::shared_ptr<Core::DeviceOperation> op(new Op());
