@@ -23,6 +23,7 @@ const std::string kGreeting =
 const std::string kVersionBlock =
     "\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 2026-12-26\n\n";
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
 struct Outcome {
     std::string out;
@@ -138,13 +139,14 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         {"version with forced", {"version", "forced"}, "", kVersionBlock, 0},
         {"unknown first word", {"controler", "all", "show"}, "", "\nError: Syntax error at \"controler\"\n\n", 1},
         {"secret in an echoed word", {"password=Hidden1"}, "", "\nError: Syntax error at \"password=********\"\n\n", 1},
-        {"no handler yet", {"ctrl", "all", "show"}, "", kInvalidCommand, 1},
+        {"show selects, no view yet", {"ctrl", "all", "show"}, "", "", 0},
+        {"no action word", {"ctrl", "all"}, "", kInvalidCommand, 1},
         {"rescan prints nothing", {"rescan"}, "", "", 0},
         {"controller rescan prints nothing", {"ctrl", "all", "rescan"}, "", "", 0},
         {"rescans one after the other", {"rescan;", "rescan;", "version"}, "", kVersionBlock, 0},
         {"interactive rescans", {}, "rescan\nctrl all rescan\nexit\n", kBanner + kGreeting, 0},
         {"one-shot commands at ;", {"version;", "version"}, "", kVersionBlock + kVersionBlock, 0},
-        {"last command decides", {"version;ctrl all show"}, "", kVersionBlock + kInvalidCommand, 1},
+        {"last command decides", {"version;", "ctrl", "slot=9", "show"}, "", kVersionBlock + kNotDetected, 1},
         {"-h runs help", {"-h", "ctrl"}, "", kInvalidCommand, 1},
         {"banner and piped exit", {}, "exit\n", kBanner + kGreeting, 0},
         {"end of input ends the console", {}, "version\n", kBanner + kGreeting + kVersionBlock, 0},
@@ -154,10 +156,10 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
          kBanner + kGreeting + "\nError: Syntax error at \"sho\"\n\n" + kVersionBlock, 0},
         {"too long a line", {}, longLine + "\nversion\n",
          kBanner + kGreeting + "Invalid Command - command line too long.\n" + kVersionBlock, 0},
-        {"exit after an error", {}, "ctrl all show\nexit\n", kBanner + kGreeting + kInvalidCommand, 0},
-        {"end of input runs exit", {}, "ctrl all show\n", kBanner + kGreeting + kInvalidCommand, 0},
-        {"exit on error ends the run", {"-eoe"}, "ctrl all show\nversion\n",
-         kBanner + kGreeting + kInvalidCommand +
+        {"exit after an error", {}, "ctrl slot=9 show\nexit\n", kBanner + kGreeting + kNotDetected, 0},
+        {"end of input runs exit", {}, "ctrl slot=9 show\n", kBanner + kGreeting + kNotDetected, 0},
+        {"exit on error ends the run", {"-eoe"}, "ctrl slot=9 show\nversion\n",
+         kBanner + kGreeting + kNotDetected +
              "The \"exitonerror\" feature has been enabled and therefore the\n"
              "last command-line entry caused the application to exit.\n",
          1},
