@@ -38,6 +38,7 @@ struct Options {
     // Sends the signal once the output holds this text.
     std::string signalAfter;
     int signal = 0;
+    std::string scenario = kScenario;
 };
 
 class Console : public ::testing::Test {
@@ -65,7 +66,7 @@ protected:
             ::dup2(null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
-            ::setenv("VEKCLI_SIM_SCENARIO", kScenario.c_str(), 1);
+            ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
             if (options.withState) {
                 ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
             } else {
@@ -244,3 +245,100 @@ TEST_F(Console, HandledSignalEndsWithItsNumber) {
 }
 
 } // namespace
+
+namespace {
+
+const std::string kNoControllers =
+    "\nError: No controllers detected. Possible causes:\n       \t- The driver for the installed controller(s) is not "
+    "loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the README file "
+    "for more details.\n\n";
+// The lock file of the controller in slot 0 of the default scenario.
+const std::string kSlot0Lock = "/tmp/vek.lock.ACH3A1948551739";
+const std::string kSlot0Held =
+    "\nError: \"Dravin in Slot 0 (Embedded)\" is locked by another instance of a\n       configuration utility.\n\n";
+
+} // namespace
+
+TEST_F(Console, TargetsAndConsoleSettings) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        int exitCode;
+    };
+    const std::string setError = "\nError: Syntax error. Use \"help set\" to see supported settings.\n\n";
+    const Case cases[] = {
+        {"slot not detected", {"ctrl", "slot=9", "show"}, "", kNotDetected, 1},
+        {"index 0 not detected", {"ctrl", "index=0", "show"}, "",
+         "\nError: The controller identified by \"index=0\" was not detected.\n\n", 1},
+        {"wildcard not last", {"ctrl", "all", "array", "A", "show"}, "",
+         "\nError: After specifying a wildcard, you cannot specify any further devices in\n       the target.\n\n", 1},
+        {"no controller word", {"show"}, "",
+         "\nError: Expecting \"controller\" in target. Type \"help\" for more information.\n\n", 1},
+        {"missing slot value", {"ctrl", "serialnumber=", "show"}, "", "\nError: Expecting \"serialnumber=#\"\n\n", 1},
+        {"unknown identifier", {"ctrl", "bus=1", "show"}, "",
+         "\nError: The controller must be identified by slot, serialnumber, index, first,\n       or IPF "
+         "information.\n\n",
+         1},
+        {"second drive word", {"ctrl", "slot=0", "logicaldrive", "1", "2", "show"}, "",
+         "\nError: Syntax error at \"logicaldrive\"\n\n", 1},
+        {"repeated parameter", {"ctrl", "slot=0", "create", "raid=1", "raid=5"}, "",
+         "\nError: Syntax error at \"raid\"\n\n", 1},
+        {"second action word", {"ctrl", "slot=0", "show", "delete", "modify"}, "",
+         "\nError: Syntax error at \"modify\"\n\n", 1},
+        {"value missing", {"ctrl", "slot=0", "create", "raid"}, "", "\nError: Syntax error at \"raid\"\n\n", 1},
+        {"lower-case serial number", {"ctrl", "serialnumber=vk8i00a1b2c3", "array", "Z", "show"}, "",
+         "\nError: Controller identified by \"serialnumber=vk8i00a1b2c3\" does not have an\n       array identified "
+         "by \"Z\".\n\n",
+         1},
+        {"second in display order has no arrays", {"ctrl", "index=2", "array", "all", "show"}, "",
+         "\nError: Controller identified by \"index=2\" does not contain any arrays.\n\n", 1},
+        {"show target", {"show", "target"}, "", "\n   Target not set.\n\n", 0},
+        {"show eoe", {"show", "eoe"}, "", "\n   exitonerror=disabled\n\n", 0},
+        {"set alone", {"set"}, "", setError, 1},
+        {"set view then show view", {}, "set view=physical\nshow view\n",
+         kBanner + kGreeting + "\n   view=physical\n\n\n   view=physical\n\n", 0},
+        {"set target needs the line editor", {}, "set target ctrl slot=0\n",
+         kBanner + kGreeting + "   The \"set target\" command has no effect when run non-interactively.\n\n" +
+             "\nError: Syntax error at \"target\"\n\n",
+         0},
+        {"first takes and releases its lock", {"ctrl", "first", "create"}, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        options.input = c.input;
+        Outcome r = run(c.args, options);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    }
+    EXPECT_NE(::access(kSlot0Lock.c_str(), F_OK), 0) << "no lock outlives the command";
+}
+
+TEST_F(Console, NoControllersBeforeDiscovery) {
+    Options options;
+    options.scenario = file("empty.json", "{ \"name\": \"no controllers\", \"controllers\": [] }");
+    Outcome r = run({"ctrl", "all", "show"}, options);
+    EXPECT_EQ(r.out, kNoControllers);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Console, ControllerHeldByAnotherProcess) {
+    const int held = ::open(kSlot0Lock.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
+    ASSERT_GE(held, 0);
+    // Every identifier of the controller meets the lock test, index and first included.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ctrl", "slot=0", "create"}, std::vector<std::string>{"ctrl", "first", "create"},
+          std::vector<std::string>{"ctrl", "index=1", "create"},
+          std::vector<std::string>{"ctrl", "serialnumber=vk8i00a1b2c3", "create"},
+          std::vector<std::string>{"ctrl", "all", "create"}}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.out, kSlot0Held) << args[1];
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+    }
+    Outcome show = run({"ctrl", "slot=0", "show"});
+    EXPECT_EQ(show.out, "");
+    EXPECT_EQ(show.exitCode, 0);
+    ::close(held);
+    ::unlink(kSlot0Lock.c_str());
+}
