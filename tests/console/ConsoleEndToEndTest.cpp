@@ -260,13 +260,6 @@ const std::string kSlot0Held =
 } // namespace
 
 TEST_F(Console, TargetsAndConsoleSettings) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string input;
-        std::string out;
-        int exitCode;
-    };
     const std::string setError = "\nError: Syntax error. Use \"help set\" to see supported settings.\n\n";
     const Case cases[] = {
         {"slot not detected", {"ctrl", "slot=9", "show"}, "", kNotDetected, 1},
