@@ -335,3 +335,24 @@ TEST_F(Console, ControllerHeldByAnotherProcess) {
     ::close(held);
     ::unlink(kSlot0Lock.c_str());
 }
+
+TEST_F(Console, RefusedControllerIsReportedOnce) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/firmware-upgrade.json";
+    // The refusal is a notice, not an error, and no not-detected message follows it.
+    const std::string refusal =
+        "\n\nFIRMWARE UPGRADE REQUIRED: The firmware running on this controller has a known \n"
+        "                           potential for data loss that can occur while\n"
+        "                           executing a surface analysis scan. This controller\n"
+        "                           cannot be configured until the firmware is upgraded \n"
+        "                           to version 2.08 or later. This issue affects all\n"
+        "                           Dravin MDL326/MDL327/MDL328 controllers running\n"
+        "                           version 2.04 firmware.\n\n\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ctrl", "slot=2", "create"}, std::vector<std::string>{"ctrl", "all", "create"},
+          std::vector<std::string>{"ctrl", "slot=2", "show", "config", "detail"}}) {
+        Outcome r = run(args, options);
+        EXPECT_EQ(r.out, refusal) << args[1] << " " << args[2];
+        EXPECT_EQ(r.exitCode, 0) << args[1] << " " << args[2];
+    }
+}
