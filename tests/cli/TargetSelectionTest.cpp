@@ -8,6 +8,7 @@
 
 #include "cli/CError.h"
 #include "cli/CImplicitTarget.h"
+#include "cli/CommandLibrary.h"
 #include "cli/CSyntaxChecker.h"
 #include "cli/StorageCLI.h"
 #include "cli/TargetFilter.h"
@@ -256,6 +257,25 @@ TEST_F(Selection, ConsoleOnlyLinesAndTheRememberedTarget) {
         EXPECT_EQ(implicit.processCmdLn(r.line, r.view, r.eoe), r.result) << r.line;
         EXPECT_EQ(*out.buffer(), r.printed) << r.line;
     }
+}
+
+TEST_F(Selection, RejectedNewTargetKeepsTheOldOne) {
+    const bool history = VEKSCL_PRIVATE::_gEnableCommandLineHistory;
+    VEKSCL_PRIVATE::_gEnableCommandLineHistory = true;
+    const std::string missing = error("The controller identified by \"slot=7\" was not detected.");
+    CImplicitTarget implicit(printer);
+    implicit.setTargetString("controller slot=1");
+    // Not handled here: the line goes on behind the stored target.
+    EXPECT_EQ(implicit.processCmdLn("set target controller slot=7", false, false),
+              "controller slot=1 set target controller slot=7");
+    EXPECT_EQ(*out.buffer(), missing + "   The target was not changed. Current target: \"controller slot=1\"\n\n");
+    EXPECT_EQ(implicit.getTarget(), "controller slot=1");
+    out.Clear();
+    CError::m_nErrorCode = 0;
+    implicit.setTargetString("");
+    EXPECT_FALSE(implicit.setTarget("set target controller slot=7"));
+    EXPECT_EQ(*out.buffer(), missing);
+    VEKSCL_PRIVATE::_gEnableCommandLineHistory = history;
 }
 
 TEST_F(Selection, SetChangesOnlyTheFirstSetting) {
