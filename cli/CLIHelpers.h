@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CLIPrinter.h"
 #include "cli/strings/TextConstants.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
@@ -55,6 +56,10 @@ bool hasSEDSelectedAsSpareDriveIn(Common::shared_ptr<Core::Device> array);
 bool hasSEDSelectedAsDataDriveIn(Common::shared_ptr<Core::Device> array);
 bool isSEDSelectedIn(Common::shared_ptr<Core::Device> array);
 
+// The controller's configuration cannot be served (disabled configuration
+// status, or drives of an unsupported logical drive); explains it, the
+// status sentence only with printStatus.
+bool isInvalidConfiguration(CLIPrinter& printer, Common::shared_ptr<Core::Device> controller, bool printStatus);
 // A logical-drive label's value in double quotes; other words unchanged.
 std::string addQuotes(const std::string& word);
 // Each word between "XXX" marks, one a line.

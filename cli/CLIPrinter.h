@@ -31,6 +31,8 @@ public:
     // Writes out and empties the page buffer, paged by the height of
     // "LINES" or of the terminal.
     void flush();
+    // Switches this printer's output on or off.
+    void setOutput(bool enabled) { m_outputEnabled = enabled; }
 
     static Common::OutputStreamToBuffer* m_pSS;
     static bool m_doPage;

@@ -11,6 +11,7 @@
 #include "cli/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "cli/StorageUTILS.h"
+#include "cli/CImplicitTarget.h"
 #include "cli/TargetFilter.h"
 
 class StorageCLI {
@@ -36,6 +37,7 @@ public:
     std::string getImpliedTarget() const;
 
     void ExecuteRescanCommand();
+    void ExecuteSetCommand();
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
 
@@ -43,8 +45,17 @@ public:
 
 private:
     void printVersion();
-    // The answer to every line whose handler is not here yet.
+    // The answer to a line without an action word.
     void refuseCommand();
+    // Reports a syntax error at the word and stops the command.
+    void syntaxError(const std::string& word);
+    // The command words as (key, value) parameters, checked.
+    void collectParameters();
+    // Encryption logout on every controller that offers it.
+    void logoutBeforeRescan();
+    // Selects the targets, locks them for a configuration command and runs
+    // the action's handler.
+    void selectAndRun(std::string action);
 
     std::string m_pdArrayLabel;
     std::vector<std::string> m_words;

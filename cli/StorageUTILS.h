@@ -33,6 +33,10 @@ public:
     bool isExtraneousParams();
     void extraneousCheck(bool& stop);
 
+    // Into the console's display order: controllers by slot number, devices
+    // without a slot after them; equal keys keep their order. The flag is unused.
+    void SortDevicesEx(TargetList& devices, bool unused);
+
     CLI_HELPERS::ParameterList m_paramList;
     TargetList m_targetList;
     std::string m_commandLine;

@@ -67,4 +67,6 @@ bool ReenumeratePredicateWithCallback::canReenumerateChildrenFor(Common::shared_
 
 bool ReenumeratePredicateWithCallback::deferWriteOperationRegistration() const { return true; }
 
+bool DeferredReenumeratePredicate::deferWriteOperationRegistration() const { return true; }
+
 } // namespace VEKCOMMON

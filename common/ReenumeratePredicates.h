@@ -56,6 +56,12 @@ private:
     DeviceCallback m_callback;
 };
 
+// Everything the base allows, with the write operations registered later.
+class DeferredReenumeratePredicate : public Core::Device::ReenumeratePredicate {
+public:
+    bool deferWriteOperationRegistration() const override;
+};
+
 } // namespace VEKCOMMON
 
 #endif

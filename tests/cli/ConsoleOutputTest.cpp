@@ -152,7 +152,12 @@ TEST_F(Printing, EngineEntry) {
     const Row rows[] = {
         {"controler all show", "\nError: Syntax error at \"controler\"\n\n", 1},
         {"masterkey=abcdef", "\nError: Syntax error at \"masterkey=********\"\n\n", 1},
-        {"controller all show", invalid, 1},
+        // No device tree was built: no controller to find.
+        {"controller all show",
+         "\nError: No controllers detected. Possible causes:\n       \t- The driver for the installed controller(s) is "
+         "not loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the "
+         "README file for more details.\n\n",
+         1},
         {"help forced", invalid, 1},
         {"autoconfig", invalid, 1},
     };

@@ -29,13 +29,14 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         {"version with forced", {"version", "forced"}, "", kVersionBlock, 0},
         {"unknown first word", {"controler", "all", "show"}, "", "\nError: Syntax error at \"controler\"\n\n", 1},
         {"secret in an echoed word", {"password=Hidden1"}, "", "\nError: Syntax error at \"password=********\"\n\n", 1},
-        {"no handler yet", {"ctrl", "all", "show"}, "", kInvalidCommand, 1},
+        {"show selects, no view yet", {"ctrl", "all", "show"}, "", "", 0},
+        {"no action word", {"ctrl", "all"}, "", kInvalidCommand, 1},
         {"rescan prints nothing", {"rescan"}, "", "", 0},
         {"controller rescan prints nothing", {"ctrl", "all", "rescan"}, "", "", 0},
         {"rescans one after the other", {"rescan;", "rescan;", "version"}, "", kVersionBlock, 0},
         {"interactive rescans", {}, "rescan\nctrl all rescan\nexit\n", kBanner + kGreeting, 0},
         {"one-shot commands at ;", {"version;", "version"}, "", kVersionBlock + kVersionBlock, 0},
-        {"last command decides", {"version;ctrl all show"}, "", kVersionBlock + kInvalidCommand, 1},
+        {"last command decides", {"version;", "ctrl", "slot=9", "show"}, "", kVersionBlock + kNotDetected, 1},
         {"-h runs help", {"-h", "ctrl"}, "", kInvalidCommand, 1},
         {"banner and piped exit", {}, "exit\n", kBanner + kGreeting, 0},
         {"end of input ends the console", {}, "version\n", kBanner + kGreeting + kVersionBlock, 0},
@@ -45,10 +46,10 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
          kBanner + kGreeting + "\nError: Syntax error at \"sho\"\n\n" + kVersionBlock, 0},
         {"too long a line", {}, longLine + "\nversion\n",
          kBanner + kGreeting + "Invalid Command - command line too long.\n" + kVersionBlock, 0},
-        {"exit after an error", {}, "ctrl all show\nexit\n", kBanner + kGreeting + kInvalidCommand, 0},
-        {"end of input runs exit", {}, "ctrl all show\n", kBanner + kGreeting + kInvalidCommand, 0},
-        {"exit on error ends the run", {"-eoe"}, "ctrl all show\nversion\n",
-         kBanner + kGreeting + kInvalidCommand +
+        {"exit after an error", {}, "ctrl slot=9 show\nexit\n", kBanner + kGreeting + kNotDetected, 0},
+        {"end of input runs exit", {}, "ctrl slot=9 show\n", kBanner + kGreeting + kNotDetected, 0},
+        {"exit on error ends the run", {"-eoe"}, "ctrl slot=9 show\nversion\n",
+         kBanner + kGreeting + kNotDetected +
              "The \"exitonerror\" feature has been enabled and therefore the\n"
              "last command-line entry caused the application to exit.\n",
          1},
@@ -133,3 +134,114 @@ TEST_F(Console, HandledSignalEndsWithItsNumber) {
 }
 
 } // namespace
+
+namespace {
+
+const std::string kNoControllers =
+    "\nError: No controllers detected. Possible causes:\n       \t- The driver for the installed controller(s) is not "
+    "loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the README file "
+    "for more details.\n\n";
+// The lock file of the controller in slot 0 of the default scenario.
+const std::string kSlot0Lock = "/tmp/vek.lock.ACH3A1948551739";
+const std::string kSlot0Held =
+    "\nError: \"Dravin in Slot 0 (Embedded)\" is locked by another instance of a\n       configuration utility.\n\n";
+
+} // namespace
+
+TEST_F(Console, TargetsAndConsoleSettings) {
+    const std::string setError = "\nError: Syntax error. Use \"help set\" to see supported settings.\n\n";
+    const Case cases[] = {
+        {"slot not detected", {"ctrl", "slot=9", "show"}, "", kNotDetected, 1},
+        {"index 0 not detected", {"ctrl", "index=0", "show"}, "",
+         "\nError: The controller identified by \"index=0\" was not detected.\n\n", 1},
+        {"wildcard not last", {"ctrl", "all", "array", "A", "show"}, "",
+         "\nError: After specifying a wildcard, you cannot specify any further devices in\n       the target.\n\n", 1},
+        {"no controller word", {"show"}, "",
+         "\nError: Expecting \"controller\" in target. Type \"help\" for more information.\n\n", 1},
+        {"missing slot value", {"ctrl", "serialnumber=", "show"}, "", "\nError: Expecting \"serialnumber=#\"\n\n", 1},
+        {"unknown identifier", {"ctrl", "bus=1", "show"}, "",
+         "\nError: The controller must be identified by slot, serialnumber, index, first,\n       or IPF "
+         "information.\n\n",
+         1},
+        {"second drive word", {"ctrl", "slot=0", "logicaldrive", "1", "2", "show"}, "",
+         "\nError: Syntax error at \"logicaldrive\"\n\n", 1},
+        {"repeated parameter", {"ctrl", "slot=0", "create", "raid=1", "raid=5"}, "",
+         "\nError: Syntax error at \"raid\"\n\n", 1},
+        {"second action word", {"ctrl", "slot=0", "show", "delete", "modify"}, "",
+         "\nError: Syntax error at \"modify\"\n\n", 1},
+        {"value missing", {"ctrl", "slot=0", "create", "raid"}, "", "\nError: Syntax error at \"raid\"\n\n", 1},
+        {"lower-case serial number", {"ctrl", "serialnumber=vk8i00a1b2c3", "array", "Z", "show"}, "",
+         "\nError: Controller identified by \"serialnumber=vk8i00a1b2c3\" does not have an\n       array identified "
+         "by \"Z\".\n\n",
+         1},
+        {"second in display order has no arrays", {"ctrl", "index=2", "array", "all", "show"}, "",
+         "\nError: Controller identified by \"index=2\" does not contain any arrays.\n\n", 1},
+        {"show target", {"show", "target"}, "", "\n   Target not set.\n\n", 0},
+        {"show eoe", {"show", "eoe"}, "", "\n   exitonerror=disabled\n\n", 0},
+        {"set alone", {"set"}, "", setError, 1},
+        {"set view then show view", {}, "set view=physical\nshow view\n",
+         kBanner + kGreeting + "\n   view=physical\n\n\n   view=physical\n\n", 0},
+        {"set target needs the line editor", {}, "set target ctrl slot=0\n",
+         kBanner + kGreeting + "   The \"set target\" command has no effect when run non-interactively.\n\n" +
+             "\nError: Syntax error at \"target\"\n\n",
+         0},
+        {"first takes and releases its lock", {"ctrl", "first", "create"}, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        options.input = c.input;
+        Outcome r = run(c.args, options);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    }
+    EXPECT_NE(::access(kSlot0Lock.c_str(), F_OK), 0) << "no lock outlives the command";
+}
+
+TEST_F(Console, NoControllersBeforeDiscovery) {
+    Options options;
+    options.scenario = file("empty.json", "{ \"name\": \"no controllers\", \"controllers\": [] }");
+    Outcome r = run({"ctrl", "all", "show"}, options);
+    EXPECT_EQ(r.out, kNoControllers);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Console, ControllerHeldByAnotherProcess) {
+    const int held = ::open(kSlot0Lock.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
+    ASSERT_GE(held, 0);
+    // Every identifier of the controller meets the lock test, index and first included.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ctrl", "slot=0", "create"}, std::vector<std::string>{"ctrl", "first", "create"},
+          std::vector<std::string>{"ctrl", "index=1", "create"},
+          std::vector<std::string>{"ctrl", "serialnumber=vk8i00a1b2c3", "create"},
+          std::vector<std::string>{"ctrl", "all", "create"}}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.out, kSlot0Held) << args[1];
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+    }
+    Outcome show = run({"ctrl", "slot=0", "show"});
+    EXPECT_EQ(show.out, "");
+    EXPECT_EQ(show.exitCode, 0);
+    ::close(held);
+    ::unlink(kSlot0Lock.c_str());
+}
+
+TEST_F(Console, RefusedControllerIsReportedOnce) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/firmware-upgrade.json";
+    // The refusal is a notice, not an error, and no not-detected message follows it.
+    const std::string refusal =
+        "\n\nFIRMWARE UPGRADE REQUIRED: The firmware running on this controller has a known \n"
+        "                           potential for data loss that can occur while\n"
+        "                           executing a surface analysis scan. This controller\n"
+        "                           cannot be configured until the firmware is upgraded \n"
+        "                           to version 2.08 or later. This issue affects all\n"
+        "                           Dravin MDL326/MDL327/MDL328 controllers running\n"
+        "                           version 2.04 firmware.\n\n\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ctrl", "slot=2", "create"}, std::vector<std::string>{"ctrl", "all", "create"},
+          std::vector<std::string>{"ctrl", "slot=2", "show", "config", "detail"}}) {
+        Outcome r = run(args, options);
+        EXPECT_EQ(r.out, refusal) << args[1] << " " << args[2];
+        EXPECT_EQ(r.exitCode, 0) << args[1] << " " << args[2];
+    }
+}

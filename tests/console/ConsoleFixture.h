@@ -26,6 +26,7 @@ const std::string kGreeting =
 const std::string kVersionBlock =
     "\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 2026-12-26\n\n";
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
 struct Outcome {
     std::string out;
@@ -40,6 +41,7 @@ struct Options {
     // Sends the signal once the output holds this text.
     std::string signalAfter;
     int signal = 0;
+    std::string scenario = kScenario;
 };
 
 class Console : public ::testing::Test {
@@ -67,7 +69,7 @@ protected:
             ::dup2(null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
-            ::setenv("VEKCLI_SIM_SCENARIO", kScenario.c_str(), 1);
+            ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
             if (options.withState) {
                 ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
             } else {
