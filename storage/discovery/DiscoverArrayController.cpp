@@ -11,6 +11,7 @@
 #include "storage/discovery/ControllerPlacement.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
+#include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/FailedArrayController.h"
 #include "system/SysModUtils.h"
@@ -40,12 +41,6 @@ const StatusRow kStatuses[] = {
 };
 
 bool lockedUp(const std::string& text) { return text.size() > 5 && text.compare(0, 6, "FAILED") == 0; }
-
-// Bit 4 of byte 186 (in dwYetMoreControllerFlags) marks the later flag words
-// valid, when the fixed structure reaches past them.
-bool evenMoreControllerFlagsValid(const Payload::Typed<Identify>& id) {
-    return (id.value(Identify::dwYetMoreControllerFlags) & (1u << 20)) != 0 && id.value(Identify::dwFixedStructureLength) > 268;
-}
 
 std::string location(const std::string& handle) {
     PropertyTable fields;
@@ -110,7 +105,7 @@ Core::Device* DiscoverArrayController::discoverAdapter(const std::string& handle
         if (identify(access)) {
             const Common::copy_ptr<_IDENTIFY_CONTROLLER> data = identify.payload();
             Payload::Typed<Identify> id = Payload::typed(data);
-            const bool pages = evenMoreControllerFlagsValid(id) &&
+            const bool pages = ReadArrayControllerInfo::isEvenMoreControllerFlagsValid(data) &&
                                (id.value(Identify::dwEvenMoreControllerFlags) & 0x80000000u) != 0;
             Common::copy_ptr<_SENSE_FEATURE> sense;
             if (pages) {
