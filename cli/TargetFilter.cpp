@@ -1,6 +1,7 @@
 #include "cli/TargetFilter.h"
 
 #include <cctype>
+#include <utility>
 
 #include "browsing/SALGlobals.h"
 #include "cli/CError.h"
@@ -50,6 +51,20 @@ const char* const kSubTargets[] = {"backplane", "enclosure", "logicaldrive", "ph
                                    "tapedrive", "sep", "zoningsep", "port"};
 const char* const kArrayDrives[] = {"logicaldrive", "physicaldrive", "ssdphysicaldrive", "tapedrive"};
 const char* const kNoArrayLabel[] = {"logicaldrive", "physicaldrive", "ssdphysicaldrive", "port"};
+
+// The selectors of the sub-target words that take their parameter alone.
+struct WordSelector {
+    const char* word;
+    bool (TargetFilter::*select)(const std::string&);
+};
+const WordSelector kWordSelectors[] = {
+    {"logicaldrive", &TargetFilter::processLDList},  {"backplane", &TargetFilter::processBackPlaneList},
+    {"sep", &TargetFilter::processSEPList},          {"zoningsep", &TargetFilter::processSEPList},
+    {"tapedrive", &TargetFilter::processTDList},     {"port", &TargetFilter::processPortList},
+    {"enclosure", &TargetFilter::processEnclosureList},
+};
+// The physical drive words and whether they keep SSDs only.
+const std::pair<const char*, bool> kDriveSelectors[] = {{"physicaldrive", false}, {"ssdphysicaldrive", true}};
 
 template <std::size_t Count>
 bool among(const std::string& word, const char* const (&words)[Count]) {
@@ -256,7 +271,7 @@ void TargetFilter::selectArray(Token& position, Token end) {
     } else if (among(word, kArrayDrives) && (!hasParameter || (word == "logicaldrive" && position + 2 != end))) {
         syntaxError(word);
     } else if (among(word, kArrayDrives)) {
-        selectNothing();
+        selectWith(word, position[1], label);
     } else {
         invalidTarget(word);
     }
@@ -273,10 +288,26 @@ void TargetFilter::selectBelow(const std::string& word, Token parameter, Token e
         syntaxError(word);
         return;
     }
-    selectNothing();
+    if (parameter == end) {
+        m_selection.clear();
+        return;
+    }
+    selectWith(word, *parameter, "");
 }
 
-void TargetFilter::selectNothing() { m_selection.clear(); }
+void TargetFilter::selectWith(const std::string& word, const std::string& parameter, const std::string& arrayWord) {
+    for (const WordSelector& row : kWordSelectors)
+        if (word == row.word) {
+            (this->*row.select)(parameter);
+            return;
+        }
+    for (const std::pair<const char*, bool>& row : kDriveSelectors)
+        if (word == row.first) {
+            processPDList(parameter, arrayWord, row.second);
+            return;
+        }
+    m_selection.clear();
+}
 
 void TargetFilter::syntaxError(const std::string& word) {
     CError::logError(m_printer, "Syntax error at \"" + word + "\"", "", 1);

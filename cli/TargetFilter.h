@@ -55,9 +55,26 @@ public:
     void LoadTargetList(Core::DeviceFinder& finder, bool refresh);
     void DevList2DevPairVector(Core::DeviceList& devices, Selection& selection);
     void SSDPDFilter(Core::DeviceList& drives);
+    // The devices of the type at and below the root, in tree order.
+    static Core::DeviceList findBelow(const Common::shared_ptr<Core::Device>& root, const char* type);
     bool isLocked(Common::shared_ptr<Core::Device> device);
     void LockSelectedControllers();
     void UnlockSelectedControllers();
+
+    // Sub-target selectors: each reads the first selected device as its
+    // scope, replaces the selection with what it finds below it and prints
+    // its refusal; true when something was selected (see each definition).
+    bool processPortList(const std::string& word);
+    bool processEnclosureList(const std::string& word);
+    bool PropertyFilter(const std::string& condition, const char* type);
+    bool processLDList(const std::string& word);
+    bool processTDList(const std::string& word);
+    bool processBackPlaneList(const std::string& word);
+    bool processPDList(const std::string& word, const std::string& arrayWord, bool ssdOnly);
+    // Keeps the selected drives of the array of that label; spares of other
+    // arrays are recorded for the show views.
+    void SetPDTargetDevice(std::string label);
+    bool processSEPList(const std::string& word);
 
     // Health checks: the first three pass with true, the others report the
     // condition they printed (see each definition).
@@ -83,8 +100,10 @@ private:
     bool admit(const Common::shared_ptr<Core::Device>& candidate);
     void selectArray(Token& position, Token end);
     void selectBelow(const std::string& word, Token parameter, Token end);
-    // The sub-target selectors whose word is known but not built here.
-    void selectNothing();
+    // The selector of the sub-target word with its parameter.
+    void selectWith(const std::string& word, const std::string& parameter, const std::string& arrayWord);
+    // The scope of a selector: false when nothing is selected.
+    bool takeParent(Common::shared_ptr<Core::Device>& parent);
     // Refusal (with the controller view) or warning layout of a notice.
     void printRefusal(Common::shared_ptr<Core::Device> controller, const std::string& heading,
                       const std::string& text, bool lineEnd);

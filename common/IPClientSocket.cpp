@@ -1,5 +1,7 @@
 #include "common/IPClientSocket.h"
 
+#include "foundation/Conversion.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/Logger.h"
+#include "foundation/Conversion.h"
 
 namespace VEKCOMMON {
 
@@ -125,6 +128,12 @@ int toNumber<int>(const std::string& text) {
         d.negative ? static_cast<unsigned long long>(INT_MAX) + 1 : static_cast<unsigned long long>(INT_MAX);
     const unsigned long long magnitude = d.overflow ? limit : std::min(d.magnitude, limit);
     return d.negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+}
+
+// Unlike the int form, the 64-bit form wraps as the decimal parse does.
+template <>
+unsigned long long toNumber<unsigned long long>(const std::string& text) {
+    return Conversion::toNumber<unsigned long long>(text);
 }
 
 ClientSocket::~ClientSocket() { ClientSocket::Disconnect(); }

@@ -67,7 +67,8 @@ bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, s
 bool TestSocketReady(int socket, const struct timeval& timeout, bool& ok);
 
 // Leading white space, an optional sign, decimal digits up to the first
-// non-digit; no digits give 0. Values beyond the type's range are clamped.
+// non-digit; no digits give 0. An int is clamped to its range; an unsigned
+// long long wraps modulo 2^64 and "-" negates it (so "-1" is the largest).
 template <class T>
 T toNumber(const std::string& text);
 
