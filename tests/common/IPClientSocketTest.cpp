@@ -184,3 +184,12 @@ TEST(IPClientSocket, FailsWithoutAConnectionOrAReply) {
 }
 
 } // namespace
+
+TEST(ToNumber, SixtyFourBitFormWrapsLikeTheDecimalParse) {
+    const std::pair<const char*, unsigned long long> cases[] = {
+        {"  42", 42}, {"+7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"- 1", 0},
+        {"-1", 18446744073709551615ull}, {"18446744073709551616", 0}, {"18446744073709551615", 18446744073709551615ull},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VEKCOMMON::toNumber<unsigned long long>(c.first), c.second) << '"' << c.first << '"';
+}

@@ -4,6 +4,7 @@
 
 #include "core/AttributeValue.h"
 #include "foundation/Containers.h"
+#include "system/InterfaceSysModCommand.h"
 
 using Core::AttributeValue;
 
@@ -130,4 +131,21 @@ TEST(AttributeValue, CopiesAreIndependent) {
     assigned = std::string("changed");
     Common::list<AttributeValue> again = original;
     EXPECT_EQ(again.size(), 1u);
+}
+
+// A prepared controller request travels as its pointer: copies share the
+// request and compare equal by the pointer.
+TEST(AttributeValue, ControllerRequestIsHeldByPointer) {
+    typedef Interface::SysMod::Command::BMICRequest Request;
+    Request request = {};
+    Request other = {};
+    Request* pointer = &request;
+    const Core::AttributeValue value(pointer);
+    const Core::AttributeValue copy = value;
+    EXPECT_EQ(static_cast<Request*>(copy), &request);
+    EXPECT_TRUE(copy == value);
+    Request* otherPointer = &other;
+    EXPECT_FALSE(Core::AttributeValue(otherPointer) == value);
+    request.command = 0x26;
+    EXPECT_EQ(static_cast<Request*>(copy)->command, 0x26);
 }

@@ -288,3 +288,21 @@ TEST(StringHelpers, CaseAndTrim) {
 }
 
 } // namespace
+
+TEST(Conversion, ByteFromTheLastTwoHexDigitsAndWrappingDecimals) {
+    const std::pair<const char*, unsigned char> bytes[] = {
+        {"0x1A", 0x1A}, {"x1A", 0x1A}, {"X1A", 0x1A}, {"1a", 0x1A}, {"FF", 0xFF},
+        {"123", 0x23},  {"ABC", 0xBC}, {"5G", 0},     {"G5", 5},    {"0x", 0},
+    };
+    for (const auto& b : bytes)
+        EXPECT_EQ(Conversion::hexStringToInt<unsigned char>(b.first), b.second) << b.first;
+    EXPECT_EQ(Conversion::toNumber<unsigned int>("-1"), 4294967295u);
+    EXPECT_EQ(Conversion::toNumber<unsigned long long>("-1"), 18446744073709551615ull);
+    EXPECT_EQ(Conversion::toNumber<unsigned long long>("18446744073709551616"), 0u);
+    unsigned long long out = 5;
+    Conversion::toNumber(out, "  42");
+    EXPECT_EQ(out, 42u);
+    EXPECT_EQ(Conversion::toString(-2.0), "-2.000000");
+    EXPECT_EQ(Conversion::toString(7u), "7");
+    EXPECT_EQ(Conversion::toString(-7), "-7");
+}
