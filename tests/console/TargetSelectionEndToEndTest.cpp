@@ -29,7 +29,8 @@ TEST_F(Console, SubTargetsThatExistAreSelected) {
     options.scenario = kTargets;
     for (const char* line : {"ctrl slot=0 pd all show", "ctrl slot=0 enclosure 1I:1 show", "ctrl slot=0 enclosure all show",
                              "ctrl slot=0 enclosure serialnumber=bp0002 show", "ctrl slot=0 ld 1 show",
-                             "ctrl slot=0 ld all show", "ctrl slot=0 sep all show", "ctrl slot=0 td all show",
+                             "ctrl slot=0 ld all show", "ctrl slot=0 sep all show", "ctrl slot=0 sep 250 show",
+                             "ctrl slot=0 sep 2-51 show", "ctrl slot=0 td all show",
                              "ctrl slot=0 bp all show", "ctrl slot=0 port 2i show", "ctrl slot=0 port all show"}) {
         const Outcome r = run(words(line), options);
         EXPECT_EQ(r.out.find("Error"), std::string::npos) << line << ":\n" << r.out;
@@ -55,6 +56,7 @@ TEST_F(Console, SubTargetsNotFoundAreRefused) {
         {"ctrl slot=0 ld 3 show", "\nError: The specified device does not have a logicaldrive identified by \"3\"\n\n"},
         {"ctrl slot=0 ld 1,2 show", "\nError: Invalid parameters. \"logicaldrive 1,2\"\n\n"},
         {"ctrl slot=0 sep 9-99 show", "\nError: The specified device does not have a SEP identified by \"9-99\"\n\n"},
+        {"ctrl slot=0 sep 0250 show", "\nError: The specified device does not have a SEP identified by \"0250\"\n\n"},
         {"ctrl slot=0 port 3i show",
          "\nError: The specified controller does not have any ports identified by '3i'\n\n"},
         {"ctrl slot=0 td 1 show",
