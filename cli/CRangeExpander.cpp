@@ -12,14 +12,14 @@ namespace {
 
 // Port names in stepping order with their values.
 struct PortName {
-    const char* text;
+    const char *text;
     int value;
 };
-const PortName kPorts[] = {{"1I", 1}, {"2I", 2}, {"3I", 3},  {"4I", 4},  {"5I", 5},  {"6I", 6},
+const PortName kPorts[] = {{"1I", 1}, {"2I", 2}, {"3I", 3}, {"4I", 4},  {"5I", 5},  {"6I", 6},
                            {"7I", 7}, {"8I", 8}, {"1E", 9}, {"2E", 10}, {"3E", 11}, {"4E", 12}};
 const std::size_t kPortCount = sizeof(kPorts) / sizeof(kPorts[0]);
 
-const char* const kWildcards[] = {"all", "allunassigned", "alldata", "allspares"};
+const char *const kWildcards[] = {"all", "allunassigned", "alldata", "allspares"};
 
 // Range limits by form: box and bay; port, box and bay with a named port;
 // port, box and bay with a numbered port.
@@ -27,39 +27,39 @@ const std::vector<std::string> kBoxBayLimits = {"8", "70"};
 const std::vector<std::string> kNamedPortLimits = {"4", "8", "70"};
 const std::vector<std::string> kNumberedPortLimits = {"9", "8", "70"};
 
-const char* const kInvalidSyntax = "Invalid physical drive syntax: ";
-const char* const kSamePort = "The beginning and ending number must be the same. ";
-const char* const kAscending = "The following drive range must be specified in ascending order: ";
+const char *const kInvalidSyntax = "Invalid physical drive syntax: ";
+const char *const kSamePort = "The beginning and ending number must be the same. ";
+const char *const kAscending = "The following drive range must be specified in ascending order: ";
 
-bool isWildcard(const std::string& list) {
+bool isWildcard(const std::string &list) {
     return std::find(std::begin(kWildcards), std::end(kWildcards), list) != std::end(kWildcards);
 }
 
-bool hasPortLetter(const std::string& text) {
+bool hasPortLetter(const std::string &text) {
     return text.find('E') != std::string::npos || text.find('I') != std::string::npos;
 }
 
-std::string join(const std::vector<std::string>& parts, const std::string& separator) {
+std::string join(const std::vector<std::string> &parts, const std::string &separator) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += (i ? separator : std::string()) + parts[i];
     return text;
 }
 
-std::string successor(const std::string& field) {
+std::string successor(const std::string &field) {
     for (std::size_t i = 0; i + 1 < kPortCount; ++i)
         if (field == kPorts[i].text)
             return kPorts[i + 1].text;
     return Conversion::toString<int>(Conversion::toNumber<int>(field) + 1);
 }
 
-bool digitsOnly(const std::string& text) {
+bool digitsOnly(const std::string &text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A port holding "E" (looked for first) or "I" with a non-digit before the
 // letter is refused unless the letter ends the port.
-bool validPort(const std::string& port) {
+bool validPort(const std::string &port) {
     std::string::size_type letter = port.find('E');
     if (letter == std::string::npos)
         letter = port.find('I');
@@ -69,11 +69,11 @@ bool validPort(const std::string& port) {
 }
 
 // The value by which the ascending test compares a field.
-int orderValue(const std::string& field) { return atoi_ex(hasPortLetter(field) ? field.substr(0, 1) : field); }
+int orderValue(const std::string &field) { return atoi_ex(hasPortLetter(field) ? field.substr(0, 1) : field); }
 
 // The names of one range, or an error message.
-bool expandRange(const std::string& item, const std::string& from, const std::string& to, bool tagGenerated,
-                 std::string& names, std::string& message) {
+bool expandRange(const std::string &item, const std::string &from, const std::string &to, bool tagGenerated,
+                 std::string &names, std::string &message) {
     std::vector<std::string> start = VEKCOMMON::split(from, ":");
     std::vector<std::string> end = VEKCOMMON::split(to, ":");
     std::vector<std::string> limits;
@@ -112,29 +112,29 @@ bool expandRange(const std::string& item, const std::string& from, const std::st
 
 } // namespace
 
-int atoi_ex(const std::string& field) {
-    for (const PortName& port : kPorts)
+int atoi_ex(const std::string &field) {
+    for (const PortName &port : kPorts)
         if (field == port.text)
             return port.value;
     return Conversion::toNumber<int>(field);
 }
 
-bool digit_compare(const std::string& a, const std::string& b) { return atoi_ex(a) >= atoi_ex(b); }
+bool digit_compare(const std::string &a, const std::string &b) { return atoi_ex(a) >= atoi_ex(b); }
 
-std::string CRangeExpander::parseDualPathDriveNumbers(const std::string& list, std::string& firstPaths,
-                                                      std::string& secondPaths, DualPaths& dualPaths, CLIPrinter&,
+std::string CRangeExpander::parseDualPathDriveNumbers(const std::string &list, std::string &firstPaths,
+                                                      std::string &secondPaths, DualPaths &dualPaths, CLIPrinter &,
                                                       bool) {
     const std::string result = isWildcard(list) ? list : QTMCLI::upperCase(list);
     if (result.find('[') == std::string::npos || result.find(']') == std::string::npos)
         return result;
     unsigned int taken = 0;
-    auto separate = [&](std::string& text) {
+    auto separate = [&](std::string &text) {
         if (taken > 0)
             text += ",";
     };
-    for (const std::string& segment : VEKCOMMON::split(result, "[")) {
+    for (const std::string &segment : VEKCOMMON::split(result, "[")) {
         const std::vector<std::string> pieces = VEKCOMMON::split(segment, "]");
-        for (const std::string& piece : pieces) {
+        for (const std::string &piece : pieces) {
             const std::vector<std::string> parts = VEKCOMMON::split(piece, ",");
             if (parts[0].empty())
                 continue;
@@ -150,7 +150,7 @@ std::string CRangeExpander::parseDualPathDriveNumbers(const std::string& list, s
         // Names after the segment's last bracket stay in the list.
         if (pieces.back().empty())
             continue;
-        for (const std::string& part : VEKCOMMON::split(pieces.back(), ",")) {
+        for (const std::string &part : VEKCOMMON::split(pieces.back(), ",")) {
             const std::vector<std::string> listed = VEKCOMMON::split(firstPaths, ",");
             if (part.empty() || std::find(listed.begin(), listed.end(), part) != listed.end())
                 continue;
@@ -162,7 +162,7 @@ std::string CRangeExpander::parseDualPathDriveNumbers(const std::string& list, s
     return taken > 0 ? firstPaths : result;
 }
 
-std::string CRangeExpander::expandDriveNumbers(const std::string& list, DualPaths& dualPaths, CLIPrinter& printer,
+std::string CRangeExpander::expandDriveNumbers(const std::string &list, DualPaths &dualPaths, CLIPrinter &printer,
                                                bool tagGenerated) {
     std::string firstPaths;
     std::string secondPaths;
@@ -170,7 +170,7 @@ std::string CRangeExpander::expandDriveNumbers(const std::string& list, DualPath
     if (!isWildcard(list))
         working = QTMCLI::upperCase(working);
     std::vector<std::string> items = VEKCOMMON::split(working, ",");
-    for (std::string& item : items) {
+    for (std::string &item : items) {
         const std::vector<std::string> parts = VEKCOMMON::split(item, "-");
         if (parts.size() == 1)
             continue;
@@ -185,7 +185,7 @@ std::string CRangeExpander::expandDriveNumbers(const std::string& list, DualPath
     return join(items, ",");
 }
 
-bool CRangeExpander::isValidDigitSyntax(std::vector<std::string>& fields, const std::vector<std::string>& limits) {
+bool CRangeExpander::isValidDigitSyntax(std::vector<std::string> &fields, const std::vector<std::string> &limits) {
     if (fields.size() != 2 && fields.size() != 3)
         return false;
     const std::size_t box = fields.size() - 2;
@@ -204,8 +204,8 @@ bool CRangeExpander::isValidDigitSyntax(std::vector<std::string>& fields, const 
     return fields.size() == 2 || validPort(fields[0]);
 }
 
-bool CRangeExpander::increment(std::vector<std::string>& current, const std::vector<std::string>& end,
-                               const std::vector<std::string>& limits, unsigned int index) {
+bool CRangeExpander::increment(std::vector<std::string> &current, const std::vector<std::string> &end,
+                               const std::vector<std::string> &limits, unsigned int index) {
     if (current.empty())
         return false;
     if (index == 9999)

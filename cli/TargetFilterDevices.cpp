@@ -18,22 +18,22 @@ namespace {
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-const char* const kAll = "all";
+const char *const kAll = "all";
 
 // The enclosure's serial number up to its first NUL.
-std::string serialOf(const DevicePtr& enclosure) {
+std::string serialOf(const DevicePtr &enclosure) {
     const std::string serial = enclosure->getValueFor(N::ATTR_NAME_SERIAL_NUMBER);
     return serial.substr(0, serial.find('\0'));
 }
 
 // The enclosures an enclosure word other than "all" names.
-Core::DeviceList enclosuresNamed(const Core::DeviceList& candidates, const std::string& word) {
+Core::DeviceList enclosuresNamed(const Core::DeviceList &candidates, const std::string &word) {
     Core::DeviceList taken;
     const Common::pair<std::string, std::string> named = TargetFilter::SplitIntoNameValuePair(word, '=');
     if (named.first == "serialnumber") {
         // An empty serial number names no enclosure.
         const std::string wanted = QTMCLI::upperCase(named.second);
-        for (const DevicePtr& enclosure : candidates)
+        for (const DevicePtr &enclosure : candidates)
             if (!wanted.empty() && enclosure->hasAttribute(N::ATTR_NAME_SERIAL_NUMBER) &&
                 serialOf(enclosure).find(wanted) != std::string::npos) {
                 taken.push_back(enclosure);
@@ -42,7 +42,7 @@ Core::DeviceList enclosuresNamed(const Core::DeviceList& candidates, const std::
         return taken;
     }
     const std::vector<std::string> pieces = CLI_HELPERS::cli_split(word, true, ':');
-    for (const DevicePtr& enclosure : candidates) {
+    for (const DevicePtr &enclosure : candidates) {
         if (pieces.size() == 2 && enclosure->hasAttributeAndIs(N::ATTR_NAME_PORT, QTMCLI::upperCase(pieces[0])) &&
             enclosure->hasAttributeAndIs(N::ATTR_NAME_BOX, QTMCLI::upperCase(pieces[1])))
             taken.push_back(enclosure);
@@ -55,13 +55,13 @@ Core::DeviceList enclosuresNamed(const Core::DeviceList& candidates, const std::
 
 } // namespace
 
-bool TargetFilter::processPortList(const std::string& word) {
+bool TargetFilter::processPortList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
     m_selection.clear();
     Core::DeviceList taken;
-    for (const DevicePtr& port : findBelow(parent, N::ATTR_VALUE_TYPE_PORT)) {
+    for (const DevicePtr &port : findBelow(parent, N::ATTR_VALUE_TYPE_PORT)) {
         if (word == kAll) {
             taken.push_back(port);
         } else if (port->hasAttribute(N::ATTR_NAME_PORT_NAME) &&
@@ -77,7 +77,7 @@ bool TargetFilter::processPortList(const std::string& word) {
     return false;
 }
 
-bool TargetFilter::processEnclosureList(const std::string& word) {
+bool TargetFilter::processEnclosureList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
@@ -95,18 +95,18 @@ bool TargetFilter::processEnclosureList(const std::string& word) {
     return false;
 }
 
-bool TargetFilter::processSEPList(const std::string& word) {
+bool TargetFilter::processSEPList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
     // SEPs behind the enclosures are found on every call, before the search.
-    for (const DevicePtr& enclosure : findBelow(parent, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE))
+    for (const DevicePtr &enclosure : findBelow(parent, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE))
         if (enclosure->hasOperation(SM::ArrayController::OPERATION_DISCOVER_SEPS))
             enclosure->perform(enclosure->getOperation(SM::ArrayController::OPERATION_DISCOVER_SEPS));
     m_selection.clear();
     Core::DeviceFinder finder(parent);
-    finder.AddAttribute(
-        Common::pair<std::string, Core::AttributeValue>(N::ATTR_NAME_TYPE, Core::AttributeValue(N::ATTR_VALUE_TYPE_SEP)));
+    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(N::ATTR_NAME_TYPE,
+                                                                        Core::AttributeValue(N::ATTR_VALUE_TYPE_SEP)));
     if (word != kAll) {
         std::string number = word;
         CFormatter::ReplaceAll(number, "-", "");
@@ -115,21 +115,21 @@ bool TargetFilter::processSEPList(const std::string& word) {
     }
     Core::DeviceList seps;
     finder.find(seps, Core::DeviceFinder::DOWN);
-    for (const DevicePtr& sep : seps) {
+    for (const DevicePtr &sep : seps) {
         sep->Refresh();
         m_selection.push_back(Target(sep, false));
     }
     if (!m_selection.empty())
         return true;
     CError::logError(m_printer,
-                     word == kAll ? "The specified device does not have any configurable SEPs."
-                                  : "The specified device does not have a SEP identified by \"" +
-                                        QTMCLI::upperCase(word) + "\"",
+                     word == kAll
+                         ? "The specified device does not have any configurable SEPs."
+                         : "The specified device does not have a SEP identified by \"" + QTMCLI::upperCase(word) + "\"",
                      "", 1);
     return false;
 }
 
-bool TargetFilter::processTDList(const std::string& word) {
+bool TargetFilter::processTDList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
@@ -150,7 +150,7 @@ bool TargetFilter::processTDList(const std::string& word) {
     return false;
 }
 
-bool TargetFilter::processBackPlaneList(const std::string& word) {
+bool TargetFilter::processBackPlaneList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
@@ -165,15 +165,15 @@ bool TargetFilter::processBackPlaneList(const std::string& word) {
     }
     m_selection.clear();
     Common::CompoundList boxesTaken(false);
-    for (const DevicePtr& enclosure : findBelow(parent, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
+    for (const DevicePtr &enclosure : findBelow(parent, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
         if (!enclosure->hasAttributeAndIs(SM::StorageEnclosure::ATTR_NAME_BACKPLANE_PIC_PRESENT,
                                           SM::StorageEnclosure::ATTR_VALUE_BACKPLANE_PIC_PRESENT_TRUE) ||
             !enclosure->hasAttributeAndIs(SM::StorageEnclosure::ATTR_NAME_BACKPLANE_PIC_TYPE,
                                           SM::StorageEnclosure::ATTR_VALUE_BACKPLANE_PIC_TYPE_UBM))
             continue;
         const std::string enclosureBox = enclosure->getValueFor(N::ATTR_NAME_BOX);
-        const bool matches = box.empty() || (enclosureBox == box &&
-                                             (port.empty() || enclosure->getValueFor(N::ATTR_NAME_PORT) == port));
+        const bool matches =
+            box.empty() || (enclosureBox == box && (port.empty() || enclosure->getValueFor(N::ATTR_NAME_PORT) == port));
         if (!matches || boxesTaken.contains(enclosureBox))
             continue;
         m_selection.push_back(Target(enclosure, false));

@@ -24,12 +24,12 @@ namespace {
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-const char* const kWholeDrives = "all";
+const char *const kWholeDrives = "all";
 
 // The drive-role wildcards and the role each selects.
 struct RoleWildcard {
-    const char* word;
-    const char* role;
+    const char *word;
+    const char *role;
 };
 const RoleWildcard kRoleWildcards[] = {
     {"allunassigned", N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
@@ -39,7 +39,7 @@ const RoleWildcard kRoleWildcards[] = {
 
 // The roles "all" below a controller takes after the spares and the
 // transient data drives, in this order; the data drives come last.
-const char* const kAllRoleSteps[][2] = {
+const char *const kAllRoleSteps[][2] = {
     {N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, nullptr},
     {N::ATTR_VALUE_DRIVE_TYPE_HBA_MODE, N::ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING},
     {N::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID, nullptr},
@@ -47,44 +47,44 @@ const char* const kAllRoleSteps[][2] = {
 
 // Status values of "status=", by the text the user types (any case).
 struct StatusWord {
-    const char* key;      // display-string key of the typed text, or null
-    const char* literal;  // the typed text when there is no key
-    const char* value;
+    const char *key;     // display-string key of the typed text, or null
+    const char *literal; // the typed text when there is no key
+    const char *value;
 };
 const StatusWord kStatusWords[] = {
     {SM::PhysicalDrive::ATTR_VALUE_STATUS_FAILED, nullptr, SM::PhysicalDrive::ATTR_VALUE_STATUS_FAILED},
     {N::ATTR_VALUE_STATUS_OK, nullptr, N::ATTR_VALUE_STATUS_OK},
     {nullptr, "predictivefailure", N::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE},
 };
-const char* const kStatusOptions = "\nAvailable options are:\nfailed\nok\npredictivefailure\n";
+const char *const kStatusOptions = "\nAvailable options are:\nfailed\nok\npredictivefailure\n";
 
-Common::pair<std::string, Core::AttributeValue> criterion(const char* name, const std::string& value) {
+Common::pair<std::string, Core::AttributeValue> criterion(const char *name, const std::string &value) {
     return Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value));
 }
 
-Core::DeviceList findBelow(const DevicePtr& root, const char* type) { return TargetFilter::findBelow(root, type); }
+Core::DeviceList findBelow(const DevicePtr &root, const char *type) { return TargetFilter::findBelow(root, type); }
 
 // The physical drives below the root that hold the role (one of two) or,
 // with no roles, the association.
-Core::DeviceList drivesBelow(const DevicePtr& root, const char* role, const char* otherRole,
-                             const char* association) {
+Core::DeviceList drivesBelow(const DevicePtr &root, const char *role, const char *otherRole, const char *association) {
     Core::DeviceList kept;
-    for (const DevicePtr& drive : findBelow(root, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
-        const bool matches = association ? drive->hasAssociation(association)
-                                         : drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, role) ||
-                                               (otherRole && drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, otherRole));
+    for (const DevicePtr &drive : findBelow(root, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+        const bool matches = association
+                                 ? drive->hasAssociation(association)
+                                 : drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, role) ||
+                                       (otherRole && drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, otherRole));
         if (matches)
             kept.push_back(drive);
     }
     return kept;
 }
 
-void append(Core::DeviceList& to, const Core::DeviceList& from) {
-    for (const DevicePtr& device : from)
+void append(Core::DeviceList &to, const Core::DeviceList &from) {
+    for (const DevicePtr &device : from)
         to.push_back(device);
 }
 
-Core::DeviceList members(const DevicePtr& device, const char* association) {
+Core::DeviceList members(const DevicePtr &device, const char *association) {
     Core::DeviceList found;
     if (!device->hasAssociation(association))
         return found;
@@ -94,19 +94,19 @@ Core::DeviceList members(const DevicePtr& device, const char* association) {
     return found;
 }
 
-bool isType(const DevicePtr& device, const char* type) { return device->hasAttributeAndIs(N::ATTR_NAME_TYPE, type); }
+bool isType(const DevicePtr &device, const char *type) { return device->hasAttributeAndIs(N::ATTR_NAME_TYPE, type); }
 
-bool passesSSDTest(const DevicePtr& drive) {
+bool passesSSDTest(const DevicePtr &drive) {
     return drive->hasAttributeAndIs(N::ATTR_NAME_INTERFACE, TargetNames::ATTR_VALUE_INTERFACE_SAS_SSD) ||
            drive->hasAttributeAndIs(N::ATTR_NAME_INTERFACE, TargetNames::ATTR_VALUE_INTERFACE_SATA_SSD);
 }
 
 // Every device once, at its first place, kept only when its volume
 // identifier was not kept before.
-Core::DeviceList distinctVolumes(const Core::DeviceList& devices) {
+Core::DeviceList distinctVolumes(const Core::DeviceList &devices) {
     Core::DeviceList kept;
     Common::set<std::string> seen;
-    for (const DevicePtr& device : devices) {
+    for (const DevicePtr &device : devices) {
         const std::string identifier = device->getValueFor(N::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER);
         if (seen.contains(identifier))
             continue;
@@ -116,13 +116,13 @@ Core::DeviceList distinctVolumes(const Core::DeviceList& devices) {
     return kept;
 }
 
-bool allDigits(const std::string& word) {
+bool allDigits(const std::string &word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
 
-Core::DeviceList TargetFilter::findBelow(const Common::shared_ptr<Core::Device>& root, const char* type) {
+Core::DeviceList TargetFilter::findBelow(const Common::shared_ptr<Core::Device> &root, const char *type) {
     Core::DeviceFinder finder(root);
     finder.AddAttribute(criterion(N::ATTR_NAME_TYPE, type));
     Core::DeviceList found;
@@ -130,14 +130,14 @@ Core::DeviceList TargetFilter::findBelow(const Common::shared_ptr<Core::Device>&
     return found;
 }
 
-bool TargetFilter::takeParent(DevicePtr& parent) {
+bool TargetFilter::takeParent(DevicePtr &parent) {
     if (m_selection.empty() || !m_selection[0].first.get())
         return false;
     parent = m_selection[0].first;
     return true;
 }
 
-bool TargetFilter::processPDList(const std::string& word, const std::string& arrayWord, bool ssdOnly) {
+bool TargetFilter::processPDList(const std::string &word, const std::string &arrayWord, bool ssdOnly) {
     DevicePtr scope;
     if (!takeParent(scope))
         return false;
@@ -145,8 +145,8 @@ bool TargetFilter::processPDList(const std::string& word, const std::string& arr
     const std::string kind = ssdOnly ? " SSD" : "";
     const std::string notFound =
         "The specified controller does not have any" + kind + " physical drives identified by '" + word + "'";
-    const RoleWildcard* wildcard = nullptr;
-    for (const RoleWildcard& row : kRoleWildcards)
+    const RoleWildcard *wildcard = nullptr;
+    for (const RoleWildcard &row : kRoleWildcards)
         if (word == row.word)
             wildcard = &row;
 
@@ -174,7 +174,7 @@ bool TargetFilter::processPDList(const std::string& word, const std::string& arr
                 if (isType(*child, N::ATTR_VALUE_TYPE_ARRAY))
                     append(drives, members(*child, N::ASSOCIATION_SPARE_DRIVE));
             append(drives, drivesBelow(root, nullptr, nullptr, N::ASSOCIATION_TRANSIENT_DATA_DRIVE));
-            for (const auto& step : kAllRoleSteps)
+            for (const auto &step : kAllRoleSteps)
                 append(drives, drivesBelow(root, step[0], step[1], nullptr));
             append(drives, drivesBelow(root, nullptr, nullptr, N::ASSOCIATION_DATA_DRIVE));
         } else {
@@ -189,7 +189,7 @@ bool TargetFilter::processPDList(const std::string& word, const std::string& arr
         PropertyFilter(word, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
         if (ssdOnly)
             m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
-                                             [](const Target& t) { return !passesSSDTest(t.first); }),
+                                             [](const Target &t) { return !passesSSDTest(t.first); }),
                               m_selection.end());
     } else {
         CRangeExpander::DualPaths dualPaths;
@@ -205,7 +205,7 @@ bool TargetFilter::processPDList(const std::string& word, const std::string& arr
         const Core::DeviceList drives = facade.getPDList(CMFacade::controller(scope), problem, expanded, "",
                                                          allUnassigned, skippableUnassigned, dualPaths);
         m_selection.clear();
-        for (const DevicePtr& drive : drives)
+        for (const DevicePtr &drive : drives)
             if (!ssdOnly || passesSSDTest(drive))
                 m_selection.push_back(Target(drive, false));
         if (!problem.empty()) {
@@ -226,7 +226,7 @@ void TargetFilter::SetPDTargetDevice(std::string label) {
     if (label.empty())
         return;
     Selection kept;
-    for (const Target& target : m_selection) {
+    for (const Target &target : m_selection) {
         const DevicePtr drive = target.first;
         DevicePtr array;
         const Core::DeviceList data = members(drive, N::ASSOCIATION_DATA_DRIVE);
@@ -236,7 +236,7 @@ void TargetFilter::SetPDTargetDevice(std::string label) {
         else if (!transient.empty())
             array = transient.front();
         else
-            for (const DevicePtr& served : members(drive, N::ASSOCIATION_SPARE_DRIVE)) {
+            for (const DevicePtr &served : members(drive, N::ASSOCIATION_SPARE_DRIVE)) {
                 if (served->hasAttributeAndIs(N::ATTR_NAME_ARRAY_LABEL, label))
                     array = served;
                 else
@@ -248,7 +248,7 @@ void TargetFilter::SetPDTargetDevice(std::string label) {
     m_selection = kept;
 }
 
-bool TargetFilter::processLDList(const std::string& word) {
+bool TargetFilter::processLDList(const std::string &word) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
@@ -271,7 +271,7 @@ bool TargetFilter::processLDList(const std::string& word) {
         finder.find(drives, Core::DeviceFinder::DOWN);
         DevList2DevPairVector(drives, m_selection);
         if (m_selection.empty())
-            for (const DevicePtr& volume :
+            for (const DevicePtr &volume :
                  distinctVolumes(findBelow(parent, SM::RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME)))
                 if (volume->getValueFor(N::ATTR_NAME_VOLUME_NUMBER) == word) {
                     m_selection.push_back(Target(volume, false));
@@ -283,9 +283,9 @@ bool TargetFilter::processLDList(const std::string& word) {
     }
 
     if (m_selection.empty() && word == kWholeDrives) {
-        const bool locked =
-            parent->hasAttributeAndIs(SM::ArrayController::ATTR_NAME_ENCRYPTION_HAS_LOCKED_VOLUMES_MISSING_BOOT_PASSWORD,
-                                      SM::ArrayController::ATTR_VALUE_ENCRYPTION_HAS_LOCKED_VOLUMES_MISSING_BOOT_PASSWORD_TRUE);
+        const bool locked = parent->hasAttributeAndIs(
+            SM::ArrayController::ATTR_NAME_ENCRYPTION_HAS_LOCKED_VOLUMES_MISSING_BOOT_PASSWORD,
+            SM::ArrayController::ATTR_VALUE_ENCRYPTION_HAS_LOCKED_VOLUMES_MISSING_BOOT_PASSWORD_TRUE);
         CError::logError(m_printer,
                          locked ? "One or more drives are locked due to a missing controller password."
                                 : "The specified device does not have any logical drives.",
@@ -300,7 +300,7 @@ bool TargetFilter::processLDList(const std::string& word) {
     return !invalid;
 }
 
-bool TargetFilter::PropertyFilter(const std::string& condition, const char* type) {
+bool TargetFilter::PropertyFilter(const std::string &condition, const char *type) {
     DevicePtr parent;
     if (!takeParent(parent))
         return false;
@@ -317,8 +317,8 @@ bool TargetFilter::PropertyFilter(const std::string& condition, const char* type
         finder.find(found, Core::DeviceFinder::DOWN);
     } else if (name == "status") {
         const std::string typed = QTMCLI::upperCase(value);
-        const StatusWord* status = nullptr;
-        for (const StatusWord& row : kStatusWords) {
+        const StatusWord *status = nullptr;
+        for (const StatusWord &row : kStatusWords) {
             const std::string text = row.key ? defaultStringMapper->LoadStr(row.key) : row.literal;
             if (!status && typed == QTMCLI::upperCase(text))
                 status = &row;
@@ -335,8 +335,8 @@ bool TargetFilter::PropertyFilter(const std::string& condition, const char* type
     } else if (name == "osname") {
         Core::DeviceList candidates;
         finder.find(candidates, Core::DeviceFinder::DOWN);
-        for (const DevicePtr& device : candidates)
-            for (const DevicePtr& volume : members(device, SM::StorageVolume::ASSOCIATION_STORAGE_VOLUME_DEVICE))
+        for (const DevicePtr &device : candidates)
+            for (const DevicePtr &volume : members(device, SM::StorageVolume::ASSOCIATION_STORAGE_VOLUME_DEVICE))
                 if (volume->hasAttributeAndIs(SM::StorageVolume::ATTR_NAME_DRIVE_ACCESS_NAME, value)) {
                     found.push_back(device);
                     break;

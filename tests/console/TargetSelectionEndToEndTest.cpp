@@ -15,7 +15,7 @@ using namespace VEKTEST;
 
 const std::string kTargets = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/targets.json";
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> words(const std::string &line) {
     std::vector<std::string> split;
     std::string::size_type at = 0;
     for (std::string::size_type blank; (blank = line.find(' ', at)) != std::string::npos; at = blank + 1)
@@ -27,10 +27,10 @@ std::vector<std::string> words(const std::string& line) {
 TEST_F(Console, SubTargetsThatExistAreSelected) {
     Options options;
     options.scenario = kTargets;
-    for (const char* line : {"ctrl slot=0 pd all show", "ctrl slot=0 enclosure 1I:1 show", "ctrl slot=0 enclosure all show",
-                             "ctrl slot=0 enclosure serialnumber=bp0002 show", "ctrl slot=0 ld 1 show",
-                             "ctrl slot=0 ld all show", "ctrl slot=0 sep all show", "ctrl slot=0 sep 250 show",
-                             "ctrl slot=0 sep 2-51 show", "ctrl slot=0 td all show",
+    for (const char *line : {"ctrl slot=0 pd all show", "ctrl slot=0 enclosure 1I:1 show",
+                             "ctrl slot=0 enclosure all show", "ctrl slot=0 enclosure serialnumber=bp0002 show",
+                             "ctrl slot=0 ld 1 show", "ctrl slot=0 ld all show", "ctrl slot=0 sep all show",
+                             "ctrl slot=0 sep 250 show", "ctrl slot=0 sep 2-51 show", "ctrl slot=0 td all show",
                              "ctrl slot=0 bp all show", "ctrl slot=0 port 2i show", "ctrl slot=0 port all show"}) {
         const Outcome r = run(words(line), options);
         EXPECT_EQ(r.out.find("Error"), std::string::npos) << line << ":\n" << r.out;
@@ -42,7 +42,7 @@ TEST_F(Console, SubTargetsNotFoundAreRefused) {
     Options options;
     options.scenario = kTargets;
     struct Row {
-        const char* line;
+        const char *line;
         std::string out;
     } rows[] = {
         {"ctrl slot=0 pd 1I:1:9 show",
@@ -67,7 +67,7 @@ TEST_F(Console, SubTargetsNotFoundAreRefused) {
          "\nError: Invalid parameters. status=bad\n\n\nError: The specified controller does not have any physical "
          "drives identified by\n       'status=bad'\n\n"},
     };
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         const Outcome o = run(words(r.line), options);
         EXPECT_EQ(o.out, r.out) << r.line;
         EXPECT_EQ(o.exitCode, 1) << r.line;
