@@ -14,11 +14,6 @@ using namespace FacadeFixtures;
 namespace N = FacadeNames;
 namespace Ret = Interface::ZELTMod::OperationReturn;
 
-const std::string kGeneric =
-    "\nError: This command did not complete properly. Please check your configuration \n"
-    "       for possible hardware or configuration problems. Use the \"show\" command \n"
-    "       on devices to show additional details about the configuration.\n\n";
-
 class Results : public FacadeTest {};
 
 TEST_F(Results, FailedReturnsPrintOneErrorBlockAndSetTheCode) {
@@ -39,7 +34,7 @@ TEST_F(Results, FailedReturnsPrintOneErrorBlockAndSetTheCode) {
         Core::OperationReturn result(status);
         result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, Core::AttributeValue("WHY")));
         CMFacade(ownPrinter).opErrMsg(result);
-        EXPECT_EQ(*own.buffer(), kGeneric) << status;
+        EXPECT_EQ(*own.buffer(), kGenericFailure) << status;
         EXPECT_EQ(CError::m_nErrorCode, 1);
     }
 }
@@ -53,7 +48,7 @@ TEST_F(Results, DeletingAnArrayPerformsItAndReportsAFailure) {
     StubPtr refused = stub(N::OPERATION_WRITE_DELETE_ARRAY, capRoot(), Ret::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_FALSE(facade.DeleteArray(offering(Types::ARRAY, refused)));
     EXPECT_EQ(refused->runs, 1);
-    EXPECT_EQ(printed(), kGeneric);
+    EXPECT_EQ(printed(), kGenericFailure);
     EXPECT_EQ(CError::m_nErrorCode, 1);
 
     StubPtr other = stub("OPERATION_WRITE_SOMETHING_ELSE");

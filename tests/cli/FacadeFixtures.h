@@ -118,6 +118,12 @@ inline CapabilityPtr add(const CapabilityPtr& parent, const CapabilityPtr& child
     return child;
 }
 
+// The failure block of a failed return that carries no display text.
+inline const std::string kGenericFailure =
+    "\nError: This command did not complete properly. Please check your configuration \n"
+    "       for possible hardware or configuration problems. Use the \"show\" command \n"
+    "       on devices to show additional details about the configuration.\n\n";
+
 // A facade on a printer into a buffer; the command's error code starts at 0.
 class FacadeTest : public ::testing::Test {
 protected:
