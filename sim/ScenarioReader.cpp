@@ -874,6 +874,17 @@ bool CheckPlaces(Context& cx, const Controller& c, const std::string& path) {
         if (!taken.second)
             return cx.Fail(where + ".index", "device index " + std::to_string(index) + " is taken by " + taken.first->second);
     }
+    // So do the expanders and external controllers.
+    const std::size_t expanders = c.expanders.size();
+    for (std::size_t i = 0; i < expanders + c.externalControllers.size(); ++i) {
+        const bool expander = i < expanders;
+        const std::size_t k = expander ? i : i - expanders;
+        const std::uint16_t index = expander ? c.expanders[k].index : c.externalControllers[k].index;
+        const std::string where = At(path, expander ? "expanders" : "externalControllers", k);
+        auto taken = indexes.emplace(index, where);
+        if (!taken.second)
+            return cx.Fail(where + ".index", "device index " + std::to_string(index) + " is taken by " + taken.first->second);
+    }
     return true;
 }
 
