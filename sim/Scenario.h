@@ -87,6 +87,7 @@ struct Enclosure {
     bool listsProcessor = true;
     bool identifyFails = false;
     std::vector<std::uint8_t> failingPages;      // diagnostic pages answered with CHECK CONDITION
+    std::vector<std::uint16_t> expanderNumbers;  // the expander numbers its bus parameters list
     // Run time, saved: the bytes WRITE(6) sent as its chassis serial number
     // (none until sent) and the register window it selected.
     std::optional<std::string> chassisSerial;
@@ -380,6 +381,43 @@ struct Sensor {
     std::uint16_t feedsController = 0;
 };
 
+// An expander behind the controller: in the box of a box index, or of
+// none (box index 255).
+struct BoxExpander {
+    std::uint16_t index = 0;             // device index
+    std::string vendor;
+    std::string product;
+    std::string firmware;
+    std::string port;
+    int box = 0;
+    std::uint8_t boxIndex = 255;
+    std::optional<std::string> wwid;     // 8 bytes as hex
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
+    bool identifyFails = false;
+};
+
+// An external array controller behind one of the controller's ports: its
+// LUN holds its device index in byte 0 and its remote box index in byte 3.
+struct ExternalController {
+    std::uint8_t index = 0;
+    std::uint8_t remoteBox = 0;
+    std::string vendor;
+    std::string product;
+    std::string firmware;
+    std::string port;
+    std::optional<std::string> wwid;     // 8 bytes as hex
+    std::vector<DevicePath> paths;
+    std::uint8_t activePath = 0;
+    // Its identification page: a vendor-specific descriptor whose bytes 16
+    // to 19 hold the management address (4 bytes as hex, in that order),
+    // then NAA descriptors of 8 bytes each, in page order.
+    std::optional<std::string> managementAddress;
+    std::vector<std::string> naa;
+    bool identifyFails = false;
+    bool inquiryFails = false;
+};
+
 struct HostMode {
     std::uint8_t code = 0;
     std::string name;
@@ -461,6 +499,8 @@ struct Controller {
     std::vector<ExtraPhysicalLun> extraPhysicalLuns;
     std::vector<ExternalLogicalUnit> externalLogicalUnits;
     std::optional<std::uint8_t> reportedPhys;
+    std::vector<BoxExpander> expanders;
+    std::vector<ExternalController> externalControllers;
 
     // How the host discovers it.
     std::optional<std::string> driverVersion;

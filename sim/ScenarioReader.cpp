@@ -435,6 +435,8 @@ const Table<Enclosure>& EnclosureFields() {
         Flag("listsProcessor", &Enclosure::listsProcessor),
         Flag("identifyFails", &Enclosure::identifyFails),
         Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
+        // The bus parameters hold 16 expander numbers; more are sent as claimed.
+        Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
     };
     return t;
 }
@@ -694,6 +696,44 @@ const Table<ExternalLogicalUnit>& ExternalUnitFields() {
     return t;
 }
 
+const Table<BoxExpander>& BoxExpanderFields() {
+    static const Table<BoxExpander> t = {
+        Number("index", &BoxExpander::index, 0, kMaxDeviceIndex, true),
+        Text("vendor", &BoxExpander::vendor, 8),
+        Text("product", &BoxExpander::product, 16),
+        Text("firmware", &BoxExpander::firmware, 8),
+        Text("port", &BoxExpander::port, 2),
+        Number("box", &BoxExpander::box, 0, 255),
+        Number("boxIndex", &BoxExpander::boxIndex, 0, 255),
+        Hex("wwid", &BoxExpander::wwid, 8, 8),
+        ListOf("paths", &BoxExpander::paths, 8, &PathFields),
+        Number("activePath", &BoxExpander::activePath, 0, 255),
+        Flag("identifyFails", &BoxExpander::identifyFails),
+    };
+    return t;
+}
+
+const Table<ExternalController>& ExternalControllerFields() {
+    static const Table<ExternalController> t = {
+        // Its LUN carries the device index in one byte, the box index in six bits.
+        Number("index", &ExternalController::index, 0, 255, true),
+        Number("remoteBox", &ExternalController::remoteBox, 0, 63),
+        Text("vendor", &ExternalController::vendor, 8),
+        Text("product", &ExternalController::product, 16),
+        Text("firmware", &ExternalController::firmware, 8),
+        Text("port", &ExternalController::port, 2),
+        Hex("wwid", &ExternalController::wwid, 8, 8),
+        ListOf("paths", &ExternalController::paths, 8, &PathFields),
+        Number("activePath", &ExternalController::activePath, 0, 255),
+        Hex("managementAddress", &ExternalController::managementAddress, 4, 4),
+        // The page holds 157 bytes: its header, 24 for the address and 12 a name.
+        Values("naa", &ExternalController::naa, 10, Kind::Hex, 8, 8),
+        Flag("identifyFails", &ExternalController::identifyFails),
+        Flag("inquiryFails", &ExternalController::inquiryFails),
+    };
+    return t;
+}
+
 const Table<NvmeNamespace>& NamespaceFields() {
     static const Table<NvmeNamespace> t = {
         Number("id", &NvmeNamespace::id, 1, 0xFFFFFFFEull, true),
@@ -783,6 +823,8 @@ const Table<Controller>& ControllerFields() {
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),
         Flag("openable", &Controller::openable),
+        ListOf("expanders", &Controller::expanders, 256, &BoxExpanderFields),
+        ListOf("externalControllers", &Controller::externalControllers, 256, &ExternalControllerFields),
     };
     return t;
 }
@@ -828,6 +870,17 @@ bool CheckPlaces(Context& cx, const Controller& c, const std::string& path) {
         if (!drive && !c.enclosures[k].processor) continue;
         std::uint16_t index = drive ? c.DriveIndex(k) : c.EnclosureIndex(k);
         std::string where = At(path, drive ? "drives" : "enclosures", k);
+        auto taken = indexes.emplace(index, where);
+        if (!taken.second)
+            return cx.Fail(where + ".index", "device index " + std::to_string(index) + " is taken by " + taken.first->second);
+    }
+    // So do the expanders and external controllers.
+    const std::size_t expanders = c.expanders.size();
+    for (std::size_t i = 0; i < expanders + c.externalControllers.size(); ++i) {
+        const bool expander = i < expanders;
+        const std::size_t k = expander ? i : i - expanders;
+        const std::uint16_t index = expander ? c.expanders[k].index : c.externalControllers[k].index;
+        const std::string where = At(path, expander ? "expanders" : "externalControllers", k);
         auto taken = indexes.emplace(index, where);
         if (!taken.second)
             return cx.Fail(where + ".index", "device index " + std::to_string(index) + " is taken by " + taken.first->second);

@@ -68,6 +68,10 @@ void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& 
         seps.push_back(c.EnclosureIndex(static_cast<std::size_t>(&e - c.enclosures.data())));
     p.set(L::bSEPCount, seps.size());
     for (std::size_t i = 0; i < seps.size() && i < 16; ++i) p.setAt(L::wSEPDeviceNumbers, static_cast<unsigned int>(i), seps[i]);
+    // The count goes out as declared; the list holds 16 numbers.
+    p.set(L::bExpanderCount, e.expanderNumbers.size());
+    for (std::size_t i = 0; i < e.expanderNumbers.size() && i < 16; ++i)
+        p.setAt(L::wExpanderDeviceNumbers, static_cast<unsigned int>(i), e.expanderNumbers[i]);
     p.set(L::dwTotalStructureLength, L::structureSize);
     p.set(L::dwFixedStructureLength, L::structureSize);
 }

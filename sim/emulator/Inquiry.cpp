@@ -1,7 +1,8 @@
 // INQUIRY of the emulated controllers and of the devices behind them: the
 // controller itself (LUN 0, when its scenario says so), its logical drives
 // by their logical-volume LUN, its drives and enclosure processors by their
-// LUN address, and the devices of a CSMI adapter by their SAS address.
+// LUN address, its external array controllers by theirs, and the devices
+// of a CSMI adapter by their SAS address.
 // Other targets answer "invalid command". Standard data and the VPD pages
 // 00h (supported pages) and 80h (unit serial number).
 
@@ -71,6 +72,13 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
         t.product = e.model;
         t.revision = e.firmware;
         t.serial = e.serial;
+        return true;
+    }
+    for (const ExternalController& x : c.externalControllers) {
+        if (lun != ExternalControllerLun(x)) continue;
+        t.vendor = x.vendor.empty() ? t.vendor : x.vendor;
+        t.product = x.product;
+        t.revision = x.firmware;
         return true;
     }
     return false;

@@ -2,7 +2,7 @@
 #define VEK_SIM_EMULATOR_PERIPHERYIDENTIFY_H
 
 // Identify physical drive (15h) of the devices behind the controller that
-// are no drives: enclosure processors.
+// are no drives: enclosure processors, expanders and external controllers.
 
 #include <cstdint>
 

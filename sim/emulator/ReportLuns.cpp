@@ -73,6 +73,13 @@ std::array<std::uint8_t, 8> DriveWwid(const PhysicalDrive& drive) {
     return wwid;
 }
 
+Lun ExternalControllerLun(const ExternalController& controller) {
+    Lun lun{};
+    lun[0] = controller.index;
+    lun[3] = controller.remoteBox;
+    return lun;
+}
+
 Lun IndexLun(std::uint16_t index) {
     Lun lun{};
     unsigned value = (static_cast<unsigned>(index) + 256u) & 0x3FFFu;
@@ -92,7 +99,8 @@ bool LunIndex(const Lun& lun, std::uint16_t& index) {
 
 std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller) {
     std::vector<PhysicalLunEntry> out;
-    out.reserve(controller.drives.size() + controller.enclosures.size() + controller.extraPhysicalLuns.size());
+    out.reserve(controller.drives.size() + controller.enclosures.size() + controller.expanders.size() +
+                controller.externalControllers.size() + controller.extraPhysicalLuns.size());
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
         const PhysicalDrive& d = controller.drives[i];
         if (d.Removed()) continue;
@@ -108,6 +116,18 @@ std::vector<PhysicalLunEntry> PhysicalLuns(const Controller& controller) {
         PhysicalLunEntry e;
         e.lun = IndexLun(controller.EnclosureIndex(i));
         e.deviceType = 6;
+        out.push_back(e);
+    }
+    for (const BoxExpander& x : controller.expanders) {
+        PhysicalLunEntry e;
+        e.lun = IndexLun(x.index);
+        e.deviceType = 5;
+        out.push_back(e);
+    }
+    for (const ExternalController& x : controller.externalControllers) {
+        PhysicalLunEntry e;
+        e.lun = ExternalControllerLun(x);
+        e.deviceType = 7;
         out.push_back(e);
     }
     for (const ExtraPhysicalLun& x : controller.extraPhysicalLuns) {

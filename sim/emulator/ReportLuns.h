@@ -31,6 +31,9 @@ std::array<std::uint8_t, 8> DriveWwid(const PhysicalDrive& drive);
 // offset by 256. LunIndex reads it back; false for any other address.
 Lun IndexLun(std::uint16_t index);
 bool LunIndex(const Lun& lun, std::uint16_t& index);
+// The LUN of an external controller: its index in byte 0, its remote box
+// index in byte 3.
+Lun ExternalControllerLun(const ExternalController& controller);
 
 // Every entry the controller reports, in report order: its drives, then one
 // enclosure processor per enclosure that has one, then the controller's

@@ -36,15 +36,6 @@ std::vector<std::uint8_t> Naa5(const std::string& text) {
     return id;
 }
 
-void AddDescriptor(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
-                   const std::vector<std::uint8_t>& designator) {
-    page.push_back(codeSet);
-    page.push_back(type);
-    page.push_back(0);
-    page.push_back(static_cast<std::uint8_t>(designator.size()));
-    page.insert(page.end(), designator.begin(), designator.end());
-}
-
 bool VpdPage(Request& r, Answer& a, const Target& t, std::uint8_t page) {
     std::uint32_t allocation = static_cast<std::uint32_t>(CdbField(r.command, 3, 2));
     std::vector<std::uint8_t> reply;

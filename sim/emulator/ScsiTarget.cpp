@@ -104,6 +104,15 @@ bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std:
     return true;
 }
 
+void AddDescriptor(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
+                   const std::vector<std::uint8_t>& designator) {
+    page.push_back(codeSet);
+    page.push_back(type);
+    page.push_back(0);
+    page.push_back(static_cast<std::uint8_t>(designator.size()));
+    page.insert(page.end(), designator.begin(), designator.end());
+}
+
 void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& reply, std::uint32_t allocation) {
     const Command& c = request.command;
     std::uint32_t n = std::min<std::uint32_t>({allocation, c.dataLength, static_cast<std::uint32_t>(reply.size())});

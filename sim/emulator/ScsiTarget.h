@@ -62,6 +62,11 @@ std::vector<std::uint8_t> HexToBytes(const std::string& hex);
 // Writes x big-endian into the bytes bytes of v from at.
 void PutField(std::vector<std::uint8_t>& v, std::size_t at, std::uint64_t x, std::size_t bytes);
 
+// Appends an identification descriptor to a page 83h: code set, type,
+// a reserved byte, the length and the designator.
+void AddDescriptor(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
+                   const std::vector<std::uint8_t>& designator);
+
 // Copies at most allocation bytes of reply into the caller's buffer.
 void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& reply, std::uint32_t allocation);
 

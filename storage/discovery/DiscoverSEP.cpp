@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "command/ControllerTraits.h"
 #include "command/EnclosureCommands.h"
 #include "command/PhysicalDeviceIterator.h"
 #include "command/payload/Structures.h"
@@ -10,6 +9,8 @@
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
+#include "storage/discovery/EnclosureDeviceList.h"
+#include "storage/discovery/IdentifyPaths.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
@@ -25,13 +26,10 @@ namespace AC = Interface::StorageMod::ArrayController;
 namespace SE = Interface::StorageMod::StorageEnclosure;
 namespace Reasons = Interface::ZELTMod::UnavailableOperationReason;
 typedef Payload::Layout::_PHYSICAL_DRIVE_STATUS Status;
-typedef Payload::Layout::_SENSE_BUS_PARAMETERS Bus;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
 const unsigned char kSepCategory = 6;
 const unsigned char kNoBox = 255;
-const unsigned int kPaths = 8;
-const unsigned int kSepNumbers = 16;
 
 class DiscoverSEPFilter : public Core::Filter {
 protected:
@@ -115,23 +113,10 @@ Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure) {
         }
         return result;
     }
-    ConcreteBMICDevice* bmic = dynamic_cast<ConcreteBMICDevice*>(system.get());
-    ConcreteSCSIDevice* scsi = dynamic_cast<ConcreteSCSIDevice*>(system.get());
-    if (bmic == nullptr || scsi == nullptr)
+    Discovery::EnclosureDeviceList list;
+    if (!Discovery::readEnclosureDeviceList(system, enclosure, Discovery::EnclosureDeviceList::SEPS, list))
         return Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-    const unsigned char box = Common::toByte(enclosure.getValueFor(SE::ATTR_NAME_BOX_INDEX));
-    SenseControllerCommand<SenseBusParametersTrait> sense;
-    sense.SetAddress(box);
-    if (!sense(*bmic))
-        return discover(enclosure, *bmic, *scsi, box, 0, nullptr);
-    Payload::Typed<Bus> p = Payload::typed(sense.payload());
-    // The list holds 16 numbers; a larger count is clamped to it.
-    unsigned int count = static_cast<unsigned int>(p.value(Bus::bSEPCount));
-    count = count > kSepNumbers ? kSepNumbers : count;
-    unsigned short numbers[kSepNumbers] = {};
-    for (unsigned int i = 0; i < count; ++i)
-        numbers[i] = static_cast<unsigned short>(p.valueAt(Bus::wSEPDeviceNumbers, i));
-    return discover(enclosure, *bmic, *scsi, box, static_cast<unsigned char>(count), numbers);
+    return discover(enclosure, *list.bmic, *list.scsi, list.box, list.count, list.numbers);
 }
 
 Core::OperationReturn DiscoverSEP::discover(Core::Device& parent, ConcreteBMICDevice& bmic, ConcreteSCSIDevice& scsi,
@@ -175,15 +160,11 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, DevicePt
     const Payload::Typed<Status> p = Payload::typed(status);
     if (matchBox && box != p.value(Status::bBoxIndex))
         return result;
-    const unsigned int active = static_cast<unsigned int>(p.value(Status::bActivePathNumber));
+    unsigned int active = 0;
     // A path number beyond the 8 paths selects no path.
-    const bool hasActivePath = active < kPaths;
+    const bool hasActivePath = Discovery::activePath(p, active);
     const bool longNames = storageSystem && storageSystem->hasAttributeAndIsTrue(AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED);
-    std::string port;
-    if (longNames && hasActivePath)
-        port = Common::Trim(entryText(p, Status::bLongConnectorName.offset + 8 * active, 8));
-    if (port.empty())
-        port = entryText(p, Status::sPhysicalPort.offset, Status::sPhysicalPort.size);
+    const std::string port = Discovery::portText(p, longNames);
     Discovery::publishText(*sep, SP::ATTR_NAME_PORT, port == "??" ? std::string(SP::ATTR_VALUE_PORT_UNKNOWN) : port);
     const unsigned int physicalBox = static_cast<unsigned int>(p.value(Status::bPhysicalBox));
     if (physicalBox >= 1 && physicalBox <= 254)
@@ -192,14 +173,11 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, DevicePt
     Discovery::publishText(*sep, SP::ATTR_NAME_PRODUCT_ID, entryText(p, Status::sDriveModel.offset + 8, 16));
     Discovery::publishText(*sep, SP::ATTR_NAME_FIRMWARE_REVISION,
                            entryText(p, Status::sDriveFirmwareRevision.offset, Status::sDriveFirmwareRevision.size));
-    std::string wwid;
-    for (unsigned int i = 0; i < 8; ++i)
-        wwid += Conversion::hexToString(static_cast<unsigned char>(p.data()[Status::bWWID.offset + i]));
-    Discovery::publishText(*sep, SP::ATTR_NAME_WWID, wwid);
+    Discovery::publishText(*sep, SP::ATTR_NAME_WWID, Discovery::wwidText(p));
 
     DevicePtr controller = Discovery::findArrayController(storageSystem, false);
     if (controller && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_MULTI_PATH_SUPPORTED) && hasActivePath) {
-        std::string pathPort = entryText(p, Status::bMultiPathPort.offset + 2 * active, 2);
+        std::string pathPort = Discovery::multiPathPort(p, active);
         if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED))
             pathPort = entryText(p, Status::bLongConnectorName.offset + 8 * active, 8);
         if (p.value(Status::bRedundantPathPresentMap) & (1u << active)) {

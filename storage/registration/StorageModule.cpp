@@ -7,6 +7,8 @@
 #include "storage/discovery/DiscoverArrayController.h"
 #include "storage/discovery/DiscoverDriveCage.h"
 #include "storage/discovery/DiscoverDiskExtent.h"
+#include "storage/discovery/DiscoverExpander.h"
+#include "storage/discovery/DiscoverExternalArrayController.h"
 #include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
@@ -14,6 +16,7 @@
 #include "storage/discovery/DiscoverPhy.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DiscoverServer.h"
+#include "storage/discovery/DiscoverSensors.h"
 #include "storage/discovery/DiscoverPorts.h"
 #include "storage/discovery/DiscoverRemoteVolumes.h"
 #include "storage/discovery/DiscoverSEP.h"
@@ -62,15 +65,15 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
     {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_CREATOR(DiscoverPorts)},
-    {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_PENDING(DiscoverSensors)},
+    {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_CREATOR(DiscoverSensors)},
     {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_CREATOR(DiscoverTasks)},
     {CTRL, AC::OPERATION_DISCOVER_ARRAYS, true, VEK_CREATOR(DiscoverArray)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
-    {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
+    {CTRL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_CREATOR(DiscoverExpander)},
     {CTRL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {CTRL, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
     {CTRL, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},
-    {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_PENDING(DiscoverExternalArrayController)},
+    {CTRL, AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS, true, VEK_CREATOR(DiscoverExternalArrayController)},
     {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_CREATOR(DiscoverRemoteVolumes)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
@@ -139,7 +142,7 @@ const Row kRows[] = {
 
     {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_CREATOR(DiscoverDriveCage)},
     {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
-    {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_PENDING(DiscoverExpander)},
+    {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_CREATOR(DiscoverExpander)},
     {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},

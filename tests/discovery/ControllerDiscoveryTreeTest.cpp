@@ -42,6 +42,8 @@ std::string linked(const DevicePtr& device, const char* name) {
     for (Core::DeviceList::iterator d = a->beginDevice(); d != a->endDevice(); ++d) {
         const std::string n = (*d)->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER);
         std::string label = n.empty() ? "A" + (*d)->getValueFor(SM::Array::ATTR_NAME_ARRAY_NUMBER) : n;
+        if ((*d)->hasAttribute(SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER))
+            label = "volume" + (*d)->getValueFor(SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER);
         if ((*d)->hasAttribute(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX))
             label = "box" + (*d)->getValueFor(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX);
         out += (d == a->beginDevice() ? "" : ",") + label;
@@ -71,13 +73,19 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
         {SM::Port::ATTR_NAME_PORT_NAME, " "},          {SM::Port::ATTR_NAME_PORT_PHY_COUNT, " phys "},
         {SM::Port::ATTR_NAME_MANAGED_CABLE_CONNECTED, " "},
         {SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER, " volume "},
+        {SM::Sensor::ATTR_NAME_SENSOR_ID, " "},       {SM::Sensor::ATTR_NAME_SENSOR_LOCATION, " "},
+        {SM::ExternalArrayController::ATTR_NAME_CONTROLLER_PORT, " controller port "},
+        {SM::ExternalArrayController::ATTR_NAME_TBM_ADDRESS, " tbm "},
+        {SM::ExternalArrayController::ATTR_NAME_ENCLOSURE_ADDRESS, " enclosure "},
+        {SM::ExternalArrayController::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX, " remote box "},
     };
     for (const auto& k : keys)
         if (device->hasAttribute(k.name) && !(depth == 0))
             line += k.label + device->getPublicValueFor(k.name).text();
     for (const char* name : {SM::Array::ASSOCIATION_DATA_DRIVE, SM::Array::ASSOCIATION_SPARE_DRIVE,
                              SM::Array::ASSOCIATION_TRANSIENT_DATA_DRIVE, PD::ASSOCIATION_ACTIVE_SPARE,
-                             AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE})
+                             AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE,
+                             SM::RemoteVolume::ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER})
         line += linked(device, name);
     // A port's links, shown on the port only.
     if (kindOf(device) == "PORT")
@@ -100,8 +108,11 @@ std::vector<std::string> outlineOf(const DevicePtr& root) {
 // the others, the tape among them, below the controller; the failed drive 1
 // is stood in for by the active spare 2; drive 8 is in the original
 // configuration of the transforming logical drive only. The ports come
-// first, internal before external. Each box's enclosure processor hangs
-// below its enclosure, the backplane's of no box below the controller.
+// first, internal before external, then the sensors. Each box's enclosure
+// processor hangs below its enclosure, the backplane's of no box below the
+// controller; so do the expanders: the one box 1 lists below it, the one of
+// no box below the controller. The external controller of remote box 2 is
+// linked with the remote volume of that box.
 const std::vector<std::string> kExpected = {
     "MOD_ROOT",
     "  ARRAY_CONTROLLER bus 5 status=ATTR_VALUE_STATUS_OK",
@@ -110,6 +121,8 @@ const std::vector<std::string> kExpected = {
     "    PORT 1I phys 4 ASSOCIATION_STORAGE_ENCLOSURE_PORT=box0",
     "    PORT 3I phys 4",
     "    PORT 2E phys 4 ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE ASSOCIATION_STORAGE_ENCLOSURE_PORT=box1",
+    "    SENSOR 0 ATTR_VALUE_SENSOR_LOCATION_INLET_AMBIENT",
+    "    SENSOR 1 ATTR_VALUE_SENSOR_LOCATION_ASIC",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
     "        PHYSICAL_DRIVE 0 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
@@ -125,13 +138,17 @@ const std::vector<std::string> kExpected = {
     "        PHYSICAL_DRIVE 4 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A0",
     "        PHYSICAL_DRIVE 5 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
     "      SEP 12 port 2E",
+    "      EXPANDER 21 port 2E",
     "    PHYSICAL_DRIVE 6 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 7 ATTR_VALUE_DRIVE_TYPE_DATA ASSOCIATION_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 8 ATTR_VALUE_DRIVE_TYPE_DATA ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE ASSOCIATION_TRANSIENT_DATA_DRIVE=A1",
     "    PHYSICAL_DRIVE 9 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
     "    TAPE_DRIVE status=ATTR_VALUE_STATUS_OK 10 port 3I",
-    "    REMOTE_VOLUME volume 7",
+    "    EXTERNAL_ARRAY_CONTROLLER 30 controller port 2E tbm 10.0.0.16 enclosure 50000D1E00CC00BB remote box 2 "
+    "ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER=volume7",
+    "    REMOTE_VOLUME volume 7 remote box 2 ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER=30",
     "    SEP 13 port 1I",
+    "    EXPANDER 20 port 1I",
     "    ARRAY 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
     "      LOGICAL_DRIVE 0",
     "      LOGICAL_DRIVE 1",
@@ -233,6 +250,8 @@ TEST_F(ControllerDiscoveryTree, ControllersCarryCountsAndTheReadsAttributes) {
         {AC::ATTR_NAME_POWER_MODE_DEFAULT, "ATTR_VALUE_POWER_MODE_PERFORMANT"},
         {AC::ATTR_NAME_SURVIVAL_MODE_SUPPORTED, "ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_TRUE"},
         {AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "15"},
+        // The chip sensor's reading, copied after the read published its own.
+        {AC::ATTR_NAME_CONTROLLER_TEMPERATURE, "52"},
         {AC::ATTR_NAME_CONTROLLER_I2C_GET_SUPPORTED, "ATTR_VALUE_CONTROLLER_I2C_GET_SUPPORTED_FALSE"},
         {AC::ATTR_NAME_SSD_CACHING_SUPPORTED, "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE"},
         {AC::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS, "ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OK"},

@@ -347,10 +347,13 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS,
-                                              AC::OPERATION_DISCOVER_ARRAYS, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
+                                              AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
+                                              AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
+                                              AC::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS,
                                               AC::OPERATION_DISCOVER_REMOTE_VOLUMES, AC::OPERATION_DISCOVER_STORAGE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
+                                              AC::OPERATION_DISCOVER_EXPANDERS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,

@@ -1,4 +1,4 @@
-#include "storage/commands/SensorData.h"
+#include "storage/discovery/SensorData.h"
 
 #include <cstring>
 

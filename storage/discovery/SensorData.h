@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_COMMANDS_SENSORDATA_H
-#define VEK_STORAGE_COMMANDS_SENSORDATA_H
+#ifndef VEK_STORAGE_DISCOVERY_SENSORDATA_H
+#define VEK_STORAGE_DISCOVERY_SENSORDATA_H
 
 // The temperature sensors of one array controller, read with one Sense
 // Sensor Info command and kept as records walked by index.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "storage/commands/SensorData.h"
+#include "storage/discovery/SensorData.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/Server.h"
 #include "tests/storage/commands/SchemaSimFixture.h"
