@@ -23,6 +23,14 @@ protected:
         op(target);
         return printed();
     }
+    // The text of one status command on the target alone.
+    static std::string alone(const DevicePtr& target) {
+        Common::OutputStreamToBuffer own;
+        CLIPrinter ownPrinter(&own);
+        CStatusOp op(ownPrinter);
+        op(target);
+        return *own.buffer();
+    }
     DevicePtr controller = make(Types::CONTROLLER, {{AC::ATTR_NAME_CONTROLLER_NAME, "Tessel 9"}}, root());
 };
 
@@ -45,11 +53,7 @@ TEST_F(StatusOp, PhysicalDriveLines) {
          "   physicaldrive 1:5 (port 1:id 5, 0 GB): OK\n"},
     };
     for (const Case& c : cases) {
-        Common::OutputStreamToBuffer own;
-        CLIPrinter ownPrinter(&own);
-        CStatusOp op(ownPrinter);
-        op(make(Types::PHYSICAL_DRIVE, c.attributes, controller));
-        EXPECT_EQ(*own.buffer(), c.line) << c.name;
+        EXPECT_EQ(alone(make(Types::PHYSICAL_DRIVE, c.attributes, controller)), c.line) << c.name;
     }
 }
 
@@ -108,11 +112,7 @@ TEST_F(StatusOp, LogicalDriveAndArrayLines) {
              " complete\n"},
     };
     for (const Case& c : cases) {
-        Common::OutputStreamToBuffer own;
-        CLIPrinter ownPrinter(&own);
-        CStatusOp op(ownPrinter);
-        op(drive(c.attributes));
-        EXPECT_EQ(*own.buffer(), c.line) << c.name;
+        EXPECT_EQ(alone(drive(c.attributes)), c.line) << c.name;
     }
     EXPECT_EQ(show(array), "   Array A: OK\n");
 }
@@ -134,11 +134,7 @@ TEST_F(StatusOp, EnclosureNames) {
          {{N::ATTR_NAME_MARKETING_NAME, "Storage Enclosure"}, {N::ATTR_NAME_PRODUCT_ID, "VS12"}}, "   VS12\n"},
     };
     for (const Case& c : cases) {
-        Common::OutputStreamToBuffer own;
-        CLIPrinter ownPrinter(&own);
-        CStatusOp op(ownPrinter);
-        op(make(Types::ENCLOSURE, c.attributes, controller));
-        EXPECT_EQ(*own.buffer(), c.text) << c.name;
+        EXPECT_EQ(alone(make(Types::ENCLOSURE, c.attributes, controller)), c.text) << c.name;
     }
 }
 
