@@ -5,6 +5,7 @@
 // arguments of each run and answer a scripted return, and devices that
 // offer several such operations and record refusal reasons.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,11 +30,15 @@ public:
         for (auto it = beginArgument(); it != endArgument(); ++it)
             arguments.push_back(std::make_pair(it->second.first, it->second.second.text()));
         runs.push_back(arguments);
+        if (effect)
+            effect(arguments);
         return answer;
     }
 
     std::vector<ArgumentTexts> runs;
     Core::OperationReturn answer;
+    // What a run changes in the tree, given the run's arguments.
+    std::function<void(const ArgumentTexts&)> effect;
 };
 
 typedef Common::shared_ptr<RecordingOperation> RecordingPtr;
