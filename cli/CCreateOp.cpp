@@ -58,6 +58,11 @@ CCreateOp::CCreateOp(const std::string& raid, const std::string& numberparitygro
 
 CCreateOp::~CCreateOp() {}
 
+void CCreateOp::setArgument(const OperationPtr& operation, const std::string& name, const std::string& value) {
+    operation->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+}
+
 void CCreateOp::error(const std::string& message) { CError::logError(m_ownPrinter, message, "", 1); }
 
 void CCreateOp::hbaRefusal(DevicePtr controller) {

@@ -67,6 +67,7 @@ private:
     bool fullStripeChecks(DevicePtr array, DevicePtr controller, DevicePtr logicalDrive);
     void deleteNew(DevicePtr array, DevicePtr logicalDrive);
 
+    static void setArgument(const OperationPtr& operation, const std::string& name, const std::string& value);
     void error(const std::string& message);
     void hbaRefusal(DevicePtr controller);
     bool ask(const std::string& question);

@@ -187,10 +187,7 @@ CCreateOp::DevicePtr CCreateOp::CreateArray(DevicePtr target, Core::DeviceList d
         return DevicePtr();
     for (Core::DeviceList::iterator d = creation.begin(); d != creation.end(); ++d)
         if ((*d)->hasAttribute(N::ATTR_NAME_UNIQUE_ID))
-            operation->SetArgument(Core::DeviceOperation::Argument(
-                Core::DeviceOperation::ACTION_SET,
-                Core::DeviceOperation::NamedValue(N::ATTR_NAME_UNIQUE_ID,
-                                                  Core::AttributeValue((*d)->getValueFor(N::ATTR_NAME_UNIQUE_ID)))));
+            setArgument(operation, N::ATTR_NAME_UNIQUE_ID, (*d)->getValueFor(N::ATTR_NAME_UNIQUE_ID));
     Core::OperationReturn result = controller->perform(operation);
     m_facade.opErrMsg(result);
     Core::DeviceFinder finder(controller);

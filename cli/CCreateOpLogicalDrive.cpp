@@ -36,12 +36,6 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> words) 
     return false;
 }
 
-void setArgument(const Common::shared_ptr<Core::DeviceOperation>& operation, const std::string& name,
-                 const std::string& value) {
-    operation->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
-
 // The first child of the capability root that describes the attribute.
 Common::shared_ptr<Core::Capability> capabilityOf(const Common::shared_ptr<Core::Capability>& root,
                                                    const std::string& attribute) {

@@ -13,16 +13,6 @@
 namespace N = FacadeNames;
 namespace Caps = Interface::ZELTMod::Capability;
 
-namespace {
-
-void setArgument(const Common::shared_ptr<Core::DeviceOperation>& operation, const std::string& name,
-                 const std::string& value) {
-    operation->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
-
-} // namespace
-
 bool CCreateOp::bypassStep(DevicePtr array, DevicePtr controller) {
     controller->Reenumerate(Core::Device::ReenumeratePredicate());
     const bool own = VEKPERSONALITY::GetPersonality(array) == 1;

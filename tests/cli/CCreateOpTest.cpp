@@ -9,6 +9,7 @@
 #include "cli/CCreateOp.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"
+#include "storage/schema/LogicalDrive.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {
@@ -33,9 +34,10 @@ Core::OperationReturn carrying(const char* name, const std::string& value) {
     return result;
 }
 
-class CreateOp : public FacadeTest {
-protected:
-    CreateOp() {
+// One controller with its drives, and the create operation's printing.
+struct Bench {
+    Bench() : printer(&out) {
+        CError::m_nErrorCode = 0;
         controller = device(Types::CONTROLLER, {{AC::ATTR_NAME_CONTROLLER_NAME, "Tessel 9"},
                                                 {AC::ATTR_NAME_CONTROLLER_VENDOR_ID, "ZZ"}},
                             root());
@@ -49,6 +51,7 @@ protected:
                     if (drive->getValueFor(N::ATTR_NAME_UNIQUE_ID) == argument.second)
                         members->receive(drive);
             array->receive(members);
+            deleteArray = ops(array).offer(N::OPERATION_WRITE_DELETE_ARRAY);
             offerCreate(array);
         };
     }
@@ -99,6 +102,14 @@ protected:
         EXPECT_FALSE(holder);
     }
 
+    // The arguments of the one logical-drive creation on one drive.
+    ArgumentTexts createdWith(const Texts& t) {
+        drive("1");
+        run(t, controller);
+        EXPECT_EQ(createDrive->runs.size(), 1u);
+        return createDrive->runs.empty() ? ArgumentTexts() : createDrive->runs[0];
+    }
+
     int arrays() {
         int count = 0;
         for (auto child = controller->beginChild(); child != controller->endChild(); ++child)
@@ -106,10 +117,19 @@ protected:
         return count;
     }
 
+    std::string printed() { return *out.buffer(); }
+
+    Common::OutputStreamToBuffer out;
+    CLIPrinter printer;
     DevicePtr controller, array, logical, created;
-    RecordingPtr createArray, createDrive, deleteDrive;
+    RecordingPtr createArray, createDrive, deleteDrive, deleteArray;
     std::vector<DevicePtr> physical;
     Attributes geometry;
+};
+
+class CreateOp : public ::testing::Test, public Bench {
+protected:
+    ~CreateOp() override { CError::m_nErrorCode = 0; }
 };
 
 TEST_F(CreateOp, AControllerTargetBuildsTheArrayAndTheLogicalDrive) {
@@ -128,6 +148,185 @@ TEST_F(CreateOp, AControllerTargetBuildsTheArrayAndTheLogicalDrive) {
     EXPECT_EQ(printed(), "");
     EXPECT_EQ(CError::m_nErrorCode, 0);
     EXPECT_EQ(arrays(), 1);
+}
+
+// Queries list options and create nothing: no logical drive, no setting,
+// and the array built for them is not deleted through the controller.
+TEST_F(CreateOp, QueriesCreateNothing) {
+    struct Case {
+        const char* name;
+        std::string Texts::*text;
+        std::string listing;
+    } cases[] = {
+        {"raid", &Texts::raid, "Available options are:"},
+        {"volatile keys", &Texts::volatileKeys, "\nAvailable options are:\n   on\n   off\n"},
+        {"over-provisioning", &Texts::overprovisioning, "\nAvailable options are:\n   on\n   off\n"},
+        {"plain text", &Texts::plaintext, "\nAvailable options are:\n   no\n"},
+        {"caching", &Texts::caching, "\nAvailable options are:\n   enable (default value)\n   disable\n"},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        for (const char* bay : {"1", "2"})
+            fresh.drive(bay);
+        Texts t;
+        t.*c.text = "?";
+        fresh.run(t, fresh.controller);
+        ASSERT_TRUE(fresh.createDrive) << c.name;
+        EXPECT_TRUE(fresh.createDrive->runs.empty()) << c.name;
+        EXPECT_TRUE(fresh.deleteArray->runs.empty()) << c.name;
+        // The array that was built for the query is dropped by rediscovery.
+        EXPECT_EQ(ops(fresh.controller).reenumerations, 1) << c.name;
+        EXPECT_NE(fresh.printed().find(c.listing), std::string::npos) << c.name << ": " << fresh.printed();
+        EXPECT_EQ(CError::m_nErrorCode, 0) << c.name;
+    }
+}
+
+TEST_F(CreateOp, HbaModeIsRefusedBeforeAnyArray) {
+    drive("1");
+    const std::string head = "This operation is not supported in HBA mode, or while HBA mode is pending. If HBA mode "
+                             "is pending, cancel the pending HBA mode to perform RAID";
+    set(controller, N::ATTR_NAME_HBA_MODE_ENABLED, "ATTR_VALUE_HBA_MODE_ENABLED_TRUE");
+    run(Texts(), controller);
+    EXPECT_EQ(printed(), errorBlock(head + " operations."));
+    set(controller, N::ATTR_NAME_ENCRYPTION_ENABLED, N::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE);
+    run(Texts(), controller);
+    EXPECT_EQ(printed(), errorBlock(head + " operations.") + errorBlock(head + " or encryption operations."));
+    EXPECT_TRUE(createArray->runs.empty());
+    EXPECT_EQ(CError::m_nErrorCode, 1);
+}
+
+TEST_F(CreateOp, TheDriveLoopRefusesWhatCannotFormAnArray) {
+    struct Case {
+        const char* name;
+        int drives;
+        Attributes last;  // attributes of the last drive
+        const char* maxDrives;
+        std::string message;
+    } cases[] = {
+        {"mixed types", 3, {{N::ATTR_NAME_INTERFACE, "ATTR_VALUE_INTERFACE_SATA"}}, "",
+         "The array could not be created because drives of differing types were specified (e.g. you can't mix sas, "
+         "sata, solid state sas (ss_sas), solid state sata (ss_sata), sata 4k (sata4k), sas 4k (sas4k), solid state "
+         "sata 4k (ss_sata4k), solid state sas 4k (ss_sas4k), etc). Use the \"drivetype\" parameter to specify drive "
+         "type."},
+        {"bad state", 2, {{N::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}}, "",
+         "One or more drives specified are currently in a state that is preventing the operation from completing. "
+         "Use the \"show\" command to check the status of the drives you are attempting to use."},
+        {"17 over 16", 17, {}, "16",
+         "The number of drives specified exceeds the maximum number of drives per array for this controller which "
+         "is 16"},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        if (*c.maxDrives)
+            set(fresh.controller, N::ATTR_NAME_MAX_DRIVES_PER_ARRAY, c.maxDrives);
+        for (int bay = 1; bay <= c.drives; ++bay)
+            fresh.drive(std::to_string(bay), bay == c.drives ? c.last : Attributes());
+        Texts t;
+        t.drives = "all";
+        fresh.run(t, fresh.controller);
+        EXPECT_TRUE(fresh.createArray->runs.empty()) << c.name;
+        EXPECT_EQ(fresh.printed(), errorBlock(c.message)) << c.name;
+    }
+}
+
+// Fifteen drives for RAID 5 ask first; the unanswered question is a no.
+TEST_F(CreateOp, FifteenDrivesForRaidFiveAsk) {
+    for (int drives : {14, 15}) {
+        Bench fresh;
+        for (int bay = 1; bay <= drives; ++bay)
+            fresh.drive(std::to_string(bay));
+        Texts t;
+        t.raid = "5";
+        fresh.run(t, fresh.controller);
+        EXPECT_EQ(fresh.createArray->runs.size(), drives == 14 ? 1u : 0u) << drives;
+        EXPECT_EQ(fresh.printed(), "") << drives;
+    }
+    Bench forced;
+    for (int bay = 1; bay <= 15; ++bay)
+        forced.drive(std::to_string(bay));
+    Texts t;
+    t.raid = "5";
+    t.forced = true;
+    forced.run(t, forced.controller);
+    EXPECT_EQ(forced.createArray->runs.size(), 1u);
+}
+
+// RAID 5 on four drives with 256 KB strips.
+TEST_F(CreateOp, FullStripeAtTheLimitStaysAndOneKilobyteAboveIsDeleted) {
+    const std::string full = std::to_string(Schema::LogicalDrive::CalcFullStripeMultiplier(4, N::ATTR_VALUE_RAID_5, 0) * 256);
+    const std::string below = std::to_string(std::stoull(full) - 1);
+    struct Case {
+        std::string max;
+        bool transformation;
+        bool forced;
+        bool deleted;
+    } cases[] = {{full, true, false, false}, {below, true, false, true}, {below, true, true, true},
+                 {"1", false, false, false}};
+    for (const Case& c : cases) {
+        Bench fresh;
+        for (const char* bay : {"1", "2", "3", "4"})
+            fresh.drive(bay);
+        fresh.geometry = {{N::ATTR_NAME_RAID, N::ATTR_VALUE_RAID_5}, {N::ATTR_NAME_STRIPE_SIZE_KB, "256"}};
+        set(fresh.controller, N::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE_KB, c.max);
+        if (c.transformation)
+            set(fresh.controller, N::ATTR_NAME_TRANSFORMATION_CACHE_SIZE_KB, "0");
+        Texts t;
+        t.forced = c.forced;
+        fresh.run(t, fresh.controller);
+        ASSERT_TRUE(fresh.deleteDrive) << c.max;
+        EXPECT_EQ(fresh.deleteDrive->runs.size(), c.deleted ? 1u : 0u) << c.max;
+        EXPECT_EQ(fresh.printed(), c.deleted ? errorBlock("The logical drive full stripe size exceeds the capabilities "
+                                                          "of this controller. The drive will not be created.")
+                                             : "")
+            << c.max;
+    }
+}
+
+TEST_F(CreateOp, ALongLabelWarnsAndPassesWhole) {
+    Texts t;
+    t.label = "ninechars";
+    const ArgumentTexts given = createdWith(t);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(given.back(), (std::pair<std::string, std::string>(N::ATTR_NAME_LOGICAL_DRIVE_NAME, "ninechars")));
+    EXPECT_EQ(printed(), "Warning: The logicaldrivelabel specified has been truncated. Use the \"modify "
+                         "logicaldrivelabel\" command to modify it.\n");
+}
+
+TEST_F(CreateOp, APasswordWithoutUserCreatesAsCryptoOfficer) {
+    Texts t;
+    t.password = "Secret#1";
+    const ArgumentTexts given = createdWith(t);
+    ASSERT_GE(given.size(), 2u);
+    EXPECT_EQ(given[given.size() - 2], (std::pair<std::string, std::string>(N::ATTR_NAME_ENCRYPTION_PASSWORD, "Secret#1")));
+    EXPECT_EQ(given.back().first, N::ATTR_NAME_ENCRYPTION_MYROLE);
+}
+
+TEST_F(CreateOp, AFailedCreationOnAnArrayTargetDeletesNothing) {
+    DevicePtr target = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_ARRAY_LABEL, "A"}}, controller);
+    RecordingPtr dropTarget = ops(target).offer(N::OPERATION_WRITE_DELETE_ARRAY);
+    offerCreate(target);
+    createDrive->answer = failure();
+    run(Texts(), target);
+    EXPECT_EQ(createDrive->runs.size(), 1u);
+    EXPECT_TRUE(dropTarget->runs.empty());
+    EXPECT_EQ(printed(), kGenericFailure);
+    EXPECT_EQ(CError::m_nErrorCode, 1);
+}
+
+TEST_F(CreateOp, VolatileKeysWithoutLoginAreRefused) {
+    drive("1");
+    set(controller, N::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, N::ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE);
+    Texts t;
+    t.volatileKeys = "on";
+    run(t, controller);
+    EXPECT_EQ(createDrive->runs.size(), 1u);
+    EXPECT_EQ(printed(),
+              errorBlock("Turning on/off volatile encryption keys require that the crypto user be logged in. Please "
+                         "login and use the \"modify\" command to set the volatile encryption keys on your newly "
+                         "created logical drive. For example \"ld 1 modify volatileencryptionkeys=on\" or \"ld 1 "
+                         "modify volatileencryptionkeys=off\"") +
+                  CFormatter().format("Warning: Turning on/off volatile encryption keys is not supported in express "
+                                      "local encryption mode.", "", 79) + "\n");
 }
 
 TEST_F(CreateOp, nameValuePairKeepsTheFirstTwoPieces) {

@@ -60,6 +60,13 @@ public:
         m_reasons[name] = source;
     }
 
+    // A stand-in has nothing to rediscover: it keeps its subtree and
+    // associations and counts the requests.
+    Core::OperationReturnList Reenumerate(const ReenumeratePredicate&) override {
+        ++reenumerations;
+        return Core::OperationReturnList();
+    }
+
     bool hasOperation(const std::string& name) override { return m_offered.count(name) != 0; }
     Common::shared_ptr<Core::DeviceOperation> getOperation(const std::string& name) override {
         return hasOperation(name) ? m_offered[name] : RecordingPtr();
@@ -68,6 +75,8 @@ public:
     Common::shared_ptr<Core::AttributeSource> getUnavailableOperationReason(const std::string& name) override {
         return hasUnavailableOperationReason(name) ? m_reasons[name] : Common::shared_ptr<Core::AttributeSource>();
     }
+
+    int reenumerations = 0;
 
 private:
     static std::string next() {
