@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CCreateOp.h"
+#include "cli/CFormatter.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/LogicalDrive.h"
@@ -62,6 +63,8 @@ struct Bench {
         CapabilityPtr raid = add(tree, classOf(N::ATTR_NAME_RAID));
         for (const char* level : {N::ATTR_VALUE_RAID_5, N::ATTR_VALUE_RAID_6})
             add(raid, instance(level, level == std::string(N::ATTR_VALUE_RAID_5)));
+        CapabilityPtr plain = add(tree, classOf(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME));
+        add(plain, instance(CMFacade::toConfigMod(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME, "yes")));
         CapabilityPtr name = add(tree, classOf(N::ATTR_NAME_LOGICAL_DRIVE_NAME, true));
         set(name, Caps::ATTR_NAME_ATTRIBUTE_NAME, N::ATTR_NAME_LOGICAL_DRIVE_NAME);
         set(name, Caps::ATTR_NAME_MAXIMUM_VALUE, "8");
@@ -327,6 +330,80 @@ TEST_F(CreateOp, VolatileKeysWithoutLoginAreRefused) {
                          "modify volatileencryptionkeys=off\"") +
                   CFormatter().format("Warning: Turning on/off volatile encryption keys is not supported in express "
                                       "local encryption mode.", "", 79) + "\n");
+}
+
+TEST_F(CreateOp, PlainTextChoices) {
+    namespace T = Interface::StorageMod::ArrayController;
+    struct Case {
+        const char* name;
+        const char* text;
+        Attributes controller;
+        std::string error;  // empty: created, with the entry only when added is set
+        bool added;
+    } cases[] = {
+        {"no, encryption off", "no", {{N::ATTR_NAME_ENCRYPTION_SUPPORTED, "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"}},
+         "Encryption not enabled.", false},
+        {"yes, encryption off", "yes", {{N::ATTR_NAME_ENCRYPTION_SUPPORTED, "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"}}, "",
+         false},
+        {"unsupported", "yes", {}, "Encryption not supported.", false},
+        {"wrong word", "maybe", {}, "Invalid parameters. plaintextvolume Available options are:\n   no", false},
+        {"not allowed in one-button mode", "yes",
+         {{N::ATTR_NAME_ENCRYPTION_SUPPORTED, "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
+          {N::ATTR_NAME_ENCRYPTION_ENABLED, N::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE},
+          {N::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, N::ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_FALSE},
+          {N::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, N::ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE}},
+         "Creating plain text volumes is not allowed on this controller. Controller is in Express Local Encryption.",
+         false},
+        {"timed out without password", "yes",
+         {{N::ATTR_NAME_ENCRYPTION_SUPPORTED, "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
+          {N::ATTR_NAME_ENCRYPTION_ENABLED, N::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE},
+          {N::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, N::ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE},
+          {N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT}},
+         "You must be logged in to perform this operation.", false},
+        {"logged in", "yes",
+         {{N::ATTR_NAME_ENCRYPTION_SUPPORTED, "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
+          {N::ATTR_NAME_ENCRYPTION_ENABLED, N::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE},
+          {N::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, N::ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE},
+          {N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO}},
+         "", true},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        for (const auto& attribute : c.controller)
+            set(fresh.controller, attribute.first, attribute.second);
+        fresh.drive("1");
+        Texts t;
+        t.plaintext = c.text;
+        fresh.run(t, fresh.controller);
+        EXPECT_EQ(fresh.printed(), c.error.empty() ? "" : errorBlock(c.error)) << c.name;
+        EXPECT_EQ(fresh.createDrive->runs.size(), c.error.empty() ? 1u : 0u) << c.name;
+        if (!fresh.createDrive->runs.empty())
+            EXPECT_EQ(fresh.createDrive->runs[0].front() ==
+                          std::make_pair(std::string(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME),
+                                         CMFacade::toConfigMod(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME, "yes")),
+                      c.added)
+                << c.name;
+    }
+}
+
+TEST_F(CreateOp, BypassListingsDependOnTheArraysDrives) {
+    drive("1");
+    Texts t;
+    t.bypass = "?";
+    run(t, controller);
+    EXPECT_EQ(printed(), "Invalid parameters. ssdiobypass\nThere are no options currently available.\n");
+    EXPECT_TRUE(createDrive->runs.empty());
+    EXPECT_EQ(CError::m_nErrorCode, 0);
+}
+
+TEST_F(CreateOp, ANewDriveNumberedBelowAnEarlierArraysDrivesRenamesArrayLetters) {
+    DevicePtr first = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}}, controller);
+    device(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "3"}}, first);
+    DevicePtr second = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "1"}, {N::ATTR_NAME_ARRAY_LABEL, "B"}}, controller);
+    offerCreate(second);
+    run(Texts(), second);
+    EXPECT_EQ(printed(), "\n" + CFormatter().format("Creation of this logical drive has caused array letters to "
+                                                    "become renamed.", "Warning: ", 79) + "\n\n");
 }
 
 TEST_F(CreateOp, nameValuePairKeepsTheFirstTwoPieces) {
