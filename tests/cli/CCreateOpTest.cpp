@@ -406,6 +406,43 @@ TEST_F(CreateOp, ANewDriveNumberedBelowAnEarlierArraysDrivesRenamesArrayLetters)
                                                     "become renamed.", "Warning: ", 79) + "\n\n");
 }
 
+// The bypass step on an array target: unchanged modes perform nothing, a
+// change asks first (unanswered: no) unless forced.
+TEST_F(CreateOp, TheBypassStepChangesTheArrayOnlyWhenNeeded) {
+    const std::string enabled = CMFacade::toConfigMod(N::ATTR_NAME_ACCELERATION_MODE, "enable");
+    struct Case {
+        const char* mode;
+        const char* text;
+        bool forced;
+        std::size_t runs;
+    } cases[] = {
+        {N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH, "enable", false, 0},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "disable", false, 0},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "enable", false, 0},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "enable", true, 1},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "default", true, 0},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        DevicePtr target = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_ACCELERATION_MODE, c.mode}},
+                                  fresh.controller);
+        CapabilityPtr tree = capRoot();
+        CapabilityPtr mode = add(tree, classOf(N::ATTR_NAME_ACCELERATION_MODE));
+        add(mode, instance(enabled, true));
+        add(mode, instance(N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT));
+        RecordingPtr accelerate = ops(target).offer(N::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, tree);
+        fresh.offerCreate(target);
+        Texts t;
+        t.bypass = c.text;
+        t.forced = c.forced;
+        fresh.run(t, target);
+        EXPECT_EQ(fresh.createDrive->runs.size(), 1u) << c.text;
+        ASSERT_EQ(accelerate->runs.size(), c.runs) << c.mode << " " << c.text << " " << fresh.printed();
+        if (c.runs)
+            EXPECT_EQ(accelerate->runs[0], (ArgumentTexts{{N::ATTR_NAME_ACCELERATION_MODE, enabled}}));
+    }
+}
+
 TEST_F(CreateOp, nameValuePairKeepsTheFirstTwoPieces) {
     EXPECT_EQ(CCreateOp::nameValuePair("a=b=c", "="), (Common::pair<std::string, std::string>("a", "b")));
     EXPECT_EQ(CCreateOp::nameValuePair("abc", "="), (Common::pair<std::string, std::string>("abc", "")));
