@@ -8,6 +8,7 @@
 
 #include "cli/CCreateOp.h"
 #include "cli/CFormatter.h"
+#include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/LogicalDrive.h"
@@ -441,6 +442,27 @@ TEST_F(CreateOp, TheBypassStepChangesTheArrayOnlyWhenNeeded) {
         if (c.runs)
             EXPECT_EQ(accelerate->runs[0], (ArgumentTexts{{N::ATTR_NAME_ACCELERATION_MODE, enabled}}));
     }
+}
+
+// "drives=?" lists the drives the create-array operation offers, grouped
+// by interface, and creates nothing.
+TEST_F(CreateOp, DriveQueryListsTheOfferedDrivesByType) {
+    CapabilityPtr tree = capRoot();
+    CapabilityPtr groups = add(tree, capRoot());
+    CapabilityPtr sas = add(groups, capRoot());
+    set(sas, N::ATTR_NAME_INTERFACE, "ATTR_VALUE_INTERFACE_SAS");
+    CapabilityPtr ids = add(sas, classOf(N::ATTR_NAME_UNIQUE_ID));
+    add(ids, instance("PD-1"));
+    createArray = ops(controller).offer(N::OPERATION_WRITE_CREATE_ARRAY, tree);
+    drive("1");
+    drive("2");
+    Texts t;
+    t.drives = "?";
+    run(t, controller);
+    const std::string header = "\n\"drives\" Available options are:\n";
+    EXPECT_EQ(printed(), header + "\n" + defaultStringMapper->LoadStr("ATTR_VALUE_INTERFACE_SAS") + "\n   physicaldrive 1I:1:1\n\n");
+    EXPECT_TRUE(createArray->runs.empty());
+    EXPECT_EQ(CError::m_nErrorCode, 0);
 }
 
 TEST_F(CreateOp, nameValuePairKeepsTheFirstTwoPieces) {
