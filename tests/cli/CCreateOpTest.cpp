@@ -11,6 +11,7 @@
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"
+#include "core/SecretAttributes.h"
 #include "storage/schema/LogicalDrive.h"
 #include "tests/cli/OperationFixtures.h"
 
@@ -303,6 +304,8 @@ TEST_F(CreateOp, APasswordWithoutUserCreatesAsCryptoOfficer) {
     ASSERT_GE(given.size(), 2u);
     EXPECT_EQ(given[given.size() - 2], (std::pair<std::string, std::string>(N::ATTR_NAME_ENCRYPTION_PASSWORD, "Secret#1")));
     EXPECT_EQ(given.back().first, N::ATTR_NAME_ENCRYPTION_MYROLE);
+    // The command log masks the password.
+    EXPECT_TRUE(Core::isSecretAttributeName(N::ATTR_NAME_ENCRYPTION_PASSWORD));
 }
 
 TEST_F(CreateOp, AFailedCreationOnAnArrayTargetDeletesNothing) {
