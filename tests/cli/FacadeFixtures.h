@@ -32,20 +32,13 @@ inline void associate(const DevicePtr& device, const std::string& name, std::ini
     device->receive(association);
 }
 
-// An operation with a fixed capability tree that answers a fixed status and
-// counts its runs.
-class StubOperation : public Core::DeviceOperation {
+// A write operation of a fixed name with a fixed capability tree.
+class NamedOperation : public Core::DeviceOperation {
 public:
-    StubOperation(const std::string& name, CapabilityPtr tree, const std::string& status)
-        : DeviceOperation(TYPE_MODIFIER_NONE), m_name(name), m_tree(tree), m_status(status) {}
+    NamedOperation(const std::string& name, CapabilityPtr tree)
+        : DeviceOperation(TYPE_MODIFIER_NONE), m_name(name), m_tree(tree) {}
 
     CapabilityPtr getCapabilityPtr(Common::shared_ptr<Core::Device>) override { return m_tree; }
-    Core::OperationReturn visit(Core::Device&) override {
-        ++runs;
-        return Core::OperationReturn(m_status);
-    }
-
-    int runs = 0;
 
 protected:
     std::string nameImpl() const override { return m_name; }
@@ -54,6 +47,22 @@ protected:
 private:
     std::string m_name;
     CapabilityPtr m_tree;
+};
+
+// An operation that answers a fixed status and counts its runs.
+class StubOperation : public NamedOperation {
+public:
+    StubOperation(const std::string& name, CapabilityPtr tree, const std::string& status)
+        : NamedOperation(name, tree), m_status(status) {}
+
+    Core::OperationReturn visit(Core::Device&) override {
+        ++runs;
+        return Core::OperationReturn(m_status);
+    }
+
+    int runs = 0;
+
+private:
     std::string m_status;
 };
 

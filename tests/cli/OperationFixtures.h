@@ -1,0 +1,117 @@
+#ifndef VEK_TESTS_CLI_OPERATIONFIXTURES_H
+#define VEK_TESTS_CLI_OPERATIONFIXTURES_H
+
+// Stand-ins for the operation classes: operations that record the
+// arguments of each run and answer a scripted return, and devices that
+// offer several such operations and record refusal reasons.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/CFormatter.h"
+#include "tests/cli/FacadeFixtures.h"
+
+namespace OperationFixtures {
+
+using namespace FacadeFixtures;
+
+typedef std::vector<std::pair<std::string, std::string> > ArgumentTexts;
+
+// Answers its scripted return (success by default) and keeps the
+// arguments of every run.
+class RecordingOperation : public NamedOperation {
+public:
+    RecordingOperation(const std::string& name, CapabilityPtr tree) : NamedOperation(name, tree) {}
+
+    Core::OperationReturn visit(Core::Device&) override {
+        ArgumentTexts arguments;
+        for (auto it = beginArgument(); it != endArgument(); ++it)
+            arguments.push_back(std::make_pair(it->second.first, it->second.second.text()));
+        runs.push_back(arguments);
+        if (effect)
+            effect(arguments);
+        return answer;
+    }
+
+    std::vector<ArgumentTexts> runs;
+    Core::OperationReturn answer;
+    // What a run changes in the tree, given the run's arguments.
+    std::function<void(const ArgumentTexts&)> effect;
+};
+
+typedef Common::shared_ptr<RecordingOperation> RecordingPtr;
+
+// Offers the operations given to it and the refusal reasons set on it.
+class OperationDevice : public DeviceFixtures::Device {
+public:
+    explicit OperationDevice(const std::string& type) : DeviceFixtures::Device(type, type + ":" + next()) {}
+
+    RecordingPtr offer(const std::string& name, CapabilityPtr tree = CapabilityPtr(new Core::Capability())) {
+        RecordingPtr operation(new RecordingOperation(name, tree));
+        m_offered[name] = operation;
+        return operation;
+    }
+    void refuseFor(const std::string& name, const std::string& reason) {
+        Common::shared_ptr<Core::AttributeSource> source(new Core::AttributeSource());
+        source->Receive(Core::Attribute(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
+                                        Core::AttributeValue(reason)));
+        m_reasons[name] = source;
+    }
+
+    // A stand-in has nothing to rediscover: it keeps its subtree and
+    // associations and counts the requests.
+    Core::OperationReturnList Reenumerate(const ReenumeratePredicate&) override {
+        ++reenumerations;
+        return Core::OperationReturnList();
+    }
+
+    bool hasOperation(const std::string& name) override { return m_offered.count(name) != 0; }
+    Common::shared_ptr<Core::DeviceOperation> getOperation(const std::string& name) override {
+        return hasOperation(name) ? m_offered[name] : RecordingPtr();
+    }
+    bool hasUnavailableOperationReason(const std::string& name) override { return m_reasons.count(name) != 0; }
+    Common::shared_ptr<Core::AttributeSource> getUnavailableOperationReason(const std::string& name) override {
+        return hasUnavailableOperationReason(name) ? m_reasons[name] : Common::shared_ptr<Core::AttributeSource>();
+    }
+
+    int reenumerations = 0;
+
+private:
+    static std::string next() {
+        static unsigned int serial = 0;
+        return std::to_string(++serial);
+    }
+
+    std::map<std::string, RecordingPtr> m_offered;
+    std::map<std::string, Common::shared_ptr<Core::AttributeSource> > m_reasons;
+};
+
+inline OperationDevice& ops(const DevicePtr& device) { return *dynamic_cast<OperationDevice*>(device.get()); }
+
+inline DevicePtr device(const std::string& type, const Attributes& attributes = {}, const DevicePtr& parent = DevicePtr()) {
+    DevicePtr made(new OperationDevice(type));
+    for (const auto& attribute : attributes)
+        set(made, attribute.first, attribute.second);
+    if (parent)
+        parent->receive(made);
+    return made;
+}
+
+inline Core::OperationReturn failure(const std::string& reason = std::string()) {
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+    if (!reason.empty())
+        result.Receive(Core::Attribute(Interface::ZELTMod::OperationReturn::ATTR_NAME_OPERATION_FAILURE_REASON,
+                                       Core::AttributeValue(reason)));
+    return result;
+}
+
+// What the error reporter prints for the message with an empty reason.
+inline std::string errorBlock(const std::string& message) {
+    return "\n" + CFormatter().format(message, "Error: ", 79) + "\n\n";
+}
+
+} // namespace OperationFixtures
+
+#endif
