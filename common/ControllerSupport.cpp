@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include "core/DeviceOperation.h"
+#include "system/host/Seam.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace VEKCOMMON {
 
-const std::string ControllerLockPrefix = "/tmp/vek.lock.";
+std::string ControllerLockPrefix() { return Core::SysMod::Host::host().LockDirectory() + "vek.lock."; }
 Common::map<std::string, Common::shared_ptr<GlobalLock> > gControllerLockInstances;
 const int ControllerLockSignals[11] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGFPE, SIGUSR1,
                                        SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM};
@@ -148,7 +149,7 @@ bool TryLockController(Common::shared_ptr<Core::Device> device) {
     Common::shared_ptr<GlobalLock>& entry = gControllerLockInstances[key];
     if (entry.get())
         return true;
-    Common::shared_ptr<GlobalLock> lock(new GlobalLock(ControllerLockPrefix + key));
+    Common::shared_ptr<GlobalLock> lock(new GlobalLock(ControllerLockPrefix() + key));
     HandledSignalsBlocked blocked;
     HeldLockFiles* slot = freeSlotFor(*lock);
     if (slot == nullptr || !lock->OpenNew(true))
@@ -169,7 +170,7 @@ bool IsControllerLockedByMe(Common::shared_ptr<Core::Device> device) {
 bool IsControllerLockedByOther(Common::shared_ptr<Core::Device> device) {
     if (!device.get() || IsControllerLockedByMe(device))
         return false;
-    GlobalLock probe(ControllerLockPrefix + lockKeyOf(device));
+    GlobalLock probe(ControllerLockPrefix() + lockKeyOf(device));
     return probe.OpenExisting();
 }
 

@@ -16,8 +16,9 @@
 
 namespace VEKCOMMON {
 
-// "/tmp/vek.lock."; a controller's lock file is this followed by its lock key.
-extern const std::string ControllerLockPrefix;
+// The host's lock directory + "vek.lock." ("/tmp/vek.lock." on the real host);
+// a controller's lock file is this followed by its lock key.
+std::string ControllerLockPrefix();
 
 // Lock key -> the lock this process holds (an empty pointer: not held).
 // Entries are never removed; destroying the table at process end releases

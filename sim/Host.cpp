@@ -112,6 +112,16 @@ std::unique_ptr<Host> Host::FromSetting(std::string& error) {
         return nullptr;
     std::unique_ptr<Host> host(new Host(std::move(scenario)));
     if (statePath && *statePath && !host->AttachState(statePath, error)) return nullptr;
+    // Lock files of one run's controllers may live apart from other runs'.
+    const char* lockPath = std::getenv("VEKCLI_SIM_LOCKS");
+    if (lockPath && *lockPath) {
+        if (*lockPath != '/') {
+            error = "VEKCLI_SIM_LOCKS must be an absolute directory";
+            return nullptr;
+        }
+        host->lockDirectory_ = lockPath;
+        if (host->lockDirectory_.back() != '/') host->lockDirectory_ += '/';
+    }
     return host;
 }
 

@@ -212,6 +212,7 @@ public:
     int VendorCloseRequest(int fd) override;
 
     Common::Host::Clock& Time() override { return clock_; }
+    std::string LockDirectory() override { return lockDirectory_; }
 
     struct Node;
 
@@ -244,6 +245,7 @@ private:
     std::recursive_mutex mutex_;
     Scenario scenario_;
     std::string statePath_;
+    std::string lockDirectory_ = "/tmp/";
     std::chrono::milliseconds stateLockWait_ = StateFile::kLockWait;
     // The state last loaded or saved: the model holds it already.
     nlohmann::json heldState_;

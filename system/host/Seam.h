@@ -86,6 +86,9 @@ public:
     // Time.
     virtual Common::Host::Clock& Time() = 0;
 
+    // Where controller lock files are made (ends with '/').
+    virtual std::string LockDirectory() { return "/tmp/"; }
+
     // Lines of a whole file, without their line ends.
     bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 };

@@ -381,12 +381,13 @@ TEST_F(CreateOp, PlainTextChoices) {
         fresh.run(t, fresh.controller);
         EXPECT_EQ(fresh.printed(), c.error.empty() ? "" : errorBlock(c.error)) << c.name;
         EXPECT_EQ(fresh.createDrive->runs.size(), c.error.empty() ? 1u : 0u) << c.name;
-        if (!fresh.createDrive->runs.empty())
+        if (!fresh.createDrive->runs.empty()) {
             EXPECT_EQ(fresh.createDrive->runs[0].front() ==
                           std::make_pair(std::string(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME),
                                          CMFacade::toConfigMod(N::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME, "yes")),
                       c.added)
                 << c.name;
+        }
     }
 }
 
@@ -442,8 +443,9 @@ TEST_F(CreateOp, TheBypassStepChangesTheArrayOnlyWhenNeeded) {
         fresh.run(t, target);
         EXPECT_EQ(fresh.createDrive->runs.size(), 1u) << c.text;
         ASSERT_EQ(accelerate->runs.size(), c.runs) << c.mode << " " << c.text << " " << fresh.printed();
-        if (c.runs)
+        if (c.runs) {
             EXPECT_EQ(accelerate->runs[0], (ArgumentTexts{{N::ATTR_NAME_ACCELERATION_MODE, enabled}}));
+        }
     }
 }
 

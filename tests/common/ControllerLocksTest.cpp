@@ -39,8 +39,8 @@ protected:
         const std::string tag = "vektest-" + std::to_string(::getpid()) + "-";
         first = controllerWithId(tag + "A");
         second = controllerWithId(tag + "B");
-        lockA = ControllerLockPrefix + tag + "A";
-        lockB = ControllerLockPrefix + tag + "B";
+        lockA = ControllerLockPrefix() + tag + "A";
+        lockB = ControllerLockPrefix() + tag + "B";
     }
     void TearDown() override {
         UnlockAllControllers();

@@ -141,8 +141,8 @@ const std::string kNoControllers =
     "\nError: No controllers detected. Possible causes:\n       \t- The driver for the installed controller(s) is not "
     "loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the README file "
     "for more details.\n\n";
-// The lock file of the controller in slot 0 of the default scenario.
-const std::string kSlot0Lock = "/tmp/vek.lock.ACH3A1948551739";
+// The lock file of the controller in slot 0 of the default scenario, in a run's lock directory.
+std::string slot0Lock(const std::string& lockDirectory) { return lockDirectory + "/vek.lock.ACH3A1948551739"; }
 const std::string kSlot0Held =
     "\nError: \"Dravin in Slot 0 (Embedded)\" is locked by another instance of a\n       configuration utility.\n\n";
 
@@ -194,7 +194,7 @@ TEST_F(Console, TargetsAndConsoleSettings) {
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
     }
-    EXPECT_NE(::access(kSlot0Lock.c_str(), F_OK), 0) << "no lock outlives the command";
+    EXPECT_NE(::access(slot0Lock(m_dir).c_str(), F_OK), 0) << "no lock outlives the command";
 }
 
 TEST_F(Console, NoControllersBeforeDiscovery) {
@@ -206,7 +206,7 @@ TEST_F(Console, NoControllersBeforeDiscovery) {
 }
 
 TEST_F(Console, ControllerHeldByAnotherProcess) {
-    const int held = ::open(kSlot0Lock.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
+    const int held = ::open(slot0Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
     // Every identifier of the controller meets the lock test, index and first included.
     for (const std::vector<std::string>& args :
@@ -222,7 +222,7 @@ TEST_F(Console, ControllerHeldByAnotherProcess) {
     EXPECT_EQ(show.out, "");
     EXPECT_EQ(show.exitCode, 0);
     ::close(held);
-    ::unlink(kSlot0Lock.c_str());
+    ::unlink(slot0Lock(m_dir).c_str());
 }
 
 TEST_F(Console, RefusedControllerIsReportedOnce) {

@@ -75,6 +75,7 @@ protected:
             } else {
                 ::unsetenv("VEKCLI_SIM_STATE");
             }
+            ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
             ::unsetenv("KCFCLI");
             ::unsetenv("LINES");
             std::vector<std::string> words = options.prefix;
