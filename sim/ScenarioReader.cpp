@@ -304,6 +304,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
+            Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
+            Number("blocksPerDrive", &LogicalDrive::blocksPerDrive, 0, kAny),
+            Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -387,6 +390,11 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
+            Number("reservedBlocks", &PhysicalDrive::reservedBlocks, 0, 0xFFFFFFFFull),
+            Number("physicalBlockExponent", &PhysicalDrive::physicalBlockExponent, 0, 15),
+            Flag("erasing", &PhysicalDrive::erasing),
+            Number("failureReason", &PhysicalDrive::failureReason, 0, 255),
+            Flag("present", &PhysicalDrive::present),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -783,6 +791,8 @@ const Table<Controller>& ControllerFields() {
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),
         Flag("openable", &Controller::openable),
+        Number("ofaDelaySet", &Controller::ofaDelaySet, 0, 0xFFFF),
+        Number("ofaDelayRemaining", &Controller::ofaDelayRemaining, 0, 0xFFFF),
     };
     return t;
 }
