@@ -251,6 +251,52 @@ TEST_F(ArrayInfo, AnAlignmentOfZeroCountsAsOneBlock) {
     }
 }
 
+// The bottom-up pass, with the types the logical drive reader would leave.
+TEST_F(ArrayInfo, TheBottomUpPassTypesTheArrayFromItsLogicalDrives) {
+    namespace LD = Interface::StorageMod::LogicalDrive;
+    start(ControllerScenario({}, Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 50000, 50000)}))));
+    const DevicePtr a = array();
+    const Core::DeviceList drives = logicalDriveFinder(a);
+    ASSERT_EQ(drives.size(), 2u);
+    auto bottomUp = [&]() {
+        Common::shared_ptr<Core::DeviceOperation> op(new Operations::ReadArrayInfo());
+        op->SetOperationContext(Common::shared_ptr<Core::OperationContext>(
+            new Core::OperationContext(Core::OperationContext::REENUMERATE_CONTEXT_BOTTOM_UP)));
+        return a->perform(op);
+    };
+    auto types = [&](const char* first, const char* second) {
+        drives.front()->Receive(Core::Attribute(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, Core::AttributeValue(std::string(first))));
+        drives.back()->Receive(Core::Attribute(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, Core::AttributeValue(std::string(second))));
+    };
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* array;
+        const char* rewritten;   // both logical drives afterwards, or nullptr when kept
+    };
+    const Case cases[] = {
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA, AR::ATTR_VALUE_ARRAY_TYPE_DATA, nullptr},
+        // A primary among data drives makes a data array of data drives.
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY,
+         AR::ATTR_VALUE_ARRAY_TYPE_DATA, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA},
+        // A backup without a peer array is an orphan.
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP,
+         AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN},
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA,
+         AR::ATTR_VALUE_ARRAY_TYPE_DATA, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA},
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, AR::ATTR_VALUE_ARRAY_TYPE_CACHE, nullptr},
+        // A cache array keeps its type and its logical drives theirs.
+        {LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA, AR::ATTR_VALUE_ARRAY_TYPE_CACHE, nullptr},
+    };
+    for (const Case& c : cases) {
+        types(c.first, c.second);
+        EXPECT_TRUE(static_cast<bool>(bottomUp()));
+        EXPECT_EQ(a->getValueFor(AR::ATTR_NAME_ARRAY_TYPE), c.array) << c.first << " " << c.second;
+        EXPECT_EQ(drives.front()->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE), c.rewritten ? c.rewritten : c.first);
+        EXPECT_EQ(drives.back()->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE), c.rewritten ? c.rewritten : c.second);
+    }
+}
+
 // The scenario refuses an array without drives; the read takes one as it is.
 TEST(ArrayWithoutDataDrives, PublishesZeroSizesAndNoInterface) {
     Schema::Array array(0, LogicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(),
