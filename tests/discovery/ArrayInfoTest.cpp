@@ -297,6 +297,27 @@ TEST_F(ArrayInfo, TheBottomUpPassTypesTheArrayFromItsLogicalDrives) {
     }
 }
 
+// Discovery runs the activation status read on a controller that supports
+// and enables activation: not running unless the controller says otherwise.
+TEST_F(ArrayInfo, ReenumerationReadsTheControllersActivationStatus) {
+    namespace AC = Interface::StorageMod::ArrayController;
+    json scenario = ControllerScenario({}, Array(json::array({LogicalDrive(1, 0, 50000)})));
+    json& controller = scenario["controllers"][0];
+    controller["identify"] = {{"yetMoreFlags", 5242880}, {"evenMoreFlags", 2147483648u}, {"fixedLength", 512},
+                              {"totalLength", 1024}};
+    controller["featurePages"] = json::array({{{"page", 14}, {"subpage", 6}, {"data", "000301"}}});
+    start(scenario);
+    Core::DeviceList found;
+    Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->getValueFor(AC::ATTR_NAME_OFA_STATUS), AC::ATTR_VALUE_OFA_STATUS_NOT_RUNNING);
+    sim->Model().controllers[0].ofaStatus = 253;
+    sim->Model().controllers[0].ofaDelaySet = 5;
+    rescan();
+    EXPECT_EQ(found.front()->getValueFor(AC::ATTR_NAME_OFA_STATUS), AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING);
+    EXPECT_EQ(found.front()->getValueFor(AC::ATTR_NAME_OFA_DELAY_TIME_SET), "5");
+}
+
 // The scenario refuses an array without drives; the read takes one as it is.
 TEST(ArrayWithoutDataDrives, PublishesZeroSizesAndNoInterface) {
     Schema::Array array(0, LogicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(),
