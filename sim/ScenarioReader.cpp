@@ -900,6 +900,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.notReady) l["notReady"] = ld.notReady;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
+            if (ld.dataOffset) l["dataOffset"] = *ld.dataOffset;
+            if (ld.blocksPerDrive) l["blocksPerDrive"] = *ld.blocksPerDrive;
+            if (ld.alignExponent) l["alignExponent"] = ld.alignExponent;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {
