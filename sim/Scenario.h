@@ -143,6 +143,14 @@ struct PhysicalDrive {
     bool quickBootRestore = false;               // the inquiry's "BR-" signature
     std::vector<DevicePath> paths;
     std::uint8_t activePath = 0;
+    // Identify's size and state fields: reserved blocks, physical block as
+    // 2^n logical blocks, an erase running, the last failure reason, and
+    // whether the controller sees the drive at all.
+    std::uint32_t reservedBlocks = 0;
+    std::uint8_t physicalBlockExponent = 0;
+    bool erasing = false;
+    std::uint8_t failureReason = 0;
+    bool present = true;
     // Run time.
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
     std::optional<std::uint8_t> sanitize;        // the last accepted service action (in memory only)
@@ -178,6 +186,11 @@ struct LogicalDrive {
     // original configuration.
     std::vector<std::string> originalDrives;
     std::uint8_t parityGroups = 2;             // of RAID 50 and 60
+    // Its extent on each data drive: packed after the logical drives before
+    // it and an even share of its blocks when the scenario says nothing.
+    std::optional<std::uint64_t> dataOffset;
+    std::optional<std::uint64_t> blocksPerDrive;
+    std::uint8_t alignExponent = 0;            // aligned to 2^(n+9) bytes
 };
 
 struct Array {
@@ -536,6 +549,8 @@ struct Controller {
     std::uint8_t currentParallelScans = 0;
     std::uint8_t ofaStatus = 0xFF;               // D4h initiate status
     std::uint8_t ofaPercent = 0;
+    std::uint16_t ofaDelaySet = 0;
+    std::uint16_t ofaDelayRemaining = 0;
     // Read opcodes of the controller answered with CHECK CONDITION.
     std::vector<std::uint8_t> failingReads;
     std::uint8_t drivesPerBus = 0;               // identify's bDrivesPerBus

@@ -304,6 +304,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
+            Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
+            Number("blocksPerDrive", &LogicalDrive::blocksPerDrive, 0, kAny),
+            Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -387,6 +390,11 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
+            Number("reservedBlocks", &PhysicalDrive::reservedBlocks, 0, 0xFFFFFFFFull),
+            Number("physicalBlockExponent", &PhysicalDrive::physicalBlockExponent, 0, 15),
+            Flag("erasing", &PhysicalDrive::erasing),
+            Number("failureReason", &PhysicalDrive::failureReason, 0, 255),
+            Flag("present", &PhysicalDrive::present),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -825,6 +833,8 @@ const Table<Controller>& ControllerFields() {
         Flag("openable", &Controller::openable),
         ListOf("expanders", &Controller::expanders, 256, &BoxExpanderFields),
         ListOf("externalControllers", &Controller::externalControllers, 256, &ExternalControllerFields),
+        Number("ofaDelaySet", &Controller::ofaDelaySet, 0, 0xFFFF),
+        Number("ofaDelayRemaining", &Controller::ofaDelayRemaining, 0, 0xFFFF),
     };
     return t;
 }
@@ -943,6 +953,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.notReady) l["notReady"] = ld.notReady;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
+            if (ld.dataOffset) l["dataOffset"] = *ld.dataOffset;
+            if (ld.blocksPerDrive) l["blocksPerDrive"] = *ld.blocksPerDrive;
+            if (ld.alignExponent) l["alignExponent"] = ld.alignExponent;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

@@ -181,6 +181,11 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
     id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
     PutPhys(d.phys, d.phyCount, id);
+    id.set(L::bDeviceFlags, d.present ? 0x01 : 0x00);
+    id.set(L::wExtraDeviceFlags, (d.erasing ? 0x0010 : 0) | (d.kind == DriveKind::HDD ? 0 : 0x0020));
+    id.set(L::dwReservedBlocks, d.reservedBlocks);
+    id.set(L::bLogicalBlocksPerPhysicalBlockExponent, d.physicalBlockExponent);
+    id.set(L::bLastFailureReason, d.failureReason);
     Reply(r, a, payload);
 }
 

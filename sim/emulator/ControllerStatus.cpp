@@ -160,12 +160,20 @@ void EncryptionSense(Request& r, Answer& a) {
     ReplyStructure(r, a, payload);
 }
 
+// Class 3 of the activation senses: the initiate status; not running
+// (FFh) unless the scenario says otherwise.
 void OFAStatus(Request& r, Answer& a) {
     typedef L::_OFA_INITIATE_STATUS_DATA O;
+    if (r.frame.address != 3) {
+        CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
+        return;
+    }
     std::vector<std::uint8_t> payload(O::structureSize, 0);
     Payload::Typed<O> o(payload.data(), payload.size());
     o.set(O::bCurrentStatus, r.controller.ofaStatus);
     o.set(O::bPercentComplete, r.controller.ofaPercent);
+    o.set(O::wDelayTimeSet, r.controller.ofaDelaySet);
+    o.set(O::wDelayTimeRemaining, r.controller.ofaDelayRemaining);
     ReplyStructure(r, a, payload);
 }
 

@@ -13,6 +13,7 @@
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/LogicalDriveConfiguration.h"
+#include "sim/emulator/LogicalDriveExtent.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "sim/emulator/ReportLuns.h"
@@ -165,6 +166,12 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     PutDriveMap(c, Config::dwSpareAssignmentMap, Config::pbBigSpareAssignmentMap,
                 Config::wOffsetToExtendedSpareAssignmentMap, kConfigSpareMapAt, units, view.spares);
     if (!original && !view.original.empty()) c.set(Config::bConfigurationFlags, 0x02);
+    const Extent extent = LogicalDriveExtent(*view.array, *view.drive);
+    c.set(Config::dwDataOffset, extent.offset < 0xFFFFFFFFull ? extent.offset : 0xFFFFFFFFull);
+    c.set(Config::qwExtendedOffsetToData, extent.offset);
+    c.set(Config::dwBlocksPerDrive, extent.blocksPerDrive < 0xFFFFFFFFull ? extent.blocksPerDrive : 0xFFFFFFFFull);
+    c.set(Config::qwExtendedBlocksPerDrive, extent.blocksPerDrive);
+    c.set(Config::bVEKScratchPadVolumeAlignExponent, view.drive->alignExponent);
     c.set(Config::dwTotalStructureLength, Config::structureSize);
     c.set(Config::dwFixedStructureLength, Config::structureSize);
     return payload;

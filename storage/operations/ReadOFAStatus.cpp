@@ -3,6 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
+#include "core/Filter.h"
 #include "storage/operations/ControllerInfoPublishing.h"
 
 namespace Operations {
@@ -10,10 +11,11 @@ namespace Operations {
 namespace {
 
 namespace AC = Interface::StorageMod::ArrayController;
+namespace Reasons = Interface::ZELTMod::UnavailableOperationReason;
 typedef Payload::Layout::_OFA_INITIATE_STATUS_DATA S;
 
-// The initiate status sense: sub-command 2 of opcode D4h.
-typedef SenseOFAClass<SenseControllerCommand<SenseOFAInitiateStatusTrait>, SenseOFAInitiateStatusTrait, 2>
+// The initiate status sense: class 3 of the activation senses (opcode D4h).
+typedef SenseOFAClass<SenseControllerCommand<SenseOFAInitiateStatusTrait>, SenseOFAInitiateStatusTrait, 3u>
     SenseOFAInitiateStatus;
 
 struct StatusName {
@@ -41,7 +43,41 @@ std::string statusName(std::uint64_t code) {
     return AC::ATTR_VALUE_OFA_STATUS_UNKNOWN;
 }
 
+// Offered only where activation is supported and enabled.
+class ReadOFAStatusFilter : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
+        Core::FilterReturn verdict;
+        if (!device->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_OFA_SUPPORTED)) {
+            verdict = Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+            verdict.Comment("OFA Not supported on this controller");
+        } else if (!device->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_OFA_ENABLED)) {
+            verdict = Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+            verdict.Comment("OFA supported but not Enabled on this controller");
+        }
+        return verdict;
+    }
+};
+
 } // namespace
+
+ReadOFAStatus::ReadOFAStatus() : Core::DeviceOperation(TYPE_MODIFIER_ALL) {}
+
+ReadOFAStatus::~ReadOFAStatus() {}
+
+std::string ReadOFAStatus::nameImpl() const { return AC::OPERATION_READ_CONTROLLER_OFA_STATUS; }
+
+unsigned int ReadOFAStatus::eTypeImpl() const { return TYPE_DISCOVER; }
+
+Common::shared_ptr<Core::Filter> ReadOFAStatus::pFilterImpl() const {
+    return Common::shared_ptr<Core::Filter>(new ReadOFAStatusFilter());
+}
+
+Core::OperationReturn ReadOFAStatus::visit(Schema::ArrayController& controller) {
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    PublishOFAAttributes(controller, result);
+    return result;
+}
 
 void ReadOFAStatus::PublishOFAAttributes(Schema::ArrayController& controller, Core::OperationReturn& result) {
     using ControllerInfo::store;
@@ -56,6 +92,7 @@ void ReadOFAStatus::PublishOFAAttributes(Schema::ArrayController& controller, Co
         return;
     }
     SenseOFAInitiateStatus sense;
+    sense.PassThrough(true);
     DeviceCommandReturn::executeCommand(sense, controller, result);
     if (!static_cast<bool>(result))
         return;

@@ -1,7 +1,10 @@
 #include "storage/registration/StorageModule.h"
 
 #include "command/SCSIStatus.h"
+#include "storage/operations/ReadArrayControllerBootableStatus.h"
 #include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/ReadArrayInfo.h"
+#include "storage/operations/ReadOFAStatus.h"
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
@@ -57,13 +60,13 @@ const Row kRows[] = {
     {ROOT, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
     {ROOT, Server::OPERATION_DISCOVER_SERVER, false, VEK_CREATOR(DiscoverServer)},
 
-    {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_PENDING(ReadArrayInfo)},
+    {ARR, Array::OPERATION_READ_ARRAY_INFO, true, VEK_CREATOR(ReadArrayInfo)},
     {ARR, Array::OPERATION_DISCOVER_LOGICAL_DRIVES, true, VEK_CREATOR(DiscoverLogicalDrive)},
     {ARR, Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayPhysicalDrive)},
     {ARR, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
 
     {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, true, VEK_CREATOR(ReadArrayControllerInfo)},
-    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_PENDING(ReadArrayControllerBootableStatus)},
+    {CTRL, AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, true, VEK_CREATOR(ReadArrayControllerBootableStatus)},
     {CTRL, AC::OPERATION_DISCOVER_PORTS, true, VEK_CREATOR(DiscoverPorts)},
     {CTRL, AC::OPERATION_DISCOVER_SENSORS, true, VEK_CREATOR(DiscoverSensors)},
     {CTRL, AC::OPERATION_DISCOVER_TASKS, false, VEK_CREATOR(DiscoverTasks)},
@@ -86,7 +89,7 @@ const Row kRows[] = {
     {CTRL, DV::OPERATION_WRITE_BMIC_COMMAND, false, VEK_PENDING(WriteBMICCommand)},
     {CTRL, DV::OPERATION_WRITE_REENUMERATE, false, VEK_CREATOR(WriteStorageReenumerate)},
     {CTRL, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
-    {CTRL, AC::OPERATION_READ_CONTROLLER_OFA_STATUS, false, VEK_PENDING(ReadOFAStatus)},
+    {CTRL, AC::OPERATION_READ_CONTROLLER_OFA_STATUS, false, VEK_CREATOR(ReadOFAStatus)},
 
     {CAGE, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
     {CAGE, AC::OPERATION_DISCOVER_TAPE_DRIVES, true, VEK_CREATOR(DiscoverTapeDrive)},

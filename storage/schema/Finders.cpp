@@ -60,3 +60,23 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
         return found;
     return Schema::findUp(device, TYPE, Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
 }
+
+Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device) {
+    Core::DeviceList found;
+    Schema::findDown(device, TYPE, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, found);
+    return found;
+}
+
+Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive) {
+    namespace LD = Interface::StorageMod::LogicalDrive;
+    if (!logicalDrive.get() || !logicalDrive->hasAttribute(LD::ATTR_NAME_SIGNATURE) ||
+        !logicalDrive->hasAttribute(LD::ATTR_NAME_SIGNATURE_OTHER) || !logicalDrive->hasParent())
+        return Common::shared_ptr<Core::Device>();
+    Common::shared_ptr<Core::Device> system = storageSystemFinder(logicalDrive->pParent());
+    if (!system.get())
+        return system;
+    Core::DeviceList found;
+    Schema::findDown(system, TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_SIGNATURE,
+                     logicalDrive->getValueFor(LD::ATTR_NAME_SIGNATURE_OTHER), found);
+    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+}

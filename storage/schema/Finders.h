@@ -15,6 +15,12 @@ Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::
 // The same with a host bus adapter between the two.
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device);
 
+// The logical drives at and below the device.
+Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device);
+// The logical drive of the same storage system whose signature is this
+// logical drive's peer signature; empty without both signatures.
+Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive);
+
 namespace Schema {
 
 // Upward from the device (itself first) to the first valid device whose

@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS,
+                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
+                                              AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
@@ -354,9 +355,10 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_DISCOVER_REMOTE_VOLUMES, AC::OPERATION_DISCOVER_STORAGE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
                                               AC::OPERATION_DISCOVER_EXPANDERS,
-                                              AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
+                                              AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS,
+                                              AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
+                    std::vector<std::string>({SM::Array::OPERATION_READ_ARRAY_INFO, SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);

@@ -1,0 +1,34 @@
+// Arrays named by the letter the array read gives them, in either case;
+// a letter past the controller's arrays is refused.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+TEST_F(Console, ArraysAreNamedByTheirLetters) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"ctrl", "slot=0", "array", "A", "show"}, "", 0},
+        {{"ctrl", "slot=0", "array", "a", "show"}, "", 0},
+        {{"ctrl", "slot=0", "array", "B", "show"},
+         "\nError: Controller identified by \"slot=0\" does not have an array identified by\n       \"B\".\n\n", 1},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[3];
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[3];
+    }
+}
+
+} // namespace
