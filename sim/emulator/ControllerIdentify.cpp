@@ -12,6 +12,7 @@
 #include "sim/Host.h"
 #include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/DevicePaths.h"
+#include "sim/emulator/DriveInformation.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/PeripheryIdentify.h"
 #include "sim/emulator/ReportLuns.h"
@@ -181,6 +182,7 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
     id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
     PutPhys(d.phys, d.phyCount, id);
+    PutDriveOptions(d, id);
     Reply(r, a, payload);
 }
 
