@@ -9,6 +9,7 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
+#include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -64,7 +65,8 @@ void GetExtendedDriveData(Request& r, Answer& a) {
     AnswerStructure(r, a, payload);
 }
 
-// One erase word a drive number, after the header.
+// One erase word a drive number, after the header, for as many drive
+// numbers as the controller has; the words past the answer are cut off.
 void SenseDriveEraseProgress(Request& r, Answer& a) {
     typedef Payload::Layout::_ERASE_STATE E;
     std::vector<std::uint8_t> payload(E::structureSize, 0);
@@ -72,7 +74,7 @@ void SenseDriveEraseProgress(Request& r, Answer& a) {
     const Controller& c = r.controller;
     const std::size_t words = (payload.size() - kEraseWordsOffset) / 2;
     e.set(E::wOffsetToPhysicalDriveEraseState, kEraseWordsOffset);
-    e.set(E::wMaximumPhysicalDevicesSupported, words);
+    e.set(E::wMaximumPhysicalDevicesSupported, MaximumPhysicalUnits(c));
     e.set(E::dwFixedStructureLength, kEraseWordsOffset);
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
         const std::size_t number = c.DriveIndex(i);
