@@ -253,6 +253,15 @@ TEST_F(Reader, GasGaugeEnduranceGivesTheWearEstimate) {
     });
 }
 
+// Without the controller's gas gauge a SATA SSD's own statistics log tells.
+TEST_F(Reader, ASataSsdReportsItsWearThroughTheDeviceStatisticsLog) {
+    check({
+        {16, PD::ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT, "791"},
+        {16, PD::ATTR_NAME_EXINFO_HAS_56DAY_WARNING, PD::ATTR_VALUE_EXINFO_HAS_56DAY_WARNING_FALSE},
+        {16, PD::ATTR_NAME_EXINFO_SUPPORTED, nullptr},
+    });
+}
+
 TEST_F(Reader, NoControllerAboveTheDriveIsASuccessWithNothingRead) {
     Schema::PhysicalDrive orphan("orphan", 3, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED);
     Operations::ReadPhysicalDriveInfo read;
