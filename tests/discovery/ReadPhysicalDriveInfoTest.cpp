@@ -262,6 +262,99 @@ TEST_F(Reader, ASataSsdReportsItsWearThroughTheDeviceStatisticsLog) {
     });
 }
 
+struct Exposure {
+    const char* mode;          // the controller's mode, nullptr: RAID mode
+    bool idSupport;            // bit 14 of the drive flags names exposed drives
+    const char* masked;        // drive 20: masked from the host
+    const char* direct;        // drive 21: seen directly
+    const char* id;            // drive 22: bit 14 set
+};
+
+TEST_F(Reader, ExposureToTheHostByControllerMode) {
+    const char* yes = PD::ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE;
+    const char* no = "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_FALSE";
+    const Exposure cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_MODE_HBA, false, no, yes, yes},
+        {nullptr, false, no, yes, no},
+        {nullptr, true, no, yes, yes},
+    };
+    for (const Exposure& e : cases) {
+        controller->Clear(AC::ATTR_NAME_CONTROLLER_MODE);
+        if (e.mode != nullptr)
+            setOnController(AC::ATTR_NAME_CONTROLLER_MODE, e.mode);
+        if (e.idSupport)
+            setOnController(AC::ATTR_NAME_BIT14_MISCFLAGS_ID_PHYS_DRIVE_SUPPORT, "ATTR_VALUE_BIT14_MISCFLAGS_ID_PHYS_DRIVE_SUPPORT_TRUE");
+        check({{20, PD::ATTR_NAME_DRIVE_EXPOSED_TO_OS, e.masked},
+               {20, PD::ATTR_NAME_MASKED_FROM_HBA_HAS_RIS, "ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_TRUE"},
+               {21, PD::ATTR_NAME_DRIVE_EXPOSED_TO_OS, e.direct},
+               {22, PD::ATTR_NAME_DRIVE_EXPOSED_TO_OS, e.id}});
+    }
+}
+
+TEST_F(Reader, MixedModeWithoutAConnectorModeOrConnectors) {
+    setOnController(AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, AC::ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE);
+    check({
+        {24, PD::ATTR_NAME_PORT_MODE, PD::ATTR_VALUE_PORT_MODE_UNKNOWN},
+        {24, PD::ATTR_NAME_DRIVE_PORTS_MATCH, "ATTR_VALUE_DRIVE_PORTS_MATCH_TRUE"},
+        {24, PD::ATTR_NAME_DRIVE_CONNECTOR_PHY0, "255"},
+        {24, PD::ATTR_NAME_DRIVE_CONNECTOR_DUAL_DOMAIN, "ATTR_VALUE_DRIVE_CONNECTOR_DUAL_DOMAIN_FALSE"},
+        {24, PD::ATTR_NAME_DRIVE_EXPOSED_TO_OS, "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_FALSE"},
+    });
+}
+
+TEST_F(Reader, EncryptionKeyFlagsOnlyForEncryptedDrives) {
+    setOnController(AC::ATTR_NAME_ENCRYPTION_ENABLED, AC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE);
+    check({
+        {23, PD::ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE, "ATTR_VALUE_ENCRYPTION_ENCRYPTED_DRIVE_TRUE"},
+        {23, PD::ATTR_NAME_ENCRYPTION_ENABLED_DRIVE_HAS_BAD_KEY, "ATTR_VALUE_ENCRYPTION_ENABLED_DRIVE_HAS_BAD_KEY_TRUE"},
+        {23, PD::ATTR_NAME_ENCRYPTION_UNABLE_TO_DECRYPT_KEK, "ATTR_VALUE_ENCRYPTION_UNABLE_TO_DECRYPT_KEK_TRUE"},
+        {23, PD::ATTR_NAME_ENCRYPTION_KEK_NOT_FOUND, nullptr},
+        {23, PD::ATTR_NAME_ENCRYPTION_DRIVE_KEY_NAME, "VK-KEY-01"},
+        {23, PD::ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE, "ATTR_VALUE_ENCRYPTION_DATA_KEYS_VOLATILE_FALSE"},
+        {23, PD::ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE_BACKUP, "ATTR_VALUE_ENCRYPTION_DATA_KEYS_VOLATILE_BACKUP_TRUE"},
+        {2, PD::ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE, "ATTR_VALUE_ENCRYPTION_ENCRYPTED_DRIVE_FALSE"},
+        {2, PD::ATTR_NAME_ENCRYPTION_DRIVE_KEY_NAME, nullptr},
+    });
+}
+
+TEST_F(Reader, SanitizeThroughTheControllerAndTheExcludedDrivers) {
+    // Drive 24 is a listed model behind the "QR " prefix, with a block
+    // erase time and no crypto time.
+    setOnController(AC::ATTR_NAME_CONTROLLER_SANITIZE_SUPPORTED, AC::ATTR_VALUE_CONTROLLER_SANITIZE_SUPPORTED_TRUE);
+    setOnController(AC::ATTR_NAME_SANITIZE_LOCK_FREEZE_SUPPORTED, "ATTR_VALUE_SANITIZE_LOCK_FREEZE_SUPPORTED_TRUE");
+    check({
+        {24, PD::ATTR_NAME_SANITIZE_ERASE_SUPPORTED, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"},
+        {24, PD::ATTR_NAME_SANITIZE_WHITELISTED_DRIVE, "ATTR_VALUE_SANITIZE_WHITELISTED_DRIVE_TRUE"},
+        {24, PD::ATTR_NAME_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED, "ATTR_VALUE_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED_TRUE"},
+        {24, PD::ATTR_NAME_SANITIZE_UNRESTRICTED_SUPPORTED, "ATTR_VALUE_SANITIZE_UNRESTRICTED_SUPPORTED_TRUE"},
+        {24, PD::ATTR_NAME_SANITIZE_LOCK, PD::ATTR_VALUE_SANITIZE_LOCK_UNKNOWN},
+        {24, PD::ATTR_NAME_SANITIZE_LOCK_FREEZE_SUPPORTED, "ATTR_VALUE_SANITIZE_LOCK_FREEZE_SUPPORTED_TRUE"},
+        {24, PD::ATTR_NAME_SANITIZE_ESTIMATED_TIME, "120"},
+        {24, PD::ATTR_NAME_SANITIZE_CRYPTO_SCRAMBLE_ESTIMATED_TIME, nullptr},
+        {2, PD::ATTR_NAME_SANITIZE_ERASE_SUPPORTED, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_FALSE"},
+        {2, PD::ATTR_NAME_SANITIZE_LOCK, nullptr},
+    });
+    DevicePtr drive = Schema::findFirstDown(controller, PD::ATTR_NAME_DEVICE_NUMBER, "3");
+    ASSERT_TRUE(drive.get() != nullptr);
+    drive->Clear(PD::ATTR_NAME_SANITIZE_ERASE_SUPPORTED);
+    setOnController(AC::ATTR_NAME_DRIVER_NAME, "qkvraid");
+    check({{3, PD::ATTR_NAME_SANITIZE_ERASE_SUPPORTED, nullptr}});
+}
+
+TEST_F(Reader, BootTargetBySecondaryVolumeOnlyWithAPrimary) {
+    const std::string id = read(0)->getValueFor(PD::ATTR_NAME_DRIVE_UNIQUE_ID_LONG);
+    setOnController(AC::ATTR_NAME_BOOT_VOLUME_SECONDARY, id.c_str());
+    check({{0, PD::ATTR_NAME_BOOT_TARGET, nullptr}});
+    setOnController(AC::ATTR_NAME_BOOT_VOLUME_PRIMARY, "00000000000000000000000000000001");
+    check({{0, PD::ATTR_NAME_BOOT_TARGET, PD::ATTR_VALUE_BOOT_TARGET_TRUE}, {2, PD::ATTR_NAME_BOOT_TARGET, nullptr}});
+}
+
+TEST_F(Reader, TheCreatingControllerRecordOnlyWithItsSwitch) {
+    check({{2, PD::ATTR_NAME_RIS_VALID, nullptr}, {2, PD::ATTR_NAME_RIS_BLOCKS, "0"}});
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo = true;
+    check({{2, PD::ATTR_NAME_RIS_VALID, PD::ATTR_VALUE_RIS_VALID_FALSE}});
+}
+
 TEST_F(Reader, NoControllerAboveTheDriveIsASuccessWithNothingRead) {
     Schema::PhysicalDrive orphan("orphan", 3, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED);
     Operations::ReadPhysicalDriveInfo read;
