@@ -24,7 +24,8 @@ const unsigned char kUnknown = 0xFF;
 
 const char* const kConnectorPhys[kConnectors] = {PD::ATTR_NAME_DRIVE_CONNECTOR_PHY0, PD::ATTR_NAME_DRIVE_CONNECTOR_PHY1,
                                                  PD::ATTR_NAME_DRIVE_CONNECTOR_PHY2, PD::ATTR_NAME_DRIVE_CONNECTOR_PHY3};
-const char* const kPathTexts[kConnectors] = {PD::ATTR_NAME_MULTI_DOMAIN_PATH_0, PD::ATTR_NAME_MULTI_DOMAIN_PATH_1,
+const unsigned int kPathTextCount = 4;
+const char* const kPathTexts[kPathTextCount] = {PD::ATTR_NAME_MULTI_DOMAIN_PATH_0, PD::ATTR_NAME_MULTI_DOMAIN_PATH_1,
                                              PD::ATTR_NAME_MULTI_DOMAIN_PATH_2, PD::ATTR_NAME_MULTI_DOMAIN_PATH_3};
 
 // Port mode by the connector mode byte; every value above 2 is unknown.
@@ -143,7 +144,7 @@ void ReadPhysicalDriveInfo::publishPaths(Core::Device& drive, const Status& stat
         total = static_cast<unsigned char>(total + ((paths >> n) & 1u));
     post(drive, PD::ATTR_NAME_MULTI_DOMAIN_PATH_TOTAL_PATHS, Core::AttributeValue(total));
     const std::string bay = joined(Conversion::toString(static_cast<unsigned int>(p.value(L::bPhysicalBay))));
-    for (unsigned int n = 0; n < kConnectors; ++n) {
+    for (unsigned int n = 0; n < kPathTextCount; ++n) {
         if (!((present >> n) & 1u))
             continue;
         const std::string port = Discovery::fieldText(status.bytes() + L::bMultiPathPort.offset + 2 * n, 2);

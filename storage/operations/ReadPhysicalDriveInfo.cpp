@@ -98,7 +98,10 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     const DevicePtr parent = drive.hasParent() ? drive.pParent() : DevicePtr();
     const DevicePtr storageSystem = parent ? storageSystemFinder(parent) : DevicePtr();
     const DevicePtr controller = parent ? arrayControllerFinder(parent) : DevicePtr();
-    if (!controller || !storageSystem)
+    const DevicePtr multiPath = storageSystem ? Schema::findFirstDown(storageSystem, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                                                      AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)
+                                              : DevicePtr();
+    if (!controller || !multiPath)
         return success;
     const bool bigDrives = is(*controller, AC::ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED,
                               AC::ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
@@ -122,9 +125,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     Sanitize sanitize(drive);
     publishSanitizeCapability(drive, status, controller, sanitize);
     publishLocation(drive, status, storageSystem);
-    const DevicePtr multiPath =
-        Schema::findFirstDown(storageSystem, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-    if (multiPath && is(*multiPath, AC::ATTR_NAME_MULTI_PATH_SUPPORTED, AC::ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE))
+    if (is(*multiPath, AC::ATTR_NAME_MULTI_PATH_SUPPORTED, AC::ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE))
         publishPaths(drive, status, storageSystem);
     publishStatus(drive, status, controller, storageSystem, sanitize, identified);
     if (identified) {
@@ -189,7 +190,7 @@ void ReadPhysicalDriveInfo::publishIdentity(Schema::PhysicalDrive& drive, const 
     const unsigned int native = static_cast<unsigned int>(blockSize << (p.value(L::bLogicalBlocksPerPhysicalBlockExponent) & 31));
     post(drive, PD::ATTR_NAME_NATIVE_BLOCK_SIZE, Conversion::toString(native));
     post(drive, PD::ATTR_NAME_SERIAL_NUMBER, p.text(L::sDriveSerialNumber));
-    const bool longProduct = multiPath && multiPath->hasAttributeAndIsTrue(AC::ATTR_NAME_DRIVE_LONG_PRODUCT_ID_SUPPORT);
+    const bool longProduct = multiPath->hasAttributeAndIsTrue(AC::ATTR_NAME_DRIVE_LONG_PRODUCT_ID_SUPPORT);
     post(drive, PD::ATTR_NAME_DRIVE_MODEL,
             longProduct ? ControllerInfo::bytesText(p, L::bLongProductID) : p.text(L::sDriveModel));
     // Run for every drive with a serial number: waiting for a page 80h

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/discovery/DiscoveryFrame.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReadExtendedInfo.h"
@@ -353,6 +354,24 @@ TEST_F(Reader, TheCreatingControllerRecordOnlyWithItsSwitch) {
     check({{2, PD::ATTR_NAME_RIS_VALID, nullptr}, {2, PD::ATTR_NAME_RIS_BLOCKS, "0"}});
     Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo = true;
     check({{2, PD::ATTR_NAME_RIS_VALID, PD::ATTR_VALUE_RIS_VALID_FALSE}});
+}
+
+// A drive the controller no longer knows: the identify command fails.
+TEST_F(Reader, AFailedIdentifyLeavesOnlyTheFailureStatus) {
+    Discovery::handOver(*controller, new Schema::PhysicalDrive("ghost", 900, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED));
+    DevicePtr ghost;
+    for (Core::DeviceList::iterator child = controller->beginChild(); child != controller->endChild(); ++child) {
+        Schema::PhysicalDrive* drive = dynamic_cast<Schema::PhysicalDrive*>(child->get());
+        if (drive != nullptr && drive->physicalDriveNumber() == 900)
+            ghost = *child;
+    }
+    ASSERT_TRUE(ghost.get() != nullptr);
+    Operations::ReadPhysicalDriveInfo read;
+    EXPECT_TRUE(static_cast<bool>(read.visit(*dynamic_cast<Schema::PhysicalDrive*>(ghost.get()))));
+    EXPECT_EQ(PD::ATTR_VALUE_STATUS_FAILED, ghost->getValueFor(PD::ATTR_NAME_STATUS));
+    EXPECT_FALSE(ghost->hasAttribute(PD::ATTR_NAME_TOTAL_BLOCKS));
+    EXPECT_FALSE(ghost->hasAttribute(PD::ATTR_NAME_SERIAL_NUMBER));
+    EXPECT_FALSE(ghost->hasAttribute(PD::ATTR_NAME_DRIVE_UNSUPPORTED_REASON));
 }
 
 TEST_F(Reader, NoControllerAboveTheDriveIsASuccessWithNothingRead) {
