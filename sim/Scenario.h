@@ -107,6 +107,56 @@ struct DevicePhy {
     std::uint8_t maximum = 0;
 };
 
+// What a drive's identify answer (15h) reports beyond its identity, its
+// statistics (A0h), extended data (84h) and erase word (E5h). Absent
+// values take defaults from the drive's kind and state.
+struct DriveOptions {
+    std::optional<std::uint8_t> deviceFlags;     // bDeviceFlags; 03h healthy, 00h failed
+    std::uint8_t moreFlags = 0;
+    std::uint8_t evenMoreFlags = 0;
+    std::uint16_t extraFlags = 0;
+    std::uint32_t miscFlags = 0;
+    std::uint32_t featureFlags = 0;
+    std::optional<std::uint32_t> rpm;            // 7200 for disks, 1 for SSDs
+    std::optional<std::string> uniqueId;         // hex, up to 16 bytes
+    std::uint8_t temperatureThreshold = 0;
+    std::uint8_t stamped = 1;
+    std::uint8_t lastFailure = 0;
+    std::uint8_t blockExponent = 0;
+    std::uint32_t reservedBlocks = 0;
+    std::string minimumFirmware;
+    std::string longProductId;
+    std::string longBoxName;
+    std::uint8_t connectorMode = 0;
+    std::optional<std::string> connectors;       // hex, 4 bytes, FFh none
+    std::optional<std::uint8_t> presentMap;      // path maps, in place of the paths'
+    std::optional<std::uint8_t> failureMap;
+    std::uint8_t driveAuthentication = 0;
+    std::uint8_t carrierAuthentication = 0;
+    std::uint8_t carrierApplication = 0;
+    std::uint8_t carrierBootloader = 0;
+    std::uint8_t encryptionFlags = 0;
+    std::string keyName;
+    std::uint16_t driveEncryptionFlags = 0;
+    std::uint8_t sanitizeSupport = 0;
+    std::uint8_t sanitizePolicy = 0;
+    std::uint16_t overwriteTime = 0;
+    std::uint16_t blockEraseTime = 0;
+    std::uint16_t cryptoTime = 0;
+    std::uint16_t unsupportedReason = 0;
+    std::uint16_t powerOnHours = 0;
+    std::uint16_t enduranceUsed = 0;
+    std::uint8_t oemId = 0;
+    std::string sku;
+    std::string partNumber;
+    std::uint16_t eraseWord = 0;
+    std::uint32_t mnpMinutes = 0;                // dwReferenceTime
+    std::uint32_t mnpPredictive = 0;
+    std::uint64_t mnpSectorsRead = 0;
+    std::uint64_t mnpSectorsWritten = 0;
+    std::uint16_t mnpSpinRetries = 0;
+};
+
 struct PhysicalDrive {
     std::string port;
     int box = 0;
@@ -143,14 +193,7 @@ struct PhysicalDrive {
     bool quickBootRestore = false;               // the inquiry's "BR-" signature
     std::vector<DevicePath> paths;
     std::uint8_t activePath = 0;
-    // Identify's size and state fields: reserved blocks, physical block as
-    // 2^n logical blocks, an erase running, the last failure reason, and
-    // whether the controller sees the drive at all.
-    std::uint32_t reservedBlocks = 0;
-    std::uint8_t physicalBlockExponent = 0;
-    bool erasing = false;
-    std::uint8_t failureReason = 0;
-    bool present = true;
+    DriveOptions options;
     // Run time.
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
     std::optional<std::uint8_t> sanitize;        // the last accepted service action (in memory only)

@@ -346,6 +346,57 @@ const Table<DevicePhy>& DevicePhyFields() {
     return t;
 }
 
+const Table<DriveOptions>& DriveOptionFields() {
+    typedef DriveOptions O;
+    static const Table<O> t = {
+        Number("deviceFlags", &O::deviceFlags, 0, 255),
+        Number("moreFlags", &O::moreFlags, 0, 255),
+        Number("evenMoreFlags", &O::evenMoreFlags, 0, 255),
+        Number("extraFlags", &O::extraFlags, 0, 0xFFFF),
+        Number("miscFlags", &O::miscFlags, 0, 0xFFFFFFFFull),
+        Number("featureFlags", &O::featureFlags, 0, 0xFFFFFFFFull),
+        Number("rpm", &O::rpm, 0, 0xFFFFFFFFull),
+        Hex("uniqueId", &O::uniqueId, 1, 16),
+        Number("temperatureThreshold", &O::temperatureThreshold, 0, 255),
+        Number("stamped", &O::stamped, 0, 255),
+        Number("lastFailure", &O::lastFailure, 0, 255),
+        Number("blockExponent", &O::blockExponent, 0, 15),
+        Number("reservedBlocks", &O::reservedBlocks, 0, 0xFFFFFFFFull),
+        Text("minimumFirmware", &O::minimumFirmware, 8),
+        Text("longProductId", &O::longProductId, 48),
+        Text("longBoxName", &O::longBoxName, 8),
+        Number("connectorMode", &O::connectorMode, 0, 255),
+        Hex("connectors", &O::connectors, 4, 4),
+        Number("presentMap", &O::presentMap, 0, 255),
+        Number("failureMap", &O::failureMap, 0, 255),
+        Number("driveAuthentication", &O::driveAuthentication, 0, 255),
+        Number("carrierAuthentication", &O::carrierAuthentication, 0, 255),
+        Number("carrierApplication", &O::carrierApplication, 0, 255),
+        Number("carrierBootloader", &O::carrierBootloader, 0, 255),
+        Number("encryptionFlags", &O::encryptionFlags, 0, 255),
+        Text("keyName", &O::keyName, 64),
+        Number("driveEncryptionFlags", &O::driveEncryptionFlags, 0, 0xFFFF),
+        Number("sanitizeSupport", &O::sanitizeSupport, 0, 255),
+        Number("sanitizePolicy", &O::sanitizePolicy, 0, 255),
+        Number("overwriteTime", &O::overwriteTime, 0, 0xFFFF),
+        Number("blockEraseTime", &O::blockEraseTime, 0, 0xFFFF),
+        Number("cryptoTime", &O::cryptoTime, 0, 0xFFFF),
+        Number("unsupportedReason", &O::unsupportedReason, 0, 0xFFFF),
+        Number("powerOnHours", &O::powerOnHours, 0, 0xFFFF),
+        Number("enduranceUsed", &O::enduranceUsed, 0, 0xFFFF),
+        Number("oemId", &O::oemId, 0, 255),
+        Text("sku", &O::sku, 13),
+        Text("partNumber", &O::partNumber, 13),
+        Number("eraseWord", &O::eraseWord, 0, 0xFFFF),
+        Number("mnpMinutes", &O::mnpMinutes, 0, 0xFFFFFFFFull),
+        Number("mnpPredictive", &O::mnpPredictive, 0, 0xFFFFFFFFull),
+        Number("mnpSectorsRead", &O::mnpSectorsRead, 0, kAny),
+        Number("mnpSectorsWritten", &O::mnpSectorsWritten, 0, kAny),
+        Number("mnpSpinRetries", &O::mnpSpinRetries, 0, 0xFFFF),
+    };
+    return t;
+}
+
 const Table<PhysicalDrive>& DriveFields() {
     static const Table<PhysicalDrive> t = [] {
         Table<PhysicalDrive> t = {
@@ -390,11 +441,7 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
-            Number("reservedBlocks", &PhysicalDrive::reservedBlocks, 0, 0xFFFFFFFFull),
-            Number("physicalBlockExponent", &PhysicalDrive::physicalBlockExponent, 0, 15),
-            Flag("erasing", &PhysicalDrive::erasing),
-            Number("failureReason", &PhysicalDrive::failureReason, 0, 255),
-            Flag("present", &PhysicalDrive::present),
+            ObjectOf("options", &PhysicalDrive::options, &DriveOptionFields),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;

@@ -15,6 +15,7 @@ namespace Sim {
 namespace {
 
 const std::uint8_t kAtaIdentifyDevice = 0xEC;
+const std::uint8_t kAtaReadLogExt = 0x2F;
 const std::uint8_t kAtaStatusReady = 0x50;
 const std::uint8_t kAtaStatusError = 0x51;
 const std::uint8_t kAtaErrorAbort = 0x04;
@@ -45,6 +46,22 @@ std::vector<std::uint8_t> AtaReturn(std::uint8_t error, std::uint8_t status, std
     return sense;
 }
 
+// Device statistics log (04h): the general page's power-on hours and the
+// solid-state page's percentage of endurance used, from the drive's options.
+bool PutDeviceStatistics(const PhysicalDrive& d, std::uint8_t log, std::uint8_t page, std::uint8_t* data) {
+    const std::uint8_t kDeviceStatistics = 0x04;
+    if (log != kDeviceStatistics || (page != 0x01 && page != 0x07)) return false;
+    std::memset(data, 0, 512);
+    data[2] = page;
+    if (page == 0x01) {
+        data[16] = static_cast<std::uint8_t>(d.options.powerOnHours);
+        data[17] = static_cast<std::uint8_t>(d.options.powerOnHours >> 8);
+    } else {
+        data[8] = static_cast<std::uint8_t>(std::min<unsigned>(d.options.enduranceUsed / 100u, 255u));
+    }
+    return true;
+}
+
 const PhysicalDrive* DriveAt(const Controller& c, const Lun& lun) {
     std::uint16_t index = 0;
     int i = LunIndex(lun, index) ? c.DriveAt(index) : -1;
@@ -61,6 +78,12 @@ void PassThrough(Request& r, Answer& a) {
     std::uint64_t command = CdbField(c, 14, 1);
     a.scsiStatus = kStatusCheckCondition;
     a.commandStatus = kCommandTargetStatus;
+    if (command == kAtaReadLogExt && c.data != nullptr && c.dataLength >= 512 &&
+        PutDeviceStatistics(*d, static_cast<std::uint8_t>(CdbField(c, 8, 1)), static_cast<std::uint8_t>(CdbField(c, 10, 1)), c.data)) {
+        a.transferred = 512;
+        a.sense = AtaReturn(0, kAtaStatusReady, 0);
+        return;
+    }
     if (command != kAtaIdentifyDevice || c.data == nullptr || c.dataLength < 512) {
         a.sense = AtaReturn(kAtaErrorAbort, kAtaStatusError, 0);
         return;

@@ -12,6 +12,7 @@
 #include "sim/Host.h"
 #include "sim/emulator/ControllerPorts.h"
 #include "sim/emulator/DevicePaths.h"
+#include "sim/emulator/DriveInformation.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/PeripheryIdentify.h"
 #include "sim/emulator/ReportLuns.h"
@@ -181,11 +182,7 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     const std::vector<std::uint8_t> connectors = ConnectorInfo(c, d);
     id.setBytes(L::bConnectorInfo, connectors.data(), connectors.size());
     PutPhys(d.phys, d.phyCount, id);
-    id.set(L::bDeviceFlags, d.present ? 0x01 : 0x00);
-    id.set(L::wExtraDeviceFlags, (d.erasing ? 0x0010 : 0) | (d.kind == DriveKind::HDD ? 0 : 0x0020));
-    id.set(L::dwReservedBlocks, d.reservedBlocks);
-    id.set(L::bLogicalBlocksPerPhysicalBlockExponent, d.physicalBlockExponent);
-    id.set(L::bLastFailureReason, d.failureReason);
+    PutDriveOptions(d, id);
     Reply(r, a, payload);
 }
 

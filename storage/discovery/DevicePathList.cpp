@@ -64,24 +64,38 @@ PathList enclosurePaths(const Common::copy_ptr<_SENSE_BUS_PARAMETERS>& payload, 
     return first;
 }
 
-PathList tapePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status) {
+PathList tapePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status) { return drivePaths(status, false, false); }
+
+PathList drivePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status, bool longNamesSupported, bool activeFirst) {
     Payload::Typed<Status> s = Payload::typed(status);
     const unsigned int present = static_cast<unsigned int>(s.value(Status::bRedundantPathPresentMap));
     const unsigned int failed = static_cast<unsigned int>(s.value(Status::bRedundantPathFailureMap));
     const unsigned int active = static_cast<unsigned int>(s.value(Status::bActivePathNumber));
     PathList paths;
+    Core::AttributeValue first;
+    bool activeKept = false;
     for (unsigned int p = 0; p < kPaths; ++p) {
         if (!((present | failed) & (1u << p)))
             continue;
         PathEntry entry;
-        put(entry, TD::ATTR_NAME_PORT, fieldText(status.bytes() + Status::bMultiPathPort.offset + 2 * p, 2));
+        std::string port = fieldText(status.bytes() + Status::bMultiPathPort.offset + 2 * p, 2);
+        if (longNamesSupported)
+            port = fieldText(status.bytes() + Status::bLongConnectorName.offset + 8 * p, 8);
+        put(entry, TD::ATTR_NAME_PORT, activeFirst ? Common::Trim(port) : port);
         put(entry, TD::ATTR_NAME_BOX, Conversion::toString(static_cast<unsigned int>(s.valueAt(Status::bMultiPathBox, p))));
         put(entry, TD::ATTR_NAME_BAY, Conversion::toString(static_cast<unsigned int>(s.value(Status::bPhysicalBay))));
         put(entry, TD::ATTR_NAME_MULTI_DOMAIN_STATUS,
             (failed & (1u << p)) ? TD::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE : TD::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK);
         put(entry, TD::ATTR_NAME_IS_PATH_ACTIVE, active == p ? TD::ATTR_VALUE_IS_PATH_ACTIVE_TRUE : TD::ATTR_VALUE_IS_PATH_ACTIVE_FALSE);
-        paths.push_back(Core::AttributeValue(entry));
+        if (activeFirst && active == p) {
+            first = Core::AttributeValue(entry);
+            activeKept = true;
+        } else {
+            paths.push_back(Core::AttributeValue(entry));
+        }
     }
+    if (activeKept)
+        paths.push_front(first);
     return paths;
 }
 

@@ -28,6 +28,10 @@ std::string activePort(const unsigned char* longNames, unsigned int activePath, 
 PathList enclosurePaths(const Common::copy_ptr<_SENSE_BUS_PARAMETERS>& payload, bool longNamesSupported);
 // The drive's existing paths in path order.
 PathList tapePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status);
+// The same from a drive's identify answer: with `activeFirst` the active
+// path leads and port texts are trimmed, taken from the long connector
+// names when those are supported.
+PathList drivePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status, bool longNamesSupported, bool activeFirst);
 
 // Publishes a list that holds an entry; an empty one is left out.
 void publishPathList(Core::Device& device, const char* name, const PathList& paths);

@@ -5,6 +5,7 @@
 #include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/operations/ReadArrayInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
+#include "storage/operations/ReadPhysicalDriveInfo.h"
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
@@ -112,7 +113,7 @@ const Row kRows[] = {
 
     {PG, ParityGroup::OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationParityGroupPhysicalDrive)},
 
-    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_PENDING(ReadPhysicalDriveInfo)},
+    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_CREATOR(ReadPhysicalDriveInfo)},
     {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationPhysicalDrivePhysicalDrive)},
     {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},

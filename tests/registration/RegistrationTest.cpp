@@ -360,7 +360,12 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_READ_ARRAY_INFO, SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
-                                              AC::OPERATION_WRITE_DEVICE_BLINK});
+                                              AC::OPERATION_WRITE_DEVICE_BLINK}) &&
+                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).size() >= 2 &&
+                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[0] ==
+                    SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO &&
+                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[1] ==
+                    SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE;
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

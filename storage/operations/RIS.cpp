@@ -1,4 +1,4 @@
-#include "storage/commands/RIS.h"
+#include "storage/operations/RIS.h"
 
 #include <cstring>
 #include <zlib.h>
