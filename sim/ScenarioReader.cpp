@@ -387,6 +387,9 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
+            Number("rotationRate", &PhysicalDrive::rotationRate, 0, 0xFFFF),
+            Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
+            Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -703,6 +706,19 @@ const Table<NvmeNamespace>& NamespaceFields() {
     return t;
 }
 
+const Table<NvmeDetails>& NvmeDetailFields() {
+    static const Table<NvmeDetails> t = {
+        Number("firmwareUpdates", &NvmeDetails::firmwareUpdates, 0, 255),
+        Number("namespaceCount", &NvmeDetails::namespaceCount, 0, 0xFFFFFFFFull),
+        Number("criticalWarning", &NvmeDetails::criticalWarning, 0, 255),
+        Number("temperature", &NvmeDetails::temperature, 0, 0xFFFF),
+        Number("percentageUsed", &NvmeDetails::percentageUsed, 0, 255),
+        Number("powerOnHours", &NvmeDetails::powerOnHours, 0, kAny),
+        Flag("healthFails", &NvmeDetails::healthFails),
+    };
+    return t;
+}
+
 // Entries of an answer of 24-byte entries that must fit the answer bound.
 const std::uint64_t kMaxLunEntries = kMaxAnswerBytes / 24;
 
@@ -783,6 +799,7 @@ const Table<Controller>& ControllerFields() {
         Flag("pciIdInFile", &Controller::pciIdInFile),
         Flag("boardIdInFile", &Controller::boardIdInFile),
         Flag("openable", &Controller::openable),
+        ObjectOf("nvme", &Controller::nvme, &NvmeDetailFields),
     };
     return t;
 }

@@ -1,4 +1,4 @@
-#include "storage/commands/StoragePresPhysicalDrive.h"
+#include "storage/schema/StoragePresPhysicalDrive.h"
 
 #include <cmath>
 #include <cstdio>
