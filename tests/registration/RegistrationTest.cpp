@@ -355,7 +355,16 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
-                                              AC::OPERATION_WRITE_DEVICE_BLINK});
+                                              AC::OPERATION_WRITE_DEVICE_BLINK}) &&
+                listed(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA) ==
+                    std::vector<std::string>({AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
+                                              SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
+                                              AC::OPERATION_DISCOVER_STORAGE_VOLUMES}) &&
+                listed(SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) ==
+                    std::vector<std::string>({SM::StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES,
+                                              SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
+                                              SM::StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT,
+                                              AC::OPERATION_DISCOVER_SEPS, AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
