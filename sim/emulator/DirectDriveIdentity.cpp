@@ -13,21 +13,13 @@ namespace Sim {
 
 namespace {
 
-const std::uint16_t kSolidState = 1;
-const std::uint16_t kSpinningRate = 7200;
-
-std::uint16_t RotationRate(const PhysicalDrive& d) {
-    if (d.rotationRate) return *d.rotationRate;
-    return d.kind == DriveKind::HDD ? kSpinningRate : kSolidState;
-}
-
 // A drive's page, or false when it has none of that code.
 bool DrivePage(const PhysicalDrive& d, std::uint8_t page, std::vector<std::uint8_t>& reply) {
     if (page == 0xB1 && !d.withoutPageB1) {
         reply.assign(64, 0);
         reply[1] = 0xB1;
         reply[3] = 0x3C;
-        PutField(reply, 4, RotationRate(d), 2);
+        PutField(reply, 4, d.MediumRotationRate(), 2);
         return true;
     }
     if (page == 0x89 && d.interface == "SATA") {
@@ -50,7 +42,7 @@ void RigidDiskGeometry(Request& r, Answer& a, const Target& t) {
     std::vector<std::uint8_t> page(24, 0);
     page[0] = 0x04;
     page[1] = 0x16;
-    PutField(page, 20, RotationRate(*t.drive), 2);
+    PutField(page, 20, t.drive->MediumRotationRate(), 2);
     reply.insert(reply.end(), page.begin(), page.end());
     PutField(reply, 0, reply.size() - 2, 2);
     Reply(r, a, reply, static_cast<std::uint32_t>(CdbField(r.command, 7, 2)));

@@ -177,6 +177,7 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint32_t cdw10 = 0;
     std::memcpy(&cdw10, record + 40, 4);
     if (NvmeAdminAnswer(c, record, data, length, completion)) {
+        status = completion;   // the library reports a failed command by this status
     } else if (opcode == 0x06 && data && length >= 4096) {
         std::memset(data, 0, 4096);
         if ((cdw10 & 0xFF) == 1) {
