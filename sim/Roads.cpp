@@ -25,6 +25,7 @@ void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power mod
 void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
 void InstallExternalControllers(Host& host);   // INQUIRY of the external array controllers
 void InstallDriveInformation(Host& host);   // drive statistics, extended drive data, erase progress
+void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk geometry page, failing READ CAPACITY(16)
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -54,6 +55,7 @@ const std::vector<Builder>& Transports() {
         InstallDeviceMaintenance,
         InstallExternalControllers,   // passes other INQUIRY targets on
         InstallDriveInformation,
+        InstallDirectDriveIdentity,
     };
     return list;
 }

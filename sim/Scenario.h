@@ -198,6 +198,12 @@ struct PhysicalDrive {
     std::map<std::uint64_t, std::vector<std::uint8_t>> media;   // written blocks by LBA, none all zeros
     std::optional<std::uint8_t> sanitize;        // the last accepted service action (in memory only)
     FirmwareDownload firmwareDownload;           // in memory only
+    // Its medium as its VPD page B1h and rigid disk geometry page report
+    // (1 for a solid-state drive, 7200 for a disk when absent).
+    std::optional<std::uint16_t> rotationRate;
+    bool withoutPageB1 = false;
+    bool readCapacity16Fails = false;
+    std::uint16_t MediumRotationRate() const { return rotationRate ? *rotationRate : kind == DriveKind::HDD ? 7200 : 1; }
 
     // "port:box:bay", as an administrator names the drive.
     std::string Location() const;
@@ -501,6 +507,19 @@ struct NvmeNamespace {
     std::uint32_t blockSize = 512;
 };
 
+// What an NVMe device reports beyond its names and namespaces: its
+// firmware update field (FRMW), the namespace count it claims (NN, signed;
+// its namespace list's size when absent) and its SMART / health log.
+struct NvmeDetails {
+    std::uint8_t firmwareUpdates = 0x02;         // one slot
+    std::optional<std::uint32_t> namespaceCount;
+    std::uint8_t criticalWarning = 0;
+    std::uint16_t temperature = 300;             // kelvin
+    std::uint8_t percentageUsed = 0;
+    std::uint64_t powerOnHours = 0;
+    bool healthFails = false;
+};
+
 // One set-maintenance write of the identification LEDs, as the controller
 // took it (in memory only).
 struct Blink {
@@ -537,6 +556,7 @@ struct Controller {
     std::vector<Array> arrays;
     std::optional<Expander> expander;
     std::vector<NvmeNamespace> namespaces;
+    NvmeDetails nvme;
     // Commands answered with unit attention, then with not ready, before the
     // first real answer (countdowns, in memory only).
     std::uint32_t unitAttentions = 0;

@@ -442,6 +442,9 @@ const Table<PhysicalDrive>& DriveFields() {
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
             ObjectOf("options", &PhysicalDrive::options, &DriveOptionFields),
+            Number("rotationRate", &PhysicalDrive::rotationRate, 0, 0xFFFF),
+            Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
+            Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -798,6 +801,19 @@ const Table<NvmeNamespace>& NamespaceFields() {
     return t;
 }
 
+const Table<NvmeDetails>& NvmeDetailFields() {
+    static const Table<NvmeDetails> t = {
+        Number("firmwareUpdates", &NvmeDetails::firmwareUpdates, 0, 255),
+        Number("namespaceCount", &NvmeDetails::namespaceCount, 0, 0xFFFFFFFFull),
+        Number("criticalWarning", &NvmeDetails::criticalWarning, 0, 255),
+        Number("temperature", &NvmeDetails::temperature, 0, 0xFFFF),
+        Number("percentageUsed", &NvmeDetails::percentageUsed, 0, 255),
+        Number("powerOnHours", &NvmeDetails::powerOnHours, 0, kAny),
+        Flag("healthFails", &NvmeDetails::healthFails),
+    };
+    return t;
+}
+
 // Entries of an answer of 24-byte entries that must fit the answer bound.
 const std::uint64_t kMaxLunEntries = kMaxAnswerBytes / 24;
 
@@ -882,6 +898,7 @@ const Table<Controller>& ControllerFields() {
         ListOf("externalControllers", &Controller::externalControllers, 256, &ExternalControllerFields),
         Number("ofaDelaySet", &Controller::ofaDelaySet, 0, 0xFFFF),
         Number("ofaDelayRemaining", &Controller::ofaDelayRemaining, 0, 0xFFFF),
+        ObjectOf("nvme", &Controller::nvme, &NvmeDetailFields),
     };
     return t;
 }

@@ -62,15 +62,10 @@ bool PutDeviceStatistics(const PhysicalDrive& d, std::uint8_t log, std::uint8_t 
     return true;
 }
 
-const PhysicalDrive* DriveAt(const Controller& c, const Lun& lun) {
-    std::uint16_t index = 0;
-    int i = LunIndex(lun, index) ? c.DriveAt(index) : -1;
-    return i < 0 ? nullptr : &c.drives[static_cast<std::size_t>(i)];
-}
-
 void PassThrough(Request& r, Answer& a) {
     const Command& c = r.command;
-    const PhysicalDrive* d = c.cdb.size() == 16 ? DriveAt(r.controller, c.lun) : nullptr;
+    const Target t = c.cdb.size() == 16 ? FindTarget(r) : Target();
+    const PhysicalDrive* d = t.kind == Target::Drive ? t.drive : nullptr;
     if (d == nullptr || d->interface != "SATA") {
         InvalidCommand(a);
         return;
@@ -98,6 +93,14 @@ void PassThrough(Request& r, Answer& a) {
         data[200 + w * 2] = static_cast<std::uint8_t>(blocks >> (16 * w));
         data[201 + w * 2] = static_cast<std::uint8_t>(blocks >> (16 * w + 8));
     }
+    if (d->MediaBlockBytes() == 4096) data[213] = 0x50;   // word 106: valid, logical sector longer than 256 words
+    // Words 108-111, the world wide name, in word order.
+    std::vector<std::uint8_t> wwn = d->wwid ? HexToBytes(*d->wwid) : std::vector<std::uint8_t>();
+    wwn.resize(8, 0);
+    for (std::size_t i = 0; i < 8; ++i) data[216 + (i ^ 1)] = wwn[i];
+    const std::uint16_t rotation = d->MediumRotationRate();
+    data[434] = static_cast<std::uint8_t>(rotation);   // word 217
+    data[435] = static_cast<std::uint8_t>(rotation >> 8);
     a.transferred = 512;
     a.sense = AtaReturn(0, kAtaStatusReady, 0);
 }

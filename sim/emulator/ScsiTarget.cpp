@@ -6,8 +6,50 @@
 #include "sim/Host.h"
 #include "sim/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
+#include "sim/roads/SasTopology.h"
 
 namespace Sim {
+
+namespace {
+
+void DriveTarget(Controller& c, std::size_t position, Target& t) {
+    PhysicalDrive& d = c.drives[position];
+    t.kind = Target::Drive;
+    t.drive = &d;
+    t.position = position;
+    t.raw = &d.raw;
+    t.notReady = &d.notReady;
+    t.writeBufferBusy = &d.writeBufferBusy;
+    t.download = &d.firmwareDownload;
+}
+
+void EnclosureTarget(Controller& c, std::size_t position, Target& t) {
+    Enclosure& e = c.enclosures[position];
+    t.kind = Target::EnclosureProcessor;
+    t.enclosure = &e;
+    t.position = position;
+    t.notReady = &e.notReady;
+    t.writeBufferBusy = &e.writeBufferBusy;
+    t.download = &e.firmwareDownload;
+}
+
+// The drive or enclosure processor of a CSMI adapter at a SAS address.
+Target CsmiTarget(Controller& c, const Lun& address) {
+    Target t;
+    for (std::size_t i = 0; i < c.drives.size(); ++i)
+        if (address == DriveSasAddress(c, i)) {
+            DriveTarget(c, i, t);
+            return t;
+        }
+    for (std::size_t i = 0; i < c.enclosures.size(); ++i)
+        if (c.enclosures[i].processor && address == EnclosureSasAddress(c, i)) {
+            EnclosureTarget(c, i, t);
+            return t;
+        }
+    return t;
+}
+
+} // namespace
 
 Target FindTarget(Request& request) {
     Target t;
@@ -17,6 +59,8 @@ Target FindTarget(Request& request) {
         t.kind = Target::ControllerItself;
         return t;
     }
+    // Behind a CSMI adapter a target is a SAS address, whatever its bytes.
+    if (c.transport == "csmi") return CsmiTarget(c, lun);
     std::uint16_t index = 0;
     if (LogicalDriveIndex(lun, index)) {
         LogicalDrive* ld = FindLogicalDrive(c, index);
@@ -30,26 +74,11 @@ Target FindTarget(Request& request) {
     if (!LunIndex(lun, index)) return t;
     int i = c.DriveAt(index);
     if (i >= 0) {
-        PhysicalDrive& d = c.drives[static_cast<std::size_t>(i)];
-        t.kind = Target::Drive;
-        t.drive = &d;
-        t.position = static_cast<std::size_t>(i);
-        t.raw = &d.raw;
-        t.notReady = &d.notReady;
-        t.writeBufferBusy = &d.writeBufferBusy;
-        t.download = &d.firmwareDownload;
+        DriveTarget(c, static_cast<std::size_t>(i), t);
         return t;
     }
     i = c.EnclosureAt(index);
-    if (i >= 0) {
-        Enclosure& e = c.enclosures[static_cast<std::size_t>(i)];
-        t.kind = Target::EnclosureProcessor;
-        t.enclosure = &e;
-        t.position = static_cast<std::size_t>(i);
-        t.notReady = &e.notReady;
-        t.writeBufferBusy = &e.writeBufferBusy;
-        t.download = &e.firmwareDownload;
-    }
+    if (i >= 0) EnclosureTarget(c, static_cast<std::size_t>(i), t);
     return t;
 }
 

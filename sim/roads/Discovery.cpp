@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sim/Host.h"
+#include "sim/emulator/NvmeAdmin.h"
 #include "sim/roads/Discovery.h"
 #include "system/LegacyRaid.h"
 #include "system/LittleEndian.h"
@@ -175,7 +176,9 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint8_t opcode = record[0];
     std::uint32_t cdw10 = 0;
     std::memcpy(&cdw10, record + 40, 4);
-    if (opcode == 0x06 && data && length >= 4096) {
+    if (NvmeAdminAnswer(c, record, data, length, completion)) {
+        status = completion;   // the library reports a failed command by this status
+    } else if (opcode == 0x06 && data && length >= 4096) {
         std::memset(data, 0, 4096);
         if ((cdw10 & 0xFF) == 1) {
             PutLE16(data, c.pci.vendor);
@@ -189,6 +192,7 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
             std::string firmware = c.firmware;
             firmware.resize(8, ' ');
             std::memcpy(data + 64, firmware.data(), 8);
+            NvmeIdentifyExtras(c, data);
         }
     } else if (opcode == 0x02 && data && length >= 512) {
         std::memset(data, 0, 512);

@@ -4,7 +4,7 @@
 
 #include "command/InquiryCommands.h"
 #include "command/ScsiPages.h"
-#include "storage/operations/StoragePresPhysicalDrive.h"
+#include "storage/schema/StoragePresPhysicalDrive.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/PhysicalDriveReading.h"

@@ -15,6 +15,7 @@
 #include "storage/discovery/DiscoverExternalArrayController.h"
 #include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
+#include "storage/discovery/DiscoverNonDravinPhysicalDrive.h"
 #include "storage/discovery/DiscoverMirrorGroup.h"
 #include "storage/discovery/DiscoverParityGroup.h"
 #include "storage/discovery/DiscoverPhy.h"
@@ -145,7 +146,7 @@ const Row kRows[] = {
     {EXP, DV::OPERATION_SEND_SMP_COMMAND, false, VEK_PENDING(SendSMPCommand)},
 
     {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_CREATOR(DiscoverDriveCage)},
-    {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
+    {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverNonDravinPhysicalDrive)},
     {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_CREATOR(DiscoverExpander)},
     {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
     {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
@@ -153,7 +154,7 @@ const Row kRows[] = {
     {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_CREATOR(AssociationStorageEnclosurePort)},
 
     {HBA, AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES, true, VEK_CREATOR(DiscoverStorageEnclosure)},
-    {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_PENDING(DiscoverNonDravinPhysicalDrive)},
+    {HBA, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverNonDravinPhysicalDrive)},
     {HBA, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
 
     {SV, StorageVolume::OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true, VEK_CREATOR(AssociationStorageVolumeDevice)},

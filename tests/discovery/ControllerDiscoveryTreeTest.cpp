@@ -12,6 +12,7 @@
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
 #include "core/DeviceAssociation.h"
+#include "foundation/Conversion.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerInfoNames.h"
@@ -46,6 +47,9 @@ std::string linked(const DevicePtr& device, const char* name) {
             label = "volume" + (*d)->getValueFor(SM::RemoteVolume::ATTR_NAME_VOLUME_NUMBER);
         if ((*d)->hasAttribute(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX))
             label = "box" + (*d)->getValueFor(SM::StorageEnclosure::ATTR_NAME_BOX_INDEX);
+        if ((*d)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) ==
+            SM::NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE)
+            label = Common::Trim((*d)->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER));
         out += (d == a->beginDevice() ? "" : ",") + label;
     }
     return out;
@@ -87,6 +91,13 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
                              AC::ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE,
                              SM::RemoteVolume::ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER})
         line += linked(device, name);
+    // A drive the host sees directly by its serial number and interface;
+    // a volume by the drive behind it.
+    if (kindOf(device) == "NON_DRAVIN_PHYSICAL_DRIVE")
+        line += " " + Common::Trim(device->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER)) + " " +
+                device->getValueFor(PD::ATTR_NAME_INTERFACE);
+    if (kindOf(device) == "STORAGE_VOLUME")
+        line += linked(device, SM::StorageVolume::ASSOCIATION_STORAGE_VOLUME_DEVICE);
     // A port's links, shown on the port only.
     if (kindOf(device) == "PORT")
         for (const char* name : {SM::Port::ASSOCIATION_PORT_DEVICE, SM::StorageEnclosure::ASSOCIATION_STORAGE_ENCLOSURE_PORT})
@@ -161,12 +172,18 @@ const std::vector<std::string> kExpected = {
     "        MIRROR_GROUP 0 ASSOCIATION_DATA_DRIVE=6",
     "        MIRROR_GROUP 1 ASSOCIATION_DATA_DRIVE=7",
     // Host bus adapters follow the controllers: the CSMI adapter (bus 7)
-    // whose expander holds an enclosure processor, and the NVMe device,
-    // whose address names no bus.
+    // whose expander holds an enclosure processor and the two drives, and
+    // the NVMe device, whose address names no bus, with its drive and the
+    // operating system's volume on it. The volume names neither model,
+    // serial number nor a WWID the drive publishes: it stays unlinked.
     "  HBA bus 7 status=ATTR_VALUE_STATUS_OK",
     "    STORAGE_ENCLOSURE",
+    "      NON_DRAVIN_PHYSICAL_DRIVE HB01 ATTR_VALUE_INTERFACE_SAS",
+    "      NON_DRAVIN_PHYSICAL_DRIVE HB02 ATTR_VALUE_INTERFACE_SATA_SSD",
     "      SEP 0 port 0",
     "  HBA bus 0 status=ATTR_VALUE_STATUS_OK",
+    "    NON_DRAVIN_PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK CD-NVME ATTR_VALUE_INTERFACE_NVME_SSD",
+    "    STORAGE_VOLUME",
 };
 
 std::vector<const Core::Device*> devicesOf(const DevicePtr& device) {

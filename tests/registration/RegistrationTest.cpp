@@ -365,7 +365,17 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[0] ==
                     SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO &&
                 listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[1] ==
-                    SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE;
+                    SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE &&
+                listed(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA) ==
+                    std::vector<std::string>({AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
+                                              SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
+                                              AC::OPERATION_DISCOVER_STORAGE_VOLUMES}) &&
+                listed(SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) ==
+                    std::vector<std::string>({SM::StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES,
+                                              SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
+                                              SM::StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT,
+                                              AC::OPERATION_DISCOVER_SEPS, AC::OPERATION_DISCOVER_EXPANDERS,
+                                              AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "storage/operations/StoragePresPhysicalDrive.h"
+#include "storage/schema/StoragePresPhysicalDrive.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/PhysicalDrive.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_STORAGEPRESPHYSICALDRIVE_H
-#define VEK_STORAGE_OPERATIONS_STORAGEPRESPHYSICALDRIVE_H
+#ifndef VEK_STORAGE_SCHEMA_STORAGEPRESPHYSICALDRIVE_H
+#define VEK_STORAGE_SCHEMA_STORAGEPRESPHYSICALDRIVE_H
 
 // How physical drives are presented: the block count of a drive's marketed
 // capacity, and where a drive sits relative to the controller's memory.

@@ -1,4 +1,4 @@
-#include "storage/operations/StoragePresPhysicalDrive.h"
+#include "storage/schema/StoragePresPhysicalDrive.h"
 
 #include <cmath>
 #include <cstdio>
