@@ -23,6 +23,7 @@ void InstallBusParameters(Host& host);   // sense bus parameters of each box
 void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band
 void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
+void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logical drive erase progress
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -50,6 +51,7 @@ const std::vector<Builder>& Transports() {
         InstallSpecialInquiry,
         InstallControllerPowerAndOutOfBand,
         InstallDeviceMaintenance,
+        InstallLogicalDriveIdentity,
     };
     return list;
 }

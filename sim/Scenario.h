@@ -177,6 +177,17 @@ struct LogicalDrive {
     // original configuration.
     std::vector<std::string> originalDrives;
     std::uint8_t parityGroups = 2;             // of RAID 50 and 60
+    // Read by the logical drive information: data offset in blocks, volume
+    // label, blocks left of a rebuild, expansion or parity initialisation,
+    // the drive being rebuilt ("" none), the spare status bits, the split
+    // mirror peer's number (0 none) and whether this is its backup half.
+    std::uint64_t dataOffset = 0;
+    std::string label;
+    std::uint64_t blocksLeft = 0;
+    std::string rebuildingDrive;
+    std::uint8_t spareStatus = 0;
+    int mirrorPeer = 0;
+    bool splitMirrorBackup = false;
 };
 
 struct Array {

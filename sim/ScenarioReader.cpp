@@ -304,6 +304,13 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
+            Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
+            Text("label", &LogicalDrive::label, 64),
+            Number("blocksLeft", &LogicalDrive::blocksLeft, 0, kAny),
+            Text("rebuildingDrive", &LogicalDrive::rebuildingDrive, 32),
+            Number("spareStatus", &LogicalDrive::spareStatus, 0, 255),
+            Number("mirrorPeer", &LogicalDrive::mirrorPeer, 0, 65535),
+            Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -890,6 +897,13 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.notReady) l["notReady"] = ld.notReady;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
+            if (ld.dataOffset) l["dataOffset"] = ld.dataOffset;
+            if (!ld.label.empty()) l["label"] = ld.label;
+            if (ld.blocksLeft) l["blocksLeft"] = ld.blocksLeft;
+            if (!ld.rebuildingDrive.empty()) l["rebuildingDrive"] = ld.rebuildingDrive;
+            if (ld.spareStatus) l["spareStatus"] = ld.spareStatus;
+            if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
+            if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {
