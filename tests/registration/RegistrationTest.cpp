@@ -355,6 +355,12 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
+                                              AC::OPERATION_WRITE_DEVICE_BLINK}) &&
+                listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
+                    std::vector<std::string>({SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
+                                              SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
+                                              SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
+                                              SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },
