@@ -84,6 +84,25 @@ TEST_F(LogicalDriveReadOnHost, ReEnumerationPublishesEveryGroup) {
               backup->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
 }
 
+// Without SSD caching support only the recorded roles show, and a pair
+// member's status says the controller cannot run it.
+TEST_F(LogicalDriveReadOnHost, CachingPairOnAControllerWithoutSupport) {
+    const DevicePtr primary = drive("1");
+    const DevicePtr cache = drive("3");
+    ASSERT_TRUE(primary.get() != nullptr);
+    ASSERT_TRUE(cache.get() != nullptr);
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN, primary->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ("3", primary->getValueFor(LD::ATTR_NAME_CACHE_LUN));
+    EXPECT_EQ("1", primary->getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE, primary->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH, primary->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN, cache->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ("1", cache->getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, cache->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
+    EXPECT_NE(LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE, cache->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR));
+    EXPECT_EQ("ATTR_VALUE_STATUS_UNSUPPORTED_ON_THIS_CONTROLLER", cache->getValueFor(LD::ATTR_NAME_STATUS));
+}
+
 TEST_F(LogicalDriveReadOnHost, ExpandRebuildRefreshesAfterTheModelAdvances) {
     const DevicePtr rebuilding = drive("0");
     ASSERT_TRUE(rebuilding.get() != nullptr);
