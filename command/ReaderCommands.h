@@ -78,4 +78,18 @@ public:
     SenseControllerCacheRamInfo() : SenseControllerCacheConfigStatusBase(3, 0) {}
 };
 
+// The SSD cache settings of a cache logical drive (laid out as LU_CACHE_SENSE).
+class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {
+public:
+    explicit SenseControllerCacheConfigSettings(unsigned short logicalUnit)
+        : SenseControllerCacheConfigStatusBase(0, logicalUnit) {}
+};
+
+// The SSD cache statistics of a logical drive (laid out as LU_CACHE_STATS).
+class SenseControllerCacheConfigStatistics : public SenseControllerCacheConfigStatusBase {
+public:
+    explicit SenseControllerCacheConfigStatistics(unsigned short logicalUnit)
+        : SenseControllerCacheConfigStatusBase(1, logicalUnit) {}
+};
+
 #endif

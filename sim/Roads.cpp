@@ -26,6 +26,7 @@ void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: ident
 void InstallExternalControllers(Host& host);   // INQUIRY of the external array controllers
 void InstallDriveInformation(Host& host);   // drive statistics, extended drive data, erase progress
 void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk geometry page, failing READ CAPACITY(16)
+void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logical drive erase progress
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -56,6 +57,7 @@ const std::vector<Builder>& Transports() {
         InstallExternalControllers,   // passes other INQUIRY targets on
         InstallDriveInformation,
         InstallDirectDriveIdentity,
+        InstallLogicalDriveIdentity,
     };
     return list;
 }

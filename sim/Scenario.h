@@ -240,6 +240,15 @@ struct LogicalDrive {
     std::optional<std::uint64_t> dataOffset;
     std::optional<std::uint64_t> blocksPerDrive;
     std::uint8_t alignExponent = 0;            // aligned to 2^(n+9) bytes
+    // Read by the logical drive information: volume label, blocks left of a rebuild, expansion or parity initialisation,
+    // the drive being rebuilt ("" none), the spare status bits, the split
+    // mirror peer's number (0 none) and whether this is its backup half.
+    std::string label;
+    std::uint64_t blocksLeft = 0;
+    std::string rebuildingDrive;
+    std::uint8_t spareStatus = 0;
+    int mirrorPeer = 0;
+    bool splitMirrorBackup = false;
 };
 
 struct Array {

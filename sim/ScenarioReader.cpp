@@ -307,6 +307,12 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
             Number("blocksPerDrive", &LogicalDrive::blocksPerDrive, 0, kAny),
             Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
+            Text("label", &LogicalDrive::label, 64),
+            Number("blocksLeft", &LogicalDrive::blocksLeft, 0, kAny),
+            Text("rebuildingDrive", &LogicalDrive::rebuildingDrive, 32),
+            Number("spareStatus", &LogicalDrive::spareStatus, 0, 255),
+            Number("mirrorPeer", &LogicalDrive::mirrorPeer, 0, 65535),
+            Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1020,6 +1026,12 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.dataOffset) l["dataOffset"] = *ld.dataOffset;
             if (ld.blocksPerDrive) l["blocksPerDrive"] = *ld.blocksPerDrive;
             if (ld.alignExponent) l["alignExponent"] = ld.alignExponent;
+            if (!ld.label.empty()) l["label"] = ld.label;
+            if (ld.blocksLeft) l["blocksLeft"] = ld.blocksLeft;
+            if (!ld.rebuildingDrive.empty()) l["rebuildingDrive"] = ld.rebuildingDrive;
+            if (ld.spareStatus) l["spareStatus"] = ld.spareStatus;
+            if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
+            if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

@@ -32,12 +32,68 @@ const std::size_t kConfigSpareMapAt = 428;
 const std::size_t kStatusActiveSpareMapAt = 1056;
 const std::size_t kStatusFailureMapAt = 1184;
 const std::size_t kStatusReplacedListAt = 1312;
+const std::size_t kStatusReplacementMapAt = 2400;
 
 // The status codes of the scenario's logical drive status texts.
 const std::pair<const char*, std::uint8_t> kUnitStatus[] = {
     {"OK", 0},         {"Failed", 1},      {"Interim Recovery", 3}, {"Ready for Recovery", 4},
-    {"Recovering", 5}, {"Expanding", 10}, {"RPI In Progress", 18}, {"RPI Queued", 19},
+    {"Recovering", 5}, {"Expanding", 10}, {"Queued for Expansion", 12}, {"RPI In Progress", 18}, {"RPI Queued", 19},
 };
+
+// How each RAID level of the scenario is coded in the configuration: the
+// fault tolerance code, the data distribution mode and the drives consumed
+// for fault tolerance (per group for 50 and 60, per set for the mirrors).
+struct RaidCoding {
+    const char* raid;
+    std::uint8_t mode;
+    std::uint8_t distribution;
+    int consumed;   // -1: half the drives, -2: two thirds of them
+};
+const RaidCoding kRaidCodings[] = {
+    {"0", 0, 0, 0},  {"1", 2, 0, 1},  {"10", 2, 0, -1}, {"1+0", 2, 0, -1}, {"5", 3, 2, 1},   {"50", 3, 7, 1},
+    {"6", 5, 2, 2},  {"60", 5, 7, 2}, {"1ADM", 6, 2, 2}, {"10ADM", 6, 2, -2}, {"4", 1, 0, 1}, {"51", 4, 0, 1},
+};
+
+// Signatures the simulated controller stamps on its logical drives.
+std::uint32_t Signature(int number) { return 0x5EC00000u + static_cast<std::uint32_t>(number); }
+
+// Backup time stamp of a split-mirror backup: 2024-05-06 07:08.
+const std::uint32_t kBackupStamp = (2024u << 20) | (5u << 16) | (6u << 11) | (7u << 6) | 8u;
+
+void PutRaid(Payload::Typed<Config>& c, const LogicalDrive& drive, std::size_t drives) {
+    for (const RaidCoding& row : kRaidCodings) {
+        if (drive.raid != row.raid) continue;
+        std::size_t consumed = row.consumed == -1 ? drives / 2 : row.consumed == -2 ? drives * 2 / 3 : row.consumed;
+        if (row.distribution == 7) consumed *= drive.parityGroups;
+        c.set(Config::wFaultToleranceMode, row.mode);
+        c.set(Config::bDataDistributionMode, row.distribution);
+        c.set(Config::wDrivesConsumedForFaultTolerance, consumed);
+        const std::size_t dataDrives = drives > consumed ? drives - consumed : 1;
+        c.set(Config::dwBlocksPerDrive, std::min<std::uint64_t>(drive.blocks / dataDrives, 0xFFFFFFFFu));
+        return;
+    }
+}
+
+// The SSD caching role: a drive of a caching array is a cache LUN of the
+// drive it caches; a drive cached by another is that one's primary LUN.
+void PutCaching(Payload::Typed<Config>& c, const Controller& controller, const LogicalDriveView& view) {
+    if (view.array->caching) {
+        for (const Array& array : controller.arrays)
+            for (const LogicalDrive& other : array.logicalDrives)
+                if (other.cachedBy == view.drive->number) c.set(Config::wLUCacheOtherUnitNumber, other.number - 1);
+        c.set(Config::bLUCacheBits, 0x01);
+        c.set(Config::bVEKScratchPadLogicalDriveProperty, 0x04);
+        c.set(Config::bLUCacheWritePolicy, 2);
+        c.set(Config::bLUCacheCachingAlgorithm, 1);
+        c.set(Config::dwCacheLineSizeBlocks, 512);
+    } else if (view.drive->cachedBy != 0) {
+        c.set(Config::bLUCacheBits, 0x02);
+        c.set(Config::wLUCacheOtherUnitNumber, view.drive->cachedBy - 1);
+        c.set(Config::bLUCacheWritePolicy, 2);
+        c.set(Config::bLUCacheCachingAlgorithm, 1);
+        c.set(Config::dwCacheLineSizeBlocks, 512);
+    }
+}
 
 std::uint8_t UnitStatus(const std::string& text) {
     for (const auto& row : kUnitStatus)
@@ -92,6 +148,19 @@ void SenseStatus(Request& r, Answer& a) {
         }
     }
     if (units > 128) s.set(Status::wOffsetToExtendedSpareToReplaceMap, kStatusReplacedListAt);
+    // Progress: the blocks left, the drive being rebuilt and what replaces.
+    s.set(Status::dwBlocksLeftToRecover, std::min<std::uint64_t>(view.drive->blocksLeft, 0xFFFFFFFFu));
+    s.set(Status::qwBigBlocksLeftToRecover, view.drive->blocksLeft);
+    s.set(Status::bSpareStatus, view.drive->spareStatus);
+    s.set(Status::bBigDriveRebuilding, 0xFF);
+    s.set(Status::wExtendedDriveRebuilding, 0xFFFF);
+    const std::vector<std::uint16_t> rebuilding = DriveIndexes(r.controller, {view.drive->rebuildingDrive});
+    if (!view.drive->rebuildingDrive.empty() && !rebuilding.empty()) {
+        if (rebuilding.front() < 0xFF) s.set(Status::bBigDriveRebuilding, rebuilding.front());
+        else s.set(Status::wExtendedDriveRebuilding, rebuilding.front());
+        PutDriveMap(s, Status::dwReplacementDriveMap, Status::pbBigReplacementDriveMap,
+                    Status::wOffsetToExtendedReplacementDriveMap, kStatusReplacementMapAt, units, rebuilding);
+    }
     s.set(Status::dwTotalStructureLength, Status::structureSize);
     s.set(Status::dwFixedStructureLength, Status::structureSize);
     AnswerStructure(r, a, payload);
@@ -161,6 +230,17 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     c.set(Config::qwBigBlocksInLogicalDrive, view.drive->blocks);
     c.set(Config::wBlockSize, 512);
     c.set(Config::bNumberOfParityGroups, view.drive->parityGroups);
+    PutRaid(c, *view.drive, data.size());
+    c.set(Config::dwBlocksOnVolume, std::min<std::uint64_t>(view.drive->blocks, 0xFFFFFFFFu));
+    c.set(Config::wDistributionBlocks, view.drive->stripSizeKiB * 2u);
+    c.set(Config::dwSignature, Signature(view.drive->number));
+    if (view.drive->mirrorPeer != 0) c.set(Config::dwOtherVolumeSignature, Signature(view.drive->mirrorPeer));
+    if (view.drive->splitMirrorBackup) {
+        c.set(Config::bVEKScratchPadLogicalDriveProperty, 0x02);
+        c.set(Config::bBIOSDisableFlag, 0x02);
+        c.set(Config::dwVEKScratchPadBackupTimestamp, kBackupStamp);
+    }
+    PutCaching(c, controller, view);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,
                 Config::wOffsetToExtendedDriveAssignmentMap, kConfigDataMapAt, units, data);
     PutDriveMap(c, Config::dwSpareAssignmentMap, Config::pbBigSpareAssignmentMap,

@@ -6,6 +6,8 @@
 #include "storage/operations/ReadArrayInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
 #include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/ReadExpandRebuildInfo.h"
+#include "storage/operations/ReadLogicalDriveInfo.h"
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverArrayController.h"
@@ -102,8 +104,8 @@ const Row kRows[] = {
     {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
     {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
 
-    {LD, LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, true, VEK_PENDING(ReadLogicalDriveInfo)},
-    {LD, LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, true, VEK_PENDING(ReadExpandRebuildInfo)},
+    {LD, LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, true, VEK_CREATOR(ReadLogicalDriveInfo)},
+    {LD, LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, true, VEK_CREATOR(ReadExpandRebuildInfo)},
     {LD, LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, true, VEK_CREATOR(DiscoverMirrorGroup)},
     {LD, LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, true, VEK_CREATOR(DiscoverParityGroup)},
     {LD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},

@@ -165,10 +165,10 @@ const std::vector<std::string> kExpected = {
     "    SEP 13 port 1I",
     "    EXPANDER 20 port 1I",
     "    ARRAY status=ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
-    "      LOGICAL_DRIVE 0",
-    "      LOGICAL_DRIVE 1",
+    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 0",
+    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 1",
     "    ARRAY status=ATTR_VALUE_STATUS_OK 1 ASSOCIATION_DATA_DRIVE=6,7 ASSOCIATION_TRANSIENT_DATA_DRIVE=8",
-    "      LOGICAL_DRIVE 2",
+    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 2",
     "        MIRROR_GROUP 0 ASSOCIATION_DATA_DRIVE=6",
     "        MIRROR_GROUP 1 ASSOCIATION_DATA_DRIVE=7",
     // Host bus adapters follow the controllers: the CSMI adapter (bus 7)
@@ -255,8 +255,8 @@ TEST_F(ControllerDiscoveryTree, ControllersCarryCountsAndTheReadsAttributes) {
         {AC::ATTR_NAME_SPARE_PHYSICAL_DRIVE_COUNT, "1"},
         {AC::ATTR_NAME_UNASSIGNED_PHYSICAL_DRIVE_COUNT, "3"},
         {AC::ATTR_NAME_CACHE_PHYSICAL_DRIVE_COUNT, "0"},
-        // The logical drive types come with the logical drive reader.
-        {AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "0"},
+        // The logical drive reader types each of the three as data.
+        {AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "3"},
         {AC::ATTR_NAME_CACHE_ARRAY_COUNT, "0"}};
     for (const auto& c : counts)
         EXPECT_EQ(main->getValueFor(c.first), c.second) << c.first;

@@ -86,11 +86,11 @@ inline Registration::CreatorPtr standIn(const Registration::Row& row) {
     return Registration::CreatorPtr(new StandInCreator(row.operation));
 }
 
-inline Sim::Scenario loadScenario() {
+inline Sim::Scenario loadScenario(const std::string& file = "controller-discovery.json") {
     Sim::Scenario s;
     std::string error;
     const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/controller-discovery.json", s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error))
         << error;
     return s;
 }

@@ -375,6 +375,12 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
                                               SM::StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT,
                                               AC::OPERATION_DISCOVER_SEPS, AC::OPERATION_DISCOVER_EXPANDERS,
+                                              AC::OPERATION_WRITE_DEVICE_BLINK}) &&
+                listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
+                    std::vector<std::string>({SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
+                                              SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
+                                              SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
+                                              SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ControllerSupport.h"
+#include "core/DeviceFinder.h"
+#include "common/OperationRegistration.h"
+#include "sim/Host.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "storage/schema/ModRoot.h"
+#include "tests/discovery/DiscoveryTree.h"
+
+namespace {
+
+namespace AC = Interface::StorageMod::ArrayController;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace LD = Interface::StorageMod::LogicalDrive;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+DevicePtr find(const DevicePtr& root, const char* type, const char* name, const std::string& value) {
+    Core::DeviceFinder finder(root);
+    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                                                       Core::AttributeValue(std::string(type))));
+    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value)));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
+// The real readers on the simulated host: a rebuilding RAID 5, its spare
+// being rebuilt, and a split-mirror backup whose peer is no sibling.
+class LogicalDriveReadOnHost : public TempDirTest {
+protected:
+    LogicalDriveReadOnHost() : sim(DiscoveryTree::loadScenario("logical-drive-info.json")) {}
+    void SetUp() override {
+        TempDirTest::SetUp();
+        sim.Install();
+        VEKCOMMON::RegisterOperationsFor("vekcli", false);
+        root = Schema::ModRoot::Create();
+        VEKCOMMON::EnableSupportedControllers(root);
+        root->Reenumerate(Core::Device::ReenumeratePredicate());
+    }
+    DevicePtr drive(const char* number) {
+        return find(root, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_DRIVE_NUMBER, number);
+    }
+    Sim::Host sim;
+    DevicePtr root;
+};
+
+TEST_F(LogicalDriveReadOnHost, ReEnumerationPublishesEveryGroup) {
+    const DevicePtr rebuilding = drive("0");
+    ASSERT_TRUE(rebuilding.get() != nullptr);
+    const std::pair<const char*, const char*> expected[] = {
+        {LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5},
+        {LD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_RECOVERING"},
+        {LD::ATTR_NAME_LOGICAL_DRIVE_NAME, "Rebuilding five"},
+        {LD::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600A0B8000112233445566778899AABB"},
+        {LD::ATTR_NAME_DATA_OFFSET, "2048"},
+        {LD::ATTR_NAME_STRIPE_SIZE, "512"},
+        {LD::ATTR_NAME_STRIPE_SIZE_KB, "256"},
+        {LD::ATTR_NAME_USEABLE_BLOCKS, "1000000"},
+        {LD::ATTR_NAME_BLOCKS_PER_DRIVE, "500000"},
+        {LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, "250000"},
+        {LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE, "50.000000"},
+        {LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA},
+        {LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE},
+        {LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_CONTROLLER_CACHE},
+        {LD::ATTR_NAME_ARRAY_ACCELERATOR, LD::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(e.second, rebuilding->getValueFor(e.first)) << e.first;
+    EXPECT_FALSE(rebuilding->hasAttribute(LD::ATTR_NAME_ERASE_STATUS));
+    // The simulated surface status lists no logical drive entries: none is read.
+    EXPECT_FALSE(rebuilding->hasAttribute(LD::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR));
+    const DevicePtr spare = find(root, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "2");
+    ASSERT_TRUE(spare.get() != nullptr);
+    EXPECT_EQ(PD::ATTR_VALUE_STATUS_REBUILDING, spare->getValueFor(PD::ATTR_NAME_STATUS));
+
+    const DevicePtr backup = drive("2");
+    ASSERT_TRUE(backup.get() != nullptr);
+    EXPECT_EQ(LD::ATTR_VALUE_RAID_1, backup->getValueFor(LD::ATTR_NAME_RAID));
+    EXPECT_EQ(LD::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE, backup->getValueFor(LD::ATTR_NAME_IS_VOLUME_HIDDEN));
+    EXPECT_EQ("2024-05-06 07:08", backup->getValueFor(LD::ATTR_NAME_BACKUP_TIMESTAMP));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN,
+              backup->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
+}
+
+// Without SSD caching support only the recorded roles show, and a pair
+// member's status says the controller cannot run it.
+TEST_F(LogicalDriveReadOnHost, CachingPairOnAControllerWithoutSupport) {
+    const DevicePtr primary = drive("1");
+    const DevicePtr cache = drive("3");
+    ASSERT_TRUE(primary.get() != nullptr);
+    ASSERT_TRUE(cache.get() != nullptr);
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN, primary->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ("3", primary->getValueFor(LD::ATTR_NAME_CACHE_LUN));
+    EXPECT_EQ("1", primary->getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE, primary->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH, primary->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN, cache->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ("1", cache->getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, cache->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
+    EXPECT_NE(LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE, cache->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR));
+    EXPECT_EQ("ATTR_VALUE_STATUS_UNSUPPORTED_ON_THIS_CONTROLLER", cache->getValueFor(LD::ATTR_NAME_STATUS));
+}
+
+TEST_F(LogicalDriveReadOnHost, ExpandRebuildRefreshesAfterTheModelAdvances) {
+    const DevicePtr rebuilding = drive("0");
+    ASSERT_TRUE(rebuilding.get() != nullptr);
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            for (Sim::Controller& c : s.controllers)
+                for (Sim::Array& a : c.arrays)
+                    for (Sim::LogicalDrive& ld : a.logicalDrives)
+                        if (ld.number == 1) ld.blocksLeft = 100000;
+            return true;
+        },
+        error))
+        << error;
+    Common::shared_ptr<Core::DeviceOperation> op = rebuilding->getOperation(LD::OPERATION_READ_EXPAND_REBUILD_INFO);
+    ASSERT_TRUE(op.get() != nullptr);
+    const Core::OperationReturn result = rebuilding->perform(op);
+    ASSERT_TRUE(static_cast<bool>(result));
+    EXPECT_EQ("80.000000", rebuilding->getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
+    EXPECT_EQ("100000", rebuilding->getValueFor(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
+    EXPECT_EQ("80.000000", result.getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
+}
+
+} // namespace
