@@ -177,6 +177,7 @@ struct LogicalDrive {
     // original configuration.
     std::vector<std::string> originalDrives;
     std::uint8_t parityGroups = 2;             // of RAID 50 and 60
+    std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
 };
 
 struct Array {
@@ -256,6 +257,10 @@ struct IdentifyFields {
     std::uint16_t maxStripe6 = 0;
     std::uint8_t pcieGeneration = 0;
     std::uint8_t pcieWidth = 0;
+    // The disabled-configuration words: unsupported configurations and drives.
+    std::uint8_t swappedCableFlags = 0;
+    std::uint8_t moreSwappedCableFlags = 0;
+    std::uint16_t yetMoreSwappedCableFlags = 0;
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache

@@ -304,6 +304,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
+            Number("configModVersion", &LogicalDrive::configModVersion, 0, 255),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -518,6 +519,9 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("maxStripe6", &I::maxStripe6, 0, 0xFFFF),
         Number("pcieGeneration", &I::pcieGeneration, 0, 255),
         Number("pcieWidth", &I::pcieWidth, 0, 255),
+        Number("swappedCableFlags", &I::swappedCableFlags, 0, 255),
+        Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
+        Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
     };
     return t;
 }
@@ -890,6 +894,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.notReady) l["notReady"] = ld.notReady;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
+            if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

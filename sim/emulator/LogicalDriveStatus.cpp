@@ -160,6 +160,7 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     c.set(Config::qwBigBlocksInLogicalDrive, view.drive->blocks);
     c.set(Config::wBlockSize, 512);
     c.set(Config::bNumberOfParityGroups, view.drive->parityGroups);
+    c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,
                 Config::wOffsetToExtendedDriveAssignmentMap, kConfigDataMapAt, units, data);
     PutDriveMap(c, Config::dwSpareAssignmentMap, Config::pbBigSpareAssignmentMap,
