@@ -50,35 +50,17 @@ protected:
 } // namespace
 
 // Refusals are notices, not errors; warnings never leave a controller out.
-TEST_F(Health, EachStateShowsItsNoticeInItsLayout) {
+TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     expect({
         {{"ctrl", "slot=1", "show"}, "", 0},
         {{"ctrl", "slot=2", "show"}, kSurface, 0},
-        {{"ctrl", "slot=2", "create"}, kSurface, 0},
-        {{"ctrl", "slot=3", "create"}, kDowngrade, 0},
-        {{"ctrl", "slot=4", "create"}, kNoCacheModule, 0},
         {{"ctrl", "slot=5", "show"}, kCacheProblem, 0},
-        {{"ctrl", "slot=6", "create"}, kIncompatible, 0},
-        {{"ctrl", "slot=7", "create"}, kNewerSoftware, 0},
-        // The RAID 5 and SED warnings are for commands that change nothing.
         {{"ctrl", "slot=8", "show"}, kRaid5, 0},
-        {{"ctrl", "slot=8", "create"}, "", 0},
         {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning, 0},
-        {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration, 0},
-    });
-}
-
-TEST_F(Health, RefusedControllersStayOutUnlessTheConfigurationIsShown) {
-    expect({
         // Left out: the array word finds no controller to look below, and no
         // not-detected message follows the refusal.
         {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
         {{"ctrl", "slot=7", "show", "config", "detail"}, kNewerSoftware, 0},
-        // All controllers in search order; the failed one passes silently.
-        {{"ctrl", "all", "create"},
-         kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade +
-             kSurface,
-         0},
     });
 }
 
@@ -112,9 +94,25 @@ TEST_F(Health, SelectionForms) {
            kScenario);
 }
 
-// Whichever identifier selects it, a configuration command meets the lock of
-// a controller another process holds; "ctrl all" stops at it.
-TEST_F(Health, HeldControllerRefusesEveryIdentifier) {
+// Every configuration command of this scenario runs here, one after the
+// other, so that no parallel test meets the locks they take.
+TEST_F(Health, ConfigurationCommandsAndLocks) {
+    const std::string all =
+        kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade + kSurface;
+    expect({
+        {{"ctrl", "slot=2", "create"}, kSurface, 0},
+        {{"ctrl", "slot=3", "create"}, kDowngrade, 0},
+        {{"ctrl", "slot=4", "create"}, kNoCacheModule, 0},
+        {{"ctrl", "slot=6", "create"}, kIncompatible, 0},
+        {{"ctrl", "slot=7", "create"}, kNewerSoftware, 0},
+        // The RAID 5 and SED warnings are for commands that change nothing.
+        {{"ctrl", "slot=8", "create"}, "", 0},
+        {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration, 0},
+        // All controllers in search order; the failed one passes silently.
+        {{"ctrl", "all", "create"}, all, 0},
+    });
+    // Whichever identifier selects it, a configuration command meets the lock
+    // of a controller another process holds; "ctrl all" stops at it.
     const int held = ::open(kSlot1Lock.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
     expect({
@@ -122,10 +120,7 @@ TEST_F(Health, HeldControllerRefusesEveryIdentifier) {
         {{"ctrl", "index=1", "create"}, kSlot1Held, 1},
         {{"ctrl", "serialnumber=vk4h00000001", "create"}, kSlot1Held, 1},
         {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
-        {{"ctrl", "all", "create"},
-         kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade +
-             kSurface + kSlot1Held,
-         1},
+        {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
         {{"ctrl", "first", "show"}, "", 0},
         {{"ctrl", "slot=8", "create"}, "", 0},
     });
