@@ -1,6 +1,7 @@
 // Whether a controller holds a configuration it cannot serve, explained.
 
 #include "cli/CLIHelpers.h"
+#include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/TargetNames.h"
 #include "core/DeviceFinder.h"
@@ -71,9 +72,12 @@ const std::string& sentenceFor(const std::string& status) {
     return kUnknownStatus;
 }
 
-// The marketing name stands in as the model name until the report presenter exists.
+// Until the report presenter exists: the published product name, or else the
+// model's display name (the model attribute holds a key, never shown as it is).
 std::string marketingName(const Common::shared_ptr<Core::Device>& controller) {
-    return controller->getValueFor(N::ATTR_NAME_CONTROLLER_NAME);
+    const char* const name = controller->hasAttribute(N::ATTR_NAME_MARKETING_NAME) ? N::ATTR_NAME_MARKETING_NAME
+                                                                                   : N::ATTR_NAME_CONTROLLER_NAME;
+    return CLIStringMapper::getDisplayName(controller->getValueFor(name));
 }
 
 } // namespace

@@ -249,6 +249,7 @@ struct LogicalDrive {
     std::uint8_t spareStatus = 0;
     int mirrorPeer = 0;
     bool splitMirrorBackup = false;
+    std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
 };
 
 struct Array {
@@ -328,6 +329,10 @@ struct IdentifyFields {
     std::uint16_t maxStripe6 = 0;
     std::uint8_t pcieGeneration = 0;
     std::uint8_t pcieWidth = 0;
+    // The disabled-configuration words: unsupported configurations and drives.
+    std::uint8_t swappedCableFlags = 0;
+    std::uint8_t moreSwappedCableFlags = 0;
+    std::uint16_t yetMoreSwappedCableFlags = 0;
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache

@@ -313,6 +313,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("spareStatus", &LogicalDrive::spareStatus, 0, 255),
             Number("mirrorPeer", &LogicalDrive::mirrorPeer, 0, 65535),
             Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
+            Number("configModVersion", &LogicalDrive::configModVersion, 0, 255),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -584,6 +585,9 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("maxStripe6", &I::maxStripe6, 0, 0xFFFF),
         Number("pcieGeneration", &I::pcieGeneration, 0, 255),
         Number("pcieWidth", &I::pcieWidth, 0, 255),
+        Number("swappedCableFlags", &I::swappedCableFlags, 0, 255),
+        Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
+        Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
     };
     return t;
 }
@@ -1032,6 +1036,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.spareStatus) l["spareStatus"] = ld.spareStatus;
             if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
             if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
+            if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

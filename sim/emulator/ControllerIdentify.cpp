@@ -72,6 +72,9 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
     id.set(L::wMaximumRAID6StripeSize, f.maxStripe6);
     id.set(L::bPCIEGeneration, f.pcieGeneration);
     id.set(L::bPCIEWidth, f.pcieWidth);
+    id.set(L::bSwappedCableFlags, f.swappedCableFlags);
+    id.set(L::bMoreSwappedCableFlags, f.moreSwappedCableFlags);
+    id.set(L::wYetMoreSwappedCableFlags, f.yetMoreSwappedCableFlags);
 }
 
 void IdentifyController(Request& r, Answer& a) {

@@ -65,16 +65,21 @@ void GetExtendedDriveData(Request& r, Answer& a) {
     AnswerStructure(r, a, payload);
 }
 
-// One erase word a drive number, after the header, for as many drive
-// numbers as the controller has; the words past the answer are cut off.
+// One erase word a drive number after the header, then one a logical drive
+// at the end of the answer (no scenario erases a logical drive: they read
+// idle). Drive words that would reach the logical ones are cut off.
 void SenseDriveEraseProgress(Request& r, Answer& a) {
     typedef Payload::Layout::_ERASE_STATE E;
+    const std::size_t kLogicalDrives = 64;
     std::vector<std::uint8_t> payload(E::structureSize, 0);
     Payload::Typed<E> e(payload.data(), payload.size());
     const Controller& c = r.controller;
-    const std::size_t words = (payload.size() - kEraseWordsOffset) / 2;
+    const std::size_t logicalAt = payload.size() - 2 * kLogicalDrives;
+    const std::size_t words = (logicalAt - kEraseWordsOffset) / 2;
     e.set(E::wOffsetToPhysicalDriveEraseState, kEraseWordsOffset);
     e.set(E::wMaximumPhysicalDevicesSupported, MaximumPhysicalUnits(c));
+    e.set(E::wOffsetToLogicalDriveEraseState, logicalAt);
+    e.set(E::wMaximumLogicalDevicesSupported, kLogicalDrives);
     e.set(E::dwFixedStructureLength, kEraseWordsOffset);
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
         const std::size_t number = c.DriveIndex(i);

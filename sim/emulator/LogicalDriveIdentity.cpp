@@ -1,6 +1,5 @@
-// Logical drive answers the information read asks for: identify logical
-// drive (10h) with the volume label and unique identifier, and the erase
-// progress (E5h) of the controller's logical drives.
+// Identify logical drive (10h) with the volume label and unique identifier;
+// the logical drives' erase progress is part of the drive erase answer.
 
 #include <cstdint>
 #include <string>
@@ -17,12 +16,7 @@ namespace Sim {
 namespace {
 
 typedef Payload::Layout::_IDENTIFY_LOGICAL_DRIVE Identify;
-typedef Payload::Layout::_ERASE_STATE Erase;
 
-// Where the per-logical-drive erase words lie behind the fixed part, and as
-// many logical drives as identify controller names.
-const std::size_t kEraseWordsAt = 64;
-const std::size_t kMaximumLogicalDrives = 64;
 
 std::vector<std::uint8_t> HexBytes(const std::string& hex) {
     std::vector<std::uint8_t> bytes;
@@ -47,23 +41,11 @@ void IdentifyLogicalDrive(Request& r, Answer& a) {
     AnswerStructure(r, a, payload);
 }
 
-// No scenario erases a logical drive: every word reads idle.
-void EraseProgress(Request& r, Answer& a) {
-    std::vector<std::uint8_t> payload(Erase::structureSize, 0);
-    Payload::Typed<Erase> e(payload.data(), payload.size());
-    e.set(Erase::wOffsetToLogicalDriveEraseState, kEraseWordsAt);
-    e.set(Erase::wMaximumLogicalDevicesSupported, kMaximumLogicalDrives);
-    e.set(Erase::dwTotalStructureLength, Erase::structureSize);
-    e.set(Erase::dwFixedStructureLength, 22);
-    AnswerStructure(r, a, payload);
-}
-
 } // namespace
 
 void InstallLogicalDriveIdentity(Host& host) {
     Emulator& e = host.Controllers();
     e.RegisterBmic(false, 0x10, IdentifyLogicalDrive);
-    e.RegisterBmic(false, 0xE5, EraseProgress);
 }
 
 } // namespace Sim

@@ -241,6 +241,7 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
         c.set(Config::dwVEKScratchPadBackupTimestamp, kBackupStamp);
     }
     PutCaching(c, controller, view);
+    c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,
                 Config::wOffsetToExtendedDriveAssignmentMap, kConfigDataMapAt, units, data);
     PutDriveMap(c, Config::dwSpareAssignmentMap, Config::pbBigSpareAssignmentMap,

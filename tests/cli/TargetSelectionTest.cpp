@@ -14,6 +14,7 @@
 #include "cli/TargetFilter.h"
 #include "cli/TargetNames.h"
 #include "foundation/OutputStream.h"
+#include "tests/cli/HealthNotices.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {
@@ -144,13 +145,6 @@ TEST_F(Selection, SolidStateFilterKeepsOrder) {
 }
 
 TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
-    const std::string software =
-        "\n\nAPPLICATION UPGRADE REQUIRED: This controller has been configured with a more\n"
-        "                              recent version of software.\n"
-        "                              To prevent data loss, configuration changes to\n"
-        "                              this controller are not allowed.\n"
-        "                              Please upgrade to the latest version to be able\n"
-        "                              to continue to configure this controller.\n\n\n";
     struct Row {
         const char* name;
         Attributes attributes;
@@ -159,7 +153,7 @@ TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
         std::string printed;
     } rows[] = {
         {"software version", {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION}},
-         &TargetFilter::isStorageModVersionOK, false, software},
+         &TargetFilter::isStorageModVersionOK, false, VEKTEST::kNewerSoftware},
         {"cache problem with the dirty cache disabled",
          {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM},
           {T::ATTR_NAME_CACHE_STATE, T::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_OSTREL_CACHE}},
@@ -167,10 +161,7 @@ TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
         {"incompatible cache module",
          {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_INCOMPATIBLE_CACHE_MODULE_ATTACHED}},
          &TargetFilter::isCacheStatusOK, false,
-         "\n\nCACHE STATUS PROBLEM DETECTED: Incompatible Cache Module attached to this\n"
-         "                               controller. Access to all storage connected to\n"
-         "                               this controller has been disabled. Replace the\n"
-         "                               Cache Module to re-enable all storage.\n\n"},
+         VEKTEST::kIncompatible},
         {"healthy firmware", {}, &TargetFilter::isFirmwareOK, true, ""},
     };
     for (const Row& r : rows) {

@@ -1,0 +1,131 @@
+// Runs vekcli-sim on controllers in the states the health checks read and on
+// each form of controller selection, and compares the output byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/HealthNotices.h"
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::string kHealth = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-health.json";
+const std::string kWithAdapter = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/host-bus-adapter.json";
+// The lock file of the controller in slot 1 of the health scenario, in a run's lock directory.
+std::string slot1Lock(const std::string& lockDirectory) { return lockDirectory + "/vek.lock.ACH3A747562148"; }
+
+// The invalid-configuration explanation the firmware check prints first.
+const std::string kLockedSedConfiguration =
+    "\n\nController: Tarnwell RX-250 cannot be configured because a logical volume with one or more locked SED(s) "
+    "has been found. Unlock the locked SED(s) and perform a warm boot.\n";
+const std::string kSlot1Held =
+    "\nError: \"Tarnwell RX-250 in Slot 1\" is locked by another instance of a\n       configuration utility.\n\n";
+
+struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+};
+
+class Health : public Console {
+protected:
+    void expect(const std::vector<Case>& cases, const std::string& scenario = kHealth) {
+        Options options;
+        options.scenario = scenario;
+        for (const Case& c : cases) {
+            Outcome r = run(c.args, options);
+            std::string words;
+            for (const std::string& w : c.args)
+                words += w + " ";
+            EXPECT_EQ(r.out, c.out) << words;
+            EXPECT_EQ(r.exitCode, c.exitCode) << words;
+        }
+    }
+};
+
+} // namespace
+
+// Refusals are notices, not errors; warnings never leave a controller out.
+TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
+    expect({
+        {{"ctrl", "slot=1", "show"}, "", 0},
+        {{"ctrl", "slot=2", "show"}, kSurface, 0},
+        {{"ctrl", "slot=5", "show"}, kCacheProblem, 0},
+        {{"ctrl", "slot=8", "show"}, kRaid5, 0},
+        {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning, 0},
+        // Left out: the array word finds no controller to look below, and no
+        // not-detected message follows the refusal.
+        {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
+        {{"ctrl", "slot=7", "show", "config", "detail"}, kNewerSoftware, 0},
+    });
+}
+
+TEST_F(Health, SelectionForms) {
+    const auto noArrays = [](const std::string& token) {
+        return "\nError: Controller identified by \"" + token + "\" does not contain any arrays.\n\n";
+    };
+    expect({
+        {{"ctrl", "first", "array", "all", "show"}, noArrays("first"), 1},
+        {{"ctrl", "index=1", "array", "all", "show"}, noArrays("index=1"), 1},
+        // The failed controller counts in the display order.
+        {{"ctrl", "index=10", "array", "all", "show"}, noArrays("index=10"), 1},
+        {{"ctrl", "index=11", "show"}, "\nError: The controller identified by \"index=11\" was not detected.\n\n", 1},
+        // Stored in lower case: only the fallback finds it.
+        {{"ctrl", "serialnumber=VK4H00000001", "array", "all", "show"},
+         "\nError: Controller identified by \"serialnumber=vk4h00000001\" does not contain\n       any arrays.\n\n",
+         1},
+        // A controller that failed discovery is no array controller.
+        {{"ctrl", "serialnumber=vk4h0000000a", "show"},
+         "\nError: The controller identified by \"serialnumber=vk4h0000000a\" was not\n       detected.\n\n", 1},
+        {{"ctrl", "iocabinet=1", "iobay=2", "show"}, "\nError: Expecting \"iochassis=#\"\n\n", 1},
+        {{"ctrl", "iocabinet=1", "iobay=2", "iochassis=3", "array", "all", "show"},
+         "\nError: The controller identified by \"iocabinet=1\" was not detected.\n\n", 1},
+    });
+    // "nondv" selects the host bus adapters alone.
+    expect({{{"ctrl", "nondv", "show"}, "", 0},
+            {{"ctrl", "nondv", "array", "all", "show"}, noArrays("nondv"), 1},
+            {{"ctrl", "all", "show"}, "", 0}},
+           kWithAdapter);
+    expect({{{"ctrl", "nondv", "show"}, "\nError: The controller identified by \"nondv\" was not detected.\n\n", 1}},
+           kScenario);
+}
+
+// Every configuration command of this scenario runs here, one after the other.
+TEST_F(Health, ConfigurationCommandsAndLocks) {
+    const std::string all =
+        kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade + kSurface;
+    expect({
+        {{"ctrl", "slot=2", "create"}, kSurface, 0},
+        {{"ctrl", "slot=3", "create"}, kDowngrade, 0},
+        {{"ctrl", "slot=4", "create"}, kNoCacheModule, 0},
+        {{"ctrl", "slot=6", "create"}, kIncompatible, 0},
+        {{"ctrl", "slot=7", "create"}, kNewerSoftware, 0},
+        // The RAID 5 and SED warnings are for commands that change nothing.
+        {{"ctrl", "slot=8", "create"}, "", 0},
+        {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration, 0},
+        // All controllers in search order; the failed one passes silently.
+        {{"ctrl", "all", "create"}, all, 0},
+    });
+    // Whichever identifier selects it, a configuration command meets the lock
+    // of a controller another process holds; "ctrl all" stops at it.
+    const int held = ::open(slot1Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
+    ASSERT_GE(held, 0);
+    expect({
+        {{"ctrl", "first", "create"}, kSlot1Held, 1},
+        {{"ctrl", "index=1", "create"}, kSlot1Held, 1},
+        {{"ctrl", "serialnumber=vk4h00000001", "create"}, kSlot1Held, 1},
+        {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
+        {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
+        {{"ctrl", "first", "show"}, "", 0},
+        {{"ctrl", "slot=8", "create"}, "", 0},
+    });
+    ::close(held);
+    ::unlink(slot1Lock(m_dir).c_str());
+    // Unheld, "first" takes the lock for the command and gives it back.
+    expect({{{"ctrl", "first", "create"}, "", 0}});
+    EXPECT_NE(::access(slot1Lock(m_dir).c_str(), F_OK), 0);
+}
