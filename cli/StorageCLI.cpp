@@ -301,6 +301,9 @@ void StorageCLI::ExecuteShowCommand() {
     // A wildcard target shows summaries unless "detail" is given.
     const bool detail = CLI_HELPERS::popUnsettable(parameters, "detail") ||
                         !CLI_HELPERS::isWildcard(m_storUtils->m_commandLine);
+    // Only the general view so far: a keyword of another view shows nothing.
+    if (!parameters.empty())
+        return;
     CShowOp show(detail, m_printer, false, false, false, true, false, m_view, false, false, false, false);
     for (const std::string& word : m_targetWords)
         if (word == "backplane")
