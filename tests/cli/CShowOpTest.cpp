@@ -234,6 +234,39 @@ TEST_F(ShowOpTest, MediaErrorsListTheAffectedDrivesOneBased) {
     EXPECT_EQ(take().find("Warning"), std::string::npos);
 }
 
+TEST_F(ShowOpTest, OpeningNotesInTheirOrder) {
+    DevicePtr c = controller(
+        {{"ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_SUPPORTED_TRUE"},
+         {"ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED"},
+         {"ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT", "ATTR_VALUE_ENCRYPTION_CONFIG_LOCKOUT_TRUE"},
+         {"ATTR_NAME_OFA_STATUS", "ATTR_VALUE_OFA_STATUS_RUNNING"},
+         {"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "1"},
+         {"ATTR_NAME_CONTROLLER_VENDOR_ID", "QRX"}});
+    stand(c).offer("OPERATION_WRITE_RECOVER_CACHE_MODULE");
+    op().ShowController(c);
+    const std::string text = take();
+    const std::string::size_type spare = text.find(kName + "\n\nNote: Predictive Spare Activation Mode");
+    const std::string::size_type lockout = text.find(
+        "drives.\n\nConfiguration is disabled on this controller because encryption is currently turned off.\n");
+    const std::string::size_type activation = text.find(
+        "turned off.\nOnline Firmware Activation is running or pending on this controller.");
+    const std::string::size_type caching = text.find("time.\n\nQRX Cachora is currently enabled");
+    const std::string::size_type backup = text.find("A cache backup failure has occurred.");
+    const std::string::size_type slot = text.find("   Slot: 1\n");
+    EXPECT_EQ(spare, 0u) << text;
+    ASSERT_NE(lockout, std::string::npos) << text;
+    ASSERT_NE(activation, std::string::npos) << text;
+    ASSERT_NE(caching, std::string::npos) << text;
+    EXPECT_LT(caching, backup) << text;
+    EXPECT_LT(backup, slot) << text;
+
+    op().ShowController(controller({{"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "many"},
+                                    {"ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED"}}));
+    EXPECT_EQ(take(), kName + "\n   Slot: 1\n   Firmware Version: \n");
+    op().ShowController(controller({{"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "2"}}));
+    EXPECT_NE(take().find(kName + "\nFlexora 4.0 is currently enabled"), std::string::npos);
+}
+
 TEST_F(ShowOpTest, StatusAndVersionLines) {
     const std::string head = kName + "\n   Slot: 1\n";
     const std::string firmware = "   Firmware Version: \n";
