@@ -38,6 +38,7 @@ public:
 
     void ExecuteRescanCommand();
     void ExecuteSetCommand();
+    void ExecuteShowCommand();
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
 

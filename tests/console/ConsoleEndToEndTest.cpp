@@ -29,7 +29,10 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         {"version with forced", {"version", "forced"}, "", kVersionBlock, 0},
         {"unknown first word", {"controler", "all", "show"}, "", "\nError: Syntax error at \"controler\"\n\n", 1},
         {"secret in an echoed word", {"password=Hidden1"}, "", "\nError: Syntax error at \"password=********\"\n\n", 1},
-        {"show selects, no view yet", {"ctrl", "all", "show"}, "", "", 0},
+        {"wildcard show summarises each controller", {"ctrl", "all", "show"}, "",
+         "\nDravin in Slot 0 (Embedded)               (sn: VK8I00A1B2C3  )\n"
+         "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n\n",
+         0},
         {"no action word", {"ctrl", "all"}, "", kInvalidCommand, 1},
         {"rescan prints nothing", {"rescan"}, "", "", 0},
         {"controller rescan prints nothing", {"ctrl", "all", "rescan"}, "", "", 0},
@@ -218,8 +221,9 @@ TEST_F(Console, ControllerHeldByAnotherProcess) {
         EXPECT_EQ(r.out, kSlot0Held) << args[1];
         EXPECT_EQ(r.exitCode, 1) << args[1];
     }
+    // Showing only reads: the lock does not stand in its way.
     Outcome show = run({"ctrl", "slot=0", "show"});
-    EXPECT_EQ(show.out, "");
+    EXPECT_EQ(show.out.find("\nDravin in Slot 0 (Embedded)\n   Bus Interface: PCI\n"), 0u) << show.out;
     EXPECT_EQ(show.exitCode, 0);
     ::close(held);
     ::unlink(slot0Lock(m_dir).c_str());

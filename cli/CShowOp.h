@@ -1,0 +1,108 @@
+#ifndef VEK_CLI_CSHOWOP_H
+#define VEK_CLI_CSHOWOP_H
+
+// The show operation: one object per display command, applied to its targets
+// in order. Applying it prints the view of the target's device kind and asks
+// the base for no device operation. The three heading texts and the listing
+// marks carry from one target to the next. Views only read what discovery
+// and the readers published; none holds a child or association iterator
+// across a perform or re-enumeration.
+
+#include <string>
+
+#include "cli/CLIPrinter.h"
+#include "cli/CMFacade.h"
+#include "cli/CPerformOp.h"
+#include "core/Device.h"
+#include "core/OperationReturn.h"
+
+class CShowOp : public CPerformOp {
+public:
+    // Every caller passes all eleven switches, in member order.
+    CShowOp(bool detail, CLIPrinter& printer, bool configListing, bool ldGroupStarted, bool pdGroupStarted,
+            bool arraySeparated, bool extraGroupStarted, bool physicalView, bool ssdInfoView, bool ssdSummary,
+            bool listingLayout, bool backplaneView);
+    CShowOp(const CShowOp& other);
+    CShowOp& operator=(const CShowOp& other);
+    ~CShowOp() override;
+
+    // Prints the device's view; always false, the holder is never written.
+    bool getDeviceOp(DevicePtr device, OperationPtr& operation) override;
+    using CPerformOp::getDeviceOp;
+
+    // One label-and-value line per part of the display value; nothing at
+    // all (label and suffix included) when the value is empty.
+    void Show(DevicePtr device, const std::string& attribute, const std::string& label, const std::string& suffix,
+              unsigned int level, unsigned int width);
+    void Show(Core::OperationReturn result, const std::string& attribute, const std::string& label,
+              const std::string& suffix, unsigned int level, unsigned int width);
+
+    // The name and a line end, unless the name is empty, a configuration
+    // listing runs or the last controller heading was this very name.
+    std::string controllerTitle(const std::string& name, DevicePtr& device);
+    void setPrintedController(const std::string& name) { printedController = name; }
+    // The device's enclosure heading, once for a run of one enclosure.
+    std::string enclosureTitle(DevicePtr device);
+
+    // Controller views.
+    void ShowController(DevicePtr controller);
+    void ShowPort(DevicePtr port);
+    void ShowFailedController(DevicePtr controller);
+    void ShowNonDravinController(DevicePtr adapter);
+    // True when they printed.
+    bool ShowRebootMessages(DevicePtr controller);
+    bool ShowMixedModeAndEncryptionInfo(DevicePtr controller);
+
+    // Drive views.
+    void ShowPD(DevicePtr drive, bool showGroupHeading, bool showControllerHeading);
+    void ShowNonDVPD(DevicePtr drive);
+    void ShowTD(DevicePtr drive);
+    void ShowLD(DevicePtr drive);
+    void ShowRemoteLV(DevicePtr volume);
+    void ShowArray(DevicePtr array);
+    void ShowSSDSummary(DevicePtr device, const std::string& deviceType);
+
+    // Enclosure views.
+    void ShowEnclosure(DevicePtr enclosure);
+    void ShowBackPlane(DevicePtr enclosure);
+    void ShowSEP(DevicePtr device);
+
+    // The dispatch rows whose views take more than the device.
+    void showDriveRow(DevicePtr drive);
+    void showEnclosureRow(DevicePtr enclosure);
+
+    std::string pdTargetText;
+
+private:
+
+    // The controller view's forms and the detail form's sections.
+    void showControllerSummary(DevicePtr controller);
+    void showControllerDetail(DevicePtr controller);
+    void showOpeningNotes(DevicePtr controller);
+    void showMediaErrors(DevicePtr controller);
+    // Returns the NVRAM checksum message.
+    std::string showIdentityAndStatus(DevicePtr controller, bool inHBAMode);
+    void showVersions(DevicePtr controller);
+    void showPortBackplane(DevicePtr port);
+
+    CMFacade m_facade;
+
+public:
+    std::string printedController;
+    std::string printedGroup;
+    std::string printedEnclosure;
+
+    bool detail;
+    bool configListing;
+    bool ldGroupStarted;
+    bool pdGroupStarted;
+    bool arraySeparated;
+    bool extraGroupStarted;
+    bool physicalView;
+    bool ssdInfoView;
+    bool ssdSummary;
+    bool listingLayout;
+    bool backplaneView;
+};
+
+#endif

@@ -1,0 +1,55 @@
+// The show command on the simulated host of the show fixture: the summary
+// of every controller for a wildcard target, the detail form for one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::string kShowFixture = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/show-fixture.json";
+
+Options onFixture() {
+    Options options;
+    options.scenario = kShowFixture;
+    return options;
+}
+
+TEST_F(Console, WildcardShowListsEachControllerSummary) {
+    const Outcome r = run({"ctrl", "all", "show"}, onFixture());
+    EXPECT_EQ(r.out,
+              "\n"
+              "Dravin in Slot 1                          (sn: VK8I00S1H0W1  )\n"
+              "Dravin in Slot 3                          (sn: VK16E0S3H0W3  )\n"
+              "\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(Console, NamedControllerShowsItsDetailForm) {
+    const Outcome r = run({"ctrl", "slot=3", "show"}, onFixture());
+    EXPECT_EQ(r.out,
+              "\n"
+              "Dravin in Slot 3\n"
+              "   Bus Interface: PCI\n"
+              "   Slot: 3\n"
+              "   Serial Number: VK16E0S3H0W3\n"
+              "   Controller Status: OK\n"
+              "   Hardware Revision: Unknown\n"
+              "   Firmware Version: 3.02\n"
+              "   Firmware Supports Online Firmware Activation: False\n"
+              "\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(Console, WildcardShowWithDetailShowsEveryDetailForm) {
+    const Outcome r = run({"ctrl", "all", "show", "detail"}, onFixture());
+    EXPECT_NE(r.out.find("Dravin in Slot 1\n   Bus Interface: PCI\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Dravin in Slot 3\n   Bus Interface: PCI\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+} // namespace
