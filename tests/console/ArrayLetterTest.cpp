@@ -19,8 +19,8 @@ TEST_F(Console, ArraysAreNamedByTheirLetters) {
         int exitCode;
     };
     const Case cases[] = {
-        {{"ctrl", "slot=0", "array", "A", "show"}, "", 0},
-        {{"ctrl", "slot=0", "array", "a", "show"}, "", 0},
+        {{"ctrl", "slot=0", "array", "A", "show"}, "\n\n", 0},
+        {{"ctrl", "slot=0", "array", "a", "show"}, "\n\n", 0},
         {{"ctrl", "slot=0", "array", "B", "show"},
          "\nError: Controller identified by \"slot=0\" does not have an array identified by\n       \"B\".\n\n", 1},
     };

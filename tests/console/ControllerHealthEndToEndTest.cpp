@@ -31,6 +31,14 @@ struct Case {
     int exitCode;
 };
 
+// The detail form of a health scenario controller, as "show" prints it.
+std::string detail(int slot, const std::string& serial, const std::string& firmware = "6.00") {
+    const std::string n = std::to_string(slot);
+    return "\nTarnwell RX-250 in Slot " + n + "\n   Bus Interface: PCI\n   Slot: " + n + "\n   Serial Number: " + serial +
+           "\n   Controller Status: OK\n   Hardware Revision: Unknown\n   Firmware Version: " + firmware +
+           "\n   Firmware Supports Online Firmware Activation: False\n\n";
+}
+
 class Health : public Console {
 protected:
     void expect(const std::vector<Case>& cases, const std::string& scenario = kHealth) {
@@ -52,11 +60,11 @@ protected:
 // Refusals are notices, not errors; warnings never leave a controller out.
 TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     expect({
-        {{"ctrl", "slot=1", "show"}, "", 0},
-        {{"ctrl", "slot=2", "show"}, kSurface, 0},
+        {{"ctrl", "slot=1", "show"}, detail(1, "vk4h00000001"), 0},
+        {{"ctrl", "slot=2", "show"}, kSurface + detail(2, "VK4H00000002", "5.00"), 0},
         {{"ctrl", "slot=5", "show"}, kCacheProblem, 0},
-        {{"ctrl", "slot=8", "show"}, kRaid5, 0},
-        {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning, 0},
+        {{"ctrl", "slot=8", "show"}, kRaid5 + detail(8, "VK4H00000008"), 0},
+        {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning + detail(9, "VK4H00000009"), 0},
         // Left out: the array word finds no controller to look below, and no
         // not-detected message follows the refusal.
         {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
@@ -86,9 +94,9 @@ TEST_F(Health, SelectionForms) {
          "\nError: The controller identified by \"iocabinet=1\" was not detected.\n\n", 1},
     });
     // "nondv" selects the host bus adapters alone.
-    expect({{{"ctrl", "nondv", "show"}, "", 0},
+    expect({{{"ctrl", "nondv", "show"}, "\nUnmanaged Host Bus Adapter: Host Bus Adapter\n\n", 0},
             {{"ctrl", "nondv", "array", "all", "show"}, noArrays("nondv"), 1},
-            {{"ctrl", "all", "show"}, "", 0}},
+            {{"ctrl", "all", "show"}, "\nTarnwell RX-250 in Slot 1                 (sn: VK4B00000001  )\n\n", 0}},
            kWithAdapter);
     expect({{{"ctrl", "nondv", "show"}, "\nError: The controller identified by \"nondv\" was not detected.\n\n", 1}},
            kScenario);
@@ -120,7 +128,7 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         {{"ctrl", "serialnumber=vk4h00000001", "create"}, kSlot1Held, 1},
         {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
         {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
-        {{"ctrl", "first", "show"}, "", 0},
+        {{"ctrl", "first", "show"}, detail(1, "vk4h00000001"), 0},
         {{"ctrl", "slot=8", "create"}, "", 0},
     });
     ::close(held);

@@ -13,20 +13,23 @@ namespace {
 
 using namespace VEKTEST;
 
-TEST_F(Console, RescansOfControllerPeripheryPrintNothing) {
+TEST_F(Console, RescansOfControllerPeripheryPrintNothingOfTheirOwn) {
     Options options;
     options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-discovery.json";
     const struct {
         const char* name;
         std::vector<std::string> args;
+        std::string out;
     } cases[] = {
-        {"rescan", {"rescan"}},
-        {"controller rescan, twice", {"ctrl", "all", "rescan;", "ctrl", "all", "rescan"}},
-        {"show after a rescan", {"rescan;", "ctrl", "all", "show"}},
+        {"rescan", {"rescan"}, ""},
+        {"controller rescan, twice", {"ctrl", "all", "rescan;", "ctrl", "all", "rescan"}, ""},
+        {"show after a rescan", {"rescan;", "ctrl", "all", "show"},
+         "\nDravin in Slot 0 (Embedded)               (sn: CD-IDLE       )\n"
+         "Dravin in Slot 0 (Embedded)               (sn: CD-MAIN       )\n\n"},
     };
     for (const auto& c : cases) {
         Outcome r = run(c.args, options);
-        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.exitCode, 0) << c.name;
     }
 }
