@@ -69,15 +69,40 @@ void SubsystemInformation(Request& r, Answer& a) {
     ReplyStructure(r, a, payload);
 }
 
+// Per-logical-drive tables behind the fixed part (64 entries each): the
+// surface analysis state (parity initialisation completed on parity levels),
+// pass time, pass count, blocks reassigned and initialisation percent.
 void SurfaceStatus(Request& r, Answer& a) {
     typedef L::_SURFACE_STATUS S;
+    const std::size_t kUnits = 64;
+    const std::size_t kFixed = S::reserved1.offset;
+    const std::size_t stateAt = kFixed, timeAt = stateAt + 2 * kUnits, countAt = timeAt + 4 * kUnits,
+                      reassignedAt = countAt + 4 * kUnits, percentAt = reassignedAt + 4 * kUnits;
     std::vector<std::uint8_t> payload(S::structureSize, 0);
     Payload::Typed<S> s(payload.data(), payload.size());
     s.set(S::dwTotalStructureLength, S::structureSize);
-    s.set(S::dwFixedStructureLength, S::structureSize);
+    s.set(S::dwFixedStructureLength, kFixed);
+    s.set(S::wMaximumLogicalDevicesSupported, kUnits);
+    s.set(S::dwOffsetToExtendedSurfaceAnalysisStatus, stateAt);
+    s.set(S::dwOffsetToExtendedSurfaceAnalysisPassTime, timeAt);
+    s.set(S::dwOffsetToExtendedSurfaceAnalysisPassCount, countAt);
+    s.set(S::dwOffsetToExtendedBlocksReassigned, reassignedAt);
+    s.set(S::dwOffsetToExtendedInitializationPercentComplete, percentAt);
     s.set(S::wSurfaceDelay, r.controller.surfaceDelay);
     s.set(S::bMaxParallelScanLimit, r.controller.maxParallelScans);
     s.set(S::bCurrentParallelScanLimit, r.controller.currentParallelScans);
+    static const char* const kParityLevels[] = {"5", "50", "6", "60"};
+    for (const Array& array : r.controller.arrays)
+        for (const LogicalDrive& ld : array.logicalDrives) {
+            if (ld.number < 1 || static_cast<std::size_t>(ld.number) > kUnits) continue;
+            const std::size_t n = static_cast<std::size_t>(ld.number) - 1;
+            bool parity = false;
+            for (const char* level : kParityLevels) parity = parity || ld.raid == level;
+            if (parity) {
+                payload[stateAt + 2 * n] = 0x09;   // parity initialisation completed
+                payload[percentAt + n] = 100;
+            }
+        }
     ReplyStructure(r, a, payload);
 }
 

@@ -69,8 +69,12 @@ TEST_F(LogicalDriveReadOnHost, ReEnumerationPublishesEveryGroup) {
     for (const auto& e : expected)
         EXPECT_EQ(e.second, rebuilding->getValueFor(e.first)) << e.first;
     EXPECT_FALSE(rebuilding->hasAttribute(LD::ATTR_NAME_ERASE_STATUS));
-    // The simulated surface status lists no logical drive entries: none is read.
-    EXPECT_FALSE(rebuilding->hasAttribute(LD::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR));
+    // The simulated surface status: a parity level's initialisation is complete, no error, no pass yet.
+    EXPECT_EQ(LD::ATTR_VALUE_SURFACE_ANALYSIS_UNCORRECTED_ERROR_NONE,
+              rebuilding->getValueFor(LD::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR));
+    EXPECT_EQ(LD::ATTR_VALUE_PARITY_INITIALIZATION_STATUS_COMPLETED,
+              rebuilding->getValueFor(LD::ATTR_NAME_PARITY_INITIALIZATION_STATUS));
+    EXPECT_EQ("0", rebuilding->getValueFor(LD::ATTR_NAME_SURFACE_ANALYSIS_PASS_COUNT));
     const DevicePtr spare = find(root, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "2");
     ASSERT_TRUE(spare.get() != nullptr);
     EXPECT_EQ(PD::ATTR_VALUE_STATUS_REBUILDING, spare->getValueFor(PD::ATTR_NAME_STATUS));
