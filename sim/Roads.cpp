@@ -24,6 +24,7 @@ void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the 
 void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band
 void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
 void InstallExternalControllers(Host& host);   // INQUIRY of the external array controllers
+void InstallBackgroundAndRecovery(Host& host);   // pause and resume, cache module recovery, drive failing, refresh writes
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -52,6 +53,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerPowerAndOutOfBand,
         InstallDeviceMaintenance,
         InstallExternalControllers,   // passes other INQUIRY targets on
+        InstallBackgroundAndRecovery,   // after the store and status handlers it compares with and passes 51h on to
     };
     return list;
 }

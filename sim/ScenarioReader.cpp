@@ -825,6 +825,8 @@ const Table<Controller>& ControllerFields() {
         Flag("openable", &Controller::openable),
         ListOf("expanders", &Controller::expanders, 256, &BoxExpanderFields),
         ListOf("externalControllers", &Controller::externalControllers, 256, &ExternalControllerFields),
+        Values("failingWrites", &Controller::failingWrites, 256, Kind::Number, 255),
+        Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
     };
     return t;
 }

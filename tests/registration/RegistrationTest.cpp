@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS,
+                    std::vector<std::string>({"OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
+                                              AC::OPERATION_READ_ARRAY_CONTROLLER_INFO, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, AC::OPERATION_DISCOVER_TAPE_DRIVES,
@@ -356,7 +357,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_DISCOVER_EXPANDERS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
+                    std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES",
+                                              SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
