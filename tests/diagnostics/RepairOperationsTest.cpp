@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/DeviceAssociation.h"
@@ -251,6 +253,29 @@ TEST_F(Repair, RefreshRefusalsWithReasonCommentAndAdvice) {
         EXPECT_EQ(c.comment, verdict.getValueFor(Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT));
         EXPECT_EQ(c.advice, verdict.getValueFor(Core::FilterReturn::ATTR_NAME_FIX_ADVICE));
     }
+}
+
+TEST_F(Repair, TheNextRunSeesTheFailedDriveAndTheRecoveredModule) {
+    const std::string path = ::testing::TempDir() + "/repair-state-" + std::to_string(::getpid()) + ".json";
+    std::remove(path.c_str());
+    std::string error;
+    ASSERT_TRUE(sim.AttachState(path, error)) << error;
+    ASSERT_TRUE(Run<Operations::DiscoverArray>(controller));
+    ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(controller));
+    for (const DevicePtr& d : Below(controller, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
+        if (dynamic_cast<const Schema::PhysicalDrive&>(*d).physicalDriveNumber() == 0x0102) {
+            EXPECT_TRUE(Run<Operations::WriteFailPhysicalDrive>(d));
+        }
+    EXPECT_TRUE(Run<Operations::WriteRecoverCacheModule>(controller));
+    EXPECT_TRUE(Run<Operations::WriteRescanPhysicalDrives>(controller));
+
+    Sim::Host next(DiscoverySim::ScenarioOf(Host(R"(, "cacheModuleFailed": true)")));
+    ASSERT_TRUE(next.AttachState(path, error)) << error;
+    const Sim::Controller& c = next.Model().controllers[0];
+    EXPECT_EQ("Failed", c.FindDrive("2I:0:2")->state);
+    EXPECT_TRUE(c.cacheModuleRecovered);
+    EXPECT_FALSE(c.background.paused) << "the rescan resumed";
+    std::remove(path.c_str());
 }
 
 } // namespace
