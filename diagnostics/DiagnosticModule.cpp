@@ -1,6 +1,10 @@
 #include "diagnostics/DiagnosticModule.h"
 
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/WriteFailPhysicalDrive.h"
+#include "diagnostics/WriteRecoverCacheModule.h"
+#include "diagnostics/WriteRefreshLogicalDrives.h"
+#include "diagnostics/WriteRescanPhysicalDrives.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -16,15 +20,15 @@ using namespace Registration::Kinds;
 // Every row only declares.
 const Row kRows[] = {
     {ARR, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {ARR, Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, false, VEK_PENDING(WriteRefreshLogicalDrives)},
+    {ARR, Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, false, VEK_CREATOR(WriteRefreshLogicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_PENDING(ReadConfigurationData)},
     {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_PENDING(ReadArrayControllerManufacturingData)},
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
-    {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_PENDING(WriteRescanPhysicalDrives)},
+    {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_PENDING(ReadDebugLog)},
     {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_PENDING(ReadLinkErrors)},
-    {CTRL, ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, false, VEK_PENDING(WriteRecoverCacheModule)},
+    {CTRL, ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, false, VEK_CREATOR(WriteRecoverCacheModule)},
     {EXTC, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_WRITE_SET_PMS_STATE, false, VEK_PENDING(WriteSetPMSState)},
     {CAGE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
@@ -32,7 +36,7 @@ const Row kRows[] = {
     {LD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
     {LD, LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, false, VEK_PENDING(ReadSSDCacheStats)},
     {PD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {PD, PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFailPhysicalDrive)},
+    {PD, PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFailPhysicalDrive)},
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
     {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
     {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},

@@ -2,6 +2,7 @@
 
 #include "command/SCSIStatus.h"
 #include "flash/FlashModNames.h"
+#include "flash/WriteBackgroundActivity.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -23,12 +24,12 @@ const Row kRows[] = {
     {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
     {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_PENDING(WriteToggleActiveRomImage)},
     {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_PENDING(WriteSoftResetArrayController)},
-    {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_PENDING(WriteResetSEP)},
-    {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
     {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
@@ -36,7 +37,7 @@ const Row kRows[] = {
     {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_PENDING(SenseDeferredUpdate)},
     {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_PENDING(PhysicalDriveWriteDeferredUpdate)},
     {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
-    {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_PENDING(WriteBackgroundActivity)},
+    {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_PENDING(WriteFlashBackplanePIC)},
 };
 

@@ -111,8 +111,8 @@ Answer Emulator::Execute(const Command& command) {
     Request request{host_, controller, command.controller, command, BmicFrame()};
     Handler handler;
     if (BmicFrame::Decode(command.cdb, request.frame)) {
-        const std::vector<std::uint8_t>& failing = controller.failingReads;
-        if (!request.frame.write && std::find(failing.begin(), failing.end(), request.frame.opcode) != failing.end()) {
+        const std::vector<std::uint8_t>& failing = request.frame.write ? controller.failingWrites : controller.failingReads;
+        if (std::find(failing.begin(), failing.end(), request.frame.opcode) != failing.end()) {
             CheckCondition(answer, kSenseHardwareError, 0x44, 0x00);   // internal target failure
             return answer;
         }

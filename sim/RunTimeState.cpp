@@ -245,6 +245,35 @@ bool ReadLogicalDrives(const json& j, Controller& c, const std::string& where, s
     return true;
 }
 
+bool ReadFlag(const json& j, const std::string& where, bool& out, std::string& error) {
+    if (!j.is_boolean()) return Fail(error, where, "must be true or false");
+    out = j.get<bool>();
+    return true;
+}
+
+// Paused devices are named by SAS address: 16 hexadecimal digits each.
+bool ReadBackground(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!ObjectOf(j, {"paused", "hotplugHeld", "devices"}, where, error)) return false;
+    BackgroundPause next;
+    auto paused = j.find("paused");
+    if (paused != j.end() && !ReadFlag(*paused, where + ".paused", next.paused, error)) return false;
+    auto held = j.find("hotplugHeld");
+    if (held != j.end() && !ReadFlag(*held, where + ".hotplugHeld", next.hotplugHeld, error)) return false;
+    auto devices = j.find("devices");
+    if (devices != j.end()) {
+        if (!devices->is_array() || devices->size() > kMaxDrives)
+            return Fail(error, where + ".devices", "must be a list of at most " + std::to_string(kMaxDrives) + " addresses");
+        for (std::size_t i = 0; i < devices->size(); ++i) {
+            const json& d = (*devices)[i];
+            std::vector<std::uint8_t> address;
+            if (!ReadHex(d, 8, 8, false, where + ".devices[" + std::to_string(i) + "]", address, error)) return false;
+            next.devices.push_back(HexText(address));
+        }
+    }
+    c.background = std::move(next);
+    return true;
+}
+
 struct Member {
     const char* name;
     void (*write)(const Controller&, json&);
@@ -294,6 +323,15 @@ const Member kMembers[] = {
              }
      },
      ReadLogicalDrives},
+    {"cacheModuleRecovered", [](const Controller& c, json& j) { j = c.cacheModuleRecovered; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadFlag(j, where, c.cacheModuleRecovered, error);
+     }},
+    {"background",
+     [](const Controller& c, json& j) {
+         j = {{"paused", c.background.paused}, {"hotplugHeld", c.background.hotplugHeld}, {"devices", c.background.devices}};
+     },
+     ReadBackground},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

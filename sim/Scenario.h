@@ -552,6 +552,15 @@ struct Maintenance {
     std::vector<Blink> blinks;           // every write, in order
 };
 
+// Background activity paused (saved): the controller's own, with the
+// hot-plug flag of the pause in force, and the SAS addresses (16 hex
+// digits) of the devices paused through a CSMI adapter.
+struct BackgroundPause {
+    bool paused = false;
+    bool hotplugHeld = false;
+    std::vector<std::string> devices;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -635,7 +644,14 @@ struct Controller {
     bool pciIdInFile = true;
     bool boardIdInFile = true;
     bool openable = true;
+    // Write opcodes of the controller answered with CHECK CONDITION.
+    std::vector<std::uint8_t> failingWrites;
+    // A cache module that failed its backup: recover (C3h) is accepted only then.
+    bool cacheModuleFailed = false;
 
+    // Run time (saved): the cache module recovered, and what is paused.
+    bool cacheModuleRecovered = false;
+    BackgroundPause background;
     // Run time: the name 87h last sent (its bytes, at most
     // kHostAttributeNameBytes).
     std::string hostAttributeName;

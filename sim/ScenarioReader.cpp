@@ -909,6 +909,8 @@ const Table<Controller>& ControllerFields() {
         Number("ofaDelaySet", &Controller::ofaDelaySet, 0, 0xFFFF),
         Number("ofaDelayRemaining", &Controller::ofaDelayRemaining, 0, 0xFFFF),
         ObjectOf("nvme", &Controller::nvme, &NvmeDetailFields),
+        Values("failingWrites", &Controller::failingWrites, 256, Kind::Number, 255),
+        Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
     };
     return t;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "sim/Host.h"
+#include "sim/RunTimeState.h"
 #include "system/CSMICommandHandler.h"
 #include "system/LittleEndian.h"
 
@@ -19,6 +20,7 @@ namespace {
 using namespace Core::SysMod;
 
 const std::uint32_t kCsmiSuccess = 0;
+const std::uint32_t kCsmiFailed = 1;
 const std::uint32_t kCsmiInvalidParameter = 3;
 
 
@@ -145,9 +147,24 @@ int SspPassthru(Host& host, const IoctlCall& call) {
     return 0;
 }
 
-int Background(Host& host, const IoctlCall& call) {
+// Records the device of the SAS address (bytes 20-27) as paused or resumed.
+int Background(Host& host, const IoctlCall& call, bool pause) {
     Controller* c = nullptr;
-    return Header(host, call, CSMI_PAUSE_SIZE, c) ? 0 : -1;
+    _CSMI_IOCTL_HEADER* h = Header(host, call, CSMI_PAUSE_SIZE, c);
+    if (!h) return -1;
+    if (h->uReturnCode) return 0;
+    const std::string address = HexText(static_cast<const std::uint8_t*>(call.arg) + 20, 8);
+    std::string error;
+    const bool kept = host.ChangeController(static_cast<std::size_t>(call.binding.controller), [&](Controller& changed) {
+        std::vector<std::string>& paused = changed.background.devices;
+        const auto at = std::find(paused.begin(), paused.end(), address);
+        if (pause == (at != paused.end())) return Touched::Nothing;
+        if (pause) paused.push_back(address);
+        else paused.erase(at);
+        return Touched::Contents;
+    }, error);
+    if (!kept) h->uReturnCode = kCsmiFailed;
+    return 0;
 }
 
 } // namespace
@@ -157,8 +174,8 @@ void InstallCsmi(Host& host) {
     host.RegisterIoctl(CSMI_GET_CNTLR_CONFIG, ControllerConfig);
     host.RegisterIoctl(CSMI_GET_CNTLR_STATUS, ControllerStatus);
     host.RegisterIoctl(CSMI_SSP_PASSTHRU, SspPassthru);
-    host.RegisterIoctl(CSMI_PAUSE_BACKGROUND, Background);
-    host.RegisterIoctl(CSMI_RESUME_BACKGROUND, Background);
+    host.RegisterIoctl(CSMI_PAUSE_BACKGROUND, [](Host& h, const IoctlCall& call) { return Background(h, call, true); });
+    host.RegisterIoctl(CSMI_RESUME_BACKGROUND, [](Host& h, const IoctlCall& call) { return Background(h, call, false); });
 }
 
 } // namespace Sim

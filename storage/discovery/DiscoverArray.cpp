@@ -27,7 +27,7 @@ protected:
         FilterControllerStatusNoEncryptionLockoutCheck status;
         FilterOFAStatus activation(0);
         FilterControllerStatusHBAMode hba;
-        return Discovery::applyInOrder({&status, &activation, &hba}, device);
+        return chainFilters({&status, &activation, &hba}, device);
     }
 };
 

@@ -31,7 +31,7 @@ protected:
         if (type == AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) {
             FilterControllerStatusNoEncryptionLockoutCheck status;
             FilterOFAStatus activation(0);
-            return Discovery::applyInOrder({&status, &activation}, device);
+            return chainFilters({&status, &activation}, device);
         }
         if (type == Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA &&
             device->hasAttributeAndIs(Interface::StorageMod::HostBusAdapter::ATTR_NAME_ADAPTER_TYPE,

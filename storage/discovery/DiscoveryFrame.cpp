@@ -31,16 +31,6 @@ void handOver(Core::Device& parent, Core::Device* child) {
     parent.receive(Common::shared_ptr<Core::Device>(child));
 }
 
-Core::FilterReturn applyInOrder(std::initializer_list<const Core::Filter*> filters, Common::shared_ptr<Core::Device> device) {
-    Core::FilterReturn verdict;
-    for (const Core::Filter* filter : filters) {
-        verdict = filter->apply(device);
-        if (!verdict)
-            return verdict;
-    }
-    return verdict;
-}
-
 Core::FilterReturn StandardDiscoveryFilter::applyImpl(Common::shared_ptr<Core::Device> device) const {
     return FilterOFAStatus(0).apply(device);
 }

@@ -7,7 +7,6 @@
 // read out of payloads and handles.
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 
 #include "core/AttributeValue.h"
@@ -22,10 +21,6 @@ void publishText(Core::Device& device, const char* name, const std::string& text
 void publishValue(Core::Device& device, const char* name, const Core::AttributeValue& value);
 // The parent takes the new child; the caller gives up its pointer.
 void handOver(Core::Device& parent, Core::Device* child);
-
-// Applies the filters in order; the first refusal is the verdict, with its
-// reason, comment and advice.
-Core::FilterReturn applyInOrder(std::initializer_list<const Core::Filter*> filters, Common::shared_ptr<Core::Device> device);
 
 // The filter of most discover operations: refused only while the
 // controller at or above the device performs an online firmware activation

@@ -9,7 +9,18 @@ namespace {
 namespace AC = Interface::StorageMod::ArrayController;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace Reasons = Interface::StorageMod::UnavailableOperationReason;
+namespace ConfigReasons = Interface::ConfigMod::UnavailableOperationReason;
 } // namespace
+
+Core::FilterReturn chainFilters(std::initializer_list<const Core::Filter*> filters, Common::shared_ptr<Core::Device> device) {
+    Core::FilterReturn verdict;
+    for (const Core::Filter* filter : filters) {
+        verdict = filter->apply(device);
+        if (!verdict)
+            return verdict;
+    }
+    return verdict;
+}
 
 Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::applyImpl(
     Common::shared_ptr<Core::Device> device) const {
@@ -19,6 +30,20 @@ Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::applyImpl(
         return verdict;
     verdict = Reasons::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK;
     verdict.Comment("Controller attr ATTR_NAME_STATUS is not OK");
+    return verdict;
+}
+
+Core::FilterReturn FilterControllerStatus::applyImpl(Common::shared_ptr<Core::Device> device) const {
+    Core::FilterReturn verdict = FilterControllerStatusNoEncryptionLockoutCheck().apply(device);
+    if (!verdict)
+        return verdict;
+    Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
+    if (controller->hasAttributeAndIs(AC::ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED,
+                                      AC::ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE)) {
+        verdict = ConfigReasons::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED;
+        verdict.Comment("The controller is locked due to a missing Encryption boot password - "
+                        "(pBootPasswordStatus->wStatus & BIT1)");
+    }
     return verdict;
 }
 

@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
+                    std::vector<std::string>({"OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
+                                              AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
                                               AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
@@ -358,14 +359,16 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS,
                                               AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({SM::Array::OPERATION_READ_ARRAY_INFO, SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
+                    std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
+                                              SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
-                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).size() >= 2 &&
-                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[0] ==
-                    SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO &&
-                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)[1] ==
-                    SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE &&
+                // The read comes first of the storage module's drive operations.
+                listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) ==
+                    std::vector<std::string>({"OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
+                                              SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO,
+                                              SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE,
+                                              "OPERATION_DISCOVER_PHYS", AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA) ==
                     std::vector<std::string>({AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,

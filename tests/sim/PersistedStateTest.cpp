@@ -512,6 +512,10 @@ TEST(SimPersistedState, AHostileStateIsRefusedNamingTheMember) {
          "hostAttributes[0]: must be"},
         {"a host attribute name beyond its field", R"("hostAttributeName": "414243444546474849")",
          "hostAttributeName: must be pairs"},
+        {"a recovered cache module as a number", R"("cacheModuleRecovered": 1)", "cacheModuleRecovered: must be true or false"},
+        {"background of a wrong type", R"("background": [])", "background: must be an object"},
+        {"a paused device not a SAS address", R"("background": {"devices": ["00ff"]})", "background.devices[0]: must be pairs"},
+        {"background of an unknown member", R"("background": {"held": true})", "background: has no member \"held\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
