@@ -43,6 +43,9 @@ public:
     void setPrintedController(const std::string& name) { printedController = name; }
     // The device's enclosure heading, once for a run of one enclosure.
     std::string enclosureTitle(DevicePtr device);
+    // The drive-group heading due before the device; empty when its group
+    // was the last one headed.
+    std::string arrayTitle(DevicePtr device);
 
     // Controller views.
     void ShowController(DevicePtr controller);
@@ -61,6 +64,10 @@ public:
     void ShowRemoteLV(DevicePtr volume);
     void ShowArray(DevicePtr array);
     void ShowSSDSummary(DevicePtr device, const std::string& deviceType);
+    // Views nested in the drive views; they only read the indent.
+    void ShowMultiPaths(DevicePtr drive);
+    void ShowSSDInfo(DevicePtr drive);
+    void ShowStorageVolumeInfo(DevicePtr drive, const unsigned int& level, const std::string& indent);
 
     // Enclosure views.
     void ShowEnclosure(DevicePtr enclosure);
@@ -84,6 +91,13 @@ private:
     std::string showIdentityAndStatus(DevicePtr controller, bool inHBAMode);
     void showVersions(DevicePtr controller);
     void showPortBackplane(DevicePtr port);
+
+    // Parts of the drive views.
+    void showArrayDetail(DevicePtr array);
+    void showPDDetail(DevicePtr drive, const std::string& indent);
+    void showPDSummary(DevicePtr drive);
+    void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
+    void showLDGroups(DevicePtr drive, const char* type, const char* number, const char* label);
 
     CMFacade m_facade;
 
