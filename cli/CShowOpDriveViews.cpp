@@ -2,10 +2,6 @@
 
 #include "cli/CShowOp.h"
 
-void CShowOp::ShowNonDVPD(DevicePtr) {}
-
-void CShowOp::ShowTD(DevicePtr) {}
-
 void CShowOp::ShowRemoteLV(DevicePtr) {}
 
 void CShowOp::ShowSSDSummary(DevicePtr, const std::string&) {}

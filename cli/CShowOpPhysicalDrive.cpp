@@ -47,13 +47,6 @@ const Line kLocationLines[] = {
     {"Bay: ", ATTR_NAME_BAY},
 };
 
-// Bus-addressed drives show their SCSI bus one-based, as every other view
-// names them.
-std::string scsiBus(const CShowOp::DevicePtr& drive) {
-    const std::string bus = CMFacade::attrVal(drive, ATTR_NAME_SCSI_BUS);
-    return bus.empty() ? bus : CMFacade::toOneIndex(bus);
-}
-
 std::string mappedLabel(const char* attribute) { return defaultStringMapper->LoadStr(attribute) + ": "; }
 
 bool shingled(const CShowOp::DevicePtr& drive) {
@@ -149,12 +142,12 @@ void CShowOp::showPDDetail(DevicePtr drive, const std::string& indent) {
         Show(drive, ATTR_NAME_BOX, drive->hasAttribute(ATTR_NAME_PORT) ? "" : "      physicaldrive ", ":", 0, 0);
         Show(drive, ATTR_NAME_BAY, "", "\n", 0, 0);
     } else {
-        m_printer.attr_print(scsiBus(drive), "      physicaldrive ", ":", 0);
+        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "physicaldrive ", ":", 2, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "", "\n", 0, 0);
     }
     const unsigned int level = kDetailLevel;
     if (!boxBay) {
-        m_printer.attr_print(scsiBus(drive), indent + "SCSI Bus: ", "\n", 0);
+        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "SCSI Bus: ", "\n", level, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "SCSI ID: ", "\n", level, 0);
     } else {
         if (drive->hasAttributeAndIs(ATTR_NAME_MASKED_FROM_HBA_HAS_RIS, ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_TRUE))
@@ -236,10 +229,11 @@ void CShowOp::showPDSummary(DevicePtr drive) {
         Show(drive, ATTR_NAME_BOX, port ? ":box " : " (box ", "", 0, 6);
         Show(drive, ATTR_NAME_BAY, ":bay ", "", 0, 6);
     } else {
-        const std::string bus = scsiBus(drive);
-        m_printer.attr_print(bus, "      physicaldrive ", ":", 0);
+        // Bus-addressed drives show their SCSI bus one-based, as every
+        // other view names them.
+        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "   physicaldrive ", ":", 1, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "", "", 0, 3);
-        m_printer.attr_print(bus, " (port ", "", 0);
+        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, " (port ", "", 0, 0);
         Show(drive, ATTR_NAME_SCSI_ID, ":id ", "", 0, 6);
     }
     if (drive->hasAttributeAndIs(ATTR_NAME_PROTOCOL, ATTR_VALUE_PROTOCOL_OTHER))

@@ -313,6 +313,69 @@ TEST_F(DriveViewsTest, PartitionsSortedByNumber) {
                       "            Partition   3: Basic, 1024 MiB, /m3\n");
 }
 
+TEST_F(DriveViewsTest, TapeSummariesPadTheirPieces) {
+    DevicePtr ctrl = controller();
+    struct Case {
+        const char* what;
+        Attributes attributes;
+        std::string expected;
+    } cases[] = {
+        {"port, box and bay",
+         {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "5"},
+          {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+         "   Tape Drive 1I:1:5 (port 1I:box 1:bay 5, OK)\n"},
+        {"bus and id", {{"ATTR_NAME_SCSI_BUS", "1"}, {"ATTR_NAME_SCSI_ID", "5"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+         "   Tape Drive 2:5   (port 2:id 5, OK)\n"},
+        {"bus without id", {{"ATTR_NAME_SCSI_BUS", "1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+         "   Tape Drive 2: (port 2, OK)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        op().ShowTD(make(Types::TAPE, c.attributes, ctrl));
+        EXPECT_EQ(take(), c.expected);
+    }
+}
+
+TEST_F(DriveViewsTest, UnmanagedDrives) {
+    DevicePtr ctrl = controller();
+    CShowOp show = op();
+    show.ssdInfoView = true;
+    show.ShowNonDVPD(make(Types::ADAPTER_DRIVE, {{"ATTR_NAME_PROTOCOL", "ATTR_VALUE_PROTOCOL_OTHER"},
+                                                 {"ATTR_NAME_MEDIA_TYPE", "ATTR_VALUE_MEDIA_TYPE_OTHER"}},
+                          ctrl));
+    EXPECT_EQ(take(), "         Unmanaged HBA, 0 GB\n");
+    show.detail = true;
+    show.ShowNonDVPD(make(Types::ADAPTER_DRIVE,
+                          {{"ATTR_NAME_PROTOCOL", "ATTR_VALUE_PROTOCOL_SATA"},
+                           {"ATTR_NAME_MEDIA_TYPE", "ATTR_VALUE_MEDIA_TYPE_SSD"},
+                           {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"},
+                           {"ATTR_NAME_SERIAL_NUMBER", "S1"}},
+                          ctrl));
+    EXPECT_EQ(take(), "         Unmanaged HBA SATA SSD\n         Size: 0 GB\n         Serial Number: S1\n"
+                      "         SSD Smart Trip Wearout: Not Supported\n\n");
+}
+
+TEST_F(DriveViewsTest, ActiveAndRedundantPaths) {
+    typedef Common::map<std::string, Core::AttributeValue> PathMap;
+    PathMap active;
+    active["ATTR_NAME_PORT"] = Core::AttributeValue("1I");
+    active["ATTR_NAME_BOX"] = Core::AttributeValue("1");
+    active["ATTR_NAME_BAY"] = Core::AttributeValue("2");
+    active["ATTR_NAME_IS_PATH_ACTIVE"] = Core::AttributeValue("ATTR_VALUE_IS_PATH_ACTIVE_TRUE");
+    PathMap failed = active;
+    failed["ATTR_NAME_PORT"] = Core::AttributeValue("2I");
+    failed["ATTR_NAME_IS_PATH_ACTIVE"] = Core::AttributeValue("ATTR_VALUE_IS_PATH_ACTIVE_FALSE");
+    failed["ATTR_NAME_MULTI_DOMAIN_STATUS"] = Core::AttributeValue("ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE");
+    Common::list<Core::AttributeValue> paths;
+    paths.push_back(Core::AttributeValue(active));
+    paths.push_back(Core::AttributeValue(failed));
+    DevicePtr d = drive(controller(), "2");
+    d->Receive(Core::Attribute("ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(paths)));
+    op().ShowMultiPaths(d);
+    EXPECT_EQ(take(), "         Active Path:\n            Port: 1I Box: 1 Bay: 2 \n"
+                      "         Redundant Path(s):\n            Port: 2I Box: 1 Bay: 2  -  Path Failure\n");
+}
+
 TEST_F(DriveViewsTest, RemovedMemberIsSkipped) {
     DevicePtr ctrl = controller();
     DevicePtr a = array(ctrl, "A");
