@@ -68,6 +68,13 @@ public:
     void ShowRemoteLV(DevicePtr volume);
     void ShowArray(DevicePtr array);
     void ShowSSDSummary(DevicePtr device, const std::string& deviceType);
+    // Prints the totals that summary mode gathered over all controllers
+    // and starts them again from zero.
+    void PrintSSDSummary();
+    static int m_numSSDWearout_summary;
+    static int m_totalSSDNVMe_summary;
+    static int m_totalSSDSAS_summary;
+    static int m_totalSSDSATA_summary;
     // Views nested in the drive views; they only read the indent.
     void ShowMultiPaths(DevicePtr drive);
     void ShowSSDInfo(DevicePtr drive);

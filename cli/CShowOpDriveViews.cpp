@@ -3,5 +3,3 @@
 #include "cli/CShowOp.h"
 
 void CShowOp::ShowRemoteLV(DevicePtr) {}
-
-void CShowOp::ShowSSDSummary(DevicePtr, const std::string&) {}

@@ -376,6 +376,46 @@ TEST_F(DriveViewsTest, ActiveAndRedundantPaths) {
                       "         Redundant Path(s):\n            Port: 2I Box: 1 Bay: 2  -  Path Failure\n");
 }
 
+TEST_F(DriveViewsTest, SSDCountsAndTotals) {
+    DevicePtr ctrl = controller();
+    const Attributes sasSSD = {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS_SSD"},
+                               {"ATTR_NAME_MEDIA_TYPE", "ATTR_VALUE_MEDIA_TYPE_SSD"}};
+    drive(ctrl, "1", sasSSD);
+    DevicePtr worn = drive(ctrl, "2", sasSSD);
+    set(worn, "ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT", "ATTR_VALUE_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT_TRUE");
+    drive(ctrl, "3", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"}});
+    drive(ctrl, "4", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS_SSD_4K"}});
+    CShowOp show(false, printer, false, false, false, true, false, false, true, false, false, false);
+    show.ShowSSDSummary(ctrl, Types::PHYSICAL_DRIVE);
+    EXPECT_EQ(take(), "   Total Solid State Drives with Wearout Status: 1\n"
+                      "   Total Solid State SAS Drives: 2\n"
+                      "   Total Solid State Drives: 2\n"
+                      "\n"
+                      "\n   Unassigned\n\n"
+                      "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS SSD, 300 GB, OK)\n"
+                      "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS SSD, 300 GB, OK)\n"
+                      "\n");
+
+    // Summary mode gathers over controllers and prints once.
+    DevicePtr other = controller();
+    drive(other, "1", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"}});
+    CShowOp summary(false, printer, false, false, false, true, false, false, true, true, false, false);
+    summary.ShowSSDSummary(ctrl, Types::PHYSICAL_DRIVE);
+    summary.ShowSSDSummary(other, Types::PHYSICAL_DRIVE);
+    EXPECT_EQ(take(), "");
+    summary.PrintSSDSummary();
+    const std::string totals = "   Total Solid State Drives with Wearout Status: 1\n"
+                               "   Total Solid State SATA Drives: 1\n"
+                               "   Total Solid State SAS Drives: 2\n"
+                               "   Total Solid State Drives: 3\n\n";
+    EXPECT_EQ(take(), totals);
+    summary.PrintSSDSummary();
+    EXPECT_EQ(take(), "   Total Solid State Drives with Wearout Status: 0\n"
+                      "   Total Solid State SATA Drives: 0\n"
+                      "   Total Solid State SAS Drives: 0\n"
+                      "   Total Solid State Drives: 0\n\n");
+}
+
 TEST_F(DriveViewsTest, RemovedMemberIsSkipped) {
     DevicePtr ctrl = controller();
     DevicePtr a = array(ctrl, "A");
