@@ -108,6 +108,10 @@ private:
     void showPDDetail(DevicePtr drive, const std::string& indent);
     void showPDSummary(DevicePtr drive);
     void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
+    void showEnclosureDetail(DevicePtr enclosure);
+    // A fresh operation that lists drives as summaries below this view's
+    // controller heading.
+    CShowOp listingView();
     void showLDGroups(DevicePtr drive, const char* type, const char* number, const char* label);
 
     CMFacade m_facade;

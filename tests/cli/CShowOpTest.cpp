@@ -145,7 +145,7 @@ TEST_F(ShowOpTest, DispatchPrintsTheViewOfTheKindAndPerformsNothing) {
         {Types::TAPE, {}, kName + "\n)\n"},
         {Types::LOGICAL_DRIVE, {}, kName + "\n, )\n"},
         {Types::ARRAY, {}, "\n" + kName + "\n"},
-        {Types::ENCLOSURE, {}, ""},
+        {Types::ENCLOSURE, {}, "\n" + kName + "\n\n   Storage Enclosure, Not OK: Check device status detail\n\n"},
         {Types::SEP, {}, ""},
         {Types::VOLUME, {}, "\nError: Cannot show this device. Not supported by show command.\n\n"},
     };

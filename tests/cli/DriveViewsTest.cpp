@@ -416,6 +416,35 @@ TEST_F(DriveViewsTest, SSDCountsAndTotals) {
                       "   Total Solid State Drives: 0\n\n");
 }
 
+TEST_F(DriveViewsTest, EnclosureListsDrivesByKind) {
+    DevicePtr ctrl = controller();
+    DevicePtr enclosure = make(Types::ENCLOSURE, {{"ATTR_NAME_PORT", "1E"}, {"ATTR_NAME_BOX", "1"}}, ctrl);
+    DevicePtr cage = make("ATTR_VALUE_TYPE_DRIVE_CAGE", {{"ATTR_NAME_DRIVE_BAYS", "12"}}, enclosure);
+    const char* const unsupported = "ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID";
+    drive(cage, "1");
+    drive(cage, "2", {{"ATTR_NAME_DRIVE_TYPE", unsupported},
+                      {"ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE"}});
+    drive(cage, "3", {{"ATTR_NAME_DRIVE_TYPE", unsupported},
+                      {"ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_FALSE"}});
+    op(true).ShowEnclosure(enclosure);
+    const std::string text = take();
+    const std::string line = "      physicaldrive 1I:1:";
+    EXPECT_NE(text.find("      Drive Bays: 12\n"), std::string::npos) << text;
+    const std::size_t physical = text.find("\n   Physical Drives\n" + line + "1 ");
+    const std::size_t raid = text.find("\n   Unsupported for RAID Configuration\n" + line + "2 ");
+    const std::size_t hidden = text.find("\n   Unsupported Drives\n" + line + "3 ");
+    ASSERT_NE(physical, std::string::npos) << text;
+    EXPECT_NE(text.find(line + "3 ", physical), std::string::npos);
+    EXPECT_LT(text.find(line + "3 ", physical), raid);
+    EXPECT_LT(physical, raid);
+    EXPECT_LT(raid, hidden);
+    EXPECT_EQ(text.find("Tape Drives"), std::string::npos);
+
+    // A bare enclosure lists no drive.
+    op(true).ShowEnclosure(make(Types::ENCLOSURE, {}, ctrl));
+    EXPECT_NE(take().find("\n   Physical Drives\n      None attached\n\n"), std::string::npos);
+}
+
 TEST_F(DriveViewsTest, RemovedMemberIsSkipped) {
     DevicePtr ctrl = controller();
     DevicePtr a = array(ctrl, "A");

@@ -25,7 +25,7 @@ struct Case {
     std::string expected;
 };
 
-TEST_F(Console, DriveViewsOfSlotOne) {
+TEST_F(Console, DriveAndEnclosureViews) {
     const Case cases[] = {
         {{"ctrl", "slot=1", "array", "all", "show"},
          "\n"
@@ -149,9 +149,29 @@ TEST_F(Console, DriveViewsOfSlotOne) {
          "         Shingled Magnetic Recording Support: None\n"
          "\n"
          "\n"},
+        {{"ctrl", "slot=3", "enclosure", "all", "show", "detail"},
+         "\n"
+         "\n"
+         "Dravin in Slot 3\n"
+         "\n"
+         "   JBOD 12LFF       at Port 1E, Box 1, OK\n"
+         "\n"
+         "      Vendor ID: VEK\n"
+         "      Serial Number: ENSH0001\n"
+         "      Firmware Version: 0.98\n"
+         "      Drive Bays: 12\n"
+         "      Port: 1E\n"
+         "      Box: 1\n"
+         "      Location: External\n"
+         "\n"
+         "   Physical Drives\n"
+         "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SATA HDD, 2 TB, OK)\n"
+         "      physicaldrive 1E:1:2 (port 1E:box 1:bay 2, SATA HDD, 2 TB, OK)\n"
+         "\n"
+         "\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[2] + " " + c.args[3]);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3]);
         const Outcome r = run(c.args, onFixture());
         EXPECT_EQ(r.out, c.expected);
         EXPECT_EQ(r.exitCode, 0);
