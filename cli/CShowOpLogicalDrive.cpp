@@ -1,5 +1,6 @@
 // The logical drive view of the show operation: status text, messages, the
-// summary line and the detail form with the drives of its groups.
+// summary line and the detail form with the drives of its groups; and the
+// view of volumes that external storage systems present.
 
 #include "cli/CShowOp.h"
 
@@ -272,4 +273,21 @@ void CShowOp::showLDGroups(DevicePtr drive, const char* type, const char* number
             listing.ShowPD(member, false, true);
         }
     }
+}
+
+void CShowOp::ShowRemoteLV(DevicePtr volume) {
+    m_printer.print(controllerTitle(CLIStringMapper::ctrlName(volume), volume));
+    const std::string remote = CLIStringMapper::getDisplayName(ATTR_VALUE_LOCATION_REMOTE) + " - ";
+    if (!detail) {
+        Show(volume, ATTR_NAME_VOLUME_NUMBER, "Logical Drive: ", " ", 2, 0);
+        Show(volume, ATTR_NAME_VOLUME_ENCLOSURE_PRODUCT_ID, remote, " ", 0, 0);
+        Show(volume, ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "Unique Identifier: ", "\n", 0, 0);
+        return;
+    }
+    Show(volume, ATTR_NAME_VOLUME_NUMBER, "Logical Drive: ", "\n", 2, 0);
+    Show(volume, ATTR_NAME_VOLUME_ENCLOSURE_PRODUCT_ID, remote, "\n", kDetailLevel, 0);
+    Show(volume, ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "Unique Identifier: ", "\n", kDetailLevel, 0);
+    Show(volume, ATTR_NAME_VOLUME_ENCLOSURE_WWID, "Enclosure WWID: ", "\n", kDetailLevel, 0);
+    if (osLocked(volume))
+        m_printer.print_ln(std::string(3 * kDetailLevel, ' ') + "OS Status: LOCKED");
 }

@@ -445,6 +445,23 @@ TEST_F(DriveViewsTest, EnclosureListsDrivesByKind) {
     EXPECT_NE(take().find("\n   Physical Drives\n      None attached\n\n"), std::string::npos);
 }
 
+TEST_F(DriveViewsTest, RemoteVolumes) {
+    DevicePtr ctrl = controller();
+    DevicePtr volume = make("ATTR_VALUE_TYPE_REMOTE_VOLUME",
+                            {{"ATTR_NAME_VOLUME_NUMBER", "4"},
+                             {"ATTR_NAME_VOLUME_ENCLOSURE_PRODUCT_ID", "VK Box"},
+                             {"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "U1"},
+                             {"ATTR_NAME_VOLUME_ENCLOSURE_WWID", "W1"}},
+                            ctrl);
+    op().ShowRemoteLV(volume);
+    EXPECT_EQ(take(), "      Logical Drive: 4 Remote - VK Box Unique Identifier: U1\n");
+    associate(volume, "ASSOCIATION_STORAGE_VOLUME_DEVICE",
+              {make(Types::VOLUME, {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}}, root())});
+    op(true).ShowRemoteLV(volume);
+    EXPECT_EQ(take(), "      Logical Drive: 4\n         Remote - VK Box\n         Unique Identifier: U1\n"
+                      "         Enclosure WWID: W1\n         OS Status: LOCKED\n");
+}
+
 TEST_F(DriveViewsTest, RemovedMemberIsSkipped) {
     DevicePtr ctrl = controller();
     DevicePtr a = array(ctrl, "A");
