@@ -37,12 +37,19 @@ public:
     void Show(Core::OperationReturn result, const std::string& attribute, const std::string& label,
               const std::string& suffix, unsigned int level, unsigned int width);
 
+    // Show with the attribute's number one-based.
+    void ShowOneBased(DevicePtr device, const std::string& attribute, const std::string& label,
+                      const std::string& suffix, unsigned int level, unsigned int width);
+
     // The name and a line end, unless the name is empty, a configuration
     // listing runs or the last controller heading was this very name.
     std::string controllerTitle(const std::string& name, DevicePtr& device);
     void setPrintedController(const std::string& name) { printedController = name; }
     // The device's enclosure heading, once for a run of one enclosure.
     std::string enclosureTitle(DevicePtr device);
+    // The drive-group heading due before the device; empty when its group
+    // was the last one headed.
+    std::string arrayTitle(DevicePtr device);
 
     // Controller views.
     void ShowController(DevicePtr controller);
@@ -61,6 +68,17 @@ public:
     void ShowRemoteLV(DevicePtr volume);
     void ShowArray(DevicePtr array);
     void ShowSSDSummary(DevicePtr device, const std::string& deviceType);
+    // Prints the totals that summary mode gathered over all controllers
+    // and starts them again from zero.
+    void PrintSSDSummary();
+    static int m_numSSDWearout_summary;
+    static int m_totalSSDNVMe_summary;
+    static int m_totalSSDSAS_summary;
+    static int m_totalSSDSATA_summary;
+    // Views nested in the drive views; they only read the indent.
+    void ShowMultiPaths(DevicePtr drive);
+    void ShowSSDInfo(DevicePtr drive);
+    void ShowStorageVolumeInfo(DevicePtr drive, const unsigned int& level, const std::string& indent);
 
     // Enclosure views.
     void ShowEnclosure(DevicePtr enclosure);
@@ -84,6 +102,17 @@ private:
     std::string showIdentityAndStatus(DevicePtr controller, bool inHBAMode);
     void showVersions(DevicePtr controller);
     void showPortBackplane(DevicePtr port);
+
+    // Parts of the drive views.
+    void showArrayDetail(DevicePtr array);
+    void showPDDetail(DevicePtr drive, const std::string& indent);
+    void showPDSummary(DevicePtr drive);
+    void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
+    void showEnclosureDetail(DevicePtr enclosure);
+    // A fresh operation that lists drives as summaries below this view's
+    // controller heading.
+    CShowOp listingView();
+    void showLDGroups(DevicePtr drive, const char* type, const char* number, const char* label);
 
     CMFacade m_facade;
 
