@@ -40,11 +40,7 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         sim.Install();
-        Registration::SetStandInMaker(DiscoveryTree::standIn);
-        VEKCOMMON::RegisterOperationsFor("vekcli", false);
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        root->Reenumerate(Core::Device::ReenumeratePredicate());
+        root = DiscoveryTree::reenumeratedRoot();
         controller = Schema::findFirstDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
         ASSERT_TRUE(controller.get() != nullptr);
     }
