@@ -420,7 +420,13 @@ struct ExpansionAbility {
 struct Expander {
     std::optional<std::string> sasAddress;
     bool fanout = false;
-    std::uint8_t wide = 4;     // adapter phys of its port
+    std::uint8_t wide = 4;     // phys of its port towards the adapter
+    // In a list of expanders: the one it hangs from (the adapter when
+    // absent) and the positions of the drives and enclosure processors on
+    // its phys. A single expander holds every drive and enclosure.
+    std::optional<std::uint16_t> parent;
+    std::vector<std::uint16_t> drives;
+    std::vector<std::uint16_t> enclosures;
 };
 
 // The managed cable plugged into an external port.
@@ -578,6 +584,7 @@ struct Controller {
     std::vector<PhysicalDrive> drives;
     std::vector<Array> arrays;
     std::optional<Expander> expander;
+    std::vector<Expander> sasExpanders;   // a tree of expanders instead of the one
     std::vector<NvmeNamespace> namespaces;
     NvmeDetails nvme;
     // Commands answered with unit attention, then with not ready, before the

@@ -692,6 +692,9 @@ const Table<Expander>& ExpanderFields() {
         Hex("sasAddress", &Expander::sasAddress, 8, 8),
         Flag("fanout", &Expander::fanout),
         Number("wide", &Expander::wide, 1, 8),
+        Number("parent", &Expander::parent, 0, 255),
+        Values("drives", &Expander::drives, kMaxDrives, Kind::Number, 0xFFFF),
+        Values("enclosures", &Expander::enclosures, 256, Kind::Number, 255),
     };
     return t;
 }
@@ -911,6 +914,7 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("nvme", &Controller::nvme, &NvmeDetailFields),
         Values("failingWrites", &Controller::failingWrites, 256, Kind::Number, 255),
         Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
+        ListOf("sasExpanders", &Controller::sasExpanders, 64, &ExpanderFields),
     };
     return t;
 }
@@ -974,8 +978,25 @@ bool CheckPlaces(Context& cx, const Controller& c, const std::string& path) {
     return true;
 }
 
+// A tree of SAS expanders names its parents, drives and enclosures by
+// position; the single expander stands alone.
+bool CheckSasExpanders(Context& cx, const Controller& c, const std::string& path) {
+    if (c.expander && !c.sasExpanders.empty()) return cx.Fail(path + ".sasExpanders", "given with \"expander\"");
+    for (std::size_t i = 0; i < c.sasExpanders.size(); ++i) {
+        const Expander& x = c.sasExpanders[i];
+        const std::string where = At(path, "sasExpanders", i);
+        if (x.parent && (*x.parent >= c.sasExpanders.size() || *x.parent == i))
+            return cx.Fail(where + ".parent", "no other expander at " + std::to_string(*x.parent));
+        for (std::uint16_t d : x.drives)
+            if (d >= c.drives.size()) return cx.Fail(where + ".drives", "no drive at " + std::to_string(d));
+        for (std::uint16_t e : x.enclosures)
+            if (e >= c.enclosures.size()) return cx.Fail(where + ".enclosures", "no enclosure at " + std::to_string(e));
+    }
+    return true;
+}
+
 bool CheckController(Context& cx, Controller& c, const std::string& path) {
-    if (!CheckPlaces(cx, c, path)) return false;
+    if (!CheckPlaces(cx, c, path) || !CheckSasExpanders(cx, c, path)) return false;
     c.Reindex();
     std::string problem;
     if (!CheckConfiguration(c, problem)) return cx.Fail(path + ".arrays", problem);

@@ -598,7 +598,7 @@ int DiscoverNVMeDevices(Common::list<std::string>& nvmeDevices) {
         fields[14] = "NO";
         fields[15] = "000000" + Conversion::hexToString<unsigned char>(static_cast<unsigned char>(i)) + "00";
         fields[16] = name;
-        fields[17] = "Adapter: Intel Corporation";
+        fields[17] = "Adapter: Corvane Corporation";
         fields[22] = "NVME";
         fields[23] = "NVME_DEVICE";
         NvmeAdapterHandle* handle = Nvme_Open(&adapterList, name.c_str(), static_cast<int>(name.size() + 1));

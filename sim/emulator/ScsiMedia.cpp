@@ -32,7 +32,7 @@ std::vector<std::uint8_t> Naa5(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;
     for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     std::vector<std::uint8_t> id(8, 0);
-    PutField(id, 0, (h & 0x0FFFFFFFFFFFFFFFull) | 0x5000000000000000ull, 8);
+    PutField(id, 0, (h & 0x0000000FFFFFFFFFull) | 0x5FE57A0000000000ull, 8);   // a fictitious NAA 5 prefix
     return id;
 }
 

@@ -41,7 +41,7 @@ bool Hex(const std::string& text, SasAddress& out) {
 }
 
 SasAddress Derived(const Controller& c, std::uint8_t kind, std::size_t n) {
-    SasAddress a{0x50, 0x01, 0x38, 0x70, 0, 0, 0, 0};
+    SasAddress a{0x5F, 0xE5, 0x7A, 0x70, 0, 0, 0, 0};   // a fictitious NAA 5 prefix
     std::uint32_t h = 2166136261u;
     for (char ch : c.serial) h = (h ^ static_cast<std::uint8_t>(ch)) * 16777619u;
     a[4] = static_cast<std::uint8_t>(h >> 8);
@@ -167,6 +167,28 @@ SasAddress EnclosureSasAddress(const Controller& c, std::size_t position) {
     return Derived(c, 0x1D, position);
 }
 
+namespace {
+
+// The expanders of a controller as one list: the single expander holds
+// every drive and enclosure processor.
+std::vector<Expander> ExpandersOf(const Controller& c) {
+    if (!c.expander) return c.sasExpanders;
+    Expander x = *c.expander;
+    for (std::size_t i = 0; i < c.drives.size(); ++i) x.drives.push_back(static_cast<std::uint16_t>(i));
+    for (std::size_t e = 0; e < c.enclosures.size(); ++e) x.enclosures.push_back(static_cast<std::uint16_t>(e));
+    return std::vector<Expander>(1, x);
+}
+
+SasPhy LinkTo(const SasAddress& address, bool fanout) {
+    SasPhy p;
+    p.attachedType = fanout ? 3 : 2;
+    p.targetProtocol = 0x02;
+    p.attached = address;
+    return p;
+}
+
+} // namespace
+
 SasTopology TopologyOf(const Controller& c) {
     SasTopology t;
     t.adapter = Derived(c, 0x00, 0);
@@ -178,37 +200,46 @@ SasTopology TopologyOf(const Controller& c) {
         p.attached = DriveSasAddress(c, i);
         return p;
     };
-    if (!c.expander) {
-        for (std::size_t i = 0; i < c.drives.size() && i < t.adapterPhys.size(); ++i) t.adapterPhys[i] = endDevice(i);
-        return t;
+    const std::vector<Expander> list = ExpandersOf(c);
+    std::vector<SasAddress> addresses;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        addresses.push_back(Derived(c, 0x20, i));
+        if (list[i].sasAddress) Hex(*list[i].sasAddress, addresses.back());
     }
-    SasExpander x;
-    x.address = Derived(c, 0x20, 0);
-    if (c.expander->sasAddress) Hex(*c.expander->sasAddress, x.address);
-    x.fanout = c.expander->fanout;
-    unsigned wide = c.expander->wide;
-    for (std::size_t i = 0; i < c.drives.size(); ++i) x.phys.push_back(endDevice(i));
-    // The expander's phys towards the adapter lead back to it.
-    for (unsigned w = 0; w < wide; ++w) {
+    std::vector<bool> placed(c.drives.size(), false);
+    std::size_t nextPhy = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Expander& spec = list[i];
+        SasExpander x;
+        x.address = addresses[i];
+        x.fanout = spec.fanout;
+        for (std::uint16_t d : spec.drives) {
+            x.phys.push_back(endDevice(d));
+            placed[d] = true;
+        }
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (list[k].parent && *list[k].parent == i) x.phys.push_back(LinkTo(addresses[k], list[k].fanout));
+        // The phys of its port towards the adapter lead back up.
         SasPhy up;
         up.attachedType = 1;
         up.attached = t.adapter;
-        x.phys.push_back(up);
+        if (spec.parent) up = LinkTo(addresses[*spec.parent], list[*spec.parent].fanout);
+        for (unsigned w = 0; w < spec.wide; ++w) x.phys.push_back(up);
+        x.phys.push_back(SasPhy());   // an empty phy
+        for (std::uint16_t e : spec.enclosures) {
+            SasPhy sep;
+            sep.attachedType = 1;
+            sep.virtualPhy = true;
+            sep.attached = EnclosureSasAddress(c, e);
+            x.phys.push_back(sep);
+        }
+        if (!spec.parent)
+            for (unsigned w = 0; w < spec.wide && nextPhy < t.adapterPhys.size(); ++w)
+                t.adapterPhys[nextPhy++] = LinkTo(x.address, x.fanout);
+        t.expanders.push_back(x);
     }
-    x.phys.push_back(SasPhy());   // an empty phy
-    for (std::size_t e = 0; e < c.enclosures.size(); ++e) {
-        SasPhy sep;
-        sep.attachedType = 1;
-        sep.virtualPhy = true;
-        sep.attached = EnclosureSasAddress(c, e);
-        x.phys.push_back(sep);
-    }
-    for (unsigned w = 0; w < wide && w < t.adapterPhys.size(); ++w) {
-        t.adapterPhys[w].attachedType = x.fanout ? 3 : 2;
-        t.adapterPhys[w].targetProtocol = 0x02;
-        t.adapterPhys[w].attached = x.address;
-    }
-    t.expanders.push_back(x);
+    for (std::size_t i = 0; i < c.drives.size() && nextPhy < t.adapterPhys.size(); ++i)
+        if (!placed[i]) t.adapterPhys[nextPhy++] = endDevice(i);
     return t;
 }
 

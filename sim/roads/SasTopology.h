@@ -2,10 +2,12 @@
 #define VEK_SIM_ROADS_SASTOPOLOGY_H
 
 // The SAS topology behind a simulated CSMI host bus adapter ("mpt2sas"),
-// made from the scenario: its drives attach to the adapter's phys one each,
-// or, when the controller has an expander, all behind it on a wide port of
-// the adapter's first phys, with the enclosure's processor on the
-// expander's virtual phy. Declared SAS addresses replace derived ones.
+// made from the scenario: expanders hang from the adapter on wide ports of
+// its first phys, or from the expander they name as parent; drives sit on
+// the phys of their expander, enclosure processors on its virtual phys, and
+// drives of no expander on the adapter's remaining phys, one each. A single
+// expander holds every drive and enclosure. Declared SAS addresses replace
+// derived ones.
 
 #include <array>
 #include <cstdint>

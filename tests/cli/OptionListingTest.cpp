@@ -109,13 +109,13 @@ TEST_F(Listings, SurfaceForms) {
 TEST_F(Listings, BootVolumeNamesTheCurrentDrives) {
     const std::string none(32, '0');
     DevicePtr board = make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "Vexa Q40"},
-                                               {N::ATTR_NAME_BOOT_VOLUME_PRIMARY, "600A0B80001"},
-                                               {N::ATTR_NAME_BOOT_VOLUME_SECONDARY, "5000C5001"}},
+                                               {N::ATTR_NAME_BOOT_VOLUME_PRIMARY, "6FE57A80001"},
+                                               {N::ATTR_NAME_BOOT_VOLUME_SECONDARY, "5FE57AC01"}},
                            DeviceFixtures::root());
     DevicePtr volume = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "2"},
-                                                   {N::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600A0B80001"}}, board);
+                                                   {N::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "6FE57A80001"}}, board);
     DevicePtr drive = make(Types::PHYSICAL_DRIVE, {{N::ATTR_NAME_PORT, "1I"}, {N::ATTR_NAME_BOX, "1"},
-                                                   {N::ATTR_NAME_BAY, "4"}, {N::ATTR_NAME_DRIVE_UNIQUE_ID_LONG, "5000C5001"}},
+                                                   {N::ATTR_NAME_BAY, "4"}, {N::ATTR_NAME_DRIVE_UNIQUE_ID_LONG, "5FE57AC01"}},
                            board);
     CapabilityPtr boot = classOf(N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE);
     add(boot, instance(N::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY));

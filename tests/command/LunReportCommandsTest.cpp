@@ -172,7 +172,7 @@ TEST_F(LunReportCommands, HostAttributePagesAreBounded) {
 TEST_F(LunReportCommands, AccessListAndKeys) {
     Model().hostKey = "K3Y";
     Model().aclEnabled = true;
-    Model().acl = {{"5001020304050607", "5008090a0b0c0d0e"}};
+    Model().acl = {{"5FE57A0304050607", "5fe57a9a0b0c0d0e"}};
     bool enabled = false;
     Common::list<SSP1_ACLENTRY> entries;
     SSP1ReportACL withoutKey(&enabled, &entries);

@@ -41,7 +41,7 @@ json ControllerScenario(const std::map<int, json>& driveFields, const json& arra
         {"transport", "ciss"},
         {"pci", {{"vendor", "0xFE57"}, {"device", "0x7A01"}, {"subvendor", "0xFE58"}, {"subdevice", "0x0101"},
                  {"address", "0000:03:00.0"}}},
-        {"ports", json::array({{{"name", "1I"}, {"phyMap", 15}, {"sasAddress", "50000D1E00C0DE01"}}})},
+        {"ports", json::array({{{"name", "1I"}, {"phyMap", 15}, {"sasAddress", "5FE57AD100C0DE01"}}})},
         {"enclosures", json::array({{{"port", "1I"}, {"box", 1}, {"bays", 8}, {"vendor", "VEK"}, {"model", "VEK BP 8SFF"},
                                      {"serial", "BP1I0001"}, {"firmware", "1.04"}}})},
         {"drives", drives},

@@ -95,6 +95,17 @@ inline Sim::Scenario loadScenario(const std::string& file = "controller-discover
     return s;
 }
 
+// A root over the installed host, re-enumerated once with the program's
+// operations.
+inline DevicePtr reenumeratedRoot() {
+    Registration::SetStandInMaker(standIn);
+    VEKCOMMON::RegisterOperationsFor("vekcli", false);
+    DevicePtr root = Schema::ModRoot::Create();
+    VEKCOMMON::EnableSupportedControllers(root);
+    root->Reenumerate(Core::Device::ReenumeratePredicate());
+    return root;
+}
+
 class ControllerDiscoveryTree : public TempDirTest {
 protected:
     ControllerDiscoveryTree() : sim(loadScenario()) {}

@@ -40,11 +40,7 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         sim.Install();
-        Registration::SetStandInMaker(DiscoveryTree::standIn);
-        VEKCOMMON::RegisterOperationsFor("vekcli", false);
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        root->Reenumerate(Core::Device::ReenumeratePredicate());
+        root = DiscoveryTree::reenumeratedRoot();
         controller = Schema::findFirstDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
         ASSERT_TRUE(controller.get() != nullptr);
     }
@@ -91,8 +87,8 @@ TEST_F(Reader, IdentityMediaAndSize) {
         {0, PD::ATTR_NAME_ROTATIONAL_SPEED, nullptr},
         {0, PD::ATTR_NAME_CURRENT_TEMPERATURE, nullptr},
         {0, PD::ATTR_NAME_TOTAL_KB, "4000000"},
-        {0, PD::ATTR_NAME_DRIVE_UNIQUE_ID, "5000C500A1B2C3D4"},
-        {0, PD::ATTR_NAME_DRIVE_UNIQUE_ID_LONG, "5000C500A1B2C3D40011223344556677"},
+        {0, PD::ATTR_NAME_DRIVE_UNIQUE_ID, "5FE57AC0A1B2C3D4"},
+        {0, PD::ATTR_NAME_DRIVE_UNIQUE_ID_LONG, "5FE57AC0A1B2C3D40011223344556677"},
         {1, PD::ATTR_NAME_INTERFACE, PD::ATTR_VALUE_INTERFACE_SATA},
         {1, PD::ATTR_NAME_ROTATIONAL_SPEED, "7200"},
         {1, PD::ATTR_NAME_NCQ_CAPABLE, "ATTR_VALUE_NCQ_CAPABLE_TRUE"},

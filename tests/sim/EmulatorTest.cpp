@@ -223,7 +223,7 @@ TEST(SimEmulator, IdentifyAnswersCarryWhatTheModelKnows) {
         "battery": {"present": true}, "pci": {"vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58",
         "subdevice": "0x0102"}, "enclosures": [{"port": "2E", "box": 1, "bays": 12}],
         "drives": [{"port": "2E", "box": 1, "bay": 3, "kind": "SSD", "interface": "SATA", "blocks": 5000000000,
-            "blockSize": 4096, "model": "VK480", "serial": "SS03", "firmware": "S2", "wwid": "5000C500AABBCCDD",
+            "blockSize": 4096, "model": "VK480", "serial": "SS03", "firmware": "S2", "wwid": "5FE57AC0AABBCCDD",
             "temperature": 41, "index": 300}],
         "arrays": [{"id": "A", "drives": ["2E:1:3"], "logicalDrives": [{"number": 1, "raid": "0", "blocks": 1000},
             {"number": 2, "raid": "0", "blocks": 1000}]}])"));
@@ -257,7 +257,7 @@ TEST(SimEmulator, IdentifyAnswersCarryWhatTheModelKnows) {
     EXPECT_EQ(d.value(D::qwBIGTotalBlockCount), 5000000000u);
     EXPECT_EQ(d.text(D::sDriveSerialNumber).substr(0, 4), "SS03");
     EXPECT_EQ(d.value(D::bCurrentTemperature), 41u);
-    EXPECT_EQ(data[D::bWWID.offset], 0x50);
+    EXPECT_EQ(data[D::bWWID.offset], 0x5F);
     EXPECT_EQ(data[D::bWWID.offset + 7], 0xDD);
 
     // An index no drive has.

@@ -95,6 +95,10 @@ TEST(SimScenario, BadScenariosAreRefusedWithWhereAndWhy) {
         {WithDrives(kDrive, R"(, "expanders": [{"index": 0}])"), "expanders[0].index: device index 0 is taken by"},
         {WithDrives(kDrive, R"(, "expanders": [{"index": 5}], "externalControllers": [{"index": 5}])"),
          "externalControllers[0].index: device index 5 is taken by scenario.controllers[0].expanders[0]"},
+        {WithDrives(kDrive, R"(, "sasExpanders": [{}, {"parent": 1}])"), "sasExpanders[1].parent: no other expander at 1"},
+        {WithDrives(kDrive, R"(, "sasExpanders": [{"drives": [1]}])"), "sasExpanders[0].drives: no drive at 1"},
+        {WithDrives(kDrive, R"(, "sasExpanders": [{"enclosures": [1]}])"), "sasExpanders[0].enclosures: no enclosure at 1"},
+        {WithDrives(kDrive, R"(, "expander": {}, "sasExpanders": [{}])"), "sasExpanders: given with \"expander\""},
         {WithDrives(kDrive, R"(, "externalControllers": [{"index": 256}])"), "externalControllers[0].index: must be a number from 0 to 255"},
         {WithDrives(kDrive, R"(, "externalControllers": [{"index": 1, "remoteBox": 64}])"), "remoteBox: must be a number from 0 to 63"},
         {WithDrives(kDrive, R"(, "enclosures": [{"port": "1I", "box": 1, "bays": 256}])"),
@@ -149,12 +153,12 @@ TEST(SimScenario, LimitsAtTheirEdgeAreAccepted) {
 TEST(SimScenario, TypedFieldsReadBack) {
     const char* text = R"({"controllers": [{"serial": "T1", "model": "VEK RAID 8i", "boardId": "0x12345678",
         "cacheSizeMiB": 4096, "battery": {"present": true, "charged": true}, "encryption": {"enabled": true, "state": 2},
-        "expander": {"sasAddress": "50000000000000EE", "wide": 2}, "sensors": [{"location": 1, "current": 40}],
+        "expander": {"sasAddress": "5FE57A00000000EE", "wide": 2}, "sensors": [{"location": 1, "current": 40}],
         "hostModes": [{"code": 2, "name": "Linux"}], "namespaces": [{"id": 1, "blocks": 100}],
         "enclosures": [{"port": "2E", "box": 1, "bays": 12, "processor": false, "versions": [{"type": 2, "version": "1.00"},
             {"valid": false}], "switchConfiguration": "AB"}],
         "drives": [{"port": "2E", "box": 1, "bay": 12, "kind": "SSD", "interface": "SATA", "blocks": "0x1000",
-            "blockSize": 4096, "wwid": "5000C500AABBCCDD", "temperature": 38, "tape": true, "index": 7, "lunType": 9,
+            "blockSize": 4096, "wwid": "5FE57AC0AABBCCDD", "temperature": 38, "tape": true, "index": 7, "lunType": 9,
             "failReadAt": 12, "notReady": 2, "risStart": 4096, "risBlocks": 32, "zjm": 1, "capacityBlockSize": 0,
             "modeSense": "0006000000000000", "logPages": {"2f": "2f000000"}}],
         "arrays": [{"id": "C", "caching": true, "drives": ["2E:1:12"], "logicalDrives": [{"number": 2, "raid": "0",
@@ -183,7 +187,7 @@ TEST(SimScenario, TypedFieldsReadBack) {
     EXPECT_EQ(d->kind, Sim::DriveKind::SSD);
     EXPECT_EQ(d->blocks, 0x1000u);
     EXPECT_EQ(d->Bytes(), 0x1000u * 4096);
-    EXPECT_EQ(d->wwid, std::optional<std::string>("5000C500AABBCCDD"));
+    EXPECT_EQ(d->wwid, std::optional<std::string>("5FE57AC0AABBCCDD"));
     EXPECT_EQ(d->temperature, 38);
     EXPECT_TRUE(d->tape);
     EXPECT_EQ(d->lunType, std::optional<std::uint8_t>(9));

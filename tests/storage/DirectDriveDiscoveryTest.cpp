@@ -35,7 +35,7 @@ std::string Nvme(const std::string& serial, const std::string& bus, const std::s
 }
 
 // A descriptor for the logical unit and one for the target port, both NAA.
-const std::string kTwoNaa = "00830018" "0103000850000000000000AA" "6193000850000000000000BB";
+const std::string kTwoNaa = "00830018" "010300085FE57A00000000AA" "619300085FE57A00000000BB";
 
 const std::string kDirectDrives = R"("drives": [
   {"port": "1I", "box": 1, "bay": 1, "blocks": 1172123568, "interface": "SAS", "model": "VK600SAS", "serial": "SD01", "firmware": "A1B2"},
@@ -44,7 +44,7 @@ const std::string kDirectDrives = R"("drives": [
   {"port": "1I", "box": 1, "bay": 4, "blocks": 8589934592, "interface": "SAS", "model": "VK4TSAS", "serial": "SD04"},
   {"port": "1I", "box": 1, "bay": 5, "blocks": 8589934592, "interface": "SAS", "readCapacity16Fails": true, "model": "VK4TSAS", "serial": "SD05"},
   {"port": "1I", "box": 1, "bay": 6, "blocks": 1172123568, "interface": "SAS", "vpd83": ")" + kTwoNaa + R"(", "model": "VK600SAS", "serial": "SD06"},
-  {"port": "1I", "box": 1, "bay": 7, "blocks": 1953525168, "interface": "SATA", "wwid": "5000C500ABCDEF01", "firmware": "VKF12345", "model": "VK1TSATA", "serial": "SD07"}])";
+  {"port": "1I", "box": 1, "bay": 7, "blocks": 1953525168, "interface": "SATA", "wwid": "5FE57AC0ABCDEF01", "firmware": "VKF12345", "model": "VK1TSATA", "serial": "SD07"}])";
 
 const std::string kEnclosure = R"("expander": {}, "enclosures": [{"port": "1I", "box": 1, "bays": 8, "vendor": "VEK",
   "model": "VEK BP 8SFF", "serial": "BPDD0001", "firmware": "1.04"}], "drives": [
@@ -133,7 +133,7 @@ TEST_F(DirectDriveDiscovery, SasReaderByMediumTranslationAndCapacity) {
     EXPECT_EQ("A1B2", Value(drives["SD01"], PD::ATTR_NAME_FIRMWARE_REVISION));
     EXPECT_EQ("937692504", Value(drives["SD02"], PD::ATTR_NAME_TOTAL_KB));
     // The second NAA designator of the page, the target port's.
-    EXPECT_EQ("50000000000000BB", Value(drives["SD06"], PD::ATTR_NAME_WWID));
+    EXPECT_EQ("5FE57A00000000BB", Value(drives["SD06"], PD::ATTR_NAME_WWID));
     EXPECT_NE("(none)", Value(drives["SD01"], PD::ATTR_NAME_MARKETING_BLOCKS));
 }
 
@@ -155,7 +155,7 @@ TEST_F(DirectDriveDiscovery, SkipFlagSendsNothingAndSataIdentifyReadsTheAtaData)
         const char* kb;
     } cases[] = {
         {"SD02", PD::ATTR_VALUE_INTERFACE_SATA_SSD_4K, "(none)", "(none)", "937692504"},
-        {"SD07", PD::ATTR_VALUE_INTERFACE_SATA, "5000C500ABCDEF01", "2345", "976762584"},
+        {"SD07", PD::ATTR_VALUE_INTERFACE_SATA, "5FE57AC0ABCDEF01", "2345", "976762584"},
     };
     for (const auto& c : cases) {
         const std::string handle = dynamic_cast<Schema::NonDravinPhysicalDrive&>(*drives[c.serial]).handle();

@@ -22,10 +22,10 @@ std::string Scenario() {
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "externalControllers": [
      {"index": 40, "remoteBox": 3, "vendor": "VEK", "product": "VX-2000 Array", "firmware": "4.10", "port": "A1",
-      "wwid": "50C0FFEE00000001", "paths": [{"port": "A1"}, {"port": "B2"}], "activePath": 1,
-      "managementAddress": "1000000A", "naa": ["50C0FFEE000000AA", "50C0FFEE000000BB"]},
+      "wwid": "5FE57AEE00000001", "paths": [{"port": "A1"}, {"port": "B2"}], "activePath": 1,
+      "managementAddress": "1000000A", "naa": ["5FE57AEE000000AA", "5FE57AEE000000BB"]},
      {"index": 41, "remoteBox": 4, "vendor": "VEK", "product": "VX-2000 Array", "firmware": "4.10", "port": "??",
-      "paths": [{"port": "A2"}], "activePath": 1, "naa": ["50C0FFEE000000CC"]},
+      "paths": [{"port": "A2"}], "activePath": 1, "naa": ["5FE57AEE000000CC"]},
      {"index": 42, "vendor": "VEK", "product": "VX-1000 Array", "firmware": "1.00", "port": "  ",
       "managementAddress": "01020304", "inquiryFails": true}]}]})";
 }
@@ -63,10 +63,10 @@ TEST_F(ExternalControllers, IdentityPortsPathsAndAddresses) {
     EXPECT_EQ("VX-2000 Array   ", first->getValueFor(EC::ATTR_NAME_PRODUCT_ID));
     EXPECT_EQ("4.10", first->getValueFor(EC::ATTR_NAME_FIRMWARE_REVISION));
     EXPECT_EQ("A1", first->getValueFor(EC::ATTR_NAME_CONTROLLER_PORT));
-    EXPECT_EQ("50C0FFEE00000001", first->getValueFor(EC::ATTR_NAME_WWID));
+    EXPECT_EQ("5FE57AEE00000001", first->getValueFor(EC::ATTR_NAME_WWID));
     EXPECT_EQ("B2", first->getValueFor(EC::ATTR_NAME_ACTIVE_PORT));
     EXPECT_EQ("10.0.0.16", first->getValueFor(EC::ATTR_NAME_TBM_ADDRESS));
-    EXPECT_EQ("50C0FFEE000000BB", first->getValueFor(EC::ATTR_NAME_ENCLOSURE_ADDRESS)) << "the first NAA is skipped";
+    EXPECT_EQ("5FE57AEE000000BB", first->getValueFor(EC::ATTR_NAME_ENCLOSURE_ADDRESS)) << "the first NAA is skipped";
     EXPECT_EQ("3", first->getValueFor(EC::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX));
 
     DevicePtr second = found[1];

@@ -186,7 +186,7 @@ TEST_F(HostBusAdapterDiscovery, AdaptersJoinTheRootOnceAndAreRefreshed) {
     EXPECT_EQ("HB0001", csmi->getValueFor(HBA::ATTR_NAME_SERIAL_NUMBER));
     EXPECT_EQ("/dev/mpt2ctl:2", csmi->getValueFor(HBA::ATTR_NAME_DEVICE_NODE_NAME));
     EXPECT_EQ(HBA::ATTR_VALUE_SLOT_UNKNOWN, nvme->getValueFor(HBA::ATTR_NAME_SLOT));
-    EXPECT_EQ("Adapter: Intel Corporation", nvme->getValueFor(HBA::ATTR_NAME_MARKETING_NAME));
+    EXPECT_EQ("Adapter: Corvane Corporation", nvme->getValueFor(HBA::ATTR_NAME_MARKETING_NAME));
 
     // A second pass keeps both children; an attribute the candidate no
     // longer carries keeps its old value.

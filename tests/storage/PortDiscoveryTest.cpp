@@ -148,12 +148,12 @@ TEST_F(Ports, RateLimitsAndPhyCounts) {
 }
 
 TEST_F(Ports, WithoutMixedModeTheConnectionNumberIsThePortNumberAndNoModeShows) {
-    SetPorts(R"({"name": "1I"}, {"name": "2I"}, {"name": "3I", "connection": 5, "mode": 1, "sasAddress": "50000D1E00AB0C01"})");
+    SetPorts(R"({"name": "1I"}, {"name": "2I"}, {"name": "3I", "connection": 5, "mode": 1, "sasAddress": "5FE57AD100AB0C01"})");
     Discovered();
     DevicePtr port = PortNumber(2);
     ASSERT_TRUE(port.get());
     EXPECT_EQ("2", port->getValueFor(PT::ATTR_NAME_PORT_CONNECTION_NUMBER));
-    EXPECT_EQ("50000D1E00AB0C01", port->getValueFor(PT::ATTR_NAME_SAS_ADDRESS));
+    EXPECT_EQ("5FE57AD100AB0C01", port->getValueFor(PT::ATTR_NAME_SAS_ADDRESS));
     EXPECT_EQ("0000000000000000", PortNumber(0)->getValueFor(PT::ATTR_NAME_SAS_ADDRESS));
     for (const char* absent : {PT::ATTR_NAME_PORT_MODE, PT::ATTR_NAME_PENDING_PORT_MODE, PT::ATTR_NAME_PORT_MODE_CHANGED,
                                PT::ATTR_NAME_PORT_HAS_ONE_MODE})

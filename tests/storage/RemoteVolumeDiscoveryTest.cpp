@@ -22,8 +22,8 @@ const char* const kScenario = R"({"controllers": [
    "arrays": [{"id": "A", "drives": ["1I:0:1"],
                "logicalDrives": [{"number": 1, "raid": "0", "blocks": 1000}, {"number": 2, "raid": "0", "blocks": 1000}]}],
    "externalLogicalUnits": [
-     {"lun": "0300020001000000", "uniqueId": "600508B1001C2B3C4D5E6F7A8B9C0D1E"},
-     {"lun": "0100010001000000", "uniqueId": "600508B1001C2B3C4D5E6F7A8B9C0D1F"}]}]})";
+     {"lun": "0300020001000000", "uniqueId": "6FE57AB1001C2B3C4D5E6F7A8B9C0D1E"},
+     {"lun": "0100010001000000", "uniqueId": "6FE57AB1001C2B3C4D5E6F7A8B9C0D1F"}]}]})";
 
 class RemoteVolumes : public DiscoverySim::Test {
 protected:
@@ -40,7 +40,7 @@ TEST_F(RemoteVolumes, OnePerExternalDeviceInReportOrder) {
         const char* id;
         const char* number;
         const char* box;
-    } expected[] = {{"600508B1001C2B3C4D5E6F7A8B9C0D1E", "3", "2"}, {"600508B1001C2B3C4D5E6F7A8B9C0D1F", "1", "1"}};
+    } expected[] = {{"6FE57AB1001C2B3C4D5E6F7A8B9C0D1E", "3", "2"}, {"6FE57AB1001C2B3C4D5E6F7A8B9C0D1F", "1", "1"}};
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(expected[i].id, volumes[i]->getValueFor(RV::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER)) << i;
         EXPECT_EQ(expected[i].number, volumes[i]->getValueFor(RV::ATTR_NAME_VOLUME_NUMBER)) << i;

@@ -90,11 +90,11 @@ TEST(SchemaSEP, NamedByIndexOrByCsmiIdentifierAndIdentifiedByHandle) {
     EXPECT_EQ("12", byIndex->getValueFor(SM::SEP::ATTR_NAME_DEVICE_NUMBER));
 
     DevicePtr adapter = tree.add(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, "HBA:1");
-    DevicePtr csmi(new Schema::SEP(handle("c", 3, "d"), true, "500143800A1B2C3F"));
+    DevicePtr csmi(new Schema::SEP(handle("c", 3, "d"), true, "5FE57A400A1B2C3F"));
     DevicePtr csmiBlank(new Schema::SEP(handle("e", 3, "f"), true, ""));
     adapter->receive(csmi);
     adapter->receive(csmiBlank);
-    EXPECT_EQ("HBA:1,S:500143800A1B2C3F", csmi->toString());
+    EXPECT_EQ("HBA:1,S:5FE57A400A1B2C3F", csmi->toString());
     EXPECT_EQ("HBA:1,S:", csmiBlank->toString());
 
     EXPECT_TRUE(*byIndex == Schema::SEP(handle("b", 99, "a"), true, "x"));
@@ -134,8 +134,8 @@ TEST(SchemaDeviceNumbers, ExpanderTapeDriveAndExternalControllerTexts) {
 TEST(SchemaHostBusAdapter, TextTakesTheFirstIdentificationPresent) {
     namespace HBA = SM::HostBusAdapter;
     Common::list<Core::AttributeValue> addresses;
-    addresses.push_back(Core::AttributeValue("500605B0"));
-    addresses.push_back(Core::AttributeValue("500605B1"));
+    addresses.push_back(Core::AttributeValue("5FE57A60"));
+    addresses.push_back(Core::AttributeValue("5FE57A61"));
     const Common::list<Core::AttributeValue> none;
     const struct {
         std::vector<std::pair<const char*, Core::AttributeValue> > attributes;
@@ -145,8 +145,8 @@ TEST(SchemaHostBusAdapter, TextTakesTheFirstIdentificationPresent) {
          "HBA:" + crcText("vmhba2") + ":1"},
         {{{HBA::ATTR_NAME_DEVICE_NODE_NAME, "vmhba2"}, {HBA::ATTR_NAME_WWN_PORT, "2100"}}, "HBA:" + crcText("vmhba2")},
         {{{HBA::ATTR_NAME_WWN_PORT, "2100"}, {HBA::ATTR_NAME_SAS_ADDRESS, addresses}}, "HBA:2100"},
-        {{{HBA::ATTR_NAME_SAS_ADDRESS, addresses}, {HBA::ATTR_NAME_PCI_BUS, "3"}}, "HBA:500605B0"},
-        {{{HBA::ATTR_NAME_SAS_ADDRESS, "500605B0"}, {HBA::ATTR_NAME_PCI_BUS, "3"}}, "HBA:"},
+        {{{HBA::ATTR_NAME_SAS_ADDRESS, addresses}, {HBA::ATTR_NAME_PCI_BUS, "3"}}, "HBA:5FE57A60"},
+        {{{HBA::ATTR_NAME_SAS_ADDRESS, "5FE57A60"}, {HBA::ATTR_NAME_PCI_BUS, "3"}}, "HBA:"},
         {{{HBA::ATTR_NAME_SAS_ADDRESS, none}}, "HBA:"},
         {{{HBA::ATTR_NAME_PCI_BUS, "3"}, {HBA::ATTR_NAME_PCI_FUNCTION, "0"}}, "HBA:3_0"},
         {{{HBA::ATTR_NAME_PCI_DOMAIN, "0"},

@@ -31,8 +31,8 @@ TEST(SchemaDumpText, ReadableTextAndTranslations) {
     EXPECT_EQ("Ok", value);
     TranslateAttribute("ATTR_NAME_RATIO", "50/50 & <Up>", name, value);
     EXPECT_EQ("50&#x2F;50 &amp; &lt;Up&gt;", value);
-    TranslateAttribute("ATTR_NAME_MODEL", "Smart ARRAY", name, value);
-    EXPECT_EQ("Smart ARRAY", value);
+    TranslateAttribute("ATTR_NAME_MODEL", "Brisk ARRAY", name, value);
+    EXPECT_EQ("Brisk ARRAY", value);
 
     TranslateOperation("OPERATION_DISCOVER_EXPANDERS", name);
     EXPECT_EQ("Discover Expanders", name);

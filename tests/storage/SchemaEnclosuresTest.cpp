@@ -34,7 +34,7 @@ TEST(SchemaStorageEnclosure, PrintableIdentifiersStayAndOthersBecomeChecksums) {
         bool kept;
     } cases[] = {
         {"", true},
-        {" 5000C500 A1B2 ", true},
+        {" 5FE57AC0 A1B2 ", true},
         {"~!az09 ", true},
         {std::string("BOX\x7F", 4), false},
         {std::string("BOX\x1F", 4), false},

@@ -125,8 +125,8 @@ TEST(SchemaRemoteVolume, TextFromItsOwnAttributes) {
     } cases[] = {
         {nullptr, nullptr, "RV:"},
         {nullptr, "5", "RV:,V:5"},
-        {"600508B1", nullptr, "RV:600508B1"},
-        {"600508B1", "5", "RV:600508B1,V:5"},
+        {"6FE57AB1", nullptr, "RV:6FE57AB1"},
+        {"6FE57AB1", "5", "RV:6FE57AB1,V:5"},
         {"", "", "RV:,V:"},
     };
     for (const auto& c : cases) {

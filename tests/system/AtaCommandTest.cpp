@@ -145,7 +145,7 @@ TEST_F(AtaRouting, FixedSenseCarriesPartOfTheRegisters) {
 TEST_F(AtaRouting, GoodStatusBringsNoRegisters) {
     Answer(0x00, {});
     ATARequest r = Ata(TRANSFER_NONE, 0xE7, 0);
-    EXPECT_FALSE(SendATACommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:1:5000C50000000001"), r));
+    EXPECT_FALSE(SendATACommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:1:5FE57AC000000001"), r));
     EXPECT_EQ(r.scsiStatus, 0);
     EXPECT_EQ(Registers(r), std::vector<int>(11, 0));
 }

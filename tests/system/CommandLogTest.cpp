@@ -69,9 +69,9 @@ TEST(CommandLogText, ScsiAndPassThroughRecords) {
     EXPECT_EQ(CommandLogText::EndPTSCSI(true, cdb, 2, 96, 5), "SCSIPT(1201) Status:OK,DBS:96");
     EXPECT_EQ(CommandLogText::EndPTSCSI(false, cdb, 2, 96, 5), "SCSIPT(1201) Status:Failed,LLCode:0x00000005,DBS:96");
 
-    std::uint8_t sas[8] = {0x50, 0x00, 0xC5, 0x00, 0x11, 0x22, 0x33, 0xAB};
+    std::uint8_t sas[8] = {0x5F, 0xE5, 0x7A, 0xC0, 0x11, 0x22, 0x33, 0xAB};
     EXPECT_EQ(CommandLogText::BeginPTCSMI(0x0C, sas, 0, cdb, 6, 36, 32),
-              "CSMIPT(120180006000) Address:0C,5000C500112233AB,Dir:In,DBS:36,SBS:32");
+              "CSMIPT(120180006000) Address:0C,5FE57AC0112233AB,Dir:In,DBS:36,SBS:32");
     EXPECT_EQ(CommandLogText::EndPTCSMI(false, cdb, 6, 36, 2, 2),
               "CSMIPT(120180006000),Status:Failed,DBS:36,bStatus:2,LLCode:00000002");
 }

@@ -20,19 +20,19 @@ std::string Scenario(const std::string& extra = std::string()) {
     return R"({"controllers": [
     {"serial": "HBA0", "model": "VEK HBA 8i", "firmware": "2.10", "slot": 3, "driver": "mpt2sas", "csmiNode": 7)" +
            extra + R"(,
-     "pci": {"vendor": "0x1000", "device": "0x0087", "address": "0000:0a:00.1"},
+     "pci": {"vendor": "0xFE5B", "device": "0x0087", "address": "0000:0a:00.1"},
      "drives": [
-        {"port": "1I", "box": 1, "bay": 1, "interface": "SAS", "blocks": 1000, "model": "VK600SAS", "sasAddress": "5A0B1C2D3E4F6A7B"},
-        {"port": "1I", "box": 1, "bay": 2, "interface": "SATA", "blocks": 1000, "sasAddress": "5000000000000102"},
-        {"port": "1I", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "tape": true, "sasAddress": "5000000000000103"}]},
+        {"port": "1I", "box": 1, "bay": 1, "interface": "SAS", "blocks": 1000, "model": "VK600SAS", "sasAddress": "5FE57A2D3E4F6A7B"},
+        {"port": "1I", "box": 1, "bay": 2, "interface": "SATA", "blocks": 1000, "sasAddress": "5FE57A0000000102"},
+        {"port": "1I", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "tape": true, "sasAddress": "5FE57A0000000103"}]},
     {"serial": "HBA1", "model": "VEK HBA 16e", "firmware": "3.1", "driver": "mpt2sas", "csmiNode": 9,
-     "expander": {"sasAddress": "50000000000000EE"},
-     "pci": {"vendor": "0x1000", "device": "0x0087", "address": "0000:0b:00.0"},
-     "enclosures": [{"port": "1E", "box": 1, "bays": 12, "sasAddress": "50000000000000ED"}],
+     "expander": {"sasAddress": "5FE57A00000000EE"},
+     "pci": {"vendor": "0xFE5B", "device": "0x0087", "address": "0000:0b:00.0"},
+     "enclosures": [{"port": "1E", "box": 1, "bays": 12, "sasAddress": "5FE57A00000000ED"}],
      "drives": [
-        {"port": "1E", "box": 1, "bay": 1, "interface": "SAS", "blocks": 1000, "sasAddress": "5000000000000203"},
-        {"port": "1E", "box": 1, "bay": 2, "interface": "SATA", "blocks": 1000, "sasAddress": "5000000000000201"},
-        {"port": "1E", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "sasAddress": "5000000000000202"}]}]})";
+        {"port": "1E", "box": 1, "bay": 1, "interface": "SAS", "blocks": 1000, "sasAddress": "5FE57A0000000203"},
+        {"port": "1E", "box": 1, "bay": 2, "interface": "SATA", "blocks": 1000, "sasAddress": "5FE57A0000000201"},
+        {"port": "1E", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "sasAddress": "5FE57A0000000202"}]}]})";
 }
 
 Common::list<std::string> Adapters() {
@@ -84,8 +84,8 @@ TEST(CsmiDiscovery, DirectlyAttachedDrivesAreNamedByPhyAndSasAddress) {
     // Ascending by the address read with byte 7 most significant.
     std::vector<std::string> first = Fields(devices[0].front());
     std::vector<std::string> second = Fields(devices[0].back());
-    EXPECT_EQ(first[21], "CSMI:1:5000000000000102");
-    EXPECT_EQ(second[21], "CSMI:0:5A0B1C2D3E4F6A7B");
+    EXPECT_EQ(first[21], "CSMI:1:5FE57A0000000102");
+    EXPECT_EQ(second[21], "CSMI:0:5FE57A2D3E4F6A7B");
     EXPECT_EQ(second[24], "CSMI:0:0000000000000000");
     EXPECT_EQ(second[20], "3");
     EXPECT_EQ(second[23], "PHYSICAL_DRIVE");
@@ -104,17 +104,17 @@ TEST(CsmiDiscovery, ExpandersAreWalkedOnceAndTheirVirtualEnclosureProbed) {
     ASSERT_EQ(devices[5].size(), 1u);
     ASSERT_EQ(devices[6].size(), 1u);
     std::vector<std::string> expander = Fields(devices[5].front());
-    EXPECT_EQ(expander[21], "CSMI:0:50000000000000EE");
+    EXPECT_EQ(expander[21], "CSMI:0:5FE57A00000000EE");
     EXPECT_EQ(expander[23], "EXPANDER");
     EXPECT_EQ(expander[24], "CSMI:0:0000000000000000");
     std::vector<std::string> sep = Fields(devices[6].front());
-    EXPECT_EQ(sep[21], "CSMI:0:50000000000000ED");
-    EXPECT_EQ(sep[24], "CSMI:0:50000000000000EE");
+    EXPECT_EQ(sep[21], "CSMI:0:5FE57A00000000ED");
+    EXPECT_EQ(sep[24], "CSMI:0:5FE57A00000000EE");
     std::vector<std::string> names;
     for (Common::list<std::string>::iterator d = devices[0].begin(); d != devices[0].end(); ++d)
         names.push_back(Fields(*d)[21]);
-    EXPECT_EQ(names, (std::vector<std::string>{"CSMI:0:5000000000000201", "CSMI:0:5000000000000202",
-                                               "CSMI:0:5000000000000203"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"CSMI:0:5FE57A0000000201", "CSMI:0:5FE57A0000000202",
+                                               "CSMI:0:5FE57A0000000203"}));
 }
 
 TEST(CsmiDiscovery, AnAdapterReportingMorePhysThanItsBufferHoldsIsReadWithinIt) {

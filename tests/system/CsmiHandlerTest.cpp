@@ -42,7 +42,7 @@ protected:
 CSMIAddress Address(std::uint8_t phy) {
     CSMIAddress a;
     a.bPhyIdentifier = phy;
-    const std::uint8_t sas[8] = {0x50, 0x00, 0xC5, 0x00, 0x11, 0x22, 0x33, 0x44};
+    const std::uint8_t sas[8] = {0x5F, 0xE5, 0x7A, 0xC0, 0x11, 0x22, 0x33, 0x44};
     std::memcpy(a.bSASAddress, sas, 8);
     return a;
 }
@@ -72,7 +72,7 @@ TEST_F(Csmi, SspOutBufferLayout) {
         b[356] = 0x00;
         b[357] = 0x01;   // 256 bytes moved
     });
-    OpenDeviceNode node(Table("/dev/mpt2ctl:0:CSMIDEVID:2", "3", "CSMI:5:5000C50011223344"), false);
+    OpenDeviceNode node(Table("/dev/mpt2ctl:0:CSMIDEVID:2", "3", "CSMI:5:5FE57AC011223344"), false);
     CSMICommandHandler h(false);
     CSMIAddress a = Address(5);
     std::uint8_t cdb[10] = {0x2A, 0, 0, 0, 0, 1, 0, 0, 1, 0};
@@ -107,7 +107,7 @@ TEST_F(Csmi, SspLunCarriesTheAddressForPqiProtocols) {
         bool lun;
     } cases[] = {{"4", true}, {"1", true}, {"3", false}, {"", false}};
     for (const auto& c : cases) {
-        OpenDeviceNode node(Table("/dev/mpt2ctl:0", c.protocol, "CSMI:5:5000C50011223344"), false);
+        OpenDeviceNode node(Table("/dev/mpt2ctl:0", c.protocol, "CSMI:5:5FE57AC011223344"), false);
         CSMICommandHandler h(false);
         CSMIAddress a = Address(1);
         std::uint8_t cdb[6] = {0};
@@ -121,7 +121,7 @@ TEST_F(Csmi, SspLunCarriesTheAddressForPqiProtocols) {
 }
 
 TEST_F(Csmi, SspInquiryEndToEndReturnsSense) {
-    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5000C50011223344"), false);
+    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5FE57AC011223344"), false);
     CSMICommandHandler h(false);
     CSMIAddress a = Address(5);
     std::uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
@@ -136,7 +136,7 @@ TEST_F(Csmi, SspInquiryEndToEndReturnsSense) {
     EXPECT_EQ(sense[0] & 0x7F, 0x70);
     EXPECT_EQ(sense[12], 0x20);
     EXPECT_EQ(sense[18], 0xEE);   // 18 bytes of sense, nothing beyond
-    EXPECT_EQ(Last().lun[0], 0x50);
+    EXPECT_EQ(Last().lun[0], 0x5F);
     EXPECT_EQ(Last().direction, Sim::Direction::In);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Csmi, SspRepliesAreBounded) {
         b[357] = 0xFF;  // 65535 data bytes
         std::memset(b + 360, 0x55, 16);
     });
-    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5000C50011223344"), false);
+    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5FE57AC011223344"), false);
     CSMICommandHandler h(false);
     CSMIAddress a = Address(5);
     std::uint8_t cdb[6] = {0x12};
@@ -173,7 +173,7 @@ TEST_F(Csmi, SspDriverReturnCodeFails) {
         reinterpret_cast<_CSMI_IOCTL_HEADER*>(b)->uReturnCode = 3;
         b[97] = 0x08;
     });
-    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5000C50011223344"), false);
+    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5FE57AC011223344"), false);
     CSMICommandHandler h(false);
     CSMIAddress a = Address(5);
     std::uint8_t cdb[6] = {0};
@@ -184,7 +184,7 @@ TEST_F(Csmi, SspDriverReturnCodeFails) {
 }
 
 TEST_F(Csmi, SmpEndToEndAndBounds) {
-    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "4", "CSMI:5:5000C50011223344"), false);
+    OpenDeviceNode node(Table("/dev/mpt2ctl:0", "4", "CSMI:5:5FE57AC011223344"), false);
     std::uint8_t sas[8] = {0x50, 0, 0, 0, 0, 0, 0, 1};
     std::uint8_t request[4] = {};
     std::vector<std::uint8_t> response(4096, 0xCD);
@@ -264,9 +264,9 @@ TEST_F(Csmi, InformationRequests) {
 TEST_F(Csmi, PauseRequestFromTheHandle) {
     Capture(CSMI_PAUSE_BACKGROUND);
     CSMIRequest pause{true};
-    ASSERT_TRUE(SendCSMICommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:3:5000C50011223344"), pause));
+    ASSERT_TRUE(SendCSMICommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:3:5FE57AC011223344"), pause));
     ASSERT_EQ(sent.size(), 92u);
-    const std::uint8_t sas[8] = {0x50, 0x00, 0xC5, 0x00, 0x11, 0x22, 0x33, 0x44};
+    const std::uint8_t sas[8] = {0x5F, 0xE5, 0x7A, 0xC0, 0x11, 0x22, 0x33, 0x44};
     EXPECT_EQ(0, std::memcmp(&sent[20], sas, 8));
 
     Capture(CSMI_PAUSE_BACKGROUND);
@@ -277,12 +277,12 @@ TEST_F(Csmi, PauseRequestFromTheHandle) {
 
     Capture(CSMI_RESUME_BACKGROUND);
     CSMIRequest resume{false};
-    EXPECT_TRUE(SendCSMICommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:3:5000C50011223344"), resume));
+    EXPECT_TRUE(SendCSMICommand(Handle("/dev/mpt2ctl:0", "3", "CSMI:3:5FE57AC011223344"), resume));
     EXPECT_EQ(calls, 3);
 
     for (const char* address : {"CSMI", "CSMI:", "CSMI:3", "CISS:0000000000000000", ""})
         EXPECT_FALSE(SendCSMICommand(Handle("/dev/mpt2ctl:0", "3", address), pause)) << address;
-    EXPECT_FALSE(SendCSMICommand(Handle("/dev/missing", "3", "CSMI:3:5000C50011223344"), pause));
+    EXPECT_FALSE(SendCSMICommand(Handle("/dev/missing", "3", "CSMI:3:5FE57AC011223344"), pause));
     EXPECT_EQ(calls, 3);
 }
 

@@ -111,14 +111,14 @@ TEST(DeviceHandle, DeviceTypeCategories) {
 }
 
 TEST(DeviceHandle, CsmiAndCissAddresses) {
-    std::string csmi = Handle({{21, "CSMI:12:5000C50012345678"}, {24, "CSMI:3:500605B000000001"}});
+    std::string csmi = Handle({{21, "CSMI:12:5FE57AC012345678"}, {24, "CSMI:3:5FE57A6000000001"}});
     EXPECT_EQ(getPhyIdentifier(csmi), 12);
-    EXPECT_EQ(getSasAddress(csmi), "5000C50012345678");
+    EXPECT_EQ(getSasAddress(csmi), "5FE57AC012345678");
     EXPECT_EQ(getParentPhyIdentifier(csmi), 3);
-    EXPECT_EQ(getParentSasAddress(csmi), "500605B000000001");
+    EXPECT_EQ(getParentSasAddress(csmi), "5FE57A6000000001");
     unsigned char bytes[8] = {};
     getSasAddress(csmi, bytes);
-    const unsigned char expected[8] = {0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0x56, 0x78};
+    const unsigned char expected[8] = {0x5F, 0xE5, 0x7A, 0xC0, 0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(0, std::memcmp(bytes, expected, 8));
 
     std::string noColon = Handle({{21, "CSMI:12"}});

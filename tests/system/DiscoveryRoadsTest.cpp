@@ -121,7 +121,7 @@ TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {
     EXPECT_EQ(a[14], "NO");
     EXPECT_EQ(a[15], "0000000000");
     EXPECT_EQ(a[16], "vmhba64");
-    EXPECT_EQ(a[17], "Adapter: Intel Corporation");
+    EXPECT_EQ(a[17], "Adapter: Corvane Corporation");
     EXPECT_EQ(a[22], "NVME");
     EXPECT_EQ(a[23], "NVME_DEVICE");
     // The third adapter: position 2, its identify failed, so no earlier values.

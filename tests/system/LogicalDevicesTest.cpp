@@ -22,7 +22,7 @@ std::string Controller(const std::string& subdevice, const std::string& extra) {
             {"port": "1I", "box": 1, "bay": 3, "blocks": 100000}],
         "arrays": [
             {"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [
-                {"number": 2, "raid": "1", "blocks": 1000, "uniqueId": "600508B1001C0E2D4F5A6B7C8D9E0F10"},
+                {"number": 2, "raid": "1", "blocks": 1000, "uniqueId": "6FE57AB1001C0E2D4F5A6B7C8D9E0F10"},
                 {"number": 1, "raid": "1", "blocks": 1000}]},
             {"id": "B", "drives": ["1I:1:3"], "logicalDrives": [{"number": 3, "raid": "0", "blocks": 1000}]}]
         )" + extra + "}]}";

@@ -44,13 +44,13 @@ TEST_F(LogicalIO, ReadSixteenForCissAndNativeProtocols) {
 TEST_F(LogicalIO, ControllerBlockCommandForPqiProtocols) {
     std::vector<std::uint8_t> data(1024, 0);
     // Sent to the parent (the controller); the invalid-command answer fails the read.
-    EXPECT_FALSE(Send(Handle("/dev/mpt2ctl:0", "4", "BMIC:300", "CISS:5000C50000000001"), TRANSFER_IN,
+    EXPECT_FALSE(Send(Handle("/dev/mpt2ctl:0", "4", "BMIC:300", "CISS:5FE57AC000000001"), TRANSFER_IN,
                       0x0000000A0B0C0D0Eull, data, 0));
     ASSERT_FALSE(sim.Controllers().History().empty());
     EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0x2C, 0x0B, 0x0C, 0x0D, 0x0E, 0x20, 0x00, 0x02, 0x01,
                                                      0x00, 0x00, 0x00, 0x0A, 0x00, 0x00}));
-    EXPECT_EQ(Last().lun[0], 0x50);
-    EXPECT_FALSE(Send(Handle("/dev/mpt2ctl:0", "4", "CISS:0201000000000000", "CISS:5000C50000000001"), TRANSFER_OUT,
+    EXPECT_EQ(Last().lun[0], 0x5F);
+    EXPECT_FALSE(Send(Handle("/dev/mpt2ctl:0", "4", "CISS:0201000000000000", "CISS:5FE57AC000000001"), TRANSFER_OUT,
                       0, data, 512));
     EXPECT_EQ(Last().cdb[0], 0x27);
     EXPECT_EQ(Last().cdb[1], 0x02);

@@ -32,16 +32,16 @@ TEST(ScsiAddress, Decoding) {
     EXPECT_TRUE(d.ciss);
     EXPECT_FALSE(d.sasAddress);
 
-    DecodeAddress("CISS:0000000000000000", "CISS:5000C50000000001", "EXPANDER", d);
-    EXPECT_EQ(d.lun[0], 0x50);
+    DecodeAddress("CISS:0000000000000000", "CISS:5FE57AC000000001", "EXPANDER", d);
+    EXPECT_EQ(d.lun[0], 0x5F);
     EXPECT_EQ(d.lun[7], 0x01);
 
-    DecodeAddress("CSMI::5000C50000000001", "", "", d);
+    DecodeAddress("CSMI::5FE57AC000000001", "", "", d);
     EXPECT_FALSE(d.csmiAddress);
-    DecodeAddress("CSMI:7:5000C50000000001", "", "", d);
+    DecodeAddress("CSMI:7:5FE57AC000000001", "", "", d);
     EXPECT_TRUE(d.csmiAddress);
     EXPECT_EQ(d.csmi[0], 7);
-    EXPECT_EQ(d.csmi[1], 0x50);
+    EXPECT_EQ(d.csmi[1], 0x5F);
 
     DecodeAddress("SCSI:2:7", "SCSI:1:2:3", "", d);
     EXPECT_TRUE(d.scsi);
@@ -117,7 +117,7 @@ TEST_F(ScsiHandler, EveryRoadReportsTheBytesMoved) {
         {"CISS over block SCSI generic", "/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", 36},
         {"SCSI generic, version 3 header", "/dev/sg0", 5, "SCSI:0:1:0", 36},
         {"block SCSI generic, version 4 header", "/dev/bsg/0:0:0:0", 5, "SCSI:0:1:0", 36},
-        {"CSMI SSP pass-through", "/dev/mpt2ctl:0", 3, "CSMI:2:5000C50011223344", 36},
+        {"CSMI SSP pass-through", "/dev/mpt2ctl:0", 3, "CSMI:2:5FE57AC011223344", 36},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
@@ -152,7 +152,7 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
         Sim::Good(a, r.command.dataLength);
     });
     std::vector<std::uint8_t> data(36, 0);
-    ASSERT_TRUE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5000C50011223344", TRANSFER_IN, data));
+    ASSERT_TRUE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5FE57AC011223344", TRANSFER_IN, data));
     const Sim::Command& c = Last();
     ASSERT_EQ(c.cdb.size(), 16u);
     EXPECT_EQ(c.cdb[0], 0x27);
@@ -164,7 +164,7 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
     EXPECT_EQ(wrapped[0], 28);
     EXPECT_EQ(wrapped[16], 24);
     EXPECT_EQ(wrapped[24] | (wrapped[25] << 8), 408 - 28);
-    EXPECT_EQ(wrapped[40], 0x50);   // the LUN field holds the SAS address
+    EXPECT_EQ(wrapped[40], 0x5F);   // the LUN field holds the SAS address
     EXPECT_EQ(wrapped[48], 6);
     EXPECT_EQ(wrapped[52], 0x12);
     EXPECT_EQ(wrapped[68], 1);
@@ -178,7 +178,7 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
     // The wrapping block holds the buffer size in 16 bits: larger transfers are refused.
     sim.Controllers().ClearHistory();
     std::vector<std::uint8_t> large(65536 - 372 + 1, 0);
-    EXPECT_FALSE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5000C50011223344", TRANSFER_IN, large));
+    EXPECT_FALSE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5FE57AC011223344", TRANSFER_IN, large));
     EXPECT_TRUE(sim.Controllers().History().empty());
     // A zero address on the same node is not wrapped.
     ASSERT_TRUE(Send("/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", TRANSFER_IN, data));
@@ -187,15 +187,15 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
 
 TEST_F(ScsiHandler, CsmiProtocols) {
     std::vector<std::uint8_t> data(36, 0);
-    ASSERT_TRUE(Send("/dev/mpt2ctl:0", 3, "CSMI:2:5000C50011223344", TRANSFER_IN, data));
-    EXPECT_EQ(Last().lun[0], 0x50);
+    ASSERT_TRUE(Send("/dev/mpt2ctl:0", 3, "CSMI:2:5FE57AC011223344", TRANSFER_IN, data));
+    EXPECT_EQ(Last().lun[0], 0x5F);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(sense[12], 0x20);
-    ASSERT_TRUE(Send("/dev/mpt2ctl:0", 4, "CISS:5000C50011223355", TRANSFER_IN, data));
+    ASSERT_TRUE(Send("/dev/mpt2ctl:0", 4, "CISS:5FE57AC011223355", TRANSFER_IN, data));
     EXPECT_EQ(Last().lun[7], 0x55);
 
     SysTest::LogCapture log(32);
-    EXPECT_FALSE(Send("/dev/mpt2ctl:0", 3, "CSMI::5000C50011223344", TRANSFER_IN, data));
+    EXPECT_FALSE(Send("/dev/mpt2ctl:0", 3, "CSMI::5FE57AC011223344", TRANSFER_IN, data));
     EXPECT_TRUE(log.Has("Invalid or empty CSMI address."));
 }
 
@@ -256,15 +256,15 @@ TEST_F(ScsiHandler, ProtocolsWithoutTransport) {
 
 TEST_F(ScsiHandler, SmpRoutes) {
     OpenDeviceNode csmi("/dev/mpt2ctl:0", false);
-    std::uint8_t sas[8] = {0x50, 0, 0, 0, 0, 0, 0, 9};
+    std::uint8_t sas[8] = {0x5F, 0xE5, 0x7A, 0, 0, 0, 0, 9};
     std::vector<std::uint8_t> response(2048, 0xCD);
     std::uint8_t frame = 0x40, function = 0x00, result = 0, reserved = 0;
     SCSICommandHandler h;
-    EXPECT_TRUE(h.SendSMPCommand(csmi, 4, "CSMI:1:5000000000000009", "", "EXPANDER", 1, 0, sas, frame, function, 0, 0,
+    EXPECT_TRUE(h.SendSMPCommand(csmi, 4, "CSMI:1:5FE57A0000000009", "", "EXPANDER", 1, 0, sas, frame, function, 0, 0,
                                  nullptr, 0, result, reserved, response.data(), 2048));
     EXPECT_EQ(result, 0x01);
     for (unsigned short protocol : {0, 3, 5, 6, 7, 9})
-        EXPECT_FALSE(h.SendSMPCommand(csmi, protocol, "CSMI:1:5000000000000009", "", "EXPANDER", 1, 0, sas, frame,
+        EXPECT_FALSE(h.SendSMPCommand(csmi, protocol, "CSMI:1:5FE57A0000000009", "", "EXPANDER", 1, 0, sas, frame,
                                       function, 0, 0, nullptr, 0, result, reserved, response.data(), 2048))
             << protocol;
 
@@ -285,19 +285,19 @@ TEST_F(ScsiHandler, SmpRoutes) {
     frame = 0x40;
     function = 0x10;
     std::fill(response.begin(), response.end(), 0);
-    ASSERT_TRUE(h.SendSMPCommand(driver, 1, "CISS:0000000000000000", "CISS:5000000000000009", "EXPANDER", 3, 4, sas,
+    ASSERT_TRUE(h.SendSMPCommand(driver, 1, "CISS:0000000000000000", "CISS:5FE57A0000000009", "EXPANDER", 3, 4, sas,
                                  frame, function, 0xAA, 0xBB, request, 8, result, reserved, response.data(), 2048));
     const Sim::Command& c = Last();
     EXPECT_EQ(c.cdb[5], 0x17);
     EXPECT_EQ((c.cdb[7] << 8) | c.cdb[8], 2092);
-    EXPECT_EQ(c.lun[0], 0x50);   // the expander's SAS address from its parent
+    EXPECT_EQ(c.lun[0], 0x5F);   // the expander's SAS address from its parent
     EXPECT_EQ(c.timeoutMs, 30000u);
     ASSERT_EQ(wrapped.size(), 2092u);
     EXPECT_EQ(wrapped[16], 23);
     EXPECT_EQ(wrapped[24] | (wrapped[25] << 8), 2064);
     EXPECT_EQ(wrapped[28], 3);
     EXPECT_EQ(wrapped[29], 4);
-    EXPECT_EQ(wrapped[32], 0x50);
+    EXPECT_EQ(wrapped[32], 0x5F);
     EXPECT_EQ(wrapped[40], 8);
     EXPECT_EQ(wrapped[44], 0x40);
     EXPECT_EQ(wrapped[45], 0x10);
@@ -505,7 +505,7 @@ TEST_F(Legacy, CissAddressesDirectOrWrapped) {
     EXPECT_TRUE(log.Has("SrbStatus: 0x04"));
 
     // Neither a SCSI nor a CISS address.
-    EXPECT_FALSE(Send("CSMI:1:5000C50000000001", "SCSI:0:1:0", data));
+    EXPECT_FALSE(Send("CSMI:1:5FE57AC000000001", "SCSI:0:1:0", data));
 }
 
 } // namespace
