@@ -557,6 +557,16 @@ const Table<FeaturePage>& FeaturePageFields() {
     return t;
 }
 
+const Table<BackplaneProtocols>& BackplaneProtocolFields() {
+    // 16 connector entries of 6 bytes.
+    static const Table<BackplaneProtocols> t = {
+        Hex("current", &BackplaneProtocols::current, 0, 96),
+        Hex("nextReboot", &BackplaneProtocols::nextReboot, 0, 96),
+        Hex("defaults", &BackplaneProtocols::defaults, 0, 96),
+    };
+    return t;
+}
+
 const Table<IdentifyFields>& IdentifyFieldTable() {
     typedef IdentifyFields I;
     static const Table<I> t = {
@@ -909,6 +919,7 @@ const Table<Controller>& ControllerFields() {
         Number("ofaDelaySet", &Controller::ofaDelaySet, 0, 0xFFFF),
         Number("ofaDelayRemaining", &Controller::ofaDelayRemaining, 0, 0xFFFF),
         ObjectOf("nvme", &Controller::nvme, &NvmeDetailFields),
+        ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
     };
     return t;
 }
