@@ -28,6 +28,7 @@ void InstallDriveInformation(Host& host);   // drive statistics, extended drive 
 void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk geometry page, failing READ CAPACITY(16)
 void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logical drive erase progress
 void InstallBackgroundAndRecovery(Host& host);   // pause and resume, cache module recovery, drive failing, refresh writes
+void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol senses
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -60,6 +61,7 @@ const std::vector<Builder>& Transports() {
         InstallDirectDriveIdentity,
         InstallLogicalDriveIdentity,
         InstallBackgroundAndRecovery,   // after the store and status handlers it compares with and passes 51h on to
+        InstallBackplaneProtocols,
     };
     return list;
 }

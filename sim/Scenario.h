@@ -302,6 +302,15 @@ struct FeaturePage {
     std::optional<std::uint16_t> length;
 };
 
+// The backplane discovery protocol senses (83h): the connector entries of
+// the state now, for the next reboot and by default, each 6 bytes in hex
+// (protocol, found protocol, link width, clock routing, two reserved).
+struct BackplaneProtocols {
+    std::string current;
+    std::string nextReboot;
+    std::string defaults;
+};
+
 // What identify controller (11h) reports beyond the model and drives.
 struct IdentifyFields {
     std::uint32_t yetMoreFlags = 0;
@@ -644,6 +653,7 @@ struct Controller {
     std::uint8_t ofaPercent = 0;
     std::uint16_t ofaDelaySet = 0;
     std::uint16_t ofaDelayRemaining = 0;
+    BackplaneProtocols backplaneProtocols;
     // Read opcodes of the controller answered with CHECK CONDITION.
     std::vector<std::uint8_t> failingReads;
     std::uint8_t drivesPerBus = 0;               // identify's bDrivesPerBus

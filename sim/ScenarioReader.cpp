@@ -557,6 +557,16 @@ const Table<FeaturePage>& FeaturePageFields() {
     return t;
 }
 
+const Table<BackplaneProtocols>& BackplaneProtocolFields() {
+    // 16 connector entries of 6 bytes.
+    static const Table<BackplaneProtocols> t = {
+        Hex("current", &BackplaneProtocols::current, 0, 96),
+        Hex("nextReboot", &BackplaneProtocols::nextReboot, 0, 96),
+        Hex("defaults", &BackplaneProtocols::defaults, 0, 96),
+    };
+    return t;
+}
+
 const Table<IdentifyFields>& IdentifyFieldTable() {
     typedef IdentifyFields I;
     static const Table<I> t = {
@@ -915,6 +925,7 @@ const Table<Controller>& ControllerFields() {
         Values("failingWrites", &Controller::failingWrites, 256, Kind::Number, 255),
         Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
         ListOf("sasExpanders", &Controller::sasExpanders, 64, &ExpanderFields),
+        ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
     };
     return t;
 }

@@ -1,18 +1,45 @@
 #ifndef VEK_STORAGE_OPERATIONS_READEXTENDEDINFO_H
 #define VEK_STORAGE_OPERATIONS_READEXTENDEDINFO_H
 
-// What the readers of a drive's extended information share: the wear-out
-// estimate from an SSD's used endurance and its power-on hours, and the two
-// readers of the ATA device statistics log. The visits of the operation
-// come with the extended-information reader.
+// The extended information of solid-state and NVMe drives, read from the
+// drive's own SAS log pages or ATA logs: support, log pages, power-on
+// hours, used endurance, wear-out alarm, power cycles and the wear-out
+// estimate. The estimate and the ATA device statistics readers serve the
+// physical drive reader as well.
+
+#include <string>
 
 #include "command/ATADevice.h"
+#include "command/NVMEDevice.h"
+#include "command/SCSIDevice.h"
 #include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+#include "storage/schema/NonDravinPhysicalDrive.h"
+#include "storage/schema/PhysicalDrive.h"
 
 namespace Operations {
 
-class ReadExtendedInfo {
+class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
+                         public Schema::VisitorNonDravinPhysicalDrive,
+                         public Core::DeviceOperation {
 public:
+    ReadExtendedInfo();
+    ~ReadExtendedInfo() override;
+
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+    Core::OperationReturn visit(Schema::NonDravinPhysicalDrive& drive) override;
+    using Core::DeviceOperation::visit;
+
+    void PublishLogInfoSAS(Core::Device& drive, SCSIDevice& device);
+    void PublishLogInfoSATA(Core::Device& drive, ATADevice& device);
+    void PublishLogInfoNVME(Core::Device& drive, NVMEDevice& nvme, SCSIDevice& scsi);
+
+    // The supported-list text: each listed code as two hexadecimal digits
+    // and a blank.
+    template <class Listed>
+    static std::string supportedList(Listed listed);
+
     // Remaining days and the two warnings; nothing without hours or with
     // no used endurance.
     static void PublishWearoutValues(double utilization, unsigned long long powerOnHours, Core::Device& drive);
@@ -28,7 +55,25 @@ public:
     // The remaining-days text of an estimate: truncated toward zero,
     // saturating at the 64-bit range, its low 32 bits in decimal.
     static unsigned int remainingDays(double days);
+
+protected:
+    std::string nameImpl() const override;
+    unsigned int eTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
+
+template <class Listed>
+std::string ReadExtendedInfo::supportedList(Listed listed) {
+    std::string text;
+    static const char digits[] = "0123456789abcdef";
+    for (unsigned int n = 0; n < 256; ++n)
+        if (listed(n)) {
+            text += digits[n >> 4];
+            text += digits[n & 15];
+            text += ' ';
+        }
+    return text;
+}
 
 } // namespace Operations
 

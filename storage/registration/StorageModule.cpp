@@ -5,6 +5,10 @@
 #include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/operations/ReadArrayInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
+#include "storage/operations/ReadExtendedInfo.h"
+#include "storage/operations/ReadDeviceLEDInfo.h"
+#include "storage/operations/ReadPortInfo.h"
+#include "storage/operations/ReadStorageEnclosureInfo.h"
 #include "storage/operations/ReadPhysicalDriveInfo.h"
 #include "storage/operations/ReadExpandRebuildInfo.h"
 #include "storage/operations/ReadLogicalDriveInfo.h"
@@ -84,7 +88,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_REMOTE_VOLUMES, true, VEK_CREATOR(DiscoverRemoteVolumes)},
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
-    {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_PENDING(ReadDeviceLEDInfo)},
+    {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_CREATOR(ReadDeviceLEDInfo)},
     {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
     {CTRL, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
     {CTRL, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
@@ -119,7 +123,7 @@ const Row kRows[] = {
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, true, VEK_CREATOR(ReadPhysicalDriveInfo)},
     {PD, PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationPhysicalDrivePhysicalDrive)},
     {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
-    {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_PENDING(ReadExtendedInfo)},
+    {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_CREATOR(ReadExtendedInfo)},
     {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
     {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {PD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
@@ -131,13 +135,13 @@ const Row kRows[] = {
     {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
     {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
 
-    {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_PENDING(ReadExtendedInfo)},
+    {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_CREATOR(ReadExtendedInfo)},
     {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
     {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
     {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
 
     {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_CREATOR(AssociationPortDevice)},
-    {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_PENDING(ReadPortInfo)},
+    {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_CREATOR(ReadPortInfo)},
 
     {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
@@ -151,7 +155,7 @@ const Row kRows[] = {
     {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverNonDravinPhysicalDrive)},
     {ENCL, AC::OPERATION_DISCOVER_EXPANDERS, false, VEK_CREATOR(DiscoverExpander)},
     {ENCL, AC::OPERATION_DISCOVER_SEPS, false, VEK_CREATOR(DiscoverSEP)},
-    {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_PENDING(ReadStorageEnclosureInfo)},
+    {ENCL, StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO, false, VEK_CREATOR(ReadStorageEnclosureInfo)},
     {ENCL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
     {ENCL, StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT, true, VEK_CREATOR(AssociationStorageEnclosurePort)},
 

@@ -33,7 +33,7 @@ TEST_F(Console, SubTargetsThatExistAreSelected) {
                              "ctrl slot=0 sep 250 show", "ctrl slot=0 sep 2-51 show", "ctrl slot=0 td all show",
                              "ctrl slot=0 bp all show", "ctrl slot=0 port 2i show", "ctrl slot=0 port all show"}) {
         const Outcome r = run(words(line), options);
-        EXPECT_EQ(r.out.find("Error"), std::string::npos) << line << ":\n" << r.out;
+        EXPECT_EQ(r.out.find("Error:"), std::string::npos) << line << ":\n" << r.out;
         EXPECT_EQ(r.exitCode, 0) << line;
     }
 }

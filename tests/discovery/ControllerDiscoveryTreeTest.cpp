@@ -96,6 +96,9 @@ void outline(const DevicePtr& device, int depth, std::vector<std::string>& lines
     if (kindOf(device) == "NON_DRAVIN_PHYSICAL_DRIVE")
         line += " " + Common::Trim(device->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER)) + " " +
                 device->getValueFor(PD::ATTR_NAME_INTERFACE);
+    // An enclosure by the model name its read published.
+    if (kindOf(device) == "STORAGE_ENCLOSURE" && device->hasAttribute(SM::StorageEnclosure::ATTR_NAME_MARKETING_NAME))
+        line += " name " + device->getValueFor(SM::StorageEnclosure::ATTR_NAME_MARKETING_NAME);
     if (kindOf(device) == "STORAGE_VOLUME")
         line += linked(device, SM::StorageVolume::ASSOCIATION_STORAGE_VOLUME_DEVICE);
     // A port's links, shown on the port only.
@@ -135,7 +138,7 @@ const std::vector<std::string> kExpected = {
     "ASSOCIATION_STORAGE_ENCLOSURE_PORT=box1",
     "    SENSOR 0 ATTR_VALUE_SENSOR_LOCATION_INLET_AMBIENT",
     "    SENSOR 1 ATTR_VALUE_SENSOR_LOCATION_ASIC",
-    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I",
+    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_OK box index 0 port 1I name Vektrix 8-Bay SFF Drive Backplane",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 1I",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 0 ATTR_VALUE_DRIVE_TYPE_DATA port 1I ASSOCIATION_DATA_DRIVE=A0",
     "          PHY status=ATTR_VALUE_STATUS_OK",
@@ -147,7 +150,7 @@ const std::vector<std::string> kExpected = {
     "ASSOCIATION_ACTIVE_SPARE=1",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 3 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED port 1I",
     "      SEP 11 port 1I",
-    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E",
+    "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E name Vektrix 12-Bay SAS Storage Enclosure",
     "      DRIVE_CAGE status=ATTR_VALUE_STATUS_OK port 2E",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 4 ATTR_VALUE_DRIVE_TYPE_DATA port 2E ASSOCIATION_DATA_DRIVE=A0",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 5 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED port 2E",
@@ -177,7 +180,7 @@ const std::vector<std::string> kExpected = {
     // operating system's volume on it. The volume names neither model,
     // serial number nor a WWID the drive publishes: it stays unlinked.
     "  HBA bus 7 status=ATTR_VALUE_STATUS_OK",
-    "    STORAGE_ENCLOSURE",
+    "    STORAGE_ENCLOSURE name Vektrix 8-Bay SFF Drive Backplane",
     "      NON_DRAVIN_PHYSICAL_DRIVE HB01 ATTR_VALUE_INTERFACE_SAS",
     "      NON_DRAVIN_PHYSICAL_DRIVE HB02 ATTR_VALUE_INTERFACE_SATA_SSD",
     "      SEP 0 port 0",

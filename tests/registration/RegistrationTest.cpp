@@ -356,8 +356,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_DISCOVER_REMOTE_VOLUMES, AC::OPERATION_DISCOVER_STORAGE_VOLUMES,
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
                                               AC::OPERATION_DISCOVER_EXPANDERS,
-                                              AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS,
-                                              AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
+                                              AC::OPERATION_WRITE_DEVICE_BLINK, AC::OPERATION_READ_DEVICE_LED_INFO,
+                                              MR::OPERATION_WRITE_CACHE_SETTINGS, AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
@@ -378,6 +378,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
                                               SM::StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT,
                                               AC::OPERATION_DISCOVER_SEPS, AC::OPERATION_DISCOVER_EXPANDERS,
+                                              SM::StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
                     std::vector<std::string>({SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,

@@ -133,7 +133,7 @@ TEST_F(EnclosuresAndTapes, BoxStatusesAndTheMergeOfCoincidingIdentifiers) {
               dynamic_cast<const Schema::StorageEnclosure&>(*EnclosureOfBox("4")).uniqueIdentifier());
     EXPECT_EQ(SE::ATTR_VALUE_LOCATION_EXTERNAL, EnclosureOfBox("1")->getValueFor(SE::ATTR_NAME_LOCATION));
     EXPECT_EQ(SE::ATTR_VALUE_LOCATION_INTERNAL, EnclosureOfBox("3")->getValueFor(SE::ATTR_NAME_LOCATION));
-    EXPECT_EQ("VEK 8-Bay SFF Drive Backplane", EnclosureOfBox("1")->getValueFor(SE::ATTR_NAME_MARKETING_NAME));
+    EXPECT_EQ("Vektrix 8-Bay SFF Drive Backplane", EnclosureOfBox("1")->getValueFor(SE::ATTR_NAME_MARKETING_NAME));
 
     // A second run keeps the enclosures; one the controller stops reporting goes.
     DevicePtr before = EnclosureOfBox("1");
