@@ -41,6 +41,12 @@ public:
     void ExecuteShowCommand();
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
+    void ExecuteCreateCommand();
+
+    // The views of "show", chosen by the first parameter after it.
+    void ExecuteShowAllCommand(bool detail);
+    void ExecuteShowOOBCommand();
+    void ExecuteShowCacheErrorHandling();
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
@@ -57,6 +63,19 @@ private:
     // Selects the targets, locks them for a configuration command and runs
     // the action's handler.
     void selectAndRun(std::string action);
+    // The rows of the show table.
+    void showStatusView();
+    void showConfigView();
+    void showExpanderScanDuration();
+    void showGeneralView();
+    // The creations of "create"; false asks for the controller's
+    // re-enumeration.
+    bool createLogicalDrive();
+    bool createBootArray();
+    bool createLDCache();
+    bool createArrayZero();
+    // Re-enumerates a controller target once per command.
+    static void reenumerateOnce(StorageUTILS::Target& target);
 
     std::string m_pdArrayLabel;
     std::vector<std::string> m_words;

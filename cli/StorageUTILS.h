@@ -37,6 +37,25 @@ public:
     // without a slot after them; equal keys keep their order. The flag is unused.
     void SortDevicesEx(TargetList& devices, bool unused);
 
+    // The creations of the create command, on the first target; each reads
+    // its parameters, checks them, confirms and reports its failures. The
+    // flag chooses a boot-connector array.
+    void CreateLogicalDrive(bool bootArray);
+    // False asks the caller to re-enumerate the target's controller.
+    bool CreateLDCache();
+    bool CreateArrayZero();
+
+    // Keeps the physical-drive targets of the console drive type; false
+    // after reporting why nothing is kept (a failed match empties the list).
+    // A keyword the facade refuses comes back as "?".
+    bool FilterTargetListByDriveType(std::string& driveType);
+    // Appends the devices of the kind at or below the controller (drives
+    // outside arrays first, each array with its spares; SEPs and expanders
+    // discovered first), then drops repeats from the whole list.
+    typedef Common::vector<Common::shared_ptr<Core::Device> > DeviceVector;
+    static void DevLister(Common::shared_ptr<Core::Device> controller, const std::string& type,
+                          DeviceVector& devices);
+
     CLI_HELPERS::ParameterList m_paramList;
     TargetList m_targetList;
     std::string m_commandLine;
