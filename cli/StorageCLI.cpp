@@ -36,7 +36,11 @@ struct Action {
 };
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
+    {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
+    {"requery", &StorageCLI::ExecuteRequeryDevice},
+    {"reset", &StorageCLI::ExecuteResetControllerCommand},
     {"set", &StorageCLI::ExecuteSetCommand},
+    {"setcache", &StorageCLI::ExecuteSetCacheCommand},
     {"show", &StorageCLI::ExecuteShowCommand},
 };
 

@@ -42,6 +42,10 @@ public:
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
     void ExecuteCreateCommand();
+    void ExecuteResetControllerCommand();
+    void ExecuteRequeryDevice();
+    void ExecuteReEnableCacheCommand();
+    void ExecuteSetCacheCommand();
 
     // The views of "show", chosen by the first parameter after it.
     void ExecuteShowAllCommand(bool detail);
@@ -68,6 +72,10 @@ private:
     void showConfigView();
     void showExpanderScanDuration();
     void showGeneralView();
+    // The one-target maintenance steps: type, count and confirmation; false
+    // when the command ends there.
+    bool singleTargetConfirmed(const char* type, const char* typeMessage, const char* countMessage,
+                               const char* question, bool ask);
     // The creations of "create"; false asks for the controller's
     // re-enumeration.
     bool createLogicalDrive();

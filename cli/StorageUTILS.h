@@ -37,6 +37,14 @@ public:
     // without a slot after them; equal keys keep their order. The flag is unused.
     void SortDevicesEx(TargetList& devices, bool unused);
 
+    // Runs the operation with the checked arguments on every target while
+    // the command's error code stays 0; a "default" value sets no argument.
+    void ProcessOp(const std::string& operation, const CMFacade::ParameterPairs& arguments, bool continueOnError);
+    // The keyword's value as the attribute's one argument, after the
+    // leftover and first-target checks.
+    void SetupAndProcess(const std::string& keyword, const std::string& attribute, const std::string& operation,
+                         const std::string& type, const std::string& message, bool continueOnError);
+
     // The creations of the create command, on the first target; each reads
     // its parameters, checks them, confirms and reports its failures. The
     // flag chooses a boot-connector array.
