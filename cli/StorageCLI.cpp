@@ -303,6 +303,5 @@ void StorageCLI::ExecuteSetCommand() {
 
 void StorageCLI::ExecuteHelpCommand() { refuseCommand(); }
 
-void StorageCLI::ExecuteAutoConfigCommand() { refuseCommand(); }
 
 void StorageCLI::ExecuteRescanCommand() { m_targetFilter.Rescan(true); }

@@ -54,6 +54,12 @@ public:
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
+    // Auto-configuration's choice: the drives (port:box:bay, comma
+    // separated) of the smallest drive's role within a tenth of its size,
+    // and the RAID level for their number ("" for none).
+    static std::string autoConfigDrives(const Core::DeviceList& drives);
+    static std::string autoConfigRaid(unsigned int count, bool parityRaid);
+
 private:
     void printVersion();
     // The answer to a line without an action word.

@@ -61,6 +61,10 @@ public:
     // outside arrays first, each array with its spares; SEPs and expanders
     // discovered first), then drops repeats from the whole list.
     typedef Common::vector<Common::shared_ptr<Core::Device> > DeviceVector;
+    // The devices of the type at or below the root, in search order; with
+    // an association name only those that hold one.
+    static Core::DeviceList FindBelow(const Common::shared_ptr<Core::Device>& root, const std::string& type,
+                                      const char* association = nullptr);
     static void DevLister(Common::shared_ptr<Core::Device> controller, const std::string& type,
                           DeviceVector& devices);
 

@@ -11,17 +11,6 @@ namespace N = FacadeNames;
 
 namespace {
 
-Core::DeviceList findBelow(const Common::shared_ptr<Core::Device>& root, const std::string& type,
-                           const char* association) {
-    Core::DeviceFinder finder(root);
-    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(N::ATTR_NAME_TYPE, Core::AttributeValue(type)));
-    if (association)
-        finder.AddAssociation(association);
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
-
 // The roles of drives listed before the array members.
 const char* const kOutsideArrayRoles[] = {N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, N::ATTR_VALUE_DRIVE_TYPE_HBA_MODE,
                                           N::ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING,
@@ -52,6 +41,17 @@ bool isOutsideArray(const Common::shared_ptr<Core::Device>& drive) {
 
 } // namespace
 
+Core::DeviceList StorageUTILS::FindBelow(const Common::shared_ptr<Core::Device>& root, const std::string& type,
+                                         const char* association) {
+    Core::DeviceFinder finder(root);
+    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(N::ATTR_NAME_TYPE, Core::AttributeValue(type)));
+    if (association)
+        finder.AddAssociation(association);
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
+}
+
 bool StorageUTILS::FilterTargetListByDriveType(std::string& driveType) {
     if (m_targetList.empty())
         return false;
@@ -78,7 +78,7 @@ bool StorageUTILS::FilterTargetListByDriveType(std::string& driveType) {
     std::string listing = "\nAvailable options are:\n";
     Common::set<std::string> listed;
     for (const Common::shared_ptr<Core::Device>& drive :
-         findBelow(controller, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, nullptr)) {
+         FindBelow(controller, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, nullptr)) {
         if (!drive->hasAttribute(N::ATTR_NAME_INTERFACE) || CMFacade::isDriveTypeUnknown(drive))
             continue;
         const std::string keyword =
@@ -98,8 +98,8 @@ void StorageUTILS::DevLister(Common::shared_ptr<Core::Device> controller, const 
     Core::DeviceList working;
     const bool drives = type == N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
     if (drives) {
-        working = findBelow(controller, type, N::ASSOCIATION_TRANSIENT_DATA_DRIVE);
-        for (const Common::shared_ptr<Core::Device>& drive : findBelow(controller, type, nullptr))
+        working = FindBelow(controller, type, N::ASSOCIATION_TRANSIENT_DATA_DRIVE);
+        for (const Common::shared_ptr<Core::Device>& drive : FindBelow(controller, type, nullptr))
             if (isOutsideArray(drive))
                 devices.push_back(drive);
     }
@@ -107,12 +107,12 @@ void StorageUTILS::DevLister(Common::shared_ptr<Core::Device> controller, const 
         if (type != discovery.type)
             continue;
         for (const Common::shared_ptr<Core::Device>& enclosure :
-             findBelow(controller, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, nullptr))
+             FindBelow(controller, N::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, nullptr))
             performIfOffered(enclosure, discovery.operation);
         performIfOffered(controller, discovery.operation);
     }
     for (const Common::shared_ptr<Core::Device>& device :
-         findBelow(controller, type, drives ? N::ASSOCIATION_DATA_DRIVE : nullptr))
+         FindBelow(controller, type, drives ? N::ASSOCIATION_DATA_DRIVE : nullptr))
         working.push_back(device);
     for (const Common::shared_ptr<Core::Device>& device : working) {
         devices.push_back(device);

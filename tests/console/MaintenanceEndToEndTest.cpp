@@ -69,4 +69,10 @@ TEST_F(Console, CacheCommandsRefuseBeforeTheOperation) {
     }
 }
 
+TEST_F(Console, AutoConfigurationIsRefusedOnline) {
+    const Outcome r = run({"autoconfig"});
+    EXPECT_EQ(r.out, "\nError: This command is only valid in the offline environment\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
 } // namespace
