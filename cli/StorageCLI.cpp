@@ -35,7 +35,12 @@ struct Action {
     void (StorageCLI::*handler)();
 };
 const Action kActions[] = {
+    {"create", &StorageCLI::ExecuteCreateCommand},
+    {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
+    {"requery", &StorageCLI::ExecuteRequeryDevice},
+    {"reset", &StorageCLI::ExecuteResetControllerCommand},
     {"set", &StorageCLI::ExecuteSetCommand},
+    {"setcache", &StorageCLI::ExecuteSetCacheCommand},
     {"show", &StorageCLI::ExecuteShowCommand},
 };
 
@@ -296,29 +301,7 @@ void StorageCLI::ExecuteSetCommand() {
     CError::logError(m_printer, kSetError, "", 1);
 }
 
-void StorageCLI::ExecuteShowCommand() {
-    CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
-    // A wildcard target shows summaries unless "detail" is given.
-    const bool detail = CLI_HELPERS::popUnsettable(parameters, "detail") ||
-                        !CLI_HELPERS::isWildcard(m_storUtils->m_commandLine);
-    // Only the general view so far: a keyword of another view shows nothing.
-    if (!parameters.empty())
-        return;
-    CShowOp show(detail, m_printer, false, false, false, true, false, m_view, false, false, false, false);
-    for (const std::string& word : m_targetWords)
-        if (word == "backplane")
-            show.backplaneView = true;
-    m_storUtils->SortDevicesEx(m_storUtils->m_targetList, m_view);
-    // A copy of the list: the views may re-enumerate while it is walked.
-    StorageUTILS::TargetList targets = m_storUtils->m_targetList;
-    m_printer.print_ln("");
-    for (StorageUTILS::Target& target : targets)
-        show(target);
-    m_printer.print_ln("");
-}
-
 void StorageCLI::ExecuteHelpCommand() { refuseCommand(); }
 
-void StorageCLI::ExecuteAutoConfigCommand() { refuseCommand(); }
 
 void StorageCLI::ExecuteRescanCommand() { m_targetFilter.Rescan(true); }

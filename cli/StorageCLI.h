@@ -41,8 +41,24 @@ public:
     void ExecuteShowCommand();
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
+    void ExecuteCreateCommand();
+    void ExecuteResetControllerCommand();
+    void ExecuteRequeryDevice();
+    void ExecuteReEnableCacheCommand();
+    void ExecuteSetCacheCommand();
+
+    // The views of "show", chosen by the first parameter after it.
+    void ExecuteShowAllCommand(bool detail);
+    void ExecuteShowOOBCommand();
+    void ExecuteShowCacheErrorHandling();
 
     StorageUTILS* utilities() const { return m_storUtils; }
+
+    // Auto-configuration's choice: the drives (port:box:bay, comma
+    // separated) of the smallest drive's role within a tenth of its size,
+    // and the RAID level for their number ("" for none).
+    static std::string autoConfigDrives(const Core::DeviceList& drives);
+    static std::string autoConfigRaid(unsigned int count, bool parityRaid);
 
 private:
     void printVersion();
@@ -57,6 +73,23 @@ private:
     // Selects the targets, locks them for a configuration command and runs
     // the action's handler.
     void selectAndRun(std::string action);
+    // The rows of the show table.
+    void showStatusView();
+    void showConfigView();
+    void showExpanderScanDuration();
+    void showGeneralView();
+    // The one-target maintenance steps: type, count and confirmation; false
+    // when the command ends there.
+    bool singleTargetConfirmed(const char* type, const char* typeMessage, const char* countMessage,
+                               const char* question, bool ask);
+    // The creations of "create"; false asks for the controller's
+    // re-enumeration.
+    bool createLogicalDrive();
+    bool createBootArray();
+    bool createLDCache();
+    bool createArrayZero();
+    // Re-enumerates a controller target once per command.
+    static void reenumerateOnce(StorageUTILS::Target& target);
 
     std::string m_pdArrayLabel;
     std::vector<std::string> m_words;

@@ -37,6 +37,37 @@ public:
     // without a slot after them; equal keys keep their order. The flag is unused.
     void SortDevicesEx(TargetList& devices, bool unused);
 
+    // Runs the operation with the checked arguments on every target while
+    // the command's error code stays 0; a "default" value sets no argument.
+    void ProcessOp(const std::string& operation, const CMFacade::ParameterPairs& arguments, bool continueOnError);
+    // The keyword's value as the attribute's one argument, after the
+    // leftover and first-target checks.
+    void SetupAndProcess(const std::string& keyword, const std::string& attribute, const std::string& operation,
+                         const std::string& type, const std::string& message, bool continueOnError);
+
+    // The creations of the create command, on the first target; each reads
+    // its parameters, checks them, confirms and reports its failures. The
+    // flag chooses a boot-connector array.
+    void CreateLogicalDrive(bool bootArray);
+    // False asks the caller to re-enumerate the target's controller.
+    bool CreateLDCache();
+    bool CreateArrayZero();
+
+    // Keeps the physical-drive targets of the console drive type; false
+    // after reporting why nothing is kept (a failed match empties the list).
+    // A keyword the facade refuses comes back as "?".
+    bool FilterTargetListByDriveType(std::string& driveType);
+    // Appends the devices of the kind at or below the controller (drives
+    // outside arrays first, each array with its spares; SEPs and expanders
+    // discovered first), then drops repeats from the whole list.
+    typedef Common::vector<Common::shared_ptr<Core::Device> > DeviceVector;
+    // The devices of the type at or below the root, in search order; with
+    // an association name only those that hold one.
+    static Core::DeviceList FindBelow(const Common::shared_ptr<Core::Device>& root, const std::string& type,
+                                      const char* association = nullptr);
+    static void DevLister(Common::shared_ptr<Core::Device> controller, const std::string& type,
+                          DeviceVector& devices);
+
     CLI_HELPERS::ParameterList m_paramList;
     TargetList m_targetList;
     std::string m_commandLine;

@@ -159,7 +159,7 @@ TEST_F(Printing, EngineEntry) {
          "README file for more details.\n\n",
          1},
         {"help forced", invalid, 1},
-        {"autoconfig", invalid, 1},
+        {"autoconfig", "\nError: This command is only valid in the offline environment\n\n", 1},
     };
     for (const Row& r : rows) {
         out.Clear();

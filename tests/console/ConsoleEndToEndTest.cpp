@@ -188,7 +188,8 @@ TEST_F(Console, TargetsAndConsoleSettings) {
          kBanner + kGreeting + "   The \"set target\" command has no effect when run non-interactively.\n\n" +
              "\nError: Syntax error at \"target\"\n\n",
          0},
-        {"first takes and releases its lock", {"ctrl", "first", "create"}, "", "", 0},
+        {"first takes and releases its lock", {"ctrl", "first", "create"}, "",
+         "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n", 1},
     };
     for (const Case& c : cases) {
         Options options;
@@ -242,10 +243,16 @@ TEST_F(Console, RefusedControllerIsReportedOnce) {
         "                           Dravin MDL326/MDL327/MDL328 controllers running\n"
         "                           version 2.04 firmware.\n\n\n";
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"ctrl", "slot=2", "create"}, std::vector<std::string>{"ctrl", "all", "create"},
-          std::vector<std::string>{"ctrl", "slot=2", "show", "config", "detail"}}) {
+         {std::vector<std::string>{"ctrl", "slot=2", "create"}, std::vector<std::string>{"ctrl", "all", "create"}}) {
         Outcome r = run(args, options);
         EXPECT_EQ(r.out, refusal) << args[1] << " " << args[2];
         EXPECT_EQ(r.exitCode, 0) << args[1] << " " << args[2];
     }
+    // The configuration listing still lists the refused controller.
+    Outcome r = run({"ctrl", "slot=2", "show", "config", "detail"}, options);
+    EXPECT_EQ(r.out, refusal +
+                         "\nTarnwell RX-250 in Slot 2\n   Bus Interface: PCI\n   Slot: 2\n   Serial Number: VK4000000001\n"
+                         "   Controller Status: Not OK\n   Hardware Revision: Unknown\n   Firmware Version: 2.04\n"
+                         "   Firmware Supports Online Firmware Activation: False\n\n\n");
+    EXPECT_EQ(r.exitCode, 0);
 }

@@ -68,7 +68,11 @@ TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
         // Left out: the array word finds no controller to look below, and no
         // not-detected message follows the refusal.
         {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
-        {{"ctrl", "slot=7", "show", "config", "detail"}, kNewerSoftware, 0},
+        // The configuration listing lists it as a failed controller.
+        {{"ctrl", "slot=7", "show", "config", "detail"},
+         kNewerSoftware + "\nTarnwell RX-250 in Slot 7\n   Bus Interface: PCI\n   Slot: 7\n   Controller Status: Not OK\n"
+                          "   Firmware Version: 6.00\n\n\n",
+         0},
     });
 }
 
@@ -102,21 +106,24 @@ TEST_F(Health, SelectionForms) {
            kScenario);
 }
 
+// What "create" without a type answers on a controller it may configure.
+const std::string kNoType = "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n";
+
 // Every configuration command of this scenario runs here, one after the other.
 TEST_F(Health, ConfigurationCommandsAndLocks) {
     const std::string all =
         kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade + kSurface;
     expect({
-        {{"ctrl", "slot=2", "create"}, kSurface, 0},
+        {{"ctrl", "slot=2", "create"}, kSurface + kNoType, 1},
         {{"ctrl", "slot=3", "create"}, kDowngrade, 0},
         {{"ctrl", "slot=4", "create"}, kNoCacheModule, 0},
         {{"ctrl", "slot=6", "create"}, kIncompatible, 0},
         {{"ctrl", "slot=7", "create"}, kNewerSoftware, 0},
         // The RAID 5 and SED warnings are for commands that change nothing.
-        {{"ctrl", "slot=8", "create"}, "", 0},
-        {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration, 0},
+        {{"ctrl", "slot=8", "create"}, kNoType, 1},
+        {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration + kNoType, 1},
         // All controllers in search order; the failed one passes silently.
-        {{"ctrl", "all", "create"}, all, 0},
+        {{"ctrl", "all", "create"}, all + kNoType, 1},
     });
     // Whichever identifier selects it, a configuration command meets the lock
     // of a controller another process holds; "ctrl all" stops at it.
@@ -129,11 +136,11 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
         {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
         {{"ctrl", "first", "show"}, detail(1, "vk4h00000001"), 0},
-        {{"ctrl", "slot=8", "create"}, "", 0},
+        {{"ctrl", "slot=8", "create"}, kNoType, 1},
     });
     ::close(held);
     ::unlink(slot1Lock(m_dir).c_str());
     // Unheld, "first" takes the lock for the command and gives it back.
-    expect({{{"ctrl", "first", "create"}, "", 0}});
+    expect({{{"ctrl", "first", "create"}, kNoType, 1}});
     EXPECT_NE(::access(slot1Lock(m_dir).c_str(), F_OK), 0);
 }

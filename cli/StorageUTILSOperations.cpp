@@ -1,0 +1,35 @@
+#include "cli/StorageUTILS.h"
+
+#include "cli/CError.h"
+
+void StorageUTILS::ProcessOp(const std::string& operation, const CMFacade::ParameterPairs& arguments,
+                             bool continueOnError) {
+    for (unsigned int i = 0; i < m_targetList.size() && CError::errorCode() == 0; ++i) {
+        const Common::shared_ptr<Core::Device> device = m_targetList[i].first;
+        CMFacade::ParameterPairs checked = arguments;
+        if (!m_facade.processParams(device, operation, checked, continueOnError))
+            continue;
+        Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(operation);
+        for (const Common::pair<std::string, std::string>& argument : checked)
+            if (argument.second != "default")
+                op->SetArgument(Core::DeviceOperation::Argument(
+                    Core::DeviceOperation::ACTION_SET,
+                    Core::DeviceOperation::NamedValue(argument.first, Core::AttributeValue(argument.second))));
+        m_facade.opErrMsg(device->perform(op));
+        op->ClearArgumentList();
+    }
+}
+
+void StorageUTILS::SetupAndProcess(const std::string& keyword, const std::string& attribute,
+                                   const std::string& operation, const std::string& type, const std::string& message,
+                                   bool continueOnError) {
+    const std::string value = CLI_HELPERS::popValue(m_paramList, keyword, "");
+    bool stop = false;
+    extraneousCheck(stop);
+    targetCheck(stop, type, message);
+    if (stop)
+        return;
+    CMFacade::ParameterPairs arguments;
+    arguments.push_back(Common::pair<std::string, std::string>(attribute, value));
+    ProcessOp(operation, arguments, continueOnError);
+}
