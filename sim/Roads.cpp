@@ -27,6 +27,7 @@ void InstallExternalControllers(Host& host);   // INQUIRY of the external array 
 void InstallDriveInformation(Host& host);   // drive statistics, extended drive data, erase progress
 void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk geometry page, failing READ CAPACITY(16)
 void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logical drive erase progress
+void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -58,6 +59,7 @@ const std::vector<Builder>& Transports() {
         InstallDriveInformation,
         InstallDirectDriveIdentity,
         InstallLogicalDriveIdentity,
+        InstallEncryptionEngine,   // passes the other encryption senses and identify on
     };
     return list;
 }
