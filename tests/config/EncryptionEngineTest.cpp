@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -553,6 +557,38 @@ TEST(EncryptionSecrets, PerformWipesSecretArgumentsAndNothingShowsThePassword) {
         EXPECT_TRUE(Core::isSecretAttributeName(CAC::ATTR_NAME_KEK_NAME));
         EXPECT_TRUE(Core::isSecretAttributeName(CAC::ATTR_NAME_OLD_PASSWORD));
     });
+}
+
+TEST(EncryptionSecrets, StateFileKeepsCountsAndDigestsButNoTypedPassword) {
+    char dir[] = "/tmp/vek-encryption-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/state.json";
+    const std::string fresh = "Cobalt$Fin93";
+    onHost("", [&](EncryptionOnHost& t) {
+        std::string error;
+        ASSERT_TRUE(t.sim.AttachState(path, error)) << error;
+        EXPECT_FALSE(t.login(Encryption::ROLE_USER, "Wrong#Pass1"));
+        ASSERT_TRUE(t.login(Encryption::ROLE_CRYPTO, kCrypto));
+        std::string password = fresh;
+        Core::OperationReturn ret;
+        t.engine().SetPassword(Encryption::ROLE_CRYPTO, Encryption::ROLE_CRYPTO, password, true, ret);
+        ASSERT_TRUE(static_cast<bool>(ret));
+        EXPECT_TRUE(password.empty());
+    });
+    std::ifstream in(path);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    {
+        Sim::Host next(CissSim::ScenarioOf(scenario("")));
+        std::string error;
+        ASSERT_TRUE(next.AttachState(path, error)) << error;
+        EXPECT_EQ(next.Model().controllers[0].encryption.userAttempts, 9u);
+        EXPECT_FALSE(next.Model().controllers[0].encryption.cryptoDigest.empty());
+    }
+    for (const std::string& typed : {std::string(kCrypto), std::string(kUser), fresh, std::string("Wrong#Pass1")})
+        EXPECT_EQ(saved.str().find(typed), std::string::npos) << typed;
+    std::remove(path.c_str());
+    rmdir(dir);
 }
 
 } // namespace
