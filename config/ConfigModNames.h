@@ -5,6 +5,8 @@
 // declares its constant (not always the kind that carries it). Each text is
 // the constant's own name; equal texts in two namespaces name one operation.
 
+#include "storage/schema/PublishedNames.h"
+
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 
 namespace Interface {
@@ -107,7 +109,6 @@ VEK_NAME(OPERATION_WRITE_MANAGE_DATA_DRIVES)
 
 namespace LogicalDrive {
 VEK_NAME(OPERATION_WRITE_SET_VOLUME_VISIBILITY)
-VEK_NAME(OPERATION_WRITE_DELETE_LOGICAL_DRIVE)
 VEK_NAME(OPERATION_WRITE_ENABLE_ERASED_DRIVE)
 VEK_NAME(OPERATION_WRITE_EXTEND_LOGICAL_DRIVE)
 VEK_NAME(OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE)

@@ -1,6 +1,11 @@
 #include "config/ConfigModule.h"
 
 #include "config/ConfigModNames.h"
+#include "config/EncryptionNames.h"
+#include "config/WriteSetEncryptionLogin.h"
+#include "config/WriteSetEncryptionLogout.h"
+#include "config/WriteSetEncryptionPasswords.h"
+#include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -38,7 +43,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, false, VEK_PENDING(WriteSetEncryptionPasswords)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, false, VEK_CREATOR(WriteSetEncryptionPasswords)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE, false, VEK_PENDING(WriteSetEncryptionMode)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, false, VEK_PENDING(WriteSetEncryptionModeKeyName)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS, false, VEK_PENDING(WriteSetEncryptionModeMixedVols)},
@@ -46,8 +51,8 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, false, VEK_PENDING(WriteSetEncryptionModeEnable)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, false, VEK_PENDING(WriteSetEncryptionOneButtonSetup)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, false, VEK_PENDING(WriteSetEncryptionReturnToFactory)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_PENDING(WriteSetEncryptionLogin)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_PENDING(WriteSetEncryptionLogout)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_CREATOR(WriteSetEncryptionLogin)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_CREATOR(WriteSetEncryptionLogout)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_PENDING(WriteSetEncryptionKEK)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_PENDING(WriteSetEncryptionRecoveryParams)},
@@ -168,12 +173,21 @@ const Row kRows[] = {
     {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_PENDING(WriteSetSEPZoning)},
 };
 
+// The arguments of the encryption operations whose values are secrets.
+const char* const kSecretArguments[] = {
+    AC::ATTR_NAME_CURRENT_PASSWORD,      AC::ATTR_NAME_NEW_PASSWORD,           AC::ATTR_NAME_OLD_PASSWORD,
+    AC::ATTR_NAME_ENCRYPTION_PASSWORD,   AC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD, AC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER,
+    AC::ATTR_NAME_KEK_NAME,
+};
+
 } // namespace
 
 Registration::RowTable registrationRows() { return Registration::tableOf(kRows); }
 
 void InitializeModule() {
     static bool sModuleInitialized = false;
+    for (const char* name : kSecretArguments)
+        Core::AddSecretAttributeName(name);
     Registration::declareOnce(sModuleInitialized, registrationRows());
 }
 

@@ -23,4 +23,14 @@ bool AttributeValue::operator==(const char* text) const {
     return m_value.toString() == std::string(text != nullptr ? text : "");
 }
 
+void AttributeValue::wipe() {
+    std::string* held = m_value.get<std::string>();
+    if (held != nullptr && !held->empty()) {
+        volatile char* p = &(*held)[0];
+        for (std::size_t i = 0; i < held->size(); ++i)
+            p[i] = 0;
+    }
+    m_value = Common::Any(std::string());
+}
+
 } // namespace Core

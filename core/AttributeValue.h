@@ -65,6 +65,8 @@ public:
     std::string text() const { return m_value.toString(); }
     bool empty() const { return m_value.empty(); }
     const Common::Any& any() const { return m_value; }
+    // Overwrites a held text with zeros, then drops the value (secrets).
+    void wipe();
 
 private:
     Common::Any m_value;

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/Filter.h"
+#include "core/SecretAttributes.h"
 
 namespace Core {
 
@@ -66,6 +67,12 @@ bool carries(const Capability& node, const std::string& name, const AttributeVal
     return node.hasAttribute(name) && node.getValueFor(name) == value.text();
 }
 
+// A secret's value is overwritten before the entry is dropped.
+void wipeIfSecret(DeviceOperation::Argument& entry) {
+    if (isSecretAttributeName(entry.second.first))
+        entry.second.second.wipe();
+}
+
 bool isDefault(const Capability& node) {
     return node.hasAttributeAndIs(CapabilityNames::ATTR_NAME_DEFAULT_VALUE,
                                   CapabilityNames::ATTR_VALUE_DEFAULT_VALUE_TRUE);
@@ -82,12 +89,17 @@ void DeviceOperation::SetArgument(const Argument& argument) {
 void DeviceOperation::ClearArgument(const Argument& argument) {
     for (ArgumentList::iterator i = m_arguments.begin(); i != m_arguments.end(); ++i)
         if (sameEntry(*i, argument)) {
+            wipeIfSecret(*i);
             m_arguments.erase(i);
             return;
         }
 }
 
-void DeviceOperation::ClearArgumentList() { m_arguments.clear(); }
+void DeviceOperation::ClearArgumentList() {
+    for (ArgumentList::iterator i = m_arguments.begin(); i != m_arguments.end(); ++i)
+        wipeIfSecret(*i);
+    m_arguments.clear();
+}
 
 bool DeviceOperation::hasArgument(const std::string& name) const {
     for (ArgumentList::const_iterator i = m_arguments.begin(); i != m_arguments.end(); ++i)

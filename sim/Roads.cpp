@@ -29,6 +29,7 @@ void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk ge
 void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logical drive erase progress
 void InstallBackgroundAndRecovery(Host& host);   // pause and resume, cache module recovery, drive failing, refresh writes
 void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol senses
+void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -62,6 +63,7 @@ const std::vector<Builder>& Transports() {
         InstallLogicalDriveIdentity,
         InstallBackgroundAndRecovery,   // after the store and status handlers it compares with and passes 51h on to
         InstallBackplaneProtocols,
+        InstallEncryptionEngine,   // passes the other encryption senses and identify on
     };
     return list;
 }

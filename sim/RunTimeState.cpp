@@ -125,6 +125,26 @@ bool ReadEncryption(const json& j, Controller& c, const std::string& where, std:
     return true;
 }
 
+bool ReadEncryptionLogin(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!ObjectOf(j, {"cryptoDigest", "userDigest", "cryptoAttempts", "userAttempts"}, where, error)) return false;
+    Encryption& e = c.encryption;
+    for (std::string* digest : {&e.cryptoDigest, &e.userDigest}) {
+        const char* name = digest == &e.cryptoDigest ? "cryptoDigest" : "userDigest";
+        auto it = j.find(name);
+        if (it == j.end()) continue;
+        if (!it->is_string() || it->get<std::string>().size() > 128) return Fail(error, where + "." + name, "must be a digest");
+        *digest = it->get<std::string>();
+    }
+    for (std::uint32_t* count : {&e.cryptoAttempts, &e.userAttempts}) {
+        const char* name = count == &e.cryptoAttempts ? "cryptoAttempts" : "userAttempts";
+        auto it = j.find(name);
+        if (it == j.end()) continue;
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 255) return Fail(error, where + "." + name, "must be 0 to 255");
+        *count = it->get<std::uint32_t>();
+    }
+    return true;
+}
+
 // The saved members of an enclosure; `write` gives null for one not to save.
 struct EnclosureMember {
     const char* name;
@@ -332,6 +352,14 @@ const Member kMembers[] = {
          j = {{"paused", c.background.paused}, {"hotplugHeld", c.background.hotplugHeld}, {"devices", c.background.devices}};
      },
      ReadBackground},
+    // Never the scenario's passwords: only digests of those a command set.
+    {"encryptionLogin",
+     [](const Controller& c, json& j) {
+         const Encryption& e = c.encryption;
+         j = {{"cryptoDigest", e.cryptoDigest}, {"userDigest", e.userDigest},
+              {"cryptoAttempts", e.cryptoAttempts}, {"userAttempts", e.userAttempts}};
+     },
+     ReadEncryptionLogin},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -292,6 +292,20 @@ struct Encryption {
     std::uint8_t keyConnection = 0;
     std::uint32_t features = 0;                  // class 13 dwFeatures
     std::vector<std::uint8_t> failingClasses;    // classes answered with CHECK CONDITION
+    // The login model: with `engine` the controller checks every request's
+    // login against its roles, answers the role and password-status senses
+    // and shows mode, self-test and passwords in the identify status word.
+    bool engine = false;
+    bool selfTestFailed = false;
+    std::uint32_t mode = 0;                      // bit 0 on, bit 1 local key, bit 2 plaintext volumes
+    std::string cryptoPassword;                  // the scenario's passwords (fictitious)
+    std::string userPassword;
+    std::string cryptoDigest;                    // "salt:sha256" of a password a command set (state only)
+    std::string userDigest;
+    std::uint32_t cryptoAttempts = 10;           // password attempts left; refused at 0
+    std::uint32_t userAttempts = 10;
+    std::vector<std::uint32_t> roleCapabilities; // capability words of the crypto, user and no-login records
+    bool recoverySet = false;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.

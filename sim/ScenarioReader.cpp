@@ -542,6 +542,15 @@ const Table<Encryption>& EncryptionFields() {
         Number("keyConnection", &Encryption::keyConnection, 0, 255),
         Number("features", &Encryption::features, 0, 0xFFFFFFFFull),
         Values("failingClasses", &Encryption::failingClasses, 16, Kind::Number, 255),
+        Flag("engine", &Encryption::engine),
+        Flag("selfTestFailed", &Encryption::selfTestFailed),
+        Number("mode", &Encryption::mode, 0, 15),
+        Text("cryptoPassword", &Encryption::cryptoPassword, 16),
+        Text("userPassword", &Encryption::userPassword, 16),
+        Number("cryptoAttempts", &Encryption::cryptoAttempts, 0, 255),
+        Number("userAttempts", &Encryption::userAttempts, 0, 255),
+        Values("roleCapabilities", &Encryption::roleCapabilities, 3, Kind::Number, 0xFFFFFFFFull),
+        Flag("recoverySet", &Encryption::recoverySet),
     };
     return t;
 }

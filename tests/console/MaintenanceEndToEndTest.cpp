@@ -58,7 +58,9 @@ TEST_F(Console, CacheCommandsRefuseBeforeTheOperation) {
         {{"ctrl", "slot=0", "setcache", "action=flushdisable"}, "", kNotSupported, 1},
         {{"ctrl", "slot=0", "ld", "1", "setcache", "action=flushdisable"}, "",
          "\nError: The specified target must be a controller.\n\n", 1},
-        {{"ctrl", "slot=0", "reenablecache"}, "", kNotSupported, 1},
+        // The recovery operation is there and refuses with its reason.
+        {{"ctrl", "slot=0", "reenablecache"}, "",
+         kNotSupported.substr(0, kNotSupported.size() - 1) + "       Reason: Not Applicable\n\n", 1},
         {{"ctrl", "slot=0", "ld", "1", "reenablecache"}, "", "\nError: The specified target must be a controller.\n\n",
          1},
     };

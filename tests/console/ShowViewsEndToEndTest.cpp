@@ -23,7 +23,6 @@ struct Case {
 
 TEST_F(Console, ShowViewsByTheirFirstParameter) {
     const Case cases[] = {
-        {{"ctrl", "all", "show", "config"}, "\n" + kSlot0 + "\n\n\n" + kSlot3 + "\n\n", 0},
         {{"ctrl", "all", "show", "status"},
          "\nDravin in Slot 0 (Embedded)\n   Controller Status: OK\n\nDravin in Slot 3\n   Controller Status: OK\n\n\n", 0},
         {{"ctrl", "all", "show", "status=x"}, "\nError: Invalid parameters. status \n\n", 1},
@@ -54,6 +53,17 @@ TEST_F(Console, ShowViewsByTheirFirstParameter) {
 
 TEST_F(Console, ConfigurationListingInDetailEitherOrder) {
     const Outcome listing = run({"ctrl", "all", "show", "config", "detail"});
+    // Each controller's listing under its summary, its arrays with their
+    // logical drives first; the order of the drive groups after them waits
+    // for the display sort order.
+    const Outcome config = run({"ctrl", "all", "show", "config"});
+    EXPECT_EQ(config.exitCode, 0);
+    EXPECT_EQ(config.out.find("\n" + kSlot0), 0u) << config.out;
+    EXPECT_NE(config.out.find(kSlot0 + "\n\n\n   Array A (SAS, Unused Space: 120  MB)\n\n"
+                              "      logicaldrive 1 (558.85 GB, RAID 1, OK)\n"),
+              std::string::npos)
+        << config.out;
+    EXPECT_NE(config.out.find(kSlot3), std::string::npos) << config.out;
     EXPECT_EQ(listing.out, run({"ctrl", "all", "show", "detail", "config"}).out);
     EXPECT_NE(listing.out.find("\nDravin in Slot 0 (Embedded)\n   Bus Interface: PCI\n"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("\nDravin in Slot 3\n   Bus Interface: PCI\n"), std::string::npos) << listing.out;

@@ -346,7 +346,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
+                    std::vector<std::string>({"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
+                                              "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
+                                              "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
