@@ -356,7 +356,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
                                               AC::OPERATION_DISCOVER_EXPANDERS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK, MR::OPERATION_WRITE_CACHE_SETTINGS,
-                                              AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
+                                              AC::OPERATION_READ_CONTROLLER_OFA_STATUS,
+                                              SM::Device::OPERATION_WRITE_BMIC_COMMAND,
+                                              SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({SM::Array::OPERATION_READ_ARRAY_INFO, SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
@@ -381,6 +383,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
                                               SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
+                                              SM::Device::OPERATION_READ_SCSI_COMMAND,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },
