@@ -235,4 +235,45 @@ TEST_F(PassThrough, RequeryIsOfferedOnlyWhereTheControllerSupportsIt) {
     EXPECT_FALSE(filter->apply(root));
 }
 
+TEST_F(PassThrough, FiltersOfferEachKindWhereItsAccessAndTheDriveAllowIt) {
+    auto text = [](const DevicePtr& d, const char* name, const char* value) {
+        d->Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
+    };
+    text(drives[0], PD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED");
+    text(drives[0], PD::ATTR_NAME_PROTOCOL, "ATTR_VALUE_PROTOCOL_SAS");
+    text(drives[1], PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_OK);
+    text(drives[1], PD::ATTR_NAME_PROTOCOL, PD::ATTR_VALUE_PROTOCOL_SATA);
+    namespace Reasons = Interface::StorageMod::UnavailableOperationReason;
+    const char* const notApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    const struct {
+        const char* what;
+        std::function<Core::DeviceOperation*()> make;
+        DevicePtr device;
+        const char* reason;   // null: offered
+    } cases[] = {
+        {"write scsi on a failed drive", [] { return new Operations::WriteSCSICommand(); }, drives[0],
+         Reasons::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_PHYSICAL_DRIVE},
+        {"read scsi on a failed drive", [] { return new Operations::ReadSCSICommand(); }, drives[0], nullptr},
+        {"write scsi on a working drive", [] { return new Operations::WriteSCSICommand(); }, drives[1], nullptr},
+        {"ata on a sas drive", [] { return new Operations::SendATACommand(); }, drives[0], notApplicable},
+        {"ata on a sata drive", [] { return new Operations::SendATACommand(); }, drives[1], nullptr},
+        {"ata on the controller", [] { return new Operations::SendATACommand(); }, controller,
+         Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE},
+        {"controller command on the controller", [] { return new Operations::WriteBMICCommand(); }, controller, nullptr},
+        {"controller command on the root", [] { return new Operations::ReadBMICCommand(); }, root,
+         Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE},
+        {"smp on a drive", [] { return new Operations::SendSMPCommand(); }, drives[1], notApplicable},
+    };
+    for (const auto& c : cases) {
+        OpPtr op(c.make());
+        const Core::FilterReturn verdict = op->pFilter()->apply(c.device);
+        EXPECT_EQ(static_cast<bool>(verdict), c.reason == nullptr) << c.what;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(verdict.getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON),
+                      c.reason)
+                << c.what;
+        }
+    }
+}
+
 } // namespace
