@@ -23,6 +23,8 @@ void InstallBusParameters(Host& host);   // sense bus parameters of each box
 void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band
 void InstallDeviceMaintenance(Host& host);   // sense and set maintenance: identification LED blinks
+void InstallDeviceManagement(Host& host);    // perform device management: re-query
+void InstallDriveErase(Host& host);          // erase drive: starts the erase a word describes
 void InstallExternalControllers(Host& host);   // INQUIRY of the external array controllers
 void InstallDriveInformation(Host& host);   // drive statistics, extended drive data, erase progress
 void InstallDirectDriveIdentity(Host& host);   // VPD B1h and 89h, rigid disk geometry page, failing READ CAPACITY(16)
@@ -57,6 +59,8 @@ const std::vector<Builder>& Transports() {
         InstallSpecialInquiry,
         InstallControllerPowerAndOutOfBand,
         InstallDeviceMaintenance,
+        InstallDeviceManagement,
+        InstallDriveErase,
         InstallExternalControllers,   // passes other INQUIRY targets on
         InstallDriveInformation,
         InstallDirectDriveIdentity,

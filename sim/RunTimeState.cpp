@@ -13,6 +13,8 @@ namespace {
 // The longest firmware texts a scenario gives.
 const std::size_t kControllerFirmware = 32;
 const std::size_t kDeviceFirmware = 8;
+// A flag byte for every device index a controller can address.
+const std::size_t kMaintenanceFlags = 0x4000;
 
 bool Fail(std::string& error, const std::string& where, const std::string& why) {
     error = where + ": " + why;
@@ -227,7 +229,13 @@ bool ReadDrives(const json& j, Controller& c, const std::string& where, std::str
         const std::string at = where + "." + it.key();
         PhysicalDrive* d = c.FindDrive(it.key());
         if (!d) return Fail(error, at, "the controller has no drive " + it.key());
-        if (!ObjectOf(*it, {"firmware", "media"}, at, error)) return false;
+        if (!ObjectOf(*it, {"firmware", "media", "eraseWord"}, at, error)) return false;
+        auto erase = it->find("eraseWord");
+        if (erase != it->end()) {
+            if (!erase->is_number_unsigned() || erase->get<std::uint64_t>() > 0xFFFF)
+                return Fail(error, at + ".eraseWord", "must be a number from 0 to 65535");
+            d->options.eraseWord = static_cast<std::uint16_t>(erase->get<std::uint64_t>());
+        }
         auto firmware = it->find("firmware");
         if (firmware != it->end() && !ReadText(*firmware, kDeviceFirmware, at + ".firmware", d->firmware, error))
             return false;
@@ -328,6 +336,7 @@ const Member kMembers[] = {
              json& o = j[d.Location()];
              o["firmware"] = d.firmware;
              if (!d.media.empty()) o["media"] = BlocksToJson(d.media);
+             if (d.options.eraseWord != 0) o["eraseWord"] = d.options.eraseWord;
          }
      },
      ReadDrives},
@@ -360,6 +369,26 @@ const Member kMembers[] = {
               {"cryptoAttempts", e.cryptoAttempts}, {"userAttempts", e.userAttempts}};
      },
      ReadEncryptionLogin},
+    // The identification LEDs: the duration last set and a flag byte per
+    // device index. The simulated clock starts afresh with each run, so a
+    // kept blink counts its duration from the start of the next one.
+    {"maintenance",
+     [](const Controller& c, json& j) {
+         j = {{"duration", c.maintenance.duration}, {"flags", HexText(c.maintenance.flags)}};
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!ObjectOf(j, {"duration", "flags"}, where, error)) return false;
+         Maintenance m;
+         auto duration = j.find("duration");
+         if (duration == j.end() || !duration->is_number_unsigned() || duration->get<std::uint64_t>() > 0xFFFFFFFFull)
+             return Fail(error, where + ".duration", "must be a number from 0 to 4294967295");
+         m.duration = static_cast<std::uint32_t>(duration->get<std::uint64_t>());
+         auto flags = j.find("flags");
+         if (flags == j.end() || !ReadHex(*flags, 1, kMaintenanceFlags, true, where + ".flags", m.flags, error))
+             return false;
+         c.maintenance = m;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -572,13 +572,13 @@ struct Blink {
     std::uint64_t atMs = 0;              // host clock
 };
 
-// The controller's maintenance state (in memory only): a flag byte per
+// The controller's maintenance state (kept in the state file): a flag byte per
 // device index, bit 0 blinking, and a duration that runs from its write.
 struct Maintenance {
     std::uint32_t duration = 0;          // tenths of a second; 0 until written
     std::uint64_t writtenMs = 0;
     std::vector<std::uint8_t> flags;     // by device index
-    std::vector<Blink> blinks;           // every write, in order
+    std::vector<Blink> blinks;           // every write, in order (in memory only)
 };
 
 // Background activity paused (saved): the controller's own, with the
@@ -691,6 +691,8 @@ struct Controller {
     std::vector<std::uint8_t> parameters;
     std::vector<std::uint8_t> cacheStatus;
     Maintenance maintenance;
+    // Device specifiers of the re-queries taken, in order (in memory only).
+    std::vector<std::uint32_t> requeried;
 
     std::uint32_t BoardId() const;
 

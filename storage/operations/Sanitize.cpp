@@ -1,11 +1,16 @@
 #include "storage/operations/Sanitize.h"
 
+#include <cstring>
+
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
+#include "command/ATACommand.h"
 #include "command/DeviceCommandReturn.h"
+#include "command/InquiryCommands.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 
 namespace {
@@ -37,26 +42,62 @@ const char* const kMethods[] = {PD::ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCRAMBLE, PD
 const char* const kDirectFamilies[] = {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBRIX,
                                        AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_MILTROVA};
 
+// Where the erase-state table keeps its words: none without a fixed
+// structure, and never past the answer.
+struct EraseWords {
+    std::uint64_t offset = 0;
+    std::uint64_t count = 0;
+};
+
+EraseWords eraseWords(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& state) {
+    const Payload::Typed<E> t = Payload::typed(state);
+    EraseWords words;
+    words.offset = t.value(E::wOffsetToPhysicalDriveEraseState);
+    words.count = t.value(E::dwFixedStructureLength) != 0 ? t.value(E::wMaximumPhysicalDevicesSupported) : 0;
+    if (words.offset > state.getSize())
+        words.count = 0;
+    else if (words.count > (state.getSize() - words.offset) / 2)
+        words.count = (state.getSize() - words.offset) / 2;
+    return words;
+}
+
 // The erase word of one drive in the erase-state table; false when the
 // table holds none for it or the word lies past the answer.
 bool eraseWord(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& state, unsigned short driveNumber, std::uint16_t& word) {
-    const Payload::Typed<E> t = Payload::typed(state);
-    const std::uint64_t words = t.value(E::dwFixedStructureLength) != 0 ? t.value(E::wMaximumPhysicalDevicesSupported) : 0;
-    const std::uint64_t at = t.value(E::wOffsetToPhysicalDriveEraseState) + 2ull * driveNumber;
-    if (driveNumber >= words || at + 2 > state.getSize())
+    const EraseWords words = eraseWords(state);
+    if (driveNumber >= words.count)
         return false;
-    const unsigned char* bytes = state.bytes() + at;
+    const unsigned char* bytes = state.bytes() + words.offset + 2ull * driveNumber;
     word = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
     return true;
 }
 
+const char* const kSataInterfaces[] = {PD::ATTR_VALUE_INTERFACE_SATA, PD::ATTR_VALUE_INTERFACE_SATA_SSD,
+                                       PD::ATTR_VALUE_INTERFACE_SATA_4K, PD::ATTR_VALUE_INTERFACE_SATA_SSD_4K};
+const char* const kSasInterfaces[] = {PD::ATTR_VALUE_INTERFACE_SAS, PD::ATTR_VALUE_INTERFACE_SAS_SSD,
+                                      PD::ATTR_VALUE_INTERFACE_SAS_4K, PD::ATTR_VALUE_INTERFACE_SAS_SSD_4K};
+
+template <std::size_t N>
+bool oneOf(const std::string& text, const char* const (&values)[N]) {
+    for (const char* v : values)
+        if (text == v)
+            return true;
+    return false;
+}
+
+Core::OperationReturn notSupported() {
+    return Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
 } // namespace
 
-// Fictitious part numbers of the maker's own drives.
+// Part numbers of the drives qualified for sanitize (fictitious).
 const std::string Sanitize::mWhiteList[20] = {
-    "VKS0240GDXA", "VKS0480GDXA", "VKS0960GDXA", "VKS1920GDXA", "VKS3840GDXA", "VKM0400HPQB", "VKM0800HPQB",
-    "VKM1600HPQB", "VKM3200HPQB", "VKR0120JTMC", "VKR0240JTMC", "VKR0480JTMC", "VKN0800KWSD", "VKN1600KWSD",
-    "VKN3200KWSD", "VKN6400KWSD", "VKE0960LZAE", "VKE1920LZAE", "VKE3840LZAE", "",
+    "VKT-0000-01", "VKT-0000-02", "VKT-0000-03", "VKT-0000-04", "VKT-0000-05", "VKT-0000-06",
+    "VKT-0000-07", "VKT-0000-08", "VKT-0000-09", "VKT-0000-10", "VKT-0000-11", "VKT-0000-12",
+    "VKT-0000-13", "VKT-0000-14", "VKT-0000-15", "VKT-0000-16", "VKT-0000-17", "VKT-0000-18",
+    "VKT-0000-19",
+    "",
 };
 
 Sanitize::Sanitize(Schema::PhysicalDrive& drive) : mDevice(drive.getDevicePtr()), mPhysicalDrive(&drive) { Initialize(); }
@@ -169,3 +210,82 @@ void Sanitize::ReadEraseStatusSupportedController(std::string& status, std::stri
 
 // The drive is not asked directly here: nothing is set.
 void Sanitize::ReadEraseStatusUnsupportedController(std::string&, std::string&, std::string&, unsigned short&) {}
+
+void Sanitize::DoSanitizeErase(Core::OperationReturn& result, unsigned short eraseWord) {
+    if (mControllerSupported)
+        DoSanitizeSupportedController(result, eraseWord);
+    else
+        DoSanitizeUnsupportedController(result, eraseWord);
+}
+
+void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsigned short word) {
+    if (mPhysicalDrive == nullptr) {
+        result = notSupported();
+        return;
+    }
+    SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
+    // A failed sense would leave a zeroed payload whose header the word
+    // could land in: no erase is sent then, nor for a drive past the words.
+    if (!sense(*mPhysicalDrive)) {
+        result = Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+        return;
+    }
+    const EraseWords words = eraseWords(sense.payload());
+    if (mDriveNumber >= words.count) {
+        result = Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+        return;
+    }
+    SetControllerCommand<EraseDriveTrait> erase;
+    erase.payload() = sense.payload();
+    unsigned char* at = erase.payload().bytes() + words.offset;
+    std::memset(at, 0, 2 * words.count);
+    at[2 * mDriveNumber] = static_cast<unsigned char>(word & 0xFF);
+    at[2 * mDriveNumber + 1] = static_cast<unsigned char>(word >> 8);
+    DeviceCommandReturn::executeCommand(erase, *mPhysicalDrive, result);
+}
+
+void Sanitize::DoSanitizeUnsupportedController(Core::OperationReturn& result, unsigned short word) {
+    const unsigned int code = (word >> 5) & 7u;
+    static const unsigned short kMethodOfBits[] = {1, 2, 3, 3};
+    const unsigned short method = code == 4 || code == 5 ? kMethodOfBits[(word >> 3) & 3u] : 3;
+    const bool unrestricted = code == 5;
+    const std::string interface = mDevice ? mDevice->getValueFor(PD::ATTR_NAME_INTERFACE) : std::string();
+    if (!mDirectAccess || mPhysicalDrive == nullptr)
+        result = notSupported();
+    else if (oneOf(interface, kSataInterfaces))
+        DoSanitizeDirectSATA(result, method, unrestricted);
+    else if (oneOf(interface, kSasInterfaces))
+        DoSanitizeDirectSAS(result, method, unrestricted);
+    else
+        result = notSupported();
+}
+
+void Sanitize::DoSanitizeDirectSAS(Core::OperationReturn& result, unsigned short method, bool unrestricted) {
+    result = Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    static const unsigned char kActions[] = {SCSISanitize::CRYPTOGRAPHIC_ERASE, SCSISanitize::BLOCK_ERASE,
+                                             SCSISanitize::OVERWRITE};
+    if (method < 1 || method > 3 || mPhysicalDrive == nullptr)
+        return;
+    SCSISanitize sanitize(nullptr, 0, kActions[method - 1], unrestricted ? 1 : 0);
+    DeviceCommandReturn::executeCommand(sanitize, static_cast<SCSIDevice&>(*mPhysicalDrive), result);
+}
+
+void Sanitize::DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned short method, bool unrestricted) {
+    Common::shared_ptr<Core::DeviceOperation> send =
+        mDevice ? mDevice->getOperation(Interface::StorageMod::Device::OPERATION_SEND_ATA_COMMAND)
+                : Common::shared_ptr<Core::DeviceOperation>();
+    if (!send.get()) {
+        result = notSupported();
+        return;
+    }
+    ATASanitizeCryptoScramble crypto(unrestricted);
+    ATASanitizeBlockErase block(unrestricted);
+    ATASanitizeOverwrite overwrite(unrestricted);
+    ATACommand* const commands[] = {&crypto, &block, &overwrite};
+    if (method >= 1 && method <= 3)
+        send->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(Interface::StorageMod::Device::ATTR_NAME_ATA_COMMAND,
+                                              Core::AttributeValue(commands[method - 1]))));
+    result = mDevice->perform(send);
+}

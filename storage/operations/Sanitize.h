@@ -10,6 +10,7 @@
 
 #include "core/AttributeSource.h"
 #include "core/Device.h"
+#include "core/OperationReturn.h"
 #include "storage/schema/PhysicalDrive.h"
 
 class Sanitize : public Core::AttributePublisher {
@@ -28,6 +29,16 @@ public:
                                             unsigned short& percent);
     void ReadEraseStatusUnsupportedController(std::string& status, std::string& eraseStatus, std::string& pattern,
                                               unsigned short& percent);
+
+    // Starts the erase an erase word describes on the drive's path; result
+    // comes in as success and carries the outcome. Without a usable path,
+    // or when the erase cannot be placed, it fails instead of succeeding.
+    void DoSanitizeErase(Core::OperationReturn& result, unsigned short eraseWord);
+    void DoSanitizeSupportedController(Core::OperationReturn& result, unsigned short eraseWord);
+    void DoSanitizeUnsupportedController(Core::OperationReturn& result, unsigned short eraseWord);
+    // Method 1 crypto scramble, 2 block erase, 3 overwrite.
+    void DoSanitizeDirectSAS(Core::OperationReturn& result, unsigned short method, bool unrestricted);
+    void DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned short method, bool unrestricted);
 
     Common::shared_ptr<Core::Device> mDevice;
     Schema::PhysicalDrive* mPhysicalDrive;

@@ -1,5 +1,6 @@
 #include "storage/operations/WriteDeviceBlink.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -36,6 +37,28 @@ const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 // A replacing switch-off leaves a maximal blink running: it only unmarks.
 const unsigned int MAXIMAL_BLINK = 864000;
 const unsigned int FIXED_FLAG_ENTRIES = 128;
+const long LONGEST_INTERVAL = 86400;
+
+// The interval in seconds, read as a decimal text; false outside 0 to 86400,
+// where ten units a second plus one would no longer fit the duration. A run
+// of more significant digits than the bound has is out of range before it
+// can wrap back into it.
+bool intervalOf(const std::string& text, int& seconds) {
+    std::size_t digits = 0;
+    bool significant = false;
+    std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        significant = significant || text[i] != '0';
+        digits += significant ? 1 : 0;
+    }
+    const long value = Discovery::decimalValue(text);
+    if (digits > 5 || value < 0 || value > LONGEST_INTERVAL)
+        return false;
+    seconds = static_cast<int>(value);
+    return true;
+}
 
 bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(TYPE, type); }
 
@@ -181,12 +204,17 @@ Common::shared_ptr<Core::Capability> WriteDeviceBlink::getCapabilityPtr(Common::
 
 Core::OperationReturn WriteDeviceBlink::blinkDevices(Common::shared_ptr<Core::Device>, BMICDevice& bmic,
                                                      const PhysicalDriveMap& drives) {
-    const int interval = static_cast<int>(Discovery::decimalValue(getArgValue(AC::ATTR_NAME_BLINK_INTERVAL)));
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    int interval = 0;
+    if (!intervalOf(getArgValue(AC::ATTR_NAME_BLINK_INTERVAL), interval)) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_BLINK_INTERVAL,
+                                             result);
+        return result;
+    }
     const unsigned int duration = static_cast<unsigned int>(interval) * 10u + 1u;
     const bool concatenate = hasArgument(AC::ATTR_NAME_CONCATENATE) &&
                              getArgValue(AC::ATTR_NAME_CONCATENATE) == AC::ATTR_VALUE_CONCATENATE_TRUE;
 
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseMaintenance sense;
     sense.NoCache(true);
     sense.PassThrough(true);

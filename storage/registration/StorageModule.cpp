@@ -40,6 +40,8 @@
 #include "storage/discovery/PortAssociations.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/operations/WriteCacheSettings.h"
+#include "storage/operations/PassThroughCommands.h"
+#include "storage/operations/RequeryPhysicalDevice.h"
 #include "storage/operations/WriteDeviceBlink.h"
 #include "storage/operations/WriteSetCapabilityMask.h"
 #include "storage/operations/WriteStorageReenumerate.h"
@@ -89,14 +91,14 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_DISCOVER_STORAGE_VOLUMES, true, VEK_CREATOR(DiscoverStorageVolume)},
     {CTRL, AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationArrayControllerPhysicalDrive)},
     {CTRL, AC::OPERATION_READ_DEVICE_LED_INFO, false, VEK_CREATOR(ReadDeviceLEDInfo)},
-    {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_PENDING(ReadBMICCommand)},
+    {CTRL, DV::OPERATION_READ_BMIC_COMMAND, false, VEK_CREATOR(ReadBMICCommand)},
     {CTRL, ModRoot::OPERATION_WRITE_CACHE_SETTINGS, false, VEK_CREATOR(WriteCacheSettings)},
-    {CTRL, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {CTRL, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {CTRL, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {CTRL, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
     {CTRL, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
-    {CTRL, DV::OPERATION_WRITE_BMIC_COMMAND, false, VEK_PENDING(WriteBMICCommand)},
+    {CTRL, DV::OPERATION_WRITE_BMIC_COMMAND, false, VEK_CREATOR(WriteBMICCommand)},
     {CTRL, DV::OPERATION_WRITE_REENUMERATE, false, VEK_CREATOR(WriteStorageReenumerate)},
-    {CTRL, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {CTRL, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_CREATOR(RequeryPhysicalDevice)},
     {CTRL, AC::OPERATION_READ_CONTROLLER_OFA_STATUS, false, VEK_CREATOR(ReadOFAStatus)},
 
     {CAGE, AC::OPERATION_DISCOVER_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverPhysicalDrive)},
@@ -104,16 +106,16 @@ const Row kRows[] = {
     {CAGE, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
 
     {EXP, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
-    {EXP, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
-    {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {EXP, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {EXP, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
+    {EXP, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_CREATOR(RequeryPhysicalDevice)},
 
     {LD, LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, true, VEK_CREATOR(ReadLogicalDriveInfo)},
     {LD, LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, true, VEK_CREATOR(ReadExpandRebuildInfo)},
     {LD, LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, true, VEK_CREATOR(DiscoverMirrorGroup)},
     {LD, LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, true, VEK_CREATOR(DiscoverParityGroup)},
-    {LD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {LD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {LD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {LD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
     {LD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
 
     {MG, MirrorGroup::OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE, true, VEK_CREATOR(AssociationMirrorGroupPhysicalDrive)},
@@ -125,31 +127,31 @@ const Row kRows[] = {
     {PD, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
     {PD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, false, VEK_CREATOR(ReadExtendedInfo)},
     {PD, AC::OPERATION_WRITE_DEVICE_BLINK, false, VEK_CREATOR(WriteDeviceBlink)},
-    {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {PD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
-    {PD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
-    {PD, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {PD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {PD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
+    {PD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_CREATOR(SendATACommand)},
+    {PD, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_CREATOR(RequeryPhysicalDevice)},
 
-    {TAPE, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {TAPE, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
-    {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {TAPE, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {TAPE, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
+    {TAPE, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_CREATOR(RequeryPhysicalDevice)},
     {TAPE, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
 
     {NDPD, PhysicalDrive::OPERATION_READ_EXTENDED_INFO, true, VEK_CREATOR(ReadExtendedInfo)},
-    {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_PENDING(SendATACommand)},
-    {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
+    {NDPD, DV::OPERATION_SEND_ATA_COMMAND, false, VEK_CREATOR(SendATACommand)},
+    {NDPD, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {NDPD, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
 
     {PORT, Port::OPERATION_ASSOCIATION_PORT_DEVICE, true, VEK_CREATOR(AssociationPortDevice)},
     {PORT, Port::OPERATION_READ_PORT_INFO, true, VEK_CREATOR(ReadPortInfo)},
 
     {SEPK, PhysicalDrive::OPERATION_DISCOVER_PHYS, false, VEK_CREATOR(DiscoverPhy)},
-    {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_PENDING(ReadSCSICommand)},
-    {SEPK, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_PENDING(WriteSCSICommand)},
-    {SEPK, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_PENDING(RequeryPhysicalDevice)},
+    {SEPK, DV::OPERATION_READ_SCSI_COMMAND, false, VEK_CREATOR(ReadSCSICommand)},
+    {SEPK, DV::OPERATION_WRITE_SCSI_COMMAND, false, VEK_CREATOR(WriteSCSICommand)},
+    {SEPK, AC::OPERATION_REQUERY_PHYSICAL_DEVICE, false, VEK_CREATOR(RequeryPhysicalDevice)},
 
     // The expander's fifth row follows the enclosure processor's rows.
-    {EXP, DV::OPERATION_SEND_SMP_COMMAND, false, VEK_PENDING(SendSMPCommand)},
+    {EXP, DV::OPERATION_SEND_SMP_COMMAND, false, VEK_CREATOR(SendSMPCommand)},
 
     {ENCL, StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES, true, VEK_CREATOR(DiscoverDriveCage)},
     {ENCL, HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES, true, VEK_CREATOR(DiscoverNonDravinPhysicalDrive)},

@@ -29,4 +29,54 @@ static_assert(std::char_traits<char>::length(QR_PRODUCT_ID_PN02) == 16 &&
                   std::char_traits<char>::length(PRODUCT_ID_PN12) == 16,
               "product identifications are 16 characters");
 
+// Family ids and the variants that belong to them. The variants of one
+// family are handled alike by the code that decides per product.
+inline constexpr const char* PRODUCT_ID_PN01 = "QR SAS Encl Fam ";
+inline constexpr const char* PRODUCT_ID_PN02 = QR_PRODUCT_ID_PN02;
+inline constexpr const char* PRODUCT_ID_PN03 = QR_PRODUCT_ID_PN03;
+inline constexpr const char* PRODUCT_ID_PN04 = QR_PRODUCT_ID_PN04;
+inline constexpr const char* PRODUCT_ID_PN05 = "VK-ENC-FAM";
+inline constexpr const char* PRODUCT_ID_PN06 = "VK-ENC-06 SAS   ";
+inline constexpr const char* PRODUCT_ID_PN07 = "VK-ENC-07 SAS   ";
+inline constexpr const char* PRODUCT_ID_PN08 = "VK-ENC-08 SAS   ";
+inline constexpr const char* PRODUCT_ID_PN13 = "VJ60-12G Encl 13";
+inline constexpr const char* PRODUCT_ID_PN14 = "VJ60-12G Encl 14";
+inline constexpr const char* PRODUCT_ID_PN15 = "VJ60-12G Encl 15";
+inline constexpr const char* PRODUCT_ID_PN16 = "VJ60-12G Encl 16";
+inline constexpr const char* PRODUCT_ID_PN17 = "VJ60-12G Encl 17";
+inline constexpr const char* PRODUCT_ID_PN27 = "VEX-EXT 12G     ";
+inline constexpr const char* PRODUCT_ID_PN28 = "EE VEX Family   ";
+inline constexpr const char* PRODUCT_ID_PN29 = "VEX-INT 12G A   ";
+inline constexpr const char* PRODUCT_ID_PN30 = "VEX-INT 12G B   ";
+inline constexpr const char* PRODUCT_ID_PN31 = "IE VEX Family   ";
+inline constexpr const char* PRODUCT_ID_PN41 = "VW-D3 Family    ";
+inline constexpr const char* PRODUCT_ID_PN42 = "VW-D3 Model 42  ";
+inline constexpr const char* PRODUCT_ID_PN43 = "VW-D3 Model 43  ";
+inline constexpr const char* PRODUCT_ID_PN44 = "VW-D3 Model 44  ";
+inline constexpr const char* PRODUCT_ID_PN45 = "VW-D3 Model 45  ";
+inline constexpr const char* PRODUCT_ID_PN50 = "VW-SEP Model 50 ";
+inline constexpr const char* PRODUCT_ID_PN51 = "VW-SEP Model 51 ";
+
+namespace Interface {
+namespace StorageMod {
+namespace SEP {
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP06 = "VW-SEP Family   ";
+} // namespace SEP
+} // namespace StorageMod
+} // namespace Interface
+
+static_assert(std::char_traits<char>::length(PRODUCT_ID_PN01) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN05) == 10 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN06) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN07) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN08) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN13) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN14) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN15) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN16) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN17) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN27) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN28) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN29) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN30) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN31) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN41) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN42) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN43) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN44) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN45) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN50) == 16 && std::char_traits<char>::length(PRODUCT_ID_PN51) == 16 &&
+                  std::char_traits<char>::length(Interface::StorageMod::SEP::ATTR_VALUE_PRODUCT_ID_SEP06) == 16,
+              "family and variant identifications keep their lengths");
+
 #endif

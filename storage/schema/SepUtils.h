@@ -9,8 +9,10 @@
 
 namespace SepUtils {
 
-// The processor's product identification; no family groups several
-// identifications yet, so each is its own family. Empty without one.
+// The product id of the processor's family: variants map to their family
+// id, expander family ids below a storage-array controller to its own;
+// any other id comes back as it is. Empty without one. Safe to call from
+// several threads.
 std::string getProductId(Common::shared_ptr<Core::Device> sep);
 
 } // namespace SepUtils

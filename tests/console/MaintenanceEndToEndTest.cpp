@@ -33,7 +33,8 @@ TEST_F(Console, ResetAndRequeryCheckTheirOneTargetThenConfirm) {
         {{"ctrl", "slot=0", "requery"}, "", "\nError: The specified target must be a physical drive.\n\n", 1},
         {{"ctrl", "slot=0", "pd", "all", "requery"}, "",
          "\nError: Only one physical drive can be specified for this operation.\n\n", 1},
-        {{"ctrl", "slot=0", "pd", "1I:1:1", "requery", "forced"}, "", kNotSupported, 1},
+        {{"ctrl", "slot=0", "pd", "1I:1:1", "requery", "forced"}, "",
+         kNotSupported.substr(0, kNotSupported.size() - 1) + "       Reason: Command Unsupported\n\n", 1},
     };
     for (const Case& c : cases) {
         Options options;

@@ -59,7 +59,7 @@ TEST_F(Console, ConfigurationListingInDetailEitherOrder) {
     const Outcome config = run({"ctrl", "all", "show", "config"});
     EXPECT_EQ(config.exitCode, 0);
     EXPECT_EQ(config.out.find("\n" + kSlot0), 0u) << config.out;
-    EXPECT_NE(config.out.find(kSlot0 + "\n\n\n   Array A (SAS, Unused Space: 120  MB)\n\n"
+    EXPECT_NE(config.out.find(kSlot0 + "\n\n   Array A (SAS, Unused Space: 120  MB)\n\n"
                               "      logicaldrive 1 (558.85 GB, RAID 1, OK)\n"),
               std::string::npos)
         << config.out;

@@ -359,7 +359,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               AC::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE, AC::OPERATION_DISCOVER_SEPS,
                                               AC::OPERATION_DISCOVER_EXPANDERS,
                                               AC::OPERATION_WRITE_DEVICE_BLINK, AC::OPERATION_READ_DEVICE_LED_INFO,
-                                              MR::OPERATION_WRITE_CACHE_SETTINGS, AC::OPERATION_READ_CONTROLLER_OFA_STATUS}) &&
+                                              MR::OPERATION_WRITE_CACHE_SETTINGS, AC::OPERATION_READ_CONTROLLER_OFA_STATUS,
+                                              SM::Device::OPERATION_WRITE_BMIC_COMMAND,
+                                              SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
@@ -370,7 +372,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                     std::vector<std::string>({"OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
                                               SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO,
                                               SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE,
-                                              "OPERATION_DISCOVER_PHYS", AC::OPERATION_WRITE_DEVICE_BLINK}) &&
+                                              SM::Device::OPERATION_READ_SCSI_COMMAND, "OPERATION_DISCOVER_PHYS",
+                                              AC::OPERATION_WRITE_DEVICE_BLINK, "OPERATION_WRITE_SCSI_COMMAND",
+                                              "OPERATION_SEND_ATA_COMMAND"}) &&
                 listed(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA) ==
                     std::vector<std::string>({AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
@@ -387,6 +391,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
                                               SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
+                                              SM::Device::OPERATION_READ_SCSI_COMMAND,
                                               AC::OPERATION_WRITE_DEVICE_BLINK});
             std::exit(ok ? 0 : 1);
         },

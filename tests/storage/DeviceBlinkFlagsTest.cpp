@@ -48,6 +48,45 @@ TEST_F(DeviceBlinkFlags, BeyondOneHundredTwentyEightDevicesTheExtendedArrayHolds
     EXPECT_EQ(m.blinks.back().duration, 601u);
 }
 
+TEST_F(DeviceBlinkFlags, IntervalsOutsideTheOfferedRangeAreRefusedBeforeAnythingIsSent) {
+    DiscoverControllers();
+    DevicePtr controller = FirstController();
+    ASSERT_TRUE(controller.get());
+    const struct {
+        const char* interval;
+        bool taken;
+        std::uint32_t duration;
+    } cases[] = {
+        // A switch-off ahead of the maximal blink: afterwards it would only unmark.
+        {"0", true, 1},          {" -0", true, 1},         {"000086400", true, 864001},
+        {"86400", true, 864001}, {"86401", false, 0},      {"-1", false, 0},
+        {"4294967296", false, 0}, {"429496729600", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        sim.Controllers().ClearHistory();
+        const std::size_t before = sim.Model().FindController("C1")->maintenance.blinks.size();
+        Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteDeviceBlink());
+        op->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(AC::ATTR_NAME_BLINK_INTERVAL, Core::AttributeValue(std::string(c.interval)))));
+        const Core::OperationReturn result = controller->perform(op);
+        const Sim::Maintenance& m = sim.Model().FindController("C1")->maintenance;
+        if (c.taken) {
+            EXPECT_TRUE(result);
+            ASSERT_EQ(m.blinks.size(), before + 1);
+            EXPECT_EQ(m.blinks.back().duration, c.duration);
+        } else {
+            EXPECT_EQ(result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS),
+                      Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
+            EXPECT_EQ(result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_ARGUMENT_NAME),
+                      AC::ATTR_NAME_BLINK_INTERVAL);
+            EXPECT_EQ(m.blinks.size(), before);
+            EXPECT_EQ(sim.Controllers().History().size(), 0u);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

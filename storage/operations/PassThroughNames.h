@@ -1,0 +1,38 @@
+#ifndef VEK_STORAGE_OPERATIONS_PASSTHROUGHNAMES_H
+#define VEK_STORAGE_OPERATIONS_PASSTHROUGHNAMES_H
+
+// Argument and reason names of the pass-through and re-query operations.
+
+#include "storage/discovery/DiscoveryNames.h"
+
+#define VEK_NAME(N) inline constexpr const char* N = #N;
+
+namespace Interface {
+namespace StorageMod {
+
+namespace Device {
+VEK_NAME(ATTR_NAME_SCSI_REQUEST)
+VEK_NAME(ATTR_NAME_SCSI_COMMAND)
+VEK_NAME(ATTR_NAME_BMIC_REQUEST)
+VEK_NAME(ATTR_NAME_BMIC_COMMAND)
+VEK_NAME(ATTR_NAME_SMP_REQUEST)
+VEK_NAME(ATTR_NAME_SMP_COMMAND)
+VEK_NAME(ATTR_NAME_ATA_REQUEST)
+VEK_NAME(ATTR_NAME_ATA_COMMAND)
+VEK_NAME(ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_SCSI_DEVICE)
+} // namespace Device
+
+
+namespace UnavailableOperationReason {
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_PHYSICAL_DRIVE)
+} // namespace UnavailableOperationReason
+
+} // namespace StorageMod
+} // namespace Interface
+
+#undef VEK_NAME
+
+#endif
