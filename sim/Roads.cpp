@@ -30,6 +30,7 @@ void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logic
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
+void BuildHostFiles(Host& host);       // the files the scenario places on the host
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -65,6 +66,7 @@ const std::vector<Builder>& Transports() {
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
         BuildDiscoveryRoads,
+        BuildHostFiles,
     };
     return list;
 }
