@@ -41,6 +41,18 @@ TEST_F(Console, NamedControllerShowsItsDetailForm) {
               "   Hardware Revision: Unknown\n"
               "   Firmware Version: 3.02\n"
               "   Firmware Supports Online Firmware Activation: False\n"
+              "   Post Prompt Timeout: 0 secs\n"
+              "   Cache Board Present: False\n"
+              "   Drive Write Cache: Disabled\n"
+              "   Total Cache Size: 0.0\n"
+              "   SATA NCQ Supported: False\n"
+              "   Number of Ports: 0 External only\n"
+              "   Encryption: Not Set\n"
+              "   Driver Name: Pelmatic RAID\n"
+              "   Driver Version: 3.2.20\n"
+              "   PCI Address (Domain:Bus:Device.Function): 0000:5C:00.0\n"
+              "   Port Max Phy Rate Limiting Supported: False\n"
+              "   Sanitize Erase Supported: False\n"
               "\n");
     EXPECT_EQ(r.exitCode, 0);
 }
