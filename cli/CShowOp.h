@@ -59,6 +59,14 @@ public:
     // True when they printed.
     bool ShowRebootMessages(DevicePtr controller);
     bool ShowMixedModeAndEncryptionInfo(DevicePtr controller);
+    // One boot volume line for ATTR_NAME_BOOT_VOLUME_PRIMARY or _SECONDARY.
+    void PrintBootVolume(DevicePtr controller, std::string attribute);
+
+    // The controller's one-item views, called by their show commands.
+    void PrintDebugTokenInfo(DevicePtr controller);
+    void PrintExpanderMinimumScanDuration(DevicePtr controller);
+    void PrintManufacturingData(DevicePtr controller);
+    void PrintOOBInfo(DevicePtr controller);
 
     // Drive views.
     void ShowPD(DevicePtr drive, bool showGroupHeading, bool showControllerHeading);
@@ -106,6 +114,25 @@ private:
     std::string showIdentityAndStatus(DevicePtr controller, bool inHBAMode);
     void showVersions(DevicePtr controller);
     void showPortBackplane(DevicePtr port);
+    void showActivation(DevicePtr controller);
+    void showTaskSettings(DevicePtr controller);
+    void showPolicies(DevicePtr controller);
+    void showCacheStatus(DevicePtr controller);
+    void showCacheSizes(DevicePtr controller, bool configured, bool inHBAMode);
+    void showBackupPower(DevicePtr device);
+    void showAdapterPorts(DevicePtr controller, bool inHBAMode, const std::string& nvramMessage);
+    void showPortCount(DevicePtr controller);
+    void showEncryption(DevicePtr controller);
+    void showControllerPassword(DevicePtr controller);
+    void showDriverLines(DevicePtr controller, bool inHBAMode);
+    void showPciLines(DevicePtr controller);
+    void showModes(DevicePtr controller);
+    bool modeRebootRequired(DevicePtr controller);
+    void showSensorsAndBoot(DevicePtr controller);
+    // Not in HBA mode and no change to it pending (asked anew each time).
+    static bool raidSettingsShown(DevicePtr controller, bool inHBAMode);
+    // The devices of that type at and below the device, depth first.
+    static Core::DeviceList devicesBelow(const DevicePtr& device, const char* type);
 
     // Parts of the drive views.
     void showArrayDetail(DevicePtr array);

@@ -139,15 +139,6 @@ const char* const kUncorrectedErrors[] = {
     ATTR_VALUE_SURFACE_ANALYSIS_UNCORRECTED_ERROR_PREVIOUS_PASS,
 };
 
-// A snapshot of the devices of that type at and below the device.
-Core::DeviceList devicesOfType(const CShowOp::DevicePtr& device, const char* type) {
-    Core::DeviceFinder finder(device);
-    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(ATTR_NAME_TYPE, Core::AttributeValue(type)));
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
-
 bool predictiveSpareEnabled(const CShowOp::DevicePtr& controller) {
     return controller->hasAttributeAndIs(ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED,
                                          ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_SUPPORTED_TRUE) &&
@@ -224,8 +215,32 @@ void CShowOp::showControllerDetail(DevicePtr controller) {
     shared.nvramMessage = showIdentityAndStatus(controller, shared.inHBAMode);
     shared.hasConfiguredLogicalDrives = controller->hasAttribute(ATTR_NAME_LOGICAL_DRIVE_COUNT) &&
                                         controller->getValueFor(ATTR_NAME_LOGICAL_DRIVE_COUNT) != "0";
-    shared.controllers = devicesOfType(controller, ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    shared.controllers = CShowOp::devicesBelow(controller, ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     showVersions(controller);
+    showActivation(controller);
+    if (shared.hasConfiguredLogicalDrives)
+        showTaskSettings(controller);
+    if (raidSettingsShown(controller, shared.inHBAMode))
+        showPolicies(controller);
+    showCacheStatus(controller);
+    showCacheSizes(controller, shared.hasConfiguredLogicalDrives, shared.inHBAMode);
+    for (const DevicePtr& device : shared.controllers)
+        showBackupPower(device);
+    showAdapterPorts(controller, shared.inHBAMode, shared.nvramMessage);
+    if (raidSettingsShown(controller, shared.inHBAMode))
+        showEncryption(controller);
+    showDriverLines(controller, shared.inHBAMode);
+    showPciLines(controller);
+    showModes(controller);
+    showSensorsAndBoot(controller);
+}
+
+Core::DeviceList CShowOp::devicesBelow(const DevicePtr& device, const char* type) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(ATTR_NAME_TYPE, Core::AttributeValue(type)));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
 }
 
 void CShowOp::showOpeningNotes(DevicePtr controller) {
@@ -249,7 +264,7 @@ void CShowOp::showOpeningNotes(DevicePtr controller) {
 void CShowOp::showMediaErrors(DevicePtr controller) {
     std::string text = wrapped(kMediaErrorWarning);
     bool affected = false;
-    for (const DevicePtr& drive : devicesOfType(controller, ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+    for (const DevicePtr& drive : CShowOp::devicesBelow(controller, ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
         if (!hasUncorrectedErrors(drive))
             continue;
         if (affected)
@@ -344,7 +359,7 @@ bool CShowOp::ShowMixedModeAndEncryptionInfo(DevicePtr controller) {
     if (!controller->hasAttributeAndIsTrue(ATTR_NAME_ENCRYPTION_ENABLED) ||
         !controller->hasAttributeAndIsTrue(ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))
         return false;
-    for (const DevicePtr& port : devicesOfType(controller, ATTR_VALUE_TYPE_PORT)) {
+    for (const DevicePtr& port : CShowOp::devicesBelow(controller, ATTR_VALUE_TYPE_PORT)) {
         const bool attached = port->hasAssociation(ASSOCIATION_PORT_DEVICE) &&
                               port->getAssociation(ASSOCIATION_PORT_DEVICE)->size() > 0;
         const bool exposing = port->hasAttributeAndIs(ATTR_NAME_PORT_MODE, ATTR_VALUE_PORT_MODE_MIXED) ||

@@ -35,6 +35,7 @@ void InstallEncryptionEngine(Host& host);   // encryption logins, password chang
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
+void BuildHostFiles(Host& host);       // the files the scenario places on the host
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -75,6 +76,7 @@ const std::vector<Builder>& Transports() {
 const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
         BuildDiscoveryRoads,
+        BuildHostFiles,
     };
     return list;
 }

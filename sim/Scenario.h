@@ -718,11 +718,19 @@ private:
     std::unordered_map<int, std::pair<std::size_t, std::size_t>> logicalByNumber_;
 };
 
+// A file the scenario places on the host (an absolute path).
+struct HostFile {
+    std::string path;
+    std::string contents;
+    std::uint32_t mode = 0644;
+};
+
 struct Scenario {
     std::string name;
     std::string digest;   // of the scenario's JSON text, to tie a state file to it
     std::int64_t clockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
     std::vector<Controller> controllers;
+    std::vector<HostFile> hostFiles;
 
     // False with a message naming the file (or "scenario") and the field's
     // path on bad input; `out` is left as it was then.

@@ -939,11 +939,21 @@ const Table<Controller>& ControllerFields() {
     return t;
 }
 
+const Table<HostFile>& HostFileFields() {
+    static const Table<HostFile> t = {
+        Text("path", &HostFile::path, 4096, true),
+        Text("contents", &HostFile::contents, kMaxAnswerBytes),
+        Number("mode", &HostFile::mode, 0, 07777),
+    };
+    return t;
+}
+
 const Table<Scenario>& ScenarioFields() {
     static const Table<Scenario> t = {
         Text("name", &Scenario::name, 256),
         Number("clockStart", &Scenario::clockStart, 0, 253402300799ull),
         ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
+        ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
     };
     return t;
 }

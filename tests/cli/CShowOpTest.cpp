@@ -262,7 +262,7 @@ TEST_F(ShowOpTest, OpeningNotesInTheirOrder) {
 
     op().ShowController(controller({{"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "many"},
                                     {"ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED"}}));
-    EXPECT_EQ(take(), kName + "\n   Slot: 1\n   Firmware Version: \n");
+    EXPECT_EQ(take(), kName + "\n   Slot: 1\n   Firmware Version: \n   Encryption: Not Set\n");
     op().ShowController(controller({{"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "2"}}));
     EXPECT_NE(take().find(kName + "\nFlexora 4.0 is currently enabled"), std::string::npos);
 }
@@ -282,7 +282,9 @@ TEST_F(ShowOpTest, StatusAndVersionLines) {
          head + "   Controller Status: Not OK\n" + firmware},
         {"bad NVRAM without a status",
          {{"ATTR_NAME_NVRAM_CHECKSUM_STATUS", "ATTR_VALUE_NVRAM_CHECKSUM_STATUS_USING_BACKUP"}},
-         head + "   Controller Status: Check the NVRAM status\n" + firmware},
+         head + "   Controller Status: Check the NVRAM status\n" + firmware +
+             "   NVRAM Status: Bootstrap NVRAM image failed checksum test, but a backup image was found and "
+             "successfully restored. A system restart is needed.\n"},
         {"RAID 6", {{"ATTR_NAME_IS_ZAR_SUPPORTED", "ATTR_VALUE_IS_ZAR_SUPPORTED_TRUE"}},
          head + "   RAID 6 Status: Enabled\n" + firmware},
         {"RAID 6 in HBA mode",
@@ -304,8 +306,8 @@ TEST_F(ShowOpTest, StatusAndVersionLines) {
         const std::string text = take();
         if (c.expected.empty())
             EXPECT_EQ(text.find("RAID 6"), std::string::npos) << text;
-        else
-            EXPECT_EQ(text, c.expected);
+        else  // the later sections add only the encryption line here
+            EXPECT_EQ(text, c.expected + "   Encryption: Not Set\n");
     }
 }
 

@@ -31,12 +31,25 @@ struct Case {
     int exitCode;
 };
 
+// The lines of the detail form between the firmware lines and the PCI address
+// that every health scenario controller shares.
+const std::string kNoCache =
+    "   Cache Board Present: False\n   Drive Write Cache: Disabled\n   Total Cache Size: 0.0\n";
+const std::string kCache = "   Cache Board Present: True\n   Cache Status: OK\n   Drive Write Cache: Disabled\n"
+                           "   Total Cache Size: 0.0\n   Total Cache Memory Available: 0.0\n"
+                           "   Battery Backed Cache Size: 0.0\n   No-Battery Write Cache: Disabled\n";
+const std::string kDetailTail = "   SATA NCQ Supported: False\n   Number of Ports: 0 External only\n"
+                                "   Encryption: Not Set\n   Driver Name: Pelmatic RAID\n   Driver Version: 3.2.20\n";
+
 // The detail form of a health scenario controller, as "show" prints it.
-std::string detail(int slot, const std::string& serial, const std::string& firmware = "6.00") {
+std::string detail(int slot, const std::string& serial, const std::string& firmware = "6.00",
+                   const std::string& cache = kNoCache) {
     const std::string n = std::to_string(slot);
     return "\nTarnwell RX-250 in Slot " + n + "\n   Bus Interface: PCI\n   Slot: " + n + "\n   Serial Number: " + serial +
            "\n   Controller Status: OK\n   Hardware Revision: Unknown\n   Firmware Version: " + firmware +
-           "\n   Firmware Supports Online Firmware Activation: False\n\n";
+           "\n   Firmware Supports Online Firmware Activation: False\n   Post Prompt Timeout: 0 secs\n" + cache + kDetailTail + "   PCI Address (Domain:Bus:Device.Function): 0000:1" +
+           "0123456789ABCDEF"[slot] + ":00.0\n   Port Max Phy Rate Limiting Supported: False\n"
+           "   Sanitize Erase Supported: False\n\n";
 }
 
 class Health : public Console {
@@ -61,7 +74,7 @@ protected:
 TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     expect({
         {{"ctrl", "slot=1", "show"}, detail(1, "vk4h00000001"), 0},
-        {{"ctrl", "slot=2", "show"}, kSurface + detail(2, "VK4H00000002", "5.00"), 0},
+        {{"ctrl", "slot=2", "show"}, kSurface + detail(2, "VK4H00000002", "5.00", kCache), 0},
         {{"ctrl", "slot=5", "show"}, kCacheProblem, 0},
         {{"ctrl", "slot=8", "show"}, kRaid5 + detail(8, "VK4H00000008"), 0},
         {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning + detail(9, "VK4H00000009"), 0},
