@@ -93,10 +93,6 @@ public:
     void ShowBackPlane(DevicePtr enclosure);
     void ShowSEP(DevicePtr device);
 
-    // Side views of a controller.
-    void PrintExpanderMinimumScanDuration(DevicePtr controller);
-    void PrintOOBInfo(DevicePtr controller);
-
     // The dispatch rows whose views take more than the device.
     void showDriveRow(DevicePtr drive);
     void showEnclosureRow(DevicePtr enclosure);

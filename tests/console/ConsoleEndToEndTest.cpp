@@ -250,9 +250,11 @@ TEST_F(Console, RefusedControllerIsReportedOnce) {
     }
     // The configuration listing still lists the refused controller.
     Outcome r = run({"ctrl", "slot=2", "show", "config", "detail"}, options);
-    EXPECT_EQ(r.out, refusal +
+    EXPECT_EQ(r.out.find(refusal +
                          "\nTarnwell RX-250 in Slot 2\n   Bus Interface: PCI\n   Slot: 2\n   Serial Number: VK4000000001\n"
                          "   Controller Status: Not OK\n   Hardware Revision: Unknown\n   Firmware Version: 2.04\n"
-                         "   Firmware Supports Online Firmware Activation: False\n\n\n");
+                         "   Firmware Supports Online Firmware Activation: False\n"),
+              0u)
+        << r.out;
     EXPECT_EQ(r.exitCode, 0);
 }

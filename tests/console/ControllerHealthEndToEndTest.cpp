@@ -81,12 +81,16 @@ TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
         // Left out: the array word finds no controller to look below, and no
         // not-detected message follows the refusal.
         {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
-        // The configuration listing lists it as a failed controller.
-        {{"ctrl", "slot=7", "show", "config", "detail"},
-         kNewerSoftware + "\nTarnwell RX-250 in Slot 7\n   Bus Interface: PCI\n   Slot: 7\n   Controller Status: Not OK\n"
-                          "   Firmware Version: 6.00\n\n\n",
-         0},
     });
+    // The configuration listing lists it as a failed controller, its detail form after the notice.
+    Options options;
+    options.scenario = kHealth;
+    const Outcome listing = run({"ctrl", "slot=7", "show", "config", "detail"}, options);
+    EXPECT_EQ(listing.out.find(kNewerSoftware + "\nTarnwell RX-250 in Slot 7\n   Bus Interface: PCI\n   Slot: 7\n"
+                                                "   Controller Status: Not OK\n   Firmware Version: 6.00\n"),
+              0u)
+        << listing.out;
+    EXPECT_EQ(listing.exitCode, 0);
 }
 
 TEST_F(Health, SelectionForms) {

@@ -11,6 +11,8 @@ namespace {
 
 using namespace VEKTEST;
 
+const std::string kNoOutOfBand =
+    "\nError: Out-of-band message interface switching is not supported on this\n       controller.\n\n";
 const std::string kSlot0 = "Dravin in Slot 0 (Embedded)               (sn: VK8I00A1B2C3  )\n";
 const std::string kSlot3 = "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n";
 const std::string kExpecting = "Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"";
@@ -39,7 +41,8 @@ TEST_F(Console, ShowViewsByTheirFirstParameter) {
              "    D-Cache Error Handling not supported\n    I-Cache Error Handling not supported\n",
          0},
         {{"ctrl", "slot=0", "pd", "all", "show", "cacheerrorhandling"}, "\nError: No Controller selected.\n\n", 1},
-        {{"ctrl", "all", "show", "outofband"}, "\n" + kSlot0 + "\n" + kSlot3, 0},
+        {{"ctrl", "all", "show", "outofband"},
+         "\n" + kSlot0 + kNoOutOfBand + "\n" + kSlot3 + kNoOutOfBand, 1},
         // A parameter no view takes is reported, not passed over.
         {{"ctrl", "all", "show", "raid=5"},
          "\nCommand Line Entered: \n   controller all show raid=\"5\"\n\nError: \"raid\"  See help for usage.\n\n", 1},
