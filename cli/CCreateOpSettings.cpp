@@ -7,6 +7,7 @@
 #include "cli/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
+#include "cli/StorageUTILS.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"
 
@@ -58,17 +59,15 @@ void CCreateOp::cachingStep(DevicePtr array, DevicePtr controller, DevicePtr log
     const bool apply = (!bypassChanged && !ioPath) ||
                        ((m_arrayaccelerator == "enable" || m_arrayaccelerator == "default") && m_ssdiobypass == "disable");
     if (!apply) {
-        if (ioPath && m_arrayaccelerator == "enable") {
-            const std::string feature = VEKPERSONALITY::GetPersonality(array) == 1 ? "SSD Pathora" : "SSD I/O Bypass";
-            m_ownPrinter.print_ln("Warning: Caching cannot be enabled on this logical drive because the " + feature +
-                                  " feature is currently enabled on the array. - Ignoring caching=enable");
-        }
+        if (ioPath && m_arrayaccelerator == "enable")
+            m_ownPrinter.print_ln(StorageUTILS::CachingBypassWarning(array));
         return;
     }
     controller->Reenumerate(Core::Device::ReenumeratePredicate());
-    // The caching change itself belongs to the command helpers; until they
-    // offer it the logical drive keeps the caching it was created with.
-    (void)logicalDrive;
+    if (!controller->hasOperation(N::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR))
+        return;
+    StorageUTILS(m_ownPrinter, false).ChangeArrayAccel(logicalDrive, m_arrayaccelerator);
+    array->Refresh();
 }
 
 void CCreateOp::loginError(DevicePtr controller) {

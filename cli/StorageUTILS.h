@@ -53,6 +53,12 @@ public:
     bool CreateLDCache();
     bool CreateArrayZero();
 
+    // Switches the controller caching of one logical drive ("enable",
+    // "disable", "default"; "?" lists the choices) and reports every outcome.
+    void ChangeArrayAccel(Common::shared_ptr<Core::Device> logicalDrive, const std::string& value);
+    // The warning that caching stays off on an array with the SSD I/O path.
+    static std::string CachingBypassWarning(Common::shared_ptr<Core::Device> array);
+
     // Keeps the physical-drive targets of the console drive type; false
     // after reporting why nothing is kept (a failed match empties the list).
     // A keyword the facade refuses comes back as "?".

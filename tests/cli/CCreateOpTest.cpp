@@ -449,6 +449,60 @@ TEST_F(CreateOp, TheBypassStepChangesTheArrayOnlyWhenNeeded) {
     }
 }
 
+// The caching step hands the new drive to the caching change when the
+// array's I/O path allows it, and warns instead when it keeps enable off.
+TEST_F(CreateOp, TheCachingStepChangesTheNewDriveWhenThePathAllows) {
+    const std::string warning = "Warning: Caching cannot be enabled on this logical drive because the SSD I/O Bypass "
+                                "feature is currently enabled on the array. - Ignoring caching=enable\n";
+    struct Case {
+        const char* mode;
+        const char* bypass;
+        const char* caching;
+        bool offered;
+        std::size_t runs;
+        std::string output;
+    } cases[] = {
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "default", "disable", true, 1, ""},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "default", "default", true, 1, ""},
+        {N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH, "default", "enable", true, 0, warning},
+        {N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH, "disable", "enable", true, 1, ""},
+        {N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH, "default", "disable", true, 0, ""},
+        {N::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT, "default", "enable", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        DevicePtr target = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_ACCELERATION_MODE, c.mode}},
+                                  fresh.controller);
+        fresh.offerCreate(target);
+        // The capability offers the new drive once it exists.
+        CapabilityPtr tree = capRoot();
+        CapabilityPtr ids = add(tree, classOf(N::ATTR_NAME_UNIQUE_ID));
+        std::string uniqueId;
+        const auto create = fresh.createDrive->effect;
+        fresh.createDrive->effect = [&fresh, &uniqueId, create, ids](const ArgumentTexts& arguments) {
+            create(arguments);
+            ops(fresh.logical).offer(N::OPERATION_READ_LOGICAL_DRIVE_INFO);
+            uniqueId = fresh.logical->getValueFor(N::ATTR_NAME_UNIQUE_ID);
+            add(ids, instance(uniqueId));
+        };
+        RecordingPtr accelerate;
+        if (c.offered)
+            accelerate = ops(fresh.controller).offer(N::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, tree);
+        Texts t;
+        t.bypass = c.bypass;
+        t.caching = c.caching;
+        fresh.run(t, target);
+        EXPECT_EQ(fresh.createDrive->runs.size(), 1u);
+        EXPECT_EQ(fresh.printed(), c.output) << c.mode << " " << c.bypass << " " << c.caching;
+        if (!accelerate)
+            continue;
+        ASSERT_EQ(accelerate->runs.size(), c.runs) << c.mode << " " << c.bypass << " " << c.caching;
+        if (c.runs) {
+            EXPECT_EQ(accelerate->runs[0], (ArgumentTexts{{N::ATTR_NAME_UNIQUE_ID, uniqueId}}));
+        }
+    }
+}
+
 // "drives=?" lists the drives the create-array operation offers, grouped
 // by interface, and creates nothing.
 TEST_F(CreateOp, DriveQueryListsTheOfferedDrivesByType) {
