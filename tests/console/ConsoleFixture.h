@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/ZELTMod.h"
+
 namespace VEKTEST {
 
 const std::string kSim = VEKCLI_SIM_PATH;
@@ -23,8 +25,9 @@ const std::string kScenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/defa
 const std::string kBanner = "Vektrix CLI 5.30.6.0\nDetecting Controllers...";
 const std::string kGreeting =
     "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n";
-const std::string kVersionBlock =
-    "\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 2026-12-26\n\n";
+// The core library stamps its own build date; the program links the same library.
+const std::string kVersionBlock = std::string("\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 ") +
+                                  Interface::ZELTMod::BuildDate() + "\n\n";
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
 const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
