@@ -177,6 +177,10 @@ void TargetFilter::loadFound(const Core::DeviceList& candidates, bool refreshing
     for (const DevicePtr& candidate : candidates) {
         if (!admit(candidate))
             continue;
+        // The drive and volume checks read the controller's subtree, which the
+        // top-level rescan leaves undiscovered: refresh before checking.
+        if (refreshing)
+            refresh(candidate);
         if (passesRefusingChecks(candidate))
             runWarnings(candidate);
         else if (!showDetail)
@@ -190,8 +194,6 @@ void TargetFilter::loadFound(const Core::DeviceList& candidates, bool refreshing
             m_selection.clear();
             return;
         }
-        if (refreshing)
-            refresh(entry.first);
         working.push_back(entry.first);
         m_ctrlList.push_back(entry.first);
     }

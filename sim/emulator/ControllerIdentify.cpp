@@ -121,6 +121,7 @@ void IdentifyController(Request& r, Answer& a) {
     id.set(L::bEnclosureCount, std::min<std::size_t>(c.enclosures.size(), 255));
     id.set(L::bExpanderCount, c.expander ? 1 : 0);
     id.set(L::bPCISlot, static_cast<std::uint64_t>(c.slot));
+    id.set(L::wExtendedPCISlot, static_cast<std::uint64_t>(c.slot));
     id.set(L::bDrivesPerBus, c.drivesPerBus);
     id.setText(L::sVendorID, "VEK", ' ');
     id.setText(L::sProductID, Fit(c.model, L::sProductID.size), ' ');

@@ -161,3 +161,52 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
     expect({{{"ctrl", "first", "create"}, kNoType, 1}});
     EXPECT_NE(::access(slot1Lock(m_dir).c_str(), F_OK), 0);
 }
+
+namespace {
+
+const std::string kSed = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-health-sed.json";
+const std::string kUnsupportedMember =
+    "\nController: Tarnwell RX-250\nThe following physical drive(s) is part of a logical drive that is not supported "
+    "by the current configuration. Any configuration command (e.g. logical drive creation, array expansion, etc.) or "
+    "modification to the controller will result in the loss of all existing data on the disabled logical drive(s).\n"
+    " 1I:1:2\n";
+const std::string kLockedSeds = "\nWarning: One or more locked SEDs have been detected on this controller. Volumes\n"
+                                "         on an array containing those drives may become degraded or\n"
+                                "         inaccessible. If this occurs, unlock the SED(s) and warm boot the\n"
+                                "         server.\n         \n\n";
+const std::string kSedsPresent = "\nWarning: One or more SEDs have been detected on this controller. If a SED is\n"
+                                 "         part of an array and becomes locked, the volumes on the array may\n"
+                                 "         become degraded or inaccessible. If this occurs, unlock the SED(s) and\n"
+                                 "         warm boot the server.\n         \n\n";
+const std::string kNoTypeGiven = "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n";
+
+} // namespace
+
+// A named controller's drives and volumes are read before its checks run: the
+// locked volume hides the SED-present warning, a configuration command prints
+// only the unsupported member, and a controller with an extended identify
+// structure is still found by its slot.
+TEST_F(Health, DriveAndVolumeNoticesOfANamedController) {
+    Options options;
+    options.scenario = kSed;
+    const struct {
+        std::vector<std::string> args;
+        std::string notices;
+        std::string controller;
+    } shows[] = {
+        {{"ctrl", "slot=1", "show"}, kUnsupportedMember + kLockedSeds, "\nTarnwell RX-250 in Slot 1\n"},
+        {{"ctrl", "slot=2", "show"}, kSedsPresent, "\nTarnwell RX-250 in Slot 2\n"},
+        {{"ctrl", "serialnumber=VK4S00000002", "show"}, kSedsPresent, "\nTarnwell RX-250 in Slot 2\n"},
+    };
+    for (const auto& c : shows) {
+        const Outcome r = run(c.args, options);
+        const std::string expected = c.notices + c.controller;
+        EXPECT_EQ(r.out.substr(0, expected.size()), expected) << c.args[1];
+        EXPECT_EQ(r.exitCode, 0) << c.args[1];
+    }
+    expect({
+               {{"ctrl", "slot=1", "create"}, kUnsupportedMember + kNoTypeGiven, 1},
+               {{"ctrl", "slot=2", "create"}, kNoTypeGiven, 1},
+           },
+           kSed);
+}

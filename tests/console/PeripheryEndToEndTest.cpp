@@ -25,7 +25,7 @@ TEST_F(Console, RescansOfControllerPeripheryPrintNothingOfTheirOwn) {
         {"controller rescan, twice", {"ctrl", "all", "rescan;", "ctrl", "all", "rescan"}, ""},
         {"show after a rescan", {"rescan;", "ctrl", "all", "show"},
          "\nDravin in Slot 0 (Embedded)               (sn: CD-IDLE       )\n"
-         "Dravin in Slot 0 (Embedded)               (sn: CD-MAIN       )\n\n"},
+         "Dravin in Slot 2                          (sn: CD-MAIN       )\n\n"},
     };
     for (const auto& c : cases) {
         Outcome r = run(c.args, options);

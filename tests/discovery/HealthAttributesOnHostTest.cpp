@@ -67,6 +67,8 @@ TEST_F(HealthAttributes, SedFeatureUnsupportedMemberAndLockedVolume) {
     DevicePtr controller = find(Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     ASSERT_TRUE(controller.get());
     EXPECT_TRUE(controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SED_INFO_SUPPORTED));
+    // The extended identify structure carries the slot in its own field.
+    EXPECT_EQ("1", controller->getValueFor(AC::ATTR_NAME_SLOT));
     EXPECT_EQ(PD::ATTR_VALUE_DRIVE_FEATURE_SED_TRUE, sed->getValueFor(PD::ATTR_NAME_DRIVE_FEATURE_SED));
     EXPECT_FALSE(member->hasAttribute(PD::ATTR_NAME_DRIVE_FEATURE_SED));
     EXPECT_EQ(PD::ATTR_VALUE_UNSUPPORTED_CONFIG_MEMBER_TRUE, member->getValueFor(PD::ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER));
