@@ -134,6 +134,15 @@ private:
     void showArrayDetail(DevicePtr array);
     void showPDDetail(DevicePtr drive, const std::string& indent);
     void showPDSummary(DevicePtr drive);
+    // The detail form's PHY, erase, security and boot groups, in the
+    // places the drive view calls them; the lock warnings close both forms.
+    void showSEDQualification(DevicePtr drive);
+    void showEraseLines(DevicePtr drive);
+    void showPhyLines(DevicePtr drive);
+    void showCarrierAndEncryption(DevicePtr drive);
+    void showSanitizeLines(DevicePtr drive);
+    void showBootAndIdentity(DevicePtr drive);
+    void showLockWarnings(DevicePtr drive);
     void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
     void showEnclosureDetail(DevicePtr enclosure);
     // A fresh operation that lists drives as summaries below this view's

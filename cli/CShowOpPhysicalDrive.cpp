@@ -132,9 +132,11 @@ void CShowOp::ShowPD(DevicePtr drive, bool showGroupHeading, bool showController
         showPDDetail(drive, indent);
     else
         showPDSummary(drive);
+    showLockWarnings(drive);
 }
 
 void CShowOp::showPDDetail(DevicePtr drive, const std::string& indent) {
+    showSEDQualification(drive);
     const bool boxBay = CMFacade::isBoxBay(drive, false);
     if (boxBay) {
         if (drive->hasAttribute(ATTR_NAME_PORT))
@@ -207,13 +209,18 @@ void CShowOp::showPDDetail(DevicePtr drive, const std::string& indent) {
     }
     for (const Line& line : kIdentityLines)
         Show(drive, line.attribute, line.label, "\n", level, 0);
+    showEraseLines(drive);
     for (const Line& line : kTemperatureLines)
         Show(drive, line.attribute, line.label, "\n", level, 0);
     ShowSSDInfo(drive);
+    showPhyLines(drive);
+    showCarrierAndEncryption(drive);
     ShowStorageVolumeInfo(drive, level, indent);
+    showSanitizeLines(drive);
     Show(drive, ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT, mappedLabel(ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT),
          "\n", level, 0);
     Show(drive, ATTR_NAME_DRIVE_UNIQUE_ID, mappedLabel(ATTR_NAME_DRIVE_UNIQUE_ID), "\n", level, 0);
+    showBootAndIdentity(drive);
     m_printer.print_ln("");
 }
 

@@ -146,7 +146,7 @@ TEST_F(ShowOpTest, DispatchPrintsTheViewOfTheKindAndPerformsNothing) {
         {Types::LOGICAL_DRIVE, {}, kName + "\n, )\n"},
         {Types::ARRAY, {}, "\n" + kName + "\n"},
         {Types::ENCLOSURE, {}, "\n" + kName + "\n\n   Storage Enclosure, Not OK: Check device status detail\n\n"},
-        {Types::SEP, {}, ""},
+        {Types::SEP, {}, "VK Test in Slot 1\n\n   SEP ()   (WWID: )\n"},
         {Types::VOLUME, {}, "\nError: Cannot show this device. Not supported by show command.\n\n"},
     };
     for (const Case& c : cases) {
