@@ -145,6 +145,7 @@ private:
     void showLockWarnings(DevicePtr drive);
     void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
     void showEnclosureDetail(DevicePtr enclosure);
+    void listEnclosureDrives(DevicePtr enclosure);
     // A fresh operation that lists drives as summaries below this view's
     // controller heading.
     CShowOp listingView();

@@ -49,35 +49,37 @@ bool performByName(const CShowOp::DevicePtr& device, const char* name) {
     return device->perform(device->getOperation(name));
 }
 
+// The enclosure processor discovery publishes these.
+namespace SEPNames = Interface::StorageMod::SEP;
 const char* const kSubcomponentVersions[] = {
-    ATTR_NAME_SEP_VERSION,
-    ATTR_NAME_BPM_VERSION,
-    ATTR_NAME_FCM_VERSION,
-    ATTR_NAME_HMM_VERSION,
-    ATTR_NAME_7_SEGMENT_LED_DISPLAY_VERSION,
-    ATTR_NAME_OVRAK_VERSION,
-    ATTR_NAME_POWER_SUPPLY_VERSION,
-    ATTR_NAME_DRIVE_BAY_VERSION,
-    ATTR_NAME_DRIVE_BAY_CONNECTOR_VERSION,
-    ATTR_NAME_ENCLOSURE_VERSION,
-    ATTR_NAME_FAN_MODULE_1_VERSION,
-    ATTR_NAME_FAN_MODULE_2_VERSION,
-    ATTR_NAME_PORT_A_ENCLOSURE_LINK_MODULE_VERSION,
-    ATTR_NAME_PORT_A1_SAS_EXTERNAL_CONNECTOR_VERSION,
-    ATTR_NAME_PORT_A2_SAS_EXTERNAL_CONNECTOR_VERSION,
-    ATTR_NAME_PORT_A_SAS_EXPANDER_VERSION,
-    ATTR_NAME_PORT_A_ALPHANUMERIC_DISPLAY_VERSION,
-    ATTR_NAME_PORT_A_TEMPERATURE_SENSOR_VERSION,
-    ATTR_NAME_PORT_B_ENCLOSURE_LINK_MODULE_VERSION,
-    ATTR_NAME_PORT_B1_SAS_EXTERNAL_CONNECTOR_VERSION,
-    ATTR_NAME_PORT_B2_SAS_EXTERNAL_CONNECTOR_VERSION,
-    ATTR_NAME_PORT_B_SAS_EXPANDER_VERSION,
-    ATTR_NAME_PORT_B_ALPHANUMERIC_DISPLAY_VERSION,
-    ATTR_NAME_PORT_B_TEMPERATURE_SENSOR_VERSION,
-    ATTR_NAME_MIDPLANE_LOGIC_VERSION,
-    ATTR_NAME_LED_CONTROL_PSOC_VERSION,
-    ATTR_NAME_MIDPLANE_TEMPERATURE_SENSOR_VERSION,
-    ATTR_NAME_POWER_CONVERTER_BOX_VERSION,
+    SEPNames::ATTR_NAME_SEP_VERSION,
+    SEPNames::ATTR_NAME_BPM_VERSION,
+    SEPNames::ATTR_NAME_FCM_VERSION,
+    SEPNames::ATTR_NAME_HMM_VERSION,
+    SEPNames::ATTR_NAME_7_SEGMENT_LED_DISPLAY_VERSION,
+    SEPNames::ATTR_NAME_OVRAK_VERSION,
+    SEPNames::ATTR_NAME_POWER_SUPPLY_VERSION,
+    SEPNames::ATTR_NAME_DRIVE_BAY_VERSION,
+    SEPNames::ATTR_NAME_DRIVE_BAY_CONNECTOR_VERSION,
+    SEPNames::ATTR_NAME_ENCLOSURE_VERSION,
+    SEPNames::ATTR_NAME_FAN_MODULE_1_VERSION,
+    SEPNames::ATTR_NAME_FAN_MODULE_2_VERSION,
+    SEPNames::ATTR_NAME_PORT_A_ENCLOSURE_LINK_MODULE_VERSION,
+    SEPNames::ATTR_NAME_PORT_A1_SAS_EXTERNAL_CONNECTOR_VERSION,
+    SEPNames::ATTR_NAME_PORT_A2_SAS_EXTERNAL_CONNECTOR_VERSION,
+    SEPNames::ATTR_NAME_PORT_A_SAS_EXPANDER_VERSION,
+    SEPNames::ATTR_NAME_PORT_A_ALPHANUMERIC_DISPLAY_VERSION,
+    SEPNames::ATTR_NAME_PORT_A_TEMPERATURE_SENSOR_VERSION,
+    SEPNames::ATTR_NAME_PORT_B_ENCLOSURE_LINK_MODULE_VERSION,
+    SEPNames::ATTR_NAME_PORT_B1_SAS_EXTERNAL_CONNECTOR_VERSION,
+    SEPNames::ATTR_NAME_PORT_B2_SAS_EXTERNAL_CONNECTOR_VERSION,
+    SEPNames::ATTR_NAME_PORT_B_SAS_EXPANDER_VERSION,
+    SEPNames::ATTR_NAME_PORT_B_ALPHANUMERIC_DISPLAY_VERSION,
+    SEPNames::ATTR_NAME_PORT_B_TEMPERATURE_SENSOR_VERSION,
+    SEPNames::ATTR_NAME_MIDPLANE_LOGIC_VERSION,
+    SEPNames::ATTR_NAME_LED_CONTROL_PSOC_VERSION,
+    SEPNames::ATTR_NAME_MIDPLANE_TEMPERATURE_SENSOR_VERSION,
+    SEPNames::ATTR_NAME_POWER_CONVERTER_BOX_VERSION,
 };
 const char* const kConfigurationModes[] = {ATTR_NAME_CURRENT_CONFIGURATION_MODE, ATTR_NAME_NVRAM_CONFIGURATION_MODE};
 const char* const kModuleIdentity[] = {
@@ -112,6 +114,22 @@ std::string joined(const Common::CompoundList& items) {
 std::string displayName(const std::string& key) { return CLIStringMapper::getDisplayName(key, ""); }
 
 } // namespace
+
+// An enclosure's drives in its member listing, those exposed to the host
+// as unsupported for RAID left to their own section; "None attached" when
+// none is listed.
+void CShowOp::listEnclosureDrives(DevicePtr enclosure) {
+    unsigned int shown = 0;
+    for (const DevicePtr& drive : below(enclosure, {ofType(ATTR_VALUE_TYPE_PHYSICAL_DRIVE)})) {
+        if (drive->hasAttributeAndIs(ATTR_NAME_DRIVE_TYPE, ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID) &&
+            drive->hasAttributeAndIs(ATTR_NAME_DRIVE_EXPOSED_TO_OS, ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE))
+            continue;
+        listingView().ShowPD(drive, false, true);
+        ++shown;
+    }
+    if (shown == 0)
+        m_printer.print_ln("      None attached");
+}
 
 void CShowOp::showEnclosureDetail(DevicePtr enclosure) {
     for (const char* attribute : kStatusLines)
@@ -172,16 +190,7 @@ void CShowOp::showEnclosureDetail(DevicePtr enclosure) {
     if (!enclosure->isValid())
         return;
     m_printer.print_ln("\n   Physical Drives");
-    unsigned int shown = 0;
-    for (const DevicePtr& drive : below(enclosure, {ofType(ATTR_VALUE_TYPE_PHYSICAL_DRIVE)})) {
-        if (drive->hasAttributeAndIs(ATTR_NAME_DRIVE_TYPE, ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID) &&
-            drive->hasAttributeAndIs(ATTR_NAME_DRIVE_EXPOSED_TO_OS, ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE))
-            continue;
-        listingView().ShowPD(drive, false, true);
-        ++shown;
-    }
-    if (shown == 0)
-        m_printer.print_ln("      None attached");
+    listEnclosureDrives(enclosure);
     struct Section {
         const char* heading;
         const char* exposed;
@@ -266,16 +275,7 @@ void CShowOp::ShowBackPlane(DevicePtr backplane) {
         Show(backplane, attribute, displayName(attribute) + ": ", "\n", 2, 0);
     m_printer.print_ln("\n   Physical Drives");
     for (const DevicePtr& enclosure : matching) {
-        unsigned int shown = 0;
-        for (const DevicePtr& drive : below(enclosure, {ofType(ATTR_VALUE_TYPE_PHYSICAL_DRIVE)})) {
-            if (drive->hasAttributeAndIs(ATTR_NAME_DRIVE_TYPE, ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID) &&
-                drive->hasAttributeAndIs(ATTR_NAME_DRIVE_EXPOSED_TO_OS, ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE))
-                continue;
-            listingView().ShowPD(drive, false, true);
-            ++shown;
-        }
-        if (shown == 0)
-            m_printer.print_ln("      None attached");
+        listEnclosureDrives(enclosure);
     }
     m_printer.print_ln("");
 }

@@ -36,7 +36,7 @@ Common::shared_ptr<Core::Device> arrayOf(Schema::LogicalDrive& logicalDrive) {
 std::uint64_t unsignedMultiplier(long long m) { return m < 0 ? 0 : static_cast<std::uint64_t>(m); }
 
 std::string peerType(Schema::LogicalDrive& logicalDrive, bool backup) {
-    Common::shared_ptr<Core::Device> peer = mirrorPeerLogicalDriveFinder(logicalDrive.getDevicePtr());
+    Common::shared_ptr<Core::Device> peer = ::mirrorPeerLogicalDriveFinder(logicalDrive.getDevicePtr());
     Schema::LogicalDrive* peerDrive = dynamic_cast<Schema::LogicalDrive*>(peer.get());
     Common::shared_ptr<Core::Device> controller = arrayControllerFinder(logicalDrive.getDevicePtr());
     const bool sibling = peerDrive != nullptr && controller && logicalDrive.isSplitMirrorSibling(controller, *peerDrive);

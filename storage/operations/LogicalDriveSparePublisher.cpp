@@ -85,17 +85,4 @@ void ReadLogicalDriveInfo::publishPhysDriveRebuildingInfo(Common::shared_ptr<Cor
     }
 }
 
-Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive) {
-    if (!logicalDrive || !logicalDrive->hasAttribute(LD::ATTR_NAME_SIGNATURE) ||
-        !logicalDrive->hasAttribute(LD::ATTR_NAME_SIGNATURE_OTHER))
-        return Common::shared_ptr<Core::Device>();
-    Common::shared_ptr<Core::Device> storage = storageOf(*logicalDrive);
-    if (!storage)
-        return Common::shared_ptr<Core::Device>();
-    Core::DeviceList found;
-    Schema::findDown(storage, Interface::ZELTMod::Device::ATTR_NAME_TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                     LD::ATTR_NAME_SIGNATURE, logicalDrive->getValueFor(LD::ATTR_NAME_SIGNATURE_OTHER), found);
-    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
-}
-
 } // namespace Operations

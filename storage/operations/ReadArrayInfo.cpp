@@ -171,7 +171,7 @@ void ReadArrayInfo::publishArrayType(Schema::Array& array) {
     if (mixed && type == DATA) {
         demote = true;
     } else if ((type == PRIMARY || type == BACKUP) && !drives.empty()) {
-        Common::shared_ptr<Core::Device> peer = mirrorPeerLogicalDriveFinder(drives.front());
+        Common::shared_ptr<Core::Device> peer = ::mirrorPeerLogicalDriveFinder(drives.front());
         const std::size_t peers = peer.get() && peer->hasParent() ? logicalDriveFinder(peer->pParent()).size() : 0;
         demote = peers != drives.size();
     }

@@ -59,10 +59,6 @@ private:
     void readTopDown(Schema::LogicalDrive& logicalDrive, Core::OperationReturn& result);
 };
 
-// The logical drive of the same storage system whose signature is this
-// drive's peer signature; empty when there is none.
-Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive);
-
 } // namespace Operations
 
 #endif

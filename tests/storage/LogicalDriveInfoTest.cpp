@@ -328,7 +328,7 @@ TEST_F(LogicalDriveInfo, DriveWithoutControllerStillReads) {
     reader.publishSpareInfo(drive, st);
     ReadLogicalDriveInfo::markBootTarget(drive);
     EXPECT_EQ(LD::ATTR_VALUE_STATUS_RECOVERING, drive.getValueFor(LD::ATTR_NAME_STATUS));
-    EXPECT_TRUE(Operations::mirrorPeerLogicalDriveFinder(alone) == nullptr);
+    EXPECT_TRUE(::mirrorPeerLogicalDriveFinder(alone) == nullptr);
 }
 
 TEST_F(LogicalDriveInfo, SurfaceStates) {
