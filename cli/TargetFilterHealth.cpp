@@ -3,6 +3,7 @@
 
 #include "cli/CFormatter.h"
 #include "cli/CLIHelpers.h"
+#include "cli/CShowOp.h"
 #include "cli/TargetFilter.h"
 #include "cli/TargetNames.h"
 
@@ -73,9 +74,12 @@ bool anyBelow(const DevicePtr& controller, const char* type, const char* name, c
 
 } // namespace
 
-void TargetFilter::printRefusal(DevicePtr, const std::string& heading, const std::string& text, bool lineEnd) {
-    // The controller's view joins here once the show views exist.
+void TargetFilter::printRefusal(DevicePtr controller, const std::string& heading, const std::string& text,
+                                bool lineEnd) {
     m_printer.print_ln("");
+    // The controller's own view, every switch off but the array separation.
+    CShowOp view(false, m_printer, false, false, false, true, false, false, false, false, false, false);
+    view(controller);
     const std::string notice = "\n" + CFormatter().format(text, heading, kWidth) + "\n\n";
     if (lineEnd)
         m_printer.print_ln(notice);

@@ -47,6 +47,12 @@ const std::string kLockedSedWarning =
     "         more locked SED(s) in a logical volume have been detected. Unlock the \n"
     "         SED(s) and warm boot the server.\n"
     "         \n\n";
+
+// A refusal as printed: an empty line, the controller's summary line, then
+// the notice.
+inline std::string refused(const std::string& summaryLine, const std::string& notice) {
+    return "\n" + summaryLine + "\n" + notice.substr(1);
+}
 } // namespace VEKTEST
 
 #endif

@@ -145,6 +145,8 @@ TEST_F(Selection, SolidStateFilterKeepsOrder) {
 }
 
 TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
+    // The summary line of a controller that publishes no name, in the refusal.
+    const std::string kUnnamed = "Unknown Controller                      ";
     struct Row {
         const char* name;
         Attributes attributes;
@@ -153,7 +155,7 @@ TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
         std::string printed;
     } rows[] = {
         {"software version", {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION}},
-         &TargetFilter::isStorageModVersionOK, false, VEKTEST::kNewerSoftware},
+         &TargetFilter::isStorageModVersionOK, false, VEKTEST::refused(kUnnamed, VEKTEST::kNewerSoftware)},
         {"cache problem with the dirty cache disabled",
          {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM},
           {T::ATTR_NAME_CACHE_STATE, T::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_OSTREL_CACHE}},
@@ -161,7 +163,7 @@ TEST_F(Selection, RefusingChecksPrintTheirNoticeWrappedAt79) {
         {"incompatible cache module",
          {{T::ATTR_NAME_CONTROLLER_STATE, T::ATTR_VALUE_CONTROLLER_STATE_INCOMPATIBLE_CACHE_MODULE_ATTACHED}},
          &TargetFilter::isCacheStatusOK, false,
-         VEKTEST::kIncompatible},
+         VEKTEST::refused(kUnnamed, VEKTEST::kIncompatible)},
         {"healthy firmware", {}, &TargetFilter::isFirmwareOK, true, ""},
     };
     for (const Row& r : rows) {

@@ -235,7 +235,8 @@ TEST_F(Console, RefusedControllerIsReportedOnce) {
     options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/firmware-upgrade.json";
     // The refusal is a notice, not an error, and no not-detected message follows it.
     const std::string refusal =
-        "\n\nFIRMWARE UPGRADE REQUIRED: The firmware running on this controller has a known \n"
+        "\nTarnwell RX-250 in Slot 2                 (sn: VK4000000001  )\n"
+        "\nFIRMWARE UPGRADE REQUIRED: The firmware running on this controller has a known \n"
         "                           potential for data loss that can occur while\n"
         "                           executing a surface analysis scan. This controller\n"
         "                           cannot be configured until the firmware is upgraded \n"

@@ -25,6 +25,12 @@ const std::string kLockedSedConfiguration =
 const std::string kSlot1Held =
     "\nError: \"Tarnwell RX-250 in Slot 1\" is locked by another instance of a\n       configuration utility.\n\n";
 
+// The summary line of a health scenario controller in a refusal.
+std::string line(int slot, const std::string& serial = "") {
+    const std::string head = "Tarnwell RX-250 in Slot " + std::to_string(slot) + "               ";
+    return serial.empty() ? head : head + "  (sn: " + serial + "  )";
+}
+
 struct Case {
     std::vector<std::string> args;
     std::string out;
@@ -75,18 +81,18 @@ TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     expect({
         {{"ctrl", "slot=1", "show"}, detail(1, "vk4h00000001"), 0},
         {{"ctrl", "slot=2", "show"}, kSurface + detail(2, "VK4H00000002", "5.00", kCache), 0},
-        {{"ctrl", "slot=5", "show"}, kCacheProblem, 0},
+        {{"ctrl", "slot=5", "show"}, refused(line(5, "VK4H00000005"), kCacheProblem), 0},
         {{"ctrl", "slot=8", "show"}, kRaid5 + detail(8, "VK4H00000008"), 0},
         {{"ctrl", "slot=9", "show"}, kLockedSedConfiguration + kLockedSedWarning + detail(9, "VK4H00000009"), 0},
         // Left out: the array word finds no controller to look below, and no
         // not-detected message follows the refusal.
-        {{"ctrl", "slot=7", "array", "all", "show"}, kNewerSoftware, 0},
+        {{"ctrl", "slot=7", "array", "all", "show"}, refused(line(7), kNewerSoftware), 0},
     });
     // The configuration listing lists it as a failed controller, its detail form after the notice.
     Options options;
     options.scenario = kHealth;
     const Outcome listing = run({"ctrl", "slot=7", "show", "config", "detail"}, options);
-    EXPECT_EQ(listing.out.find(kNewerSoftware + "\nTarnwell RX-250 in Slot 7\n   Bus Interface: PCI\n   Slot: 7\n"
+    EXPECT_EQ(listing.out.find(refused(line(7), kNewerSoftware) + "\nTarnwell RX-250 in Slot 7\n   Bus Interface: PCI\n   Slot: 7\n"
                                                 "   Controller Status: Not OK\n   Firmware Version: 6.00\n"),
               0u)
         << listing.out;
@@ -129,13 +135,15 @@ const std::string kNoType = "\nError: Expecting \"type=logicaldrive\" | \"type=l
 // Every configuration command of this scenario runs here, one after the other.
 TEST_F(Health, ConfigurationCommandsAndLocks) {
     const std::string all =
-        kLockedSedConfiguration + kNewerSoftware + kIncompatible + kCacheProblem + kNoCacheModule + kDowngrade + kSurface;
+        kLockedSedConfiguration + refused(line(7), kNewerSoftware) + refused(line(6, "VK4H00000006"), kIncompatible) +
+        refused(line(5, "VK4H00000005"), kCacheProblem) + refused(line(4, "VK4H00000004"), kNoCacheModule) +
+        refused(line(3, "VK4H00000003"), kDowngrade) + kSurface;
     expect({
         {{"ctrl", "slot=2", "create"}, kSurface + kNoType, 1},
-        {{"ctrl", "slot=3", "create"}, kDowngrade, 0},
-        {{"ctrl", "slot=4", "create"}, kNoCacheModule, 0},
-        {{"ctrl", "slot=6", "create"}, kIncompatible, 0},
-        {{"ctrl", "slot=7", "create"}, kNewerSoftware, 0},
+        {{"ctrl", "slot=3", "create"}, refused(line(3, "VK4H00000003"), kDowngrade), 0},
+        {{"ctrl", "slot=4", "create"}, refused(line(4, "VK4H00000004"), kNoCacheModule), 0},
+        {{"ctrl", "slot=6", "create"}, refused(line(6, "VK4H00000006"), kIncompatible), 0},
+        {{"ctrl", "slot=7", "create"}, refused(line(7), kNewerSoftware), 0},
         // The RAID 5 and SED warnings are for commands that change nothing.
         {{"ctrl", "slot=8", "create"}, kNoType, 1},
         {{"ctrl", "slot=9", "create"}, kLockedSedConfiguration + kNoType, 1},
