@@ -1,0 +1,87 @@
+// Controller selection by forms the simulated host's discovery roads never
+// produce: a controller located by cabinet, bay and chassis, and a named slot
+// held by a controller that failed discovery. The devices stand below the
+// browsing layer's root on the simulated host.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/CError.h"
+#include "cli/TargetFilter.h"
+#include "cli/TargetNames.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "tests/browsing/BrowsingTree.h"
+
+namespace {
+
+namespace AC = Interface::StorageMod::ArrayController;
+namespace FC = Interface::StorageMod::FailedArrayController;
+using BrowsingTree::DevicePtr;
+
+class ControllerSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BrowsingTree::process();
+        CError::m_nErrorCode = 0;
+        root = SALGlobals().root();
+        const std::string tag = std::to_string(::getpid());
+        located = TestKinds::plain(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:located-" + tag);
+        for (const auto& a : {std::make_pair(AC::ATTR_NAME_IO_CABINET, "4"), std::make_pair(AC::ATTR_NAME_IO_BAY, "5"),
+                              std::make_pair(AC::ATTR_NAME_IO_CHASSIS, "6"), std::make_pair(AC::ATTR_NAME_SLOT, "41")})
+            dynamic_cast<TestKinds::Plain&>(*located).Set(a.first, a.second);
+        failed = TestKinds::plain(FC::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, "FC:failed-" + tag);
+        dynamic_cast<TestKinds::Plain&>(*failed).Set(AC::ATTR_NAME_SLOT, "42");
+        root->receive(located);
+        root->receive(failed);
+    }
+    void TearDown() override {
+        root->clear(located);
+        root->clear(failed);
+        CError::m_nErrorCode = 0;
+    }
+    static VEKSAL_PRIVATE::_SALDeviceManager& SALGlobals() { return VEKSAL_PRIVATE::SALGlobals.m_deviceManager; }
+
+    // Selects by the command text's target; the selection and what was printed.
+    std::string select(const std::string& commandText, TargetFilter::Selection& selected) {
+        Common::OutputStreamToBuffer out;
+        CLIPrinter printer(&out);
+        TargetFilter filter(printer);
+        TargetFilter::Selection none;
+        filter.input(commandText, none.begin(), none.end(), false, false, "show");
+        filter.output(&selected);
+        return *out.buffer();
+    }
+
+    DevicePtr root, located, failed;
+};
+
+} // namespace
+
+TEST_F(ControllerSelection, IoLocationSelectsTheControllerOfAllThreeValues) {
+    TargetFilter::Selection selected;
+    EXPECT_EQ(select("controller iocabinet=4 iobay=5 iochassis=6 show", selected), "");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].first.get(), located.get());
+    EXPECT_EQ(CError::errorCode(), 0);
+
+    // One value off: nothing matches, and the word names the controller.
+    selected.clear();
+    EXPECT_EQ(select("controller iocabinet=4 iobay=5 iochassis=7 show", selected),
+              "\nError: The controller identified by \"iocabinet=4\" was not detected.\n\n");
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(CError::errorCode(), 1);
+}
+
+TEST_F(ControllerSelection, SlotOfAFailedControllerIsReportedAsFailed) {
+    TargetFilter::Selection selected;
+    EXPECT_EQ(select("controller slot=42 show", selected),
+              "\nError: The controller identified by \"slot=42\" is in a failed state and no\n"
+              "       further information can be obtained.\n\n");
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(CError::errorCode(), 1);
+    // A slot nobody holds is merely not detected.
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(select("controller slot=43 show", selected),
+              "\nError: The controller identified by \"slot=43\" was not detected.\n\n");
+}
