@@ -3,7 +3,7 @@
 #include "storage/discovery/SensorData.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/Server.h"
-#include "tests/storage/commands/SchemaSimFixture.h"
+#include "tests/storage/SchemaSimFixture.h"
 
 using namespace SchemaTest;
 

@@ -11,7 +11,7 @@
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/schema/Server.h"
-#include "tests/storage/commands/SchemaSimFixture.h"
+#include "tests/storage/SchemaSimFixture.h"
 
 using namespace SchemaTest;
 

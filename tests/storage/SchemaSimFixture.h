@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_STORAGE_COMMANDS_SCHEMASIMFIXTURE_H
-#define VEK_TESTS_STORAGE_COMMANDS_SCHEMASIMFIXTURE_H
+#ifndef VEK_TESTS_STORAGE_SCHEMASIMFIXTURE_H
+#define VEK_TESTS_STORAGE_SCHEMASIMFIXTURE_H
 
 // A simulated host with one emulated controller behind /dev/ciss0 and
 // handles that address it and the devices behind it.
