@@ -53,6 +53,28 @@ struct DevicePath {
     bool failed = false;
 };
 
+// What a box's sense bus parameters report beyond its identity, alarms and
+// paths: the types of all its enclosure processors (the first is `sepType`
+// when none are given), the backplane controller blocks of the kinds that
+// carry one (types 5, 6 and 7), connection flag bits beyond the external
+// bit and the connector maps.
+struct EnclosureOptions {
+    std::vector<std::uint8_t> sepTypes;
+    std::uint8_t picApplication = 0;
+    std::uint8_t picBootloader = 0;
+    std::uint8_t picInBootloader = 0;
+    std::string picProduct;
+    std::uint8_t ubmMajor = 0;
+    std::uint8_t ubmMinor = 0;
+    std::uint16_t ubmVendor = 0;
+    std::uint32_t ubmDeviceCode = 0;
+    std::string ubmPartNumber;
+    std::string ubmProduct;
+    std::uint16_t connectionFlags = 0;
+    std::uint8_t connectorMap = 0;
+    std::uint8_t activeConnectorMap = 0;
+};
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -93,6 +115,7 @@ struct Enclosure {
     std::optional<std::string> chassisSerial;
     std::uint8_t window = 0;
     FirmwareDownload firmwareDownload;           // in memory only
+    EnclosureOptions options;
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };
@@ -155,6 +178,12 @@ struct DriveOptions {
     std::uint64_t mnpSectorsRead = 0;
     std::uint64_t mnpSectorsWritten = 0;
     std::uint16_t mnpSpinRetries = 0;
+    // The ATA logs a SATA drive keeps beyond its directory: the device
+    // statistics (04h) unless left out, the vendor wear log (B6h) when
+    // given, and whether that log is full.
+    bool withoutStatistics = false;
+    bool vendorWearLog = false;
+    bool wearLogFull = false;
 };
 
 struct PhysicalDrive {

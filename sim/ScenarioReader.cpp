@@ -400,6 +400,9 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("mnpSectorsRead", &O::mnpSectorsRead, 0, kAny),
         Number("mnpSectorsWritten", &O::mnpSectorsWritten, 0, kAny),
         Number("mnpSpinRetries", &O::mnpSpinRetries, 0, 0xFFFF),
+        Flag("withoutStatistics", &O::withoutStatistics),
+        Flag("vendorWearLog", &O::vendorWearLog),
+        Flag("wearLogFull", &O::wearLogFull),
     };
     return t;
 }
@@ -468,6 +471,28 @@ const Table<EnclosureVersion>& VersionFields() {
     return t;
 }
 
+const Table<EnclosureOptions>& EnclosureOptionFields() {
+    typedef EnclosureOptions O;
+    static const Table<O> t = {
+        // The bus parameters hold 16 processor types.
+        Values("sepTypes", &O::sepTypes, 16, Kind::Number, 255),
+        Number("picApplication", &O::picApplication, 0, 255),
+        Number("picBootloader", &O::picBootloader, 0, 255),
+        Number("picInBootloader", &O::picInBootloader, 0, 255),
+        Text("picProduct", &O::picProduct, 16),
+        Number("ubmMajor", &O::ubmMajor, 0, 255),
+        Number("ubmMinor", &O::ubmMinor, 0, 255),
+        Number("ubmVendor", &O::ubmVendor, 0, 0xFFFF),
+        Number("ubmDeviceCode", &O::ubmDeviceCode, 0, 0xFFFFFFFFull),
+        Text("ubmPartNumber", &O::ubmPartNumber, 32),
+        Text("ubmProduct", &O::ubmProduct, 32),
+        Number("connectionFlags", &O::connectionFlags, 0, 0xFFFF),
+        Number("connectorMap", &O::connectorMap, 0, 255),
+        Number("activeConnectorMap", &O::activeConnectorMap, 0, 255),
+    };
+    return t;
+}
+
 const Table<Enclosure>& EnclosureFields() {
     static const Table<Enclosure> t = {
         Text("port", &Enclosure::port, 16, true),
@@ -502,6 +527,7 @@ const Table<Enclosure>& EnclosureFields() {
         Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
         // The bus parameters hold 16 expander numbers; more are sent as claimed.
         Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
+        ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
     };
     return t;
 }

@@ -1,5 +1,6 @@
-// ATA PASS-THROUGH(16) (85h) to the SATA drives behind a controller:
-// IDENTIFY DEVICE, with the registers returned in descriptor-format sense.
+// ATA PASS-THROUGH(16) (85h) to the SATA drives behind a controller or an
+// adapter: IDENTIFY DEVICE and READ LOG EXT, with the registers returned in
+// descriptor-format sense.
 
 #include <algorithm>
 #include <cstring>
@@ -46,19 +47,48 @@ std::vector<std::uint8_t> AtaReturn(std::uint8_t error, std::uint8_t status, std
     return sense;
 }
 
-// Device statistics log (04h): the general page's power-on hours and the
-// solid-state page's percentage of endurance used, from the drive's options.
-bool PutDeviceStatistics(const PhysicalDrive& d, std::uint8_t log, std::uint8_t page, std::uint8_t* data) {
-    const std::uint8_t kDeviceStatistics = 0x04;
-    if (log != kDeviceStatistics || (page != 0x01 && page != 0x07)) return false;
+const std::uint8_t kLogDirectory = 0x00;
+const std::uint8_t kDeviceStatistics = 0x04;
+const std::uint8_t kVendorWearLog = 0xB6;
+
+void PutWord(std::uint8_t* data, std::size_t at, unsigned value) {
+    data[at] = static_cast<std::uint8_t>(value);
+    data[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutBigEndianWord(std::uint8_t* data, std::size_t at, unsigned value) {
+    data[at] = static_cast<std::uint8_t>(value >> 8);
+    data[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+// The logs READ LOG EXT reads, from the drive's options: the directory
+// (version 1, then the page count of each log kept), the device
+// statistics' general page (power-on hours) and solid-state page
+// (percentage of endurance used), and the vendor wear log (hours,
+// hundredths of a percent used and the full marker, big-endian). False
+// for a log or page the drive does not keep.
+bool PutLog(const PhysicalDrive& d, std::uint8_t log, std::uint8_t page, std::uint8_t* data) {
+    const DriveOptions& o = d.options;
+    const bool kept = (log == kLogDirectory && page == 0) ||
+                      (log == kDeviceStatistics && !o.withoutStatistics && (page == 0x01 || page == 0x07)) ||
+                      (log == kVendorWearLog && o.vendorWearLog && page == 0);
+    if (!kept) return false;
     std::memset(data, 0, 512);
-    data[2] = page;
-    if (page == 0x01) {
-        data[16] = static_cast<std::uint8_t>(d.options.powerOnHours);
-        data[17] = static_cast<std::uint8_t>(d.options.powerOnHours >> 8);
-    } else {
-        data[8] = static_cast<std::uint8_t>(std::min<unsigned>(d.options.enduranceUsed / 100u, 255u));
+    if (log == kLogDirectory) {
+        PutWord(data, 0, 1);
+        if (!o.withoutStatistics) PutWord(data, 2 * kDeviceStatistics, 8);
+        if (o.vendorWearLog) PutWord(data, 2 * kVendorWearLog, 1);
+        return true;
     }
+    if (log == kDeviceStatistics) {
+        data[2] = page;
+        if (page == 0x01) PutWord(data, 16, o.powerOnHours);
+        else data[8] = static_cast<std::uint8_t>(std::min<unsigned>(o.enduranceUsed / 100u, 255u));
+        return true;
+    }
+    PutBigEndianWord(data, 18, o.powerOnHours);
+    PutBigEndianWord(data, 26, o.enduranceUsed);
+    PutBigEndianWord(data, 28, o.wearLogFull ? 0xFFFF : 0);
     return true;
 }
 
@@ -74,7 +104,7 @@ void PassThrough(Request& r, Answer& a) {
     a.scsiStatus = kStatusCheckCondition;
     a.commandStatus = kCommandTargetStatus;
     if (command == kAtaReadLogExt && c.data != nullptr && c.dataLength >= 512 &&
-        PutDeviceStatistics(*d, static_cast<std::uint8_t>(CdbField(c, 8, 1)), static_cast<std::uint8_t>(CdbField(c, 10, 1)), c.data)) {
+        PutLog(*d, static_cast<std::uint8_t>(CdbField(c, 8, 1)), static_cast<std::uint8_t>(CdbField(c, 10, 1)), c.data)) {
         a.transferred = 512;
         a.sense = AtaReturn(0, kAtaStatusReady, 0);
         return;

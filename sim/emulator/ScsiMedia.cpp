@@ -270,6 +270,13 @@ std::vector<std::uint8_t> LogPage(std::uint8_t code, const Target& t) {
         p[2] = 0x01;
         p[3] = 0x00;
         p[22] = 0x64;
+        // A drive's wear: power-on hours, hundredths of a percent used and
+        // the full marker, as its options give them.
+        if (t.drive != nullptr) {
+            PutField(p, 18, t.drive->options.powerOnHours, 2);
+            PutField(p, 26, t.drive->options.enduranceUsed, 2);
+            PutField(p, 28, t.drive->options.wearLogFull ? 0xFFFF : 0, 2);
+        }
         PutField(p, 36, Blocks(t), 8);
         PutField(p, 44, Blocks(t) / 2, 8);
         break;

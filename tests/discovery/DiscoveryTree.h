@@ -109,6 +109,7 @@ inline DevicePtr reenumeratedRoot() {
 class ControllerDiscoveryTree : public TempDirTest {
 protected:
     ControllerDiscoveryTree() : sim(loadScenario()) {}
+    explicit ControllerDiscoveryTree(const std::string& file) : sim(loadScenario(file)) {}
 
     void SetUp() override {
         TempDirTest::SetUp();
