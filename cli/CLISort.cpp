@@ -135,4 +135,21 @@ std::string genDeviceNameString(DevicePtr device, bool physicalView) {
     return key + name;
 }
 
+DevicesPred::DevicesPred(const CLIPrinter& printer, int descending)
+    : m_printer(printer), m_descending(descending) {}
+
+bool DevicesPred::operator()(DevicePtr a, DevicePtr b) {
+    CMFacade facade(m_printer);
+    auto key = [&facade](const DevicePtr& device) {
+        return facade.deviceName(facade.controller(device), 0) + " " + facade.deviceName(facade.array(device), kKeyWidth) +
+               " " + facade.deviceName(device, kKeyWidth) + " ";
+    };
+    return (*this)(key(a), key(b));
+}
+
+bool DevicesPred::operator()(const std::string& a, const std::string& b) const {
+    // std::string compares its bytes as unsigned.
+    return m_descending ? b < a : a < b;
+}
+
 } // namespace CLI_SORT

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cli/CLIPrinter.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
 
@@ -28,6 +29,20 @@ extern Common::list<std::string> MasterListSpares;
 // GetSparesArray's working list: the recorded placements copied in and the
 // ones it took.
 extern Common::list<std::string> stringListSpares;
+
+// Orders devices by the names of their controller, their array and their
+// own, one blank after each, compared as byte strings; a non-zero
+// descending switch turns the order round. Texts compare the same way.
+class DevicesPred {
+public:
+    DevicesPred(const CLIPrinter& printer, int descending);
+    bool operator()(Common::shared_ptr<Core::Device> a, Common::shared_ptr<Core::Device> b);
+    bool operator()(const std::string& a, const std::string& b) const;
+
+private:
+    CLIPrinter m_printer;
+    int m_descending;
+};
 
 } // namespace CLI_SORT
 

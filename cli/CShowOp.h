@@ -144,6 +144,13 @@ private:
     void showBootAndIdentity(DevicePtr drive);
     void showLockWarnings(DevicePtr drive);
     void showLDDetail(DevicePtr drive, const std::string& status, const std::string& indent);
+    // The detail form's caching lines: after the domain status, and the
+    // closing block after the group listings.
+    void showLDAcceleration(DevicePtr drive);
+    void showLDClosing(DevicePtr drive);
+    void showLDCacheVolume(DevicePtr drive);
+    void showLDCacheStatistics(DevicePtr drive);
+    void showLDAccelerationMethod(DevicePtr drive);
     void showEnclosureDetail(DevicePtr enclosure);
     void listEnclosureDrives(DevicePtr enclosure);
     // A fresh operation that lists drives as summaries below this view's

@@ -212,6 +212,7 @@ void CShowOp::showLDDetail(DevicePtr drive, const std::string& status, const std
     Show(drive, ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR, loadStr(ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR) + ": ",
          "\n", level, 0);
     Show(drive, ATTR_NAME_MULTI_DOMAIN_STATUS, "MultiDomain Status: ", "\n", level, 0);
+    showLDAcceleration(drive);
     const std::string rpi = rpiStatusText(drive);
     if (!rpi.empty())
         m_printer.print_ln(indent + "Parity Initialization Status: " + rpi);
@@ -249,6 +250,7 @@ void CShowOp::showLDDetail(DevicePtr drive, const std::string& status, const std
     showLDGroups(drive, ATTR_VALUE_TYPE_MIRROR_GROUP, ATTR_NAME_MIRROR_GROUP_NUMBER, "Mirror Group ");
     if (drive->hasAttribute(ATTR_NAME_PARITY_GROUP_COUNT))
         showLDGroups(drive, ATTR_VALUE_TYPE_PARITY_GROUP, ATTR_NAME_PARITY_GROUP_NUMBER, "Parity Group ");
+    showLDClosing(drive);
     m_printer.print_ln("");
 }
 

@@ -82,7 +82,7 @@ void CShowOp::ShowSSDSummary(DevicePtr device, const std::string& driveType) {
     const bool adapter = device->hasAttributeAndIs(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_HBA);
     Counts counts;
     Core::DeviceList shown;
-    StorageUTILS::TargetList adapterNVMe;
+    StorageUTILS::DeviceVector adapterNVMe;
     if (raid || adapter) {
         // A snapshot: drives that the re-enumeration removed are skipped.
         const Core::DeviceList drives =
@@ -99,7 +99,7 @@ void CShowOp::ShowSSDSummary(DevicePtr device, const std::string& driveType) {
                 continue;
             ++*counters[kind];
             if (adapter && kind == NVME)
-                adapterNVMe.push_back(StorageUTILS::Target(drive, false));
+                adapterNVMe.push_back(drive);
             else
                 shown.push_back(drive);
         }
@@ -107,8 +107,8 @@ void CShowOp::ShowSSDSummary(DevicePtr device, const std::string& driveType) {
     if (!adapterNVMe.empty()) {
         // Below an adapter its NVMe SSDs follow its SAS and SATA SSDs, sorted.
         StorageUTILS(m_printer, false).SortDevicesEx(adapterNVMe, false);
-        for (const StorageUTILS::Target& target : adapterNVMe)
-            shown.push_back(target.first);
+        for (const DevicePtr& drive : adapterNVMe)
+            shown.push_back(drive);
     }
     if (ssdSummary) {
         m_totalSSDNVMe_summary += counts.nvme;

@@ -147,6 +147,9 @@ void StorageCLI::showGeneralView() {
     m_printer.print_ln("");
     CLI_SORT::ClearSparesList();
     m_storUtils->SortDevicesEx(targets, m_view);
+    // The sort leaves its spare placements behind; the headings hand out
+    // each spare's arrays afresh, as the configuration listing does.
+    CLI_SORT::ClearSparesList();
     for (StorageUTILS::Target& target : targets)
         if (isController(target.first))
             reenumerateOnce(target);
@@ -182,14 +185,11 @@ void StorageCLI::ExecuteShowAllCommand(bool detail) {
         StorageUTILS::DeviceVector members;
         for (const char* kind : kListingKinds)
             StorageUTILS::DevLister(target.first, kind, members);
-        StorageUTILS::TargetList listing;
-        for (const Common::shared_ptr<Core::Device>& member : members)
-            listing.push_back(StorageUTILS::Target(member, false));
-        m_storUtils->SortDevicesEx(listing, false);
+        m_storUtils->SortDevicesEx(members, false);
         CLI_SORT::ClearSparesList();
         CShowOp memberShow(show);
-        for (StorageUTILS::Target& member : listing)
-            memberShow(member.first);
+        for (const Common::shared_ptr<Core::Device>& member : members)
+            memberShow(member);
         m_printer.print_ln("");
     }
 }

@@ -55,23 +55,3 @@ void StorageUTILS::extraneousCheck(bool& stop) {
     if (!stop && isExtraneousParams())
         stop = true;
 }
-
-void StorageUTILS::SortDevicesEx(TargetList& devices, bool) {
-    auto slotOf = [](const Target& target) {
-        const std::string slot = target.first->getValueFor("ATTR_NAME_SLOT");
-        unsigned long number = 0;
-        for (char c : slot) {
-            if (c < '0' || c > '9' || number > 100000)
-                return static_cast<unsigned long>(-1);
-            number = number * 10 + static_cast<unsigned long>(c - '0');
-        }
-        return slot.empty() ? static_cast<unsigned long>(-1) : number;
-    };
-    // An insertion sort keeps equal keys in their order.
-    for (unsigned int i = 1; i < devices.size(); ++i)
-        for (unsigned int j = i; j > 0 && slotOf(devices[j]) < slotOf(devices[j - 1]); --j) {
-            const Target moved = devices[j];
-            devices[j] = devices[j - 1];
-            devices[j - 1] = moved;
-        }
-}

@@ -33,9 +33,16 @@ public:
     bool isExtraneousParams();
     void extraneousCheck(bool& stop);
 
-    // Into the console's display order: controllers by slot number, devices
-    // without a slot after them; equal keys keep their order. The flag is unused.
-    void SortDevicesEx(TargetList& devices, bool unused);
+    typedef Common::vector<Common::shared_ptr<Core::Device> > DeviceVector;
+    // Into the console's display order by the devices' sort keys (the flag
+    // picks the physical view); the spare records stay as the last
+    // placement walk made them.
+    void SortDevicesEx(DeviceVector& devices, bool physicalView);
+    // The same on the pairs' devices, each pair moving whole with its flag;
+    // a list that starts with a port stays as it is.
+    void SortDevicesEx(TargetList& targets, bool physicalView);
+    // By controller, array and device names, ascending.
+    void SortDevices(DeviceVector& devices);
 
     // Runs the operation with the checked arguments on every target while
     // the command's error code stays 0; a "default" value sets no argument.
@@ -66,7 +73,6 @@ public:
     // Appends the devices of the kind at or below the controller (drives
     // outside arrays first, each array with its spares; SEPs and expanders
     // discovered first), then drops repeats from the whole list.
-    typedef Common::vector<Common::shared_ptr<Core::Device> > DeviceVector;
     // The devices of the type at or below the root, in search order; with
     // an association name only those that hold one.
     static Core::DeviceList FindBelow(const Common::shared_ptr<Core::Device>& root, const std::string& type,

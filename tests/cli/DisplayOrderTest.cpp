@@ -10,6 +10,7 @@
 #include "cli/CLIAlgo.h"
 #include "cli/CLISort.h"
 #include "cli/FacadeNames.h"
+#include "cli/StorageUTILS.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {
@@ -316,6 +317,128 @@ TEST_F(DisplayOrder, ControllersRolesProcessorsAndPlacements) {
     CLI_SORT::UpdateSparesList(spare, spare);
     EXPECT_EQ(std::vector<std::string>(CLI_SORT::MasterListSpares.begin(), CLI_SORT::MasterListSpares.end()),
               (std::vector<std::string>{"0:physicaldrive 1I:1:5"}));
+}
+
+// A controller with two arrays, a spare shared by both and a drive outside
+// them, for the sorting members.
+typedef std::vector<std::pair<DevicePtr, bool> > Pairs;
+
+StorageUTILS::DeviceVector listOf(const std::vector<DevicePtr>& devices) {
+    StorageUTILS::DeviceVector list;
+    for (const DevicePtr& device : devices)
+        list.push_back(device);
+    return list;
+}
+std::vector<DevicePtr> plain(const StorageUTILS::DeviceVector& list) {
+    return std::vector<DevicePtr>(list.begin(), list.end());
+}
+StorageUTILS::TargetList targetsOf(const Pairs& pairs) {
+    StorageUTILS::TargetList list;
+    for (const auto& pair : pairs)
+        list.push_back(StorageUTILS::Target(pair.first, pair.second));
+    return list;
+}
+Pairs plain(const StorageUTILS::TargetList& list) {
+    Pairs pairs;
+    for (const StorageUTILS::Target& target : list)
+        pairs.push_back(std::make_pair(target.first, target.second));
+    return pairs;
+}
+
+class DeviceSorting : public DisplayOrder {
+protected:
+    DeviceSorting() : printer(&out), utils(printer, false) {}
+    void SetUp() override {
+        DisplayOrder::SetUp();
+        board = controller("3", {{N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "N"}});
+        DevicePtr enclosure1 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E1"}}, board);
+        DevicePtr enclosure2 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E2"}}, board);
+        a = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "A"}, {N::ATTR_NAME_ARRAY_NUMBER, "0"}}, board);
+        b = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "B"}, {N::ATTR_NAME_ARRAY_NUMBER, "1"}}, board);
+        ld1 = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}, {N::ATTR_NAME_DATA_OFFSET, "0"}}, a);
+        ld2 = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "1"}, {N::ATTR_NAME_DATA_OFFSET, "0"}}, b);
+        const Attributes data = {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_DATA"}};
+        d2 = drive("1I", "1", "2", enclosure1, data);
+        d10 = drive("1I", "1", "10", enclosure1, data);
+        d3 = drive("1I", "1", "3", enclosure1, data);
+        spare = drive("1I", "1", "5", enclosure1, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_SPARE"}});
+        loose = drive("2I", "1", "6", enclosure2, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}});
+        associate(d2, N::ASSOCIATION_DATA_DRIVE, {a});
+        associate(d10, N::ASSOCIATION_DATA_DRIVE, {a});
+        associate(d3, N::ASSOCIATION_DATA_DRIVE, {b});
+        associate(spare, N::ASSOCIATION_SPARE_DRIVE, {a, b});
+    }
+
+    Common::OutputStreamToBuffer out;
+    CLIPrinter printer;
+    StorageUTILS utils;
+    DevicePtr board, a, b, ld1, ld2, d2, d10, d3, spare, loose;
+};
+
+TEST_F(DeviceSorting, DisplayOrderPlacesASharedSpareUnderEachArray) {
+    StorageUTILS::DeviceVector devices = listOf({loose, spare, d3, ld2, b, d10, spare, board, a, d2, ld1});
+    utils.SortDevicesEx(devices, false);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{board, a, ld1, d2, d10, spare, b, ld2, d3, spare, loose}));
+
+    // Pairs move whole; a device listed twice takes its first pair twice.
+    StorageUTILS::TargetList targets = targetsOf({{loose, true}, {spare, true}, {a, false}, {spare, false}, {d3, true}, {b, true}});
+    utils.SortDevicesEx(targets, false);
+    EXPECT_EQ(plain(targets), (Pairs{{a, false}, {spare, true}, {b, true}, {d3, true}, {spare, true}, {loose, true}}));
+
+    // The physical view groups the assigned drives of an enclosure apart
+    // from the unassigned ones.
+    devices = listOf({loose, d3, spare, d2});
+    utils.SortDevicesEx(devices, true);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{d2, d3, spare, loose}));
+}
+
+TEST_F(DeviceSorting, EmptyListsAndPortListsStayAsTheyAre) {
+    CLI_SORT::MasterListSpares.push_back("0:left by an earlier command");
+    StorageUTILS::DeviceVector none;
+    utils.SortDevicesEx(none, false);
+    StorageUTILS::TargetList noTargets;
+    utils.SortDevicesEx(noTargets, true);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(noTargets.empty());
+    EXPECT_EQ(CLI_SORT::MasterListSpares.size(), 1u);
+
+    // Stale records change the key pass; the placement still lists the
+    // spare under both arrays and loses no device.
+    CLI_SORT::MasterListSpares.push_back("0:" + CMFacade::deviceName(spare, 0));
+    StorageUTILS::DeviceVector devices = listOf({spare, d2, spare, a, b});
+    utils.SortDevicesEx(devices, false);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{a, d2, spare, b, spare}));
+
+    DevicePtr port2 = make(Types::PORT, {{N::ATTR_NAME_PORT_NAME, "2I"}}, board);
+    DevicePtr port1 = make(Types::PORT, {{N::ATTR_NAME_PORT_NAME, "1I"}}, board);
+    const Pairs unchanged = {{port2, false}, {loose, true}, {port1, false}, {board, false}};
+    StorageUTILS::TargetList ports = targetsOf(unchanged);
+    utils.SortDevicesEx(ports, false);
+    EXPECT_EQ(plain(ports), unchanged);
+}
+
+TEST_F(DeviceSorting, PredicateOrdersByControllerArrayAndName) {
+    StorageUTILS::DeviceVector devices = listOf({loose, d3, spare, d10, ld1, d2, b, a});
+    utils.SortDevices(devices);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{a, ld1, d2, spare, d10, b, d3, loose}));
+    EXPECT_TRUE(CLI_SORT::MasterListSpares.empty());
+
+    CLI_SORT::DevicesPred ascending(printer, 0);
+    CLI_SORT::DevicesPred descending(printer, 1);
+    EXPECT_TRUE(ascending(d2, d10));
+    EXPECT_FALSE(descending(d2, d10));
+    EXPECT_TRUE(descending(d10, d2));
+    EXPECT_FALSE(ascending(a, a));
+    EXPECT_FALSE(descending(a, a));
+    // A blank ends each name, and sorts below every letter and digit.
+    EXPECT_TRUE(ascending(std::string("Slot 1 x"), std::string("Slot 10 a")));
+
+    // Devices the predicate does not separate come out reversed.
+    DevicePtr twin1 = drive("3I", "1", "1", board);
+    DevicePtr twin2 = drive("3I", "1", "1", board);
+    StorageUTILS::DeviceVector twins = listOf({twin1, twin2});
+    utils.SortDevices(twins);
+    EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{twin2, twin1}));
 }
 
 } // namespace

@@ -155,18 +155,20 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
     const int held = ::open(slot1Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
     expect({
-        {{"ctrl", "first", "create"}, kSlot1Held, 1},
-        {{"ctrl", "index=1", "create"}, kSlot1Held, 1},
+        // The failed controller keys first in the display order; it is
+        // neither tested nor locked.
+        {{"ctrl", "first", "create"}, kNoType, 1},
+        {{"ctrl", "index=2", "create"}, kSlot1Held, 1},
         {{"ctrl", "serialnumber=vk4h00000001", "create"}, kSlot1Held, 1},
         {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
         {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
-        {{"ctrl", "first", "show"}, detail(1, "vk4h00000001"), 0},
+        {{"ctrl", "index=2", "show"}, detail(1, "vk4h00000001"), 0},
         {{"ctrl", "slot=8", "create"}, kNoType, 1},
     });
     ::close(held);
     ::unlink(slot1Lock(m_dir).c_str());
-    // Unheld, "first" takes the lock for the command and gives it back.
-    expect({{{"ctrl", "first", "create"}, kNoType, 1}});
+    // Unheld, "index=2" takes the lock for the command and gives it back.
+    expect({{{"ctrl", "index=2", "create"}, kNoType, 1}});
     EXPECT_NE(::access(slot1Lock(m_dir).c_str(), F_OK), 0);
 }
 
