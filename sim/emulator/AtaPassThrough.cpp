@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/Host.h"
+#include "sim/emulator/AtaStatusReturn.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -32,19 +33,7 @@ void PutAtaText(std::uint8_t* data, std::size_t firstWord, std::size_t words, co
 
 // Descriptor sense carrying the ATA status return descriptor.
 std::vector<std::uint8_t> AtaReturn(std::uint8_t error, std::uint8_t status, std::uint8_t device) {
-    std::vector<std::uint8_t> sense(22, 0);
-    sense[0] = 0x72;
-    sense[1] = 0x01;                   // recovered error
-    sense[2] = 0x00;
-    sense[3] = 0x1D;                   // ATA pass through information available
-    sense[7] = 14;
-    sense[8] = 0x09;
-    sense[9] = 0x0C;
-    sense[10] = 0x01;                  // extend
-    sense[11] = error;
-    sense[20] = device;
-    sense[21] = status;
-    return sense;
+    return AtaStatusReturn(error, 0, 0, device, status);
 }
 
 const std::uint8_t kLogDirectory = 0x00;

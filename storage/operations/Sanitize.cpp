@@ -11,6 +11,7 @@
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/PassThroughNames.h"
+#include "storage/operations/SanitizeAnswers.h"
 #include "storage/schema/Finders.h"
 
 namespace {
@@ -161,9 +162,86 @@ void Sanitize::InitializeWithSupportedController() {
     mCryptoScrambleEstimatedTime = static_cast<unsigned short>(p.value(L::wMaxCryptoEraseTime));
 }
 
-// The drive's own sanitize pages are not read here: with the direct path
-// allowed the capabilities stay false.
-void Sanitize::InitializeWithUnsupportedController() {}
+void Sanitize::InitializeWithUnsupportedController() {
+    if (!mDirectAccess)
+        return;
+    const std::string protocol = mDevice->getValueFor(PD::ATTR_NAME_PROTOCOL);
+    if (protocol == PD::ATTR_VALUE_PROTOCOL_SATA)
+        ReadDirectSATA();
+    else if (protocol == PD::ATTR_VALUE_PROTOCOL_SAS)
+        ReadDirectSAS();
+}
+
+void Sanitize::ApplyVendorPage(const unsigned char* page, bool overwriteFields, bool blockEraseFields) {
+    const SanitizePage::Capabilities c = SanitizePage::decode(page, overwriteFields, blockEraseFields);
+    mQualifiedDrive = true;
+    mCryptoScrambleSupported = c.crypto;
+    mOverwriteSupported = c.overwrite;
+    mBlockEraseSupported = c.blockErase;
+    mCryptoScrambleEstimatedTime = c.cryptoTime;
+    if (c.timeGiven)
+        mEstimatedTime = c.time;
+    mUnrestrictedSupported = c.unrestricted;
+    mCanSanitize = mCryptoScrambleSupported || mOverwriteSupported || mBlockEraseSupported;
+}
+
+void Sanitize::ReadDirectSAS() {
+    SCSIDevice& scsi = *mPhysicalDrive;
+    const std::string interface = mDevice->getValueFor(PD::ATTR_NAME_INTERFACE);
+    unsigned char list[SanitizePage::kPageListBytes] = {};
+    SCSIReadVPDPage pages(list, sizeof list, 0x00);
+    pages.PassThrough(true);
+    pages.SetTimeout(15);
+    if (pages(scsi) && SanitizePage::listsVendorPage(list, sizeof list)) {
+        _VPD_PAGE_D0 page;
+        std::memset(&page, 0, sizeof page);
+        VPDPageD0 read(page);
+        if (read(scsi) && page.bPageLength == SanitizePage::kValidLength) {
+            ApplyVendorPage(reinterpret_cast<const unsigned char*>(&page),
+                            interface == PD::ATTR_VALUE_INTERFACE_SAS || interface == PD::ATTR_VALUE_INTERFACE_SAS_4K,
+                            interface == PD::ATTR_VALUE_INTERFACE_SAS_SSD ||
+                                interface == PD::ATTR_VALUE_INTERFACE_SAS_SSD_4K);
+            return;
+        }
+    }
+    // Service actions 3, 2 and 1 of SANITIZE, each with its method flag.
+    bool* const methods[] = {&mCryptoScrambleSupported, &mBlockEraseSupported, &mOverwriteSupported};
+    unsigned char answer[512] = {};
+    for (unsigned char action = 3; action >= 1; --action) {
+        SCSIReportSupportedOpCodes report(answer, sizeof answer, 0x48, action, 2);
+        if (!report(scsi) || (answer[1] & 0x07) != 3)
+            continue;
+        mCanSanitize = true;
+        *methods[3 - action] = true;
+        if (bit(answer[5], 5))
+            mUnrestrictedSupported = true;
+    }
+}
+
+void Sanitize::ReadDirectSATA() {
+    ATADevice& ata = *mPhysicalDrive;
+    const std::string interface = mDevice->getValueFor(PD::ATTR_NAME_INTERFACE);
+    unsigned char directory[SanitizePage::kLogPageBytes] = {};
+    ATAReadLogExt readDirectory(0x00, 0, 1, directory, sizeof directory);
+    if (readDirectory(ata) && SanitizePage::logDirectoryListsVendorPage(directory)) {
+        // The log page is read whole; its first 60 bytes are the vendor page.
+        unsigned char page[SanitizePage::kLogPageBytes] = {};
+        ATAReadLogExt read(SanitizePage::kVendorPage, 0, 1, page, sizeof page);
+        if (read(ata) && page[3] == SanitizePage::kValidLength) {
+            ApplyVendorPage(page, interface == PD::ATTR_VALUE_INTERFACE_SATA, interface == PD::ATTR_VALUE_INTERFACE_SATA_SSD);
+            return;
+        }
+    }
+    ATAIdentify identify;
+    if (identify(ata)) {
+        const unsigned int word59 = identify.m_identify->bytes[118] | identify.m_identify->bytes[119] << 8;
+        mCryptoScrambleSupported = bit(word59, 13);
+        mOverwriteSupported = bit(word59, 14);
+        mBlockEraseSupported = bit(word59, 15);
+        mCanSanitize = mCryptoScrambleSupported || mOverwriteSupported || mBlockEraseSupported;
+    }
+    mUnrestrictedSupported = mCanSanitize;
+}
 
 bool Sanitize::DriveIsInWhitelist(std::string model) {
     if (mQualifiedDrive)
@@ -208,8 +286,85 @@ void Sanitize::ReadEraseStatusSupportedController(std::string& status, std::stri
     pattern = kPatterns[code] != nullptr ? kPatterns[code] : kMethods[(word >> 3) & 3u];
 }
 
-// The drive is not asked directly here: nothing is set.
-void Sanitize::ReadEraseStatusUnsupportedController(std::string&, std::string&, std::string&, unsigned short&) {}
+void Sanitize::ReadEraseStatusUnsupportedController(std::string& status, std::string& eraseStatus, std::string& pattern,
+                                                    unsigned short& percent) {
+    if (!mDirectAccess || mPhysicalDrive == nullptr)
+        return;
+    const std::string interface = mDevice->getValueFor(PD::ATTR_NAME_INTERFACE);
+    if (oneOf(interface, kSataInterfaces))
+        ReadEraseStatusSATA(status, eraseStatus, pattern, percent);
+    else if (oneOf(interface, kSasInterfaces))
+        ReadEraseStatusSAS(status, eraseStatus, pattern, percent);
+}
+
+void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus, std::string& pattern,
+                                  unsigned short& percent) {
+    SCSIDevice& scsi = *mPhysicalDrive;
+    unsigned char sense[32] = {};
+    SCSIRequestSense request(sense, sizeof sense);
+    if (!request(scsi))
+        return;
+    const SanitizeStatus::SenseState state = SanitizeStatus::senseState(sense, sizeof sense);
+    if (state == SanitizeStatus::SENSE_IN_PROGRESS) {
+        setInProgress(status, eraseStatus, pattern, percent, SanitizeStatus::senseProgress(sense));
+        return;
+    }
+    if (state != SanitizeStatus::SENSE_FAILED)
+        return;
+    status = PD::ATTR_VALUE_STATUS_ERASE_FAILED;
+    eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_SANITIZE_FAILED;
+    // A drive that refuses to leave the failure mode allows only a new sanitize.
+    SCSISanitize exit(nullptr, 0, SCSISanitize::EXIT_FAILURE_MODE, 0);
+    Core::OperationReturn dropped(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    DeviceCommandReturn::executeCommand(exit, scsi, dropped);
+    if (exit.bSenseKey() == 0x05 && exit.bASC() == 0x24 && exit.bASCQ() == 0x00)
+        eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_RESTRICTED_SANITIZE_FAILED;
+}
+
+void Sanitize::ReadEraseStatusSATA(std::string& status, std::string& eraseStatus, std::string& pattern,
+                                   unsigned short& percent) {
+    ATADevice& ata = *mPhysicalDrive;
+    ATAGetSanitizeStatus ask;
+    ask(ata);
+    SanitizeStatus::AtaAnswer answer;
+    answer.aborted = ask.isCommandAborted();
+    answer.fixedFormat = ask.isFixedFormat();
+    answer.upperCount = ask.GetUpperCount();
+    answer.count = static_cast<std::uint16_t>(ask.GetCount());
+    answer.lba = static_cast<std::uint16_t>(ask.GetLBA());
+    switch (SanitizeStatus::ataState(answer)) {
+    case SanitizeStatus::ATA_NOTHING:
+        return;
+    case SanitizeStatus::ATA_COMPLETED:
+        status = PD::ATTR_VALUE_STATUS_OK;
+        eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_COMPLETED;
+        return;
+    case SanitizeStatus::ATA_UNKNOWN:
+        eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_UNKNOWN;
+        return;
+    case SanitizeStatus::ATA_IN_PROGRESS:
+        setInProgress(status, eraseStatus, pattern, percent, answer.lba);
+        return;
+    case SanitizeStatus::ATA_FAILED:
+        break;
+    }
+    status = PD::ATTR_VALUE_STATUS_ERASE_FAILED;
+    eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_SANITIZE_FAILED;
+    if (!SanitizeStatus::probeFailure(answer.lba))
+        return;
+    ATAClearFailedSanitize clear;
+    clear(ata);
+    if (clear.isCommandAborted())
+        eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_RESTRICTED_SANITIZE_FAILED;
+}
+
+void Sanitize::setInProgress(std::string& status, std::string& eraseStatus, std::string& pattern,
+                             unsigned short& percent, std::uint16_t progress) {
+    status = PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS;
+    eraseStatus = PD::ATTR_VALUE_ERASE_STATUS_ERASING;
+    pattern = PD::ATTR_VALUE_ERASE_PATTERN_SANITIZE_UNKNOWN;
+    percent = SanitizeStatus::progressPercent(progress);
+}
 
 void Sanitize::DoSanitizeErase(Core::OperationReturn& result, unsigned short eraseWord) {
     if (mControllerSupported)

@@ -6,6 +6,7 @@
 // controller's identify data and erase-state table; the direct path asks the
 // drive itself.
 
+#include <cstdint>
 #include <string>
 
 #include "core/AttributeSource.h"
@@ -29,6 +30,14 @@ public:
                                             unsigned short& percent);
     void ReadEraseStatusUnsupportedController(std::string& status, std::string& eraseStatus, std::string& pattern,
                                               unsigned short& percent);
+    // The drive asked directly: REQUEST SENSE on SAS, SANITIZE STATUS EXT on SATA.
+    void ReadEraseStatusSAS(std::string& status, std::string& eraseStatus, std::string& pattern, unsigned short& percent);
+    void ReadEraseStatusSATA(std::string& status, std::string& eraseStatus, std::string& pattern, unsigned short& percent);
+
+    // The drive's capabilities read from itself: the vendor sanitize page
+    // first, the standard query when the page is absent or invalid.
+    void ReadDirectSAS();
+    void ReadDirectSATA();
 
     // Starts the erase an erase word describes on the drive's path; result
     // comes in as success and carries the outcome. Without a usable path,
@@ -68,6 +77,9 @@ private:
     void InitializeWithSupportedController();
     void InitializeWithUnsupportedController();
     bool ControllerSupportedThruDirectAccess();
+    void ApplyVendorPage(const unsigned char* page, bool overwriteFields, bool blockEraseFields);
+    static void setInProgress(std::string& status, std::string& eraseStatus, std::string& pattern,
+                              unsigned short& percent, std::uint16_t progress);
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/Sanitize.h"
 #include "tests/storage/ControllerDrivesSim.h"
+#include "tests/storage/SanitizeSwitches.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ class SanitizeErase : public DiscoverySim::ControllerDrives {
 protected:
     SanitizeErase() : DiscoverySim::ControllerDrives(kHost, 2) {}
 
-    void SetUp() override {
-        DiscoverySim::ControllerDrives::SetUp();
-        sanitizeSwitch = Mask::m_SanitizeSupport;
-        directSwitch = Mask::m_DirectAccessSanitizeSupport;
-    }
-    void TearDown() override {
-        Mask::m_SanitizeSupport = sanitizeSwitch;
-        Mask::m_DirectAccessSanitizeSupport = directSwitch;
-        DiscoverySim::ControllerDrives::TearDown();
-    }
     void directPath(const char* interface) {
         Mask::m_SanitizeSupport = Mask::m_DirectAccessSanitizeSupport = true;
         controller->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
@@ -48,8 +39,7 @@ protected:
     }
     const Sim::PhysicalDrive& modelDrive() { return sim.Model().FindController("C1")->drives.at(1); }
 
-    bool sanitizeSwitch = false;
-    bool directSwitch = false;
+    SanitizeSwitches switches;
 };
 
 TEST_F(SanitizeErase, OnTheControllerPathTheWordStartsTheEraseAndItsProgressIsRead) {
