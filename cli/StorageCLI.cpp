@@ -36,6 +36,7 @@ struct Action {
 };
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
+    {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},
     {"reset", &StorageCLI::ExecuteResetControllerCommand},

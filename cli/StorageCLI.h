@@ -46,6 +46,14 @@ public:
     void ExecuteRequeryDevice();
     void ExecuteReEnableCacheCommand();
     void ExecuteSetCacheCommand();
+    // Device-level commands.
+    void ExecutePassThruCommand();
+    void ExecuteShowMBRCommand();
+    void ExecuteFixMBRCommand();
+    void ExecuteReadVirtualizationStats();
+    void ExecuteSEDRefreshCommand();
+
+    class FileImage;
 
     // The views of "show", chosen by the first parameter after it.
     void ExecuteShowAllCommand(bool detail);
