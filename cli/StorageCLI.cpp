@@ -36,13 +36,16 @@ struct Action {
 };
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
+    {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},
     {"reset", &StorageCLI::ExecuteResetControllerCommand},
+    {"sedrefresh", &StorageCLI::ExecuteSEDRefreshCommand},
     {"set", &StorageCLI::ExecuteSetCommand},
     {"setcache", &StorageCLI::ExecuteSetCacheCommand},
     {"show", &StorageCLI::ExecuteShowCommand},
+    {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
 };
 
 // The read words: they select without locking.

@@ -14,6 +14,8 @@
 #include "cli/CImplicitTarget.h"
 #include "cli/TargetFilter.h"
 
+class SCSIDevice;
+
 class StorageCLI {
 public:
     // Without utils the engine makes (and later deletes) its own.
@@ -50,7 +52,6 @@ public:
     void ExecutePassThruCommand();
     void ExecuteShowMBRCommand();
     void ExecuteFixMBRCommand();
-    void ExecuteReadVirtualizationStats();
     void ExecuteSEDRefreshCommand();
 
     class FileImage;
@@ -98,6 +99,9 @@ private:
     bool createArrayZero();
     // Re-enumerates a controller target once per command.
     static void reenumerateOnce(StorageUTILS::Target& target);
+    // The first target's block 0 read into 512 bytes: the drive's SCSI
+    // access, or null (reported when the target is no logical drive).
+    SCSIDevice* readFirstBlock(unsigned char* block, bool& read);
 
     std::string m_pdArrayLabel;
     std::vector<std::string> m_words;

@@ -172,3 +172,45 @@ TEST_F(DeviceCommands, WritesFromAShortFileAndSavesAReadToAFile) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace VEKTEST;
+
+// 32 lines of 16 upper-case values; block 0 of the logical drive is zero but
+// for its signature.
+std::string firstBlock(const std::string& signature) {
+    std::string lines;
+    for (int line = 0; line < 31; ++line)
+        lines += repeated("00 ", 16) + "\n";
+    return lines + repeated("00 ", 14) + signature + "\n";
+}
+
+TEST_F(DeviceCommands, FixMbrRestoresTheMarkedSignatureOnce) {
+    expect({
+        {{"ctrl", "slot=2", "ld", "1", "showmbr"}, firstBlock("DE AD "), 0},
+        {{"ctrl", "slot=2", "showmbr"}, "\nError: The specified target must be a logicaldrive.\n\n", 1},
+        {{"ctrl", "slot=2", "array", "A", "fixmbr"}, "\nError: The specified target must be a logicaldrive.\n\n", 1},
+        {{"ctrl", "slot=2", "ld", "1", "fixmbr"}, "Fixing MBR ...\nFixed!\n" + firstBlock("55 AA "), 0},
+        // The repaired block is kept; a second repair finds nothing to do.
+        {{"ctrl", "slot=2", "ld", "1", "showmbr"}, firstBlock("55 AA "), 0},
+        {{"ctrl", "slot=2", "ld", "1", "fixmbr"}, "", 0},
+    });
+}
+
+TEST_F(DeviceCommands, SedRefreshTakesControllersAndDrivesOnly) {
+    const std::string notSupported =
+        "\nError: This operation is not supported with the current configuration. Use the \n       \"show\" command on "
+        "devices to show additional details about the\n       configuration.\n\n";
+    expect({
+        {{"ctrl", "slot=2", "ld", "1", "sedrefresh"},
+         "\nError: The specified target must be a controller or physical drive.\n\n", 1},
+        {{"ctrl", "slot=2", "array", "A", "sedrefresh", "type=locked"},
+         "\nError: The specified target must be a controller or physical drive.\n\n", 1},
+        // The refresh operation is not offered by the emulated controller.
+        {{"ctrl", "slot=2", "sedrefresh"}, notSupported, 1},
+        {{"ctrl", "slot=2", "pd", "1I:1:1", "sedrefresh", "type=locked"}, notSupported, 1},
+    });
+}
+
+} // namespace
