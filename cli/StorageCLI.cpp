@@ -46,6 +46,7 @@ const Action kActions[] = {
     {"setcache", &StorageCLI::ExecuteSetCacheCommand},
     {"show", &StorageCLI::ExecuteShowCommand},
     {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
+    {"vstats", &StorageCLI::ExecuteReadVirtualizationStats},
 };
 
 // The read words: they select without locking.

@@ -52,6 +52,7 @@ public:
     void ExecutePassThruCommand();
     void ExecuteShowMBRCommand();
     void ExecuteFixMBRCommand();
+    void ExecuteReadVirtualizationStats();
     void ExecuteSEDRefreshCommand();
 
     class FileImage;

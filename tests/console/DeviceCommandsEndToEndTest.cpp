@@ -214,3 +214,20 @@ TEST_F(DeviceCommands, SedRefreshTakesControllersAndDrivesOnly) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace VEKTEST;
+
+TEST_F(DeviceCommands, VStatsNeedsAControllerThatReadsTheLog) {
+    const std::string output = m_dir + "/vstats.txt";
+    expect({
+        {{"ctrl", "slot=2", "ld", "1", "vstats"}, "\nError: The specified target must be a controller.\n\n", 1},
+        // The emulated controller offers no virtualization statistics: no file is made.
+        {{"ctrl", "slot=2", "vstats", "file=" + output, "clearstats=true"},
+         "\nError: This operation is not applicable to the selected controller.\n\n", 1},
+    });
+    EXPECT_EQ(readFile(output), "(missing)");
+}
+
+} // namespace
