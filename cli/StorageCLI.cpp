@@ -36,12 +36,17 @@ struct Action {
 };
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
+    {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
+    {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},
     {"reset", &StorageCLI::ExecuteResetControllerCommand},
+    {"sedrefresh", &StorageCLI::ExecuteSEDRefreshCommand},
     {"set", &StorageCLI::ExecuteSetCommand},
     {"setcache", &StorageCLI::ExecuteSetCacheCommand},
     {"show", &StorageCLI::ExecuteShowCommand},
+    {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
+    {"vstats", &StorageCLI::ExecuteReadVirtualizationStats},
 };
 
 // The read words: they select without locking.

@@ -14,6 +14,8 @@
 #include "cli/CImplicitTarget.h"
 #include "cli/TargetFilter.h"
 
+class SCSIDevice;
+
 class StorageCLI {
 public:
     // Without utils the engine makes (and later deletes) its own.
@@ -46,6 +48,14 @@ public:
     void ExecuteRequeryDevice();
     void ExecuteReEnableCacheCommand();
     void ExecuteSetCacheCommand();
+    // Device-level commands.
+    void ExecutePassThruCommand();
+    void ExecuteShowMBRCommand();
+    void ExecuteFixMBRCommand();
+    void ExecuteReadVirtualizationStats();
+    void ExecuteSEDRefreshCommand();
+
+    class FileImage;
 
     // The views of "show", chosen by the first parameter after it.
     void ExecuteShowAllCommand(bool detail);
@@ -90,6 +100,9 @@ private:
     bool createArrayZero();
     // Re-enumerates a controller target once per command.
     static void reenumerateOnce(StorageUTILS::Target& target);
+    // The first target's block 0 read into 512 bytes: the drive's SCSI
+    // access, or null (reported when the target is no logical drive).
+    SCSIDevice* readFirstBlock(unsigned char* block, bool& read);
 
     std::string m_pdArrayLabel;
     std::vector<std::string> m_words;

@@ -33,6 +33,7 @@ void InstallBackgroundAndRecovery(Host& host);   // pause and resume, cache modu
 void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol senses
 void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
 void InstallDirectSanitize(Host& host);   // sanitize pages, commands and progress of drives asked directly
+void InstallBootRecord(Host& host);   // the scenario's boot signature in a logical drive's unwritten block 0
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -71,6 +72,7 @@ const std::vector<Builder>& Transports() {
         InstallBackplaneProtocols,
         InstallEncryptionEngine,   // passes the other encryption senses and identify on
         InstallDirectSanitize,   // passes what is not sanitize on to the media and ATA handlers
+        InstallBootRecord,   // after the store whose reads it completes
     };
     return list;
 }

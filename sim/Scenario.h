@@ -279,6 +279,8 @@ struct LogicalDrive {
     int mirrorPeer = 0;
     bool splitMirrorBackup = false;
     std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
+    // Bytes 510 and 511 of block 0 until the block is written (4 hex digits).
+    std::optional<std::string> bootSignature;
 };
 
 struct Array {

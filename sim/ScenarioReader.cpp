@@ -314,6 +314,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("mirrorPeer", &LogicalDrive::mirrorPeer, 0, 65535),
             Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
             Number("configModVersion", &LogicalDrive::configModVersion, 0, 255),
+            Hex("bootSignature", &LogicalDrive::bootSignature, 2, 2),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1116,6 +1117,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
             if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
+            if (ld.bootSignature) l["bootSignature"] = *ld.bootSignature;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {
