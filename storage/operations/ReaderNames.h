@@ -65,7 +65,6 @@ VEK_NAME(ATTR_VALUE_STATUS_SED_QUAL_IN_PROGRESS)
 } // namespace LogicalDrive
 
 namespace PhysicalDrive {
-VEK_NAME(ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR)
 } // namespace PhysicalDrive
 
 namespace UnavailableOperationReason {

@@ -42,14 +42,40 @@ bool DriveMap::isSet(unsigned int n) const {
     return (m_bitmap.bytes()[n / 8] >> (n % 8)) & 1u;
 }
 
-void DriveMap::set(unsigned int n) {
-    if (n < size())
-        m_bitmap.bytes()[n / 8] = static_cast<unsigned char>(m_bitmap.bytes()[n / 8] | (1u << (n % 8)));
+bool DriveMap::set(unsigned int n) {
+    if (n >= size())
+        return false;
+    m_bitmap.bytes()[n / 8] = static_cast<unsigned char>(m_bitmap.bytes()[n / 8] | (1u << (n % 8)));
+    return true;
 }
 
 void DriveMap::clear(unsigned int n) {
     if (n < size())
         m_bitmap.bytes()[n / 8] = static_cast<unsigned char>(m_bitmap.bytes()[n / 8] & ~(1u << (n % 8)));
+}
+
+unsigned int DriveMap::commonBytes(const DriveMap& other) const {
+    return m_byteSize < other.m_byteSize ? m_byteSize : other.m_byteSize;
+}
+
+void DriveMap::merge(const DriveMap& other) {
+    for (unsigned int i = 0; i < commonBytes(other); ++i)
+        m_bitmap.bytes()[i] = static_cast<unsigned char>(m_bitmap.bytes()[i] | other.m_bitmap.bytes()[i]);
+}
+
+void DriveMap::intersect(const DriveMap& other) {
+    for (unsigned int i = 0; i < commonBytes(other); ++i)
+        m_bitmap.bytes()[i] = static_cast<unsigned char>(m_bitmap.bytes()[i] & other.m_bitmap.bytes()[i]);
+}
+
+void DriveMap::complement() {
+    for (unsigned int i = 0; i < m_byteSize; ++i)
+        m_bitmap.bytes()[i] = static_cast<unsigned char>(~m_bitmap.bytes()[i]);
+}
+
+void DriveMap::clear() {
+    if (m_byteSize > 0)
+        std::memset(m_bitmap.bytes(), 0, m_byteSize);
 }
 
 bool DriveMap::identical(const DriveMap& other) const {
@@ -58,8 +84,7 @@ bool DriveMap::identical(const DriveMap& other) const {
 }
 
 bool DriveMap::sharesAny(const DriveMap& other) const {
-    const unsigned int n = m_byteSize < other.m_byteSize ? m_byteSize : other.m_byteSize;
-    for (unsigned int i = 0; i < n; ++i)
+    for (unsigned int i = 0; i < commonBytes(other); ++i)
         if (m_bitmap.bytes()[i] & other.m_bitmap.bytes()[i])
             return true;
     return false;

@@ -33,10 +33,20 @@ public:
     // byte by byte without it.
     void CopyData(const unsigned char* source, unsigned char* destination) const;
 
-    // Numbers at or beyond size() read clear and are ignored when written.
+    // Numbers at or beyond size() read clear and are ignored when written;
+    // set reports false for them so the caller can refuse the number.
     bool isSet(unsigned int n) const;
-    void set(unsigned int n);
+    bool set(unsigned int n);
     void clear(unsigned int n);
+
+    // Byte by byte over the smaller of the two byte sizes: union with the
+    // other map, and intersection with it.
+    void merge(const DriveMap& other);
+    void intersect(const DriveMap& other);
+    // Every bit inverted in place.
+    void complement();
+    // Every bit clear.
+    void clear();
 
     const unsigned char* bytes() const { return m_bitmap.bytes(); }
     // Same byte size and same bytes.
@@ -48,6 +58,8 @@ protected:
     // Position of the map in a payload of length bytes; false when the map
     // (or the field holding its position) does not lie inside.
     bool locate(const unsigned char* payload, unsigned int length, unsigned int& position) const;
+    // The smaller of the two byte sizes.
+    unsigned int commonBytes(const DriveMap& other) const;
     // Sets the byte size and a zero bitmap.
     void resize(unsigned int byteSize);
     // The other map's byte size and bits; the other fields stay.
@@ -116,7 +128,7 @@ protected:
     }
     bool extended() const { return m_offsetFieldWidth != 0; }
     void takeBits(const DriveMap& source) {
-        const unsigned int n = source.byteSize() < m_byteSize ? source.byteSize() : m_byteSize;
+        const unsigned int n = this->commonBytes(source);
         if (n > 0)
             std::memcpy(m_bitmap.bytes(), source.bytes(), n);
     }

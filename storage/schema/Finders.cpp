@@ -61,6 +61,16 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
     return Schema::findUp(device, TYPE, Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
 }
 
+Core::DeviceList arrayFinder(Common::shared_ptr<Core::Device> device) {
+    Core::DeviceList found;
+    Schema::findDown(device, TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, found);
+    return found;
+}
+
+Common::shared_ptr<Core::Device> arrayFinderUp(Common::shared_ptr<Core::Device> device) {
+    return Schema::findUp(device, TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+}
+
 Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device) {
     Core::DeviceList found;
     Schema::findDown(device, TYPE, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, found);

@@ -15,6 +15,10 @@ Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::
 // The same with a host bus adapter between the two.
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device);
 
+// The arrays at and below the device, the device itself first.
+Core::DeviceList arrayFinder(Common::shared_ptr<Core::Device> device);
+// The nearest array at or above the device, or an empty pointer.
+Common::shared_ptr<Core::Device> arrayFinderUp(Common::shared_ptr<Core::Device> device);
 // The logical drives at and below the device.
 Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device);
 // The logical drive of the same storage system whose signature is this
