@@ -25,12 +25,7 @@ namespace A = Interface::StorageMod::Array;
 namespace AC = Interface::StorageMod::ArrayController;
 const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 
-template <class T>
-T numberOf(const Core::Device& device, const char* name) {
-    unsigned long long value = 0;
-    Conversion::toNumber<unsigned long long>(value, device.getValueFor(name));
-    return static_cast<T>(value);
-}
+using Transformation::numberOf;
 
 struct LowerDataOffset {
     bool operator()(const Common::shared_ptr<Core::Device>& a, const Common::shared_ptr<Core::Device>& b) const {

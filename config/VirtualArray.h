@@ -33,6 +33,14 @@ void removeFrom(DriveMap& target, const DriveMap& removed);
 unsigned short dataDrivesFor(const std::string& raid, unsigned short n, unsigned short g);
 // Blocks per drive that hold u usable blocks in strips of s over d data drives.
 std::uint64_t stripeGranularBlocks(std::uint64_t u, std::uint64_t s, std::uint64_t d);
+// RAID 50 and RAID 60, whose drives are split into parity groups.
+bool isParityGroupLevel(const std::string& raid);
+// The attribute's decimal value; 0 when absent.
+std::uint64_t numberOf(const Core::Device& device, const char* name);
+template <class T>
+T numberOf(const Core::Device& device, const char* name) {
+    return static_cast<T>(numberOf(device, name));
+}
 
 } // namespace Transformation
 

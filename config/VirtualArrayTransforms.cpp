@@ -13,7 +13,7 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 using Transformation::dataDrivesFor;
 using Transformation::stripeGranularBlocks;
 
-bool isParityGroupLevel(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_50 || raid == LD::ATTR_VALUE_RAID_60; }
+using Transformation::isParityGroupLevel;
 
 unsigned short countOf(const DriveMap& map) { return static_cast<unsigned short>(map.count()); }
 

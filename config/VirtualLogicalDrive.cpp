@@ -18,19 +18,14 @@ namespace A = Interface::StorageMod::Array;
 namespace AC = Interface::StorageMod::ArrayController;
 const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 
-template <class T>
-T numberOf(const Core::Device& device, const char* name) {
-    unsigned long long value = 0;
-    Conversion::toNumber<unsigned long long>(value, device.getValueFor(name));
-    return static_cast<T>(value);
-}
+using Transformation::numberOf;
 
 PhysicalDriveMap mapSizedFrom(const Common::shared_ptr<Core::Device>& device) {
     const BMICDevice* access = dynamic_cast<const BMICDevice*>(device.get());
     return access != nullptr ? PhysicalDriveMap(*access) : PhysicalDriveMap();
 }
 
-bool isParityGroupLevel(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_50 || raid == LD::ATTR_VALUE_RAID_60; }
+using Transformation::isParityGroupLevel;
 
 bool isParityLevel(const std::string& raid) {
     return raid == LD::ATTR_VALUE_RAID_5 || raid == LD::ATTR_VALUE_RAID_6 || isParityGroupLevel(raid);
@@ -55,6 +50,14 @@ bool fails(bool rule, const char* message) {
 } // namespace
 
 namespace Transformation {
+
+bool isParityGroupLevel(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_50 || raid == LD::ATTR_VALUE_RAID_60; }
+
+std::uint64_t numberOf(const Core::Device& device, const char* name) {
+    unsigned long long value = 0;
+    Conversion::toNumber<unsigned long long>(value, device.getValueFor(name));
+    return value;
+}
 
 void orInto(DriveMap& target, const DriveMap& source) {
     const unsigned int bits = target.size() < source.size() ? target.size() : source.size();
