@@ -19,6 +19,7 @@ void InstallHostPresentation(Host& host);   // host modes, host attributes, acce
 void InstallSensorInfo(Host& host);    // Sense Sensor Info: the controller's temperature sensors
 void InstallControllerStatus(Host& host);   // feature pages, expansion, subsystem, surface, MNP, encryption, OFA
 void InstallLogicalDriveStatus(Host& host);   // logical drive configuration, original configuration, status, mirror pairs
+void InstallLogicalDriveChange(Host& host);   // change logical drive configuration into the model
 void InstallBusParameters(Host& host);   // sense bus parameters of each box
 void InstallSpecialInquiry(Host& host);  // pass-through special inquiry of the devices behind the controller
 void InstallControllerPowerAndOutOfBand(Host& host);   // board power, power modes, out-of-band
@@ -58,6 +59,7 @@ const std::vector<Builder>& Transports() {
         InstallSensorInfo,
         InstallControllerStatus,
         InstallLogicalDriveStatus,
+        InstallLogicalDriveChange,
         InstallBusParameters,
         InstallSpecialInquiry,
         InstallControllerPowerAndOutOfBand,

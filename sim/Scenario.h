@@ -387,6 +387,8 @@ struct IdentifyFields {
     std::uint8_t swappedCableFlags = 0;
     std::uint8_t moreSwappedCableFlags = 0;
     std::uint16_t yetMoreSwappedCableFlags = 0;
+    // The transformation limit: the largest full stripe that may be transformed safely.
+    std::uint32_t maxSafeFullStripeMB = 0;
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache

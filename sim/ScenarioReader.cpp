@@ -634,6 +634,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("swappedCableFlags", &I::swappedCableFlags, 0, 255),
         Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
         Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
+        Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
     };
     return t;
 }

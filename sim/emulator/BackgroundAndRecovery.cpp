@@ -111,7 +111,10 @@ void InstallBackgroundAndRecovery(Host& host) {
     const Handler sense = e.BmicHandler(false, 0x50);
     const Handler store = e.BmicHandler(true, 0x51);
     e.RegisterBmic(true, 0x51, [sense, store](Request& r, Answer& a) { WriteConfiguration(sense, store, r, a); });
-    e.RegisterBmic(true, 0x54, [sense, store](Request& r, Answer& a) { WriteConfiguration(sense, store, r, a); });
+    // A changed block of change configuration goes on to the handler that
+    // takes it into the model.
+    const Handler change = e.BmicHandler(true, 0x54);
+    e.RegisterBmic(true, 0x54, [sense, change](Request& r, Answer& a) { WriteConfiguration(sense, change, r, a); });
     e.RegisterBmic(true, 0x52, BypassVolumeState);
 }
 

@@ -75,6 +75,7 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
     id.set(L::bSwappedCableFlags, f.swappedCableFlags);
     id.set(L::bMoreSwappedCableFlags, f.moreSwappedCableFlags);
     id.set(L::wYetMoreSwappedCableFlags, f.yetMoreSwappedCableFlags);
+    id.set(L::dwMaximumSafeFullStripeSizeMB, f.maxSafeFullStripeMB);
 }
 
 void IdentifyController(Request& r, Answer& a) {
