@@ -61,6 +61,14 @@ public:
     void ExecuteShowAllCommand(bool detail);
     void ExecuteShowOOBCommand();
     void ExecuteShowCacheErrorHandling();
+    void ExecuteShowPDCtrlInfoCommand();
+    void ExecuteShowManufacturingDataCommand();
+    void ExecuteShowOFAReadyCommand();
+    void ExecuteShowErasePattern(bool detail);
+
+    // Sets a capability switch of the browsing root from a console word
+    // ("on", "off"); silent, also when nothing could be done.
+    void ToggleCapabilityMask(const std::string& name, const std::string& word);
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
@@ -69,6 +77,10 @@ public:
     // and the RAID level for their number ("" for none).
     static std::string autoConfigDrives(const Core::DeviceList& drives);
     static std::string autoConfigRaid(unsigned int count, bool parityRaid);
+
+protected:
+    // The root whose capability switches ToggleCapabilityMask sets.
+    virtual Common::shared_ptr<Core::Device> browsingRoot() const;
 
 private:
     void printVersion();
@@ -88,6 +100,9 @@ private:
     void showConfigView();
     void showExpanderScanDuration();
     void showGeneralView();
+    void showPDCtrlInfo();
+    void showOFAReady();
+    void showErasePattern();
     // The one-target maintenance steps: type, count and confirmation; false
     // when the command ends there.
     bool singleTargetConfirmed(const char* type, const char* typeMessage, const char* countMessage,

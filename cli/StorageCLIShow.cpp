@@ -62,8 +62,12 @@ void StorageCLI::ExecuteShowCommand() {
     static const View kViews[] = {
         {"status", &StorageCLI::showStatusView},
         {"config", &StorageCLI::showConfigView},
+        {"pdctrlinfo", &StorageCLI::showPDCtrlInfo},
+        {"erasepattern", &StorageCLI::showErasePattern},
         {"cacheerrorhandling", &StorageCLI::ExecuteShowCacheErrorHandling},
+        {"ofaready", &StorageCLI::showOFAReady},
         {"outofband", &StorageCLI::ExecuteShowOOBCommand},
+        {"manufacturingdata", &StorageCLI::ExecuteShowManufacturingDataCommand},
         {"expanderminimumscanduration", &StorageCLI::showExpanderScanDuration},
     };
     const CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
@@ -105,6 +109,22 @@ void StorageCLI::showConfigView() {
         ExecuteShowAllCommand(detail);
 }
 
+void StorageCLI::showPDCtrlInfo() {
+    CLI_HELPERS::popValue(m_storUtils->m_paramList, "pdctrlinfo", "");
+    ExecuteShowPDCtrlInfoCommand();
+}
+
+void StorageCLI::showErasePattern() { ExecuteShowErasePattern(false); }
+
+void StorageCLI::showOFAReady() {
+    if (!CLI_HELPERS::popValue(m_storUtils->m_paramList, "ofaready", "").empty()) {
+        CError::logError(m_printer, "Invalid parameters. ofaready ", "", 1);
+        return;
+    }
+    if (!m_storUtils->isExtraneousParams())
+        ExecuteShowOFAReadyCommand();
+}
+
 void StorageCLI::showExpanderScanDuration() {
     StorageUTILS::TargetList& targets = m_storUtils->m_targetList;
     if (!CMFacade::isTargetType(targets[0].first, N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
@@ -133,6 +153,8 @@ void StorageCLI::showGeneralView() {
             parameters.pop_front();
             if (!m_storUtils->isExtraneousParams())
                 ExecuteShowAllCommand(detail);
+        } else if (first == "erasepattern") {
+            ExecuteShowErasePattern(detail);
         } else {
             // A keyword no view takes is reported, never passed over.
             m_storUtils->isExtraneousParams();

@@ -70,6 +70,11 @@ public:
     // after reporting why nothing is kept (a failed match empties the list).
     // A keyword the facade refuses comes back as "?".
     bool FilterTargetListByDriveType(std::string& driveType);
+    // Keep only the unassigned physical drives whose operation offers, for
+    // the attribute, the value of the console word; or whose attribute
+    // holds the value.
+    void FilterTargetListByAttr(const std::string& name, const std::string& operation, const std::string& word);
+    void FilterTargetListBySupport(const std::string& name, const std::string& value);
     // Appends the devices of the kind at or below the controller (drives
     // outside arrays first, each array with its spares; SEPs and expanders
     // discovered first), then drops repeats from the whole list.

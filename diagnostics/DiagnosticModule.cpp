@@ -1,6 +1,7 @@
 #include "diagnostics/DiagnosticModule.h"
 
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadArrayControllerManufacturingData.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
 #include "diagnostics/WriteRefreshLogicalDrives.h"
@@ -23,7 +24,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, false, VEK_CREATOR(WriteRefreshLogicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_PENDING(ReadConfigurationData)},
     {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_PENDING(ReadArrayControllerManufacturingData)},
+    {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_CREATOR(ReadArrayControllerManufacturingData)},
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_PENDING(ReadDebugLog)},

@@ -35,6 +35,8 @@ void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol se
 void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
 void InstallDirectSanitize(Host& host);   // sanitize pages, commands and progress of drives asked directly
 void InstallBootRecord(Host& host);   // the scenario's boot signature in a logical drive's unwritten block 0
+void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
+void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -75,6 +77,8 @@ const std::vector<Builder>& Transports() {
         InstallEncryptionEngine,   // passes the other encryption senses and identify on
         InstallDirectSanitize,   // passes what is not sanitize on to the media and ATA handlers
         InstallBootRecord,   // after the store whose reads it completes
+        InstallReservedInformation,   // passes every other READ on
+        InstallManufacturingData,
     };
     return list;
 }

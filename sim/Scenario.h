@@ -232,6 +232,9 @@ struct PhysicalDrive {
     std::optional<std::uint16_t> rotationRate;
     bool withoutPageB1 = false;
     bool readCapacity16Fails = false;
+    // The serial of the controller that wrote its reserved information
+    // sector; empty: the sector holds no valid record.
+    std::string creatingController;
     std::uint16_t MediumRotationRate() const { return rotationRate ? *rotationRate : kind == DriveKind::HDD ? 7200 : 1; }
 
     // "port:box:bay", as an administrator names the drive.
@@ -350,6 +353,24 @@ struct FeaturePage {
 // The backplane discovery protocol senses (83h): the connector entries of
 // the state now, for the next reboot and by default, each 6 bytes in hex
 // (protocol, found protocol, link width, clock routing, two reserved).
+// The manufacturing record (82h) in both layouts; the unit byte of the
+// command picks the layout.
+struct ManufacturingFields {
+    std::string wwid;            // hex, 8 bytes (default layout)
+    std::string serial;
+    std::string sparePart;
+    std::string wellnessLog;
+    std::uint8_t boardRevision = 0;
+    std::string partNumber;
+    std::uint8_t oem1FirstByte = 0;   // anything but 0 makes the OEM1 record unusable
+    std::string oem1Wwid;        // 32 characters, zero-filled on the left
+    std::string cardName;
+    std::string manufacturer;
+    std::string model;
+    std::string cardSku;
+    std::uint16_t dataWidth = 0;
+};
+
 struct BackplaneProtocols {
     std::string current;
     std::string nextReboot;
@@ -701,6 +722,7 @@ struct Controller {
     std::uint16_t ofaDelaySet = 0;
     std::uint16_t ofaDelayRemaining = 0;
     BackplaneProtocols backplaneProtocols;
+    std::optional<ManufacturingFields> manufacturing;   // 82h; refused when absent
     // Read opcodes of the controller answered with CHECK CONDITION.
     std::vector<std::uint8_t> failingReads;
     std::uint8_t drivesPerBus = 0;               // identify's bDrivesPerBus

@@ -456,6 +456,8 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("rotationRate", &PhysicalDrive::rotationRate, 0, 0xFFFF),
             Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
             Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
+            // Sixteen bytes in the sector.
+            Text("creatingController", &PhysicalDrive::creatingController, 15),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -589,6 +591,26 @@ const Table<FeaturePage>& FeaturePageFields() {
         // Every page fits the 512-byte answer with its header.
         Hex("data", &FeaturePage::data, 0, 504),
         Number("length", &FeaturePage::length, 0, 0xFFFF),
+    };
+    return t;
+}
+
+const Table<ManufacturingFields>& ManufacturingFieldTable() {
+    typedef ManufacturingFields M;
+    static const Table<M> t = {
+        Hex("wwid", &M::wwid, 0, 8),
+        Text("serial", &M::serial, 15),
+        Text("sparePart", &M::sparePart, 15),
+        Text("wellnessLog", &M::wellnessLog, 12),
+        Number("boardRevision", &M::boardRevision, 0, 255),
+        Text("partNumber", &M::partNumber, 15),
+        Number("oem1FirstByte", &M::oem1FirstByte, 0, 255),
+        Text("oem1Wwid", &M::oem1Wwid, 32),
+        Text("cardName", &M::cardName, 96),
+        Text("manufacturer", &M::manufacturer, 8),
+        Text("model", &M::model, 12),
+        Text("cardSku", &M::cardSku, 12),
+        Number("dataWidth", &M::dataWidth, 0, 0xFFFF),
     };
     return t;
 }
@@ -963,6 +985,7 @@ const Table<Controller>& ControllerFields() {
         Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
         ListOf("sasExpanders", &Controller::sasExpanders, 64, &ExpanderFields),
         ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
+        ObjectOf("manufacturing", &Controller::manufacturing, &ManufacturingFieldTable),
     };
     return t;
 }

@@ -349,6 +349,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                     std::vector<std::string>({"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
                                               "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
+                                              "OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA",
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
