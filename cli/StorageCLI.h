@@ -51,6 +51,8 @@ public:
     void ExecuteShowAllCommand(bool detail);
     void ExecuteShowOOBCommand();
     void ExecuteShowCacheErrorHandling();
+    void ExecuteSSDInfoCommand();
+    void ExecuteShowDebugTokenCommand();
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
@@ -78,6 +80,7 @@ private:
     void showConfigView();
     void showExpanderScanDuration();
     void showGeneralView();
+    void showSSDInfoView();
     // The one-target maintenance steps: type, count and confirmation; false
     // when the command ends there.
     bool singleTargetConfirmed(const char* type, const char* typeMessage, const char* countMessage,

@@ -62,8 +62,10 @@ void StorageCLI::ExecuteShowCommand() {
     static const View kViews[] = {
         {"status", &StorageCLI::showStatusView},
         {"config", &StorageCLI::showConfigView},
+        {"ssdinfo", &StorageCLI::showSSDInfoView},
         {"cacheerrorhandling", &StorageCLI::ExecuteShowCacheErrorHandling},
         {"outofband", &StorageCLI::ExecuteShowOOBCommand},
+        {"debugtoken", &StorageCLI::ExecuteShowDebugTokenCommand},
         {"expanderminimumscanduration", &StorageCLI::showExpanderScanDuration},
     };
     const CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;

@@ -935,6 +935,7 @@ const Table<Controller>& ControllerFields() {
         Flag("cacheModuleFailed", &Controller::cacheModuleFailed),
         ListOf("sasExpanders", &Controller::sasExpanders, 64, &ExpanderFields),
         ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
+        Hex("debugToken", &Controller::debugToken, 0, 65536),
     };
     return t;
 }
