@@ -69,6 +69,8 @@ public:
     // Sets a capability switch of the browsing root from a console word
     // ("on", "off"); silent, also when nothing could be done.
     void ToggleCapabilityMask(const std::string& name, const std::string& word);
+    void ExecuteSSDInfoCommand();
+    void ExecuteShowDebugTokenCommand();
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
@@ -103,6 +105,7 @@ private:
     void showPDCtrlInfo();
     void showOFAReady();
     void showErasePattern();
+    void showSSDInfoView();
     // The one-target maintenance steps: type, count and confirmation; false
     // when the command ends there.
     bool singleTargetConfirmed(const char* type, const char* typeMessage, const char* countMessage,

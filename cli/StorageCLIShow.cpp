@@ -64,10 +64,12 @@ void StorageCLI::ExecuteShowCommand() {
         {"config", &StorageCLI::showConfigView},
         {"pdctrlinfo", &StorageCLI::showPDCtrlInfo},
         {"erasepattern", &StorageCLI::showErasePattern},
+        {"ssdinfo", &StorageCLI::showSSDInfoView},
         {"cacheerrorhandling", &StorageCLI::ExecuteShowCacheErrorHandling},
         {"ofaready", &StorageCLI::showOFAReady},
         {"outofband", &StorageCLI::ExecuteShowOOBCommand},
         {"manufacturingdata", &StorageCLI::ExecuteShowManufacturingDataCommand},
+        {"debugtoken", &StorageCLI::ExecuteShowDebugTokenCommand},
         {"expanderminimumscanduration", &StorageCLI::showExpanderScanDuration},
     };
     const CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;

@@ -2,6 +2,7 @@
 
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/ReadArrayControllerManufacturingData.h"
+#include "diagnostics/ReadDebugLog.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
 #include "diagnostics/WriteRefreshLogicalDrives.h"
@@ -27,7 +28,7 @@ const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_CREATOR(ReadArrayControllerManufacturingData)},
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
-    {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_PENDING(ReadDebugLog)},
+    {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_CREATOR(ReadDebugLog)},
     {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_PENDING(ReadLinkErrors)},
     {CTRL, ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, false, VEK_CREATOR(WriteRecoverCacheModule)},
     {EXTC, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},

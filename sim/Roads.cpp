@@ -37,6 +37,7 @@ void InstallDirectSanitize(Host& host);   // sanitize pages, commands and progre
 void InstallBootRecord(Host& host);   // the scenario's boot signature in a logical drive's unwritten block 0
 void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
+void InstallDebugLog(Host& host);   // debug logs: the debug token
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -79,6 +80,7 @@ const std::vector<Builder>& Transports() {
         InstallBootRecord,   // after the store whose reads it completes
         InstallReservedInformation,   // passes every other READ on
         InstallManufacturingData,
+        InstallDebugLog,
     };
     return list;
 }

@@ -734,6 +734,9 @@ struct Controller {
     std::vector<std::uint8_t> failingWrites;
     // A cache module that failed its backup: recover (C3h) is accepted only then.
     bool cacheModuleFailed = false;
+    // The debug token log (77h, log type 4) as hex; the command is refused
+    // when absent, the controller's other logs are empty.
+    std::optional<std::string> debugToken;
 
     // Run time (saved): the cache module recovered, and what is paused.
     bool cacheModuleRecovered = false;

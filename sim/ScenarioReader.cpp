@@ -986,6 +986,7 @@ const Table<Controller>& ControllerFields() {
         ListOf("sasExpanders", &Controller::sasExpanders, 64, &ExpanderFields),
         ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
         ObjectOf("manufacturing", &Controller::manufacturing, &ManufacturingFieldTable),
+        Hex("debugToken", &Controller::debugToken, 0, 65536),
     };
     return t;
 }

@@ -1,0 +1,208 @@
+// The controller debug log read on the simulated host: the length query,
+// the pieces it fetches, what it publishes by log type, the clear, the
+// argument checks, the offered arguments and the filter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Capability.h"
+#include "core/Filter.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadDebugLog.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "storage/schema/StorageModNames.h"
+#include "tests/storage/DiscoverySim.h"
+
+namespace {
+
+namespace AC = Interface::StorageMod::ArrayController;
+namespace DA = Interface::DiagnosticMod::ArrayController;
+namespace Reason = Interface::ZELTMod::UnavailableOperationReason;
+namespace Status = Interface::ZELTMod::OperationReturn;
+using DiscoverySim::DevicePtr;
+
+std::string Host(const std::string& token) {
+    return R"({"controllers": [
+  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
+   "debugToken": ")" +
+           token + R"("}]})";
+}
+
+// A token of n bytes counting up from 0.
+std::string CountingToken(std::size_t n) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (std::size_t i = 0; i < n; ++i) {
+        hex += digits[(i & 0xFF) >> 4];
+        hex += digits[i & 0x0F];
+    }
+    return hex;
+}
+
+class DebugLog : public DiscoverySim::Test {
+protected:
+    explicit DebugLog(const std::string& token = "0A1BFF") : DiscoverySim::Test(Host(token)) {}
+
+    void SetUp() override {
+        DiscoverySim::Test::SetUp();
+        DiscoverControllers();
+        controller = FirstController();
+        ASSERT_TRUE(controller.get());
+        Set(AC::ATTR_NAME_DEBUG_TOKEN_SUPPORTED, "ATTR_VALUE_DEBUG_TOKEN_SUPPORTED_TRUE");
+        sim.Controllers().ClearHistory();
+    }
+    void Set(const char* name, const char* value) {
+        controller->Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
+    }
+    Core::OperationReturn Read(const char* logType, const char* clear = nullptr) {
+        Common::shared_ptr<Core::DeviceOperation> op(new Operations::ReadDebugLog());
+        if (logType != nullptr)
+            op->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET,
+                Core::DeviceOperation::NamedValue(DA::ATTR_NAME_LOG_TYPE, Core::AttributeValue(std::string(logType)))));
+        if (clear != nullptr)
+            op->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET,
+                Core::DeviceOperation::NamedValue(DA::ATTR_NAME_CLEAR_LOG, Core::AttributeValue(std::string(clear)))));
+        return controller->perform(op);
+    }
+    std::vector<Sim::BmicFrame> Frames() {
+        std::vector<Sim::BmicFrame> out;
+        for (const Sim::Command& c : sim.Controllers().History()) {
+            Sim::BmicFrame frame;
+            if (Sim::BmicFrame::Decode(c.cdb, frame) && frame.opcode == 0x77)
+                out.push_back(frame);
+        }
+        return out;
+    }
+
+    DevicePtr controller;
+};
+
+TEST_F(DebugLog, TokenIsAskedForItsLengthThenReadAndPublishedAsUpperCaseHex) {
+    const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("3", result.getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_EQ("0A1BFF", result.getValueFor(DA::ATTR_NAME_DEBUG_TOKEN));
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
+    const std::vector<Sim::BmicFrame> frames = Frames();
+    ASSERT_EQ(2u, frames.size());
+    // Log type 4 in byte 1, the action in byte 9.
+    EXPECT_EQ(0x0004, frames[0].unit);
+    EXPECT_EQ(4u, frames[0].length);
+    EXPECT_EQ(0x0104, frames[1].unit);
+    EXPECT_EQ(0u, frames[1].address);
+    EXPECT_EQ(3u, frames[1].length);
+}
+
+TEST_F(DebugLog, ArgumentsAreCheckedBeforeAnyCommand) {
+    struct Case {
+        const char* logType;
+        const char* status;
+    } const cases[] = {
+        {nullptr, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
+        {"ATTR_VALUE_LOG_TYPE_debug_token", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"ATTR_VALUE_LOG_TYPE_OTHER", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        // Gated by support the controller does not report.
+        {DA::ATTR_VALUE_LOG_TYPE_PERSISTENT_EVENT_LOG, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logType == nullptr ? "none" : c.logType);
+        const Core::OperationReturn result = Read(c.logType);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS));
+        EXPECT_EQ(DA::ATTR_NAME_LOG_TYPE, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+        EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    }
+    Set(AC::ATTR_NAME_DEBUG_TOKEN_SUPPORTED, "ATTR_VALUE_DEBUG_TOKEN_SUPPORTED_FALSE");
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+              Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(DebugLog, AnEmptyLogGivesOnlyItsSizeAndIsNotCleared) {
+    const Core::OperationReturn result =
+        Read(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP, DA::ATTR_VALUE_CLEAR_LOG_TRUE);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("0", result.getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
+    ASSERT_EQ(1u, Frames().size()) << "the length query only";
+}
+
+TEST_F(DebugLog, AClearIsSentAfterTheReadForAnyLogTypeAskedTo) {
+    ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN, DA::ATTR_VALUE_CLEAR_LOG_TRUE));
+    const std::vector<Sim::BmicFrame> frames = Frames();
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(0x0204, frames[2].unit);
+    sim.Controllers().ClearHistory();
+    ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN, DA::ATTR_VALUE_CLEAR_LOG_FALSE));
+    EXPECT_EQ(2u, Frames().size());
+}
+
+TEST_F(DebugLog, ARefusedLengthQueryPublishesNothing) {
+    std::string error;
+    ASSERT_TRUE(sim.ChangeController(0, [](Sim::Controller& c) {
+        c.failingReads = {0x77};
+        return Sim::Touched::Contents;
+    }, error)) << error;
+    const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_TOKEN));
+}
+
+class LongDebugLog : public DebugLog {
+protected:
+    LongDebugLog() : DebugLog(CountingToken(40000)) {}
+};
+
+TEST_F(LongDebugLog, IsFetchedInPiecesOfAtMostSixteenKiB) {
+    const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("40000", result.getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_EQ(CountingToken(40000), result.getValueFor(DA::ATTR_NAME_DEBUG_TOKEN));
+    const std::vector<Sim::BmicFrame> frames = Frames();
+    ASSERT_EQ(4u, frames.size());
+    const std::uint32_t offsets[] = {0, 16384, 32768};
+    const std::uint16_t lengths[] = {16384, 16384, 7232};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(offsets[i], frames[i + 1].address);
+        EXPECT_EQ(lengths[i], frames[i + 1].length);
+    }
+}
+
+TEST_F(DebugLog, OffersTheLogsTheControllerSupportsAndTheClearBelowTwo) {
+    Set(AC::ATTR_NAME_DEBUG_TOKEN_SUPPORTED, "ATTR_VALUE_DEBUG_TOKEN_SUPPORTED_FALSE");
+    Operations::ReadDebugLog op;
+    Common::shared_ptr<Core::Capability> root = op.getCapabilityPtr(controller);
+    ASSERT_TRUE(root.get());
+    Common::shared_ptr<Core::Capability> logType = root->findChildCapabilityClass(DA::ATTR_NAME_LOG_TYPE, false);
+    ASSERT_TRUE(logType.get());
+    EXPECT_EQ(1u, root->size()) << "the clear choice is not on the root";
+    EXPECT_EQ(2u, logType->size());
+    ASSERT_TRUE(logType->hasInstanceAttribute(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP));
+    ASSERT_TRUE(logType->hasInstanceAttribute(DA::ATTR_VALUE_LOG_TYPE_PAL_SHIM_LOG));
+    EXPECT_EQ(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP, logType->getDefaultInstanceChild(DA::ATTR_NAME_LOG_TYPE));
+    EXPECT_EQ(1u, logType->findInstanceAttribute(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP)->size());
+    EXPECT_EQ(0u, logType->findInstanceAttribute(DA::ATTR_VALUE_LOG_TYPE_PAL_SHIM_LOG)->size());
+
+    Set(AC::ATTR_NAME_DEBUG_TOKEN_SUPPORTED, "ATTR_VALUE_DEBUG_TOKEN_SUPPORTED_TRUE");
+    root = op.getCapabilityPtr(controller);
+    EXPECT_TRUE(root->findChildCapabilityClass(DA::ATTR_NAME_LOG_TYPE, false)
+                    ->hasInstanceAttribute(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN));
+}
+
+TEST_F(DebugLog, FilterRefusesFamiliesWithoutTheLogs) {
+    Common::shared_ptr<Core::Filter> filter = Operations::ReadDebugLog().pFilter();
+    Set(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OSTREL");
+    EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE,
+              filter->apply(controller).getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    Set(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN);
+    Set(AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING);
+    EXPECT_TRUE(filter->apply(controller)) << "an activation only pending is tolerated";
+}
+
+} // namespace
