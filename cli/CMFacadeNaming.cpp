@@ -175,6 +175,9 @@ std::string CMFacade::pdName(DevicePtr device, unsigned int width, bool prefix) 
 }
 
 std::string CMFacade::deviceName(DevicePtr device, unsigned int width) {
+    // A relation that found nothing names nothing.
+    if (!device.get())
+        return "";
     std::string name;
     if (device->hasAttribute(N::ATTR_NAME_TYPE)) {
         const std::string type = device->getValueFor(N::ATTR_NAME_TYPE);

@@ -86,8 +86,12 @@ DevicePtr CMFacade::storagesystem(DevicePtr device) { return device; }
 
 DevicePtr CMFacade::controller(DevicePtr device) {
     DevicePtr current = device;
-    while (current->hasParent() && !current->hasAttribute(N::ATTR_NAME_CONTROLLER_NAME))
-        current = current->pParent();
+    while (current.get() && current->hasParent() && !current->hasAttribute(N::ATTR_NAME_CONTROLLER_NAME)) {
+        DevicePtr parent = current->pParent();
+        if (!parent.get())
+            break;
+        current = parent;
+    }
     return current;
 }
 

@@ -211,7 +211,6 @@ TEST_F(SpecialShow, ActivationReadinessVerdictsInOrder) {
             flash->answer = c.answer;
         }
         target(ctrl);
-        target(device(N::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
         parameter("ofaready");
         engine->ExecuteShowCommand();
         EXPECT_EQ(printed(), "Validated Firmware Version: 9.87\n" + c.expected) << c.name;

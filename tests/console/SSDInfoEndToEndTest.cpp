@@ -89,8 +89,12 @@ TEST_F(Console, DebugTokenOfTheFirstController) {
         EXPECT_EQ(c.exitCode, r.exitCode) << c.args[1];
     }
     const Case token[] = {
-        // Only the first of the selected controllers is read.
-        {{"ctrl", "all", "show", "debugtoken"}, "\n5645AB01C3D2000F\n", 0},
+        // Only the first of the selected controllers in display order is
+        // read: "Dravin in Slot 4" sorts before "VEK VEK RAID 8i in Slot 2".
+        {{"ctrl", "all", "show", "debugtoken"},
+         "\n"
+         "\nError: This operation is not applicable to the selected controller.\n\n",
+         1},
         {{"ctrl", "slot=2", "show", "debugtoken"}, "\n5645AB01C3D2000F\n", 0},
         {{"ctrl", "slot=4", "show", "debugtoken"},
          "\n"
