@@ -35,6 +35,7 @@ void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol se
 void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
 void InstallDirectSanitize(Host& host);   // sanitize pages, commands and progress of drives asked directly
 void InstallBootRecord(Host& host);   // the scenario's boot signature in a logical drive's unwritten block 0
+void InstallControllerSmp(Host& host);   // SMP requests to the expanders behind a controller
 void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 void InstallDebugLog(Host& host);   // debug logs: the debug token
@@ -78,6 +79,7 @@ const std::vector<Builder>& Transports() {
         InstallEncryptionEngine,   // passes the other encryption senses and identify on
         InstallDirectSanitize,   // passes what is not sanitize on to the media and ATA handlers
         InstallBootRecord,   // after the store whose reads it completes
+        InstallControllerSmp,
         InstallReservedInformation,   // passes every other READ on
         InstallManufacturingData,
         InstallDebugLog,

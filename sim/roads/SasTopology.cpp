@@ -110,31 +110,34 @@ int Smp(Host& host, const IoctlCall& call) {
     std::memset(b + 1056, 0, kSmpSize - 1056);
     SasAddress destination;
     std::copy(b + 24, b + 32, destination.begin());
-    SasTopology t = TopologyOf(*c);
+    PutLE32(b + 1060, AnswerSmp(*c, destination, b[37], b[45], b + 1064));
+    return 0;
+}
+
+} // namespace
+
+std::uint32_t AnswerSmp(const Controller& c, const SasAddress& destination, std::uint8_t function,
+                        std::uint8_t phy, std::uint8_t* r) {
+    SasTopology t = TopologyOf(c);
     const SasExpander* x = nullptr;
     for (const SasExpander& e : t.expanders)
         if (e.address == destination) x = &e;
-    std::uint8_t* r = b + 1064;
     r[0] = 0x41;
-    r[1] = b[37];
+    r[1] = function;
     if (!x) {
-        PutLE32(b + 1060, 4);
         r[2] = 0x01;   // no expander of the scenario: unknown SMP function
-        return 0;
+        return 4;
     }
-    if (b[37] == 0x00) {
+    if (function == 0x00) {
         r[2] = 0;
         r[9] = static_cast<std::uint8_t>(x->phys.size());
-        PutLE32(b + 1060, 32);
-        return 0;
+        return 32;
     }
-    if (b[37] == 0x10) {
-        std::uint8_t phy = b[45];
+    if (function == 0x10) {
         r[9] = phy;
         if (phy >= x->phys.size()) {
             r[2] = 0x10;   // phy does not exist
-            PutLE32(b + 1060, 4);
-            return 0;
+            return 4;
         }
         const SasPhy& p = x->phys[phy];
         r[2] = 0;
@@ -143,15 +146,11 @@ int Smp(Host& host, const IoctlCall& call) {
         std::copy(x->address.begin(), x->address.end(), r + 16);
         std::copy(p.attached.begin(), p.attached.end(), r + 24);
         r[43] = p.virtualPhy ? 0x80 : 0;
-        PutLE32(b + 1060, 56);
-        return 0;
+        return 56;
     }
-    PutLE32(b + 1060, 4);
     r[2] = 0x01;   // unknown SMP function
-    return 0;
+    return 4;
 }
-
-} // namespace
 
 SasAddress DriveSasAddress(const Controller& c, std::size_t position) {
     SasAddress a;

@@ -39,6 +39,13 @@ struct SasTopology {
 };
 
 SasTopology TopologyOf(const Controller& controller);
+// The SMP response frame of REPORT GENERAL (00h) or DISCOVER (10h, of the
+// phy) sent to the expander at the destination, written from r on (at least
+// 60 bytes, zeroed by the caller); the response's length. Any other function,
+// and a destination that is no expander of the topology, is answered as an
+// unknown function.
+std::uint32_t AnswerSmp(const Controller& controller, const SasAddress& destination, std::uint8_t function,
+                        std::uint8_t phy, std::uint8_t* r);
 SasAddress DriveSasAddress(const Controller& controller, std::size_t position);
 SasAddress EnclosureSasAddress(const Controller& controller, std::size_t position);
 
