@@ -336,7 +336,8 @@ TEST(CSmartHelp, DescriptionSection) {
 }
 
 TEST(CSmartHelp, ExampleSection) {
-    const std::string note = "Examples:\n(\"1E\" is a sample port name that may be different depending on the controller)\n";
+    const std::string note =
+        "Examples:\n(\"1E\" is a sample port name that may be different depending on the controller)\n";
     EXPECT_EQ(CSmartHelp("xyz", "").getExampleSection(true), "Examples:\n");
     const CSmartHelp vstats("vstats", "");
     EXPECT_EQ(vstats.getExampleSection(false),

@@ -123,9 +123,12 @@ TEST_F(Console, HelpAloneOrWithBlanksPrintsTheGenericPage) {
     const std::string tail = "   help <keyword> <keyword> ... <keyword>\n\n";
     EXPECT_EQ(page.out.substr(page.out.size() - tail.size()), tail);
     EXPECT_EQ(page.exitCode, 0);
-    const Outcome blanks = run({"help   "});
-    EXPECT_EQ(blanks.out, page.out);
-    EXPECT_EQ(blanks.exitCode, 0);
+    // -h runs help in place of the words after it.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"help   "}, {"-h", "ctrl"}}) {
+        const Outcome same = run(args);
+        EXPECT_EQ(same.out, page.out) << args[0];
+        EXPECT_EQ(same.exitCode, 0) << args[0];
+    }
 }
 
 TEST_F(Console, HelpShortcutsSearchWithTheirOwnTextAndIntro) {
@@ -173,7 +176,8 @@ TEST_F(Console, HelpPhraseAndModifySearches) {
     EXPECT_EQ(phrase.exitCode, 0);
 
     const Outcome modify = run({"help", "modify"});
-    EXPECT_TRUE(startsWith(modify.out, "\nThe modify command changes the existing configuration. Where allowed, the '?'\n"));
+    EXPECT_TRUE(startsWith(modify.out,
+                           "\nThe modify command changes the existing configuration. Where allowed, the '?'\n"));
     EXPECT_EQ(count(modify.out, "\n<target> modify ") + count(modify.out, "\n<target> create modify "), 62u);
     // Help after a target takes the parameter names as its words.
     const Outcome afterTarget = run({"ctrl", "slot=0", "help", "modify"});
