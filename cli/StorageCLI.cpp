@@ -126,9 +126,10 @@ void StorageCLI::ExecuteCommandLine(const std::string& line, bool& reportFlag) {
         m_storUtils->m_commandLine = copy;
     }
     const std::string trimmed = Common::Trim(copy);
-    if (copy.compare(0, 4, "help") == 0)
+    if (copy.compare(0, 4, "help") == 0) {
         ExecuteHelpCommand();
-    else if (trimmed == "autoconfig")
+        setImpliedTarget(m_implicitTarget.getTarget());
+    } else if (trimmed == "autoconfig")
         ExecuteAutoConfigCommand();
     else if (trimmed == "version")
         printVersion();
@@ -305,8 +306,5 @@ void StorageCLI::ExecuteSetCommand() {
     }
     CError::logError(m_printer, kSetError, "", 1);
 }
-
-void StorageCLI::ExecuteHelpCommand() { refuseCommand(); }
-
 
 void StorageCLI::ExecuteRescanCommand() { m_targetFilter.Rescan(true); }

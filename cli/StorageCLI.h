@@ -86,6 +86,8 @@ protected:
 
 private:
     void printVersion();
+    // True when the implicit target's controller supports HBA mixed mode.
+    bool implicitControllerHasMixedMode();
     // The answer to a line without an action word.
     void refuseCommand();
     // Reports a syntax error at the word and stops the command.

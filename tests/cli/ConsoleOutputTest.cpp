@@ -9,6 +9,7 @@
 
 #include "cli/CError.h"
 #include "cli/CFormatter.h"
+#include "cli/CLIHelp.h"
 #include "cli/CLIPrinter.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
@@ -148,7 +149,10 @@ TEST_F(Printing, EngineEntry) {
         std::string printed;
         int code;
     };
-    const std::string invalid = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+    // "forced" and the blank after it leave "help" alone: the generic page.
+    Common::OutputStreamToBuffer page;
+    CLIPrinter pagePrinter(&page);
+    CLIHelp::ShowGenericHelpInfo(pagePrinter);
     const Row rows[] = {
         {"controler all show", "\nError: Syntax error at \"controler\"\n\n", 1},
         {"masterkey=abcdef", "\nError: Syntax error at \"masterkey=********\"\n\n", 1},
@@ -158,7 +162,7 @@ TEST_F(Printing, EngineEntry) {
          "not loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the "
          "README file for more details.\n\n",
          1},
-        {"help forced", invalid, 1},
+        {"help forced", *page.buffer(), 0},
         {"autoconfig", "\nError: This command is only valid in the offline environment\n\n", 1},
     };
     for (const Row& r : rows) {

@@ -40,7 +40,6 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         {"interactive rescans", {}, "rescan\nctrl all rescan\nexit\n", kBanner + kGreeting, 0},
         {"one-shot commands at ;", {"version;", "version"}, "", kVersionBlock + kVersionBlock, 0},
         {"last command decides", {"version;", "ctrl", "slot=9", "show"}, "", kVersionBlock + kNotDetected, 1},
-        {"-h runs help", {"-h", "ctrl"}, "", kInvalidCommand, 1},
         {"banner and piped exit", {}, "exit\n", kBanner + kGreeting, 0},
         {"end of input ends the console", {}, "version\n", kBanner + kGreeting + kVersionBlock, 0},
         {"x is exit", {}, "x\nversion\n", kBanner + kGreeting, 0},

@@ -132,4 +132,23 @@ wait_for_prompt "quit ends the listing"
 text "exit"; keys Enter
 wait_for "EXIT=0" "exit after paging"
 
+# ---- help: the implicit target's controller decides the extra examples
+start help "VEKCLI_SIM_SCENARIO=$src/tests/data/sim/help-mixed-mode.json"
+text "set target ctrl slot=3"; keys Enter
+text "help bootvolume"; keys Enter
+wait_for "ctrl slot=6 modify bootvolume=clearprimary" "help on a plain controller"
+expect_count "controller slot=0b modify bootvolume=clearsecondary" 0 "no extra examples on a plain controller"
+text "set target ctrl slot=0"; keys Enter
+text "help bootvolume"; keys Enter
+wait_for "controller slot=0b modify bootvolume=clearsecondary" "extra examples on a mixed-mode controller"
+text "exit"; keys Enter
+wait_for "EXIT=0" "exit after help"
+# A logical drive as the implicit target: its controller decides.
+start help-drive "VEKCLI_SIM_SCENARIO=$src/tests/data/sim/help-mixed-mode.json"
+text "set target ctrl slot=0 logicaldrive 1"; keys Enter
+text "help bootvolume"; keys Enter
+wait_for "controller slot=0b modify bootvolume=clearsecondary" "extra examples below a mixed-mode controller"
+text "exit"; keys Enter
+wait_for "EXIT=0" "exit after help below a controller"
+
 exit $failures
