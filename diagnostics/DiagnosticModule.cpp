@@ -1,6 +1,7 @@
 #include "diagnostics/DiagnosticModule.h"
 
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadConfigurationData.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
@@ -22,7 +23,7 @@ using namespace Registration::Kinds;
 const Row kRows[] = {
     {ARR, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {ARR, Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, false, VEK_CREATOR(WriteRefreshLogicalDrives)},
-    {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_PENDING(ReadConfigurationData)},
+    {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_CREATOR(ReadConfigurationData)},
     {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_PENDING(ReadArrayControllerManufacturingData)},
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},

@@ -32,6 +32,7 @@ void InstallLogicalDriveIdentity(Host& host);   // identify logical drive, logic
 void InstallBackgroundAndRecovery(Host& host);   // pause and resume, cache module recovery, drive failing, refresh writes
 void InstallBackplaneProtocols(Host& host);   // backplane discovery protocol senses
 void InstallEncryptionEngine(Host& host);   // encryption logins, password changes, role and password senses
+void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive's reserved information sector
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -69,6 +70,7 @@ const std::vector<Builder>& Transports() {
         InstallBackgroundAndRecovery,   // after the store and status handlers it compares with and passes 51h on to
         InstallBackplaneProtocols,
         InstallEncryptionEngine,   // passes the other encryption senses and identify on
+        InstallReservedInformationSector,   // passes reads outside the sector on to the block handlers
     };
     return list;
 }

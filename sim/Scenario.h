@@ -232,6 +232,7 @@ struct PhysicalDrive {
     std::optional<std::uint16_t> rotationRate;
     bool withoutPageB1 = false;
     bool readCapacity16Fails = false;
+    std::optional<std::string> risImage;         // hex: its reserved information sector's bytes
     std::uint16_t MediumRotationRate() const { return rotationRate ? *rotationRate : kind == DriveKind::HDD ? 7200 : 1; }
 
     // "port:box:bay", as an administrator names the drive.

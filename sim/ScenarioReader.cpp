@@ -455,6 +455,7 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("rotationRate", &PhysicalDrive::rotationRate, 0, 0xFFFF),
             Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
             Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
+            Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;

@@ -348,7 +348,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
-                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
+                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_CONFIGURATION_DATA",
+                                              "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_INFO,
                                               AC::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS, AC::OPERATION_DISCOVER_PORTS,
                                               AC::OPERATION_DISCOVER_SENSORS, AC::OPERATION_DISCOVER_ARRAYS,
