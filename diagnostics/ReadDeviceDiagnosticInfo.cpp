@@ -124,7 +124,8 @@ const ReadDeviceDiagnosticInfo::BlackList& ReadDeviceDiagnosticInfo::blackListFo
         return known->second;
     BlackList& list = m_blackLists[key];
     for (const HiddenRow& row : kHidden)
-        if (row.capability == nullptr || !controller.get() || !controller->hasAttributeAndIsTrue(row.capability))
+        // Without a controller only the always hidden members are hidden.
+        if (row.capability == nullptr || (controller.get() && !controller->hasAttributeAndIsTrue(row.capability)))
             list.push_back(&row.member);
     return list;
 }

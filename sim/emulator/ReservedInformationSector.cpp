@@ -1,7 +1,8 @@
 // READ(10) and READ(16) of a drive's reserved information sector, the run
 // of blocks where the controller keeps its configuration: the drive's
 // scenario image ("risImage", hex) when it has one, else a generated one.
-// Reads elsewhere on the drive go on to the block I/O handler.
+// Reads elsewhere on the drive, and reads of a sector that was written on
+// the medium, go on to the block I/O handler.
 //
 // The generated image: the drive's index at byte 0, "QRDV_RIS" at 8, the
 // controller's serial at 4192 (16 characters, zero-padded), the drive's
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,12 +59,19 @@ std::vector<std::uint8_t> Image(const Controller& controller, const PhysicalDriv
     return image;
 }
 
+// Some block of the sector was written: the medium holds it.
+bool Written(const PhysicalDrive& drive) {
+    std::map<std::uint64_t, std::vector<std::uint8_t>>::const_iterator first = drive.media.lower_bound(drive.risStart);
+    return first != drive.media.end() && first->first - drive.risStart < drive.risBlocks;
+}
+
 void ReadSector(Request& r, Answer& a, const Handler& previous) {
     Target t = FindTarget(r);
     const BlockExtent e = ReadWriteExtent(r.command);
     const bool inside = t.kind == Target::Drive && t.drive->risBlocks != 0 && e.count != 0 &&
                         e.lba >= t.drive->risStart && e.lba - t.drive->risStart + e.count <= t.drive->risBlocks &&
-                        static_cast<std::uint64_t>(t.drive->risBlocks) * t.drive->blockSize <= kLargestImage;
+                        static_cast<std::uint64_t>(t.drive->risBlocks) * t.drive->blockSize <= kLargestImage &&
+                        !Written(*t.drive);
     if (!inside) {
         if (previous) previous(r, a);
         else InvalidCommand(a);

@@ -182,6 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{R"(, "risBlocks": 8)", {"0x0001 0x0003", "0x0002", "0x0000"}},
                       DriveCase{R"(, "risImage": "0054525556414C4B")", {"0x0003", "0x0002", "0x0000", "0x0001"}}));
 
+TEST_F(ConfigurationData, FailedIdentifiesPublishNothingOrListDrivesUnread) {
+    const auto failReads = [&](std::vector<std::uint8_t> opcodes) {
+        std::string error;
+        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+            c.failingReads = opcodes;
+            return Sim::Touched::Contents;
+        }, error)) << error;
+        sim.Controllers().ClearHistory();
+    };
+    failReads({0x15});
+    EXPECT_EQ(Lines({"DIAGNOSTIC_DATA", "  STRUCTURE NAME=CREATED_BY_DATA", "  STRUCTURE NAME=CONFIGURATION_DATA",
+                     "    MEMBER NAME=wDeviceNumber SIZE=8 TYPE=WORD [] VALUE=0x0000 0x0001 0x0002 0x0003",
+                     "      INDEX ASSOCIATION={DEVICE_NUMBER=0} VALUE=0", "      INDEX ASSOCIATION={DEVICE_NUMBER=1} VALUE=1",
+                     "      INDEX ASSOCIATION={DEVICE_NUMBER=2} VALUE=2", "      INDEX ASSOCIATION={DEVICE_NUMBER=3} VALUE=3",
+                     "    MEMBER NAME=bBuffer SIZE=0 TYPE=BYTE [] VALUE=..."}),
+              Outline(Read()));
+    EXPECT_TRUE(Reads().empty());
+
+    failReads({0x11});
+    const Core::OperationReturn failed = Run<Operations::ReadConfigurationData>(controller);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.hasAttribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA));
+}
+
 class RapidParity : public ConfigurationData {
 protected:
     RapidParity() : ConfigurationData(Host("", "RPI In Progress")) {}
