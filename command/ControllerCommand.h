@@ -63,6 +63,12 @@ Common::copy_ptr<Payload> sized(unsigned int size) {
 }
 } // namespace ControllerCommandDetail
 
+// The trait read self-sizing: its payload states its own total length.
+template <class Trait>
+struct SelfSized : Trait {
+    static constexpr bool SelfSizing = true;
+};
+
 // Shared by the controller and logical-drive families: the owned payload.
 template <class Trait>
 class PayloadCommand : public BmicCommand {

@@ -91,6 +91,12 @@ VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_COUNT_ZERO)
 } // namespace UnavailableOperationReason
 
 } // namespace DiagnosticMod
+
+namespace StorageMod {
+namespace UnavailableOperationReason {
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED)
+} // namespace UnavailableOperationReason
+} // namespace StorageMod
 } // namespace Interface
 
 #undef VEK_NAME

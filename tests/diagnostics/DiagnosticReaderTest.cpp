@@ -11,6 +11,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/FilterExtendedDrivemapController.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
@@ -127,6 +128,21 @@ TEST_F(DiagnosticReader, DeviceNumbersRecountedPerPortOnlyWhereTheControllerSays
     EXPECT_EQ("20", Operations::deviceNumberAssociationBig(20)[PD::ATTR_NAME_DEVICE_NUMBER].text());
     EXPECT_EQ("6", Operations::deviceNumberAssociationSmall(20, drives[0])[PD::ATTR_NAME_DEVICE_NUMBER].text());
     EXPECT_EQ("20", Operations::deviceNumberAssociationSmall(20, drives[1])[PD::ATTR_NAME_DEVICE_NUMBER].text());
+}
+
+// The controller at or below: the root judges its first controller, a
+// drive finds none (the search does not look upward).
+TEST_F(DiagnosticReader, ExtendedDriveMapsAreJudgedOnTheControllerAtOrBelow) {
+    const Schema::ArrayController* first = dynamic_cast<const Schema::ArrayController*>(controllers[0].get());
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->extendedDrivemapSupport()) << "the simulated controller reports none";
+    FilterExtendedDrivemapController filter;
+    EXPECT_FALSE(filter.apply(controllers[0]));
+    EXPECT_FALSE(filter.apply(root));
+    const Core::FilterReturn below = filter.apply(drives[0]);
+    EXPECT_FALSE(below);
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED",
+              below.getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON));
 }
 
 } // namespace
