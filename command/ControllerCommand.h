@@ -17,8 +17,10 @@
 // shorter than the size the device first learned for its opcode.
 
 #include <cstring>
+#include <type_traits>
 
 #include "command/BmicCommand.h"
+#include "command/payload/Typed.h"
 #include "foundation/CopyPtr.h"
 
 namespace ControllerCommandDetail {
@@ -37,12 +39,35 @@ void wipe(Common::copy_ptr<Payload>& payload) {
         wipe(payload.bytes(), payload.getSize());
 }
 
+// A trait declaring `static constexpr bool SelfSizing = true` reads a
+// payload that states its own total length (dwTotalStructureLength).
+template <class Trait, class = void>
+struct SelfSizing : std::false_type {};
+template <class Trait>
+struct SelfSizing<Trait, std::void_t<decltype(Trait::SelfSizing)> > : std::integral_constant<bool, Trait::SelfSizing> {};
+
+// The length a self-sizing payload states; 0 when it states none or more
+// than the 16-bit length of a controller transfer block.
+template <class Payload>
+unsigned int statedLength(const Common::copy_ptr<Payload>& payload) {
+    typedef typename Payload::layout L;
+    const unsigned long long length =
+        ::Payload::Typed<L>(static_cast<const void*>(payload.bytes()), payload.getSize()).value(L::dwTotalStructureLength);
+    return length > 0xFFFFu ? 0u : static_cast<unsigned int>(length);
+}
+
 // A payload of size bytes, zero-filled.
 template <class Payload>
 Common::copy_ptr<Payload> sized(unsigned int size) {
     return Common::copy_ptr<Payload>::Raw(size);
 }
 } // namespace ControllerCommandDetail
+
+// The trait read self-sizing: its payload states its own total length.
+template <class Trait>
+struct SelfSized : Trait {
+    static constexpr bool SelfSizing = true;
+};
 
 // Shared by the controller and logical-drive families: the owned payload.
 template <class Trait>
@@ -94,18 +119,45 @@ protected:
         m_request.buffer = nullptr;
         m_request.bufferSize = 0;
         m_request.transferType = m_transferType;
+        bool probe = false;
         if (m_transferType != TRANSFER_NONE) {
             if (m_transferType == TRANSFER_IN) {
                 unsigned int size = device.readSizeFromCacheFor(sizeKey());
+                probe = size == 0 && ControllerCommandDetail::SelfSizing<Trait>::value;
                 if (size == 0)
                     size = device.WriteSizeToCacheFor(sizeKey(), sizeof(Payload));
                 growTo(size);
             }
-            m_request.buffer = m_payload.bytes();
-            m_request.bufferSize = m_payload.getSize();
+            attachBuffer();
         }
         m_request.blockCount = m_transferCount;
+        const bool sent = device.sendBMICCommand(*this);
+        if (!probe || !sent)
+            return sent;
+        // The first read of a self-sizing payload learns its length, and is
+        // sent again when the whole payload did not fit.
+        const unsigned int stated = statedLengthOf();
+        if (stated == 0)
+            return sent;
+        device.WriteSizeToCacheFor(sizeKey(), stated);
+        if (stated <= m_payload.getSize())
+            return sent;
+        growTo(stated);
+        attachBuffer();
         return device.sendBMICCommand(*this);
+    }
+
+    void attachBuffer() {
+        m_request.buffer = m_payload.bytes();
+        m_request.bufferSize = m_payload.getSize();
+    }
+    template <class T = Trait>
+    typename std::enable_if<ControllerCommandDetail::SelfSizing<T>::value, unsigned int>::type statedLengthOf() const {
+        return ControllerCommandDetail::statedLength(m_payload);
+    }
+    template <class T = Trait>
+    typename std::enable_if<!ControllerCommandDetail::SelfSizing<T>::value, unsigned int>::type statedLengthOf() const {
+        return 0;
     }
 
     void processBuffer(Interface::SysMod::Command::EnTransferType type) { Trait::ProcessBuffer(m_payload.get(), type); }

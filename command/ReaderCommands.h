@@ -11,27 +11,11 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 
-// A sense whose reply carries its full length in dwTotalStructureLength.
-// On a controller that has no size for it yet, the default is sent and
-// cached; a longer reported length is cached and sent a second time.
+// A sense whose reply carries its full length in dwTotalStructureLength
+// (the self-sizing read of SelfSized traits).
 template <class Trait, class Layout>
-class SizeProbedSense : public SenseControllerCommand<Trait> {
-protected:
-    bool sendCommand(BMICDevice& device) override {
-        this->m_request.address = this->m_address;
-        if (device.readSizeFromCacheFor(this->sizeKey()) != 0)
-            return SenseControllerCommand<Trait>::sendCommand(device);
-        if (!SenseControllerCommand<Trait>::sendCommand(device))
-            return false;
-        Payload::Typed<Layout> reply(static_cast<const void*>(this->m_payload.bytes()), this->m_payload.getSize());
-        const unsigned int reported = static_cast<unsigned int>(reply.value(Layout::dwTotalStructureLength));
-        if (reported == 0)
-            return true;
-        device.WriteSizeToCacheFor(this->sizeKey(), reported);
-        if (reported <= this->m_payload.getSize())
-            return true;
-        return SenseControllerCommand<Trait>::sendCommand(device);
-    }
+class SizeProbedSense : public SenseControllerCommand<SelfSized<Trait> > {
+    static_assert(std::is_same<Layout, typename Trait::PayloadType::layout>::value, "the trait's own layout");
 };
 
 typedef SizeProbedSense<SenseControllerCacheConfigStatusTrait, Payload::Layout::_CACHE_CONFIG_STATUS>

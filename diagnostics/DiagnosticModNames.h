@@ -102,7 +102,37 @@ namespace UnavailableOperationReason {
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED)
 } // namespace UnavailableOperationReason
 
+// Node names and map keys of the diagnostic attribute tree.
+#define VEK_DIAGNOSTIC_TREE_NAMES(X)                                                                    \
+    X(ATTR_NAME_DIAGNOSTIC_DATA)                                                                        \
+    X(ATTR_NAME_STRUCTURE)                                                                              \
+    X(ATTR_NAME_MEMBER)                                                                                 \
+    X(ATTR_NAME_MEMBER_STRUCTURE)                                                                       \
+    X(ATTR_NAME_MEMBER_STRUCTURE_INSTANCE)                                                              \
+    X(ATTR_NAME_ERROR)                                                                                  \
+    X(ATTR_NAME_INDEX)                                                                                  \
+    X(ATTR_NAME_NAME)                                                                                   \
+    X(ATTR_NAME_TYPE)                                                                                   \
+    X(ATTR_NAME_OFFSET)                                                                                 \
+    X(ATTR_NAME_SIZE)                                                                                   \
+    X(ATTR_NAME_VALUE)                                                                                  \
+    X(ATTR_NAME_ASSOCIATION)
+
+namespace AttributeComposite {
+VEK_DIAGNOSTIC_TREE_NAMES(VEK_NAME)
+} // namespace AttributeComposite
+
+namespace UnavailableOperationReason {
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_COUNT_ZERO)
+} // namespace UnavailableOperationReason
+
 } // namespace DiagnosticMod
+
+namespace StorageMod {
+namespace UnavailableOperationReason {
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED)
+} // namespace UnavailableOperationReason
+} // namespace StorageMod
 } // namespace Interface
 
 #undef VEK_NAME

@@ -3,6 +3,8 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/ReadArrayControllerManufacturingData.h"
 #include "diagnostics/ReadDebugLog.h"
+#include "diagnostics/ReadConfigurationData.h"
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
 #include "diagnostics/WriteRefreshLogicalDrives.h"
@@ -21,32 +23,32 @@ using namespace Registration::Kinds;
 
 // Every row only declares.
 const Row kRows[] = {
-    {ARR, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {ARR, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {ARR, Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, false, VEK_CREATOR(WriteRefreshLogicalDrives)},
-    {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_PENDING(ReadConfigurationData)},
-    {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_CREATOR(ReadConfigurationData)},
+    {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_CREATOR(ReadArrayControllerManufacturingData)},
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_CREATOR(ReadDebugLog)},
     {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_PENDING(ReadLinkErrors)},
     {CTRL, ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, false, VEK_CREATOR(WriteRecoverCacheModule)},
-    {EXTC, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {EXTC, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_WRITE_SET_PMS_STATE, false, VEK_PENDING(WriteSetPMSState)},
-    {CAGE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {EXP, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {LD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {CAGE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
+    {EXP, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
+    {LD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {LD, LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, false, VEK_PENDING(ReadSSDCacheStats)},
-    {PD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {PD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {PD, PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFailPhysicalDrive)},
     {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
-    {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
-    {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_PENDING(ReadSEPInfo)},
-    {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {HBA, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
-    {TAPE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_PENDING(ReadDeviceDiagnosticInfo)},
+    {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
+    {HBA, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
+    {TAPE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
 };
 
 } // namespace

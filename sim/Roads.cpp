@@ -36,9 +36,9 @@ void InstallEncryptionEngine(Host& host);   // encryption logins, password chang
 void InstallDirectSanitize(Host& host);   // sanitize pages, commands and progress of drives asked directly
 void InstallBootRecord(Host& host);   // the scenario's boot signature in a logical drive's unwritten block 0
 void InstallControllerSmp(Host& host);   // SMP requests to the expanders behind a controller
-void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 void InstallDebugLog(Host& host);   // debug logs: the debug token
+void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive's reserved information sector
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -80,9 +80,9 @@ const std::vector<Builder>& Transports() {
         InstallDirectSanitize,   // passes what is not sanitize on to the media and ATA handlers
         InstallBootRecord,   // after the store whose reads it completes
         InstallControllerSmp,
-        InstallReservedInformation,   // passes every other READ on
         InstallManufacturingData,
         InstallDebugLog,
+        InstallReservedInformationSector,   // passes reads outside the sector on to the block handlers
     };
     return list;
 }

@@ -235,6 +235,7 @@ struct PhysicalDrive {
     // The serial of the controller that wrote its reserved information
     // sector; empty: the sector holds no valid record.
     std::string creatingController;
+    std::optional<std::string> risImage;         // hex: its reserved information sector's bytes
     std::uint16_t MediumRotationRate() const { return rotationRate ? *rotationRate : kind == DriveKind::HDD ? 7200 : 1; }
 
     // "port:box:bay", as an administrator names the drive.

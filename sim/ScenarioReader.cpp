@@ -458,6 +458,7 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
             // Sixteen bytes in the sector.
             Text("creatingController", &PhysicalDrive::creatingController, 15),
+            Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;

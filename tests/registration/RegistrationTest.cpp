@@ -348,6 +348,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
+                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_CONFIGURATION_DATA",
                                               "OPERATION_READ_DEBUG_LOG",
                                               "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
                                               "OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA",
@@ -365,31 +366,31 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
+                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 // The read comes first of the storage module's drive operations.
                 listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) ==
-                    std::vector<std::string>({"OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
+                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
                                               SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO,
                                               SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND, "OPERATION_DISCOVER_PHYS",
                                               AC::OPERATION_WRITE_DEVICE_BLINK, "OPERATION_WRITE_SCSI_COMMAND",
                                               "OPERATION_SEND_ATA_COMMAND"}) &&
                 listed(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA) ==
-                    std::vector<std::string>({AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
+                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", AC::OPERATION_DISCOVER_STORAGE_ENCLOSURES,
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
                                               AC::OPERATION_DISCOVER_STORAGE_VOLUMES}) &&
                 listed(SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) ==
-                    std::vector<std::string>({SM::StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES,
+                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", SM::StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES,
                                               SM::HostBusAdapter::OPERATION_DISCOVER_NON_DRAVIN_PHYSICAL_DRIVES,
                                               SM::StorageEnclosure::OPERATION_ASSOCIATION_STORAGE_ENCLOSURE_PORT,
                                               AC::OPERATION_DISCOVER_SEPS, AC::OPERATION_DISCOVER_EXPANDERS,
                                               SM::StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
-                    std::vector<std::string>({SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
+                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
                                               SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,

@@ -1,0 +1,240 @@
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+
+#include <cstring>
+
+#include "command/payload/Bytes.h"
+#include "command/payload/Catalogue.h"
+#include "command/payload/StructureProxy.h"
+#include "core/Filter.h"
+#include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/DiagnosticTypeProxies.h"
+#include "storage/operations/ControllerFilters.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/schema/Finders.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Tree = Interface::DiagnosticMod::AttributeComposite;
+namespace AC = Interface::StorageMod::ArrayController;
+
+// Nested structures deeper than this are not followed (the registry holds
+// no cycle; the bound keeps a damaged one from recursing without end).
+const unsigned int kMaxDepth = 16;
+
+const char* const kDriveStatus = "PHYSICAL_DRIVE_STATUS";
+
+// The hidden members, each with the controller capability whose absence
+// hides it; a null capability hides the member always.
+struct HiddenRow {
+    ReadDeviceDiagnosticInfo::tBlackListType member;
+    const char* capability;
+};
+
+const HiddenRow kHidden[] = {
+    {{kDriveStatus, "sEncryptionKeyName"}, AC::ATTR_NAME_ENCRYPTION_SUPPORTED},
+    {{kDriveStatus, "bEncryptionFlags"}, AC::ATTR_NAME_ENCRYPTION_SUPPORTED},
+    {{kDriveStatus, "wDriveEncryptionFlags"}, AC::ATTR_NAME_ENCRYPTION_SUPPORTED},
+    {{kDriveStatus, "bDriveAuthentication"}, AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT},
+    {{kDriveStatus, "bTrivexCarrierAuthentication"}, AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT},
+    {{kDriveStatus, "bTrivexCarrierApplicationVersion"}, AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT},
+    {{kDriveStatus, "bTrivexCarrierBootloaderVersion"}, AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT},
+    {{"CONTROLLER_PARAMETERS", "sVELMPassword"}, nullptr},
+};
+
+class ReadDeviceDiagnosticInfoFilter : public Core::Filter {
+protected:
+    // Refused only while the controller at or above the device activates
+    // firmware online; a device without a controller stays available.
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
+        return FilterOFAStatus(0).apply(device);
+    }
+};
+
+void put(DiagnosticMap& map, const char* key, const Core::AttributeValue& value) { map[key] = value; }
+
+void appendError(DiagnosticNode structure, const char* type, const char* name, const std::string& value) {
+    DiagnosticMap map;
+    put(map, Tree::ATTR_NAME_TYPE, std::string(type));
+    put(map, Tree::ATTR_NAME_NAME, std::string(name));
+    put(map, Tree::ATTR_NAME_VALUE, value);
+    structure->Receive(diagnosticNode(Tree::ATTR_NAME_ERROR, map));
+}
+
+} // namespace
+
+DiagnosticNode diagnosticNode(const char* name, const DiagnosticMap& map) {
+    return DiagnosticNode(new Core::AttributeComposite(name, Core::AttributeValue(map)));
+}
+
+DiagnosticMap diagnosticMapOf(const Core::AttributeComposite& node) {
+    const DiagnosticMap* map = node.second.any().get<DiagnosticMap>();
+    return map ? *map : DiagnosticMap();
+}
+
+ReadDeviceDiagnosticInfo::ReadDeviceDiagnosticInfo() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {
+    // The decoder reads through the registry: it is filled before any read.
+    Payload::EnsureCatalogueRegistered();
+    static bool isMyTypeProxiesRegistered = false;
+    if (isMyTypeProxiesRegistered)
+        return;
+    isMyTypeProxiesRegistered = true;
+    registerDiagnosticTypeProxies();
+}
+
+ReadDeviceDiagnosticInfo::~ReadDeviceDiagnosticInfo() {}
+
+std::string ReadDeviceDiagnosticInfo::nameImpl() const {
+    return Interface::DiagnosticMod::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO;
+}
+
+unsigned int ReadDeviceDiagnosticInfo::eTypeImpl() const { return TYPE_READ; }
+
+Common::shared_ptr<Core::Filter> ReadDeviceDiagnosticInfo::pFilterImpl() const {
+    return Common::shared_ptr<Core::Filter>(new ReadDeviceDiagnosticInfoFilter());
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::rootOnly(Core::Device& device) {
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    DiagnosticMap map;
+    put(map, Tree::ATTR_NAME_TYPE, device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE));
+    put(map, Tree::ATTR_NAME_ASSOCIATION, uniqueIDAssociation(device));
+    DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, map);
+    Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
+                                      false);
+    return result;
+}
+
+#define VEK_DIAGNOSTIC_VISIT(KIND)                                                                      \
+    Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::KIND& device) { return rootOnly(device); }
+VEK_DIAGNOSTIC_KINDS(VEK_DIAGNOSTIC_VISIT)
+#undef VEK_DIAGNOSTIC_VISIT
+
+const ReadDeviceDiagnosticInfo::BlackList& ReadDeviceDiagnosticInfo::blackListFor(
+    Common::shared_ptr<Core::Device> device) {
+    Common::shared_ptr<Core::Device> controller = device.get() ? arrayControllerFinder(device) : device;
+    const std::string key = controller.get() ? controller->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID)
+                                             : std::string();
+    Common::map<std::string, BlackList>::iterator known = m_blackLists.find(key);
+    if (known != m_blackLists.end())
+        return known->second;
+    BlackList& list = m_blackLists[key];
+    for (const HiddenRow& row : kHidden)
+        // Without a controller only the always hidden members are hidden.
+        if (row.capability == nullptr || (controller.get() && !controller->hasAttributeAndIsTrue(row.capability)))
+            list.push_back(&row.member);
+    return list;
+}
+
+bool ReadDeviceDiagnosticInfo::IsInBlacklist(const char* structureName, const char* memberName,
+                                             Common::shared_ptr<Core::Device> device) {
+    const BlackList& list = blackListFor(device);
+    for (const tBlackListType* hidden : list)
+        if (hidden->structureName == structureName && hidden->memberName == memberName)
+            return true;
+    return false;
+}
+
+void ReadDeviceDiagnosticInfo::ProcessStructure(const char* structureName, const unsigned char* payload,
+                                                unsigned int length, DiagnosticNode parent,
+                                                Common::shared_ptr<Core::Device> device) {
+    processBounded(structureName, payload, length, parent, device, 0);
+}
+
+void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const unsigned char* payload,
+                                              unsigned int length, DiagnosticNode parent,
+                                              Common::shared_ptr<Core::Device> device, unsigned int depth) {
+    if (!parent.get() || depth > kMaxDepth)
+        return;
+    unsigned char* bytes = payload != nullptr ? const_cast<unsigned char*>(payload) : nullptr;
+    StructureProxy proxy(structureName, bytes, payload != nullptr ? length : 0);
+    if (!proxy.isValid())
+        return;
+    DiagnosticMap own = diagnosticMapOf(*parent);
+    put(own, Tree::ATTR_NAME_SIZE, proxy.getStructureSize());
+    parent->second = Core::AttributeValue(own);
+
+    const Common::list<const char*> names = proxy.memberNameList();
+    for (const char* name : names) {
+        std::string type;
+        unsigned int size = 0;
+        unsigned int offset = 0;
+        bool isStructure = false;
+        proxy.MemberInfo(name, type, size, offset, isStructure);
+        if (IsInBlacklist(structureName, name, device))
+            continue;
+        if (payload == nullptr || !Payload::insideBuffer(offset, size, length))
+            continue;
+        DiagnosticMap map;
+        put(map, Tree::ATTR_NAME_TYPE, type);
+        put(map, Tree::ATTR_NAME_SIZE, size);
+        put(map, Tree::ATTR_NAME_OFFSET, offset);
+        put(map, Tree::ATTR_NAME_NAME, name);
+        if (!isStructure) {
+            if (type == "RESERVED" || type == "RESERVED []")
+                continue;
+            put(map, Tree::ATTR_NAME_VALUE, proxy.read(name));
+            parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, map));
+            continue;
+        }
+        DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, map);
+        parent->Receive(member);
+        const std::string::size_type brackets = type.find(" []");
+        const std::string nested = brackets == std::string::npos ? type : type.substr(0, type.size() - 3);
+        const unsigned int element = StructureProxy(nested.c_str(), nullptr).getStructureSize();
+        if (element == 0)
+            continue;
+        for (unsigned int i = 0; i < size / element; ++i) {
+            DiagnosticMap at;
+            put(at, Tree::ATTR_NAME_OFFSET, i * element);
+            DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+            member->Receive(instance);
+            processBounded(nested.c_str(), payload + offset + i * element, element, instance, device, depth + 1);
+        }
+    }
+}
+
+DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, const char* name) {
+    if (parent.get())
+        for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
+             child != parent->endChild(); ++child) {
+            const DiagnosticMap map = diagnosticMapOf(**child);
+            DiagnosticMap::const_iterator found = map.find(Tree::ATTR_NAME_NAME);
+            const std::string text = found != map.end() ? found->second.text() : std::string();
+            if (text == name)
+                return *child;
+        }
+    return DiagnosticNode(new Core::AttributeComposite(std::string(), Core::AttributeValue(std::string())));
+}
+
+void ReadDeviceDiagnosticInfo::ProcessCommandError(const std::string& structureName, const SCSIStatus& command,
+                                                   DiagnosticNode parent) {
+    if (!parent.get())
+        return;
+    DiagnosticMap map;
+    put(map, Tree::ATTR_NAME_NAME, structureName);
+    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, map);
+    parent->Receive(structure);
+    const int lowLevel = command.i32LowLevelStatus();
+    if (lowLevel != 0) {
+        appendError(structure, "INT32", "i32LowLevelStatus", toNumberTypeProxy<int>(lowLevel));
+        return;
+    }
+    const unsigned short commandStatus = command.wCommandStatus();
+    appendError(structure, "WORD", "wCommandStatus", toNumberTypeProxy<unsigned short>(commandStatus));
+    const struct {
+        const char* name;
+        unsigned char value;
+    } bytes[] = {{"bScsiStatus", command.bScsiStatus()},
+                 {"bSenseKey", command.bSenseKey()},
+                 {"bASC", command.bASC()},
+                 {"bASCQ", command.bASCQ()}};
+    for (const auto& field : bytes)
+        appendError(structure, "BYTE", field.name, toNumberTypeProxy<unsigned char>(field.value));
+}
+
+} // namespace Operations

@@ -1,0 +1,131 @@
+#ifndef VEK_DIAGNOSTICS_READDEVICEDIAGNOSTICINFO_H
+#define VEK_DIAGNOSTICS_READDEVICEDIAGNOSTICINFO_H
+
+// The diagnostic reader: reads the diagnostic structures of one device into
+// one attribute tree, published under ATTR_NAME_DIAGNOSTIC_DATA.
+//
+// The tree, bottom up, as the decoders build it:
+//   ATTR_NAME_DIAGNOSTIC_DATA   {ATTR_NAME_TYPE, ATTR_NAME_ASSOCIATION}
+//     ATTR_NAME_STRUCTURE       {ATTR_NAME_NAME, ATTR_NAME_SIZE}
+//       ATTR_NAME_MEMBER        {TYPE, SIZE, OFFSET, NAME, VALUE}
+//       ATTR_NAME_MEMBER_STRUCTURE {TYPE, SIZE, OFFSET, NAME}
+//         ATTR_NAME_MEMBER_STRUCTURE_INSTANCE {OFFSET, SIZE}
+//           (the nested structure's members)
+//     ATTR_NAME_STRUCTURE       {ATTR_NAME_NAME} with ATTR_NAME_ERROR
+//                               children when its read failed
+// Every node's value is a DiagnosticMap.
+
+#include <string>
+
+#include "command/SCSIStatus.h"
+#include "core/AttributeComposite.h"
+#include "core/DeviceOperation.h"
+#include "foundation/Map.h"
+#include "foundation/Vector.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/DriveCage.h"
+#include "storage/schema/Expander.h"
+#include "storage/schema/ExternalArrayController.h"
+#include "storage/schema/HostBusAdapter.h"
+#include "storage/schema/LogicalDrive.h"
+#include "storage/schema/NonDravinPhysicalDrive.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "storage/schema/SEP.h"
+#include "storage/schema/StorageEnclosure.h"
+#include "storage/schema/TapeDrive.h"
+
+// The device kinds the reader visits.
+#define VEK_DIAGNOSTIC_KINDS(X)                                                                         \
+    X(Array)                                                                                            \
+    X(ArrayController)                                                                                  \
+    X(ExternalArrayController)                                                                          \
+    X(DriveCage)                                                                                        \
+    X(Expander)                                                                                         \
+    X(HostBusAdapter)                                                                                   \
+    X(LogicalDrive)                                                                                     \
+    X(PhysicalDrive)                                                                                    \
+    X(NonDravinPhysicalDrive)                                                                           \
+    X(SEP)                                                                                              \
+    X(StorageEnclosure)                                                                                 \
+    X(TapeDrive)
+
+namespace Operations {
+
+// The value of every diagnostic node.
+typedef Common::map<std::string, Core::AttributeValue> DiagnosticMap;
+typedef Common::shared_ptr<Core::AttributeComposite> DiagnosticNode;
+
+#define VEK_DIAGNOSTIC_VISITOR_BASE(KIND) public Schema::Visitor##KIND,
+
+class ReadDeviceDiagnosticInfo : VEK_DIAGNOSTIC_KINDS(VEK_DIAGNOSTIC_VISITOR_BASE) public Core::DeviceOperation,
+                                 public Core::AttributeCompositePublisher {
+#undef VEK_DIAGNOSTIC_VISITOR_BASE
+public:
+    // One hidden member: structure name, member name.
+    struct tBlackListType {
+        std::string structureName;
+        std::string memberName;
+    };
+
+    // Registers the diagnostic type proxies on the first construction.
+    ReadDeviceDiagnosticInfo();
+    ~ReadDeviceDiagnosticInfo() override;
+
+    // Each visit returns the device's root node (type and unique-id
+    // association); the structures of each kind are added by its driver.
+#define VEK_DIAGNOSTIC_VISIT(KIND) Core::OperationReturn visit(Schema::KIND& device) override;
+    VEK_DIAGNOSTIC_KINDS(VEK_DIAGNOSTIC_VISIT)
+#undef VEK_DIAGNOSTIC_VISIT
+    using Core::DeviceOperation::visit;
+
+    // Decodes the first `length` bytes at `payload` as the registered
+    // structure: adds ATTR_NAME_SIZE to parent's map and one node per shown
+    // member below it, in registry order. Reserved and hidden members get
+    // no node; neither does a member, or an instance of a nested structure,
+    // that does not lie wholly inside the bytes received. An unregistered
+    // name, or a nested structure of size 0, adds nothing.
+    void ProcessStructure(const char* structureName, const unsigned char* payload, unsigned int length,
+                          DiagnosticNode parent, Common::shared_ptr<Core::Device> device);
+
+    // True when the member is hidden for the device. Decided per
+    // controller (the one at or above the device) and kept by its unique
+    // id: a controller without encryption support hides the drive status's
+    // encryption fields, one without drive and carrier authentication its
+    // authentication fields. The parameters' password is always hidden.
+    bool IsInBlacklist(const char* structureName, const char* memberName, Common::shared_ptr<Core::Device> device);
+
+    // The first direct child whose ATTR_NAME_NAME equals name, or a new
+    // detached node (never empty).
+    static DiagnosticNode findComposite(DiagnosticNode parent, const char* name);
+
+    // The failure block of a failed read: a structure node named after the
+    // structure with the low-level status, or with the five command and
+    // sense statuses, as ATTR_NAME_ERROR children.
+    static void ProcessCommandError(const std::string& structureName, const SCSIStatus& command, DiagnosticNode parent);
+
+protected:
+    std::string nameImpl() const override;
+    unsigned int eTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    typedef Common::vector<const tBlackListType*> BlackList;
+
+    Core::OperationReturn rootOnly(Core::Device& device);
+    const BlackList& blackListFor(Common::shared_ptr<Core::Device> device);
+    void processBounded(const char* structureName, const unsigned char* payload, unsigned int length,
+                        DiagnosticNode parent, Common::shared_ptr<Core::Device> device, unsigned int depth);
+
+    // Hidden members per controller unique id.
+    Common::map<std::string, BlackList> m_blackLists;
+};
+
+// A node of the diagnostic tree.
+DiagnosticNode diagnosticNode(const char* name, const DiagnosticMap& map);
+// The node's map; empty when its value holds none.
+DiagnosticMap diagnosticMapOf(const Core::AttributeComposite& node);
+
+} // namespace Operations
+
+#endif
