@@ -16,6 +16,7 @@ Common::shared_ptr<Core::Device> controllerOrNotApplicable(Common::shared_ptr<Co
 // The array (or the array above a logical drive) is not transforming, its
 // encrypted logical drives are settled, the controller has transformation
 // memory, and no drive of the array is a locked self-encrypting drive.
+// A device with no array or no controller above it is not applicable.
 class FilterTransformationCapable : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
