@@ -1,5 +1,6 @@
 #include "config/DeviceKindFilters.h"
 
+#include "config/SharedTransformationFilters.h"
 #include "config/TransformationNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"
@@ -77,7 +78,7 @@ Core::FilterReturn FilterIsNotBackupLogicalDevice::applyImpl(DevicePtr device) c
 
 Core::FilterReturn FilterIsNotCaching::applyImpl(DevicePtr device) const {
     Core::FilterReturn verdict;
-    DevicePtr controller = arrayControllerFinder(device);
+    DevicePtr controller = controllerOrNotApplicable(device, verdict);
     if (!controller.get() || !controller->hasAttribute(AC::ATTR_NAME_CACHE_ARRAY_COUNT))
         return verdict;
     const unsigned short arrays = Conversion::toNumber<unsigned short>(controller->getValueFor(AC::ATTR_NAME_CACHE_ARRAY_COUNT));
@@ -94,6 +95,7 @@ Core::FilterReturn FilterIsNotCaching::applyImpl(DevicePtr device) const {
 Core::FilterReturn FilterSplitMirrorSupported::applyImpl(DevicePtr device) const {
     typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
     Core::FilterReturn verdict;
+    // No controller at all is refused like a failed one: neither can be asked.
     DevicePtr controller = arrayControllerFinder(device);
     if (controller.get() && controller->hasAttributeAndIs(AC::ATTR_NAME_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE)) {
         if (!controller->hasAttributeAndIs(AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_SPLIT_MIRROR_ENABLED_TRUE))
@@ -114,8 +116,10 @@ Core::FilterReturn FilterSplitMirrorSupported::applyImpl(DevicePtr device) const
 Core::FilterReturn FilterConfiguredController::applyImpl(DevicePtr device) const {
     Core::FilterReturn verdict;
     verdict = Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
-    DevicePtr controller = arrayControllerFinder(device);
-    if (controller.get() && controller->hasAttribute(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT) &&
+    DevicePtr controller = controllerOrNotApplicable(device, verdict);
+    if (!controller.get())
+        return verdict;
+    if (controller->hasAttribute(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT) &&
         Conversion::toNumber<int>(controller->getValueFor(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT)) != 0 &&
         (hasDriveInStatus(controller, PD::ATTR_VALUE_STATUS_OK) ||
          hasDriveInStatus(controller, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))) {

@@ -33,7 +33,8 @@ protected:
 };
 
 // The controller supports and enables split mirror (online too, outside
-// offline mode); the scripting switch admits every device.
+// offline mode); the scripting switch admits every device. The published
+// attribute decides, offline too; the schema's own support flag is not read.
 class FilterSplitMirrorSupported : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;

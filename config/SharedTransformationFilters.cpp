@@ -71,6 +71,7 @@ bool cacheStatusBad(const DevicePtr& controller) {
            !controller->hasAttributeAndIs(AC::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED);
 }
 
+const char* const NOT_FOUND_COMMENT = "Cannot find the array or logical drive.";
 const char* const CACHE_STATUS_COMMENT = "The cache status is bad - ATTR_NAME_CACHE_STATUS is not (OK | NOT_CONFIGURED)";
 
 bool anyLocked(const DevicePtr& array, const char* association) {
@@ -88,22 +89,31 @@ bool anyLocked(const DevicePtr& array, const char* association) {
 
 } // namespace
 
+DevicePtr controllerOrNotApplicable(DevicePtr device, Core::FilterReturn& verdict) {
+    DevicePtr controller = arrayControllerFinder(device);
+    if (!controller.get())
+        refuse(verdict, Generic::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, NOT_FOUND_COMMENT);
+    return controller;
+}
+
 Core::FilterReturn FilterTransformationCapable::applyImpl(DevicePtr device) const {
     Core::FilterReturn verdict;
-    DevicePtr controller = arrayControllerFinder(device);
     const bool logical = isType(device, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     DevicePtr array = arrayFinderUp(device);
-    if (!array.get() && !logical) {
-        refuse(verdict, Generic::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, "Cannot find the array or logical drive.");
+    // A logical drive outside an array is refused like any other device.
+    if (!array.get()) {
+        refuse(verdict, Generic::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, NOT_FOUND_COMMENT);
         return verdict;
     }
-    if (array.get() && array->hasAttributeAndIs(AR::ATTR_NAME_IS_ARRAY_TRANSFORMING, AR::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE)) {
+    DevicePtr controller = controllerOrNotApplicable(device, verdict);
+    if (!controller.get())
+        return verdict;
+    if (array->hasAttributeAndIs(AR::ATTR_NAME_IS_ARRAY_TRANSFORMING, AR::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE)) {
         refuse(verdict, Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING,
                "The array is transforming - ATTR_NAME_IS_ARRAY_TRANSFORMING is TRUE", "Wait for the transformation to complete");
         return verdict;
     }
-    if (array.get() && controller.get() &&
-        controller->hasAttributeAndIs(AC::ATTR_NAME_ENCRYPTION_SUPPORTED, AC::ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE)) {
+    if (controller->hasAttributeAndIs(AC::ATTR_NAME_ENCRYPTION_SUPPORTED, AC::ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE)) {
         Core::DeviceList drives = logicalDriveFinder(array);
         for (const DevicePtr& drive : drives) {
             if (!drive->hasAttributeAndIs(LD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, LD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON) ||
@@ -127,11 +137,10 @@ Core::FilterReturn FilterTransformationCapable::applyImpl(DevicePtr device) cons
             return verdict;
         }
     }
-    // Without a controller there is no transformation memory either.
-    if (!controller.get() ||
-        ((!controller->hasAttribute(AC::ATTR_NAME_TRANSFORMATION_CACHE_SIZE) ||
-          controller->getValueFor(AC::ATTR_NAME_TRANSFORMATION_CACHE_SIZE) == "0") &&
-         !controller->hasAttributeAndIsTrue(AC::ATTR_NAME_POWERLESS_TRANSFORMATION_SUPPORT))) {
+    // Only the exact text "0" (or no size at all) is no memory.
+    if ((!controller->hasAttribute(AC::ATTR_NAME_TRANSFORMATION_CACHE_SIZE) ||
+         controller->getValueFor(AC::ATTR_NAME_TRANSFORMATION_CACHE_SIZE) == "0") &&
+        !controller->hasAttributeAndIsTrue(AC::ATTR_NAME_POWERLESS_TRANSFORMATION_SUPPORT)) {
         refuse(verdict, Reason::ATTR_VALUE_UNAVAILABLE_REASON_TRANSFORMATION_SIZE_ZERO,
                "There is no cache memory - ATTR_NAME_TRANSFORMATION_CACHE_SIZE = 0 or doesn't exist",
                "Repair or add a cache board");
@@ -187,11 +196,9 @@ Core::FilterReturn FilterCacheStatus::applyImpl(DevicePtr device) const {
     static const char* const runKdx[] = {AC::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KDX,
                                          AC::ATTR_VALUE_CACHE_STATE_DISABLED_RUN_KDX};
     Core::FilterReturn verdict;
-    DevicePtr controller = arrayControllerFinder(device);
-    if (!controller.get()) {
-        refuse(verdict, Reason::ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK, CACHE_STATUS_COMMENT);
+    DevicePtr controller = controllerOrNotApplicable(device, verdict);
+    if (!controller.get())
         return verdict;
-    }
     if (!controller->hasAttributeAndIs(AC::ATTR_NAME_POWERLESS_TRANSFORMATION_SUPPORT,
                                        AC::ATTR_VALUE_POWERLESS_TRANSFORMATION_SUPPORT_TRUE) &&
         cacheStatusBad(controller)) {
@@ -255,7 +262,7 @@ Core::FilterReturn FilterSEDIssues::applyImpl(DevicePtr device) const {
 
 Core::FilterReturn FilterAbnormalVolumeState::applyImpl(DevicePtr device) const {
     Core::FilterReturn verdict;
-    DevicePtr controller = arrayControllerFinder(device);
+    DevicePtr controller = controllerOrNotApplicable(device, verdict);
     if (controller.get() && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HAS_LOGICAL_DRIVE_WITH_ABNORMAL_STATE))
         refuse(verdict, Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_HAS_ABNORMAL_STATE,
                "A logical drive has an abnormal state - normally caused by an incorrect failed drive replacement.",

@@ -8,9 +8,15 @@
 
 #include "core/Filter.h"
 
+// The controller at or above the device; without one the verdict becomes
+// "not applicable" with the comment that the device cannot be placed.
+Common::shared_ptr<Core::Device> controllerOrNotApplicable(Common::shared_ptr<Core::Device> device,
+                                                           Core::FilterReturn& verdict);
+
 // The array (or the array above a logical drive) is not transforming, its
 // encrypted logical drives are settled, the controller has transformation
 // memory, and no drive of the array is a locked self-encrypting drive.
+// A device with no array or no controller above it is not applicable.
 class FilterTransformationCapable : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;

@@ -13,18 +13,36 @@ namespace PD = Interface::StorageMod::PhysicalDrive;
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-enum Level { OTHER, RAID0, MIRROR, TRIPLE, RAID5, RAID6, RAID50, RAID60 };
+const unsigned long long ALL_ONES = ~0ull;
+const unsigned short NO_COUNT = 0xFFFF;
 
-Level levelOf(const DevicePtr& drive) {
-    static const struct {
-        const char* value;
-        Level level;
-    } levels[] = {{LD::ATTR_VALUE_RAID_0, RAID0},       {LD::ATTR_VALUE_RAID_1, MIRROR},       {LD::ATTR_VALUE_RAID_10, MIRROR},
-                  {LD::ATTR_VALUE_RAID_1ZUR, TRIPLE},   {LD::ATTR_VALUE_RAID_10ZUR, TRIPLE},   {LD::ATTR_VALUE_RAID_5, RAID5},
-                  {LD::ATTR_VALUE_RAID_6, RAID6},       {LD::ATTR_VALUE_RAID_50, RAID50},      {LD::ATTR_VALUE_RAID_60, RAID60}};
-    for (const auto& row : levels)
-        if (drive->hasAttributeAndIs(LD::ATTR_NAME_RAID, row.value))
-            return row.level;
+// What one RAID level asks of the drive count. Parity levels give up
+// parityPerGroup drives in each of their groups (one group unless grouped);
+// mirror levels and RAID 0 store copies times the usable blocks.
+struct LevelRule {
+    const char* raid;
+    unsigned short step;
+    unsigned short minimum;
+    unsigned int copies;
+    unsigned int parityPerGroup;
+    bool grouped;
+    unsigned int groupMinimum; // drives each group keeps at the least
+};
+
+const LevelRule LEVELS[] = {
+    {LD::ATTR_VALUE_RAID_0, 1, 1, 1, 0, false, 0},     {LD::ATTR_VALUE_RAID_1, 2, 2, 2, 0, false, 0},
+    {LD::ATTR_VALUE_RAID_10, 2, 2, 2, 0, false, 0},    {LD::ATTR_VALUE_RAID_1ZUR, 3, 3, 3, 0, false, 0},
+    {LD::ATTR_VALUE_RAID_10ZUR, 3, 3, 3, 0, false, 0}, {LD::ATTR_VALUE_RAID_5, 1, 3, 0, 1, false, 0},
+    {LD::ATTR_VALUE_RAID_6, 1, 4, 0, 2, false, 0},     {LD::ATTR_VALUE_RAID_50, 0, 0, 0, 1, true, 3},
+    {LD::ATTR_VALUE_RAID_60, 0, 0, 0, 2, true, 4},
+};
+// A level outside the rules: no blocks, step 1, a minimum no array reaches.
+const LevelRule OTHER = {"", 1, NO_COUNT, 0, 0, false, 0};
+
+const LevelRule& ruleOf(const DevicePtr& drive) {
+    for (const LevelRule& rule : LEVELS)
+        if (drive->hasAttributeAndIs(LD::ATTR_NAME_RAID, rule.raid))
+            return rule;
     return OTHER;
 }
 
@@ -32,20 +50,53 @@ unsigned short parityGroups(const DevicePtr& drive) {
     return Conversion::toNumber<unsigned short>(drive->getValueFor(LD::ATTR_NAME_PARITY_GROUP_COUNT));
 }
 
-// Truncating 16-bit division; a zero divisor gives 0 instead of stopping.
-unsigned short divide(unsigned short a, unsigned short b) { return b == 0 ? 0 : static_cast<unsigned short>(a / b); }
+// Drives per parity group at the present count; 0 when there is no group
+// or fewer drives than groups, a layout no shrink may start from.
+unsigned short groupWidth(unsigned short groups, unsigned short driveCount) {
+    return groups == 0 ? 0 : static_cast<unsigned short>(driveCount / groups);
+}
 
-unsigned long long ceilDivide(unsigned long long a, unsigned long long b) {
-    if (b == 0)
+unsigned short capCount(unsigned long long wide) { return wide > NO_COUNT ? NO_COUNT : static_cast<unsigned short>(wide); }
+
+unsigned long long saturatingAdd(unsigned long long a, unsigned long long b) { return a > ALL_ONES - b ? ALL_ONES : a + b; }
+
+unsigned long long saturatingMultiply(unsigned long long a, unsigned long long b) {
+    return b != 0 && a > ALL_ONES / b ? ALL_ONES : a * b;
+}
+
+// The raw blocks one logical drive occupies on newCount drives; all ones
+// when no data drive would remain, so no capacity test passes.
+unsigned long long blocksFor(const DevicePtr& drive, unsigned short currentCount, unsigned short newCount,
+                             bool removeParityGroups) {
+    const LevelRule& rule = ruleOf(drive);
+    const unsigned long long usable = Conversion::toNumber<unsigned long long>(drive->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS));
+    if (rule.copies != 0)
+        return saturatingMultiply(usable, rule.copies);
+    if (rule.parityPerGroup == 0)
         return 0;
-    return a / b + (a % b != 0 ? 1 : 0);
+    long long groups = 1;
+    if (rule.grouped) {
+        groups = parityGroups(drive);
+        if (removeParityGroups) {
+            const unsigned short width = groupWidth(static_cast<unsigned short>(groups), currentCount);
+            if (width == 0)
+                return ALL_ONES;
+            groups = newCount / width;
+        }
+    }
+    const long long dataDrives = static_cast<long long>(newCount) - static_cast<long long>(rule.parityPerGroup) * groups;
+    if (dataDrives <= 0)
+        return ALL_ONES;
+    const unsigned long long d = static_cast<unsigned long long>(dataDrives);
+    const unsigned long long perDrive = usable / d + (usable % d != 0 ? 1 : 0);
+    return saturatingMultiply(perDrive, newCount);
 }
 
 // The smallest size of the devices below root of the drive type whose
 // numbers are in the map and not in the exclusion; all ones without one.
 unsigned long long smallest(const DevicePtr& root, const char* driveType, const PhysicalDriveMap& in,
                             const PhysicalDriveMap* excluded) {
-    unsigned long long size = ~0ull;
+    unsigned long long size = ALL_ONES;
     Core::DeviceList found;
     Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
                      PD::ATTR_NAME_DRIVE_TYPE, driveType, found);
@@ -64,79 +115,49 @@ unsigned long long smallest(const DevicePtr& root, const char* driveType, const 
 
 } // namespace
 
+namespace {
+
+// The parity group count and the drives per group of a RAID 50 or 60
+// logical drive at driveCount drives; width 0 admits no shrink.
+struct GroupLayout {
+    unsigned short groups;
+    unsigned short width;
+};
+
+GroupLayout layoutOf(const DevicePtr& drive, unsigned short driveCount) {
+    const unsigned short groups = parityGroups(drive);
+    return {groups, groupWidth(groups, driveCount)};
+}
+
+} // namespace
+
 unsigned short moduloDriveCount(DevicePtr logicalDrive, const unsigned short& driveCount, const bool& removeParityGroups) {
-    switch (levelOf(logicalDrive)) {
-    case MIRROR:
-        return 2;
-    case TRIPLE:
-        return 3;
-    case RAID50:
-    case RAID60:
-        return removeParityGroups ? divide(driveCount, parityGroups(logicalDrive)) : parityGroups(logicalDrive);
-    default:
+    const LevelRule& rule = ruleOf(logicalDrive);
+    if (!rule.grouped)
+        return rule.step;
+    const GroupLayout layout = layoutOf(logicalDrive, driveCount);
+    if (layout.width == 0)
         return 1;
-    }
+    return removeParityGroups ? layout.width : layout.groups;
 }
 
 unsigned short minimumDriveCount(DevicePtr logicalDrive, const unsigned short& driveCount, const bool& removeParityGroups) {
-    const unsigned short groups = parityGroups(logicalDrive);
-    const unsigned short twoGroups = static_cast<unsigned short>(2 * divide(driveCount, groups));
-    switch (levelOf(logicalDrive)) {
-    case RAID0:
-        return 1;
-    case MIRROR:
-        return 2;
-    case RAID5:
-    case TRIPLE:
-        return 3;
-    case RAID6:
-        return 4;
-    case RAID50:
-        return removeParityGroups ? twoGroups : static_cast<unsigned short>(3 * groups);
-    case RAID60:
-        return removeParityGroups ? twoGroups : static_cast<unsigned short>(4 * groups);
-    default:
-        return 0xFFFF;
-    }
+    const LevelRule& rule = ruleOf(logicalDrive);
+    if (!rule.grouped)
+        return rule.minimum;
+    const GroupLayout layout = layoutOf(logicalDrive, driveCount);
+    if (layout.width == 0)
+        return NO_COUNT;
+    // Two groups of their present size, else every group at its level's least.
+    return capCount(removeParityGroups ? 2ull * layout.width : 1ull * rule.groupMinimum * layout.groups);
 }
 
 unsigned long long totalBlocksForDriveCount(DevicePtr array, unsigned short currentDriveCount, unsigned short newDriveCount,
                                             const bool& removeParityGroups) {
     unsigned long long total = 0;
     Core::DeviceList drives = logicalDriveFinder(array);
-    for (const DevicePtr& drive : drives) {
-        const unsigned long long usable = Conversion::toNumber<unsigned long long>(drive->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS));
-        const unsigned short groups = removeParityGroups
-                                          ? divide(newDriveCount, divide(currentDriveCount, parityGroups(drive)))
-                                          : parityGroups(drive);
-        int dataDrives = 0;
-        switch (levelOf(drive)) {
-        case RAID0:
-            total += usable;
-            continue;
-        case MIRROR:
-            total += 2 * usable;
-            continue;
-        case TRIPLE:
-            total += 3 * usable;
-            continue;
-        case RAID5:
-            dataDrives = newDriveCount - 1;
-            break;
-        case RAID6:
-            dataDrives = newDriveCount - 2;
-            break;
-        case RAID50:
-            dataDrives = newDriveCount - groups;
-            break;
-        case RAID60:
-            dataDrives = newDriveCount - 2 * groups;
-            break;
-        default:
-            continue;
-        }
-        total += ceilDivide(usable, static_cast<unsigned long long>(static_cast<long long>(dataDrives))) * newDriveCount;
-    }
+    for (const DevicePtr& drive : drives)
+        total = saturatingAdd(total, blocksFor(drive, currentDriveCount, newDriveCount, removeParityGroups));
     return total;
 }
 

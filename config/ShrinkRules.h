@@ -3,8 +3,9 @@
 
 // The arithmetic of changing an array's data-drive count: the step of the
 // count, the least count, the raw blocks the logical drives occupy, and
-// whether the spares stay large enough. Counts are 16-bit and wrap, block
-// totals 64-bit.
+// whether the spares stay large enough. Counts stop at 65535 and block
+// totals at 2^64-1 instead of wrapping; a RAID 50 or 60 layout with no
+// parity group, or fewer drives than groups, admits no shrink.
 
 #include "core/Device.h"
 #include "storage/schema/DriveMap.h"

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"
 #include "storage/schema/Array.h"
@@ -37,6 +39,21 @@ inline std::string commentOf(const Core::FilterReturn& verdict) {
     return textOf(verdict, Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT);
 }
 inline std::string adviceOf(const Core::FilterReturn& verdict) { return textOf(verdict, Core::FilterReturn::ATTR_NAME_FIX_ADVICE); }
+
+// What a filter is expected to answer: reason (nullptr: available),
+// comment and advice ("" when absent).
+struct Expected {
+    const char* reason;
+    const char* comment;
+    const char* advice;
+};
+
+inline void expectVerdict(const Core::FilterReturn& verdict, const Expected& e, const char* what) {
+    EXPECT_EQ(e.reason == nullptr, static_cast<bool>(verdict)) << what;
+    EXPECT_EQ(e.reason ? e.reason : "", reasonOf(verdict)) << what;
+    EXPECT_EQ(e.comment, commentOf(verdict)) << what;
+    EXPECT_EQ(e.advice, adviceOf(verdict)) << what;
+}
 
 struct Tree {
     Schema::DevicePtr root = Schema::ModRoot::Create();
@@ -86,6 +103,22 @@ struct Tree {
 
 private:
     unsigned int m_serial = 0;
+};
+
+// Devices with no controller above them: an array with one logical drive,
+// and a logical drive with no array.
+struct Detached {
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+    Schema::DevicePtr array = TestKinds::plain(Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, "AR:D");
+    Schema::DevicePtr logicalDrive = TestKinds::plain(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:D");
+    Schema::DevicePtr loneLogicalDrive =
+        TestKinds::plain(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:L");
+
+    Detached() {
+        root->receive(array);
+        array->receive(logicalDrive);
+        root->receive(loneLogicalDrive);
+    }
 };
 
 } // namespace FilterTrees
