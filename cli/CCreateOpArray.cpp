@@ -6,6 +6,8 @@
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
+#include "cli/DriveCheckMessages.h"
+#include "cli/DriveOffer.h"
 #include "cli/OperationNames.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"
@@ -73,29 +75,12 @@ bool CCreateOp::arraySetup(DevicePtr& target, const bool& allowExisting) {
 }
 
 void CCreateOp::printDriveOptions(DevicePtr controller, const std::string& operation) {
-    OperationPtr create = controller->getOperation(operation);
-    Common::shared_ptr<Core::Capability> root = create->getCapabilityPtr(controller);
-    Common::shared_ptr<Core::Capability> groups;
-    if (root)
-        groups = Core::CapabilityFinder(root).find();
     const std::string driveType = CMFacade::toConfigMod(N::ATTR_NAME_INTERFACE, m_drivetype);
-    std::string text = "\n\"drives\" Available options are:\n";
-    int lists = 0;
-    if (groups)
-        for (Core::Capability::ChildIterator group = groups->beginChild(); group != groups->endChild(); ++group) {
-            const std::string interface = (*group)->getValueFor(N::ATTR_NAME_INTERFACE);
-            if (!driveType.empty() && driveType != "?" && driveType != interface)
-                continue;
-            text += "\n" + defaultStringMapper->LoadStr(interface) + "\n";
-            for (Core::Capability::ChildIterator node = (*group)->beginChild(); node != (*group)->endChild(); ++node) {
-                text += m_facade.pdCapOptions(controller, *node);
-                ++lists;
-            }
-        }
-    if (lists > 0)
-        m_ownPrinter.print_ln(text);
+    const DriveOffer offer(m_facade, controller, controller->getOperation(operation), driveType);
+    if (offer.lists > 0)
+        m_ownPrinter.print_ln(offer.text);
     else
-        m_ownPrinter.print_ln(text + defaultStringMapper->LoadStr(driveType) + "\n None");
+        m_ownPrinter.print_ln(offer.text + defaultStringMapper->LoadStr(driveType) + "\n None");
 }
 
 CCreateOp::DevicePtr CCreateOp::CreateArray(DevicePtr target, Core::DeviceList drives) {
@@ -136,18 +121,14 @@ CCreateOp::DevicePtr CCreateOp::CreateArray(DevicePtr target, Core::DeviceList d
                 ++accepted;
                 creation.push_back(drive);
             } else {
-                error("The array could not be created because drives of differing types were specified (e.g. you "
-                      "can't mix sas, sata, solid state sas (ss_sas), solid state sata (ss_sata), sata 4k (sata4k), "
-                      "sas 4k (sas4k), solid state sata 4k (ss_sata4k), solid state sas 4k (ss_sas4k), etc). Use the "
-                      "\"drivetype\" parameter to specify drive type.");
+                error(DriveCheckMessages::kDifferingTypes);
                 stop = true;
             }
             predictive = predictive || failing;
         } else if (!unassigned) {
             ++omitted;
         } else if (!ok && !failing) {
-            error("One or more drives specified are currently in a state that is preventing the operation from "
-                  "completing. Use the \"show\" command to check the status of the drives you are attempting to use.");
+            error(DriveCheckMessages::kPreventingState);
             stop = true;
         } else {
             creation.push_back(drive);

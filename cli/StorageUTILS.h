@@ -6,6 +6,7 @@
 // flag makes it do nothing, a failure reports and sets it.
 
 #include <string>
+#include <vector>
 
 #include "cli/CLIHelpers.h"
 #include "cli/CLIPrinter.h"
@@ -51,6 +52,17 @@ public:
     // leftover and first-target checks.
     void SetupAndProcess(const std::string& keyword, const std::string& attribute, const std::string& operation,
                          const std::string& type, const std::string& message, bool continueOnError);
+
+    // The address parts joined by ":", trailing "*" removed (a lone "*"
+    // stays).
+    static std::string driveName(const std::vector<std::string>& parts);
+    // True, after logging why, when the named drives cannot form one array:
+    // mixed or unrequested types, a state that prevents it, or a drive
+    // unsupported for RAID.
+    bool isInvalidDriveSpecified(Common::shared_ptr<Core::Device> controller, std::string& drives,
+                                 std::string& driveType);
+    // True when a later drive's marketing size differs from the first's.
+    bool isSizeMismatch(Common::shared_ptr<Core::Device> controller, std::string& drives, std::string& driveType);
 
     // The creations of the create command, on the first target; each reads
     // its parameters, checks them, confirms and reports its failures. The

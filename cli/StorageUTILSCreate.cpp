@@ -77,7 +77,7 @@ void StorageUTILS::CreateLogicalDrive(bool bootArray) {
     if (accelerator.empty())
         accelerator = CLI_HELPERS::popValue(p, "arrayaccelerator", "default");
     std::string drives = CLI_HELPERS::popValue(p, "drives", "");
-    const std::string driveType = CLI_HELPERS::popValue(p, "drivetype", "");
+    std::string driveType = CLI_HELPERS::popValue(p, "drivetype", "");
 
     CCreateOp::NameMap driveNames;
     drives = CRangeExpander::expandDriveNumbers(drives, driveNames, m_printer, true);
@@ -111,6 +111,12 @@ void StorageUTILS::CreateLogicalDrive(bool bootArray) {
                     "Any previously existing data on the logical drive may not be valid or recoverable. Continue? "
                     "(y/n) ");
     }
+    if (!stop && !drives.empty() && isInvalidDriveSpecified(controller, drives, driveType))
+        stop = true;
+    if (!stop && !forced && !drives.empty() && isSizeMismatch(controller, drives, driveType))
+        forcedCheck(stop, forced,
+                    "To avoid wasting drive capacity, select physical drives that are the same size for the new "
+                    "array. Continue (y/n)?");
     const std::string method = VEKPERSONALITY::GetPersonality(controller) == 1 ? "Rapid Parity Initialization"
                                                                              : "Rapid Offline Initialization";
     if (parityMethod == "rapid")

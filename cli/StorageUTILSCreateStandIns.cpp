@@ -1,5 +1,5 @@
-// Stand-ins for the SSD caching volume and RAID 0 array creations, which
-// land with their own routines: they refuse and create nothing.
+// Stand-in for the SSD caching volume creation, which lands with its own
+// routine: it refuses and creates nothing.
 
 #include "cli/StorageUTILS.h"
 
@@ -15,5 +15,3 @@ bool refuse(CLIPrinter& printer) {
 } // namespace
 
 bool StorageUTILS::CreateLDCache() { return refuse(m_printer); }
-
-bool StorageUTILS::CreateArrayZero() { return refuse(m_printer); }

@@ -2,12 +2,24 @@
 
 #include "cli/CError.h"
 
+namespace {
+
+bool isQuery(const CMFacade::ParameterPairs& arguments) {
+    for (const Common::pair<std::string, std::string>& argument : arguments)
+        if (argument.second == "?")
+            return true;
+    return false;
+}
+
+} // namespace
+
 void StorageUTILS::ProcessOp(const std::string& operation, const CMFacade::ParameterPairs& arguments,
                              bool continueOnError) {
     for (unsigned int i = 0; i < m_targetList.size() && CError::errorCode() == 0; ++i) {
         const Common::shared_ptr<Core::Device> device = m_targetList[i].first;
         CMFacade::ParameterPairs checked = arguments;
-        if (!m_facade.processParams(device, operation, checked, continueOnError))
+        // A query is answered by the facade's listing and performs nothing.
+        if (!m_facade.processParams(device, operation, checked, continueOnError) || isQuery(arguments))
             continue;
         Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(operation);
         for (const Common::pair<std::string, std::string>& argument : checked)

@@ -81,18 +81,7 @@ struct Bench {
     }
 
     DevicePtr drive(const std::string& bay, const Attributes& more = {}) {
-        Attributes attributes = {{N::ATTR_NAME_UNIQUE_ID, "PD-" + bay},
-                                 {N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
-                                 {N::ATTR_NAME_INTERFACE, "ATTR_VALUE_INTERFACE_SAS"},
-                                 {N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_OK},
-                                 {N::ATTR_NAME_PORT, "1I"},
-                                 {N::ATTR_NAME_BOX, "1"},
-                                 {N::ATTR_NAME_BAY, bay}};
-        for (const auto& attribute : more)
-            for (auto& present : attributes)
-                if (present.first == std::string(attribute.first))
-                    present.second = attribute.second;
-        DevicePtr made = make(Types::PHYSICAL_DRIVE, attributes, controller);
+        DevicePtr made = unassignedDrive(controller, bay, more);
         physical.push_back(made);
         return made;
     }

@@ -441,4 +441,32 @@ TEST_F(DeviceSorting, PredicateOrdersByControllerArrayAndName) {
     EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{twin2, twin1}));
 }
 
+// Two controllers found in the wrong order, each with an array, its
+// logical drive, data drive and spare, and an unassigned drive: each
+// controller's devices follow it in both views.
+TEST_F(DeviceSorting, TwoControllersKeepTheirOwnDevicesTogetherInBothViews) {
+    DevicePtr other = controller("10", {{N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "M"}});
+    DevicePtr box = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E3"}}, other);
+    DevicePtr z = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "A"}, {N::ATTR_NAME_ARRAY_NUMBER, "0"}}, other);
+    DevicePtr zld = make(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}, {N::ATTR_NAME_DATA_OFFSET, "0"}}, z);
+    DevicePtr zdata = drive("1E", "1", "1", box, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_DATA"}});
+    DevicePtr zspare = drive("1E", "1", "2", box, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_SPARE"}});
+    DevicePtr zloose = drive("1E", "1", "3", box, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}});
+    associate(zdata, N::ASSOCIATION_DATA_DRIVE, {z});
+    associate(zspare, N::ASSOCIATION_SPARE_DRIVE, {z});
+
+    StorageUTILS::DeviceVector devices =
+        listOf({zloose, other, zspare, loose, zdata, d2, z, a, zld, ld1, board});
+    utils.SortDevicesEx(devices, false);
+    EXPECT_EQ(plain(devices),
+              (std::vector<DevicePtr>{board, a, ld1, d2, loose, other, z, zld, zdata, zspare, zloose}));
+
+    // In the physical view a drive's key goes on with "AAA " or its
+    // enclosure's name where a controller's goes on with its serial, so the
+    // drives come before a controller whose serial sorts above them.
+    devices = listOf({zloose, other, zspare, loose, zdata, d2, board});
+    utils.SortDevicesEx(devices, true);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{d2, loose, board, zdata, zspare, zloose, other}));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CFormatter.h"
+#include "cli/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace OperationFixtures {
@@ -97,6 +98,36 @@ inline DevicePtr device(const std::string& type, const Attributes& attributes = 
     if (parent)
         parent->receive(made);
     return made;
+}
+
+// An unassigned healthy SAS drive at 1I:1:<bay> below the controller; the
+// attributes given replace or join the defaults, and an empty value leaves
+// one out.
+inline DevicePtr unassignedDrive(const DevicePtr& controller, const std::string& bay, const Attributes& more = {}) {
+    namespace N = FacadeNames;
+    Attributes attributes = {{N::ATTR_NAME_UNIQUE_ID, "PD-" + bay},
+                             {N::ATTR_NAME_DEVICE_NUMBER, bay},
+                             {N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
+                             {N::ATTR_NAME_INTERFACE, "ATTR_VALUE_INTERFACE_SAS"},
+                             {N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_OK},
+                             {N::ATTR_NAME_PORT, "1I"},
+                             {N::ATTR_NAME_BOX, "1"},
+                             {N::ATTR_NAME_BAY, bay}};
+    for (const auto& attribute : more) {
+        bool replaced = false;
+        for (auto& present : attributes)
+            if (present.first == std::string(attribute.first)) {
+                present.second = attribute.second;
+                replaced = true;
+            }
+        if (!replaced)
+            attributes.push_back(attribute);
+    }
+    Attributes kept;
+    for (const auto& attribute : attributes)
+        if (!attribute.second.empty())
+            kept.push_back(attribute);
+    return make(Types::PHYSICAL_DRIVE, kept, controller);
 }
 
 inline Core::OperationReturn failure(const std::string& reason = std::string()) {

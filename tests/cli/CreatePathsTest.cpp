@@ -1,0 +1,273 @@
+// The create command's paths on hand-built trees: one RAID 0 array per
+// drive, and the drive checks of the logical-drive path, with stand-in
+// operations that record what they were given.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/CLIStringMapper.h"
+#include "cli/OperationNames.h"
+#include "cli/StorageUTILS.h"
+#include "config/ConfigModNames.h"
+#include "tests/cli/OperationFixtures.h"
+
+namespace {
+
+using namespace OperationFixtures;
+namespace N = FacadeNames;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+
+const char* const kArrayZero = Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0;
+const std::string kSas = PD::ATTR_VALUE_INTERFACE_SAS;
+
+// A controller as the first target of a per-command object printing into
+// a buffer.
+struct Bench {
+    Bench() : printer(&out), utils(printer, false) {
+        CError::m_nErrorCode = 0;
+        utils.m_targetList.push_back(StorageUTILS::Target(controller, false));
+    }
+    ~Bench() { CError::m_nErrorCode = 0; }
+
+    DevicePtr drive(const std::string& bay, const Attributes& more = {}) {
+        return unassignedDrive(controller, bay, more);
+    }
+
+    // The RAID 0 operation offers the drives of the bays in one SAS group,
+    // at most maximum per array ("" gives no maximum).
+    RecordingPtr offerArrayZero(std::initializer_list<const char*> bays, const std::string& maximum = "4") {
+        CapabilityPtr tree = capRoot();
+        CapabilityPtr groups = add(tree, capRoot());
+        CapabilityPtr sas = add(groups, capRoot());
+        set(sas, N::ATTR_NAME_INTERFACE, kSas);
+        CapabilityPtr ids = add(sas, classOf(N::ATTR_NAME_UNIQUE_ID));
+        if (!maximum.empty())
+            set(ids, Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM, maximum);
+        for (const char* bay : bays)
+            add(ids, instance(std::string("PD-") + bay));
+        return ops(controller).offer(kArrayZero, tree);
+    }
+
+    bool createArrayZero(std::initializer_list<std::pair<const char*, const char*> > pairs) {
+        for (const auto& p : pairs)
+            utils.m_paramList.push_back(Common::pair<std::string, std::string>(p.first, p.second));
+        return utils.CreateArrayZero();
+    }
+
+    static bool holdsArguments(const RecordingPtr& operation) {
+        return operation->beginArgument() != operation->endArgument();
+    }
+
+    std::string offered(const std::string& lines) {
+        return "\n\"drives\" Available options are:\n\n" + defaultStringMapper->LoadStr(kSas) + "\n" + lines + "\n";
+    }
+
+    std::string printed() { return *out.buffer(); }
+
+    Common::OutputStreamToBuffer out;
+    CLIPrinter printer;
+    DevicePtr controller = device(Types::CONTROLLER, {{AC::ATTR_NAME_CONTROLLER_NAME, "Tessel 9"}}, root());
+    StorageUTILS utils;
+};
+
+class CreatePaths : public ::testing::Test, public Bench {};
+
+TEST_F(CreatePaths, ArrayZeroGivesEveryChosenDriveToOneOperation) {
+    drive("1");
+    drive("2");
+    RecordingPtr create = offerArrayZero({"1", "2"});
+    EXPECT_TRUE(createArrayZero({{"drives", "1I:1:1,1I:1:2"}}));
+    ASSERT_EQ(create->runs.size(), 1u);
+    EXPECT_EQ(create->runs[0], (ArgumentTexts{{N::ATTR_NAME_UNIQUE_ID, "PD-1"}, {N::ATTR_NAME_UNIQUE_ID, "PD-2"}}));
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(CError::m_nErrorCode, 0);
+}
+
+// Listings, refusals and limits: nothing is performed and no drive stays
+// on the operation.
+TEST_F(CreatePaths, ArrayZeroRefusalsPerformNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*> > parameters;
+        std::string maximum;
+        std::function<std::string(Bench&)> output;
+        int errorCode;
+    } cases[] = {
+        {"drives=? lists the offer",
+         {{"drives", "?"}},
+         "4",
+         [](Bench& t) { return t.offered("   physicaldrive 1I:1:1\n   physicaldrive 1I:1:2\n"); },
+         0},
+        {"an unknown drive type",
+         {{"drives", "1I:1:1"}, {"drivetype", "xyz"}},
+         "4",
+         [](Bench&) { return errorBlock("Invalid parameters. xyz"); },
+         1},
+        {"a drive the operation does not offer",
+         {{"drives", "1I:1:3"}},
+         "4",
+         [](Bench& t) {
+             return errorBlock("No valid drives specified.") + t.offered("   physicaldrive 1I:1:1\n   physicaldrive 1I:1:2\n");
+         },
+         1},
+        {"more drives than the maximum",
+         {{"drives", "1I:1:1,1I:1:2"}, {"forced", ""}},
+         "1",
+         [](Bench&) {
+             return errorBlock("The number of drives specified exceeds the maximum number of drives per array for "
+                               "this controller which is 1");
+         },
+         1},
+        {"no maximum at all",
+         {{"drives", "1I:1:1"}},
+         "",
+         [](Bench&) {
+             return errorBlock("The number of drives specified exceeds the maximum number of drives per array for "
+                               "this controller which is 0");
+         },
+         1},
+        {"a declined boot-target question",
+         {{"drives", "1I:1:2"}},
+         "4",
+         [](Bench&) { return errorBlock("Array not created."); },
+         1},
+        {"a missing drive",
+         {{"drives", "1I:1:9"}},
+         "4",
+         [](Bench&) { return errorBlock("Cannot create/modify the array. Cannot select physical drive 1I:1:9"); },
+         1},
+        {"a leftover parameter",
+         {{"drives", "1I:1:1"}, {"raid", "5"}},
+         "4",
+         [](Bench&) {
+             return "\nCommand Line Entered: \n   \n" + errorBlock("\"raid\"  See help for usage.");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        Bench t;
+        t.drive("1");
+        t.drive("2", {{N::ATTR_NAME_BOOT_TARGET, N::ATTR_VALUE_BOOT_TARGET_TRUE}});
+        t.drive("3");
+        RecordingPtr create = t.offerArrayZero({"1", "2"}, c.maximum);
+        for (const auto& p : c.parameters)
+            t.utils.m_paramList.push_back(Common::pair<std::string, std::string>(p.first, p.second));
+        EXPECT_FALSE(t.utils.CreateArrayZero()) << c.name;
+        EXPECT_TRUE(create->runs.empty()) << c.name;
+        EXPECT_FALSE(holdsArguments(create)) << c.name;
+        EXPECT_EQ(t.printed(), c.output(t)) << c.name;
+        EXPECT_EQ(CError::m_nErrorCode, c.errorCode) << c.name;
+        CError::m_nErrorCode = 0;
+    }
+}
+
+// A declined command leaves no drive behind to join the next creation.
+TEST_F(CreatePaths, ADeclinedArrayZeroLeavesNothingForTheNext) {
+    drive("1");
+    drive("2", {{N::ATTR_NAME_DRIVE_EXPOSED_TO_OS, N::ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE}});
+    RecordingPtr create = offerArrayZero({"1", "2"});
+    EXPECT_FALSE(createArrayZero({{"drives", "1I:1:1,1I:1:2"}}));
+    EXPECT_TRUE(create->runs.empty());
+    CError::m_nErrorCode = 0;
+    EXPECT_TRUE(createArrayZero({{"drives", "1I:1:1"}}));
+    ASSERT_EQ(create->runs.size(), 1u);
+    EXPECT_EQ(create->runs[0], (ArgumentTexts{{N::ATTR_NAME_UNIQUE_ID, "PD-1"}}));
+}
+
+TEST_F(CreatePaths, ForcedAsksNothingAndADriveTypeKeepsItsDrivesOnly) {
+    drive("1", {{N::ATTR_NAME_BOOT_TARGET, N::ATTR_VALUE_BOOT_TARGET_TRUE}});
+    drive("2", {{N::ATTR_NAME_INTERFACE, PD::ATTR_VALUE_INTERFACE_SATA}});
+    RecordingPtr create = offerArrayZero({"1", "2"});
+    EXPECT_TRUE(createArrayZero({{"forced", ""}, {"drives", "1I:1:1,1I:1:2"}, {"drivetype", "sas"}}));
+    ASSERT_EQ(create->runs.size(), 1u);
+    EXPECT_EQ(create->runs[0], (ArgumentTexts{{N::ATTR_NAME_UNIQUE_ID, "PD-1"}}));
+    EXPECT_EQ(printed(), "");
+}
+
+TEST_F(CreatePaths, AFailedArrayZeroIsReportedAndAnEmptyTargetListIsQuiet) {
+    drive("1");
+    RecordingPtr create = offerArrayZero({"1"});
+    create->answer = failure();
+    EXPECT_FALSE(createArrayZero({{"drives", "1I:1:1"}, {"forced", ""}}));
+    EXPECT_EQ(printed(), kGenericFailure);
+    EXPECT_FALSE(holdsArguments(create));
+
+    Bench empty;
+    empty.utils.m_targetList.clear();
+    empty.utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", "1I:1:1"));
+    EXPECT_FALSE(empty.utils.CreateArrayZero());
+    EXPECT_EQ(empty.printed(), "");
+}
+
+TEST_F(CreatePaths, ATargetWithoutTheOperationIsRefused) {
+    drive("1");
+    EXPECT_FALSE(createArrayZero({{"drives", "1I:1:1"}}));
+    EXPECT_EQ(printed(), errorBlock("This operation is not supported with the current configuration. Use the "
+                                    "\"show\" command on devices to show additional details about the configuration."));
+}
+
+// The logical-drive path refuses named drives before any array is built,
+// and a declined size question builds nothing either.
+TEST_F(CreatePaths, LogicalDriveDriveChecksComeBeforeTheCreation) {
+    struct Case {
+        const char* name;
+        Attributes second;
+        std::string output;
+    } cases[] = {
+        {"mixed types",
+         {{N::ATTR_NAME_INTERFACE, PD::ATTR_VALUE_INTERFACE_SATA}},
+         errorBlock("The array could not be created because drives of differing types were specified (e.g. you "
+                    "can't mix sas, sata, solid state sas (ss_sas), solid state sata (ss_sata), sata 4k (sata4k), "
+                    "sas 4k (sas4k), solid state sata 4k (ss_sata4k), solid state sas 4k (ss_sas4k), etc). Use the "
+                    "\"drivetype\" parameter to specify drive type.")},
+        {"differing marketing sizes, declined", {{N::ATTR_NAME_MARKETING_BLOCKS, "200"}}, ""},
+    };
+    for (const Case& c : cases) {
+        Bench t;
+        t.drive("1", {{N::ATTR_NAME_MARKETING_BLOCKS, "100"}});
+        t.drive("2", c.second);
+        RecordingPtr createArray = ops(t.controller).offer(N::OPERATION_WRITE_CREATE_ARRAY);
+        for (const auto& p : {std::make_pair("drives", "1I:1:1,1I:1:2"), std::make_pair("raid", "5")})
+            t.utils.m_paramList.push_back(Common::pair<std::string, std::string>(p.first, p.second));
+        t.utils.CreateLogicalDrive(false);
+        EXPECT_TRUE(createArray->runs.empty()) << c.name;
+        EXPECT_EQ(t.printed(), c.output) << c.name;
+        CError::m_nErrorCode = 0;
+    }
+}
+
+// "raid=?" and "size=?" list what the logical-drive creation offers and
+// create nothing: the array built for the listing is never committed by a
+// logical drive and goes with the controller's rediscovery.
+TEST_F(CreatePaths, LogicalDriveQueriesCreateNothing) {
+    for (const char* keyword : {"raid", "size"}) {
+        Bench t;
+        t.drive("1");
+        RecordingPtr createArray = ops(t.controller).offer(N::OPERATION_WRITE_CREATE_ARRAY);
+        createArray->answer.Receive(Core::Attribute(N::ATTR_NAME_ARRAY_NUMBER, Core::AttributeValue("0")));
+        RecordingPtr createDrive;
+        // The controller holds the operation: the effect must not hold it.
+        Bench* bench = &t;
+        createArray->effect = [&createDrive, bench](const ArgumentTexts&) {
+            DevicePtr array = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_ARRAY_LABEL, "A"}},
+                                     bench->controller);
+            CapabilityPtr tree = capRoot();
+            add(add(tree, classOf(N::ATTR_NAME_RAID)), instance(N::ATTR_VALUE_RAID_0, true));
+            add(add(tree, classOf(N::ATTR_NAME_VOLUME_SIZE_KB)), instance("1024", true));
+            createDrive = ops(array).offer(N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, tree);
+        };
+        for (const auto& p : {std::make_pair(std::string("drives"), std::string("1I:1:1")),
+                              std::make_pair(std::string(keyword), std::string("?"))})
+            t.utils.m_paramList.push_back(Common::pair<std::string, std::string>(p.first, p.second));
+        t.utils.CreateLogicalDrive(false);
+        ASSERT_TRUE(createDrive) << keyword;
+        EXPECT_TRUE(createDrive->runs.empty()) << keyword;
+        EXPECT_EQ(ops(t.controller).reenumerations, 1) << keyword;
+        EXPECT_NE(t.printed().find("Available options are:"), std::string::npos) << keyword << ": " << t.printed();
+        EXPECT_EQ(CError::m_nErrorCode, 0) << keyword;
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Runs vekcli-sim on the create command's paths: refusals, queries and a
+// declined question change nothing that the next invocation's "show config"
+// sees, and a password given on the command line never appears.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::string kSecret = "Hush#99";
+
+std::string errorBlock(const std::string& message) { return "\nError: " + message + "\n\n"; }
+
+const std::string kNotSupported = errorBlock(
+    "This operation is not supported with the current configuration. Use the \n"
+    "       \"show\" command on devices to show additional details about the\n"
+    "       configuration.");
+
+class CreatePaths : public Console {
+protected:
+    std::string showConfig() { return run({"ctrl", "all", "show", "config"}).out; }
+
+    // Every file the runs left in the test's directory.
+    std::string leftFiles() {
+        std::string text;
+        DIR* dir = ::opendir(m_dir.c_str());
+        if (!dir)
+            return text;
+        while (dirent* entry = ::readdir(dir)) {
+            std::ifstream in(m_dir + "/" + entry->d_name);
+            std::stringstream content;
+            content << in.rdbuf();
+            text += content.str();
+        }
+        ::closedir(dir);
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(CreatePaths, RefusalsQueriesAndDeclinesLeaveTheConfigurationAsItWas) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:4", "raid=0"},
+         "",
+         errorBlock("One or more of the drives specified is not supported for RAID\n"
+                    "       configuration. Invalid drive: physicaldrive 1I:1:4"),
+         1},
+        {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0", "parityinitializationmethod=rapid"},
+         "n\n",
+         "\nWarning: The new drive will not be available to the operating system until the \n"
+         "         Rapid Offline Initialization process completes.  The array's physical \n"
+         "         drives will be overwritten as part of the parity initialization\n"
+         "         process. Any existing data will be lost.\n"
+         "         \n"
+         "         Continue(y/n)?\n",
+         0},
+        {{"ctrl", "slot=0", "array", "A", "create", "type=ld", "drives=1I:1:3"},
+         "",
+         errorBlock("If you target an array when creating a logical drive, you cannot specify\n"
+                    "       any physical drive parameters. This is because the logical drive will be\n"
+                    "       created using the physical drives contained in the array."),
+         1},
+        {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "ssdoverprovisioningoptimization=?"},
+         "",
+         errorBlock("Overprovisioning optimization is not supported on this controller."),
+         1},
+        {{"ctrl", "slot=0", "array", "A", "create", "type=ld", "size=1.5GB"},
+         "",
+         kNotSupported,
+         1},
+        // The create operations are not offered by this host yet.
+        {{"ctrl", "slot=3", "create", "type=ld", "drives=1E:1:1,1E:1:2,1E:1:3", "raid=5"}, "", kNotSupported, 1},
+        {{"ctrl", "slot=3", "create", "type=bootarray", "drives=1E:1:1,1E:1:2", "raid=?"}, "", kNotSupported, 1},
+        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=?"}, "", kNotSupported, 1},
+        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=1E:1:1", "drivetype=?"}, "", kNotSupported, 1},
+    };
+    const std::string before = showConfig();
+    ASSERT_NE(before.find("physicaldrive 1E:1:3"), std::string::npos) << before;
+    for (const Case& c : cases) {
+        std::string words;
+        for (const std::string& w : c.args)
+            words += w + " ";
+        Options options;
+        options.input = c.input;
+        const Outcome r = run(c.args, options);
+        EXPECT_EQ(r.out, c.out) << words;
+        EXPECT_EQ(r.exitCode, c.exitCode) << words;
+        EXPECT_EQ(showConfig(), before) << words;
+    }
+}
+
+TEST_F(CreatePaths, APasswordNeverAppearsInTheEchoOrAnyFile) {
+    const Outcome r = run({"ctrl", "slot=3", "create", "type=ld", "drives=1E:1:1", "raid=5", "password=" + kSecret,
+                           "stripesize=64", "stripsize=128"});
+    EXPECT_EQ(r.out, "Warning: stripesize is deprecated. Use stripsize instead.\n\n"
+                     "Command Line Entered: \n"
+                     "   controller slot=\"3\" create type=logicaldrive drives=\"1e:1:1\" raid=\"5\" "
+                     "password=******** stripesize=\"64\" stripsize=\"128\"\n" +
+                         errorBlock("\"stripsize\"  See help for usage."));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.find(kSecret), std::string::npos);
+    EXPECT_EQ(leftFiles().find(kSecret), std::string::npos);
+}
