@@ -2,6 +2,9 @@
 
 #include "config/ConfigModNames.h"
 #include "config/EncryptionNames.h"
+#include "config/WriteFlushDisableCache.h"
+#include "config/WriteManageArrayAccelerator.h"
+#include "config/WriteManageDriveWriteCachePolicy.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
@@ -32,9 +35,9 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_PENDING(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
-    {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_PENDING(WriteManageArrayAccelerator)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageControllerParameters)},
-    {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_PENDING(WriteManageDriveWriteCachePolicy)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_CREATOR(WriteManageDriveWriteCachePolicy)},
     {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_PENDING(WriteSetBootController)},
@@ -128,7 +131,7 @@ const Row kRows[] = {
 
     {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_PENDING(WriteSetSpareMode)},
     {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
-    {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_PENDING(WriteFlushDisableCache)},
+    {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_CREATOR(WriteFlushDisableCache)},
 
     {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_PENDING(WriteDeleteLogicalDrive)},

@@ -3,6 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
+#include "config/CacheEnabledMap.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/DriveMap.h"
@@ -14,8 +15,6 @@ namespace LogicalDriveCacheState {
 namespace {
 
 namespace LD = Interface::StorageMod::LogicalDrive;
-typedef Payload::Layout::_CACHE_CONFIG_STATUS CS;
-
 // Bit n for every logical drive n below the controller whose array accelerator is on.
 void setCachingEnabled(Common::shared_ptr<Core::Device> controller, DriveMap& map) {
     Core::DeviceList drives;
@@ -35,6 +34,8 @@ Core::OperationReturn UpdateControllerCacheState(Common::shared_ptr<Core::Device
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
     if (!DeviceCommandReturn::executeCommand(sense, *access, result) || !result) return result;
     Common::copy_ptr<_CACHE_CONFIG_STATUS> status = sense.payload();
+    if (!CacheEnabledMap::fits(status))
+        return Core::OperationReturn(LD::ATTR_VALUE_STATUS_FAILED);
     CacheDisabledLogicalDriveMap map(*access, status);
     map.InitializeDriveMap();
     setCachingEnabled(controller, map);
@@ -42,18 +43,7 @@ Core::OperationReturn UpdateControllerCacheState(Common::shared_ptr<Core::Device
         if (enable) map.set(*n);
         else map.clear(*n);
     }
-    Payload::Typed<CS> fields = Payload::typed(status);
-    const bool none = map.count() == 0;
-    fields.set(CS::bDisableFlag, none ? 1 : 0);
-    for (unsigned int i = 0; i < map.size(); ++i) {
-        if (none || !map.isSet(i)) map.set(i);
-        else map.clear(i);
-    }
-    const std::uint64_t extendedAt = fields.value(CS::wOffsetToExtendedCacheDisabledMap);
-    const bool legacy = fields.value(CS::dwFixedStructureLength) <= CS::wOffsetToExtendedCacheDisabledMap.offset;
-    if (legacy && extendedAt != 0 && extendedAt < CS::structureSize) fields.set(CS::wOffsetToExtendedCacheDisabledMap, 0);
-    if (!legacy) fields.set(CS::dwCacheDisabledMap, 0);
-    map.WriteTo(status);
+    CacheEnabledMap::store(map, status);
     SetControllerCommand<SetControllerCacheConfigStatusTrait> set(*status);
     DeviceCommandReturn::executeCommand(set, *access, result);
     return result;

@@ -39,6 +39,7 @@ void InstallControllerSmp(Host& host);   // SMP requests to the expanders behind
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 void InstallDebugLog(Host& host);   // debug logs: the debug token
 void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive's reserved information sector
+void InstallCacheConfiguration(Host& host);   // cache status from the model, checked sets, flush and disable
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -83,6 +84,7 @@ const std::vector<Builder>& Transports() {
         InstallManufacturingData,
         InstallDebugLog,
         InstallReservedInformationSector,   // passes reads outside the sector on to the block handlers
+        InstallCacheConfiguration,   // after the store whose cache status it completes and checks
     };
     return list;
 }

@@ -439,6 +439,13 @@ struct CacheStatusFields {
     std::uint16_t ramValidLength = 0;  // LU_CACHE_RAM_INFO wValidDataLength
     std::uint32_t ramUsed = 0;
     std::uint32_t ramAvailable = 0;
+    // Completed into the first cache status sense: memory no battery backs,
+    // the whole cache disabled, the logical drives the cache map covers (0:
+    // 64) and the legacy 32-bit map in place of the extended one.
+    std::uint16_t nonBatteryMemory = 0;
+    bool disableFlag = false;
+    std::uint16_t maxLogicalDrives = 0;
+    bool legacyMap = false;
 };
 
 // Sense controller parameters (64h) until a set (63h) replaces them.

@@ -688,6 +688,10 @@ const Table<CacheStatusFields>& CacheStatusFieldTable() {
         Number("ramValidLength", &C::ramValidLength, 0, 512),
         Number("ramUsed", &C::ramUsed, 0, 0xFFFFFFFFull),
         Number("ramAvailable", &C::ramAvailable, 0, 0xFFFFFFFFull),
+        Number("nonBatteryMemory", &C::nonBatteryMemory, 0, 0xFFFF),
+        Flag("disableFlag", &C::disableFlag),
+        Number("maxLogicalDrives", &C::maxLogicalDrives, 0, 0xFFFF),
+        Flag("legacyMap", &C::legacyMap),
     };
     return t;
 }

@@ -53,10 +53,13 @@ TEST_F(Console, ResetAndRequeryCheckTheirOneTargetThenConfirm) {
 }
 
 TEST_F(Console, CacheCommandsRefuseBeforeTheOperation) {
+    const std::string kNoCacheOperations =
+        kNotSupported.substr(0, kNotSupported.size() - 1) + "       Reason: Cache operations not supported\n\n";
     const Case cases[] = {
         {{"ctrl", "slot=0", "setcache"}, "", "\nError: Invalid parameters.\n\n", 1},
-        {{"ctrl", "slot=0", "setcache", "action=?"}, "", kNotSupported, 1},
-        {{"ctrl", "slot=0", "setcache", "action=flushdisable"}, "", kNotSupported, 1},
+        // A controller without cache operations refuses flush and disable.
+        {{"ctrl", "slot=0", "setcache", "action=?"}, "", kNoCacheOperations, 1},
+        {{"ctrl", "slot=0", "setcache", "action=flushdisable"}, "", kNoCacheOperations, 1},
         {{"ctrl", "slot=0", "ld", "1", "setcache", "action=flushdisable"}, "",
          "\nError: The specified target must be a controller.\n\n", 1},
         // The recovery operation is there and refuses with its reason.
