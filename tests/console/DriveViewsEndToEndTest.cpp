@@ -171,6 +171,18 @@ TEST_F(Console, DriveAndEnclosureViews) {
          + kUnsupportedDetail +
          "\n"
          "\n"},
+        // The status view names the drives as the drive views do, in the
+        // same display order.
+        {{"ctrl", "slot=1", "pd", "all", "show", "status"},
+         "\n"
+         "   physicaldrive 1I:1:1 (port 1I:box 1:bay 1, 600 GB): OK\n"
+         "   physicaldrive 1I:1:2 (port 1I:box 1:bay 2, 600 GB): OK\n"
+         "   physicaldrive 1I:1:3 (port 1I:box 1:bay 3, 480 GB): OK\n"
+         "   physicaldrive 1I:1:4 (port 1I:box 1:bay 4, 480 GB): OK\n"
+         "   physicaldrive 1I:1:5 (port 1I:box 1:bay 5, 480 GB): OK\n"
+         "   physicaldrive 1I:1:6 (port 1I:box 1:bay 6, 480 GB, spare): OK\n"
+         "   physicaldrive 1I:1:7 (port 1I:box 1:bay 7, 960 GB): OK\n"
+         "\n"},
         {{"ctrl", "slot=3", "enclosure", "all", "show", "detail"},
          "\n"
          "\n"
