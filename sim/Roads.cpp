@@ -38,6 +38,7 @@ void InstallBootRecord(Host& host);   // the scenario's boot signature in a logi
 void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 void InstallDebugLog(Host& host);   // debug logs: the debug token
+void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -81,6 +82,7 @@ const std::vector<Builder>& Transports() {
         InstallReservedInformation,   // passes every other READ on
         InstallManufacturingData,
         InstallDebugLog,
+        InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
     };
     return list;
 }
