@@ -36,6 +36,7 @@ struct Action {
 };
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
+    {"delete", &StorageCLI::ExecuteDeleteCommand},
     {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},

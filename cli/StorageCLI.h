@@ -44,6 +44,7 @@ public:
     void ExecuteHelpCommand();
     void ExecuteAutoConfigCommand();
     void ExecuteCreateCommand();
+    void ExecuteDeleteCommand();
     void ExecuteResetControllerCommand();
     void ExecuteRequeryDevice();
     void ExecuteReEnableCacheCommand();
@@ -85,6 +86,8 @@ protected:
     virtual Common::shared_ptr<Core::Device> browsingRoot() const;
 
 private:
+    // The delete command's checks of a whole controller; false when a question was answered no.
+    bool checkClearable(const Common::shared_ptr<Core::Device>& controller, bool forced);
     void printVersion();
     // True when the implicit target's controller supports HBA mixed mode.
     bool implicitControllerHasMixedMode();

@@ -5,6 +5,9 @@
 #include "config/WriteFlushDisableCache.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
+#include "config/WriteClearConfiguration.h"
+#include "config/WriteDeleteArray.h"
+#include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
@@ -26,7 +29,7 @@ namespace AC = ArrayController;
 // Every row only declares.
 const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_PENDING(WriteAutoConfigureStorage)},
-    {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_PENDING(WriteClearConfiguration)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_CREATOR(WriteClearConfiguration)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_PENDING(WriteCreateArray)},
@@ -105,7 +108,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
-    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_PENDING(WriteDeleteArray)},
+    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_PENDING(WriteJoinArray)},
@@ -134,7 +137,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_CREATOR(WriteFlushDisableCache)},
 
     {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_PENDING(WriteDeleteLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteDeleteLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
     {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},

@@ -16,6 +16,7 @@
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/LogicalDriveExtent.h"
+#include "sim/emulator/LogicalDriveRemoval.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -111,17 +112,7 @@ bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const L
     return out.stripSizeKiB != 0 && out.blocks != 0;
 }
 
-void Remove(Controller& c, int number) {
-    for (auto a = c.arrays.begin(); a != c.arrays.end(); ++a) {
-        auto& lds = a->logicalDrives;
-        lds.erase(std::remove_if(lds.begin(), lds.end(), [number](const LogicalDrive& ld) { return ld.number == number; }),
-                  lds.end());
-        if (lds.empty()) {
-            c.arrays.erase(a);
-            return;
-        }
-    }
-}
+void Remove(Controller& c, int number) { RemoveLogicalDrive(c, number); }
 
 bool Overlaps(const Array& array, const LogicalDrive& drive, const Extent& extent) {
     for (const LogicalDrive& other : array.logicalDrives) {
@@ -211,6 +202,18 @@ void ChangeConfiguration(Request& r, Answer& a) {
 }
 
 } // namespace
+
+void RemoveLogicalDrive(Controller& c, int number) {
+    for (auto a = c.arrays.begin(); a != c.arrays.end(); ++a) {
+        auto& lds = a->logicalDrives;
+        lds.erase(std::remove_if(lds.begin(), lds.end(), [number](const LogicalDrive& ld) { return ld.number == number; }),
+                  lds.end());
+        if (lds.empty()) {
+            c.arrays.erase(a);
+            return;
+        }
+    }
+}
 
 void InstallLogicalDriveChange(Host& host) { host.Controllers().RegisterBmic(true, 0x54, ChangeConfiguration); }
 

@@ -83,6 +83,8 @@ public:
     static void DeleteMBR(LogicalDrive& drive);
     static void RestoreMBR(LogicalDrive& drive);
     static void DeleteGPT(LogicalDrive& drive);
+    // Puts back the GPT signatures DeleteGPT replaced.
+    static void RestoreGPT(LogicalDrive& drive);
     static void ZeroMBR(BMICDevice& controller, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
     static void SetMBRSignatureIfZero(BMICDevice& controller, unsigned short number, bool byteLength,
                                       const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);

@@ -87,6 +87,26 @@ unsigned long long capacityOf(const Core::Device& drive, const Common::copy_ptr<
     return blocks;
 }
 
+// Replaces the signature `from` of the primary GPT header, and of its
+// alternate header, with `to`.
+void swapGptSignature(LogicalDrive& drive, const unsigned char* from, const unsigned char* to) {
+    auto hasSignature = [from](const std::vector<unsigned char>& block) {
+        return block.size() >= 40 && std::memcmp(block.data(), from, 8) == 0;
+    };
+    std::vector<unsigned char> block;
+    if (!readBlock(drive, block, 1) || !hasSignature(block))
+        return;
+    const unsigned long long alternate = alternateLba(block);
+    std::memcpy(block.data(), to, 8);
+    transfer(drive, true, block, 1);
+    if (alternate == 0)
+        return;
+    if (!readBlock(drive, block, alternate) || !hasSignature(block))
+        return;
+    std::memcpy(block.data(), to, 8);
+    transfer(drive, true, block, alternate);
+}
+
 } // namespace
 
 bool LogicalDrive::HasMBR(LogicalDrive& drive) {
@@ -100,20 +120,9 @@ void LogicalDrive::DeleteMBR(LogicalDrive& drive) { swapMbrSignature(drive, 0x55
 
 void LogicalDrive::RestoreMBR(LogicalDrive& drive) { swapMbrSignature(drive, 0xDE, 0xAD, 0x55, 0xAA); }
 
-void LogicalDrive::DeleteGPT(LogicalDrive& drive) {
-    std::vector<unsigned char> block;
-    if (!readBlock(drive, block, 1) || !isGptHeader(block))
-        return;
-    const unsigned long long alternate = alternateLba(block);
-    std::memcpy(block.data(), GPT_DELETED, 8);
-    transfer(drive, true, block, 1);
-    if (alternate == 0)
-        return;
-    if (!readBlock(drive, block, alternate) || !isGptHeader(block))
-        return;
-    std::memcpy(block.data(), GPT_DELETED, 8);
-    transfer(drive, true, block, alternate);
-}
+void LogicalDrive::DeleteGPT(LogicalDrive& drive) { swapGptSignature(drive, GPT_SIGNATURE, GPT_DELETED); }
+
+void LogicalDrive::RestoreGPT(LogicalDrive& drive) { swapGptSignature(drive, GPT_DELETED, GPT_SIGNATURE); }
 
 void LogicalDrive::ZeroMBR(BMICDevice& controller, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
     auto zero = [](unsigned char* bytes, unsigned int size) {

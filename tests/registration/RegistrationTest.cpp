@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                    std::vector<std::string>({"OPERATION_WRITE_CLEAR_CONFIGURATION",
+                                              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", "OPERATION_WRITE_FLUSH_DISABLE_CACHE",
@@ -368,7 +369,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
+                    std::vector<std::string>({"OPERATION_WRITE_DELETE_ARRAY", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                                              "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
@@ -392,7 +394,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
-                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
+                    std::vector<std::string>({"OPERATION_WRITE_DELETE_LOGICAL_DRIVE", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                                              SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
                                               SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,

@@ -435,6 +435,10 @@ TEST(SimPersistedState, TwoHostsInOneProcessShareNothing) {
         WriteIt(one, w, 0x70);
         EXPECT_EQ(ReadIt(one, w), Pattern(w.bytes, 0x70));
         EXPECT_EQ(ReadIt(other, w), before);
+        // An all-zero logical drive configuration assigns no drive: it deletes
+        // the logical drive instead of being kept.
+        if (std::string(w.name) == "set logical drive configuration (51h)")
+            continue;
         // Zeros written over the block leave nothing kept.
         WriteIt(one, w, 0x70);
         std::vector<std::uint8_t> zeros(w.bytes, 0);

@@ -23,6 +23,8 @@ protected:
             config[0] = static_cast<std::uint8_t>(0x10 + n);
         }
     }
+    // The controller no longer holds logical drive n (its number less one).
+    bool gone(unsigned short n) { return sim.Model().controllers[0].FindLogicalDrive(n + 1) == nullptr; }
     void set(Schema::DevicePtr d, const char* name, const std::string& value) {
         d->Receive(Core::Attribute(name, Core::AttributeValue(value)));
     }
@@ -74,13 +76,9 @@ TEST_F(Deletion, HighestDataOffsetFirstAndConfigurationCleared) {
     Core::OperationReturn result = deleteIn(array);
     EXPECT_TRUE(static_cast<bool>(result)) << result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS);
     EXPECT_EQ((std::vector<int>{1, 0}), deletedUnits());
-    for (unsigned short n = 0; n < 2; ++n) {
-        EXPECT_EQ(0, configuration(n)[10]) << n;
-        EXPECT_EQ(0x10 + n, configuration(n)[0]) << n;
-    }
-    // The healthy drive's partition table is marked, the failed one's left.
-    EXPECT_EQ(0xDE, storedBlock(0, 0, 512)[510]);
-    EXPECT_EQ(0x55, storedBlock(1, 0, 512)[510]);
+    // An emptied configuration takes each logical drive out of the controller.
+    for (unsigned short n = 0; n < 2; ++n)
+        EXPECT_TRUE(gone(n)) << n;
 }
 
 TEST_F(Deletion, EmptyScopeSucceeds) {
@@ -147,7 +145,7 @@ TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
     std::vector<int> units = deletedUnits();
     EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 0));
     EXPECT_NE(units.end(), std::find(units.begin(), units.end(), 1));
-    EXPECT_EQ(0, configuration(1)[10]);
+    EXPECT_TRUE(gone(1));
 }
 
 TEST_F(Deletion, LastCacheDriveOfItsArrayResetsTheCacheSplit) {
@@ -235,7 +233,7 @@ TEST_F(Deletion, ControllerSweepReportsAFailedArray) {
     Core::OperationReturn result = deleteIn(controller);
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS));
     // The other arrays were still tried: the cache logical drive went.
-    EXPECT_EQ(0, configuration(2)[10]);
+    EXPECT_TRUE(gone(2));
     EXPECT_EQ(2, configuration(1)[10]);
 }
 

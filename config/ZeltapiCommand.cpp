@@ -1,0 +1,3 @@
+#include "config/ZeltapiCommand.h"
+
+ZeltapiCommand::~ZeltapiCommand() {}
