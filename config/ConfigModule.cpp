@@ -8,6 +8,7 @@
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteLogicalDrive.h"
+#include "config/WriteResetController.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
@@ -79,7 +80,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_PENDING(ReadBMICData)},
     {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_PENDING(WriteUndo)},
     {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_PENDING(WriteRedo)},
-    {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_PENDING(WriteResetController)},
+    {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_CREATOR(WriteResetController)},
     {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
     {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
     {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_PENDING(WriteSetMCTP)},

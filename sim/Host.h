@@ -176,6 +176,8 @@ public:
     };
     void RecordReset(int controller, std::uint8_t kind) { resets_.push_back({controller, kind}); }
     const std::vector<ControllerReset>& Resets() const { return resets_; }
+    // Busy answers already given to reset requests, per controller.
+    std::uint32_t& ResetBusyGiven(int controller) { return resetBusyGiven_[controller]; }
 
     // --- The seam -------------------------------------------------------
     int Open(const std::string& path, int flags) override;
@@ -263,6 +265,7 @@ private:
     bool rebuilding_ = false;
     std::vector<std::function<void()>> pinned_;
     std::vector<ControllerReset> resets_;
+    std::map<int, std::uint32_t> resetBusyGiven_;
     bool installed_ = false;
     Core::SysMod::Host::Seam* previous_ = nullptr;
 };

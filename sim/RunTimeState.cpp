@@ -389,6 +389,19 @@ const Member kMembers[] = {
          c.maintenance = m;
          return true;
      }},
+    {"resets", [](const Controller& c, json& j) { j = c.resets; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!j.is_array() || j.size() > Controller::kMaxResets)
+             return Fail(error, where, "must be a list of at most " + std::to_string(Controller::kMaxResets) + " kinds");
+         std::vector<std::uint8_t> kinds;
+         for (const json& kind : j) {
+             if (!kind.is_number_unsigned() || kind.get<std::uint64_t>() < 1 || kind.get<std::uint64_t>() > 3)
+                 return Fail(error, where, "holds a reset kind other than 1, 2 or 3");
+             kinds.push_back(static_cast<std::uint8_t>(kind.get<std::uint64_t>()));
+         }
+         c.resets = kinds;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -759,6 +759,14 @@ struct Controller {
     Maintenance maintenance;
     // Device specifiers of the re-queries taken, in order (in memory only).
     std::vector<std::uint32_t> requeried;
+    // The driver's reset request: answered busy this many times first (a
+    // countdown, in memory only), or refused outright.
+    std::uint32_t resetBusy = 0;
+    bool resetFails = false;
+    // Run time (saved): the reset kinds taken, oldest first, at most
+    // kMaxResets of them.
+    std::vector<std::uint8_t> resets;
+    static constexpr std::size_t kMaxResets = 64;
 
     std::uint32_t BoardId() const;
 

@@ -992,6 +992,8 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
         ObjectOf("manufacturing", &Controller::manufacturing, &ManufacturingFieldTable),
         Hex("debugToken", &Controller::debugToken, 0, 65536),
+        Number("resetBusy", &Controller::resetBusy, 0, 1000),
+        Flag("resetFails", &Controller::resetFails),
     };
     return t;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sim/Host.h"
+#include "sim/emulator/ControllerReset.h"
 #include "system/CSMICommandHandler.h"
 #include "system/InterfaceSysModCommand.h"
 
@@ -102,8 +103,7 @@ int ControllerReset(Host& host, const IoctlCall& call) {
         errno = EINVAL;
         return -1;
     }
-    host.RecordReset(call.binding.controller, kind);
-    return 0;
+    return TakeControllerReset(host, call.binding.controller, kind);
 }
 
 } // namespace

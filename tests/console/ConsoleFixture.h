@@ -45,6 +45,8 @@ struct Options {
     std::string signalAfter;
     int signal = 0;
     std::string scenario = kScenario;
+    // Runs in the offline environment.
+    bool offline = false;
 };
 
 class Console : public ::testing::Test {
@@ -79,7 +81,11 @@ protected:
                 ::unsetenv("VEKCLI_SIM_STATE");
             }
             ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
-            ::unsetenv("KCFCLI");
+            if (options.offline) {
+                ::setenv("KCFCLI", "TRUE", 1);
+            } else {
+                ::unsetenv("KCFCLI");
+            }
             ::unsetenv("LINES");
             std::vector<std::string> words = options.prefix;
             words.push_back(kSim);

@@ -24,12 +24,15 @@ struct Case {
 };
 
 TEST_F(Console, ResetAndRequeryCheckTheirOneTargetThenConfirm) {
+    const std::string kResetRefused = kNotSupported.substr(0, kNotSupported.size() - 1) +
+                                      "       Reason: Reset Controller operation not supported on this controller\n\n";
     const std::string resetQuestion = "Warning: Resetting the controller is a high risk task.";
     const Case cases[] = {
         {{"ctrl", "all", "reset"}, "", "\nError: Only one controller can be specified for this operation.\n\n", 1},
         {{"ctrl", "slot=0", "ld", "1", "reset"}, "", "\nError: The specified target must be a controller.\n\n", 1},
-        {{"ctrl", "slot=0", "reset", "forced"}, "", kNotSupported, 1},
-        {{"ctrl", "slot=0", "reset", "resettype=?"}, "", kNotSupported, 1},
+        // The default controller's driver cannot reset it.
+        {{"ctrl", "slot=0", "reset", "forced"}, "", kResetRefused, 1},
+        {{"ctrl", "slot=0", "reset", "resettype=?"}, "", kResetRefused, 1},
         {{"ctrl", "slot=0", "requery"}, "", "\nError: The specified target must be a physical drive.\n\n", 1},
         {{"ctrl", "slot=0", "pd", "all", "requery"}, "",
          "\nError: Only one physical drive can be specified for this operation.\n\n", 1},
