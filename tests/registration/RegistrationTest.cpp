@@ -346,10 +346,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_CLEAR_CONFIGURATION",
-                                              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                    std::vector<std::string>({"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                                              "OPERATION_WRITE_CLEAR_CONFIGURATION", "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
-                                                                                            "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", "OPERATION_WRITE_FLUSH_DISABLE_CACHE",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_CONFIGURATION_DATA",
