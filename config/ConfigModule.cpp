@@ -2,6 +2,8 @@
 
 #include "config/ConfigModNames.h"
 #include "config/EncryptionNames.h"
+#include "config/WriteCreateArray.h"
+#include "config/WriteCreateLogicalDrive.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
@@ -26,7 +28,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_PENDING(WriteClearConfiguration)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_PENDING(WriteCreateArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_PENDING(WriteCreateArrayAndR0)},
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
@@ -98,7 +100,7 @@ const Row kRows[] = {
     {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
 
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
-    {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateLogicalDrive)},
+    {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},

@@ -38,6 +38,7 @@ void InstallBootRecord(Host& host);   // the scenario's boot signature in a logi
 void InstallReservedInformation(Host& host);   // READ of a drive's reserved information sector
 void InstallManufacturingData(Host& host);   // the controller's manufacturing record
 void InstallDebugLog(Host& host);   // debug logs: the debug token
+void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -81,6 +82,7 @@ const std::vector<Builder>& Transports() {
         InstallReservedInformation,   // passes every other READ on
         InstallManufacturingData,
         InstallDebugLog,
+        InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
     };
     return list;
 }

@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_SET_ENCRYPTION_LOGIN",
+                                              "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
                                               "OPERATION_READ_DEBUG_LOG",
                                               "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
@@ -365,7 +366,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES",
+                                              SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
