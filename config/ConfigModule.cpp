@@ -3,6 +3,8 @@
 #include "config/ConfigModNames.h"
 #include "config/EncryptionNames.h"
 #include "config/WriteCreateArray.h"
+#include "config/WriteCreateArrayAndR0.h"
+#include "config/WriteCreateBootConnectorArray.h"
 #include "config/WriteCreateLogicalDrive.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
@@ -29,10 +31,10 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_PENDING(WriteCreateArrayAndR0)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_PENDING(WriteCreateBootConnectorArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_PENDING(WriteManageArrayAccelerator)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageControllerParameters)},

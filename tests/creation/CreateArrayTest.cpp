@@ -134,3 +134,37 @@ TEST(CreateArrayStatus, BadStatusesLockedDrivesAndPredictiveFailureOnRequest) {
 
 } // namespace
 } // namespace CreationTest
+
+namespace CreationTest {
+namespace {
+
+TEST_F(CreateArray, EachDriveBecomesARaid0LogicalDriveOfItsOwnArray) {
+    DevicePtr c = controller();
+    OperationPtr create = c->getOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0);
+    set(create, Dev::ATTR_NAME_UNIQUE_ID, uniqueId(1));
+    set(create, Dev::ATTR_NAME_UNIQUE_ID, "NO-SUCH-DEVICE");
+    set(create, Dev::ATTR_NAME_UNIQUE_ID, uniqueId(2));
+    Core::OperationReturn result = c->perform(create);
+    ASSERT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    EXPECT_EQ("2", result.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT"));
+    rediscover();
+    EXPECT_EQ(3u, arrays());
+    for (const char* number : {"1", "2"}) {
+        DevicePtr drive = logicalDrive(number);
+        ASSERT_TRUE(drive.get() != nullptr) << number;
+        EXPECT_EQ(LD::ATTR_VALUE_RAID_0, drive->getValueFor(LD::ATTR_NAME_RAID)) << number;
+    }
+}
+
+TEST_F(CreateArray, TheBootConnectorFormNeedsABootConnector) {
+    DevicePtr c = controller();
+    EXPECT_FALSE(c->hasOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY));
+    Common::shared_ptr<Core::AttributeSource> reason =
+        c->getUnavailableOperationReason(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY);
+    ASSERT_TRUE(reason.get() != nullptr);
+    EXPECT_NE(std::string::npos, reason->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON)
+                                     .find("ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED"));
+}
+
+} // namespace
+} // namespace CreationTest

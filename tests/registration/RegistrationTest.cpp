@@ -346,7 +346,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_SET_ENCRYPTION_LOGIN",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+                                              "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY", "OPERATION_WRITE_SET_ENCRYPTION_LOGIN",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS",
                                               "OPERATION_READ_DEBUG_LOG",
