@@ -9,6 +9,10 @@
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteResetController.h"
+#include "config/WriteCreateArray.h"
+#include "config/WriteCreateArrayAndR0.h"
+#include "config/WriteCreateBootConnectorArray.h"
+#include "config/WriteCreateLogicalDrive.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
@@ -33,11 +37,11 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_CREATOR(WriteClearConfiguration)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_PENDING(WriteCreateArray)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_PENDING(WriteCreateArrayAndR0)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_PENDING(WriteCreateBootConnectorArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageControllerParameters)},
@@ -105,7 +109,7 @@ const Row kRows[] = {
     {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
 
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
-    {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateLogicalDrive)},
+    {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},

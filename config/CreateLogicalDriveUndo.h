@@ -24,10 +24,15 @@ struct CreateLogicalDriveUndoData {
     unsigned char driveConfiguration[PAYLOAD_SIZE];
     unsigned char controllerIdentity[PAYLOAD_SIZE];
 
-    // "Create Logical Drive <n>, RAID <level>, Size Blocks <blocks>", with
-    // ", Cachora, " in place of the RAID part for a caching drive.
+    // "Create Logical Drive <n>, RAID <level>, Size Blocks <blocks>"; a
+    // caching drive has ", Cachora, " after the number.
     std::string toString() const;
 };
+
+// Zeroes the identify controller members that change without a change of
+// configuration (revisions, clock, drive presence, ports, names), so that two
+// identify answers compare by configuration alone.
+void SetupIDBufferForCompare(unsigned char* identify);
 
 } // namespace Operations
 

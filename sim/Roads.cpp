@@ -41,6 +41,7 @@ void InstallDebugLog(Host& host);   // debug logs: the debug token
 void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive's reserved information sector
 void InstallCacheConfiguration(Host& host);   // cache status from the model, checked sets, flush and disable
 void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
+void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -87,6 +88,7 @@ const std::vector<Builder>& Transports() {
         InstallReservedInformationSector,   // passes reads outside the sector on to the block handlers
         InstallCacheConfiguration,   // after the store whose cache status it completes and checks
         InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
+        InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
     };
     return list;
 }

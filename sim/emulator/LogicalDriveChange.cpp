@@ -15,6 +15,7 @@
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/DriveMapForms.h"
+#include "sim/emulator/LogicalDriveChange.h"
 #include "sim/emulator/LogicalDriveExtent.h"
 #include "sim/emulator/LogicalDriveRemoval.h"
 #include "sim/emulator/ScsiTarget.h"
@@ -213,6 +214,10 @@ void RemoveLogicalDrive(Controller& c, int number) {
             return;
         }
     }
+}
+
+bool ApplyLogicalDriveBlock(Controller& c, int number, const std::vector<std::uint8_t>& block) {
+    return Apply(c, number, block);
 }
 
 void InstallLogicalDriveChange(Host& host) { host.Controllers().RegisterBmic(true, 0x54, ChangeConfiguration); }

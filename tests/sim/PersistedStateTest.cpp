@@ -323,7 +323,9 @@ TEST_F(SimPersistedStateAttached, ARefusedWriteChangesNothing) {
         {"30h past a logical drive's end", kController, Frame(true, 0x30, 0, 800, 1), 512, 0x21},
         {"WRITE(10) past a drive's end", kDrive, {0x2A, 0, 0, 0, 0x03, 0xE8, 0, 0, 1, 0}, 512, 0x21},
         {"a logical block larger than the store keeps", kController, Frame(true, 0x30, 0, 0, 1), 65536, 0x24},
-        {"51h of a unit without a logical drive", kController, Frame(true, 0x51, 9, 0, 0), 1024, 0x25},
+        // A block for a new unit creates a logical drive only on drives the controller has.
+        {"51h of a unit without a logical drive, naming drives the controller lacks", kController, Frame(true, 0x51, 9, 0, 0),
+         1024, 0x26},
         {"30h of a unit without a logical drive", kController, Frame(true, 0x30, 9, 0, 1), 512, 0x25},
         {"a switch configuration longer than its field", kEnclosure, {0x3B, 0x01, 0x01, 0, 0, 0, 0x00, 0x01, 0x61, 0},
          Sim::kSwitchConfigurationBytes + 1, 0x24},

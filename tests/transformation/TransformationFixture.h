@@ -28,11 +28,11 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 namespace A = Interface::StorageMod::Array;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-inline Sim::Scenario scenario() {
+inline Sim::Scenario scenario(const std::string& file = "transformation.json") {
     Sim::Scenario s;
     std::string error;
     const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/transformation.json", s, error)) << error;
+    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
     return s;
 }
 

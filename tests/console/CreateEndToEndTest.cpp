@@ -1,0 +1,88 @@
+// Creation through the console on the simulated host: the new array and
+// logical drive survive into the next invocation; refused creations and
+// size queries leave the state file as it was.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::string kCreation = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/creation.json";
+
+const std::string kArrayB =
+    "   Array B (SAS, Unused Space: 1  MB)\n\n"
+    "      logicaldrive 2 (1.91 GB, RAID 5, OK)\n\n"
+    "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 1 GB, OK)\n"
+    "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 1 GB, OK)\n"
+    "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS HDD, 1 GB, OK)\n\n"
+    "   Unassigned\n\n"
+    "      physicaldrive 1I:1:4 (port 1I:box 1:bay 4, SAS HDD, 1 GB, OK)\n";
+
+class Create : public Console {
+protected:
+    Outcome on(const std::vector<std::string>& words) {
+        Options options;
+        options.scenario = kCreation;
+        std::vector<std::string> args = {"ctrl", "slot=2"};
+        args.insert(args.end(), words.begin(), words.end());
+        return run(args, options);
+    }
+    std::string stateFile() const {
+        std::ifstream in(m_dir + "/state.json", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+TEST_F(Create, ARaid5LogicalDriveAndItsArraySurviveIntoTheNextInvocation) {
+    const Outcome created = on({"create", "type=ld", "drives=1I:1:1,1I:1:2,1I:1:3", "raid=5"});
+    EXPECT_EQ(created.out, "");
+    EXPECT_EQ(created.exitCode, 0);
+    const Outcome shown = on({"show", "config"});
+    EXPECT_NE(shown.out.find(kArrayB), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.exitCode, 0);
+    const Outcome detail = on({"ld", "2", "show"});
+    EXPECT_NE(detail.out.find("Logical Drive Label: Logical Drive 2"), std::string::npos) << detail.out;
+    // No accelerator was asked for: the controller cache stays off for it.
+    EXPECT_NE(detail.out.find("Caching:  Disabled"), std::string::npos) << detail.out;
+}
+
+TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {
+    ASSERT_EQ(on({"create", "type=ld", "drives=1I:1:1,1I:1:2,1I:1:3", "raid=5"}).exitCode, 0);
+    const std::string before = stateFile();
+    ASSERT_FALSE(before.empty());
+    const std::string sizes = "\nAvailable options are:\n   Max: 976 (Units in MB)\n   Min: 16 (Units in MB)\n\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {"RAID 5 on one drive", {"create", "type=ld", "drives=1I:1:4", "raid=5"},
+         "\nError: \"raid=5\" is not a valid option for array C\n\nAvailable options are:\n   0 (default value)\n\n", 1},
+        {"a failed drive", {"create", "type=ld", "drives=1I:1:9", "raid=0"},
+         "\nError: One or more drives specified are currently in a state that is preventing\n"
+         "       the operation from completing. Use the \"show\" command to check the\n"
+         "       status of the drives you are attempting to use.\n\n",
+         1},
+        {"a size beyond the free space", {"create", "type=ld", "drives=1I:1:4", "raid=0", "size=999999"},
+         "\nError: \"size=999999\" is not a valid option for array C\n" + sizes, 1},
+        {"the size query", {"create", "type=ld", "drives=1I:1:4", "size=?"}, sizes, 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = on(c.words);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(stateFile(), before) << c.name;
+    }
+}
+
+} // namespace
