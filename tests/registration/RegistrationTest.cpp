@@ -346,7 +346,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               MR::OPERATION_WRITE_BUS_RESCAN_TYPE, MR::OPERATION_WRITE_SET_CAPABILITY_MASK,
                                               MR::OPERATION_WRITE_CACHE_SETTINGS}) &&
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
-                    std::vector<std::string>({"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+                                              "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
+                                              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
                                               "OPERATION_WRITE_CLEAR_CONFIGURATION", "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
@@ -369,7 +371,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_WRITE_DELETE_ARRAY", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DELETE_ARRAY",
+                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
