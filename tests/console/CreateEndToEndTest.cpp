@@ -51,8 +51,9 @@ TEST_F(Create, ARaid5LogicalDriveAndItsArraySurviveIntoTheNextInvocation) {
     EXPECT_EQ(shown.exitCode, 0);
     const Outcome detail = on({"ld", "2", "show"});
     EXPECT_NE(detail.out.find("Logical Drive Label: Logical Drive 2"), std::string::npos) << detail.out;
-    // No accelerator was asked for: the controller cache stays off for it.
-    EXPECT_NE(detail.out.find("Caching:  Disabled"), std::string::npos) << detail.out;
+    // The operation writes the new drive with the controller cache off; the
+    // console's create then applies the array accelerator's default (on).
+    EXPECT_NE(detail.out.find("Caching:  Enabled"), std::string::npos) << detail.out;
 }
 
 TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {

@@ -21,10 +21,6 @@ const std::string kSecret = "Hush#99";
 
 std::string errorBlock(const std::string& message) { return "\nError: " + message + "\n\n"; }
 
-const std::string kNotSupported = errorBlock(
-    "This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.");
 
 class CreatePaths : public Console {
 protected:
@@ -80,15 +76,29 @@ TEST_F(CreatePaths, RefusalsQueriesAndDeclinesLeaveTheConfigurationAsItWas) {
          "",
          errorBlock("Overprovisioning optimization is not supported on this controller."),
          1},
+        // "size" is cut at its first ".": 1 MB is below what the array offers.
         {{"ctrl", "slot=0", "array", "A", "create", "type=ld", "size=1.5GB"},
          "",
-         kNotSupported,
+         "\nError: \"size=1\" is not a valid option for array A\n\nAvailable options are:\n   Max: 59 (Units in MB)\n"
+         "   Min: 16 (Units in MB)\n\n",
          1},
-        // The create operations are not offered by this host yet.
-        {{"ctrl", "slot=3", "create", "type=ld", "drives=1E:1:1,1E:1:2,1E:1:3", "raid=5"}, "", kNotSupported, 1},
-        {{"ctrl", "slot=3", "create", "type=bootarray", "drives=1E:1:1,1E:1:2", "raid=?"}, "", kNotSupported, 1},
-        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=?"}, "", kNotSupported, 1},
-        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=1E:1:1", "drivetype=?"}, "", kNotSupported, 1},
+        // This controller offers no boot-connector array.
+        {{"ctrl", "slot=3", "create", "type=bootarray", "drives=1E:1:1,1E:1:2", "raid=?"},
+         "",
+         "\nError: This operation is not supported with the current configuration. Use the \n"
+         "       \"show\" command on devices to show additional details about the\n"
+         "       configuration.\n       Reason: Not supported\n\n",
+         1},
+        // Queries list what the RAID 0 operation offers and create nothing.
+        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=?"},
+         "",
+         "\n\"drives\" Available options are:\n\nSATA\n   physicaldrive 1E:1:1\n   physicaldrive 1E:1:2\n"
+         "   physicaldrive 1E:1:3\n\n",
+         0},
+        {{"ctrl", "slot=3", "create", "type=arrayr0", "drives=1E:1:1", "drivetype=?"},
+         "",
+         "\nAvailable options are:\n   sata\n\n",
+         0},
     };
     const std::string before = showConfig();
     ASSERT_NE(before.find("physicaldrive 1E:1:3"), std::string::npos) << before;
