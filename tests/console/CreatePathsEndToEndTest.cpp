@@ -127,3 +127,22 @@ TEST_F(CreatePaths, APasswordNeverAppearsInTheEchoOrAnyFile) {
     EXPECT_EQ(r.out.find(kSecret), std::string::npos);
     EXPECT_EQ(leftFiles().find(kSecret), std::string::npos);
 }
+
+// RAID 0 per drive: each named drive becomes an array of its own with one
+// logical drive, seen by the next invocation; the drive not named stays
+// unassigned.
+TEST_F(CreatePaths, RaidZeroPerDriveSurvivesIntoTheNextInvocation) {
+    const Outcome created = run({"ctrl", "slot=3", "create", "type=arrayr0", "drives=1E:1:1,1E:1:2", "forced"});
+    EXPECT_EQ(created.out, "");
+    EXPECT_EQ(created.exitCode, 0);
+    const std::string listing = run({"ctrl", "slot=3", "show", "config"}).out;
+    EXPECT_NE(listing.find("   Array A (SATA, Unused Space: 0  MB)\n\n      logicaldrive 1 (1.82 TB, RAID 0, OK)\n\n"
+                           "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SATA HDD, 2 TB, OK)\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("   Array B (SATA, Unused Space: 0  MB)\n\n      logicaldrive 2 (1.82 TB, RAID 0, OK)\n\n"
+                           "      physicaldrive 1E:1:2 (port 1E:box 1:bay 2, SATA HDD, 2 TB, OK)\n\n   Unassigned\n\n"
+                           "      physicaldrive 1E:1:3 (port 1E:box 1:bay 3, SATA HDD, 2 TB, OK)\n"),
+              std::string::npos)
+        << listing;
+}
