@@ -988,6 +988,7 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("backplaneProtocols", &Controller::backplaneProtocols, &BackplaneProtocolFields),
         ObjectOf("manufacturing", &Controller::manufacturing, &ManufacturingFieldTable),
         Hex("debugToken", &Controller::debugToken, 0, 65536),
+        Flag("extendedDriveMaps", &Controller::extendedDriveMaps),
     };
     return t;
 }
