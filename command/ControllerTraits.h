@@ -128,6 +128,21 @@ VEK_CONTROLLER_TRAIT_HOOK(SetMNPStatisticsTrait, 0xF3, _SENSE_MNP_STATISTICS)
 VEK_CONTROLLER_TRAIT(FlashControllerFirmwareTrait, 0xF7, _NO_PAYLOAD)
 VEK_CONTROLLER_TRAIT(InjectFaultTrait, 0xFA, _INJECT_FAULT)
 VEK_CONTROLLER_TRAIT(ToggleActiveRomTrait, 0xFC, _NO_PAYLOAD)
+
+// The senses whose payload states its own total length read self-sizing:
+// the first read of a controller learns the length.
+namespace ControllerCommandDetail {
+#define VEK_SELF_SIZING(TRAIT) \
+    template <>                \
+    struct SelfSizing<TRAIT> : std::true_type {};
+VEK_SELF_SIZING(IdentifyControllerTrait)
+VEK_SELF_SIZING(SenseMaintenanceTrait)
+VEK_SELF_SIZING(SenseExpansionAbilityTrait)
+VEK_SELF_SIZING(SenseBusParametersTrait)
+VEK_SELF_SIZING(SenseSurfaceStatusTrait)
+VEK_SELF_SIZING(SenseDriveEraseProgressTrait)
+#undef VEK_SELF_SIZING
+} // namespace ControllerCommandDetail
 VEK_CONTROLLER_TRAIT_HOOK(IdentifyLogicalDriveTrait, 0x10, _IDENTIFY_LOGICAL_DRIVE)
 VEK_CONTROLLER_TRAIT_HOOK(SenseLogicalDriveStatusTrait, 0x12, _LOGICAL_DRIVE_STATUS)
 VEK_CONTROLLER_TRAIT_HOOK(SenseLogicalDriveConfigurationTrait, 0x50, _LOGICAL_DRIVE_CONFIG)

@@ -20,7 +20,7 @@ class SizeProbedSense : public SenseControllerCommand<SelfSized<Trait> > {
 
 typedef SizeProbedSense<SenseControllerCacheConfigStatusTrait, Payload::Layout::_CACHE_CONFIG_STATUS>
     SenseCacheConfigStatus;
-typedef SizeProbedSense<SenseSurfaceStatusTrait, Payload::Layout::_SURFACE_STATUS> SenseSurfaceStatus;
+typedef SenseControllerCommand<SenseSurfaceStatusTrait> SenseSurfaceStatus;
 
 // A sense addressed by a fixed block number.
 template <class Trait, unsigned int Block>

@@ -745,6 +745,8 @@ struct Controller {
     // The debug token log (77h, log type 4) as hex; the command is refused
     // when absent, the controller's other logs are empty.
     std::optional<std::string> debugToken;
+    // Identify (11h) reports support for extended drive maps.
+    bool extendedDriveMaps = false;
 
     // Run time (saved): the cache module recovered, and what is paused.
     bool cacheModuleRecovered = false;

@@ -285,4 +285,217 @@ typedef LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, Ca
                                       CacheConfigStatusLayout::wOffsetToExtendedCacheDisabledMap.size>
     CacheDisabledLogicalDriveMap;
 
+// Per-device value arrays: one element of 1, 2, 4 or 8 bytes for each
+// physical drive or logical drive, in a legacy array at a fixed offset, a
+// bigger fixed array, or the extended array whose position a field of the
+// payload holds. The extended layout is taken beyond the capacity of the
+// fixed one; an array that does not lie wholly inside the payload received
+// (or whose extended position is 0) is absent: size 0, no elements.
+struct PhysicalDriveUnits {
+    static unsigned int count(const BMICDevice& controller) { return controller.maxPhysicalUnits(); }
+    static const unsigned int fixedLimit = 128;
+    // The legacy layout also clears an extended copy the payload places.
+    static const bool clearsExtendedCopy = true;
+};
+struct LogicalDriveUnits {
+    static unsigned int count(const BMICDevice& controller) { return controller.maxLogicalUnits(); }
+    static const unsigned int fixedLimit = 32;
+    static const bool clearsExtendedCopy = false;
+};
+
+template <class P>
+class DriveValueArray : public DriveMapTemplateBase<P> {
+public:
+    // Number of elements in the layout in use.
+    unsigned int size() const override { return m_width == 0 ? 0 : this->m_byteSize / m_width; }
+    unsigned int elementWidth() const { return m_width; }
+    bool extendedLayout() const { return this->extended(); }
+    // Element n, little-endian; 0 at or beyond size().
+    unsigned long long value(unsigned int n) const {
+        if (n >= size())
+            return 0;
+        unsigned long long v = 0;
+        const unsigned char* at = this->m_bitmap.bytes() + static_cast<unsigned long long>(n) * m_width;
+        for (unsigned int i = m_width; i > 0; --i)
+            v = (v << 8) | at[i - 1];
+        return v;
+    }
+    // False at or beyond size().
+    bool setValue(unsigned int n, unsigned long long v) {
+        if (n >= size())
+            return false;
+        unsigned char* at = this->m_bitmap.bytes() + static_cast<unsigned long long>(n) * m_width;
+        for (unsigned int i = 0; i < m_width; ++i, v >>= 8)
+            at[i] = static_cast<unsigned char>(v & 0xFF);
+        return true;
+    }
+
+protected:
+    DriveValueArray() : m_width(0) {}
+    void fixedLayout(unsigned int offset, unsigned int bytes, unsigned int width) {
+        this->fixedForm(offset, bytes, false);
+        m_width = width;
+    }
+    void extendedLayout(unsigned int field, unsigned char fieldWidth, unsigned int units, unsigned int width) {
+        this->extendedForm(field, fieldWidth, units * width);
+        m_width = width;
+    }
+    void read(const P& payload) {
+        unsigned int position = 0;
+        const bool inside = payload.get() != nullptr && this->m_byteSize != 0 &&
+                            this->locate(payload.bytes(), payload.getSize(), position) &&
+                            !(this->extended() && position == 0);
+        if (!inside) {
+            this->resize(0);
+            return;
+        }
+        this->ReadFrom(payload);
+    }
+    // The fixed array up to the fixed capacity, the extended one beyond, read
+    // out of the payload.
+    template <class Units>
+    void place(const BMICDevice& controller, const P& payload, unsigned int fixedOffset, unsigned int fixedBytes,
+               unsigned int fixedWidth, unsigned int field, unsigned char fieldWidth, unsigned int extendedWidth) {
+        const unsigned int units = Units::count(controller);
+        if (units > Units::fixedLimit)
+            extendedLayout(field, fieldWidth, units, extendedWidth);
+        else
+            fixedLayout(fixedOffset, fixedBytes, fixedWidth);
+        read(payload);
+    }
+    // The little-endian field of width bytes at offset, inside the structure.
+    static unsigned int fieldAt(const unsigned char* payload, unsigned int offset, unsigned int width) {
+        if (sizeof(typename P::element_type) < offset + width)
+            return 0;
+        unsigned int v = 0;
+        for (unsigned int i = (width > 4 ? 4 : width); i > 0; --i)
+            v = (v << 8) | payload[offset + i - 1];
+        return v;
+    }
+
+    unsigned int m_width;
+};
+
+// The array only at the position the offset field holds.
+template <class P, class Units, unsigned int OffsetField, unsigned int OffsetFieldWidth, unsigned int Width>
+class DriveValueArrayTemplate1 : public DriveValueArray<P> {
+public:
+    DriveValueArrayTemplate1(const BMICDevice& controller, const P& payload) {
+        this->extendedLayout(OffsetField, OffsetFieldWidth, Units::count(controller), Width);
+        this->read(payload);
+    }
+    void WriteToPreProcess(unsigned char*) const override {}
+};
+
+// The legacy array, or the extended array beyond the fixed capacity.
+template <class P, class Units, unsigned int LegacyOffset, unsigned int LegacyBytes, unsigned int LegacyWidth,
+          unsigned int OffsetField, unsigned int OffsetFieldWidth, unsigned int ExtendedWidth>
+class DriveValueArrayTemplate2 : public DriveValueArray<P> {
+public:
+    DriveValueArrayTemplate2(const BMICDevice& controller, const P& payload) {
+        this->template place<Units>(controller, payload, LegacyOffset, LegacyBytes, LegacyWidth, OffsetField,
+                                    OffsetFieldWidth, ExtendedWidth);
+    }
+    void WriteToPreProcess(unsigned char* payload) const override {
+        if (payload == nullptr)
+            return;
+        if (this->extended()) {
+            this->zero(payload, LegacyOffset, LegacyBytes);
+            return;
+        }
+        const unsigned int copy = this->fieldAt(payload, OffsetField, OffsetFieldWidth);
+        if (Units::clearsExtendedCopy && copy != 0)
+            this->zero(payload, copy, this->m_byteSize);
+    }
+};
+
+// A physical-drive array with the legacy array, the bigger fixed array (up
+// to the fixed capacity) and the extended array. The legacy array is never
+// read.
+template <class P, unsigned int LegacyOffset, unsigned int LegacyBytes, unsigned int BigOffset, unsigned int BigBytes,
+          unsigned int OffsetField, unsigned int OffsetFieldWidth, unsigned int BigWidth, unsigned int ExtendedWidth>
+class DriveValueArrayTemplate3 : public DriveValueArray<P> {
+public:
+    DriveValueArrayTemplate3(const BMICDevice& controller, const P& payload) {
+        this->template place<PhysicalDriveUnits>(controller, payload, BigOffset, BigBytes, BigWidth, OffsetField,
+                                                 OffsetFieldWidth, ExtendedWidth);
+    }
+    void WriteToPreProcess(unsigned char* payload) const override {
+        if (payload == nullptr)
+            return;
+        this->zero(payload, LegacyOffset, LegacyBytes);
+        if (this->extended())
+            this->zero(payload, BigOffset, BigBytes);
+    }
+};
+
+// The families by device kind and element widths (legacy, then extended).
+template <class P, unsigned int F, unsigned int W>
+using PhysicalDriveWordArrayTemplate1 = DriveValueArrayTemplate1<P, PhysicalDriveUnits, F, W, 2>;
+template <class P, unsigned int F, unsigned int W>
+using PhysicalDriveDWordArrayTemplate1 = DriveValueArrayTemplate1<P, PhysicalDriveUnits, F, W, 4>;
+template <class P, unsigned int F, unsigned int W>
+using LogicalDriveByteArrayTemplate1 = DriveValueArrayTemplate1<P, LogicalDriveUnits, F, W, 1>;
+template <class P, unsigned int F, unsigned int W>
+using LogicalDriveWordArrayTemplate1 = DriveValueArrayTemplate1<P, LogicalDriveUnits, F, W, 2>;
+template <class P, unsigned int F, unsigned int W>
+using LogicalDriveDWordArrayTemplate1 = DriveValueArrayTemplate1<P, LogicalDriveUnits, F, W, 4>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using PhysicalDriveByteArrayTemplate2 = DriveValueArrayTemplate2<P, PhysicalDriveUnits, O, B, 1, F, W, 1>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using LogicalDriveByteArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 1, F, W, 1>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using LogicalDriveByteWordArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 1, F, W, 2>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using LogicalDriveWordArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 2, F, W, 2>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using LogicalDriveDWordArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 4, F, W, 4>;
+template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int W>
+using LogicalDriveDWordQWordArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 4, F, W, 8>;
+template <class P, unsigned int O, unsigned int B, unsigned int BO, unsigned int BB, unsigned int F, unsigned int W>
+using PhysicalDriveDWordDWordQWordArrayTemplate3 = DriveValueArrayTemplate3<P, O, B, BO, BB, F, W, 4, 8>;
+
+// The value arrays of the system's payloads, placed by the payload layouts.
+#define VEK_ARRAY1(NAME, FAMILY, S, FIELD)                                                                  \
+    typedef FAMILY<Common::copy_ptr<PayloadStructure::_##S>, Payload::Layout::_##S::FIELD.offset, Payload::Layout::_##S::FIELD.size> NAME;
+#define VEK_ARRAY2(NAME, FAMILY, S, LEGACY, FIELD)                                                          \
+    typedef FAMILY<Common::copy_ptr<PayloadStructure::_##S>, Payload::Layout::_##S::LEGACY.offset, Payload::Layout::_##S::LEGACY.size, \
+                   Payload::Layout::_##S::FIELD.offset, Payload::Layout::_##S::FIELD.size>                  \
+        NAME;
+
+VEK_ARRAY1(PhysicalDriveEraseStateArray, PhysicalDriveWordArrayTemplate1, ERASE_STATE, wOffsetToPhysicalDriveEraseState)
+VEK_ARRAY1(LogicalDriveEraseStateArray, LogicalDriveWordArrayTemplate1, ERASE_STATE, wOffsetToLogicalDriveEraseState)
+VEK_ARRAY2(TransformationCapabilityArray, LogicalDriveByteArrayTemplate2, SENSE_EXPANSION_ABILITY,
+           pbTransformationCapabilityStatus, wOffsetToExtendedTransformationCapabilityStatus)
+VEK_ARRAY2(MaintenanceFlagArray, PhysicalDriveByteArrayTemplate2, MAINTENANCE_OPERATION, pbMaintenanceFlags,
+           wOffsetToExtendedMaintenanceFlags)
+VEK_ARRAY2(SurfaceAnalysisStatusArray, LogicalDriveByteWordArrayTemplate2, SURFACE_STATUS, pbBigSurfaceAnalysisStatus,
+           dwOffsetToExtendedSurfaceAnalysisStatus)
+VEK_ARRAY2(SurfaceAnalysisPassTimeArray, LogicalDriveDWordArrayTemplate2, SURFACE_STATUS, pdwSurfaceAnalysisPassTime,
+           dwOffsetToExtendedSurfaceAnalysisPassTime)
+VEK_ARRAY2(SurfaceAnalysisPassCountArray, LogicalDriveDWordArrayTemplate2, SURFACE_STATUS, pdwSurfaceAnalysisPassCount,
+           dwOffsetToExtendedSurfaceAnalysisPassCount)
+VEK_ARRAY2(ControllerResetsArray, LogicalDriveWordArrayTemplate2, SURFACE_STATUS, pwControllerResets,
+           dwOffsetToExtendedControllerResets)
+VEK_ARRAY2(BlocksReassignedArray, LogicalDriveDWordArrayTemplate2, SURFACE_STATUS, pdwBlocksReassigned,
+           dwOffsetToExtendedBlocksReassigned)
+VEK_ARRAY2(InconsistentBlockArray, LogicalDriveDWordQWordArrayTemplate2, SURFACE_STATUS, pdwBigInconsistentBlock,
+           dwOffsetToExtendedInconsistentBlock)
+VEK_ARRAY1(VolumeParityRepairsArray, LogicalDriveDWordArrayTemplate1, SURFACE_STATUS,
+           dwOffsetToVolumeParityInconsistenciesRepaired)
+VEK_ARRAY1(DriveParityRepairsArray, PhysicalDriveDWordArrayTemplate1, SURFACE_STATUS,
+           dwOffsetToDriveParityInconsistenciesRepaired)
+VEK_ARRAY1(InitializationPercentArray, LogicalDriveByteArrayTemplate1, SURFACE_STATUS,
+           dwOffsetToExtendedInitializationPercentComplete)
+
+#undef VEK_ARRAY1
+#undef VEK_ARRAY2
+
+typedef Payload::Layout::_SURFACE_STATUS SurfaceStatusLayout;
+typedef PhysicalDriveDWordDWordQWordArrayTemplate3<
+    Common::copy_ptr<PayloadStructure::_SURFACE_STATUS>, SurfaceStatusLayout::pdwCurrentBlock.offset, SurfaceStatusLayout::pdwCurrentBlock.size,
+    SurfaceStatusLayout::pdwBigCurrentBlock.offset, SurfaceStatusLayout::pdwBigCurrentBlock.size,
+    SurfaceStatusLayout::dwOffsetToExtendedCurrentBlock.offset, SurfaceStatusLayout::dwOffsetToExtendedCurrentBlock.size>
+    CurrentBlockArray;
+
 #endif

@@ -31,17 +31,19 @@ struct PlainTrait {
 // sizes it was sent.
 class StatingController : public ConcreteBMICDevice {
 public:
-    explicit StatingController(unsigned int stated) : ConcreteBMICDevice("sizing", 64, 128), m_stated(stated) {}
+    explicit StatingController(unsigned int stated, bool fails = false)
+        : ConcreteBMICDevice("sizing", 64, 128), m_stated(stated), m_fails(fails) {}
     bool sendBMICCommand(BmicCommand& command) const override {
         const Interface::SysMod::Command::BMICRequest* r = command.Request();
         sizes.push_back(r->bufferSize);
         Payload::Typed<S>(static_cast<void*>(r->buffer), r->bufferSize).set(S::dwTotalStructureLength, m_stated);
-        return true;
+        return !m_fails;
     }
     mutable std::vector<unsigned int> sizes;
 
 private:
     unsigned int m_stated;
+    bool m_fails;
 };
 
 template <class Trait>
@@ -68,6 +70,15 @@ TEST(SelfSizingRead, LearnsTheStatedLengthOnTheFirstRead) {
     for (const auto& c : cases)
         EXPECT_EQ(c.sizes, TwoReads<StatedTrait>(c.stated)) << c.stated;
     EXPECT_EQ((std::vector<unsigned int>{base, base}), TwoReads<PlainTrait>(9000)) << "only traits that ask";
+}
+
+TEST(SelfSizingRead, AFailedFirstReadIsNotRepeatedAndLearnsNothing) {
+    StatingController controller(9000, true);
+    SenseControllerCommand<StatedTrait> read;
+    EXPECT_FALSE(read(controller));
+    EXPECT_EQ((std::vector<unsigned int>{S::structureSize}), controller.sizes);
+    EXPECT_EQ(S::structureSize, read.payloadSize());
+    EXPECT_EQ(S::structureSize, controller.readSizeFromCacheFor(ReadSizeKey(StatedTrait::Opcode, 0, 0)));
 }
 
 } // namespace

@@ -26,8 +26,8 @@ namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 using DiscoverySim::DevicePtr;
 typedef std::vector<std::string> Lines;
 
-std::string Controller(const std::string& serial, int slot, const std::string& address) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
+std::string Controller(const std::string& serial, int slot, const std::string& address, const std::string& extra = "") {
+    return R"({)" + extra + R"("serial": ")" + serial + R"(", "model": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
            std::to_string(slot) + R"(, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": ")" + address + R"("},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D)" + serial + R"("}]})";
@@ -143,6 +143,32 @@ TEST_F(DiagnosticReader, ExtendedDriveMapsAreJudgedOnTheControllerAtOrBelow) {
     EXPECT_FALSE(below);
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED",
               below.getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON));
+}
+
+// One of two controllers reads extended drive maps: the one the tree
+// lists first, so that the root judges it.
+class ExtendedDriveMaps : public DiscoverySim::Test {
+protected:
+    ExtendedDriveMaps()
+        : DiscoverySim::Test(R"({"controllers": [)" + Controller("C1", 1, "0000:03:00.0") + "," +
+                             Controller("C2", 2, "0000:04:00.0", R"("extendedDriveMaps": true, )") + "]}") {}
+};
+
+TEST_F(ExtendedDriveMaps, AControllerThatReportsThemIsAccepted) {
+    DiscoverControllers();
+    const std::vector<DevicePtr> controllers = Below(root, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    ASSERT_EQ(2u, controllers.size());
+    FilterExtendedDrivemapController filter;
+    int reporting = 0;
+    for (DevicePtr c : controllers) {
+        const Schema::ArrayController* controller = dynamic_cast<const Schema::ArrayController*>(c.get());
+        ASSERT_TRUE(controller);
+        reporting += controller->extendedDrivemapSupport() ? 1 : 0;
+        EXPECT_EQ(controller->extendedDrivemapSupport(), static_cast<bool>(filter.apply(c)));
+    }
+    EXPECT_EQ(1, reporting) << "only the controller whose identify reports them";
+    ASSERT_TRUE(dynamic_cast<const Schema::ArrayController&>(*controllers[0]).extendedDrivemapSupport());
+    EXPECT_TRUE(filter.apply(root)) << "the root judges its first controller";
 }
 
 } // namespace
