@@ -168,8 +168,10 @@ bool runsAsHostBusAdapter(const DevicePtr& controller) {
     return controller->hasAttributeAndIs(AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE);
 }
 
+} // namespace
+
 // Every counted data logical drive and split-mirror primary bypasses the cache.
-bool cacheNotConfigured(const DevicePtr& controller) {
+bool CacheNotConfigured(const DevicePtr& controller) {
     if (!controller->hasAttributeAndIs(AC::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED) ||
         controller->hasAttributeAndIs(AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0") || runsAsHostBusAdapter(controller))
         return false;
@@ -184,6 +186,22 @@ bool cacheNotConfigured(const DevicePtr& controller) {
         countBelow(controller, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY, LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS);
     return counted != bypassing;
 }
+
+bool AddCacheModuleMessages(const std::string& label, const DevicePtr& device, _DeviceStatus& status) {
+    if (device->hasAttributeAndIs(AC::ATTR_NAME_OSTREL_CACHE_SUPPORTED, AC::ATTR_VALUE_OSTREL_CACHE_SUPPORTED_TRUE) &&
+        device->hasAttributeAndIs(AC::ATTR_NAME_OSTREL_CACHE_INSTALLED, AC::ATTR_VALUE_OSTREL_CACHE_INSTALLED_FALSE))
+        AddMessage(status, label, "STR_MSG_CACHE_SUPPORTED_NOT_INSTALLED", STATUS_WARN, 306);
+    const bool cacheProblem =
+        !device->hasAttributeAndIs(AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_OSTREL_CACHE) &&
+        device->hasAttributeAndIs(AC::ATTR_NAME_CONTROLLER_STATE, AC::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    if (cacheProblem)
+        AddMessage(status, label, "STR_MSG_CONTROLLER_CACHE_STATUS_PROBLEM", STATUS_FATAL, 351);
+    if (device->hasAttributeAndIs(AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0"))
+        AddMessage(status, label, "STR_ERR_NO_DRIVES", STATUS_WARN, 267);
+    return cacheProblem;
+}
+
+namespace {
 
 void addModeMessage(const std::string& label, const DevicePtr& controller, _DeviceStatus& status) {
     const bool enabled = controller->hasAttributeAndIs(AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE);
@@ -222,22 +240,13 @@ void ArrayController(const std::string& label, DevicePtr device, _DeviceStatus& 
     if (device->hasAttribute(AC::ATTR_NAME_CACHE_ARRAY_COUNT) &&
         Conversion::toNumber<unsigned short>(device->getValueFor(AC::ATTR_NAME_CACHE_ARRAY_COUNT)) != 0)
         AddMessage(status, label, "STR_MSG_CONTROLLER_ENABLED_FOR_CACHORA", STATUS_INFO, 813);
-    if (device->hasAttributeAndIs(AC::ATTR_NAME_OSTREL_CACHE_SUPPORTED, AC::ATTR_VALUE_OSTREL_CACHE_SUPPORTED_TRUE) &&
-        device->hasAttributeAndIs(AC::ATTR_NAME_OSTREL_CACHE_INSTALLED, AC::ATTR_VALUE_OSTREL_CACHE_INSTALLED_FALSE))
-        AddMessage(status, label, "STR_MSG_CACHE_SUPPORTED_NOT_INSTALLED", STATUS_WARN, 306);
-    const bool cacheProblem =
-        !device->hasAttributeAndIs(AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_OSTREL_CACHE) &&
-        device->hasAttributeAndIs(AC::ATTR_NAME_CONTROLLER_STATE, AC::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
-    if (cacheProblem)
-        AddMessage(status, label, "STR_MSG_CONTROLLER_CACHE_STATUS_PROBLEM", STATUS_FATAL, 351);
-    if (device->hasAttributeAndIs(AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0"))
-        AddMessage(status, label, "STR_ERR_NO_DRIVES", STATUS_WARN, 267);
+    const bool cacheProblem = AddCacheModuleMessages(label, device, status);
     AddMatching(*device, label, status, nvramAndBattery);
     AddMatching(*device, label, status, cacheStates);
     if (cacheProblem && device->hasAttributeAndIs(AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KDX))
         AddMessage(status, label, "STR_MSG_CACHE_ERROR_DETECTED_RUN_KDX", STATUS_FATAL, 857);
     AddMatching(*device, label, status, cacheNotices);
-    if (cacheNotConfigured(device))
+    if (CacheNotConfigured(device))
         AddMessage(status, label, "STR_MSG_CACHE_NOT_CONFIGURED", STATUS_WARN, 347);
     AddMatching(*device, label, status, controllerAndRedundancyStates);
     AddMatching(*device, label, status, disabledConfigs);

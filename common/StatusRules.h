@@ -33,6 +33,12 @@ void AddMatching(const Core::Device& device, const std::string& label, _DeviceSt
     AddMatching(device, label, status, rules, rules + N);
 }
 
+// Cache module missing, cache problem (returned; not with a dirty cache) and
+// no drives: the first cache messages of a controller.
+bool AddCacheModuleMessages(const std::string& label, const DevicePtr& device, _DeviceStatus& status);
+// The cache is not configured while data logical drives would use it.
+bool CacheNotConfigured(const DevicePtr& controller);
+
 typedef void (*RuleSet)(const std::string& label, DevicePtr device, _DeviceStatus& status);
 
 void EncryptionManager(const std::string& label, DevicePtr device, _DeviceStatus& status);

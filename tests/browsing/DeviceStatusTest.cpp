@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browsing/SALDeviceStatus.h"
+#include "browsing/SALGlobals.h"
+#include "config/TransformationNames.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "tests/common/DeviceFixtures.h"
+
+namespace {
+
+using namespace DeviceFixtures;
+using VEKSAL_PRIVATE::_DeviceStatus;
+using VEKSAL_PRIVATE::_StatusMessage;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace LD = Interface::StorageMod::LogicalDrive;
+namespace SAL = VEKSAL_PRIVATE;
+
+// The messages as "key level code id", in the order added. The access-lock
+// message depends on the master device that earlier tests of the program
+// left selected, so it is left out.
+std::vector<std::string> evaluate(const std::string& id, const DevicePtr& device, bool recursive) {
+    _DeviceStatus status;
+    SAL::SALDeviceStatus(id, device, status, recursive);
+    std::vector<std::string> found;
+    for (unsigned int i = 0; i < status.messages().size(); ++i) {
+        const _StatusMessage& m = status.messages()[i];
+        if (m.key != "STR_MSG_CONTROLLER_IS_LOCKED")
+            found.push_back(m.key + " " + std::to_string(m.level) + " " + std::to_string(m.number) + " " + m.label);
+    }
+    return found;
+}
+
+std::vector<std::string> controllerMessages(const DevicePtr& controller) {
+    return evaluate("C", controller, false);
+}
+
+struct RuleCase {
+    const char* what;
+    Attributes attributes;
+    std::vector<std::string> messages;
+};
+
+void expectControllerCases(const std::vector<RuleCase>& cases) {
+    for (const RuleCase& c : cases)
+        EXPECT_EQ(c.messages, controllerMessages(make(Types::CONTROLLER, c.attributes))) << c.what;
+}
+
+void setList(const DevicePtr& device, const char* name, const std::vector<const char*>& texts) {
+    Common::list<Core::AttributeValue> values;
+    for (const char* text : texts)
+        values.push_back(Core::AttributeValue(std::string(text)));
+    device->Receive(Core::Attribute(name, Core::AttributeValue(values)));
+}
+
+TEST(BrowsingStatusCollection, LevelNamesAndPseudoIdLabels) {
+    _DeviceStatus status;
+    status.AddMessage(_StatusMessage("C1:EM", "STR_A", SAL::LEVEL_FAIL, 2));
+    status.AddMessage(_StatusMessage("C1", "STR_B", SAL::LEVEL_WARN, 1));
+    status.AddMessage(_StatusMessage("C1", "STR_B", SAL::LEVEL_WARN, 1));
+    EXPECT_EQ(SAL::LEVEL_FAIL, status.highestLevel());
+    EXPECT_EQ(0u, status.count(SAL::LEVEL_INFO));
+    EXPECT_EQ(2u, status.count(SAL::LEVEL_WARN));
+    VEKCOMMON::StatusMessageGroups groups = status.GetMessages();
+    ASSERT_EQ(4u, groups.size());
+    EXPECT_EQ("STR_A|LABEL|C1:EM", groups[SAL::LEVEL_FAIL][0].second);
+    ASSERT_EQ(2u, groups[SAL::LEVEL_WARN].size());
+    EXPECT_TRUE(groups[SAL::LEVEL_FATAL].empty());
+}
+
+TEST(BrowsingStatusFrame, SuffixesAndRecursion) {
+    DevicePtr top = root();
+    DevicePtr controller = make(Types::CONTROLLER,
+                                {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, "CTRL"},
+                                 {AC::ATTR_NAME_ENCRYPTION_SUPPORTED, AC::ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE},
+                                 {AC::ATTR_NAME_ENCRYPTION_BUSY, AC::ATTR_VALUE_ENCRYPTION_BUSY_TRUE},
+                                 {AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0"}},
+                                top);
+    DevicePtr port = make(Types::PORT, {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, "PORT1"}}, controller);
+    DevicePtr inner = make(Types::CONTROLLER, {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, "INNER"},
+                                               {AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0"}},
+                           port);
+
+    EXPECT_TRUE(evaluate("CTRL:CC", controller, true).empty());
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ENCRYPTION_BUSY_TRUE 1 909 CTRL:EM"}, evaluate("CTRL:EM", controller, true));
+    // ":CM" is no suffix of the frame: the controller's own rules run.
+    EXPECT_EQ((std::vector<std::string>{"STR_ERR_NO_DRIVES 1 267 CTRL:CM"}),
+              evaluate("CTRL:CM", controller, false));
+    EXPECT_EQ((std::vector<std::string>{"STR_ERR_NO_DRIVES 1 267 CTRL"}),
+              evaluate("CTRL", controller, false));
+
+    EXPECT_EQ((std::vector<std::string>{"STR_ERR_NO_DRIVES 1 267 CTRL",
+                                        "STR_MSG_ENCRYPTION_BUSY_TRUE 1 909 CTRL:EM",
+                                        "STR_ERR_NO_DRIVES 1 267 INNER"}),
+              evaluate("CTRL", controller, true));
+    EXPECT_EQ(port, SAL::SALGlobals.m_deviceManager.GetDevicePtr("PORT1"));
+    EXPECT_EQ(inner, SAL::SALGlobals.m_deviceManager.GetDevicePtr("INNER"));
+
+    // A port adds nothing itself; a short id has no suffix; no type, no rules.
+    EXPECT_EQ((std::vector<std::string>{"STR_ERR_NO_DRIVES 1 267 INNER"}),
+              evaluate("PORT1", port, true));
+    EXPECT_EQ(std::vector<std::string>{"STR_ERR_NO_DRIVES 1 267 EM"},
+              evaluate("EM", make(Types::CONTROLLER, {{AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "0"}}), false));
+    EXPECT_TRUE(evaluate("X", make(""), true).empty());
+}
+
+TEST(BrowsingControllerStatus, CachingRebootAndActivation) {
+    const std::string percent = std::string("STR_MSG_OFA_STATUS_PERCENT_COMPLETE|40 0 969 C");
+    const Attributes active = {{AC::ATTR_NAME_CONTROLLER_OFA_SUPPORTED, "ATTR_VALUE_CONTROLLER_OFA_SUPPORTED_TRUE"},
+                               {AC::ATTR_NAME_CONTROLLER_OFA_ENABLED, "ATTR_VALUE_CONTROLLER_OFA_ENABLED_TRUE"}};
+    auto with = [&](Attributes more) {
+        Attributes all = active;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    expectControllerCases({
+        {"no attributes", {}, {}},
+        {"cache arrays 0", {{AC::ATTR_NAME_CACHE_ARRAY_COUNT, "0"}}, {}},
+        {"cache arrays 1", {{AC::ATTR_NAME_CACHE_ARRAY_COUNT, "1"}}, {"STR_MSG_CONTROLLER_ENABLED_FOR_CACHORA 0 813 C"}},
+        {"reboot reasons, no status",
+         {{AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS, "ATTR_VALUE_CONTROLLER_SUPPORTS_REBOOT_REASONS_TRUE"}},
+         {"STR_BOOT_TYPE_STATUS_WARM_TEMPLATE_VARIABLE_LIST|VARIABLE_LENGTH_LIST 1 973 C"}},
+        {"activation not enabled",
+         {{AC::ATTR_NAME_CONTROLLER_OFA_SUPPORTED, "ATTR_VALUE_CONTROLLER_OFA_SUPPORTED_TRUE"},
+          {AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_FLUSHING},
+          {AC::ATTR_NAME_OFA_STATUS_PERCENT_COMPLETE, "40"}},
+         {}},
+        {"enabled without status", with({{AC::ATTR_NAME_OFA_STATUS_PERCENT_COMPLETE, "40"}}), {}},
+        {"not running",
+         with({{AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_NOT_RUNNING}, {AC::ATTR_NAME_OFA_STATUS_PERCENT_COMPLETE, "40"}}),
+         {percent}},
+        {"delaying without delay", with({{AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_INITIATE_DELAYING}}),
+         {"ATTR_VALUE_OFA_STATUS_INITIATE_DELAYING| 0 969 C"}},
+        {"pending", with({{AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING}, {AC::ATTR_NAME_OFA_DELAY_TIME_REMAINING, "12"}}),
+         {"ATTR_VALUE_OFA_STATUS_INITIATE_PENDING|12 0 969 C"}},
+        {"aborted", with({{AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_NOT_RUNNING_LAST_ATTEMPT_ABORTED}}),
+         {"ATTR_VALUE_OFA_STATUS_NOT_RUNNING_LAST_ATTEMPT_ABORTED 0 970 C"}},
+        {"flushing", with({{AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_FLUSHING}}),
+         {"STR_MSG_OFA_OPERATIONS_UNAVAILABLE|ATTR_VALUE_OFA_STATUS_FLUSHING 0 969 C"}},
+        {"unlisted status", with({{AC::ATTR_NAME_OFA_STATUS, "SOMETHING"}}), {"STR_MSG_OFA_OPERATIONS_UNAVAILABLE|SOMETHING 0 969 C"}},
+    });
+}
+
+TEST(BrowsingControllerStatus, RebootReasonList) {
+    DevicePtr controller = make(Types::CONTROLLER,
+                                {{AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS, "ATTR_VALUE_CONTROLLER_SUPPORTS_REBOOT_REASONS_TRUE"},
+                                 {AC::ATTR_NAME_CONTROLLER_COLD_REBOOT_REQUIRED, "ATTR_VALUE_CONTROLLER_COLD_REBOOT_REQUIRED_TRUE"}});
+    setList(controller, AC::ATTR_NAME_CONTROLLER_REBOOT_STATUS,
+            {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_FW_UPDATE, AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE});
+    EXPECT_EQ(std::vector<std::string>{std::string("STR_BOOT_TYPE_STATUS_COLD_TEMPLATE_VARIABLE_LIST|VARIABLE_LENGTH_LIST|") +
+                                       AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_FW_UPDATE + "|" +
+                                       AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_POWER_MODE + " 1 973 C"},
+              controllerMessages(controller));
+    setList(controller, AC::ATTR_NAME_CONTROLLER_REBOOT_STATUS, {AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED});
+    EXPECT_TRUE(controllerMessages(controller).empty());
+}
+
+TEST(BrowsingControllerStatus, CacheRules) {
+    const char* const cleared = SAL::ATTR_VALUE_CACHE_STATE_DISABLE_CODE_FAILURE_CLEARED_REQUIRES_REBOOT;
+    expectControllerCases({
+        {"dirty cache hides the cache problem",
+         {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_OSTREL_CACHE},
+          {AC::ATTR_NAME_CONTROLLER_STATE, AC::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM}},
+         {"STR_MSG_CACHE_DISABLED_DIRTY_OSTREL_CACHE 2 305 C"}},
+        {"run KDX alone", {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KDX}}, {}},
+        {"run KDX with cache problem",
+         {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KDX},
+          {AC::ATTR_NAME_CONTROLLER_STATE, AC::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM}},
+         {"STR_MSG_CONTROLLER_CACHE_STATUS_PROBLEM 3 351 C", "STR_MSG_CACHE_ERROR_DETECTED_RUN_KDX 3 857 C"}},
+        {"drive count 00", {{AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT, "00"}}, {}},
+        {"battery then charger",
+         {{AC::ATTR_NAME_BATTERY_STATUS, AC::ATTR_VALUE_BATTERY_STATUS_FAILED},
+          {AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_CHARGER_FAILED}},
+         {"STR_MSG_BATTERY_FAILED 1 263 C", "STR_MSG_CACHE_DISABLED_CHARGER_FAILED 1 828 C"}},
+        {"cleared failure with reboot state",
+         {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_REQUIRES_REBOOT}, {SAL::ATTR_NAME_CACHE_STATE_DISABLE_CODE, cleared}},
+         {"STR_MSG_CACHE_DISABLED_REQUIRES_REBOOT 1 323 C", "STR_MSG_CACHE_FAILURE_CLEARED_REQUIRES_REBOOT 1 323 C"}},
+        {"cleared failure hides run KDX",
+         {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_RUN_KDX}, {SAL::ATTR_NAME_CACHE_STATE_DISABLE_CODE, cleared}},
+         {"STR_MSG_CACHE_FAILURE_CLEARED_REQUIRES_REBOOT 1 323 C"}},
+        {"run KDX", {{AC::ATTR_NAME_CACHE_STATE, AC::ATTR_VALUE_CACHE_STATE_DISABLED_RUN_KDX}}, {"STR_MSG_CACHE_DISABLED_RUN_KDX 1 324 C"}},
+        {"supported only", {{AC::ATTR_NAME_OSTREL_CACHE_SUPPORTED, AC::ATTR_VALUE_OSTREL_CACHE_SUPPORTED_TRUE}}, {}},
+        {"working cache state", {{AC::ATTR_NAME_CACHE_STATE, "ATTR_VALUE_CACHE_STATE_OK"}}, {}},
+        {"not configured in HBA mode",
+         {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}, {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_HBA}},
+         {}},
+        {"not configured, HBA enabled without mode",
+         {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}, {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE}},
+         {}},
+        {"not configured, no data count", {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}},
+         {"STR_MSG_CACHE_NOT_CONFIGURED 1 347 C"}},
+        {"not configured, no data drives",
+         {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}, {AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "0"}},
+         {}},
+    });
+}
+
+TEST(BrowsingControllerStatus, CacheNotConfiguredCountsBypassingDrives) {
+    DevicePtr controller = make(Types::CONTROLLER, {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED},
+                                                    {AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "2"}},
+                                root());
+    const Attributes bypassing = {{LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA},
+                                  {LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, LD::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS}};
+    make(Types::LOGICAL_DRIVE, bypassing, controller);
+    DevicePtr second = make(Types::LOGICAL_DRIVE, bypassing, controller);
+    EXPECT_TRUE(controllerMessages(controller).empty());
+    set(second, LD::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_CONTROLLER_CACHE");
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_CACHE_NOT_CONFIGURED 1 347 C"}, controllerMessages(controller));
+}
+
+TEST(BrowsingControllerStatus, RecoverCacheModuleOffered) {
+    DevicePtr controller = make(Types::CONTROLLER);
+    stand(controller).offer(Interface::DiagnosticMod::ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE);
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_CACHE_BACKUP_FAILURE 1 968 C"}, controllerMessages(controller));
+}
+
+} // namespace
