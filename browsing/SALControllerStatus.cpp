@@ -108,6 +108,7 @@ void ArrayController(const std::string& id, DevicePtr device, _DeviceStatus& sta
         AddMessage(status, id, rebootKey(device).c_str(), LEVEL_WARN, 973);
     addActivationMessages(id, device, status);
     ControllerCache(id, device, status);
+    ControllerState(id, device, status);
 }
 
 void ControllerCache(const std::string& id, DevicePtr device, _DeviceStatus& status) {

@@ -46,6 +46,7 @@ typedef VEKCOMMON::StatusRules::RuleSet RuleSet;
 // then its cache, state and mode rules.
 void ArrayController(const std::string& id, DevicePtr device, _DeviceStatus& status);
 void ControllerCache(const std::string& id, DevicePtr device, _DeviceStatus& status);
+void ControllerState(const std::string& id, DevicePtr device, _DeviceStatus& status);
 
 } // namespace SALStatusRules
 } // namespace VEKSAL_PRIVATE
