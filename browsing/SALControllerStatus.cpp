@@ -109,6 +109,7 @@ void ArrayController(const std::string& id, DevicePtr device, _DeviceStatus& sta
     addActivationMessages(id, device, status);
     ControllerCache(id, device, status);
     ControllerState(id, device, status);
+    ControllerMode(id, device, status);
 }
 
 void ControllerCache(const std::string& id, DevicePtr device, _DeviceStatus& status) {

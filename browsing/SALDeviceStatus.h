@@ -47,6 +47,7 @@ typedef VEKCOMMON::StatusRules::RuleSet RuleSet;
 void ArrayController(const std::string& id, DevicePtr device, _DeviceStatus& status);
 void ControllerCache(const std::string& id, DevicePtr device, _DeviceStatus& status);
 void ControllerState(const std::string& id, DevicePtr device, _DeviceStatus& status);
+void ControllerMode(const std::string& id, DevicePtr device, _DeviceStatus& status);
 
 } // namespace SALStatusRules
 } // namespace VEKSAL_PRIVATE

@@ -189,7 +189,7 @@ TEST(BrowsingControllerStatus, CacheRules) {
          {}},
         {"not configured, HBA enabled without mode",
          {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}, {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE}},
-         {}},
+         {"STR_WARNING_CONTROLLER_MODE_HBA 0 834 C"}},
         {"not configured, no data count", {{SAL::ATTR_NAME_CACHE_STATUS, AC::ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED}},
          {"STR_MSG_CACHE_NOT_CONFIGURED 1 347 C"}},
         {"not configured, no data drives",
@@ -245,6 +245,83 @@ TEST(BrowsingControllerStatus, StateAndPowerModeRules) {
         {"reboot gate closed by reboot reasons", withReasons,
          {"STR_BOOT_TYPE_STATUS_WARM_TEMPLATE_VARIABLE_LIST|VARIABLE_LENGTH_LIST 1 973 C"}},
         {"unlisted reboot warning", {{AC::ATTR_NAME_POWER_MODE_WARNING_REBOOT, "ATTR_VALUE_POWER_MODE_WARNING_REBOOT_OTHER"}}, {}},
+    });
+}
+
+TEST(BrowsingControllerStatus, HbaModeGroup) {
+    const std::pair<const char*, std::string> supported = {AC::ATTR_NAME_KOR_HBA_MODE_SUPPORTED, "ATTR_VALUE_KOR_HBA_MODE_SUPPORTED_TRUE"};
+    const std::pair<const char*, std::string> enabled = {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_TRUE};
+    const std::pair<const char*, std::string> family = {AC::ATTR_NAME_ADAPTER_TYPE, AC::ATTR_VALUE_ADAPTER_TYPE_KORHBA};
+    const std::pair<const char*, std::string> raid = {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_DRAVIN};
+    const std::pair<const char*, std::string> hba = {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_HBA};
+    expectControllerCases({
+        {"not supported, enabled", {enabled, hba}, {"STR_WARNING_CONTROLLER_MODE_HBA 0 834 C"}},
+        {"supported, HBA mode enabled", {supported, hba, enabled}, {}},
+        {"supported, HBA mode disabled", {supported, hba, {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_FALSE}},
+         {"STR_WARNING_HBA_MODE_DISABLE 1 838 C"}},
+        {"family, HBA mode disabled", {supported, family, hba, {AC::ATTR_NAME_HBA_MODE_ENABLED, AC::ATTR_VALUE_HBA_MODE_ENABLED_FALSE}},
+         {"STR_WARNING_HBA_MODE_DISABLE_RAID 1 838 C"}},
+        {"RAID mode, enabled", {supported, raid, enabled}, {"STR_WARNING_HBA_MODE_ENABLE 1 837 C"}},
+        {"family in RAID mode, enabled", {supported, family, raid, enabled}, {"STR_WARNING_HBA_RAID_MODE_ENABLE 1 837 C"}},
+        {"supported without a mode", {supported, enabled}, {}},
+    });
+}
+
+TEST(BrowsingControllerStatus, PortSurvey) {
+    namespace PT = Interface::StorageMod::Port;
+    auto controllerWithPort = [](Attributes controller, Attributes port) {
+        controller.push_back({AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"});
+        DevicePtr device = make(Types::CONTROLLER, controller, root());
+        make(Types::PORT, port, device);
+        return device;
+    };
+    const std::pair<const char*, std::string> changed = {PT::ATTR_NAME_PORT_MODE_CHANGED, PT::ATTR_VALUE_PORT_MODE_CHANGED_TRUE};
+    EXPECT_EQ(std::vector<std::string>{"STR_CONTROLLER_PORT_MODE_CHANGED 1 962 C"}, controllerMessages(controllerWithPort({}, {changed})));
+    EXPECT_TRUE(controllerMessages(controllerWithPort({{AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_UNKNOWN}}, {changed})).empty());
+    DevicePtr unsupported = make(Types::CONTROLLER, {}, root());
+    make(Types::PORT, {changed}, unsupported);
+    EXPECT_TRUE(controllerMessages(unsupported).empty());
+
+    const std::pair<const char*, std::string> encrypted = {AC::ATTR_NAME_ENCRYPTION_ENABLED, AC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE};
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_PORT_DRIVE_EXPOSED_ARE_NOT_ENCRYPTED 0 964 C"},
+              controllerMessages(controllerWithPort({encrypted}, {{PT::ATTR_NAME_PORT_MODE, PT::ATTR_VALUE_PORT_MODE_MIXED}})));
+    EXPECT_TRUE(controllerMessages(controllerWithPort({}, {{PT::ATTR_NAME_PORT_MODE, PT::ATTR_VALUE_PORT_MODE_MIXED}})).empty());
+
+    struct Bitmap {
+        const char* text;
+        bool counts;
+    };
+    for (const Bitmap& b : {Bitmap{"2", true}, Bitmap{"3", true}, Bitmap{"6", true}, Bitmap{"258", true}, Bitmap{"-2", true},
+                            Bitmap{"1", false}, Bitmap{"4", false}, Bitmap{"256", false}, Bitmap{"", false}}) {
+        const DevicePtr device = controllerWithPort({{AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "1"}},
+                                                    {{PT::ATTR_NAME_PORT_MODE_SUPPORT_BITMAP, b.text}});
+        EXPECT_EQ(b.counts ? std::vector<std::string>{"STR_HBA_MODE_UNAVAILABLE 0 965 C"} : std::vector<std::string>{},
+                  controllerMessages(device))
+            << b.text;
+    }
+    EXPECT_TRUE(controllerMessages(controllerWithPort({{AC::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT, "0"}},
+                                                      {{PT::ATTR_NAME_PORT_MODE_SUPPORT_BITMAP, "2"}}))
+                    .empty());
+}
+
+TEST(BrowsingControllerStatus, PortModeBackplaneAndSanitizeLock) {
+    const std::pair<const char*, std::string> reasons = {AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS,
+                                                         "ATTR_VALUE_CONTROLLER_SUPPORTS_REBOOT_REASONS_TRUE"};
+    const std::pair<const char*, std::string> backplane = {AC::ATTR_NAME_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL,
+                                                           "ATTR_VALUE_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL_TRUE"};
+    const std::pair<const char*, std::string> lockChanged = {AC::ATTR_NAME_SANITIZE_LOCK_CHANGED, "ATTR_VALUE_SANITIZE_LOCK_CHANGED_TRUE"};
+    const std::pair<const char*, std::string> antifreeze = {AC::ATTR_NAME_SANITIZE_LOCK_ANTIFREEZE_SUPPORTED,
+                                                            "ATTR_VALUE_SANITIZE_LOCK_ANTIFREEZE_SUPPORTED_TRUE"};
+    expectControllerCases({
+        {"changed without input, conflict",
+         {{AC::ATTR_NAME_PORT_MODE_CONFLICT_USER_INPUT_REQUIRED, "ATTR_VALUE_PORT_MODE_CONFLICT_USER_INPUT_REQUIRED_TRUE"},
+          {AC::ATTR_NAME_PORT_MODE_CHANGED_WITHOUT_USER_INPUT, "ATTR_VALUE_PORT_MODE_CHANGED_WITHOUT_USER_INPUT_TRUE"}},
+         {"STR_MSG_PORT_MODE_CHANGED 0 865 C", "STR_MSG_PORT_MODE_CONFLICT 2 866 C"}},
+        {"backplane protocol", {backplane}, {"STR_MSG_BACKPLANE_DISCOVERY_PROTOCOL_CHANGED 1 972 C"}},
+        {"backplane with reboot reasons", {backplane, reasons}, {"STR_BOOT_TYPE_STATUS_WARM_TEMPLATE_VARIABLE_LIST|VARIABLE_LENGTH_LIST 1 973 C"}},
+        {"sanitize lock gate open", {{AC::ATTR_NAME_CONTROLLER_SANITIZE_SUPPORTED, "anything"}, antifreeze, lockChanged},
+         {"STR_MSG_SANITIZE_LOCK_CHANGE_REBOOT 1 864 C"}},
+        {"no sanitize support", {antifreeze, lockChanged}, {}},
     });
 }
 
