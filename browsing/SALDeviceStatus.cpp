@@ -21,8 +21,12 @@ struct KindRules {
     SALStatusRules::RuleSet rules;
 };
 
+// Enclosures, tape drives and failed controllers have the console's rules.
 const KindRules kindRules[] = {
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SALStatusRules::ArrayController},
+    {SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, RS::StorageEnclosure},
+    {SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, RS::TapeDrive},
+    {SM::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, RS::FailedArrayController},
 };
 
 } // namespace

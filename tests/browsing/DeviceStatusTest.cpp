@@ -325,4 +325,36 @@ TEST(BrowsingControllerStatus, PortModeBackplaneAndSanitizeLock) {
     });
 }
 
+TEST(BrowsingOtherKindsStatus, EnclosureTapeAndFailedController) {
+    namespace SE = Interface::StorageMod::StorageEnclosure;
+    namespace TD = Interface::StorageMod::TapeDrive;
+    namespace FAC = Interface::StorageMod::FailedArrayController;
+    EXPECT_EQ((std::vector<std::string>{"STR_MSG_FAN_DEGRADED 1 331 E", "STR_WARN_STORAGE_ENCLOSURE_PS_REDUNDANT_DEGRADED 1 850 E",
+                                        "STR_WARN_NOT_RECOMMENDED_REDUNDANT_CABLING 1 797 E"}),
+              evaluate("E", make(Types::ENCLOSURE, {{SE::ATTR_NAME_MULTI_DOMAIN_STATUS, SE::ATTR_VALUE_MULTI_DOMAIN_STATUS_CABLING_NOT_RECOMMENDED},
+                                                    {SE::ATTR_NAME_FAN_STATUS, SE::ATTR_VALUE_FAN_STATUS_DEGRADED},
+                                                    {SE::ATTR_NAME_POWER_SUPPLY_STATUS, SE::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED}}),
+                       false));
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_FAN_FAILURE 2 332 E"},
+              evaluate("E", make(Types::ENCLOSURE, {{SE::ATTR_NAME_FAN_STATUS, SE::ATTR_VALUE_FAN_STATUS_FAILURE}}), false));
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_PREDICITIVE_FAILURE 0 344 T"},
+              evaluate("T", make(Types::TAPE, {{TD::ATTR_NAME_STATUS, TD::ATTR_VALUE_STATUS_OK_QBR_MODE}}), false));
+    EXPECT_TRUE(evaluate("T", make(Types::TAPE, {{TD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_OK"}}), false).empty());
+
+    const struct {
+        Attributes attributes;
+        const char* message;
+    } failed[] = {
+        {{{FAC::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_OFFLINE"}}, "STR_CONTROLLER_OFFLINE 3 860 F"},
+        {{{FAC::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_LOCKED_UP"}, {FAC::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE, "255"}},
+         "STR_CONTROLLER_LOCKUP_ERROR_WITH_CODE|00FFh 3 851 F"},
+        {{{FAC::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_LOCKED_UP"}, {FAC::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE, "0"}},
+         "STR_CONTROLLER_LOCKUP_ERROR_WITHOUT_CODE 3 851 F"},
+        {{{FAC::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_OFFLINE "}}, " 3 851 F"},
+        {{}, " 3 851 F"},
+    };
+    for (const auto& c : failed)
+        EXPECT_EQ(std::vector<std::string>{c.message}, evaluate("F", make(Types::FAILED_CONTROLLER, c.attributes), true)) << c.message;
+}
+
 } // namespace
