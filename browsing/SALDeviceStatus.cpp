@@ -24,6 +24,7 @@ struct KindRules {
 // Enclosures, tape drives and failed controllers have the console's rules.
 const KindRules kindRules[] = {
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SALStatusRules::ArrayController},
+    {SM::Array::ATTR_VALUE_TYPE_ARRAY, SALStatusRules::Array},
     {SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, RS::StorageEnclosure},
     {SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, RS::TapeDrive},
     {SM::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, RS::FailedArrayController},

@@ -48,6 +48,8 @@ void ArrayController(const std::string& id, DevicePtr device, _DeviceStatus& sta
 void ControllerCache(const std::string& id, DevicePtr device, _DeviceStatus& status);
 void ControllerState(const std::string& id, DevicePtr device, _DeviceStatus& status);
 void ControllerMode(const std::string& id, DevicePtr device, _DeviceStatus& status);
+// The partner of a split mirror is searched below the master device.
+void Array(const std::string& id, DevicePtr device, _DeviceStatus& status);
 
 } // namespace SALStatusRules
 } // namespace VEKSAL_PRIVATE

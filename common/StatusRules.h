@@ -42,6 +42,10 @@ extern const Rule FirmwareNotices[6];
 // One per value of the power-mode reboot warning.
 extern const Rule PowerModeReboots[6];
 
+// Array status values; the orphaned backup and unaligned drives notices.
+extern const Rule ArrayStates[6];
+extern const Rule ArrayNotices[2];
+
 // Cache module missing, cache problem (returned; not with a dirty cache) and
 // no drives: the first cache messages of a controller.
 bool AddCacheModuleMessages(const std::string& label, const DevicePtr& device, _DeviceStatus& status);

@@ -357,4 +357,21 @@ TEST(BrowsingOtherKindsStatus, EnclosureTapeAndFailedController) {
         EXPECT_EQ(std::vector<std::string>{c.message}, evaluate("F", make(Types::FAILED_CONTROLLER, c.attributes), true)) << c.message;
 }
 
+TEST(BrowsingArrayStatus, StatusRoleAndNotices) {
+    namespace AR = Interface::StorageMod::Array;
+    const std::pair<const char*, std::string> primary = {AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY};
+    const std::pair<const char*, std::string> backup = {AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP};
+    EXPECT_EQ((std::vector<std::string>{"STR_MSG_ARRAY_FAILED 2 299 A", "STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY 0 804 A",
+                                        "STR_MSG_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES 1 855 A"}),
+              evaluate("A", make(Types::ARRAY, {{AR::ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES, AR::ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE},
+                                                primary, {AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_FAILED}}),
+                       false));
+    // A first logical drive without the other half's signature: no partner.
+    DevicePtr array = make(Types::ARRAY, {backup}, root());
+    make(Types::LOGICAL_DRIVE, {}, array);
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP 0 804 A"}, evaluate("A", array, false));
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP_ORPHAN 1 805 A"},
+              evaluate("A", make(Types::ARRAY, {{AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN}}), false));
+}
+
 } // namespace
