@@ -33,6 +33,25 @@ void AddMatching(const Core::Device& device, const std::string& label, _DeviceSt
     AddMatching(device, label, status, rules, rules + N);
 }
 
+// Controller rule tables the browsing layer's rules share, in rule order.
+extern const Rule ControllerStates[5];
+extern const Rule RedundancyStates[10];
+extern const Rule DisabledConfigs[11];
+// Surface analysis, parity without cache, split cache, power-mode notices.
+extern const Rule FirmwareNotices[6];
+// One per value of the power-mode reboot warning.
+extern const Rule PowerModeReboots[6];
+
+// Array status values; the orphaned backup and unaligned drives notices.
+extern const Rule ArrayStates[6];
+extern const Rule ArrayNotices[2];
+
+// Cache module missing, cache problem (returned; not with a dirty cache) and
+// no drives: the first cache messages of a controller.
+bool AddCacheModuleMessages(const std::string& label, const DevicePtr& device, _DeviceStatus& status);
+// The cache is not configured while data logical drives would use it.
+bool CacheNotConfigured(const DevicePtr& controller);
+
 typedef void (*RuleSet)(const std::string& label, DevicePtr device, _DeviceStatus& status);
 
 void EncryptionManager(const std::string& label, DevicePtr device, _DeviceStatus& status);
