@@ -37,6 +37,8 @@ struct Action {
 const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
     {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
+    {"login", &StorageCLI::ExecuteLoginAction},
+    {"logout", &StorageCLI::ExecuteLogoutAction},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},
