@@ -307,6 +307,26 @@ TEST(EncryptionLogin, AnotherDeviceKindIsRefusedAsNoController) {
     EXPECT_TRUE(t.out);
 }
 
+// Logical-drive creation with a user logs in first; a refused login ends
+// the command before anything is created.
+TEST(EncryptionLogin, CreationLogsInBeforeCreating) {
+    Bench t;
+    t.login->answer = failure(N::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD);
+    t.utils.m_paramList.push_back(Common::pair<std::string, std::string>("user", "crypto"));
+    t.utils.m_paramList.push_back(Common::pair<std::string, std::string>("password", kSecret));
+    t.utils.CreateLogicalDrive(false);
+    ASSERT_EQ(t.login->runs.size(), 1u);
+    EXPECT_EQ(t.login->runs[0], loginArguments(kCryptoRole, kSecret));
+    EXPECT_EQ(t.printed(), errorBlock(wrongPassword()) + "You have 3 login attempt(s) remaining\n");
+    EXPECT_TRUE(t.utils.m_paramList.empty());
+
+    // A password without a user logs nothing in.
+    Bench without;
+    without.utils.m_paramList.push_back(Common::pair<std::string, std::string>("password", kSecret));
+    without.utils.CreateLogicalDrive(false);
+    EXPECT_TRUE(without.login->runs.empty());
+}
+
 TEST(EncryptionLogout, ChecksInOrderThenPerformsAndRefreshes) {
     struct Case {
         const char* name;
