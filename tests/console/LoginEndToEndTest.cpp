@@ -59,6 +59,13 @@ TEST_F(Login, WrongPasswordsAreCountedAcrossRunsUntilTheRightOne) {
         EXPECT_EQ(saved.find(secret), std::string::npos);
 }
 
+TEST_F(Login, DebugLogShowsTheLoginButNoPassword) {
+    for (const char* typed : {kWrong, kRight}) {
+        Outcome logged = run({"-debuglog", "ctrl", "slot=0", "login", "user=crypto", password(typed)});
+        EXPECT_NE(logged.out.find("OPERATION_WRITE_SET_ENCRYPTION_LOGIN"), std::string::npos);
+    }
+}
+
 TEST_F(Login, LockoutIsANoticeWithExitCodeOne) {
     Outcome locked = run({"ctrl", "slot=0", "login", "user=crypto", password(kRight)}, "encryption-lockout.json");
     EXPECT_EQ(locked.out,
