@@ -38,6 +38,8 @@ const Action kActions[] = {
     {"create", &StorageCLI::ExecuteCreateCommand},
     {"delete", &StorageCLI::ExecuteDeleteCommand},
     {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
+    {"login", &StorageCLI::ExecuteLoginAction},
+    {"logout", &StorageCLI::ExecuteLogoutAction},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},

@@ -75,6 +75,30 @@ public:
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
+    // Encryption login on the first target's controller; takes "user" and
+    // "password" out of the parameters. The implicit form (a command's first
+    // step) logs in only when both are given. The out flag is set when the
+    // caller should stop; true when the role is (or need not be) logged in,
+    // after the role listing and after the lockout notice.
+    bool ExecuteLoginCommand(bool implicit, bool& out);
+    // Ends the first target's controller's login; false after a refusal.
+    bool ExecuteLogoutCommand();
+    // False after printing the lockout notice for the role ("crypto",
+    // "user"); otherwise, when asked, prints the attempts left.
+    bool CheckForEncryptionLockout(std::string& role, Common::shared_ptr<Core::Device> controller,
+                                   bool showRemaining);
+    // Prompts for an empty password (twice for a new one, up to three
+    // tries) and, when asked, checks the password rules; false after a
+    // reported refusal.
+    bool isValidPassword(std::string& password, bool newPassword, bool rules);
+    // The whole minutes of a lockout's seconds text, rounded up; 0 for a
+    // text that does not start with a digit.
+    static std::string lockoutMinutes(const std::string& seconds);
+
+    // The action words "login" and "logout".
+    void ExecuteLoginAction();
+    void ExecuteLogoutAction();
+
     // Auto-configuration's choice: the drives (port:box:bay, comma
     // separated) of the smallest drive's role within a tenth of its size,
     // and the RAID level for their number ("" for none).
@@ -84,6 +108,8 @@ public:
 protected:
     // The root whose capability switches ToggleCapabilityMask sets.
     virtual Common::shared_ptr<Core::Device> browsingRoot() const;
+    // A line read without echo after the prompt.
+    virtual std::string askPassword(const std::string& prompt);
 
 private:
     // The delete command's checks of a whole controller; false when a question was answered no.

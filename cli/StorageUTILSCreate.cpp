@@ -7,6 +7,7 @@
 #include "cli/CError.h"
 #include "cli/CRangeExpander.h"
 #include "cli/OperationNames.h"
+#include "cli/StorageCLI.h"
 #include "common/Personality.h"
 
 namespace N = FacadeNames;
@@ -164,6 +165,14 @@ void StorageUTILS::CreateLogicalDrive(bool bootArray) {
             CError::logError(m_printer, unmet->message, "", 1);
         else
             m_printer.print_ln(kOnOffOptions);
+    }
+    if (!stop && !user.empty()) {
+        // The login engine works on this command's parameters and targets.
+        StorageCLI engine(m_printer, this);
+        m_paramList.push_back(Common::pair<std::string, std::string>("user", user));
+        m_paramList.push_back(Common::pair<std::string, std::string>("password", password));
+        bool out = false;
+        stop = !engine.ExecuteLoginCommand(false, out);
     }
     if (stop)
         return;

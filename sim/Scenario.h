@@ -341,6 +341,8 @@ struct Encryption {
     std::uint32_t userAttempts = 10;
     std::vector<std::uint32_t> roleCapabilities; // capability words of the crypto, user and no-login records
     bool recoverySet = false;
+    std::uint32_t cryptoLockoutSeconds = 0;      // seconds left of a role's lockout, as the sense reports them
+    std::uint32_t userLockoutSeconds = 0;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.

@@ -581,6 +581,8 @@ const Table<Encryption>& EncryptionFields() {
         Number("userAttempts", &Encryption::userAttempts, 0, 255),
         Values("roleCapabilities", &Encryption::roleCapabilities, 3, Kind::Number, 0xFFFFFFFFull),
         Flag("recoverySet", &Encryption::recoverySet),
+        Number("cryptoLockoutSeconds", &Encryption::cryptoLockoutSeconds, 0, 0xFFFFFFFFull),
+        Number("userLockoutSeconds", &Encryption::userLockoutSeconds, 0, 0xFFFFFFFFull),
     };
     return t;
 }

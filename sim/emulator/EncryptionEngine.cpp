@@ -250,6 +250,8 @@ std::vector<std::uint8_t> PasswordStatus(const Encryption& e) {
     status.set(P::dwNumberOfRoles, 2);
     status.set(P::dwCryptoAttemptsRemaining, e.cryptoAttempts);
     status.set(P::dwUserAttemptsRemaining, e.userAttempts);
+    status.set(P::dwCryptoLockoutSecondsRemaining, e.cryptoLockoutSeconds);
+    status.set(P::dwUserLockoutSecondsRemaining, e.userLockoutSeconds);
     return payload;
 }
 

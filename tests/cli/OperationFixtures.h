@@ -54,6 +54,7 @@ public:
         m_offered[name] = operation;
         return operation;
     }
+    void withdraw(const std::string& name) { m_offered.erase(name); }
     void refuseFor(const std::string& name, const std::string& reason) {
         Common::shared_ptr<Core::AttributeSource> source(new Core::AttributeSource());
         source->Receive(Core::Attribute(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,

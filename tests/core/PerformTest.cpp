@@ -146,7 +146,8 @@ namespace {
 
 TEST(SecretSet, ConsoleKeysAndAttributeNamesAreMaskedInEchoes) {
     for (const char* key : {"password", "spassword", "curpassword", "ctrlpassword", "masterkey", "answer",
-                            "question", "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER"})
+                            "question", "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER", "ATTR_NAME_CURRENT_PASSWORD",
+                            "ATTR_NAME_NEW_PASSWORD", "ATTR_NAME_KEK_NAME"})
         EXPECT_TRUE(Core::isSecretAttributeName(key)) << key;
     EXPECT_FALSE(Core::isSecretAttributeName("raid"));
     EXPECT_EQ(Core::loggableParameter("PassWord=abc"), "PassWord=********");
