@@ -994,6 +994,7 @@ const Table<Controller>& ControllerFields() {
         Hex("debugToken", &Controller::debugToken, 0, 65536),
         Number("resetBusy", &Controller::resetBusy, 0, 1000),
         Flag("resetFails", &Controller::resetFails),
+        Flag("requerySupported", &Controller::requerySupported),
     };
     return t;
 }
