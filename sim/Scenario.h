@@ -767,6 +767,9 @@ struct Controller {
     // countdown, in memory only), or refused outright.
     std::uint32_t resetBusy = 0;
     bool resetFails = false;
+    // Sense feature pages (61h) name the physical-drive re-query as
+    // supported; read only when identify names the feature pages.
+    bool requerySupported = false;
     // Run time (saved): the reset kinds taken, oldest first, at most
     // kMaxResets of them.
     std::vector<std::uint8_t> resets;

@@ -997,6 +997,7 @@ const Table<Controller>& ControllerFields() {
         Number("resetBusy", &Controller::resetBusy, 0, 1000),
         Flag("resetFails", &Controller::resetFails),
         Flag("extendedDriveMaps", &Controller::extendedDriveMaps),
+        Flag("requerySupported", &Controller::requerySupported),
     };
     return t;
 }

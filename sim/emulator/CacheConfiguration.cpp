@@ -2,7 +2,8 @@
 // status sense (C1h) completed with the scenario's unbacked memory, disable
 // flag and cache map form; the set (C0h) checked against the memory it
 // divides and the map it carries, with the percentages following the sizes;
-// flush and disable of posted writes (C2h), the disable kept in the status.
+// flush and disable of posted writes (C2h), the disable kept in the status;
+// a recovered cache module reports its failure cleared until a reboot.
 
 #include <cstring>
 #include <vector>
@@ -24,6 +25,8 @@ const std::uint16_t kExtendedMapOffset = CS::reserved1.offset;
 const std::uint16_t kDefaultLogicalDrives = 64;
 // The disable code a C2h disable leaves.
 const std::uint16_t kDisabledByCommand = 2;
+// The disable code once a failed backup was recovered (C3h).
+const std::uint16_t kClearedRequiresReboot = 14;
 const std::uint32_t kTemporarilyDisabled = 0x2;   // dwStatus
 const std::uint32_t kLegacyFixedLength = CS::wOffsetToExtendedCacheDisabledMap.offset;
 
@@ -86,7 +89,9 @@ void InstallCacheConfiguration(Host& host) {
             sense(r, a);
             return;
         }
-        const std::vector<std::uint8_t> status = currentStatus(r, sense);
+        std::vector<std::uint8_t> status = currentStatus(r, sense);
+        if (r.controller.cacheModuleRecovered)
+            Payload::Typed<CS>(status.data(), status.size()).set(CS::wCacheDisableCode, kClearedRequiresReboot);
         const Command& c = r.command;
         if (c.data != nullptr && c.dataLength != 0) {
             std::memset(c.data, 0, c.dataLength);

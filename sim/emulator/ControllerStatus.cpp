@@ -21,19 +21,44 @@ namespace {
 
 namespace L = Payload::Layout;
 
-void FeaturePages(Request& r, Answer& a) {
+// Writes one page (header and data) at `at`; false when it does not fit.
+bool PutFeaturePage(std::vector<std::uint8_t>& payload, std::size_t& at, std::uint8_t code, std::uint8_t subpage,
+                    const std::vector<std::uint8_t>& data, std::uint16_t length) {
     typedef L::_SENSE_FEATURE_PAGE_HEADER H;
+    if (at + 4 + data.size() > payload.size()) return false;
+    Payload::Typed<H> header(payload.data() + at, 4);
+    header.set(H::bPageCode, code);
+    header.set(H::bSubPageCode, subpage);
+    header.set(H::wPageLength, length);
+    std::copy(data.begin(), data.end(), payload.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    at += 4 + data.size();
+    return true;
+}
+
+// The perform-device-management page naming re-query (9Ah, detail bit 0)
+// as supported: its bytes after the page header.
+std::vector<std::uint8_t> RequeryPageData() {
+    typedef L::_SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_2_PERFORM_DEVICE_MGMT P;
+    std::vector<std::uint8_t> page(P::structureSize, 0);
+    Payload::Typed<P> typed(page.data(), page.size());
+    typed.set(P::bBMICOpcode, 0x9A);
+    typed.set(P::dwDetailBitsSupported, 1);
+    return std::vector<std::uint8_t>(page.begin() + 4, page.end());
+}
+
+void FeaturePages(Request& r, Answer& a) {
     std::vector<std::uint8_t> payload(L::_SENSE_FEATURE::structureSize, 0);
     std::size_t at = 4;
+    bool fits = true;
     for (const FeaturePage& page : r.controller.featurePages) {
         const std::vector<std::uint8_t> data = HexToBytes(page.data);
-        if (at + 4 + data.size() > payload.size()) break;
-        Payload::Typed<H> header(payload.data() + at, 4);
-        header.set(H::bPageCode, page.page);
-        header.set(H::bSubPageCode, page.subpage);
-        header.set(H::wPageLength, page.length.value_or(static_cast<std::uint16_t>(data.size())));
-        std::copy(data.begin(), data.end(), payload.begin() + static_cast<std::ptrdiff_t>(at + 4));
-        at += 4 + data.size();
+        fits = PutFeaturePage(payload, at, page.page, page.subpage, data,
+                              page.length.value_or(static_cast<std::uint16_t>(data.size())));
+        if (!fits) break;
+    }
+    if (fits && r.controller.requerySupported) {
+        const std::vector<std::uint8_t> data = RequeryPageData();
+        PutFeaturePage(payload, at, 0x0E, 2, data, static_cast<std::uint16_t>(data.size()));
     }
     Payload::Typed<L::_SENSE_FEATURE_STARTING_HEADER> start(payload.data(), 4);
     start.set(L::_SENSE_FEATURE_STARTING_HEADER::wTotalLength, at);

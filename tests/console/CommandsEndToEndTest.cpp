@@ -1,6 +1,9 @@
 // The controller reset end to end on a controller whose driver takes the
 // request: the type list, a bad type, a forced reset kept in the state, and
-// a declined one that sends nothing; auto-configuration offline.
+// a declined one that sends nothing; auto-configuration offline; the show
+// views and the create type list on the default host; a drive re-query on a
+// controller that offers it; the cache commands with the next run showing
+// what they changed.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,13 @@ namespace {
 using namespace VEKTEST;
 
 const std::string kResetScenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-reset.json";
+struct Case {
+    std::vector<std::string> words;
+    std::string input;
+    std::string out;
+    int exitCode;
+};
+
 const std::string kTypes = "\nAvailable options are:\n   iop (default value)\n   driversoft\n   full\n\n";
 
 class ResetConsole : public Console {
@@ -78,6 +88,103 @@ TEST_F(Console, AutoConfigurationOfflineWithoutABootController) {
     const Outcome r = run({"autoconfig"}, offline);
     EXPECT_EQ(r.out, "\nError: The specified target must be a controller.\n\n");
     EXPECT_EQ(r.exitCode, 1);
+}
+
+const std::string kEmbedded = "Dravin in Slot 0 (Embedded)";
+
+// The wildcard summary is in the console's own end-to-end cases.
+TEST_F(Console, ShowViewsOfTheDefaultHost) {
+    const std::string detail = "\n" + plainControllerDetail(kEmbedded, "0", "VK8I00A1B2C3") + "\n";
+    const std::string config =
+        "\n" + kEmbedded + "               (sn: VK8I00A1B2C3  )\n\n\n\n"
+        "   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n\n\n"
+        "   Array A (SAS, Unused Space: 120  MB)\n\n"
+        "      logicaldrive 1 (558.85 GB, RAID 1, OK)\n\n"
+        "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 600 GB, OK)\n"
+        "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 600 GB, OK)\n\n"
+        "   Unassigned\n\n"
+        "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SATA SSD, 480 GB, OK)\n\n"
+        "   Unsupported Drives \n\n"
+        "      physicaldrive 1I:1:4 (port 1I:box 1:bay 4, SAS 4Kn SSD, 960 GB, OK)\n\n"
+        "   Enclosure SEP (Vendor ID VEK, Model Backplane 8SFF) 4  (WWID: 0000000000000000, Port: 1I, Box: 1)\n\n\n"
+        "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n\n\n\n"
+        "   Vektrix 12-Bay SAS Storage Enclosure at Port 1E, Box 1, OK\n\n\n\n"
+        "   Unassigned\n\n"
+        "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SATA HDD, 2 TB, OK)\n"
+        "      physicaldrive 1E:1:2 (port 1E:box 1:bay 2, SATA HDD, 2 TB, OK)\n"
+        "      physicaldrive 1E:1:3 (port 1E:box 1:bay 3, SATA HDD, 2 TB, OK)\n\n"
+        "   Enclosure SEP (Vendor ID VEK, Model JBOD 12LFF) 3  (WWID: 0000000000000000, Port: 1E, Box: 1)\n\n";
+    const std::string status = "\n" + kEmbedded + "\n   Controller Status: OK\n\n"
+                               "Dravin in Slot 3\n   Controller Status: OK\n\n\n";
+    const Case cases[] = {
+        // One named controller is shown in detail without the keyword.
+        {{"ctrl", "slot=0", "show"}, "", detail, 0},
+        {{"ctrl", "all", "show", "config"}, "", config, 0},
+        {{"ctrl", "all", "show", "status"}, "", status, 0},
+        {{"ctrl", "slot=0", "create", "type=?"}, "",
+         "Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n", 0},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.words);
+        EXPECT_EQ(r.out, c.out) << c.words[1] << " " << c.words.back();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.words[1] << " " << c.words.back();
+    }
+}
+
+TEST_F(Console, ARequeryTakenByAControllerThatOffersIt) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/device-requery.json";
+    const Outcome forced = run({"ctrl", "slot=1", "pd", "1I:1:1", "requery", "forced"}, options);
+    EXPECT_EQ(forced.out, "");
+    EXPECT_EQ(forced.exitCode, 0);
+    options.input = "y\n";
+    const Outcome confirmed = run({"ctrl", "slot=1", "pd", "1I:1:2", "requery"}, options);
+    EXPECT_EQ(confirmed.out, "\nWarning: Performing a requery on a physical drive may take awhile to complete. \n"
+                             "         Continue? (y/n)\n");
+    EXPECT_EQ(confirmed.exitCode, 0);
+}
+
+// The cache lines of the detail view, from "Cache Board Present" on.
+std::string cacheLines(const std::string& view) {
+    const std::size_t from = view.find("   Cache Board Present");
+    return from == std::string::npos ? "" : view.substr(from, view.find("   Cache Ratio") - from);
+}
+
+TEST_F(Console, FlushDisableIsKeptForTheNextRun) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/cache-operations.json";
+    const std::vector<std::string> show = {"ctrl", "slot=3", "show"};
+    EXPECT_EQ(cacheLines(run(show, options).out), "   Cache Board Present: True\n   Cache Status: OK\n");
+    const Outcome flush = run({"ctrl", "slot=3", "setcache", "action=flushdisable"}, options);
+    EXPECT_EQ(flush.out, "");
+    EXPECT_EQ(flush.exitCode, 0);
+    EXPECT_EQ(cacheLines(run(show, options).out),
+              "   Cache Board Present: True\n   Cache Status: OK\n"
+              "   Cache Disable Reason: Posted write operations were disabled by the Flush/Disable Posted-Write Cache "
+              "command.\n");
+}
+
+// A failed backup is recovered once: the notice asks for a reboot, the next
+// run shows the cleared reason, and a second recovery is refused.
+TEST_F(Console, ReenableCacheClearsAFailedBackupUntilAReboot) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/cache-recovery.json";
+    const std::vector<std::string> show = {"ctrl", "slot=3", "show"};
+    const std::string heading = "   Cache Board Present: True\n   Cache Status: OK\n   Cache Disable Reason: ";
+    EXPECT_EQ(cacheLines(run(show, options).out),
+              heading + "The posted write cache has been disabled because the backup operation failed in a "
+                        "flash-backed write cache module.\n");
+    const Outcome recovered = run({"ctrl", "slot=3", "reenablecache"}, options);
+    EXPECT_EQ(recovered.out, "Cache backup failure has been cleared. A reboot is required to complete\nrecovery.\n");
+    EXPECT_EQ(recovered.exitCode, 0);
+    EXPECT_EQ(cacheLines(run(show, options).out),
+              heading + "The cache has been disabled in a flash-backed write cache module because a cache backup "
+                        "failure has been cleared and the controller needs to be rebooted to complete recovery.\n");
+    const Outcome again = run({"ctrl", "slot=3", "reenablecache"}, options);
+    EXPECT_EQ(again.out, "\nError: This command did not complete properly. Please check your configuration \n"
+                         "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                         "       on devices to show additional details about the configuration.\n\n");
+    EXPECT_EQ(again.exitCode, 1);
 }
 
 } // namespace

@@ -31,6 +31,35 @@ const std::string kVersionBlock = std::string("\n   VEKCLI Version: 5.30.6.0 202
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
 const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
+// The detail form of a plain cacheless controller of the scenarios, with one
+// logical drive, in a slot, between its heading and the closing empty line.
+inline std::string plainControllerDetail(const std::string& heading, const std::string& slot,
+                                         const std::string& serial) {
+    return heading + "\n   Bus Interface: PCI\n   Slot: " + slot + "\n   Serial Number: " + serial +
+           "\n"
+           "   Controller Status: OK\n"
+           "   Hardware Revision: Unknown\n"
+           "   Firmware Version: 2.10\n"
+           "   Firmware Supports Online Firmware Activation: False\n"
+           "   Rebuild Priority: Low\n"
+           "   Surface Scan Delay: 0 secs\n"
+           "   Surface Scan Mode: Disabled\n"
+           "   Parallel Surface Scan Supported: No\n"
+           "   Elevator Sort: Enabled\n"
+           "   Post Prompt Timeout: 0 secs\n"
+           "   Cache Board Present: False\n"
+           "   Drive Write Cache: Disabled\n"
+           "   Total Cache Size: 0.0\n"
+           "   SATA NCQ Supported: False\n"
+           "   Number of Ports: 0 External only\n"
+           "   Encryption: Not Set\n"
+           "   Driver Name: Pelmatic RAID\n"
+           "   Driver Version: 3.2.20\n"
+           "   PCI Address (Domain:Bus:Device.Function): 0000:03:00.0\n"
+           "   Port Max Phy Rate Limiting Supported: False\n"
+           "   Sanitize Erase Supported: False\n";
+}
+
 struct Outcome {
     std::string out;
     int exitCode = -1;

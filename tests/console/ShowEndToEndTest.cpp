@@ -61,31 +61,7 @@ TEST_F(Console, ControllerWithLogicalDrivesShowsItsTaskSettings) {
     const Outcome r = run({"ctrl", "slot=1", "show", "detail"}, onFixture());
     EXPECT_EQ(r.out,
               "\n"
-              "Dravin in Slot 1\n"
-              "   Bus Interface: PCI\n"
-              "   Slot: 1\n"
-              "   Serial Number: VK8I00S1H0W1\n"
-              "   Controller Status: OK\n"
-              "   Hardware Revision: Unknown\n"
-              "   Firmware Version: 2.10\n"
-              "   Firmware Supports Online Firmware Activation: False\n"
-              "   Rebuild Priority: Low\n"
-              "   Surface Scan Delay: 0 secs\n"
-              "   Surface Scan Mode: Disabled\n"
-              "   Parallel Surface Scan Supported: No\n"
-              "   Elevator Sort: Enabled\n"
-              "   Post Prompt Timeout: 0 secs\n"
-              "   Cache Board Present: False\n"
-              "   Drive Write Cache: Disabled\n"
-              "   Total Cache Size: 0.0\n"
-              "   SATA NCQ Supported: False\n"
-              "   Number of Ports: 0 External only\n"
-              "   Encryption: Not Set\n"
-              "   Driver Name: Pelmatic RAID\n"
-              "   Driver Version: 3.2.20\n"
-              "   PCI Address (Domain:Bus:Device.Function): 0000:03:00.0\n"
-              "   Port Max Phy Rate Limiting Supported: False\n"
-              "   Sanitize Erase Supported: False\n"
+              + plainControllerDetail("Dravin in Slot 1", "1", "VK8I00S1H0W1") +
               "\n");
     EXPECT_EQ(r.exitCode, 0);
 }
