@@ -1,6 +1,6 @@
 // The per-command object's checks: parameter and target checks against the
-// system's messages, the named-operation path with queries, and the drive
-// specification checks, on hand-built trees.
+// system's messages, the named-operation path with queries, and the checks
+// of the drives a command names, on hand-built trees.
 
 #include <gtest/gtest.h>
 
