@@ -78,6 +78,13 @@ struct Options {
     bool offline = false;
 };
 
+// One run of the console: its words, what it prints and its exit code.
+struct RunCase {
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+};
+
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +161,20 @@ protected:
         if (WIFSIGNALED(status))
             result.signal = WTERMSIG(status);
         return result;
+    }
+
+    // Runs each case on the scenario and compares output and exit code.
+    void expectRuns(const std::vector<RunCase>& cases, const std::string& scenario) {
+        Options options;
+        options.scenario = scenario;
+        for (const RunCase& c : cases) {
+            const Outcome r = run(c.args, options);
+            std::string words;
+            for (const std::string& w : c.args)
+                words += w + " ";
+            EXPECT_EQ(r.out, c.out) << words;
+            EXPECT_EQ(r.exitCode, c.exitCode) << words;
+        }
     }
 
     std::string file(const std::string& name, const std::string& text) {

@@ -31,11 +31,7 @@ std::string line(int slot, const std::string& serial = "") {
     return serial.empty() ? head : head + "  (sn: " + serial + "  )";
 }
 
-struct Case {
-    std::vector<std::string> args;
-    std::string out;
-    int exitCode;
-};
+typedef RunCase Case;
 
 // The lines of the detail form between the firmware lines and the PCI address
 // that every health scenario controller shares.
@@ -60,18 +56,7 @@ std::string detail(int slot, const std::string& serial, const std::string& firmw
 
 class Health : public Console {
 protected:
-    void expect(const std::vector<Case>& cases, const std::string& scenario = kHealth) {
-        Options options;
-        options.scenario = scenario;
-        for (const Case& c : cases) {
-            Outcome r = run(c.args, options);
-            std::string words;
-            for (const std::string& w : c.args)
-                words += w + " ";
-            EXPECT_EQ(r.out, c.out) << words;
-            EXPECT_EQ(r.exitCode, c.exitCode) << words;
-        }
-    }
+    void expect(const std::vector<Case>& cases, const std::string& scenario = kHealth) { expectRuns(cases, scenario); }
 };
 
 } // namespace

@@ -55,11 +55,7 @@ std::string readFile(const std::string& path) {
     return bytes;
 }
 
-struct Case {
-    std::vector<std::string> args;
-    std::string out;
-    int exitCode;
-};
+typedef RunCase Case;
 
 class DeviceCommands : public Console {
 protected:
@@ -68,16 +64,7 @@ protected:
         options.scenario = kDevices;
         return run(args, options);
     }
-    void expect(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            const Outcome o = runOn(c.args);
-            std::string line;
-            for (const std::string& word : c.args)
-                line += word + " ";
-            EXPECT_EQ(o.out, c.out) << line;
-            EXPECT_EQ(o.exitCode, c.exitCode) << line;
-        }
-    }
+    void expect(const std::vector<Case>& cases) { expectRuns(cases, kDevices); }
 };
 
 const std::string kTypeError = "\nError: Error in passthrough command. Invalid type argument\n\n";

@@ -24,26 +24,11 @@ std::string leftover(const std::string& line, const std::string& parameter) {
 const std::string kPatterns =
     "Available options are:\n   overwrite\n   block\n   crypto\n   random_random_zero\n   random_zero\n   zero\n";
 
-struct Case {
-    std::vector<std::string> args;
-    std::string out;
-    int exitCode;
-};
+typedef RunCase Case;
 
 class SpecialShow : public Console {
 protected:
-    void expect(const std::vector<Case>& cases) {
-        Options options;
-        options.scenario = kSpecial;
-        for (const Case& c : cases) {
-            Outcome r = run(c.args, options);
-            std::string words;
-            for (const std::string& w : c.args)
-                words += w + " ";
-            EXPECT_EQ(r.out, c.out) << words;
-            EXPECT_EQ(r.exitCode, c.exitCode) << words;
-        }
-    }
+    void expect(const std::vector<Case>& cases) { expectRuns(cases, kSpecial); }
 };
 
 } // namespace
