@@ -1,0 +1,106 @@
+#ifndef VEK_CONFIG_SPLITMIRRORSUPPORT_H
+#define VEK_CONFIG_SPLITMIRRORSUPPORT_H
+
+// What the split, backup, join and mirroring operations share: the logical
+// drives of an array in data-offset order, the signature cross-reference of
+// two split halves, logical-drive numbers, the drives an operation names,
+// the edits of a join request, and the array and logical-drive tests of
+// their filters.
+
+#include <string>
+
+#include "command/ControllerTraits.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/OperationReturn.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/DriveMap.h"
+
+namespace SplitMirror {
+
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
+typedef Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> ConfigPtr;
+
+// The logical drives below the array, ascending by data offset read as an
+// unsigned 32-bit number.
+Core::DeviceList byDataOffset(DevicePtr array);
+
+// Each drive's other-signature is the other drive's signature (a missing
+// attribute reads as the empty text).
+bool signaturesCrossMatch(const Core::Device& a, const Core::Device& b);
+
+// RAID 1 or RAID 1+0.
+bool isTwoWayMirror(const Core::Device& logicalDrive);
+// RAID 1 ZUR or RAID 10 ZUR.
+bool isNWayMirror(const Core::Device& logicalDrive);
+
+// The logical-drive numbers in use below the controller, in a map sized for
+// the device's maximum logical units.
+LogicalDriveMap usedNumbers(const BMICDevice& access, DevicePtr controller);
+// How many numbers are still free in the map.
+unsigned int freeNumbers(const LogicalDriveMap& used);
+// The lowest free number, now marked; the map's bit count when none is free.
+unsigned short takeFreeNumber(LogicalDriveMap& used);
+
+// The controller's logical-drive count (its leading decimal, the maximum + 1
+// when missing) plus n stays within the maximum logical units.
+bool roomFor(DevicePtr controller, const BMICDevice& access, unsigned int n);
+
+// The physical drives the operation's unique-id arguments (absolute action)
+// name, as a map sized for the device. A name that matches no device with a
+// drive number, or a drive that is not a data drive of the array, makes the
+// result ARGUMENT_INVALID; no name at all makes it ARGUMENT_MISSING.
+PhysicalDriveMap namedDataDrives(const Core::DeviceOperation& operation, DevicePtr controller, Schema::Array& array,
+                                 Core::OperationReturn& result);
+
+// What both splits do before any command: the numbers in use and the named
+// drives; false, with the result set, when the arguments are wrong or the
+// controller has fewer free numbers than the array has logical drives.
+bool startSplit(const Core::DeviceOperation& operation, Schema::Array& array, DevicePtr controller, LogicalDriveMap& used,
+                PhysicalDriveMap& named, Core::OperationReturn& result);
+
+// A split request from a sensed configuration: the new logical drive's
+// number and signature, one mirror level less, the named drives as data
+// drives, no spares, and with hide the boot firmware's hide bit.
+void splitRequest(ConfigPtr& block, unsigned short number, bool hide, const PhysicalDriveMap& named, const BMICDevice& access);
+
+// A join request from a sensed configuration: the partner's number, mode 6
+// with two thirds of the drives consumed (mirrored) or mode 2, the joined
+// drives as data drives, and the break-up flags; no other-signature.
+void joinRequest(ConfigPtr& block, unsigned short partner, bool threeWay, const PhysicalDriveMap& joined,
+                 const BMICDevice& access, unsigned char flags);
+
+// The four marks a backup carries cleared: hidden, other-signature, backup
+// mark and backup timestamp.
+void clearBackupMarks(ConfigPtr& block);
+
+// A new return with status "ATTR_VALUE_STATUS_FAILED" and, when given, the
+// failure reason.
+Core::OperationReturn failed(const char* reason);
+
+// A closed, absolute capability class.
+CapabilityPtr newClass(const char* name, const char* instanceType, const char* cardinality);
+CapabilityPtr newInstance(const std::string& value, bool isDefault);
+// Publishes the reason on the capability's root.
+void refuse(const CapabilityPtr& capability, const char* reason);
+// Unavailable with the reason the capability's root carries, if any.
+void takeCapabilityReason(const CapabilityPtr& capability, Core::FilterReturn& verdict);
+
+// The array status tests: status OK or spare drive too small, else status
+// not OK; an initializing logical drive replaces that reason. Comments are
+// given with withComments.
+Core::FilterReturn arrayStatus(DevicePtr array, bool withComments);
+
+// The volatile-key tests of one logical drive.
+void volatileKeys(const Core::Device& logicalDrive, Core::FilterReturn& verdict);
+
+// The RAID test of one logical drive: two-way and N-way mirrors only, never
+// both in one array. A drive without a RAID attribute passes.
+void mirrorLevel(const Core::Device& logicalDrive, bool& twoWaySeen, bool& nWaySeen, bool withComments,
+                 Core::FilterReturn& verdict);
+
+} // namespace SplitMirror
+
+#endif
