@@ -16,6 +16,11 @@
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
+#include "config/WriteCreateSplitMirrorBackup.h"
+#include "config/WriteJoinArray.h"
+#include "config/WriteManageSplitMirrorBackup.h"
+#include "config/WriteMirrorArray.h"
+#include "config/WriteSplitArray.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -116,19 +121,19 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
-    {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_PENDING(WriteJoinArray)},
+    {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_CREATOR(WriteJoinArray)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_PENDING(WriteManageSpareDrive)},
-    {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_PENDING(WriteMirrorArray)},
+    {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_CREATOR(WriteMirrorArray)},
     {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_PENDING(WriteReplaceArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
     {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_PENDING(WriteHealArray)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_PENDING(WriteShrinkArray)},
-    {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_PENDING(WriteSplitArray)},
+    {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_CREATOR(WriteSplitArray)},
     {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
-    {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteCreateSplitMirrorBackup)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteManageSplitMirrorBackup)},
+    {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_PENDING(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},

@@ -224,4 +224,49 @@ void mirrorLevel(const Core::Device& d, bool& twoWaySeen, bool& nWaySeen, bool w
     }
 }
 
+bool pairsWith(DevicePtr array, DevicePtr candidate, DevicePtr controller, const PairTest& extra) {
+    const char* number = AR::ATTR_NAME_ARRAY_NUMBER;
+    const char* interface = AR::ATTR_NAME_INTERFACE;
+    if (array->getValueFor(number) == candidate->getValueFor(number))
+        return false;
+    if (!array->hasAttribute(interface) || !candidate->hasAttribute(interface) ||
+        array->getValueFor(interface) != candidate->getValueFor(interface))
+        return false;
+    const Core::DeviceList own = byDataOffset(array);
+    const Core::DeviceList theirs = byDataOffset(candidate);
+    if (own.empty() || own.size() != theirs.size())
+        return false;
+    for (auto a = own.begin(), b = theirs.begin(); a != own.end(); ++a, ++b) {
+        const Schema::LogicalDrive* mine = dynamic_cast<const Schema::LogicalDrive*>(a->get());
+        const Schema::LogicalDrive* other = dynamic_cast<const Schema::LogicalDrive*>(b->get());
+        if (mine == nullptr || other == nullptr || !mine->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_OK) ||
+            !other->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_OK) ||
+            !mine->isSplitMirrorSibling(controller, *other) || (extra && !extra(*mine, *other)))
+            return false;
+    }
+    return true;
+}
+
+PhysicalDriveMap unionOf(const Schema::Array& array, const Schema::Array& other) {
+    PhysicalDriveMap joined(array.dataDriveList());
+    joined.merge(other.dataDriveList());
+    return joined;
+}
+
+unsigned short numberOf(const DevicePtr& logicalDrive) {
+    const Schema::LogicalDrive* drive = dynamic_cast<const Schema::LogicalDrive*>(logicalDrive.get());
+    return drive != nullptr ? drive->logicalDriveNumber() : 0;
+}
+
+void joinableLevels(DevicePtr controller, const Core::DeviceList& drives, Core::FilterReturn& verdict) {
+    const bool nWay = controller.get() &&
+                      controller->hasAttributeAndIs(AC::ATTR_NAME_NWAY_MIRRORING_SUPPORTED, AC::ATTR_VALUE_NWAY_MIRRORING_SUPPORTED_TRUE);
+    for (auto d = drives.begin(); verdict && d != drives.end(); ++d) {
+        if (!(*d)->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_OK))
+            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK;
+        else if (!(*d)->hasAttributeAndIs(LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0) && !(nWay && isTwoWayMirror(**d)))
+            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0;
+    }
+}
+
 } // namespace SplitMirror

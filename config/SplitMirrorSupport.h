@@ -7,6 +7,7 @@
 // the edits of a join request, and the array and logical-drive tests of
 // their filters.
 
+#include <functional>
 #include <string>
 
 #include "command/ControllerTraits.h"
@@ -100,6 +101,23 @@ void volatileKeys(const Core::Device& logicalDrive, Core::FilterReturn& verdict)
 // both in one array. A drive without a RAID attribute passes.
 void mirrorLevel(const Core::Device& logicalDrive, bool& twoWaySeen, bool& nWaySeen, bool withComments,
                  Core::FilterReturn& verdict);
+
+// The two arrays' logical drives in data-offset order pair up as split
+// halves: other array numbers, the same interface, the same non-zero count
+// of logical drives, and each pair in status OK, split-mirror siblings and
+// accepted by the extra test.
+typedef std::function<bool(const Core::Device& own, const Core::Device& other)> PairTest;
+bool pairsWith(DevicePtr array, DevicePtr candidate, DevicePtr controller, const PairTest& extra);
+
+// The data drives of both arrays.
+PhysicalDriveMap unionOf(const Schema::Array& array, const Schema::Array& other);
+
+// The logical drive's number, 0 when it is no logical drive.
+unsigned short numberOf(const DevicePtr& logicalDrive);
+
+// The logical-drive tests of a join: status OK, and RAID 0 or, on a
+// controller with N-way mirroring, RAID 1 or 1+0.
+void joinableLevels(DevicePtr controller, const Core::DeviceList& drives, Core::FilterReturn& verdict);
 
 } // namespace SplitMirror
 

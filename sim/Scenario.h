@@ -285,6 +285,11 @@ struct LogicalDrive {
     std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
     // Bytes 510 and 511 of block 0 until the block is written (4 hex digits).
     std::optional<std::string> bootSignature;
+    // Split-mirror marks a configuration set: hidden from the boot firmware
+    // (1) or not (0), in place of what splitMirrorBackup implies, and the
+    // backup's time stamp.
+    std::optional<std::uint8_t> hiddenFromBoot;
+    std::optional<std::uint32_t> backupTimestamp;
 };
 
 struct Array {

@@ -222,4 +222,11 @@ bool ApplyLogicalDriveBlock(Controller& c, int number, const std::vector<std::ui
 
 void InstallLogicalDriveChange(Host& host) { host.Controllers().RegisterBmic(true, 0x54, ChangeConfiguration); }
 
+bool BlockDataDrives(const Controller& c, const std::vector<std::uint8_t>& block, std::vector<std::string>& locations) {
+    locations.clear();
+    return Locations(c, MapIndexes(block, Config::pbBigDriveAssignmentMap.offset, Config::wOffsetToExtendedDriveAssignmentMap.offset,
+                                   MaximumPhysicalUnits(c)),
+                     locations);
+}
+
 } // namespace Sim

@@ -7,6 +7,7 @@
 // a copy first.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/Scenario.h"
@@ -14,6 +15,13 @@
 namespace Sim {
 
 bool ApplyLogicalDriveBlock(Controller& c, int number, const std::vector<std::uint8_t>& block);
+
+// The locations of the data drives a block assigns; false when one names no
+// drive of the controller.
+bool BlockDataDrives(const Controller& c, const std::vector<std::uint8_t>& block, std::vector<std::string>& locations);
+
+// "A" ... "Z", then "AA" ...: the first id no array of the controller has.
+std::string FreeArrayId(const Controller& c);
 
 } // namespace Sim
 

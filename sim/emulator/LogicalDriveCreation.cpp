@@ -22,16 +22,6 @@ namespace {
 typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG Config;
 typedef Payload::Layout::_LABEL_LOGICAL_DRIVE Label;
 
-// "A" ... "Z", then "AA" ...: the first id no array of the controller has.
-std::string FreeArrayId(const Controller& c) {
-    for (unsigned int n = 0;; ++n) {
-        std::string id;
-        for (unsigned int v = n + 1; v > 0; v = (v - 1) / 26) id.insert(id.begin(), static_cast<char>('A' + (v - 1) % 26));
-        const bool used = std::any_of(c.arrays.begin(), c.arrays.end(), [&id](const Array& a) { return a.id == id; });
-        if (!used) return id;
-    }
-}
-
 // The logical drive placed by the block, first alone in a new array that the
 // block then moves into the array of the same drives.
 bool Create(Controller& c, int number, const std::vector<std::uint8_t>& block) {
@@ -83,6 +73,15 @@ void LabelLogicalDrive(Request& r, Answer& a) {
 }
 
 } // namespace
+
+std::string FreeArrayId(const Controller& c) {
+    for (unsigned int n = 0;; ++n) {
+        std::string id;
+        for (unsigned int v = n + 1; v > 0; v = (v - 1) / 26) id.insert(id.begin(), static_cast<char>('A' + (v - 1) % 26));
+        const bool used = std::any_of(c.arrays.begin(), c.arrays.end(), [&id](const Array& a) { return a.id == id; });
+        if (!used) return id;
+    }
+}
 
 void InstallLogicalDriveCreation(Host& host) {
     Emulator& e = host.Controllers();

@@ -238,8 +238,9 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     if (view.drive->splitMirrorBackup) {
         c.set(Config::bVEKScratchPadLogicalDriveProperty, 0x02);
         c.set(Config::bBIOSDisableFlag, 0x02);
-        c.set(Config::dwVEKScratchPadBackupTimestamp, kBackupStamp);
+        c.set(Config::dwVEKScratchPadBackupTimestamp, view.drive->backupTimestamp.value_or(kBackupStamp));
     }
+    if (view.drive->hiddenFromBoot) c.set(Config::bBIOSDisableFlag, *view.drive->hiddenFromBoot ? 0x02 : 0);
     PutCaching(c, controller, view);
     c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,

@@ -39,6 +39,7 @@ inline Sim::Scenario scenario(const std::string& file = "transformation.json") {
 class OnHost : public TempDirTest {
 protected:
     OnHost() : sim(scenario()) {}
+    explicit OnHost(const std::string& file) : sim(scenario(file)) {}
 
     void SetUp() override {
         TempDirTest::SetUp();
