@@ -23,6 +23,7 @@
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/LogicalDriveChange.h"
+#include "sim/emulator/LogicalDriveConfiguration.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -84,13 +85,19 @@ std::vector<std::vector<std::string>> MirrorSets(const std::vector<std::string>&
     return sets;
 }
 
-void KeepMarks(LogicalDrive& drive, const Payload::Typed<Config>& f) {
-    drive.hiddenFromBoot = static_cast<std::uint8_t>((f.value(Config::bBIOSDisableFlag) & 0x02) != 0);
-    drive.splitMirrorBackup = (f.value(Config::bVEKScratchPadLogicalDriveProperty) & 0x02) != 0;
-    if (drive.splitMirrorBackup)
+// The block's split-mirror marks kept in the model, changing only what the
+// model's own configuration of the logical drive does not show already.
+void KeepMarks(const Controller& c, LogicalDrive& drive, const Payload::Typed<Config>& f) {
+    const std::vector<std::uint8_t> shown = ModelConfiguration(c, static_cast<std::uint16_t>(drive.number - 1), false);
+    const Payload::Typed<Config> m(shown.data(), shown.size());
+    const bool backup = (f.value(Config::bVEKScratchPadLogicalDriveProperty) & 0x02) != 0;
+    if (backup != ((m.value(Config::bVEKScratchPadLogicalDriveProperty) & 0x02) != 0)) drive.splitMirrorBackup = backup;
+    if (!backup) drive.backupTimestamp.reset();
+    else if (f.value(Config::dwVEKScratchPadBackupTimestamp) != m.value(Config::dwVEKScratchPadBackupTimestamp))
         drive.backupTimestamp = static_cast<std::uint32_t>(f.value(Config::dwVEKScratchPadBackupTimestamp));
-    else
-        drive.backupTimestamp.reset();
+    const bool hidden = (f.value(Config::bBIOSDisableFlag) & 0x02) != 0;
+    const bool implied = drive.hiddenFromBoot ? *drive.hiddenFromBoot != 0 : drive.splitMirrorBackup;
+    if (hidden != implied) drive.hiddenFromBoot = static_cast<std::uint8_t>(hidden ? 1 : 0);
     if (f.value(Config::dwOtherVolumeSignature) == 0) drive.mirrorPeer = 0;
 }
 
@@ -206,7 +213,7 @@ bool Join(Controller& c, int number, int partnerNumber, const Payload::Typed<Con
     if (other < 0) {
         // Raised with the first join of its array.
         if (CopiesOf(target->raid) < 2) return false;
-        KeepMarks(*target, f);
+        KeepMarks(c, *target, f);
         target->mirrorPeer = 0;
         target->configuration.clear();
         return true;
@@ -225,7 +232,7 @@ bool Join(Controller& c, int number, int partnerNumber, const Payload::Typed<Con
         ld.raid = level;
         ld.configuration.clear();
     }
-    KeepMarks(*target, f);
+    KeepMarks(c, *target, f);
     target->mirrorPeer = 0;
     c.arrays[home].drives = joined;
     c.arrays.erase(c.arrays.begin() + other);
@@ -283,7 +290,7 @@ void SetConfiguration(const Handler& previous, Request& r, Answer& a) {
     ChangeController(r, unused, Touched::Model, [&](Controller& c) {
         LogicalDrive* drive = c.FindLogicalDrive(number);
         if (drive == nullptr) return false;
-        KeepMarks(*drive, Payload::Typed<Config>(block.data(), block.size()));
+        KeepMarks(c, *drive, Payload::Typed<Config>(block.data(), block.size()));
         return true;
     });
 }
