@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "config/CreateNames.h"
+#include "command/ControllerCommand.h"
 #include "command/DeviceCommandReturn.h"
+#include "config/DeviceKindFilters.h"
 #include "config/MirrorNames.h"
 #include "foundation/Conversion.h"
+#include "storage/operations/ControllerFilters.h"
+#include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 
@@ -115,19 +119,59 @@ bool startSplit(const Core::DeviceOperation& operation, Schema::Array& array, De
     return true;
 }
 
-void splitRequest(ConfigPtr& block, unsigned short number, bool hide, const PhysicalDriveMap& named, const BMICDevice& access) {
+bool sendSplit(Schema::Array& array, unsigned short n, LogicalDriveMap& used, bool hide, const PhysicalDriveMap& named,
+               unsigned short& number, Core::OperationReturn& result) {
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(n);
+    if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
+        return false;
+    ConfigPtr block = sense.payload();
+    number = takeFreeNumber(used);
     Payload::Typed<L> f = Payload::typed(block);
     f.set(L::wOtherVolumeDriveNumber, number);
     if (hide)
         f.set(L::bBIOSDisableFlag, f.value(L::bBIOSDisableFlag) | 0x02);
     f.set(L::wFaultToleranceMode, f.value(L::wFaultToleranceMode) == 6 ? 2 : 0);
     f.set(L::wAssignedDrives, named.count());
-    LogicalDriveConfigDataDriveMap(named, access).WriteTo(block);
+    LogicalDriveConfigDataDriveMap(named, array).WriteTo(block);
     PhysicalDriveMap none(named);
     none.clear();
-    LogicalDriveConfigSpareDriveMap(none, access).WriteTo(block);
+    LogicalDriveConfigSpareDriveMap(none, array).WriteTo(block);
     f.set(L::bBreakUpFlags, 1);
     f.set(L::dwOtherVolumeSignature, Schema::LogicalDrive::GenerateSignature(number));
+    SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> split(n, *block);
+    return DeviceCommandReturn::executeCommand(split, array, result) && result;
+}
+
+Core::FilterReturn healthyDataArray(DevicePtr array, bool refuseCaching) {
+    DevicePtr controller = arrayControllerFinder(array);
+    DevicePtr onController = controller.get() ? controller : array;
+    Core::FilterReturn verdict = FilterIsDataLogicalDevice(false).apply(array);
+    if (verdict && refuseCaching)
+        verdict = FilterIsNotCaching().apply(array);
+    if (verdict)
+        verdict = FilterControllerStatus().apply(onController);
+    if (verdict)
+        verdict = FilterOFAStatus(1).apply(onController);
+    return verdict;
+}
+
+Core::FilterReturn offlineSplitOrJoin(DevicePtr array, bool refuseCaching) {
+    typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
+    Core::FilterReturn verdict;
+    DevicePtr controller = arrayControllerFinder(array);
+    if (controller.get() && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_ENCRYPTION_SUPPORTED)) {
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED;
+        verdict.Comment("Use the new split-mirror backup command");
+        return verdict;
+    }
+    verdict = healthyDataArray(array, refuseCaching);
+    if (verdict)
+        verdict = FilterSplitMirrorSupported().apply(array);
+    if (verdict && !Switches::m_EnableOfflineSupport)
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED;
+    if (verdict)
+        verdict = arrayStatus(array, false);
+    return verdict;
 }
 
 void joinRequest(ConfigPtr& block, unsigned short partner, bool threeWay, const PhysicalDriveMap& joined,

@@ -62,10 +62,24 @@ PhysicalDriveMap namedDataDrives(const Core::DeviceOperation& operation, DeviceP
 bool startSplit(const Core::DeviceOperation& operation, Schema::Array& array, DevicePtr controller, LogicalDriveMap& used,
                 PhysicalDriveMap& named, Core::OperationReturn& result);
 
-// A split request from a sensed configuration: the new logical drive's
-// number and signature, one mirror level less, the named drives as data
-// drives, no spares, and with hide the boot firmware's hide bit.
-void splitRequest(ConfigPtr& block, unsigned short number, bool hide, const PhysicalDriveMap& named, const BMICDevice& access);
+// Splits logical drive n: its sensed configuration sent back as a split
+// request with the new logical drive's number (the lowest free, now taken)
+// and signature, one mirror level less, the named drives as data drives, no
+// spares, and with hide the boot firmware's hide bit. False, with the
+// failure in the result, when a command fails.
+bool sendSplit(Schema::Array& array, unsigned short n, LogicalDriveMap& used, bool hide, const PhysicalDriveMap& named,
+               unsigned short& number, Core::OperationReturn& result);
+
+// The tests every split, join and mirroring filter starts with: a data array
+// (with refuseCaching, on a controller without a caching array), a healthy
+// controller and no firmware activation, pending ones included.
+Core::FilterReturn healthyDataArray(DevicePtr array, bool refuseCaching);
+
+// The tests the offline split and join share ahead of their own: refused on
+// controllers that support encryption (they use the backup instead), then
+// healthyDataArray, split mirror supported, offline mode, and the array
+// status without comments.
+Core::FilterReturn offlineSplitOrJoin(DevicePtr array, bool refuseCaching);
 
 // A join request from a sensed configuration: the partner's number, mode 6
 // with two thirds of the drives consumed (mirrored) or mode 2, the joined

@@ -31,13 +31,7 @@ public:
 
 protected:
     Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict = FilterIsDataLogicalDevice().apply(array);
-        if (verdict)
-            verdict = FilterIsNotCaching().apply(array);
-        if (verdict)
-            verdict = FilterControllerStatus().apply(array);
-        if (verdict)
-            verdict = FilterOFAStatus(1).apply(array);
+        Core::FilterReturn verdict = SplitMirror::healthyDataArray(array, true);
         if (verdict)
             verdict = FilterMirrorBackupAndRollbackSupported().apply(array);
         if (verdict)
@@ -110,14 +104,8 @@ Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array) 
     for (unsigned int n = 0; n < numbers.size() && result; ++n) {
         if (!numbers.isSet(n))
             continue;
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(static_cast<unsigned short>(n));
-        if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
-            break;
-        SplitMirror::ConfigPtr block = sense.payload();
-        const unsigned short m = SplitMirror::takeFreeNumber(used);
-        SplitMirror::splitRequest(block, m, true, named, array);
-        SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> split(static_cast<unsigned short>(n), *block);
-        if (!DeviceCommandReturn::executeCommand(split, array, result) || !result)
+        unsigned short m = 0;
+        if (!SplitMirror::sendSplit(array, static_cast<unsigned short>(n), used, true, named, m, result))
             break;
 
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> fresh(m);

@@ -44,25 +44,8 @@ public:
 
 protected:
     Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict;
+        Core::FilterReturn verdict = SplitMirror::offlineSplitOrJoin(array, false);
         DevicePtr controller = arrayControllerFinder(array);
-        DevicePtr onController = controller.get() ? controller : array;
-        if (controller.get() && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_ENCRYPTION_SUPPORTED)) {
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED;
-            verdict.Comment("Use the new split-mirror backup command");
-            return verdict;
-        }
-        verdict = FilterIsDataLogicalDevice(false).apply(array);
-        if (verdict)
-            verdict = FilterControllerStatus().apply(onController);
-        if (verdict)
-            verdict = FilterOFAStatus(1).apply(onController);
-        if (verdict)
-            verdict = FilterSplitMirrorSupported().apply(onController);
-        if (verdict && !Switches::m_EnableOfflineSupport)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED;
-        if (verdict)
-            verdict = SplitMirror::arrayStatus(array, false);
         const Schema::Array* saved = dynamic_cast<const Schema::Array*>(array.get());
         if (verdict && (saved == nullptr || saved->logicalDriveMap().count() == 0))
             verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED;

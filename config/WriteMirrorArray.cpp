@@ -61,13 +61,7 @@ public:
 
 protected:
     Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict = FilterIsDataLogicalDevice().apply(array);
-        if (verdict)
-            verdict = FilterIsNotCaching().apply(array);
-        if (verdict)
-            verdict = FilterControllerStatus().apply(array);
-        if (verdict)
-            verdict = FilterOFAStatus(1).apply(array);
+        Core::FilterReturn verdict = SplitMirror::healthyDataArray(array, true);
         if (!verdict)
             return verdict;
         const Schema::Array* saved = dynamic_cast<const Schema::Array*>(array.get());

@@ -61,29 +61,10 @@ public:
 
 protected:
     Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict;
-        DevicePtr controller = arrayControllerFinder(array);
-        DevicePtr onController = controller.get() ? controller : array;
-        if (controller.get() && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_ENCRYPTION_SUPPORTED)) {
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED;
-            verdict.Comment("Use the new split-mirror backup command");
-            return verdict;
-        }
-        verdict = FilterIsDataLogicalDevice(false).apply(array);
-        if (verdict)
-            verdict = FilterIsNotCaching().apply(array);
-        if (verdict)
-            verdict = FilterControllerStatus().apply(onController);
-        if (verdict)
-            verdict = FilterOFAStatus(1).apply(onController);
-        if (verdict)
-            verdict = FilterSplitMirrorSupported().apply(array);
-        if (verdict && !Switches::m_EnableOfflineSupport)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED;
-        if (verdict)
-            verdict = SplitMirror::arrayStatus(array, false);
+        Core::FilterReturn verdict = SplitMirror::offlineSplitOrJoin(array, true);
         if (!verdict)
             return verdict;
+        DevicePtr controller = arrayControllerFinder(array);
         const Schema::Array* access = dynamic_cast<const Schema::Array*>(array.get());
         if (access == nullptr)
             return verdict;
@@ -270,14 +251,8 @@ Core::OperationReturn WriteSplitArray::visit(Schema::Array& array) {
     for (unsigned int n = 0; n < numbers.size() && result; ++n) {
         if (!numbers.isSet(n))
             continue;
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(static_cast<unsigned short>(n));
-        if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
-            break;
-        SplitMirror::ConfigPtr block = sense.payload();
-        const unsigned short m = SplitMirror::takeFreeNumber(used);
-        SplitMirror::splitRequest(block, m, hide, named, array);
-        SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> split(static_cast<unsigned short>(n), *block);
-        if (!DeviceCommandReturn::executeCommand(split, array, result) || !result || !hide)
+        unsigned short m = 0;
+        if (!SplitMirror::sendSplit(array, static_cast<unsigned short>(n), used, hide, named, m, result) || !hide)
             continue;
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> fresh(m);
         if (!DeviceCommandReturn::executeCommand(fresh, array, result) || !result)
