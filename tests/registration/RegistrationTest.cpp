@@ -348,7 +348,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
                                               "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
-                                              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                                              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "OPERATION_WRITE_SET_SPARE_MODE",
                                               "OPERATION_WRITE_CLEAR_CONFIGURATION", "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
@@ -371,7 +371,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DELETE_ARRAY",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
+                                              "OPERATION_WRITE_SHRINK_ARRAY", "OPERATION_WRITE_DELETE_ARRAY",
+                                              "OPERATION_WRITE_HEAL_ARRAY",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
