@@ -252,9 +252,10 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array) {
     for (const std::string& id : absoluteArguments(*this, UNIQUE_ID)) {
         const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(deviceByUniqueId(controller, id).get());
         // A drive this shrink would never take out (not a data drive of
-        // this array, or beyond the map) is refused instead of counted.
+        // this array, beyond the map, or named before) is refused instead
+        // of counted.
         if (drive == nullptr || !array.dataDriveList().isSet(drive->physicalDriveNumber()) ||
-            !removed.set(drive->physicalDriveNumber())) {
+            removed.isSet(drive->physicalDriveNumber()) || !removed.set(drive->physicalDriveNumber())) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UNIQUE_ID, ret);
             continue;
         }

@@ -285,6 +285,11 @@ struct LogicalDrive {
     std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
     // Bytes 510 and 511 of block 0 until the block is written (4 hex digits).
     std::optional<std::string> bootSignature;
+    // The missing drives its status reports; healed onto new drives it
+    // recovers until the next run (always, with keepsRecovering).
+    std::uint16_t missingDrives = 0;
+    bool healing = false;
+    bool keepsRecovering = false;
 };
 
 struct Array {
@@ -293,6 +298,7 @@ struct Array {
     std::vector<std::string> spares;
     std::vector<LogicalDrive> logicalDrives;
     bool caching = false;      // an SSD caching array
+    bool roaming = false;      // its spares roam
 };
 
 struct PciId {
