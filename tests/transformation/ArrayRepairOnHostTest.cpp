@@ -15,6 +15,7 @@
 #include "common/OperationRegistration.h"
 #include "config/ArrayRepairNames.h"
 #include "config/VirtualArray.h"
+#include "config/WriteHealArray.h"
 #include "config/WriteSetSpareMode.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"
@@ -43,10 +44,11 @@ const char* const UNIQUE_ID = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
 
 class ArrayRepairOnHost : public TempDirTest {
 protected:
-    ArrayRepairOnHost() {
+    ArrayRepairOnHost() { load("array-repair.json"); }
+    void load(const std::string& file) {
         std::string error;
         const char* data = std::getenv("VEK_TEST_DATA");
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/array-repair.json", scenario, error)) << error;
+        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, scenario, error)) << error;
     }
     void SetUp() override {
         TempDirTest::SetUp();
@@ -303,6 +305,33 @@ TEST_F(ArrayRepairOnHost, SpareModeWritesParametersAndRaid0SparesInItsOrder) {
     EXPECT_TRUE(sent.empty());
     const Core::OperationReturn bad = perform(controller(), CAC::OPERATION_WRITE_SET_SPARE_MODE, {{CAC::ATTR_NAME_SPARE_MODE, "ATTR_VALUE_SPARE_MODE_SOMETIMES"}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, bad.getValueFor(Status::ATTR_NAME_STATUS));
+}
+
+TEST_F(ArrayRepairOnHost, MissingDrivesCountWhenEveryLogicalDriveAgrees) {
+    load("array-repair-missing.json");
+    const struct Case {
+        std::uint16_t first, second;
+        unsigned short verified;
+    } cases[] = {{1, 1, 1}, {1, 2, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        scenario.controllers[0].arrays[0].logicalDrives[0].missingDrives = c.first;
+        scenario.controllers[0].arrays[0].logicalDrives[1].missingDrives = c.second;
+        run();
+        ASSERT_TRUE(controller()->hasAttributeAndIsTrue(SAC::ATTR_NAME_MISSING_DRIVE_COUNT_SUPPORTED));
+        EXPECT_EQ(c.verified, Operations::WriteHealArray::getVerifiedMissingDriveCount(&static_cast<Schema::Array&>(*array("0"))))
+            << c.first << "/" << c.second;
+    }
+    // The verified count asks for one replacement, not marked as a default.
+    for (Sim::LogicalDrive& ld : scenario.controllers[0].arrays[0].logicalDrives)
+        ld.missingDrives = 1;
+    run();
+    Operations::WriteHealArray heal;
+    const Common::shared_ptr<Core::Capability> offered = heal.getCapabilityPtr(array("0"));
+    ASSERT_EQ(1u, offered->size());
+    const Common::shared_ptr<Core::Capability> drives = *offered->beginChild();
+    EXPECT_EQ("1", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    ASSERT_EQ(1u, drives->size());
+    EXPECT_FALSE((*drives->beginChild())->hasAttribute(CAP::ATTR_NAME_DEFAULT_VALUE));
 }
 
 } // namespace
