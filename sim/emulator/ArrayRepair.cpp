@@ -4,8 +4,9 @@
 // is a data drive of an array, names no drive or is smaller than the
 // array's drives is refused with ILLEGAL REQUEST and changes nothing. A
 // block that puts new drives in the places of failed ones heals the array:
-// its logical drives recover until the next run. Sense logical drive status
-// (12h) reports the scenario's missing drives.
+// its logical drives recover until the next run. A set naming no data
+// drive, or one the controller lacks, is kept as sent, as before. Sense
+// logical drive status (12h) reports the scenario's missing drives.
 
 #include <algorithm>
 #include <string>
@@ -100,7 +101,16 @@ void SetConfiguration(const Handler& previous, Request& r, Answer& a) {
     for (std::uint16_t index :
          MapIndexes(block, Config::pbBigDriveAssignmentMap.offset, Config::wOffsetToExtendedDriveAssignmentMap.offset, units)) {
         const int position = r.controller.DriveAt(index);
-        if (position >= 0) data.push_back(r.controller.drives[static_cast<std::size_t>(position)].Location());
+        // A block whose data drives the controller lacks is no layout: kept as sent.
+        if (position < 0) {
+            previous(r, a);
+            return;
+        }
+        data.push_back(r.controller.drives[static_cast<std::size_t>(position)].Location());
+    }
+    if (data.empty()) {
+        previous(r, a);
+        return;
     }
     const std::string id = home->id;
     const std::vector<std::string> before = home->drives;
