@@ -334,4 +334,19 @@ TEST_F(ArrayRepairOnHost, MissingDrivesCountWhenEveryLogicalDriveAgrees) {
     EXPECT_FALSE((*drives->beginChild())->hasAttribute(CAP::ATTR_NAME_DEFAULT_VALUE));
 }
 
+TEST_F(ArrayRepairOnHost, ClearingTheConfigurationSwitchesPredictiveSpareRebuildOff) {
+    scenario.controllers[0].drives[5].state = "OK";
+    scenario.controllers[0].arrays[1].logicalDrives[0].status = "OK";
+    run();
+    ASSERT_TRUE(perform(controller(), CAC::OPERATION_WRITE_SET_SPARE_MODE,
+                        {{CAC::ATTR_NAME_SPARE_MODE, CAC::ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD}}));
+    run();
+    ASSERT_TRUE(controller()->hasAttributeAndIs(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, SAC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED));
+    const Core::OperationReturn ret = perform(controller(), CAC::OPERATION_WRITE_CLEAR_CONFIGURATION, {});
+    ASSERT_TRUE(ret) << ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    run();
+    EXPECT_TRUE(controller()->hasAttributeAndIs(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, SAC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_DISABLED));
+    EXPECT_TRUE(all(SA::ATTR_VALUE_TYPE_ARRAY).empty());
+}
+
 } // namespace
