@@ -5,6 +5,7 @@
 #include "config/WriteFlushDisableCache.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
+#include "config/WriteManageSpareDrive.h"
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteLogicalDrive.h"
@@ -21,6 +22,9 @@
 #include "config/WriteManageSplitMirrorBackup.h"
 #include "config/WriteMirrorArray.h"
 #include "config/WriteSplitArray.h"
+#include "config/WriteHealArray.h"
+#include "config/WriteSetSpareMode.h"
+#include "config/WriteShrinkArray.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -122,14 +126,14 @@ const Row kRows[] = {
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_CREATOR(WriteJoinArray)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_PENDING(WriteManageSpareDrive)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_CREATOR(WriteManageSpareDrive)},
     {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_CREATOR(WriteMirrorArray)},
     {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_PENDING(WriteReplaceArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
-    {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_PENDING(WriteHealArray)},
+    {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_CREATOR(WriteHealArray)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
-    {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_PENDING(WriteShrinkArray)},
+    {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_CREATOR(WriteShrinkArray)},
     {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_CREATOR(WriteSplitArray)},
     {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
@@ -142,7 +146,7 @@ const Row kRows[] = {
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
     {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
-    {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_PENDING(WriteSetSpareMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_CREATOR(WriteSetSpareMode)},
     {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_CREATOR(WriteFlushDisableCache)},
 

@@ -6,7 +6,6 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Structures.h"
 #include "command/payload/Typed.h"
-#include "config/ControllerParameterRewrite.h"
 #include "config/DeletionNames.h"
 #include "config/WriteDeleteLogicalDrive.h"
 #include "foundation/Conversion.h"
@@ -76,6 +75,24 @@ void clearInOne(BMICDevice& access, const Core::DeviceList& drives, Core::Operat
     }
 }
 
+// Boot volumes cleared and, where supported, predictive spare activation
+// off, in one parameter write; every other byte goes back as sensed.
+void resetBootAndSpareParameters(BMICDevice& access, bool clearPredictiveSpare, Core::OperationReturn& ret) {
+    typedef Payload::Layout::_CONTROLLER_PARAMETERS P;
+    SenseControllerCommand<SenseControllerParametersTrait> sense;
+    if (!DeviceCommandReturn::executeCommand(sense, access, ret) || !ret)
+        return;
+    Common::copy_ptr<_CONTROLLER_PARAMETERS> parameters = sense.payload();
+    Payload::Typed<P> block = Payload::typed(parameters);
+    if (clearPredictiveSpare)
+        block.set(P::bDriveConfigurationFlags, block.value(P::bDriveConfigurationFlags) & 0x7F);
+    for (const auto* field : {&P::sPrimaryBootLUN, &P::sSecondaryBootLUN})
+        for (std::size_t i = 0; i < field->size; ++i)
+            parameters.bytes()[field->offset + i] = 0;
+    SetControllerCommand<SetControllerParametersTrait> set(*parameters);
+    DeviceCommandReturn::executeCommand(set, access, ret);
+}
+
 } // namespace
 
 namespace Operations {
@@ -126,10 +143,7 @@ Core::OperationReturn WriteClearConfiguration::visit(Core::Device& controller, B
         ret = Schema::LogicalDrive::deleteLuns(controller, access, true, false);
     if (!ret)
         return ret;
-    ParameterChanges changes;
-    changes.clearBootVolumes = true;
-    changes.clearPredictiveSpare = controller.hasAttributeAndIsTrue(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED);
-    RewriteControllerParameters(access, changes, ret);
+    resetBootAndSpareParameters(access, controller.hasAttributeAndIsTrue(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED), ret);
     return ret;
 }
 

@@ -3,7 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/ControllerParameterRewrite.h"
+#include "config/WriteSetSpareMode.h"
 #include "config/DeletionNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
@@ -323,9 +323,7 @@ Core::OperationReturn WriteDeleteLogicalDrive::ResetDefaults(DevicePtr device, b
     Schema::ArrayController* controller = dynamic_cast<Schema::ArrayController*>(device.get());
     if (deleting && predictiveSpareOn(device) && controller != nullptr) {
         Core::OperationReturn scratch(Status::ATTR_VALUE_STATUS_SUCCESS);
-        ParameterChanges off;
-        off.clearPredictiveSpare = true;
-        RewriteControllerParameters(*controller, off, scratch);
+        WriteSetSpareMode::TurnOffPredictiveSpareMode(*controller, scratch);
         device->Reenumerate(Core::Device::ReenumeratePredicate());
     }
     if (device->hasOperation(CAC::OPERATION_WRITE_SET_SPARE_MODE))

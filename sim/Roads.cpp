@@ -43,6 +43,7 @@ void InstallCacheConfiguration(Host& host);   // cache status from the model, ch
 void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
 void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
 void InstallSplitMirror(Host& host);   // join/split logical drive, split-mirror marks of a set configuration
+void InstallArrayRepair(Host& host);   // spares, roaming mode and heals of existing arrays, missing drive counts
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -91,6 +92,7 @@ const std::vector<Builder>& Transports() {
         InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
         InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
         InstallSplitMirror,   // after the 51h handlers it passes every block on to
+        InstallArrayRepair,   // after the 51h, 54h and 12h handlers it passes other blocks on to
     };
     return list;
 }

@@ -252,6 +252,13 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
     auto arrays = j.find("arrays");
     if (arrays != j.end() && !ReadArrays(*arrays, next.arrays, where + ".arrays", error)) return false;
     next.Reindex();
+    // A healed logical drive has recovered by the next run unless told to stay.
+    for (Array& a : next.arrays)
+        for (LogicalDrive& ld : a.logicalDrives)
+            if (ld.healing && !ld.keepsRecovering) {
+                ld.status = "OK";
+                ld.healing = false;
+            }
     auto states = j.find("driveStates");
     if (states != j.end()) {
         if (!states->is_object()) {

@@ -290,6 +290,11 @@ struct LogicalDrive {
     // backup's time stamp.
     std::optional<std::uint8_t> hiddenFromBoot;
     std::optional<std::uint32_t> backupTimestamp;
+    // The missing drives its status reports; healed onto new drives it
+    // recovers until the next run (always, with keepsRecovering).
+    std::uint16_t missingDrives = 0;
+    bool healing = false;
+    bool keepsRecovering = false;
 };
 
 struct Array {
@@ -298,6 +303,7 @@ struct Array {
     std::vector<std::string> spares;
     std::vector<LogicalDrive> logicalDrives;
     bool caching = false;      // an SSD caching array
+    bool roaming = false;      // its spares roam
 };
 
 struct PciId {

@@ -317,6 +317,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Hex("bootSignature", &LogicalDrive::bootSignature, 2, 2),
             Number("hiddenFromBoot", &LogicalDrive::hiddenFromBoot, 0, 1),
             Number("backupTimestamp", &LogicalDrive::backupTimestamp, 0, 0xFFFFFFFFu),
+            Number("missingDrives", &LogicalDrive::missingDrives, 0, 65535),
+            Flag("healing", &LogicalDrive::healing),
+            Flag("keepsRecovering", &LogicalDrive::keepsRecovering),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -331,6 +334,7 @@ const Table<Array>& ArrayFields() {
         Values("spares", &Array::spares, kMaxDrives, Kind::Text, 32),
         ListOf("logicalDrives", &Array::logicalDrives, 1024, &LogicalDriveFields),
         Flag("caching", &Array::caching),
+        Flag("roaming", &Array::roaming),
     };
     return t;
 }
@@ -1158,6 +1162,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.bootSignature) l["bootSignature"] = *ld.bootSignature;
             if (ld.hiddenFromBoot) l["hiddenFromBoot"] = *ld.hiddenFromBoot;
             if (ld.backupTimestamp) l["backupTimestamp"] = *ld.backupTimestamp;
+            if (ld.missingDrives) l["missingDrives"] = ld.missingDrives;
+            if (ld.healing) l["healing"] = true;
+            if (ld.keepsRecovering) l["keepsRecovering"] = true;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {
@@ -1169,6 +1176,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
         }
         json o = {{"id", a.id}, {"drives", a.drives}, {"spares", a.spares}, {"logicalDrives", lds}};
         if (a.caching) o["caching"] = true;
+        if (a.roaming) o["roaming"] = true;
         out.push_back(o);
     }
     return out;

@@ -27,4 +27,17 @@ std::vector<std::uint16_t> DriveIndexes(const Controller& controller, const std:
     return indexes;
 }
 
+std::vector<std::uint16_t> MapIndexes(const std::vector<std::uint8_t>& block, std::size_t fixedAt,
+                                      std::size_t offsetFieldAt, std::uint32_t units) {
+    std::size_t at = fixedAt;
+    const std::size_t bytes = MapBytes(units);
+    if (units > 128) at = static_cast<std::size_t>(block[offsetFieldAt] | (block[offsetFieldAt + 1] << 8));
+    std::vector<std::uint16_t> indexes;
+    if (at == 0 || at + bytes > block.size()) return indexes;
+    for (std::size_t i = 0; i < bytes * 8; ++i)
+        if (block[at + i / 8] & (1u << (i % 8))) indexes.push_back(static_cast<std::uint16_t>(i));
+    return indexes;
+}
+
+
 } // namespace Sim

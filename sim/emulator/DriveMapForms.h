@@ -46,6 +46,12 @@ void PutDriveMap(Payload::Typed<L>& payload, const Legacy& legacy, const Fixed& 
 // locations of no drive are left out.
 std::vector<std::uint16_t> DriveIndexes(const Controller& controller, const std::vector<std::string>& locations);
 
+// Device indexes set in one of a block's drive maps: the fixed form at
+// fixedAt, or on a controller of more than 128 units the extended form at
+// the offset the 16-bit field at offsetFieldAt holds.
+std::vector<std::uint16_t> MapIndexes(const std::vector<std::uint8_t>& block, std::size_t fixedAt,
+                                      std::size_t offsetFieldAt, std::uint32_t units);
+
 } // namespace Sim
 
 #endif

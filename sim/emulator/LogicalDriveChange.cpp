@@ -42,19 +42,6 @@ const RaidName kRaidNames[] = {
     {6, false, 3, "1ADM", "10ADM"},
 };
 
-// Device indexes set in one of the block's drive maps.
-std::vector<std::uint16_t> MapIndexes(const std::vector<std::uint8_t>& block, std::size_t fixedAt,
-                                      std::size_t offsetFieldAt, std::uint32_t units) {
-    std::size_t at = fixedAt;
-    const std::size_t bytes = MapBytes(units);
-    if (units > 128) at = static_cast<std::size_t>(block[offsetFieldAt] | (block[offsetFieldAt + 1] << 8));
-    std::vector<std::uint16_t> indexes;
-    if (at == 0 || at + bytes > block.size()) return indexes;
-    for (std::size_t i = 0; i < bytes * 8; ++i)
-        if (block[at + i / 8] & (1u << (i % 8))) indexes.push_back(static_cast<std::uint16_t>(i));
-    return indexes;
-}
-
 // Locations of the drives at the indexes; false when one names no drive.
 bool Locations(const Controller& c, const std::vector<std::uint16_t>& indexes, std::vector<std::string>& out) {
     for (std::uint16_t index : indexes) {

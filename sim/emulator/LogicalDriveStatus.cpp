@@ -254,6 +254,7 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     c.set(Config::dwBlocksPerDrive, extent.blocksPerDrive < 0xFFFFFFFFull ? extent.blocksPerDrive : 0xFFFFFFFFull);
     c.set(Config::qwExtendedBlocksPerDrive, extent.blocksPerDrive);
     c.set(Config::bVEKScratchPadVolumeAlignExponent, view.drive->alignExponent);
+    if (view.array->roaming) c.set(Config::bMoreUnitFlags, 0x01);
     c.set(Config::dwTotalStructureLength, Config::structureSize);
     c.set(Config::dwFixedStructureLength, Config::structureSize);
     return payload;

@@ -1,0 +1,352 @@
+#include "config/WriteManageSpareDrive.h"
+
+#include "command/DeviceCommandReturn.h"
+#include "command/SCSIDevice.h"
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
+#include "config/ArrayRepairHelpers.h"
+#include "config/ArrayRepairNames.h"
+#include "config/DeviceKindFilters.h"
+#include "config/EncryptionFilters.h"
+#include "config/SharedTransformationFilters.h"
+#include "config/SpareMapWrite.h"
+#include "config/VirtualArray.h"
+#include "config/WriteCreateLogicalDrive.h"
+#include "storage/operations/ControllerFilters.h"
+#include "storage/schema/Finders.h"
+#include "storage/schema/LogicalDrive.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "storage/schema/WriteBusRescanType.h"
+
+namespace Operations {
+
+namespace {
+
+namespace SAC = Interface::StorageMod::ArrayController;
+namespace SA = Interface::StorageMod::Array;
+namespace LD = Interface::StorageMod::LogicalDrive;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace CA = Interface::ConfigMod::Array;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
+namespace Generic = Interface::ZELTMod::UnavailableOperationReason;
+namespace Status = Interface::ZELTMod::OperationReturn;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
+typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG L;
+using Transformation::numberOf;
+
+const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
+const char* const UNIQUE_ID = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
+
+const char* const kNeverOffered[] = {
+    PD::ATTR_VALUE_STATUS_NOT_SUPPORTED,  PD::ATTR_VALUE_STATUS_FAILED,          PD::ATTR_VALUE_STATUS_FAILED_DUE_TO_PSA,
+    PD::ATTR_VALUE_STATUS_QUEUED_FOR_ERASE, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS, PD::ATTR_VALUE_STATUS_ERASE_COMPLETED,
+    PD::ATTR_VALUE_STATUS_ERASE_FAILED,   PD::ATTR_VALUE_STATUS_ERASE_ABORTED,   PD::ATTR_VALUE_STATUS_REBUILDING,
+};
+
+// The conditions on the array's controller the operation reads.
+struct SpareSetting {
+    bool predictive = false;
+    bool roaming = false;
+};
+
+SpareSetting settingOf(const DevicePtr& controller) {
+    SpareSetting s;
+    if (controller.get() == nullptr)
+        return s;
+    s.predictive = controller->hasAttributeAndIs(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, SAC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
+    s.roaming = controller->hasAttributeAndIs(SAC::ATTR_NAME_ROAMING_SPARES_SUPPORTED, SAC::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE);
+    return s;
+}
+
+bool holdsRaid0(const DevicePtr& array) {
+    Core::DeviceList found;
+    Schema::findDown(array, TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0, found);
+    return !found.empty();
+}
+
+bool sharesFailedDrive(const Schema::Array& array) {
+    PhysicalDriveMap both(array.dataDriveList());
+    both.intersect(array.failedDriveList());
+    return both.count() > 0;
+}
+
+class WriteManageSpareDriveFilter : public Core::Filter {
+public:
+    explicit WriteManageSpareDriveFilter(WriteManageSpareDrive* operation) : m_operation(operation) {}
+
+protected:
+    Core::FilterReturn applyImpl(DevicePtr device) const override {
+        Core::FilterReturn verdict = FilterIsDataLogicalDevice().apply(device);
+        const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
+        if (!verdict)
+            return verdict;
+        if (array == nullptr) {
+            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_INTERNAL_ERROR;
+            return verdict;
+        }
+        const DevicePtr controller = arrayControllerFinder(device);
+        const SpareSetting setting = settingOf(controller);
+        const auto refuse = [&verdict](const char* reason) { verdict = reason; };
+        if (!device->hasAttribute(SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE))
+            verdict = false;
+        if (verdict)
+            verdict = FilterControllerStatus().apply(device);
+        if (verdict)
+            verdict = FilterOFAStatus(1).apply(device);
+        if (verdict)
+            verdict = FilterSEDIssues().apply(device);
+        if (verdict && device->hasAttributeAndIs(SA::ATTR_NAME_IS_ARRAY_TRANSFORMING, SA::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING);
+        if (verdict && device->hasAttributeAndIs(SA::ATTR_NAME_STATUS, SA::ATTR_VALUE_STATUS_HAS_LOGICAL_DRIVE_WITH_SED_QUAL_STATUS))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
+        if (verdict && array->dataDriveList().count() <= 1 &&
+            !(setting.predictive && FilterConfiguredController().apply(device)))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE);
+        if (verdict && array->logicalDriveMap().count() > 0 &&
+            !device->hasAttributeAndIs(SA::ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE, SA::ATTR_VALUE_HAS_FAULT_TOLERANT_DRIVE_TRUE) &&
+            !setting.predictive)
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NEEDS_FAULT_TOLERANT_LOGICAL_DRIVE);
+        if (verdict && sharesFailedDrive(*array))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE);
+        if (verdict && device->hasAttributeAndIs(SA::ATTR_NAME_STATUS, SA::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE);
+        if (verdict && device->hasAttributeAndIs(SA::ATTR_NAME_STATUS, SA::ATTR_VALUE_STATUS_HAS_ERASING_DRIVE))
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
+        if (verdict)
+            verdict = FilterArrayLDStatus().apply(device);
+        if (verdict && m_operation->getCapabilityPtr(device)->size() == 0)
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE);
+        if (verdict && array->activeSpareList().count() > 0)
+            refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE);
+        if (verdict)
+            verdict = FilterEncryptionCheckControllerLockout().apply(controller);
+        if (verdict)
+            verdict = FilterAbnormalVolumeState().apply(device);
+        return verdict;
+    }
+
+private:
+    WriteManageSpareDrive* m_operation;
+};
+
+// Refreshes the requested drives after a failed write; the failure of a
+// drive whose self-encryption qualification failed names that instead.
+void explainFailedWrite(DevicePtr controller, const PhysicalDriveMap& requested, Core::OperationReturn& ret) {
+    for (unsigned int n = 0; n < requested.size(); ++n) {
+        if (!requested.isSet(n))
+            continue;
+        Core::DeviceList found;
+        Schema::findDown(controller, PD::ATTR_NAME_DEVICE_NUMBER, std::to_string(n), TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, found);
+        if (found.empty())
+            continue;
+        found.front()->Refresh();
+        if (found.front()->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_QUAL, PD::ATTR_VALUE_DRIVE_SED_QUAL_FAILED_LOCKING_ENABLED) ||
+            found.front()->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_QUAL, PD::ATTR_VALUE_DRIVE_SED_QUAL_FAILED_RANGE_LENGTH_SET)) {
+            ret = failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_PD_SED_QUAL_FAILED);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+WriteManageSpareDrive::WriteManageSpareDrive() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
+
+WriteManageSpareDrive::~WriteManageSpareDrive() {}
+
+std::string WriteManageSpareDrive::nameImpl() const { return CA::OPERATION_WRITE_MANAGE_SPARE_DRIVE; }
+
+unsigned int WriteManageSpareDrive::eTypeImpl() const { return TYPE_WRITE; }
+
+Common::shared_ptr<Core::Filter> WriteManageSpareDrive::pFilterImpl() const {
+    return Common::shared_ptr<Core::Filter>(new WriteManageSpareDriveFilter(const_cast<WriteManageSpareDrive*>(this)));
+}
+
+unsigned short WriteManageSpareDrive::PublishSpareDrives(Core::DeviceList& candidates, CapabilityPtr cls,
+                                                          const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
+                                                          unsigned long long requiredBlocks, const std::string& interface,
+                                                          bool dedicated) {
+    unsigned short count = 0;
+    for (const DevicePtr& d : candidates) {
+        const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(d.get());
+        if (drive == nullptr)
+            continue;
+        const std::string status = d->getValueFor(PD::ATTR_NAME_STATUS);
+        bool skipped = false;
+        for (const char* never : kNeverOffered)
+            skipped = skipped || (d->hasAttribute(PD::ATTR_NAME_STATUS) && status == never);
+        if (skipped || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED) ||
+            (predictive && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
+            continue;
+        const unsigned long long blocks = numberOf(*d, PD::ATTR_NAME_TOTAL_BLOCKS);
+        const std::string id = d->getValueFor(UNIQUE_ID);
+        const bool isSpareType = d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
+        if (currentSpares.isSet(drive->physicalDriveNumber())) {
+            if (blocks != 0 && blocks < requiredBlocks)
+                continue;
+            if (!dedicated && associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE).size() > 1)
+                continue;
+            cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(id), true, true)));
+            ++count;
+            continue;
+        }
+        if (blocks < requiredBlocks || d->getValueFor(PD::ATTR_NAME_INTERFACE) != interface || (!dedicated && isSpareType))
+            continue;
+        if (roaming && dedicated && isSpareType) {
+            const Core::DeviceList owners = associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE);
+            if (!owners.empty() &&
+                owners.front()->hasAttributeAndIs(SA::ATTR_NAME_SPARE_REBUILD_MODE, SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING))
+                continue;
+        }
+        cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(id), false, false)));
+        ++count;
+    }
+    if (count != 0)
+        cardinality(*cls, 0, count);
+    return count;
+}
+
+CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
+    CapabilityPtr root(new Core::Capability());
+    const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
+    const DevicePtr controller = arrayControllerFinder(device);
+    if (array == nullptr || controller.get() == nullptr)
+        return root;
+    const SpareSetting setting = settingOf(controller);
+    const unsigned long long required = numberOf(*device, SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
+    const std::string interface = device->getValueFor(SA::ATTR_NAME_INTERFACE);
+    const std::string blockSize = device->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE);
+    Core::DeviceList candidates;
+    Schema::findDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE, candidates);
+    Core::DeviceList unassigned;
+    Schema::findDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+                     unassigned);
+    const bool bootConnector = controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
+    const char* side = device->hasAttributeAndIsTrue(SA::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR) ? PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE
+                                                                                           : PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE;
+    for (const DevicePtr& d : unassigned)
+        if (!bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, side))
+            candidates.push_back(d);
+    Core::DeviceList sameBlockSize;
+    for (const DevicePtr& d : candidates)
+        if (d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, blockSize))
+            sameBlockSize.push_back(d);
+    const PhysicalDriveMap& current = array->spareDriveList();
+    if (!setting.roaming) {
+        CapabilityPtr drives = uniqueIdClass();
+        if (PublishSpareDrives(sameBlockSize, drives, current, setting.predictive, false, required, interface, true) > 0)
+            root->Subscribe(drives);
+        return root;
+    }
+    const bool roamingNow = device->hasAttributeAndIs(SA::ATTR_NAME_SPARE_REBUILD_MODE, SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING);
+    CapabilityPtr modes = textClass(SA::ATTR_NAME_SPARE_REBUILD_MODE);
+    const struct {
+        const char* value;
+        bool dedicated;
+        bool isDefault;
+        bool current;
+    } kModes[] = {{SA::ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED, true, true, !roamingNow},
+                  {SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING, false, false, roamingNow}};
+    for (const auto& mode : kModes) {
+        if (!mode.dedicated && !(setting.predictive || !holdsRaid0(device)))
+            continue;
+        CapabilityPtr drives = uniqueIdClass();
+        if (PublishSpareDrives(sameBlockSize, drives, current, setting.predictive, true, required, interface, mode.dedicated) == 0)
+            continue;
+        CapabilityPtr instance(new CapabilityInstance(Core::AttributeValue(mode.value), mode.isDefault, mode.current));
+        instance->Subscribe(drives);
+        modes->Subscribe(instance);
+    }
+    if (modes->size() > 0)
+        root->Subscribe(modes);
+    return root;
+}
+
+Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array) {
+    Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
+    const DevicePtr device = array.getDevicePtr();
+    const DevicePtr controller = arrayControllerFinder(device);
+    const SpareSetting setting = settingOf(controller);
+    PhysicalDriveMap requested(array);
+    const unsigned long long required = numberOf(array, SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
+    const std::string interface = array.getValueFor(SA::ATTR_NAME_INTERFACE);
+    Schema::Array::ArraySpareType type = array.spareType();
+    for (const std::string& mode : absoluteArguments(*this, SA::ATTR_NAME_SPARE_REBUILD_MODE)) {
+        if (mode == SA::ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED)
+            type = Schema::Array::SPARE_TYPE_DEDICATED;
+        else if (mode == SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING)
+            type = Schema::Array::SPARE_TYPE_ROAMING;
+    }
+    Core::DeviceList spares;
+    for (const std::string& id : absoluteArguments(*this, UNIQUE_ID)) {
+        const DevicePtr found = deviceByUniqueId(controller, id);
+        if (found.get() == nullptr) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UNIQUE_ID, ret);
+            return ret;
+        }
+        const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
+        if (drive == nullptr)
+            return failureWith(Status::ATTR_VALUE_OPERATION_FAILURE_REASON_INTERNAL_ERROR);
+        // A data drive of any array would become a spare over live data.
+        if (!found->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) &&
+            !found->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED))
+            return failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
+        const bool statusOk = found->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_OK) ||
+                              (!setting.predictive && found->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE));
+        if (!statusOk)
+            return failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_STATUS_NOT_OK);
+        if (found->getValueFor(PD::ATTR_NAME_INTERFACE) != interface)
+            return failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
+        if (found->hasAttribute(PD::ATTR_NAME_TOTAL_BLOCKS) && numberOf(*found, PD::ATTR_NAME_TOTAL_BLOCKS) < required)
+            return failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_SPARE_DRIVE_SIZE_TOO_SMALL);
+        // A drive the map cannot hold would be dropped while success is reported.
+        if (!requested.set(drive->physicalDriveNumber())) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UNIQUE_ID, ret);
+            return ret;
+        }
+        spares.push_back(found);
+    }
+    if (controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_BOOT_VOLUME_SUPPORTED))
+        for (const DevicePtr& spare : spares) {
+            spare->Receive(Core::Attribute(PD::ATTR_NAME_DRIVE_TYPE, Core::AttributeValue(std::string(PD::ATTR_VALUE_DRIVE_TYPE_SPARE))));
+            WriteCreateLogicalDrive::ClearPdrivesFromBootVolumeListbyPhysicalDrive(controller, spare);
+        }
+    if (requested.count() == 0)
+        type = Schema::Array::SPARE_TYPE_DEDICATED;
+    if (array.logicalDriveMap().count() == 0) {
+        array.SpareDriveListIs(requested);
+        array.SpareTypeIs(type);
+    } else {
+        bool writeFailed = false;
+        Core::DeviceList drives;
+        Schema::findDown(device, TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, drives);
+        for (const DevicePtr& d : drives) {
+            const Schema::LogicalDrive* drive = dynamic_cast<const Schema::LogicalDrive*>(d.get());
+            if (!ret)
+                break;
+            if (drive == nullptr || (d->hasAttributeAndIs(LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0) && !setting.predictive))
+                continue;
+            bool sensed = false;
+            const BlockFinish finish = [&](Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
+                sensed = true;
+                if (setting.roaming) {
+                    Payload::Typed<L> fields = Payload::typed(config);
+                    fields.set(L::bMoreUnitFlags, (fields.value(L::bMoreUnitFlags) & ~1ull) | (type & 1u));
+                }
+                Schema::LogicalDrive::Stamp(controller, array, config);
+            };
+            if (!RewriteSpareMap(array, drive->logicalDriveNumber(), requested, finish, ret) && sensed)
+                writeFailed = true;
+        }
+        if (writeFailed)
+            explainFailedWrite(controller, requested, ret);
+    }
+    const SCSIDevice* scsi = dynamic_cast<const SCSIDevice*>(controller.get());
+    if (ret && controller->hasAttributeAndIs(SAC::ATTR_NAME_CONTROLLER_MODE, SAC::ATTR_VALUE_CONTROLLER_MODE_MIXED) &&
+        WriteBusRescanType::isBusScanAllowed() && WriteBusRescanType::isDiscoveryBusScanAllowed() && scsi != nullptr)
+        scsi->rescanScsiBus();
+    return ret;
+}
+
+} // namespace Operations
