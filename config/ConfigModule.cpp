@@ -5,8 +5,10 @@
 #include "config/WriteFlushDisableCache.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
+#include "config/WriteManageLogicalDriveAcceleration.h"
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
+#include "config/WriteDeleteArrayDrive.h"
 #include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteResetController.h"
 #include "config/WriteCreateArray.h"
@@ -123,13 +125,13 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
     {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_PENDING(WriteHealArray)},
-    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
+    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_CREATOR(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_PENDING(WriteShrinkArray)},
     {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_PENDING(WriteSplitArray)},
     {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteCreateSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteManageSplitMirrorBackup)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_PENDING(WriteManageLogicalDriveAcceleration)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},

@@ -372,6 +372,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DELETE_ARRAY",
+                                              "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
