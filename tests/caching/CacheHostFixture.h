@@ -46,7 +46,7 @@ protected:
         sim->Install();
         std::string error;
         ASSERT_TRUE(sim->AttachState(state, error)) << error;
-        for (const auto& code : std::vector<std::pair<std::uint8_t, bool> >{{0xC0, true}, {0xC1, false}, {0xC2, true}, {0x63, true}, {0x64, false}, {0x51, true}}) {
+        for (const auto& code : std::vector<std::pair<std::uint8_t, bool> >{{0xC0, true}, {0xC1, false}, {0xC2, true}, {0x63, true}, {0x64, false}, {0x51, true}, {0x6E, true}}) {
             const std::uint8_t opcode = code.first;
             const Sim::Handler handler = sim->Controllers().BmicHandler(code.second, opcode);
             sim->Controllers().RegisterBmic(code.second, opcode, [this, handler, opcode](Sim::Request& r, Sim::Answer& a) {
