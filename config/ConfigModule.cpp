@@ -6,8 +6,10 @@
 #include "config/WriteManageArrayAccelerator.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
 #include "config/WriteManageSpareDrive.h"
+#include "config/WriteManageLogicalDriveAcceleration.h"
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
+#include "config/WriteDeleteArrayDrive.h"
 #include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteResetController.h"
 #include "config/WriteCreateArray.h"
@@ -132,13 +134,13 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
     {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
     {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_CREATOR(WriteHealArray)},
-    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
+    {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_CREATOR(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_CREATOR(WriteShrinkArray)},
     {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_CREATOR(WriteSplitArray)},
     {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_PENDING(WriteManageLogicalDriveAcceleration)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},

@@ -10,7 +10,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
 #include "config/Encryption.h"
-#include "config/LogicalDriveCacheState.h"
+#include "config/WriteManageLogicalDriveAcceleration.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/WriteBusRescanType.h"
@@ -68,7 +68,7 @@ Core::OperationReturn VirtualArray::save(bool heal) {
         if (!bypassBefore && bypassNow) {
             Common::list<unsigned short> drives;
             drives.push_back(number);
-            LogicalDriveCacheState::UpdateControllerCacheState(controller, false, drives);
+            Operations::WriteManageLogicalDriveAcceleration::UpdateControllerCacheState(controller, false, drives);
         }
         if (heal && state.failed) {
             SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, *config);

@@ -68,6 +68,8 @@ protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The side of the boot connector whose drives this creation takes.
+    virtual eBootConnectorFlag bootConnectorSide(DevicePtr controller) const;
 
     std::string m_controllerId;
     std::string m_arrayNumber;

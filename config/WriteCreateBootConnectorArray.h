@@ -17,6 +17,7 @@ public:
 protected:
     std::string nameImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    eBootConnectorFlag bootConnectorSide(DevicePtr controller) const override;
 };
 
 } // namespace Operations

@@ -16,6 +16,8 @@
 #include "config/CreateNames.h"
 #include "config/Encryption.h"
 #include "config/FilterCreateLogicalDrive.h"
+#include "config/WriteDeleteLogicalDrive.h"
+#include "config/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/WriteStorageReenumerate.h"
 #include "storage/schema/Finders.h"
@@ -302,6 +304,8 @@ void WriteCreateLogicalDrive::commit(Schema::Array& array, Creation& c, Core::Op
             encryption.SetVolumeToPlainText(number, result);
         if (c.cacheUsable)
             SetupControllerCache(array, number, c.firstDrive, result);
+        if (result)
+            WriteManageArrayAccelerator::AdjustCacheRatioToIncrement(controller, array, result);
         SetupLogicalDriveName(array, number, result);
         ConfigPtr sensed;
         if (result) {
@@ -346,7 +350,17 @@ void WriteCreateLogicalDrive::commit(Schema::Array& array, Creation& c, Core::Op
 
     result.Receive(Core::Attribute(LD::ATTR_NAME_DRIVE_NUMBER, text(Conversion::toString(static_cast<unsigned int>(number)))));
     if (c.firstDrive) {
-        controller->Reenumerate(LogicalReenumeratePredicate());
+        // The controller's defaults come back for its first logical drive;
+        // with predictive spare rebuild on they are reset before the tree
+        // is read again. Neither result counts.
+        if (controller->hasAttributeAndIs(AC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, AC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED)) {
+            controller->Refresh();
+            WriteDeleteLogicalDrive::ResetDefaults(controller, false);
+            controller->Reenumerate(LogicalReenumeratePredicate());
+        } else {
+            controller->Reenumerate(LogicalReenumeratePredicate());
+            WriteDeleteLogicalDrive::ResetDefaults(controller, false);
+        }
         if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SUPPORTED)) {
             SenseControllerCommand<SenseControllerParametersTrait> senseParameters;
             if (DeviceCommandReturn::executeCommand(senseParameters, array, result) && result) {

@@ -264,11 +264,6 @@ Common::shared_ptr<Core::Capability> WriteDeleteLogicalDrive::getCapabilityPtr(D
     return Common::shared_ptr<Core::Capability>(new Core::Capability());
 }
 
-// Nothing records a deletion on the undo stacks.
-bool WriteDeleteLogicalDrive::Undo() { return false; }
-bool WriteDeleteLogicalDrive::Redo() { return false; }
-std::string WriteDeleteLogicalDrive::ToString() { return std::string(); }
-
 Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& logical) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     DevicePtr drive = logical.getDevicePtr();

@@ -6,6 +6,7 @@
 // bookkeeping follows. ResetDefaults puts a controller's settings back
 // before it loses its last logical drive.
 
+#include "config/DeleteLogicalDriveUndo.h"
 #include "config/ZeltapiCommand.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
@@ -41,10 +42,19 @@ public:
     // with a ratio the controller takes.
     static Core::OperationReturn ResetDefaults(Common::shared_ptr<Core::Device> device, bool deleting);
 
+    // Saves into record what rebuilding the drive needs; reads its first
+    // block, so it runs before the deletion.
+    void CreateUndoData(Common::shared_ptr<Core::Device> controller, Schema::LogicalDrive& drive,
+                        Common::shared_ptr<Core::Device> array, WriteDeleteLogicalDrive* record);
+    const DeleteLogicalDriveUndoData& undoRecord() const { return m_undo; }
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    DeleteLogicalDriveUndoData m_undo;
 };
 
 } // namespace Operations

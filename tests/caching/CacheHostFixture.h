@@ -31,10 +31,10 @@ struct Sent {
 
 class OnHost : public TempDirTest {
 protected:
-    OnHost() {
+    explicit OnHost(const char* file = "cache-operations.json") {
         std::string error;
         const char* data = std::getenv("VEK_TEST_DATA");
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/cache-operations.json", scenario, error))
+        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, scenario, error))
             << error;
     }
 
@@ -46,7 +46,7 @@ protected:
         sim->Install();
         std::string error;
         ASSERT_TRUE(sim->AttachState(state, error)) << error;
-        for (const auto& code : std::vector<std::pair<std::uint8_t, bool> >{{0xC0, true}, {0xC1, false}, {0xC2, true}, {0x63, true}, {0x64, false}}) {
+        for (const auto& code : std::vector<std::pair<std::uint8_t, bool> >{{0xC0, true}, {0xC1, false}, {0xC2, true}, {0x63, true}, {0x64, false}, {0x51, true}, {0x6E, true}}) {
             const std::uint8_t opcode = code.first;
             const Sim::Handler handler = sim->Controllers().BmicHandler(code.second, opcode);
             sim->Controllers().RegisterBmic(code.second, opcode, [this, handler, opcode](Sim::Request& r, Sim::Answer& a) {

@@ -1,7 +1,7 @@
 #include "tests/caching/CacheHostFixture.h"
 
 #include "config/CacheOperationNames.h"
-#include "config/LogicalDriveCacheState.h"
+#include "config/WriteManageLogicalDriveAcceleration.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
 
@@ -117,7 +117,7 @@ TEST_F(CacheOperations, ExtendedMapOutsideThePayloadIsRefusedBeforeAnySet) {
     Common::list<unsigned short> drives;
     drives.push_back(0);
     EXPECT_EQ(LD::ATTR_VALUE_STATUS_FAILED,
-              LogicalDriveCacheState::UpdateControllerCacheState(controller(), false, drives).getValueFor(Status::ATTR_NAME_STATUS));
+              Operations::WriteManageLogicalDriveAcceleration::UpdateControllerCacheState(controller(), false, drives).getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(0u, count(0xC0));
     EXPECT_EQ(before, stateText());
 }
