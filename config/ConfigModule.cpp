@@ -8,6 +8,10 @@
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteLogicalDrive.h"
+#include "config/WriteMigrateLogicalDrive.h"
+#include "config/WriteMoveLogicalDrive.h"
+#include "config/WriteReenableLogicalDrive.h"
+#include "config/WriteRenumberLogicalDrive.h"
 #include "config/WriteResetController.h"
 #include "config/WriteCreateArray.h"
 #include "config/WriteCreateArrayAndR0.h"
@@ -146,10 +150,10 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
     {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMigrateLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMoveLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_PENDING(WriteReenableLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_PENDING(WriteRenumberLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMigrateLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMoveLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteReenableLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_CREATOR(WriteRenumberLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_PENDING(WriteSetLogicalDriveName)},
     {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},

@@ -42,6 +42,8 @@ void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive
 void InstallCacheConfiguration(Host& host);   // cache status from the model, checked sets, flush and disable
 void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
 void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
+void InstallLogicalDriveRecovery(Host& host);   // bypass volume state and accept media exchange of failed logical drives
+void InstallLogicalDriveReorder(Host& host);   // reorder logical drives: numbers exchanged
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -89,6 +91,8 @@ const std::vector<Builder>& Transports() {
         InstallCacheConfiguration,   // after the store whose cache status it completes and checks
         InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
         InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
+        InstallLogicalDriveRecovery,   // over the 52h answer of the background handlers
+        InstallLogicalDriveReorder,
     };
     return list;
 }

@@ -285,6 +285,10 @@ struct LogicalDrive {
     std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
     // Bytes 510 and 511 of block 0 until the block is written (4 hex digits).
     std::optional<std::string> bootSignature;
+    // Failed by a failed expansion, or waiting for its media to be taken
+    // back after an exchange (12h); re-enabling clears them.
+    bool expandFailure = false;
+    bool mediaExchanged = false;
 };
 
 struct Array {

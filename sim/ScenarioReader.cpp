@@ -315,6 +315,8 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
             Number("configModVersion", &LogicalDrive::configModVersion, 0, 255),
             Hex("bootSignature", &LogicalDrive::bootSignature, 2, 2),
+            Flag("expandFailure", &LogicalDrive::expandFailure),
+            Flag("mediaExchanged", &LogicalDrive::mediaExchanged),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1154,6 +1156,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
             if (ld.bootSignature) l["bootSignature"] = *ld.bootSignature;
+            if (ld.expandFailure) l["expandFailure"] = true;
+            if (ld.mediaExchanged) l["mediaExchanged"] = true;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {
