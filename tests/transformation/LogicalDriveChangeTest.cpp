@@ -221,8 +221,9 @@ TEST_F(Changes, MovedToANewArrayOfOfferedDrives) {
     const Sim::LogicalDrive* moved = next.Model().controllers[0].FindLogicalDrive(4);
     ASSERT_TRUE(moved != nullptr);
     for (const Sim::Array& a : next.Model().controllers[0].arrays)
-        if (!a.logicalDrives.empty() && a.logicalDrives.front().number == 4)
+        if (!a.logicalDrives.empty() && a.logicalDrives.front().number == 4) {
             EXPECT_EQ((std::vector<std::string>{"1I:1:9", "1I:1:10"}), a.drives);
+        }
     rediscover();
     EXPECT_EQ(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
               find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Interface::StorageMod::PhysicalDrive::ATTR_NAME_BAY, "7")
