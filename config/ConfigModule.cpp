@@ -8,6 +8,9 @@
 #include "config/WriteClearConfiguration.h"
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteLogicalDrive.h"
+#include "config/WriteAutoConfigureStorage.h"
+#include "config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/WriteConfigureUnusedSpace.h"
 #include "config/WriteMigrateLogicalDrive.h"
 #include "config/WriteMoveLogicalDrive.h"
 #include "config/WriteReenableLogicalDrive.h"
@@ -37,10 +40,10 @@ namespace AC = ArrayController;
 
 // Every row only declares.
 const Row kRows[] = {
-    {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_PENDING(WriteAutoConfigureStorage)},
+    {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_CREATOR(WriteAutoConfigureStorage)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_CREATOR(WriteClearConfiguration)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
-    {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
+    {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
@@ -112,7 +115,7 @@ const Row kRows[] = {
     {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_PENDING(WriteDisableQBRMode)},
     {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
 
-    {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
+    {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
