@@ -10,6 +10,7 @@
 #include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteAutoConfigureStorage.h"
 #include "config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/WriteCreateArrayClone.h"
 #include "config/WriteConfigureUnusedSpace.h"
 #include "config/WriteMigrateLogicalDrive.h"
 #include "config/WriteMoveLogicalDrive.h"
@@ -46,7 +47,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
-    {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
+    {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_CREATOR(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},

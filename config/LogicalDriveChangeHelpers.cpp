@@ -68,7 +68,7 @@ DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string&
     return found.empty() ? DevicePtr() : found.front();
 }
 
-void replaceArgument(Core::DeviceOperation& operation, const char* name, const std::string& value) {
+void removeArgument(Core::DeviceOperation& operation, const char* name) {
     for (bool again = true; again;) {
         again = false;
         for (Core::DeviceOperation::ArgumentList::const_iterator a = operation.beginArgument(); a != operation.endArgument(); ++a)
@@ -79,6 +79,10 @@ void replaceArgument(Core::DeviceOperation& operation, const char* name, const s
                 break;
             }
     }
+}
+
+void replaceArgument(Core::DeviceOperation& operation, const char* name, const std::string& value) {
+    removeArgument(operation, name);
     operation.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
                                                           Core::DeviceOperation::NamedValue(name, text(value))));
 }

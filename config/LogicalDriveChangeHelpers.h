@@ -48,6 +48,8 @@ bool isOffered(const CapabilityPtr& root, std::initializer_list<std::pair<const 
 DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string& value, const char* name2 = nullptr,
                      const std::string& value2 = std::string());
 
+// Removes every entry of the argument.
+void removeArgument(Core::DeviceOperation& operation, const char* name);
 // Sets the argument with the absolute action in place of any entry of the
 // same name.
 void replaceArgument(Core::DeviceOperation& operation, const char* name, const std::string& value);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/LogicalDriveChangeNames.h"
+#include "config/WriteCreateArrayClone.h"
 #include "config/WriteMigrateLogicalDrive.h"
 #include "config/WriteMoveLogicalDrive.h"
 #include "config/WriteRenumberLogicalDrive.h"
@@ -282,6 +283,72 @@ TEST_F(Disabled, ReenableSendsTheCommandOfEachStateAndTheNextInvocationSeesThemO
         EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive(n)->getValueFor(LD::ATTR_NAME_STATUS)) << n;
         EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED, reason(n, CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE)) << n;
     }
+}
+
+// The clone enabled on controllers, as a caller would enable it.
+class Clone : public Changes {
+protected:
+    void SetUp() override {
+        Changes::SetUp();
+        Core::Device::RegisterOperation(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                        Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY);
+        rediscover();
+    }
+    DevicePtr controller() const { return arrayControllerFinder(array("0")); }
+    Core::OperationReturn clone(const std::string& source, const std::vector<std::string>& bays) {
+        DevicePtr c = controller();
+        if (!c->hasOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY)) {
+            ADD_FAILURE() << "clone not offered";
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+        }
+        Arguments arguments{{Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID, source}};
+        for (const std::string& bay : bays)
+            arguments.push_back({Interface::ConfigMod::ArrayController::ATTR_NAME_PHYSICAL_DRIVE_ID, driveId(bay.c_str())});
+        return perform(c, c->getOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY), arguments);
+    }
+};
+
+TEST_F(Clone, OffersArraysWithEnoughDrivesOfTheirInterface) {
+    Operations::WriteCreateArrayClone op;
+    CapabilityPtr tree = op.getCapabilityPtr(controller());
+    const std::string a = array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    ASSERT_EQ(3u, values(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID).size());
+    EXPECT_EQ(a + "*", values(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID)[0]);
+    CapabilityPtr drives = Core::CapabilityFinder(child(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID, a))
+                               .findAttributeName(Interface::ConfigMod::ArrayController::ATTR_NAME_PHYSICAL_DRIVE_ID);
+    ASSERT_TRUE(drives.get() != nullptr);
+    EXPECT_EQ(3u, drives->size());
+    EXPECT_EQ("3", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("3", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+}
+
+TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedOnNewDrivesForTheNextInvocation) {
+    const Core::OperationReturn result = clone(array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), {"9", "10", "11"});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME) << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    Sim::Host next(scenario("logical-drive-changes.json"));
+    std::string error;
+    ASSERT_TRUE(next.AttachState(state, error)) << error;
+    const std::vector<Sim::Array>& arrays = next.Model().controllers[0].arrays;
+    ASSERT_EQ(4u, arrays.size());
+    EXPECT_EQ((std::vector<std::string>{"1I:1:9", "1I:1:10", "1I:1:11"}), arrays[3].drives);
+    ASSERT_EQ(2u, arrays[3].logicalDrives.size());
+    for (const Sim::LogicalDrive& ld : arrays[3].logicalDrives) {
+        EXPECT_EQ("5", ld.raid);
+        EXPECT_EQ(204000u, ld.blocks);
+        EXPECT_EQ(64u, ld.stripSizeKiB);
+    }
+}
+
+TEST_F(Clone, AWrongSourceOrDriveCountMakesNothing) {
+    const std::string before = stateText();
+    const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
+    const std::string a = array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone("no array", {"9", "10", "11"}).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone(a, {"9", "10"}).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(arrays, Core::DeviceList(arrayFinder(root)).size()) << "no array made in the tree";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
 }
 
 } // namespace
