@@ -5,6 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/DeviceCommandReturn.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "config/WriteCreateArrayClone.h"
 #include "config/WriteMigrateLogicalDrive.h"
@@ -283,6 +286,34 @@ TEST_F(Disabled, ReenableSendsTheCommandOfEachStateAndTheNextInvocationSeesThemO
         EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive(n)->getValueFor(LD::ATTR_NAME_STATUS)) << n;
         EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED, reason(n, CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE)) << n;
     }
+}
+
+TEST_F(Disabled, TheSimulatedControllerRefusesEitherCommandForADriveInAnotherState) {
+    const std::string before = stateText();
+    for (const char* n : {"0", "2"}) {
+        Schema::LogicalDrive& drive = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive(n));
+        NoTransferLogicalDriveCommand<AcceptMediaExchangeTrait> accept(drive.logicalDriveNumber());
+        Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+        DeviceCommandReturn::executeCommand(accept, drive, result);
+        EXPECT_FALSE(static_cast<bool>(result)) << n;
+    }
+    // A failed drive whose expansion did not fail cannot be bypassed.
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            s.controllers[0].arrays[1].logicalDrives[0].expandFailure = false;
+            return true;
+        },
+        error))
+        << error;
+    const std::string failed = stateText();
+    Schema::LogicalDrive& drive = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("2"));
+    NoTransferLogicalDriveCommand<BypassVolumeStateTrait> bypass(drive.logicalDriveNumber());
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DeviceCommandReturn::executeCommand(bypass, drive, result);
+    EXPECT_FALSE(static_cast<bool>(result));
+    EXPECT_EQ(failed, stateText());
+    EXPECT_NE(before, failed);
 }
 
 // The clone enabled on controllers, as a caller would enable it.
