@@ -11,6 +11,14 @@
 #include "config/WriteDeleteArray.h"
 #include "config/WriteDeleteArrayDrive.h"
 #include "config/WriteDeleteLogicalDrive.h"
+#include "config/WriteAutoConfigureStorage.h"
+#include "config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/WriteCreateArrayClone.h"
+#include "config/WriteConfigureUnusedSpace.h"
+#include "config/WriteMigrateLogicalDrive.h"
+#include "config/WriteMoveLogicalDrive.h"
+#include "config/WriteReenableLogicalDrive.h"
+#include "config/WriteRenumberLogicalDrive.h"
 #include "config/WriteResetController.h"
 #include "config/WriteCreateArray.h"
 #include "config/WriteCreateArrayAndR0.h"
@@ -44,13 +52,13 @@ namespace AC = ArrayController;
 
 // Every row only declares.
 const Row kRows[] = {
-    {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_PENDING(WriteAutoConfigureStorage)},
+    {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_CREATOR(WriteAutoConfigureStorage)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_CREATOR(WriteClearConfiguration)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
-    {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_PENDING(WriteConfigureUnassignedPhysicalDrive)},
+    {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
-    {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_PENDING(WriteCreateArrayClone)},
+    {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_CREATOR(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
@@ -119,7 +127,7 @@ const Row kRows[] = {
     {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_PENDING(WriteDisableQBRMode)},
     {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
 
-    {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
+    {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
@@ -157,10 +165,10 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
     {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMigrateLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_PENDING(WriteMoveLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_PENDING(WriteReenableLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_PENDING(WriteRenumberLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMigrateLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMoveLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteReenableLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_CREATOR(WriteRenumberLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_PENDING(WriteSetLogicalDriveName)},
     {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},

@@ -44,6 +44,8 @@ void InstallConfigurationRemoval(Host& host);   // emptied logical drive configu
 void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
 void InstallSplitMirror(Host& host);   // join/split logical drive, split-mirror marks of a set configuration
 void InstallArrayRepair(Host& host);   // spares, roaming mode and heals of existing arrays, missing drive counts
+void InstallLogicalDriveRecovery(Host& host);   // bypass volume state and accept media exchange of failed logical drives
+void InstallLogicalDriveReorder(Host& host);   // reorder logical drives: numbers exchanged
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -93,6 +95,8 @@ const std::vector<Builder>& Transports() {
         InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
         InstallSplitMirror,   // after the 51h handlers it passes every block on to
         InstallArrayRepair,   // after the 51h, 54h and 12h handlers it passes other blocks on to
+        InstallLogicalDriveRecovery,   // over the 52h answer of the background handlers
+        InstallLogicalDriveReorder,
     };
     return list;
 }

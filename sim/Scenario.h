@@ -295,6 +295,10 @@ struct LogicalDrive {
     std::uint16_t missingDrives = 0;
     bool healing = false;
     bool keepsRecovering = false;
+    // Failed by a failed expansion, or waiting for its media to be taken
+    // back after an exchange (12h); re-enabling clears them.
+    bool expandFailure = false;
+    bool mediaExchanged = false;
 };
 
 struct Array {

@@ -320,6 +320,8 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("missingDrives", &LogicalDrive::missingDrives, 0, 65535),
             Flag("healing", &LogicalDrive::healing),
             Flag("keepsRecovering", &LogicalDrive::keepsRecovering),
+            Flag("expandFailure", &LogicalDrive::expandFailure),
+            Flag("mediaExchanged", &LogicalDrive::mediaExchanged),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1165,6 +1167,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.missingDrives) l["missingDrives"] = ld.missingDrives;
             if (ld.healing) l["healing"] = true;
             if (ld.keepsRecovering) l["keepsRecovering"] = true;
+            if (ld.expandFailure) l["expandFailure"] = true;
+            if (ld.mediaExchanged) l["mediaExchanged"] = true;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

@@ -126,17 +126,18 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     for (Array& array : c.arrays)
         for (const LogicalDrive& ld : array.logicalDrives)
             if (ld.number == number) home = &array;
-    // The other logical drives of its array stay on the array's drives: a
-    // block may add drives to them but not take any away.
-    if (home != nullptr && home->logicalDrives.size() > 1)
-        for (const std::string& location : home->drives)
-            if (std::find(layout.drives.begin(), layout.drives.end(), location) == layout.drives.end()) return false;
     Array* target = home;
     for (Array& array : c.arrays) {
         if (&array == home || !SharesDrives(layout.drives, array.drives)) continue;
         if (!SameDrives(layout.drives, array.drives)) return false;
         target = &array;
     }
+    // Staying on its array, the other logical drives stay on the array's
+    // drives: a block may add drives to them but not take any away. A block
+    // placing it on another array's drives moves it there.
+    if (target == home && home != nullptr && home->logicalDrives.size() > 1)
+        for (const std::string& location : home->drives)
+            if (std::find(layout.drives.begin(), layout.drives.end(), location) == layout.drives.end()) return false;
     LogicalDrive changed = *drive;
     changed.raid = layout.raid;
     changed.parityGroups = layout.parityGroups;

@@ -152,6 +152,8 @@ void SenseStatus(Request& r, Answer& a) {
     s.set(Status::dwBlocksLeftToRecover, std::min<std::uint64_t>(view.drive->blocksLeft, 0xFFFFFFFFu));
     s.set(Status::qwBigBlocksLeftToRecover, view.drive->blocksLeft);
     s.set(Status::bSpareStatus, view.drive->spareStatus);
+    s.set(Status::bMediaExchanged, view.drive->mediaExchanged ? 1 : 0);
+    s.set(Status::bExpandFailure, view.drive->expandFailure ? 1 : 0);
     s.set(Status::bBigDriveRebuilding, 0xFF);
     s.set(Status::wExtendedDriveRebuilding, 0xFFFF);
     const std::vector<std::uint16_t> rebuilding = DriveIndexes(r.controller, {view.drive->rebuildingDrive});

@@ -400,7 +400,9 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
-                    std::vector<std::string>({"OPERATION_WRITE_DELETE_LOGICAL_DRIVE", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                    std::vector<std::string>({"OPERATION_WRITE_REORDER_LOGICAL_DRIVE", "OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE",
+                                              "OPERATION_WRITE_MOVE_LOGICAL_DRIVE", "OPERATION_WRITE_DELETE_LOGICAL_DRIVE",
+                                              "OPERATION_WRITE_REENABLE_LOGICAL_DRIVE", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,

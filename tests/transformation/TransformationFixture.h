@@ -40,6 +40,8 @@ class OnHost : public TempDirTest {
 protected:
     OnHost() : sim(scenario()) {}
     explicit OnHost(const std::string& file) : sim(scenario(file)) {}
+    // Another scenario, and further write opcodes to record.
+    OnHost(const Sim::Scenario& other, std::vector<std::uint8_t> moreWrites) : sim(other), watched(std::move(moreWrites)) {}
 
     void SetUp() override {
         TempDirTest::SetUp();
@@ -47,7 +49,8 @@ protected:
         sim.Install();
         std::string error;
         ASSERT_TRUE(sim.AttachState(state, error)) << error;
-        for (std::uint8_t opcode : {0x50, 0x51, 0x54}) {
+        watched.insert(watched.begin(), {0x50, 0x51, 0x54});
+        for (std::uint8_t opcode : watched) {
             const bool write = opcode != 0x50;
             const Sim::Handler handler = sim.Controllers().BmicHandler(write, opcode);
             sim.Controllers().RegisterBmic(write, opcode, [this, handler, opcode](Sim::Request& r, Sim::Answer& a) {
@@ -100,6 +103,7 @@ protected:
     std::string state;
     DevicePtr root;
     std::vector<std::pair<std::uint8_t, std::uint16_t> > sent;
+    std::vector<std::uint8_t> watched;
 };
 
 } // namespace TransformationTest

@@ -1,0 +1,107 @@
+// Automatic configuration on the simulated host: unassigned drives become
+// arrays in bounded passes, free space becomes logical drives, and the
+// next invocation sees them; the drive split of one pass by level.
+
+#include "config/LogicalDriveChangeNames.h"
+#include "config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/WriteConfigureUnusedSpace.h"
+#include "tests/transformation/TransformationFixture.h"
+
+namespace {
+
+using namespace TransformationTest;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace CAC = Interface::ConfigMod::ArrayController;
+namespace CA = Interface::ConfigMod::Array;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace Dev = Interface::ZELTMod::Device;
+namespace Status = Interface::ZELTMod::OperationReturn;
+
+// A, one RAID 5 logical drive over half of three drives; six more drives
+// unassigned. The composites are enabled as a caller would enable them.
+class AutoConfiguration : public OnHost {
+protected:
+    AutoConfiguration() : OnHost(scenario("auto-configuration.json"), {}) {}
+    void SetUp() override {
+        OnHost::SetUp();
+        Core::Device::RegisterOperation(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE);
+        Core::Device::RegisterOperation(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CAC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE);
+        Core::Device::RegisterOperation(A::ATTR_VALUE_TYPE_ARRAY, CA::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE);
+        rediscover();
+    }
+    DevicePtr controller() const { return find(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Dev::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER); }
+    Core::OperationReturn autoConfigure(const std::string& raid, const std::string& spare) {
+        DevicePtr c = controller();
+        if (!c->hasOperation(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)) {
+            ADD_FAILURE() << "not offered: "
+                          << (c->hasUnavailableOperationReason(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)
+                                  ? c->getUnavailableOperationReason(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)
+                                        ->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON)
+                                  : std::string("no reason"));
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+        }
+        Common::shared_ptr<Core::DeviceOperation> op = c->getOperation(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE);
+        for (const auto& a : {std::make_pair(LD::ATTR_NAME_RAID, raid), std::make_pair(CAC::ATTR_NAME_ASSIGN_SPARE, spare)})
+            op->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
+                                                            Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
+        return c->perform(op);
+    }
+};
+
+TEST_F(AutoConfiguration, SixDrivesBecomeOneArrayAndEveryArrayIsFilledForTheNextInvocation) {
+    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE);
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    Sim::Host next(scenario("auto-configuration.json"));
+    std::string error;
+    ASSERT_TRUE(next.AttachState(state, error)) << error;
+    const std::vector<Sim::Array>& arrays = next.Model().controllers[0].arrays;
+    ASSERT_EQ(2u, arrays.size());
+    EXPECT_EQ(3u, arrays[0].drives.size());
+    EXPECT_EQ(6u, arrays[1].drives.size());
+    EXPECT_LE(2u, arrays[0].logicalDrives.size()) << "the free half filled";
+    ASSERT_LE(1u, arrays[1].logicalDrives.size());
+    for (const Sim::LogicalDrive& ld : arrays[1].logicalDrives)
+        EXPECT_EQ("5", ld.raid);
+    rediscover();
+    EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
+    EXPECT_FALSE(controller()->hasOperation(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)) << "nothing left to configure";
+}
+
+TEST(ConfigureUnassigned, OnePassSplitsItsDrivesByLevelAndSpareChoice) {
+    struct Case {
+        const char* raid;
+        const char* spare;
+        std::size_t drives;
+        std::size_t arrayDrives;
+        std::size_t spares;
+    };
+    const Case cases[] = {
+        {LD::ATTR_VALUE_RAID_1, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 5, 2, 0},
+        {LD::ATTR_VALUE_RAID_1, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 1, 1, 0},
+        {LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE, 4, 3, 1},
+        {LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE, 3, 3, 0},
+        {LD::ATTR_VALUE_RAID_1, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE, 2, 2, 0},
+        {LD::ATTR_VALUE_RAID_0, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE, 4, 4, 0},
+        {LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 17, 15, 0},
+        {LD::ATTR_VALUE_RAID_10, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 5, 4, 0},
+        {LD::ATTR_VALUE_RAID_1E, CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 4, 3, 0},
+        {"", CAC::ATTR_VALUE_ASSIGN_SPARE_FALSE, 4, 4, 0},
+    };
+    DevicePtr system = Schema::ModRoot::Create();
+    for (const Case& c : cases) {
+        Core::DeviceList drives;
+        for (std::size_t i = 0; i < c.drives; ++i)
+            drives.push_back(Schema::ModRoot::Create());
+        Core::DeviceList arrayDrives;
+        Core::DeviceList spares;
+        ConfigureUnassigned::ConsumeDrives(system, drives, c.raid, c.spare, arrayDrives, spares);
+        EXPECT_EQ(c.arrayDrives, arrayDrives.size()) << c.raid << " " << c.drives;
+        EXPECT_EQ(c.spares, spares.size()) << c.raid << " " << c.drives;
+        if (c.spares == 1) {
+            EXPECT_EQ(drives.begin()->get(), spares.begin()->get()) << "the first drive is the spare";
+        }
+    }
+}
+
+} // namespace

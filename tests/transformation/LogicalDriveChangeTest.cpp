@@ -1,0 +1,385 @@
+// Migrating, moving, renumbering and re-enabling logical drives on the
+// simulated host: offered values, refusals that send nothing, and changes
+// the next invocation sees.
+
+#include <functional>
+#include <utility>
+
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/DeviceCommandReturn.h"
+#include "config/LogicalDriveChangeNames.h"
+#include "config/WriteCreateArrayClone.h"
+#include "config/WriteMigrateLogicalDrive.h"
+#include "config/WriteMoveLogicalDrive.h"
+#include "config/WriteRenumberLogicalDrive.h"
+#include "core/CapabilityFinder.h"
+#include "tests/transformation/TransformationFixture.h"
+
+namespace {
+
+using namespace TransformationTest;
+namespace CLD = Interface::ConfigMod::LogicalDrive;
+namespace Dev = Interface::ZELTMod::Device;
+namespace CAP = Interface::ZELTMod::Capability;
+namespace Status = Interface::ZELTMod::OperationReturn;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
+typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
+typedef std::vector<std::pair<std::string, std::string> > Arguments;
+
+Sim::Scenario changed(const std::function<void(Sim::Scenario&)>& edit) {
+    Sim::Scenario s = scenario("logical-drive-changes.json");
+    edit(s);
+    return s;
+}
+
+// Logical drives 1 and 2 on array A (three drives), 3 on B (three drives),
+// 4 on C (two drives); drives 9 to 11 unassigned.
+class Changes : public OnHost {
+protected:
+    explicit Changes(const std::function<void(Sim::Scenario&)>& edit = [](Sim::Scenario&) {})
+        : OnHost(changed(edit), {0x52, 0x56, 0xE0}) {}
+
+    Core::OperationReturn perform(const DevicePtr& device, Common::shared_ptr<Core::DeviceOperation> operation, const Arguments& arguments) {
+        for (const auto& a : arguments)
+            operation->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
+        return device->perform(operation);
+    }
+    Core::OperationReturn perform(const char* drive, const char* operation, const Arguments& arguments) {
+        DevicePtr device = logicalDrive(drive);
+        if (!device->hasOperation(operation)) {
+            ADD_FAILURE() << operation << " not offered on " << drive;
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+        }
+        return perform(device, device->getOperation(operation), arguments);
+    }
+    // The array of the logical drive (1-based) in the saved state, as the
+    // next invocation loads it.
+    std::string homeOf(int number) const {
+        Sim::Host next(scenario("logical-drive-changes.json"));
+        std::string error;
+        EXPECT_TRUE(next.AttachState(state, error)) << error;
+        for (const Sim::Array& a : next.Model().controllers[0].arrays)
+            for (const Sim::LogicalDrive& ld : a.logicalDrives)
+                if (ld.number == number) return a.id + ":" + std::to_string(a.drives.size());
+        return "none";
+    }
+    std::string id(const char* type, const char* name, const std::string& value) const {
+        return find(type, name, value)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    }
+    std::string driveId(const char* bay) const {
+        return id(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Interface::StorageMod::PhysicalDrive::ATTR_NAME_BAY, bay);
+    }
+    std::string reason(const char* drive, const char* operation) const {
+        DevicePtr device = logicalDrive(drive);
+        return device->hasUnavailableOperationReason(operation)
+                   ? device->getUnavailableOperationReason(operation)->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON)
+                   : std::string("offered");
+    }
+};
+
+// The values of a class below a node, with their marks.
+std::vector<std::string> values(const CapabilityPtr& node, const char* name) {
+    std::vector<std::string> out;
+    CapabilityPtr cls = node.get() ? Core::CapabilityFinder(node).findAttributeName(name) : CapabilityPtr();
+    if (cls.get() == nullptr)
+        return out;
+    for (Core::Capability::ChildIterator c = cls->beginChild(); c != cls->endChild(); ++c)
+        out.push_back((*c)->getValueFor(name) + ((*c)->hasAttributeAndIs(CAP::ATTR_NAME_DEFAULT_VALUE, CAP::ATTR_VALUE_DEFAULT_VALUE_TRUE) ? "*" : "") +
+                      ((*c)->hasAttributeAndIs(CAP::ATTR_NAME_CURRENT_VALUE, CAP::ATTR_VALUE_CURRENT_VALUE_TRUE) ? "!" : ""));
+    return out;
+}
+
+CapabilityPtr child(const CapabilityPtr& node, const char* name, const std::string& value) {
+    CapabilityPtr cls = Core::CapabilityFinder(node).findAttributeName(name);
+    Core::CapabilityFinder finder(cls);
+    finder.Add(Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value)));
+    return finder.find();
+}
+
+TEST_F(Changes, MigrateOffersTheLevelsTheDriveCountCarriesWithCurrentAndDefaultMarks) {
+    Operations::WriteMigrateLogicalDrive migrate;
+    // Three data drives: RAID 0 and 5 of the controller's 0, 1, 10, 5 (1 and
+    // 10 need an even count), the last one the default; RAID 5 is current.
+    CapabilityPtr tree = migrate.getCapabilityPtr(logicalDrive("0"));
+    EXPECT_EQ((std::vector<std::string>{LD::ATTR_VALUE_RAID_0, std::string(LD::ATTR_VALUE_RAID_5) + "*!"}), values(tree, LD::ATTR_NAME_RAID));
+    CapabilityPtr raid5 = child(tree, LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5);
+    EXPECT_EQ((std::vector<std::string>{"8", "16", "32", "64!", "128", "256*"}), values(raid5, LD::ATTR_NAME_STRIPE_SIZE_KB));
+    EXPECT_EQ((std::vector<std::string>{"16", "32", "64", "128!", "256", "512*"}), values(raid5, LD::ATTR_NAME_STRIPE_SIZE));
+    // No stripe is current under a level the drive does not have.
+    EXPECT_EQ("64", values(child(tree, LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0), LD::ATTR_NAME_STRIPE_SIZE_KB)[3]);
+    // Two data drives: RAID 0 and 1 (10 needs four).
+    EXPECT_EQ((std::vector<std::string>{LD::ATTR_VALUE_RAID_0, std::string(LD::ATTR_VALUE_RAID_1) + "*!"}),
+              values(migrate.getCapabilityPtr(logicalDrive("3")), LD::ATTR_NAME_RAID));
+    EXPECT_EQ("offered", reason("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE));
+}
+
+TEST_F(Changes, MigrateKeepsWhatIsNotAskedAndTheNextInvocationSeesTheNewLayout) {
+    Core::OperationReturn result = perform("2", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ((std::vector<std::pair<std::uint8_t, std::uint16_t> >{{0x50, 2}, {0x54, 2}}), sent);
+    rediscover();
+    EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("2")->getValueFor(LD::ATTR_NAME_RAID));
+    EXPECT_EQ("64", logicalDrive("2")->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB)) << "the stripe it had";
+
+    result = perform("2", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, {{LD::ATTR_NAME_STRIPE_SIZE_KB, "128"}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("2")->getValueFor(LD::ATTR_NAME_RAID)) << "the level it had";
+    EXPECT_EQ("128", logicalDrive("2")->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB));
+}
+
+TEST_F(Changes, MigrateRefusesValuesNotOfferedAndSendsNothing) {
+    struct Case {
+        Arguments arguments;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_1}}, LD::ATTR_NAME_RAID},
+        {{{LD::ATTR_NAME_RAID, "RAID 7"}}, LD::ATTR_NAME_RAID},
+        {{{LD::ATTR_NAME_STRIPE_SIZE_KB, "4"}}, LD::ATTR_NAME_STRIPE_SIZE_KB},
+        {{{LD::ATTR_NAME_STRIPE_SIZE, "100"}}, LD::ATTR_NAME_STRIPE_SIZE},
+        // Past 16 bits: its low bits (512) would be offered.
+        {{{LD::ATTR_NAME_STRIPE_SIZE, "66048"}}, LD::ATTR_NAME_STRIPE_SIZE},
+        {{{LD::ATTR_NAME_STRIPE_SIZE, "0"}}, LD::ATTR_NAME_STRIPE_SIZE},
+    };
+    const std::string before = stateText();
+    for (const Case& c : cases) {
+        Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.arguments[0].second;
+        EXPECT_EQ(c.refused, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.arguments[0].second;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
+TEST_F(Changes, MoveOffersOtherArraysOfTheSameDriveCountAndNewDrives) {
+    Operations::WriteMoveLogicalDrive move;
+    CapabilityPtr tree = move.getCapabilityPtr(logicalDrive("1"));
+    EXPECT_EQ((std::vector<std::string>{std::string(CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY) + "*", CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY}),
+              values(tree, CLD::ATTR_NAME_MOVE_TYPE));
+    // B only: not the source A, not C of two drives.
+    EXPECT_EQ((std::vector<std::string>{array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID) + "*"}),
+              values(child(tree, CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY), Dev::ATTR_NAME_UNIQUE_ID));
+    // Nothing else has two drives: only a new array, the default.
+    EXPECT_EQ((std::vector<std::string>{std::string(CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY) + "*"}),
+              values(move.getCapabilityPtr(logicalDrive("3")), CLD::ATTR_NAME_MOVE_TYPE));
+}
+
+TEST_F(Changes, MoveRefusesTargetsNotOfferedAndSendsNothing) {
+    const std::string existing = CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY;
+    const std::string fresh = CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY;
+    struct Case {
+        const char* what;
+        Arguments arguments;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the source array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"an array of two drives", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"a drive as array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"a data drive of another array", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("4")}},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"too few new drives", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"no drive", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, "nothing"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"no move type", {{Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
+    };
+    const std::string before = stateText();
+    const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
+    for (const Case& c : cases) {
+        Core::OperationReturn result = perform("1", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, c.arguments);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+    EXPECT_EQ(arrays, Core::DeviceList(arrayFinder(root)).size()) << "no array made in the tree";
+    EXPECT_EQ(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+              find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Interface::StorageMod::PhysicalDrive::ATTR_NAME_BAY, "9")
+                  ->getValueFor(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_TYPE));
+}
+
+TEST_F(Changes, MovedToAnExistingArrayTheDriveStaysThereForTheNextInvocation) {
+    const std::string target = array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    Core::OperationReturn result = perform("1", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
+                                           {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, target}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    EXPECT_EQ("B:3", homeOf(2));
+    EXPECT_EQ("A:3", homeOf(1));
+    rediscover();
+    EXPECT_EQ("102000", logicalDrive("1")->getValueFor(LD::ATTR_NAME_DATA_OFFSET)) << "after the logical drive B had";
+}
+
+TEST_F(Changes, MovedToANewArrayOfOfferedDrives) {
+    Core::OperationReturn result = perform("3", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
+                                           {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY},
+                                            {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")},
+                                            {Dev::ATTR_NAME_UNIQUE_ID, driveId("10")}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    Sim::Host next(scenario("logical-drive-changes.json"));
+    std::string error;
+    ASSERT_TRUE(next.AttachState(state, error)) << error;
+    const Sim::LogicalDrive* moved = next.Model().controllers[0].FindLogicalDrive(4);
+    ASSERT_TRUE(moved != nullptr);
+    for (const Sim::Array& a : next.Model().controllers[0].arrays)
+        if (!a.logicalDrives.empty() && a.logicalDrives.front().number == 4) {
+            EXPECT_EQ((std::vector<std::string>{"1I:1:9", "1I:1:10"}), a.drives);
+        }
+    rediscover();
+    EXPECT_EQ(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+              find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Interface::StorageMod::PhysicalDrive::ATTR_NAME_BAY, "7")
+                  ->getValueFor(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_TYPE))
+        << "the drives it left";
+}
+
+TEST_F(Changes, RenumberExchangesTwoNumbersForTheNextInvocation) {
+    Operations::WriteRenumberLogicalDrive renumber;
+    const std::vector<std::string> offered = values(renumber.getCapabilityPtr(logicalDrive("0")), LD::ATTR_NAME_DRIVE_NUMBER);
+    ASSERT_EQ(64u, offered.size());
+    EXPECT_EQ("0*!", offered[0]);
+    EXPECT_EQ("63", offered[63]);
+
+    Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, {{LD::ATTR_NAME_DRIVE_NUMBER, "3"}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ(1u, count(0x56));
+    EXPECT_EQ("C:2", homeOf(1));
+    EXPECT_EQ("A:3", homeOf(4));
+    EXPECT_EQ("A:3", homeOf(2)) << "the others keep theirs";
+    rediscover();
+    EXPECT_EQ("102000", logicalDrive("0")->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS)) << "the RAID 1 drive of C";
+}
+
+TEST_F(Changes, RenumberRefusesNumbersOutsideTheMapAndSendsNothing) {
+    const std::string before = stateText();
+    for (const char* number : {"64", "-1", "65535"}) {
+        Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, {{LD::ATTR_NAME_DRIVE_NUMBER, number}});
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << number;
+        EXPECT_EQ(LD::ATTR_NAME_DRIVE_NUMBER, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << number;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
+class Disabled : public Changes {
+protected:
+    Disabled()
+        : Changes([](Sim::Scenario& s) {
+              Sim::LogicalDrive& expanded = s.controllers[0].arrays[1].logicalDrives[0];
+              expanded.expandFailure = true;
+              expanded.status = "Failed";
+              s.controllers[0].arrays[2].logicalDrives[0].mediaExchanged = true;
+          }) {}
+};
+
+TEST_F(Disabled, ReenableSendsTheCommandOfEachStateAndTheNextInvocationSeesThemOK) {
+    EXPECT_EQ("offered", reason("2", CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE));
+    EXPECT_EQ("offered", reason("3", CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE));
+    EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED, reason("0", CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE));
+    ASSERT_TRUE(static_cast<bool>(perform("2", CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, {})));
+    ASSERT_TRUE(static_cast<bool>(perform("3", CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, {})));
+    EXPECT_EQ((std::vector<std::pair<std::uint8_t, std::uint16_t> >{{0x52, 2}, {0xE0, 3}}), sent);
+    rediscover();
+    for (const char* n : {"2", "3"}) {
+        EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive(n)->getValueFor(LD::ATTR_NAME_STATUS)) << n;
+        EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED, reason(n, CLD::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE)) << n;
+    }
+}
+
+TEST_F(Disabled, TheSimulatedControllerRefusesEitherCommandForADriveInAnotherState) {
+    const std::string before = stateText();
+    for (const char* n : {"0", "2"}) {
+        Schema::LogicalDrive& drive = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive(n));
+        NoTransferLogicalDriveCommand<AcceptMediaExchangeTrait> accept(drive.logicalDriveNumber());
+        Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+        DeviceCommandReturn::executeCommand(accept, drive, result);
+        EXPECT_FALSE(static_cast<bool>(result)) << n;
+    }
+    // A failed drive whose expansion did not fail cannot be bypassed.
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            s.controllers[0].arrays[1].logicalDrives[0].expandFailure = false;
+            return true;
+        },
+        error))
+        << error;
+    const std::string failed = stateText();
+    Schema::LogicalDrive& drive = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("2"));
+    NoTransferLogicalDriveCommand<BypassVolumeStateTrait> bypass(drive.logicalDriveNumber());
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DeviceCommandReturn::executeCommand(bypass, drive, result);
+    EXPECT_FALSE(static_cast<bool>(result));
+    EXPECT_EQ(failed, stateText());
+    EXPECT_NE(before, failed);
+}
+
+// The clone enabled on controllers, as a caller would enable it.
+class Clone : public Changes {
+protected:
+    void SetUp() override {
+        Changes::SetUp();
+        Core::Device::RegisterOperation(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                        Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY);
+        rediscover();
+    }
+    DevicePtr controller() const { return arrayControllerFinder(array("0")); }
+    Core::OperationReturn clone(const std::string& source, const std::vector<std::string>& bays) {
+        DevicePtr c = controller();
+        if (!c->hasOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY)) {
+            ADD_FAILURE() << "clone not offered";
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+        }
+        Arguments arguments{{Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID, source}};
+        for (const std::string& bay : bays)
+            arguments.push_back({Interface::ConfigMod::ArrayController::ATTR_NAME_PHYSICAL_DRIVE_ID, driveId(bay.c_str())});
+        return perform(c, c->getOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CLONE_ARRAY), arguments);
+    }
+};
+
+TEST_F(Clone, OffersArraysWithEnoughDrivesOfTheirInterface) {
+    Operations::WriteCreateArrayClone op;
+    CapabilityPtr tree = op.getCapabilityPtr(controller());
+    const std::string a = array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    ASSERT_EQ(3u, values(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID).size());
+    EXPECT_EQ(a + "*", values(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID)[0]);
+    CapabilityPtr drives = Core::CapabilityFinder(child(tree, Interface::ConfigMod::ArrayController::ATTR_NAME_ARRAY_ID, a))
+                               .findAttributeName(Interface::ConfigMod::ArrayController::ATTR_NAME_PHYSICAL_DRIVE_ID);
+    ASSERT_TRUE(drives.get() != nullptr);
+    EXPECT_EQ(3u, drives->size());
+    EXPECT_EQ("3", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("3", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+}
+
+TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedOnNewDrivesForTheNextInvocation) {
+    const Core::OperationReturn result = clone(array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), {"9", "10", "11"});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME) << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    Sim::Host next(scenario("logical-drive-changes.json"));
+    std::string error;
+    ASSERT_TRUE(next.AttachState(state, error)) << error;
+    const std::vector<Sim::Array>& arrays = next.Model().controllers[0].arrays;
+    ASSERT_EQ(4u, arrays.size());
+    EXPECT_EQ((std::vector<std::string>{"1I:1:9", "1I:1:10", "1I:1:11"}), arrays[3].drives);
+    ASSERT_EQ(2u, arrays[3].logicalDrives.size());
+    for (const Sim::LogicalDrive& ld : arrays[3].logicalDrives) {
+        EXPECT_EQ("5", ld.raid);
+        EXPECT_EQ(204000u, ld.blocks);
+        EXPECT_EQ(64u, ld.stripSizeKiB);
+    }
+}
+
+TEST_F(Clone, AWrongSourceOrDriveCountMakesNothing) {
+    const std::string before = stateText();
+    const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
+    const std::string a = array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone("no array", {"9", "10", "11"}).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone(a, {"9", "10"}).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(arrays, Core::DeviceList(arrayFinder(root)).size()) << "no array made in the tree";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
+} // namespace
