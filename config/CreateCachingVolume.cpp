@@ -177,28 +177,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
         else
             argumentError(result, LD::ATTR_NAME_CACHE_LINE_SIZE_KB);
     }
-    if (hasArgument(LD::ATTR_NAME_CACHE_WRITE_POLICY)) {
-        const unsigned char code = SsdCachingArguments::writePolicyCode(argument(LD::ATTR_NAME_CACHE_WRITE_POLICY));
-        if (code != 0)
-            p.set(LC::bWritePolicy, code);
-        else
-            argumentError(result, LD::ATTR_NAME_CACHE_WRITE_POLICY);
-    }
-    struct Limit {
-        const char* name;
-        const Payload::Field<LC, Payload::Kind::BYTE>& field;
-    };
-    const Limit limits[] = {{LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS, LC::bMaxWriteCommands},
-                            {LD::ATTR_NAME_MAX_LU_READ_COMMANDS, LC::bMaxReadCommands}};
-    for (const Limit& l : limits) {
-        unsigned char value = 0;
-        if (!hasArgument(l.name))
-            continue;
-        if (SsdCachingArguments::commandLimit(argument(l.name), value))
-            p.set(l.field, value);
-        else
-            argumentError(result, l.name);
-    }
+    SsdCachingArguments::readPolicyAndLimits(*this, p, result);
     const unsigned long long size = hasArgument(LD::ATTR_NAME_VOLUME_SIZE_KB)
                                         ? Common::toQWord(argument(LD::ATTR_NAME_VOLUME_SIZE_KB)) * 1024u / blockSize
                                         : Common::toQWord(argument(LD::ATTR_NAME_USEABLE_BLOCKS));

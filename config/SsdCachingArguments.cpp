@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "command/DeviceCommandReturn.h"
 #include "config/SsdCachingNames.h"
 #include "foundation/Conversion.h"
 
@@ -62,6 +63,41 @@ bool commandLimit(const std::string& text, unsigned char& limit) {
         return false;
     limit = static_cast<unsigned char>(value);
     return true;
+}
+
+std::string argumentText(const Core::DeviceOperation& operation, const char* name) {
+    for (Core::DeviceOperation::ArgumentList::const_iterator a = operation.beginArgument(); a != operation.endArgument(); ++a)
+        if (a->second.first == name)
+            return a->second.second.text();
+    return std::string();
+}
+
+void readPolicyAndLimits(const Core::DeviceOperation& operation, Payload::Typed<Payload::Layout::_LU_CACHE_CREATE>& payload,
+                         Core::OperationReturn& result) {
+    typedef Payload::Layout::_LU_CACHE_CREATE LC;
+    const char* invalid = Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID;
+    if (operation.hasArgument(LD::ATTR_NAME_CACHE_WRITE_POLICY)) {
+        const unsigned char code = writePolicyCode(argumentText(operation, LD::ATTR_NAME_CACHE_WRITE_POLICY));
+        if (code != 0)
+            payload.set(LC::bWritePolicy, code);
+        else
+            DeviceCommandReturn::ArgumentProblem(invalid, LD::ATTR_NAME_CACHE_WRITE_POLICY, result);
+    }
+    struct Limit {
+        const char* name;
+        const Payload::Field<LC, Payload::Kind::BYTE>& field;
+    };
+    const Limit limits[] = {{LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS, LC::bMaxWriteCommands},
+                            {LD::ATTR_NAME_MAX_LU_READ_COMMANDS, LC::bMaxReadCommands}};
+    for (const Limit& l : limits) {
+        unsigned char value = 0;
+        if (!operation.hasArgument(l.name))
+            continue;
+        if (commandLimit(argumentText(operation, l.name), value))
+            payload.set(l.field, value);
+        else
+            DeviceCommandReturn::ArgumentProblem(invalid, l.name, result);
+    }
 }
 
 SetSSDCacheConfigCreate::eCachingAlgorithm defaultAlgorithm(const Common::shared_ptr<Core::Device>& controller) {

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "command/SSDCacheCommands.h"
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
 #include "core/Device.h"
+#include "core/DeviceOperation.h"
 
 namespace SsdCachingArguments {
 
@@ -22,6 +25,15 @@ unsigned char algorithmCode(const std::string& value);
 // A command limit is decimal, 0 to 64. The text is read wide: "300" or "-1"
 // is refused, never cut to 8 bits.
 bool commandLimit(const std::string& text, unsigned char& limit);
+
+// The text of the operation's first argument of that name, or empty.
+std::string argumentText(const Core::DeviceOperation& operation, const char* name);
+
+// The write policy and the two command limits the operation is given, into
+// the cache payload; a refused value is an argument error on its name, and
+// the later ones are still read.
+void readPolicyAndLimits(const Core::DeviceOperation& operation, Payload::Typed<Payload::Layout::_LU_CACHE_CREATE>& payload,
+                         Core::OperationReturn& result);
 
 // 1 when the controller's caching version is exactly "1", else 2.
 SetSSDCacheConfigCreate::eCachingAlgorithm defaultAlgorithm(const Common::shared_ptr<Core::Device>& controller);

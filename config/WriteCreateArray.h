@@ -68,6 +68,11 @@ protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // Whether the drive may join the new array now; by default what
+    // isOfferedForCreation says.
+    virtual bool offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const;
+    // Whether the drive's interface may make the new array.
+    virtual bool takesInterface(DevicePtr drive) const;
 
     std::string m_controllerId;
     std::string m_arrayNumber;

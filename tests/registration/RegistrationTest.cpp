@@ -349,6 +349,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                     std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
                                               "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
                                               "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
+                                              "OPERATION_WRITE_CREATE_CACHING_ARRAY",
                                               "OPERATION_WRITE_CLEAR_CONFIGURATION", "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
@@ -371,7 +372,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_WRITE_BMIC_COMMAND,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
-                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DELETE_ARRAY",
+                    std::vector<std::string>({"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE",
+                                              "OPERATION_WRITE_DELETE_ARRAY",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES", SM::Array::OPERATION_READ_ARRAY_INFO,
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
@@ -397,7 +399,10 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::StorageEnclosure::OPERATION_READ_STORAGE_ENCLOSURE_INFO,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
                 listed(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ==
-                    std::vector<std::string>({"OPERATION_WRITE_DELETE_LOGICAL_DRIVE", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                    std::vector<std::string>({"OPERATION_WRITE_DELETE_LOGICAL_DRIVE",
+                                              "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE",
+                                              "OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS",
+                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
                                               SM::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO,
                                               SM::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO,
                                               SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
