@@ -149,7 +149,7 @@ bool WriteCreateLogicalDrive::CalcStripSizeForCachingVolume(DevicePtr controller
 
 bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short primary, unsigned short caching, std::string&,
                                            Core::OperationReturn& result) {
-    SetSSDCacheConfigBase::Payload payload;
+    SetSSDCacheConfigBase::Payload payload = SsdCachingArguments::zeroedPayload();
     Payload::Typed<LC> p(static_cast<void*>(&payload), sizeof payload);
     p.set(LC::dwCacheLineSizeBlocks, 128);
     p.set(LC::bWarmDepth, 3);

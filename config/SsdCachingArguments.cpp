@@ -1,6 +1,7 @@
 #include "config/SsdCachingArguments.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "command/DeviceCommandReturn.h"
 #include "config/SsdCachingNames.h"
@@ -63,6 +64,12 @@ bool commandLimit(const std::string& text, unsigned char& limit) {
         return false;
     limit = static_cast<unsigned char>(value);
     return true;
+}
+
+SetSSDCacheConfigBase::Payload zeroedPayload() {
+    SetSSDCacheConfigBase::Payload payload;
+    std::memset(&payload, 0, sizeof payload);
+    return payload;
 }
 
 std::string argumentText(const Core::DeviceOperation& operation, const char* name) {

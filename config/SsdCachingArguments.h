@@ -26,6 +26,9 @@ unsigned char algorithmCode(const std::string& value);
 // is refused, never cut to 8 bits.
 bool commandLimit(const std::string& text, unsigned char& limit);
 
+// An all-zero cache payload.
+SetSSDCacheConfigBase::Payload zeroedPayload();
+
 // The text of the operation's first argument of that name, or empty.
 std::string argumentText(const Core::DeviceOperation& operation, const char* name);
 

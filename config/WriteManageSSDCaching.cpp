@@ -106,7 +106,7 @@ Core::OperationReturn WriteManageSSDCaching::visit(Schema::LogicalDrive& logical
     const unsigned short primaryNumber = primary ? own : Common::toWord(logicalDrive.getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
 
     const Payload::Typed<L> config = Payload::typed(sense.payload());
-    SetSSDCacheConfigBase::Payload payload;
+    SetSSDCacheConfigBase::Payload payload = SsdCachingArguments::zeroedPayload();
     Payload::Typed<LC> p(static_cast<void*>(&payload), sizeof payload);
     p.set(LC::bCachingAlgorithm, config.value(L::bLUCacheCachingAlgorithm));
     p.set(LC::bWritePolicy, config.value(L::bLUCacheWritePolicy));
