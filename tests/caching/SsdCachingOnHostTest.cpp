@@ -37,14 +37,14 @@ TEST_F(SsdCachingOnHost, ACachingVolumeMadeForADataVolumeIsSeenPairedByTheNextDi
     ASSERT_TRUE(static_cast<bool>(created)) << created.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)
                                             << created.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME);
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ((1u << 16) | 2u, sent[0].address);
+    EXPECT_EQ((1u << 16) | 3u, sent[0].address);
     rediscover();
     DevicePtr primary = logicalDrive("0");
-    DevicePtr cache = logicalDrive("2");
+    DevicePtr cache = logicalDrive("3");
     ASSERT_TRUE(cache.get() != nullptr);
     EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN, primary->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
     EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN, cache->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
-    EXPECT_EQ("2", primary->getValueFor(LD::ATTR_NAME_CACHE_LUN));
+    EXPECT_EQ("3", primary->getValueFor(LD::ATTR_NAME_CACHE_LUN));
     EXPECT_EQ("0", cache->getValueFor(LD::ATTR_NAME_PRIMARY_LUN));
     EXPECT_EQ(LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH, cache->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY));
     EXPECT_EQ(LD::ATTR_VALUE_LU_CACHE_STATE_GOOD, cache->getValueFor(LD::ATTR_NAME_LU_CACHE_STATE));
@@ -53,19 +53,19 @@ TEST_F(SsdCachingOnHost, ACachingVolumeMadeForADataVolumeIsSeenPairedByTheNextDi
 
 TEST_F(SsdCachingOnHost, ThePolicyChangedFromEitherMemberIsSeenByBothNextTime) {
     ASSERT_TRUE(static_cast<bool>(createPair()));
-    for (const char* member : {"2", "0"}) {
+    for (const char* member : {"3", "0"}) {
         rediscover();
         OperationPtr change = modify(member);
-        const char* policy = std::string(member) == "2" ? LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK
+        const char* policy = std::string(member) == "3" ? LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK
                                                         : LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH;
         set(change, LD::ATTR_NAME_CACHE_WRITE_POLICY, policy);
         set(change, LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS, "64");
         const Core::OperationReturn changed = logicalDrive(member)->perform(change);
         ASSERT_TRUE(static_cast<bool>(changed)) << member << " " << changed.getValueFor(Status::ATTR_NAME_STATUS);
         ASSERT_EQ(1u, sent.size());
-        EXPECT_EQ((5u << 16) | 2u, sent[0].address);
+        EXPECT_EQ((5u << 16) | 3u, sent[0].address);
         rediscover();
-        for (const char* n : {"0", "2"})
+        for (const char* n : {"0", "3"})
             EXPECT_EQ(policy, logicalDrive(n)->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY)) << member << " then " << n;
     }
 }
@@ -100,10 +100,10 @@ TEST_F(SsdCachingOnHost, TheHostRefusesRequestsThePairDoesNotAllow) {
     };
     const Case cases[] = {
         {"a change of a LUN that is no caching volume", 5, 1, 0, 2, 0},
-        {"a change naming another primary", 5, 2, 1, 2, 0},
-        {"a policy outside 1-3", 5, 2, 0, 4, 0},
-        {"a limit above 64", 5, 2, 0, 2, 65},
-        {"a second pair for a cached caching volume", 1, 2, 1, 2, 0},
+        {"a change naming another primary", 5, 3, 1, 2, 0},
+        {"a policy outside 1-3", 5, 3, 0, 4, 0},
+        {"a limit above 64", 5, 3, 0, 2, 65},
+        {"a second pair for a cached caching volume", 1, 3, 1, 2, 0},
         {"a dissolution of a data volume", 2, 1, 0, 0, 0},
     };
     typedef Payload::Layout::_LU_CACHE_CREATE LC;
@@ -125,15 +125,15 @@ TEST_F(SsdCachingOnHost, ADissolvedPairLeavesBothMembersUncached) {
     ASSERT_TRUE(static_cast<bool>(createPair()));
     rediscover();
     Operations::WriteDeleteSSDCaching destroy;
-    Schema::LogicalDrive& cache = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("2"));
+    Schema::LogicalDrive& cache = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("3"));
     ASSERT_TRUE(static_cast<bool>(destroy.visit(cache)));
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ((2u << 16) | 2u, sent[0].address);
+    EXPECT_EQ((2u << 16) | 3u, sent[0].address);
     EXPECT_EQ(std::vector<std::uint8_t>(512, 0), sent[0].data);
     rediscover();
     EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("0")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
-    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("2")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
-    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, logicalDrive("2")->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("3")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, logicalDrive("3")->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
 }
 
 } // namespace
