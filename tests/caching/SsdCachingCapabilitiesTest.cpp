@@ -4,9 +4,9 @@
 
 #include "tests/caching/SsdCachingFixture.h"
 
-#include "config/WriteCreateCachingLogicalDrive.h"
 #include <iterator>
 
+#include "config/WriteCreateCachingLogicalDrive.h"
 #include "core/CapabilityFinder.h"
 
 namespace SsdCachingHost {

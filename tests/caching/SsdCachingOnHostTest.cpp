@@ -121,11 +121,21 @@ TEST_F(SsdCachingOnHost, TheHostRefusesRequestsThePairDoesNotAllow) {
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(SsdCachingOnHost, ADissolvedPairLeavesBothMembersUncached) {
+TEST_F(SsdCachingOnHost, ADissolvedPairLeavesBothMembersUncachedAndAnUnknownDestroyTypeSendsNothing) {
     ASSERT_TRUE(static_cast<bool>(createPair()));
     rediscover();
-    Operations::WriteDeleteSSDCaching destroy;
     Schema::LogicalDrive& cache = dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("3"));
+    Operations::WriteDeleteSSDCaching unknown;
+    unknown.SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(LD::ATTR_NAME_CACHE_DESTROY_TYPE, Core::AttributeValue(std::string("NOW")))));
+    const Core::OperationReturn refused = unknown.visit(cache);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(LD::ATTR_NAME_CACHE_DESTROY_TYPE, refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(sent.empty());
+    Operations::WriteDeleteSSDCaching destroy;
+    destroy.SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::DeviceOperation::NamedValue(LD::ATTR_NAME_CACHE_DESTROY_TYPE, Core::AttributeValue(std::string(LD::ATTR_VALUE_CACHE_DESTROY_TYPE_SAFE)))));
     ASSERT_TRUE(static_cast<bool>(destroy.visit(cache)));
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ((2u << 16) | 3u, sent[0].address);
