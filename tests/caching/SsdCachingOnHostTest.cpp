@@ -4,9 +4,13 @@
 
 #include "tests/caching/SsdCachingFixture.h"
 
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
 #include "command/SSDCacheCommands.h"
 #include "config/SsdCachingArguments.h"
 #include "config/WriteDeleteSSDCaching.h"
+#include "storage/schema/ArrayController.h"
+#include "storage/schema/DriveMap.h"
 
 namespace SsdCachingHost {
 namespace {
@@ -64,10 +68,35 @@ TEST_F(SsdCachingOnHost, ThePolicyChangedFromEitherMemberIsSeenByBothNextTime) {
         ASSERT_TRUE(static_cast<bool>(changed)) << member << " " << changed.getValueFor(Status::ATTR_NAME_STATUS);
         ASSERT_EQ(1u, sent.size());
         EXPECT_EQ((5u << 16) | 3u, sent[0].address);
+        // Algorithm, line and warm depth come from the configuration; the
+        // other limit, not given, is sent as 0.
+        const std::vector<std::uint8_t>& d = sent[0].data;
+        ASSERT_EQ(512u, d.size());
+        EXPECT_EQ(2, d[3]);
+        EXPECT_EQ(std::string(member) == "3" ? 3 : 2, d[4]);
+        EXPECT_EQ(0, d[5] | d[6]);
+        EXPECT_EQ(128, d[7] | d[8] << 8);
+        EXPECT_EQ(64, d[11]);
+        EXPECT_EQ(0, d[12]);
+        EXPECT_EQ(3, d[75]);
         rediscover();
         for (const char* n : {"0", "3"})
             EXPECT_EQ(policy, logicalDrive(n)->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY)) << member << " then " << n;
     }
+}
+
+TEST_F(SsdCachingOnHost, TheCacheIsEnabledForThePrimaryAlone) {
+    scenario.controllers[0].cache->disableFlag = true;
+    start();
+    ASSERT_TRUE(static_cast<bool>(createPair()));
+    SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
+    Schema::ArrayController& c = dynamic_cast<Schema::ArrayController&>(*controller());
+    ASSERT_TRUE(sense(c));
+    Common::copy_ptr<_CACHE_CONFIG_STATUS> status = sense.payload();
+    EXPECT_EQ(0u, Payload::typed(status).value(Payload::Layout::_CACHE_CONFIG_STATUS::bDisableFlag));
+    CacheDisabledLogicalDriveMap disabled(c, status);
+    for (unsigned int n = 0; n < 8; ++n)
+        EXPECT_EQ(n != 0, disabled.isSet(n)) << n;
 }
 
 TEST_F(SsdCachingOnHost, RefusedChangesSendNothingAndLeaveTheStateAsItWas) {
