@@ -35,6 +35,10 @@
 #include "config/WriteHealArray.h"
 #include "config/WriteSetSpareMode.h"
 #include "config/WriteShrinkArray.h"
+#include "config/WriteCreateCachingArray.h"
+#include "config/WriteCreateCachingLogicalDrive.h"
+#include "config/WriteDeleteSSDCaching.h"
+#include "config/WriteManageSSDCaching.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -59,7 +63,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_CREATOR(WriteCreateArrayClone)},
-    {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_PENDING(WriteCreateCachingArray)},
+    {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_CREATOR(WriteCreateCachingArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
@@ -129,7 +133,7 @@ const Row kRows[] = {
 
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
-    {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
+    {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateCachingLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
@@ -160,7 +164,7 @@ const Row kRows[] = {
     {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_CREATOR(WriteFlushDisableCache)},
 
-    {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
+    {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateCachingLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteDeleteLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
     {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
@@ -173,8 +177,8 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_PENDING(WriteSetVolumeMixFlag)},
-    {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_PENDING(WriteManageSSDCaching)},
-    {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_PENDING(WriteDeleteSSDCaching)},
+    {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
+    {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},

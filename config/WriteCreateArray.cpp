@@ -98,12 +98,6 @@ const char* const kSolidStateInterfaces[] = {
     PD::ATTR_VALUE_INTERFACE_SAS_SSD_4K, PD::ATTR_VALUE_INTERFACE_SATA_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD_4K,
 };
 
-// Interfaces a caching array may be built of.
-const char* const kCachingInterfaces[] = {
-    PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD, PD::ATTR_VALUE_INTERFACE_NVME_SSD,
-    PD::ATTR_VALUE_INTERFACE_NVME_HDD,
-};
-
 
 bool rejectsPredictiveFailure(const DevicePtr& controller) {
     return controller.get() != nullptr &&
@@ -189,6 +183,12 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(DevicePt
 
 Core::OperationReturn WriteCreateArray::visit(Schema::ArrayController& controller) { return visit(controller, controller); }
 
+bool WriteCreateArray::offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const {
+    return isOfferedForCreation(drive, rejectPredictiveFailure);
+}
+
+bool WriteCreateArray::takesInterface(DevicePtr) const { return true; }
+
 Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BMICDevice& bmicDevice) {
     DevicePtr self = controller.getDevicePtr();
     DevicePtr system = storageSystemFinder(self);
@@ -210,11 +210,14 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
         // array, a spare, a failed drive, a drive on the other side of the
         // boot connector) is refused like a name of no device.
         if (found.empty() || !isOfferedForCreation(found.front(), rejectPredictive) || !onSide(*found.front(), side))
+        // array, a spare, a failed drive) would get a configuration over
+        // live data: refused like a name of no device.
+        if (found.empty() || !offersDrive(found.front(), rejectPredictive))
             return invalidUniqueId();
         DevicePtr drive = found.front();
         const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
         const std::string smr = drive->getValueFor(PD::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT);
-        if (m_isCachingArray && !among(interface, kCachingInterfaces))
+        if (!takesInterface(drive))
             return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
         if (!drive->hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
             continue;

@@ -70,6 +70,11 @@ protected:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
     // The side of the boot connector whose drives this creation takes.
     virtual eBootConnectorFlag bootConnectorSide(DevicePtr controller) const;
+    // Whether the drive may join the new array now; by default what
+    // isOfferedForCreation says.
+    virtual bool offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const;
+    // Whether the drive's interface may make the new array.
+    virtual bool takesInterface(DevicePtr drive) const;
 
     std::string m_controllerId;
     std::string m_arrayNumber;

@@ -82,6 +82,7 @@ struct WriteCreateLogicalDrive::Creation {
     unsigned int alignment = 0;
     bool firstDrive = false;
     unsigned short volumeCount = 1;
+    bool written = false;
 };
 
 WriteCreateLogicalDrive::WriteCreateLogicalDrive()
@@ -188,11 +189,20 @@ void WriteCreateLogicalDrive::fillBlock(Schema::Array& array, Creation& c, Core:
         f.set(L::wPhysicalDrives, Common::toWord(controller->getValueFor(AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT)));
     f.set(L::wBlockSize, c.blockSize);
 
-    std::uint64_t strip = Common::toWord(argument(LD::ATTR_NAME_STRIPE_SIZE));
-    const unsigned int kib = Common::toDWord(argument(LD::ATTR_NAME_STRIPE_SIZE_KB));
-    if (kib != 0)
-        strip = static_cast<std::uint16_t>(kib * 1024u / c.blockSize);
-    f.set(L::wDistributionBlocks, strip);
+    if (m_isCachingVolume) {
+        const unsigned short parityGroups =
+            hasArgument(LD::ATTR_NAME_PARITY_GROUP_COUNT) ? Common::toWord(argument(LD::ATTR_NAME_PARITY_GROUP_COUNT)) : 1;
+        if (!CalcStripSizeForCachingVolume(controller, argument(LD::ATTR_NAME_RAID), c.block, array, parityGroups)) {
+            fail(result, std::string());
+            return;
+        }
+    } else {
+        std::uint64_t strip = Common::toWord(argument(LD::ATTR_NAME_STRIPE_SIZE));
+        const unsigned int kib = Common::toDWord(argument(LD::ATTR_NAME_STRIPE_SIZE_KB));
+        if (kib != 0)
+            strip = static_cast<std::uint16_t>(kib * 1024u / c.blockSize);
+        f.set(L::wDistributionBlocks, strip);
+    }
     SetupRaidLevel(array, c.block, c.raid);
     SetupAdvancedParity(c.block, c.raid);
     SetupParityInitializationMethod(array, c.block, c.raid);
@@ -256,6 +266,8 @@ void WriteCreateLogicalDrive::fillBlock(Schema::Array& array, Creation& c, Core:
     const unsigned long long largest = GetMaxSize(array, controller, c.raid);
     std::string reason;
     const bool sized = SetupVolumeSize(c.block, controller, c.volumeCount, configured, largest, c.blockSize, reason);
+    if (m_isCachingVolume)
+        orInto(c.block, L::bVEKScratchPadLogicalDriveProperty, 0x04);
     if (!sized && result)
         fail(result, reason);
 }
@@ -300,6 +312,7 @@ void WriteCreateLogicalDrive::commit(Schema::Array& array, Creation& c, Core::Op
             fail(result, CA::ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR);
             break;
         }
+        c.written = true;
         if (result && hasArgumentAndIs(LD::ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME, LD::ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE))
             encryption.SetVolumeToPlainText(number, result);
         if (c.cacheUsable)
@@ -345,6 +358,8 @@ void WriteCreateLogicalDrive::commit(Schema::Array& array, Creation& c, Core::Op
                 Schema::LogicalDrive::SetDataOffset(self, c.block, offset);
         }
     }
+    if (m_isCachingVolume)
+        completeCachingVolume(array, CachingVolume{c.controller, c.cacheUsable, c.written}, number, result);
     if (!result)
         return;
 

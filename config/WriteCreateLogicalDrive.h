@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "command/SSDCacheCommands.h"
 #include "command/payload/Structures.h"
 #include "config/CreateLogicalDriveUndo.h"
 #include "config/ZeltapiCommand.h"
@@ -85,6 +86,25 @@ public:
                                   unsigned long long existing, CapabilityPtr parent);
     void capsSetupEncryption(DevicePtr controllerDevice, Schema::ArrayController* controller, CapabilityPtr parent);
 
+    // SSD caching volumes. The caching tables are Schema::Array's; these
+    // read the controller's figures into them and give the limits of a
+    // caching volume. An algorithm outside 1 to 4 counts as 2.
+    static void UpdateCachingInfo(DevicePtr device);
+    static unsigned long long RuzEvaviLinesByAlgorithm(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long RuzEvaviVolumeSizeBlocksPerBitReport(DevicePtr controller,
+                                                                   SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long RuzEvaviVolumeSizeBlocks(DevicePtr controller, SetSSDCacheConfigCreate::eCachingAlgorithm algorithm,
+                                                       unsigned long long cacheLineKiB);
+    // The strip of a caching volume into the block; false when the array's
+    // geometry gives no strip (no block size, a level without a divisor,
+    // too few drives): nothing may be written then.
+    bool CalcStripSizeForCachingVolume(DevicePtr controller, const std::string& raid, ConfigPtr& block, Schema::Array& array,
+                                       unsigned short parityGroups);
+    // Checks the caching arguments, enables the controller cache for the
+    // primary and binds the caching volume to it.
+    bool SetupCaching(Schema::Array& array, unsigned short primary, unsigned short caching, std::string& raid,
+                      Core::OperationReturn& result);
+
     // Fills the command's undo record from this operation's arguments and
     // the controller's state now.
     void SetupUndo(WriteCreateLogicalDrive* command, DevicePtr controller, unsigned short number, std::string text,
@@ -109,6 +129,15 @@ private:
     struct Creation;
     void fillBlock(Schema::Array& array, Creation& creation, Core::OperationReturn& result);
     void commit(Schema::Array& array, Creation& creation, Core::OperationReturn& result);
+    // After the caching volume's block: the pair set up, or the volume
+    // deleted again when anything failed.
+    struct CachingVolume {
+        DevicePtr controller;
+        bool cacheUsable;
+        bool written;
+    };
+    void completeCachingVolume(Schema::Array& array, const CachingVolume& volume, unsigned short number,
+                               Core::OperationReturn& result);
 };
 
 } // namespace Operations

@@ -46,6 +46,7 @@ void InstallSplitMirror(Host& host);   // join/split logical drive, split-mirror
 void InstallArrayRepair(Host& host);   // spares, roaming mode and heals of existing arrays, missing drive counts
 void InstallLogicalDriveRecovery(Host& host);   // bypass volume state and accept media exchange of failed logical drives
 void InstallLogicalDriveReorder(Host& host);   // reorder logical drives: numbers exchanged
+void InstallSsdCaching(Host& host);   // SSD caching pairs: bind, change, dissolve; their settings and state
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -97,6 +98,7 @@ const std::vector<Builder>& Transports() {
         InstallArrayRepair,   // after the 51h, 54h and 12h handlers it passes other blocks on to
         InstallLogicalDriveRecovery,   // over the 52h answer of the background handlers
         InstallLogicalDriveReorder,
+        InstallSsdCaching,   // after the cache handlers it passes other requests and senses on to
     };
     return list;
 }

@@ -299,6 +299,15 @@ struct LogicalDrive {
     // back after an exchange (12h); re-enabling clears them.
     bool expandFailure = false;
     bool mediaExchanged = false;
+    // A caching logical drive's pair: algorithm (1-4), write policy (1 read
+    // only, 2 write through, 3 write back), cache line in 512-byte blocks,
+    // the per-volume command limits (0-64) and the warm depth.
+    std::uint8_t cacheAlgorithm = 1;
+    std::uint8_t cacheWritePolicy = 2;
+    std::uint32_t cacheLineBlocks = 512;
+    std::uint8_t cacheMaxWriteCommands = 0;
+    std::uint8_t cacheMaxReadCommands = 0;
+    std::uint8_t cacheWarmDepth = 0;
 };
 
 struct Array {
@@ -432,6 +441,17 @@ struct IdentifyFields {
 
 // Cache configuration status (C1h) until a set replaces it, and the cache
 // RAM sense (C1h, unit 1, sense type 3).
+// One SSD caching algorithm of the cache RAM information: its number (1-4)
+// and the memory and size figures the controller reports for it.
+struct SsdCachingAlgorithm {
+    std::uint8_t type = 0;
+    std::uint8_t bytesPerCacheLine = 0;
+    std::uint16_t fixedHeaderSize = 0;
+    std::uint8_t dataVolumesPerCacheVolume = 0;
+    std::uint8_t cacheVolumeBits = 0;
+    std::uint8_t dataVolumeBits = 0;
+};
+
 struct CacheStatusFields {
     std::uint32_t status = 0;          // dwStatus
     std::uint16_t disableCode = 0;
@@ -463,6 +483,8 @@ struct CacheStatusFields {
     bool disableFlag = false;
     std::uint16_t maxLogicalDrives = 0;
     bool legacyMap = false;
+    // The SSD caching algorithms the cache RAM information describes.
+    std::vector<SsdCachingAlgorithm> ssdCachingAlgorithms;
 };
 
 // Sense controller parameters (64h) until a set (63h) replaces them.

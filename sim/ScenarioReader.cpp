@@ -322,6 +322,12 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Flag("keepsRecovering", &LogicalDrive::keepsRecovering),
             Flag("expandFailure", &LogicalDrive::expandFailure),
             Flag("mediaExchanged", &LogicalDrive::mediaExchanged),
+            Number("cacheAlgorithm", &LogicalDrive::cacheAlgorithm, 1, 4),
+            Number("cacheWritePolicy", &LogicalDrive::cacheWritePolicy, 1, 3),
+            Number("cacheLineBlocks", &LogicalDrive::cacheLineBlocks, 1, 0xFFFFFFFFull),
+            Number("cacheMaxWriteCommands", &LogicalDrive::cacheMaxWriteCommands, 0, 64),
+            Number("cacheMaxReadCommands", &LogicalDrive::cacheMaxReadCommands, 0, 64),
+            Number("cacheWarmDepth", &LogicalDrive::cacheWarmDepth, 0, 255),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -672,6 +678,19 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
     return t;
 }
 
+const Table<SsdCachingAlgorithm>& SsdCachingAlgorithmFields() {
+    typedef SsdCachingAlgorithm A;
+    static const Table<A> t = {
+        Number("type", &A::type, 0, 255, true),
+        Number("bytesPerCacheLine", &A::bytesPerCacheLine, 0, 255),
+        Number("fixedHeaderSize", &A::fixedHeaderSize, 0, 0xFFFF),
+        Number("dataVolumesPerCacheVolume", &A::dataVolumesPerCacheVolume, 0, 255),
+        Number("cacheVolumeBits", &A::cacheVolumeBits, 0, 255),
+        Number("dataVolumeBits", &A::dataVolumeBits, 0, 255),
+    };
+    return t;
+}
+
 const Table<CacheStatusFields>& CacheStatusFieldTable() {
     typedef CacheStatusFields C;
     static const Table<C> t = {
@@ -702,6 +721,7 @@ const Table<CacheStatusFields>& CacheStatusFieldTable() {
         Flag("disableFlag", &C::disableFlag),
         Number("maxLogicalDrives", &C::maxLogicalDrives, 0, 0xFFFF),
         Flag("legacyMap", &C::legacyMap),
+        ListOf("ssdCachingAlgorithms", &C::ssdCachingAlgorithms, 4, &SsdCachingAlgorithmFields),
     };
     return t;
 }
@@ -1169,6 +1189,13 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.keepsRecovering) l["keepsRecovering"] = true;
             if (ld.expandFailure) l["expandFailure"] = true;
             if (ld.mediaExchanged) l["mediaExchanged"] = true;
+            const LogicalDrive pairDefaults;
+            if (ld.cacheAlgorithm != pairDefaults.cacheAlgorithm) l["cacheAlgorithm"] = ld.cacheAlgorithm;
+            if (ld.cacheWritePolicy != pairDefaults.cacheWritePolicy) l["cacheWritePolicy"] = ld.cacheWritePolicy;
+            if (ld.cacheLineBlocks != pairDefaults.cacheLineBlocks) l["cacheLineBlocks"] = ld.cacheLineBlocks;
+            if (ld.cacheMaxWriteCommands) l["cacheMaxWriteCommands"] = ld.cacheMaxWriteCommands;
+            if (ld.cacheMaxReadCommands) l["cacheMaxReadCommands"] = ld.cacheMaxReadCommands;
+            if (ld.cacheWarmDepth) l["cacheWarmDepth"] = ld.cacheWarmDepth;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

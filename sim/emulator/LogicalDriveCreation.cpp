@@ -27,6 +27,8 @@ typedef Payload::Layout::_LABEL_LOGICAL_DRIVE Label;
 bool Create(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     Array fresh;
     fresh.id = FreeArrayId(c);
+    // A caching volume's first block makes its array a caching array.
+    fresh.caching = (Payload::Typed<Config>(block.data(), block.size()).value(Config::bVEKScratchPadLogicalDriveProperty) & 0x04) != 0;
     LogicalDrive drive;
     drive.number = number;
     drive.raid = "0";

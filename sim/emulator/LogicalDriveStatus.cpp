@@ -15,8 +15,8 @@
 #include "sim/emulator/LogicalDriveConfiguration.h"
 #include "sim/emulator/LogicalDriveExtent.h"
 #include "sim/emulator/ScsiTarget.h"
-#include "sim/emulator/ScsiTarget.h"
 #include "sim/emulator/ReportLuns.h"
+#include "sim/emulator/SsdCaching.h"
 
 namespace Sim {
 
@@ -71,27 +71,6 @@ void PutRaid(Payload::Typed<Config>& c, const LogicalDrive& drive, std::size_t d
         const std::size_t dataDrives = drives > consumed ? drives - consumed : 1;
         c.set(Config::dwBlocksPerDrive, std::min<std::uint64_t>(drive.blocks / dataDrives, 0xFFFFFFFFu));
         return;
-    }
-}
-
-// The SSD caching role: a drive of a caching array is a cache LUN of the
-// drive it caches; a drive cached by another is that one's primary LUN.
-void PutCaching(Payload::Typed<Config>& c, const Controller& controller, const LogicalDriveView& view) {
-    if (view.array->caching) {
-        for (const Array& array : controller.arrays)
-            for (const LogicalDrive& other : array.logicalDrives)
-                if (other.cachedBy == view.drive->number) c.set(Config::wLUCacheOtherUnitNumber, other.number - 1);
-        c.set(Config::bLUCacheBits, 0x01);
-        c.set(Config::bVEKScratchPadLogicalDriveProperty, 0x04);
-        c.set(Config::bLUCacheWritePolicy, 2);
-        c.set(Config::bLUCacheCachingAlgorithm, 1);
-        c.set(Config::dwCacheLineSizeBlocks, 512);
-    } else if (view.drive->cachedBy != 0) {
-        c.set(Config::bLUCacheBits, 0x02);
-        c.set(Config::wLUCacheOtherUnitNumber, view.drive->cachedBy - 1);
-        c.set(Config::bLUCacheWritePolicy, 2);
-        c.set(Config::bLUCacheCachingAlgorithm, 1);
-        c.set(Config::dwCacheLineSizeBlocks, 512);
     }
 }
 
@@ -244,6 +223,7 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     }
     if (view.drive->hiddenFromBoot) c.set(Config::bBIOSDisableFlag, *view.drive->hiddenFromBoot ? 0x02 : 0);
     PutCaching(c, controller, view);
+    PutCachingPair(c, controller, *view.array, *view.drive);
     c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,
                 Config::wOffsetToExtendedDriveAssignmentMap, kConfigDataMapAt, units, data);

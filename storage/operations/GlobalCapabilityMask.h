@@ -32,6 +32,8 @@ public:
     static bool m_disableSSDPathoraDefault;
     // Set by no argument.
     static bool m_EnableAnyExpanderFlash;
+    // Offers the debug SSD caching algorithms; set by no argument.
+    static bool m_EnableTavrelDebug;
 };
 
 } // namespace StorageMod
