@@ -42,6 +42,9 @@ void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive
 void InstallCacheConfiguration(Host& host);   // cache status from the model, checked sets, flush and disable
 void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
 void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
+void InstallDriveEraseProgress(Host& host);   // erase progress moving started erases on
+void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
+void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -89,6 +92,9 @@ const std::vector<Builder>& Transports() {
         InstallCacheConfiguration,   // after the store whose cache status it completes and checks
         InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
         InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
+        InstallDriveEraseProgress,   // after the erase progress answer it moves on
+        InstallDriveStatistics,   // after the statistics answer it passes set 0 on to
+        InstallControllerConfigClear,   // after the clear it passes deleting every array on to
     };
     return list;
 }
