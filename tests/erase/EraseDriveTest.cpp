@@ -10,6 +10,8 @@
 #include "config/EraseNames.h"
 #include "config/EraseStateRequest.h"
 #include "config/WriteEraseDrive.h"
+#include "config/WriteStopDriveErase.h"
+#include "storage/schema/LogicalDrive.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "tests/erase/EraseFixture.h"
 
@@ -185,6 +187,50 @@ TEST_F(EraseDrive, ThroughASanitizingControllerOverwriteUnrestrictedIsEntryB1) {
     const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
     const std::size_t at = t.value(E::wOffsetToPhysicalDriveEraseState) + 2u * number;
     EXPECT_EQ(e4[0].payload[at] | e4[0].payload[at + 1] << 8, 0x00B1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace EraseTest;
+typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG Config;
+typedef Payload::Layout::_ERASE_STATE E;
+
+// Never attached to logical drives, the erase and its stop still serve
+// them: the drive hidden from boot and its spares emptied before the
+// logical entry is requested, the mark taken back by the stop.
+TEST_F(OnHost, ALogicalDrivesEraseHidesItFromBootAndItsStopTakesTheMarkBack) {
+    DevicePtr ld = Schema::findFirstDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                         Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
+    ASSERT_TRUE(ld.get());
+    const unsigned short number = dynamic_cast<Schema::LogicalDrive&>(*ld).logicalDriveNumber();
+    Common::shared_ptr<Operations::WriteEraseDrive> op(new Operations::WriteEraseDrive());
+    argue(*op, PD::ATTR_NAME_ERASE_PATTERN, PD::ATTR_VALUE_ERASE_PATTERN_2);
+    const Core::OperationReturn result = perform(ld, op);
+    ASSERT_TRUE(result) << result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS);
+    const std::vector<Sent> set = writes(0x51);
+    ASSERT_EQ(set.size(), 1u);
+    const Payload::Typed<Config> config(set[0].payload.data(), set[0].payload.size());
+    EXPECT_EQ(config.value(Config::bBIOSDisableFlag) & 0x02u, 0x02u);
+    EXPECT_EQ(config.value(Config::dwSpareAssignmentMap), 0u);
+    for (std::size_t i = 0; i < Config::pbBigSpareAssignmentMap.size; ++i)
+        EXPECT_EQ(set[0].payload[Config::pbBigSpareAssignmentMap.offset + i], 0) << "the spare of the array is dropped";
+    const std::vector<Sent> e4 = writes(0xE4);
+    ASSERT_EQ(e4.size(), 1u);
+    const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
+    const std::size_t physical = t.value(E::wOffsetToPhysicalDriveEraseState);
+    for (std::size_t n = 0; n < t.value(E::wMaximumPhysicalDevicesSupported); ++n)
+        ASSERT_EQ(e4[0].payload[physical + 2 * n] | e4[0].payload[physical + 2 * n + 1] << 8, 0) << n;
+    const std::size_t logical = t.value(E::wOffsetToLogicalDriveEraseState);
+    for (std::size_t n = 0; n < t.value(E::wMaximumLogicalDevicesSupported); ++n)
+        EXPECT_EQ(e4[0].payload[logical + 2 * n] | e4[0].payload[logical + 2 * n + 1] << 8, n == number ? 0x8021 : 0) << n;
+
+    sent.clear();
+    ASSERT_TRUE(perform(ld, Common::shared_ptr<Operations::WriteStopDriveErase>(new Operations::WriteStopDriveErase())));
+    const std::vector<Sent> back = writes(0x51);
+    ASSERT_EQ(back.size(), 1u) << "the mark was set, so it is taken back";
+    EXPECT_EQ(Payload::Typed<Config>(back[0].payload.data(), back[0].payload.size()).value(Config::bBIOSDisableFlag) & 0x02u, 0u);
 }
 
 } // namespace
