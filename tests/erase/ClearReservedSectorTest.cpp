@@ -147,6 +147,20 @@ TEST_F(ClearSector, TheConfigurationClearsActionBitsFollowItsArguments) {
         << "every volume deleted";
 }
 
+TEST_F(ClearSector, ClearingTheNvramRestoresTheScenariosParametersAndKeepsTheVolumes) {
+    std::string error;
+    ASSERT_TRUE(sim.ChangeController(0, [](Sim::Controller& c) {
+        c.parameters.assign(512, 0x5A);
+        return Sim::Touched::Contents;
+    }, error)) << error;
+    Common::shared_ptr<Operations::WriteClearControllerConfigBMIC> op(new Operations::WriteClearControllerConfigBMIC());
+    argue(*op, CAC::ATTR_NAME_DELETE_ALL_VOLUMES, CAC::ATTR_VALUE_DELETE_ALL_VOLUMES_FALSE);
+    argue(*op, CAC::ATTR_NAME_CLEAR_NVRAM, CAC::ATTR_VALUE_CLEAR_NVRAM_TRUE);
+    ASSERT_TRUE(perform(controller(), op));
+    EXPECT_TRUE(sim.Model().controllers.at(0).parameters.empty());
+    EXPECT_FALSE(sim.Model().controllers.at(0).arrays.empty());
+}
+
 TEST_F(ClearSector, OnlyAControllersConfigurationClearOffersItsTwoSwitches) {
     Common::shared_ptr<Core::Capability> tree = Operations::WriteClearControllerConfigBMIC().getCapabilityPtr(controller());
     std::vector<std::string> names;
