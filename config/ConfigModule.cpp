@@ -39,6 +39,14 @@
 #include "config/WriteCreateCachingLogicalDrive.h"
 #include "config/WriteDeleteSSDCaching.h"
 #include "config/WriteManageSSDCaching.h"
+#include "config/WriteClearControllerConfigBMIC.h"
+#include "config/WriteClearRIS.h"
+#include "config/WriteEnableErasedDrive.h"
+#include "config/WriteEraseDrive.h"
+#include "config/WriteModifyRIS.h"
+#include "config/WriteRedo.h"
+#include "config/WriteStopDriveErase.h"
+#include "config/WriteUndo.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -58,7 +66,7 @@ namespace AC = ArrayController;
 const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, false, VEK_CREATOR(WriteAutoConfigureStorage)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_CONFIGURATION, false, VEK_CREATOR(WriteClearConfiguration)},
-    {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_CREATOR(WriteClearControllerConfigBMIC)},
     {CTRL, AC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteConfigureUnassignedPhysicalDrive)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY, false, VEK_CREATOR(WriteCreateArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, false, VEK_CREATOR(WriteCreateArrayAndR0)},
@@ -103,10 +111,10 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
-    {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_PENDING(WriteClearRIS)},
+    {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
     {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_PENDING(ReadBMICData)},
-    {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_PENDING(WriteUndo)},
-    {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_PENDING(WriteRedo)},
+    {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_CREATOR(WriteUndo)},
+    {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_CREATOR(WriteRedo)},
     {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_CREATOR(WriteResetController)},
     {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
     {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
@@ -137,7 +145,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
-    {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
     {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_CREATOR(WriteJoinArray)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_CREATOR(WriteManageSpareDrive)},
@@ -161,20 +169,20 @@ const Row kRows[] = {
     {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
     {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_CREATOR(WriteSetSpareMode)},
-    {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
     {CTRL, AC::OPERATION_WRITE_FLUSH_DISABLE_CACHE, false, VEK_CREATOR(WriteFlushDisableCache)},
 
     {LD, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateCachingLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteDeleteLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
-    {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_CREATOR(WriteEnableErasedDrive)},
+    {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMigrateLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMoveLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteReenableLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_CREATOR(WriteRenumberLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_PENDING(WriteSetLogicalDriveName)},
-    {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
+    {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_PENDING(WriteSetVolumeMixFlag)},
     {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
@@ -189,12 +197,12 @@ const Row kRows[] = {
 
     {PD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
-    {PD, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_PENDING(WriteClearRIS)},
-    {PD, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_PENDING(WriteClearControllerConfigBMIC)},
-    {PD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_PENDING(WriteEnableErasedDrive)},
-    {PD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
-    {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_PENDING(WriteStopDriveErase)},
-    {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_PENDING(WriteModifyRIS)},
+    {PD, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
+    {PD, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_CREATOR(WriteClearControllerConfigBMIC)},
+    {PD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_CREATOR(WriteEnableErasedDrive)},
+    {PD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
+    {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
+    {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_CREATOR(WriteModifyRIS)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},

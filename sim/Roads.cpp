@@ -47,6 +47,9 @@ void InstallArrayRepair(Host& host);   // spares, roaming mode and heals of exis
 void InstallLogicalDriveRecovery(Host& host);   // bypass volume state and accept media exchange of failed logical drives
 void InstallLogicalDriveReorder(Host& host);   // reorder logical drives: numbers exchanged
 void InstallSsdCaching(Host& host);   // SSD caching pairs: bind, change, dissolve; their settings and state
+void InstallDriveEraseProgress(Host& host);   // erase progress moving started erases on
+void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
+void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -99,6 +102,9 @@ const std::vector<Builder>& Transports() {
         InstallLogicalDriveRecovery,   // over the 52h answer of the background handlers
         InstallLogicalDriveReorder,
         InstallSsdCaching,   // after the cache handlers it passes other requests and senses on to
+        InstallDriveEraseProgress,   // after the erase progress answer it moves on
+        InstallDriveStatistics,   // after the statistics answer it passes set 0 on to
+        InstallControllerConfigClear,   // after the clear it passes deleting every array on to
     };
     return list;
 }

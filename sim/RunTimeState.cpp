@@ -222,6 +222,54 @@ bool ReadHostAttributes(const json& j, Controller& c, const std::string& where, 
     return true;
 }
 
+// A drive's erase progress, edited statistics (both sets: predictive
+// count, sectors read, sectors written) and cleared reserved sector.
+void StoreDriveEdits(const PhysicalDrive& d, json& o) {
+    if (d.eraseReadsSeen) o["eraseReadsSeen"] = *d.eraseReadsSeen;
+    if (d.statisticsEdited) {
+        const DriveOptions& x = d.options;
+        o["statistics"] = json::array({x.mnpPredictive, x.mnpSectorsRead, x.mnpSectorsWritten, x.mnpRecentPredictive,
+                                       x.mnpRecentSectorsRead, x.mnpRecentSectorsWritten});
+    }
+    if (d.risCleared) o["risCleared"] = true;
+    if (d.controllerErase) o["controllerErase"] = true;
+}
+
+bool ReadDriveEdits(const json& j, PhysicalDrive& d, const std::string& at, std::string& error) {
+    auto seen = j.find("eraseReadsSeen");
+    if (seen != j.end()) {
+        if (!seen->is_number_unsigned() || seen->get<std::uint64_t>() > 0xFFFFFFFFull)
+            return Fail(error, at + ".eraseReadsSeen", "must be a number from 0 to 4294967295");
+        d.eraseReadsSeen = static_cast<std::uint32_t>(seen->get<std::uint64_t>());
+    }
+    auto statistics = j.find("statistics");
+    if (statistics != j.end()) {
+        if (!statistics->is_array() || statistics->size() != 6)
+            return Fail(error, at + ".statistics", "must be an array of 6 numbers");
+        for (const json& n : *statistics)
+            if (!n.is_number_unsigned()) return Fail(error, at + ".statistics", "must be an array of 6 numbers");
+        DriveOptions& x = d.options;
+        x.mnpPredictive = static_cast<std::uint32_t>((*statistics)[0].get<std::uint64_t>());
+        x.mnpSectorsRead = (*statistics)[1].get<std::uint64_t>();
+        x.mnpSectorsWritten = (*statistics)[2].get<std::uint64_t>();
+        x.mnpRecentPredictive = static_cast<std::uint32_t>((*statistics)[3].get<std::uint64_t>());
+        x.mnpRecentSectorsRead = (*statistics)[4].get<std::uint64_t>();
+        x.mnpRecentSectorsWritten = (*statistics)[5].get<std::uint64_t>();
+        d.statisticsEdited = true;
+    }
+    auto erase = j.find("controllerErase");
+    if (erase != j.end()) {
+        if (!erase->is_boolean()) return Fail(error, at + ".controllerErase", "must be true or false");
+        d.controllerErase = erase->get<bool>();
+    }
+    auto cleared = j.find("risCleared");
+    if (cleared != j.end()) {
+        if (!cleared->is_boolean()) return Fail(error, at + ".risCleared", "must be true or false");
+        if (cleared->get<bool>()) d.ClearReservedSector();
+    }
+    return true;
+}
+
 bool ReadDrives(const json& j, Controller& c, const std::string& where, std::string& error) {
     if (!j.is_object()) return Fail(error, where, "must be an object");
     for (PhysicalDrive& d : c.drives) d.media.clear();
@@ -229,7 +277,10 @@ bool ReadDrives(const json& j, Controller& c, const std::string& where, std::str
         const std::string at = where + "." + it.key();
         PhysicalDrive* d = c.FindDrive(it.key());
         if (!d) return Fail(error, at, "the controller has no drive " + it.key());
-        if (!ObjectOf(*it, {"firmware", "media", "eraseWord"}, at, error)) return false;
+        if (!ObjectOf(*it, {"firmware", "media", "eraseWord", "eraseReadsSeen", "statistics", "risCleared",
+                                "controllerErase"}, at, error))
+            return false;
+        if (!ReadDriveEdits(*it, *d, at, error)) return false;
         auto erase = it->find("eraseWord");
         if (erase != it->end()) {
             if (!erase->is_number_unsigned() || erase->get<std::uint64_t>() > 0xFFFF)
@@ -337,6 +388,7 @@ const Member kMembers[] = {
              o["firmware"] = d.firmware;
              if (!d.media.empty()) o["media"] = BlocksToJson(d.media);
              if (d.options.eraseWord != 0) o["eraseWord"] = d.options.eraseWord;
+             StoreDriveEdits(d, o);
          }
      },
      ReadDrives},

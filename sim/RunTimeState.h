@@ -10,7 +10,9 @@
 //   "hostAttributes": ["<hex>", ...], "hostAttributeName": "<hex>",
 //   "enclosures": {"1I:1": {"firmware": "1.04", "window": 0, "switchConfiguration": "<hex>",
 //                           "chassisSerial": "<hex>"}},
-//   "drives": {"1I:1:1": {"firmware": "A101", "media": {"<lba>": "<hex>"}}},
+//   "drives": {"1I:1:1": {"firmware": "A101", "media": {"<lba>": "<hex>"}, "eraseWord": 0,
+//                         "eraseReadsSeen": 0, "statistics": [6 numbers], "risCleared": true,
+//                         "controllerErase": true}},
 //   "logicalDrives": {"1": {"configuration": "<hex>", "blocks": {"<lba>": "<hex>"}}}
 //
 // "drives" and "logicalDrives" are the whole truth when present: media and

@@ -184,6 +184,13 @@ struct DriveOptions {
     bool withoutStatistics = false;
     bool vendorWearLog = false;
     bool wearLogFull = false;
+    // Erase progress reads (E5h) an erase requested with its start bit
+    // takes to complete; the second statistics set (since the last reset),
+    // whose predictive-failure count marks the drive predictive failure.
+    std::uint32_t eraseReads = 1;
+    std::uint32_t mnpRecentPredictive = 0;
+    std::uint64_t mnpRecentSectorsRead = 0;
+    std::uint64_t mnpRecentSectorsWritten = 0;
 };
 
 struct PhysicalDrive {
@@ -236,6 +243,21 @@ struct PhysicalDrive {
     // sector; empty: the sector holds no valid record.
     std::string creatingController;
     std::optional<std::string> risImage;         // hex: its reserved information sector's bytes
+    // Run time: progress reads seen by a started erase (none: not one that
+    // progresses), statistics edited, the reserved sector cleared, and an
+    // erase state the controller holds for it.
+    std::optional<std::uint32_t> eraseReadsSeen;
+    bool statisticsEdited = false;
+    bool risCleared = false;
+    bool controllerErase = false;   // its erase word set by an erase request (E4h)
+    // Cleared by the controller: no record in the reserved sector, and no
+    // longer hidden from the host for one (miscellaneous flag bit 7).
+    void ClearReservedSector() {
+        risImage.reset();
+        creatingController.clear();
+        options.miscFlags &= ~0x80u;
+        risCleared = true;
+    }
     std::uint16_t MediumRotationRate() const { return rotationRate ? *rotationRate : kind == DriveKind::HDD ? 7200 : 1; }
 
     // "port:box:bay", as an administrator names the drive.

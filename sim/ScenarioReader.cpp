@@ -418,6 +418,10 @@ const Table<DriveOptions>& DriveOptionFields() {
         Flag("withoutStatistics", &O::withoutStatistics),
         Flag("vendorWearLog", &O::vendorWearLog),
         Flag("wearLogFull", &O::wearLogFull),
+        Number("eraseReads", &O::eraseReads, 1, 0xFFFFFFFFull),
+        Number("mnpRecentPredictive", &O::mnpRecentPredictive, 0, 0xFFFFFFFFull),
+        Number("mnpRecentSectorsRead", &O::mnpRecentSectorsRead, 0, kAny),
+        Number("mnpRecentSectorsWritten", &O::mnpRecentSectorsWritten, 0, kAny),
     };
     return t;
 }

@@ -98,7 +98,10 @@ void PutDriveOptions(const PhysicalDrive& d, Payload::Typed<L>& id) {
     id.set(L::bDeviceFlags, o.deviceFlags ? *o.deviceFlags : (d.state == "Failed" ? 0 : kHealthyFlags));
     id.set(L::bMoreDeviceFlags, o.moreFlags);
     id.set(L::bEvenMoreDeviceFlags, o.evenMoreFlags);
-    id.set(L::wExtraDeviceFlags, o.extraFlags);
+    // A predictive-failure count since the last reset marks the drive, an
+    // erase state the controller holds sets the erase flag (bit 4).
+    id.set(L::wExtraDeviceFlags,
+           o.extraFlags | (o.mnpRecentPredictive != 0 ? 0x0600 : 0) | (d.controllerErase ? 0x0010 : 0));
     id.set(L::dwMiscDriveFlags, o.miscFlags);
     id.set(L::dwDriveFeatureFlags, o.featureFlags);
     id.set(L::dwRPM, o.rpm ? *o.rpm : (d.kind == DriveKind::HDD ? kDiskRpm : kSolidStateRpm));

@@ -1,6 +1,9 @@
 #include "storage/schema/Finders.h"
 
+#include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Schema {
@@ -75,6 +78,31 @@ Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device) {
     Core::DeviceList found;
     Schema::findDown(device, TYPE, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, found);
     return found;
+}
+
+Core::DeviceList physicalDriveFinder(Common::shared_ptr<Core::Device> device) {
+    Core::DeviceList found;
+    Schema::findDown(device, TYPE, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, found);
+    return found;
+}
+
+Common::shared_ptr<Core::Device> portFinder(Common::shared_ptr<Core::Device> device) {
+    namespace PT = Interface::StorageMod::Port;
+    if (!device.get())
+        return Common::shared_ptr<Core::Device>();
+    if (device->hasAssociation(PT::ASSOCIATION_PORT_DEVICE)) {
+        Common::shared_ptr<Core::DeviceAssociation> ports = device->getAssociation(PT::ASSOCIATION_PORT_DEVICE);
+        for (auto p = ports->beginDevice(); ports.get() && p != ports->endDevice(); ++p)
+            if ((*p)->hasAttributeAndIs(TYPE, PT::ATTR_VALUE_TYPE_PORT))
+                return *p;
+    }
+    const std::string name = device->getValueFor(Interface::StorageMod::PhysicalDrive::ATTR_NAME_PORT);
+    Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
+    if (name.empty() || !controller.get())
+        return Common::shared_ptr<Core::Device>();
+    Core::DeviceList ports;
+    Schema::findDown(controller, TYPE, PT::ATTR_VALUE_TYPE_PORT, PT::ATTR_NAME_PORT_NAME, name, ports);
+    return ports.empty() ? Common::shared_ptr<Core::Device>() : ports.front();
 }
 
 Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive) {

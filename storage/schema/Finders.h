@@ -21,6 +21,11 @@ Core::DeviceList arrayFinder(Common::shared_ptr<Core::Device> device);
 Common::shared_ptr<Core::Device> arrayFinderUp(Common::shared_ptr<Core::Device> device);
 // The logical drives at and below the device.
 Core::DeviceList logicalDriveFinder(Common::shared_ptr<Core::Device> device);
+// The physical drives at and below the device, depth first in child order.
+Core::DeviceList physicalDriveFinder(Common::shared_ptr<Core::Device> device);
+// The port a physical drive is attached to: by its port association, else
+// by the drive's port name among its controller's ports; empty when none.
+Common::shared_ptr<Core::Device> portFinder(Common::shared_ptr<Core::Device> device);
 // The logical drive of the same storage system whose signature is this
 // logical drive's peer signature; empty without both signatures.
 Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive);

@@ -353,6 +353,7 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", "OPERATION_WRITE_FLUSH_DISABLE_CACHE",
+                                              "OPERATION_WRITE_CLEAR_RIS", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_CONFIGURATION_DATA",
                                               "OPERATION_READ_DEBUG_LOG",
                                               "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_RECOVER_CACHE_MODULE",
@@ -380,9 +381,11 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Array::OPERATION_DISCOVER_LOGICAL_DRIVES,
                                               SM::Array::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE,
                                               AC::OPERATION_WRITE_DEVICE_BLINK}) &&
-                // The read comes first of the storage module's drive operations.
+                // The configuration module's drive operations, then the read first of the storage module's.
                 listed(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) ==
-                    std::vector<std::string>({"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
+                    std::vector<std::string>({"OPERATION_WRITE_ENABLE_ERASED_DRIVE", "OPERATION_WRITE_ERASE_DRIVE",
+                                              "OPERATION_WRITE_STOP_DRIVE_ERASE", "OPERATION_WRITE_CLEAR_RIS",
+                                              "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE",
                                               SM::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO,
                                               SM::PhysicalDrive::OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE,
                                               SM::Device::OPERATION_READ_SCSI_COMMAND, "OPERATION_DISCOVER_PHYS",

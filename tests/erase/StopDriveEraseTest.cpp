@@ -1,0 +1,138 @@
+// Stopping an erase and returning an erased drive to use on the simulated
+// host: which of the two is offered by the erase's state, the request that
+// carries only the drive's stop entry, and each outcome seen by the next run.
+
+#include <gtest/gtest.h>
+
+#include "command/payload/Structures.h"
+#include "config/EraseNames.h"
+#include "config/WriteEnableErasedDrive.h"
+#include "config/WriteEraseDrive.h"
+#include "config/WriteStopDriveErase.h"
+#include "core/Filter.h"
+#include "storage/schema/Finders.h"
+#include "storage/schema/PhysicalDrive.h"
+#include "tests/erase/EraseFixture.h"
+
+namespace {
+
+using namespace EraseTest;
+namespace AR = Interface::StorageMod::Array;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
+namespace ZReason = Interface::ZELTMod::UnavailableOperationReason;
+namespace Status = Interface::ZELTMod::OperationReturn;
+typedef Payload::Layout::_ERASE_STATE E;
+
+const char* const kComment = "ATTR_NAME_UNAVAILABLE_REASON_COMMENT";
+
+class EraseLifecycle : public OnHost {
+protected:
+    static std::string reasonOf(const Core::FilterReturn& verdict) {
+        return verdict ? std::string("available") : verdict.getValueFor(ZReason::ATTR_NAME_UNAVAILABLE_REASON);
+    }
+};
+
+TEST_F(EraseLifecycle, TheErasesStateDecidesWhetherStopOrReEnableIsOffered) {
+    const struct {
+        const char* status;    // none when null
+        const char* pattern;
+        bool sanitizeRunning;
+        const char* stop;
+        const char* enable;
+        const char* stopComment;
+    } cases[] = {
+        {nullptr, nullptr, false, Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_RUNNING,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_RUNNING, ""},
+        {PD::ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE, PD::ATTR_VALUE_ERASE_PATTERN_2, false, "available",
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED, ""},
+        {PD::ATTR_VALUE_ERASE_STATUS_ERASING, PD::ATTR_VALUE_ERASE_PATTERN_4, false, "available",
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED, ""},
+        {PD::ATTR_VALUE_ERASE_STATUS_COMPLETED, PD::ATTR_VALUE_ERASE_PATTERN_2, false,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_COMPLETED, "available", ""},
+        {PD::ATTR_VALUE_ERASE_STATUS_ERASING, PD::ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCRAMBLE, false,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED,
+         "Sanitize erase is running on a sanitize-supported controller."},
+        {PD::ATTR_VALUE_ERASE_STATUS_ERASING, PD::ATTR_VALUE_ERASE_PATTERN_SANITIZE_UNKNOWN, false,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED,
+         "Sanitize erase is running on a sanitize-supported controller."},
+        {PD::ATTR_VALUE_ERASE_STATUS_ERASING, nullptr, true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED,
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED,
+         "Sanitize erase is running on a non sanitize-supported controller."},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        DevicePtr d = drive("EHD003");
+        ASSERT_TRUE(d.get());
+        if (c.status != nullptr)
+            set(d, PD::ATTR_NAME_ERASE_STATUS, c.status);
+        if (c.pattern != nullptr)
+            set(d, PD::ATTR_NAME_ERASE_PATTERN, c.pattern);
+        if (c.sanitizeRunning)
+            set(d, PD::ATTR_NAME_SANITIZE_ERASE_RUNNING, PD::ATTR_VALUE_SANITIZE_ERASE_RUNNING_TRUE);
+        const Core::FilterReturn stop = Operations::WriteStopDriveErase().pFilter()->apply(d);
+        const Core::FilterReturn enable = Operations::WriteEnableErasedDrive().pFilter()->apply(d);
+        const std::string label = std::string(c.status ? c.status : "no erase") + " " + (c.pattern ? c.pattern : "");
+        EXPECT_EQ(reasonOf(stop), c.stop) << label;
+        EXPECT_EQ(stop.getValueFor(kComment), c.stopComment) << label;
+        EXPECT_EQ(reasonOf(enable), c.enable) << label;
+    }
+}
+
+TEST_F(EraseLifecycle, DrivesOfASplitMirrorBackupArrayAreRefusedByBoth) {
+    DevicePtr d = drive("EHD001");
+    set(d, PD::ATTR_NAME_ERASE_STATUS, PD::ATTR_VALUE_ERASE_STATUS_COMPLETED);
+    set(arrayFinderUp(d).get() ? arrayFinderUp(d) : find(AR::ATTR_VALUE_TYPE_ARRAY, AR::ATTR_NAME_ARRAY_NUMBER, "0"),
+        AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP);
+    for (const Core::FilterReturn& verdict : {Operations::WriteStopDriveErase().pFilter()->apply(d),
+                                              Operations::WriteEnableErasedDrive().pFilter()->apply(d)}) {
+        EXPECT_EQ(reasonOf(verdict), Reason::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE);
+        EXPECT_EQ(verdict.getValueFor(kComment), "");
+    }
+}
+
+TEST_F(EraseLifecycle, StoppingARunningEraseSendsOnlyItsStopEntryAndTheNextRunSeesItAborted) {
+    DevicePtr d = drive("EHD007");
+    ASSERT_EQ(d->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_ERASING);
+    ASSERT_TRUE(Operations::WriteStopDriveErase().pFilter()->apply(d));
+    const unsigned short number = dynamic_cast<Schema::PhysicalDrive&>(*d).physicalDriveNumber();
+    ASSERT_TRUE(perform(d, Common::shared_ptr<Operations::WriteStopDriveErase>(new Operations::WriteStopDriveErase())));
+    const std::vector<Sent> e4 = writes(0xE4);
+    ASSERT_EQ(e4.size(), 1u);
+    const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
+    const std::size_t at = t.value(E::wOffsetToPhysicalDriveEraseState);
+    for (std::size_t n = 0; n < t.value(E::wMaximumPhysicalDevicesSupported); ++n)
+        EXPECT_EQ(e4[0].payload[at + 2 * n] | e4[0].payload[at + 2 * n + 1] << 8, n == number ? 2 : 0) << n;
+
+    rediscover();
+    EXPECT_EQ(drive("EHD007")->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_ABORTED);
+    EXPECT_TRUE(Operations::WriteEraseDrive().pFilter()->apply(drive("EHD007")).getValueFor(kComment).find("erase status") ==
+                std::string::npos)
+        << "an aborted drive may be erased again";
+}
+
+TEST_F(EraseLifecycle, ASlowEraseRunsOnUntilStoppedAndACompletedOneIsReEnabled) {
+    Common::shared_ptr<Operations::WriteEraseDrive> erase(new Operations::WriteEraseDrive());
+    argue(*erase, PD::ATTR_NAME_ERASE_PATTERN, PD::ATTR_VALUE_ERASE_PATTERN_2);
+    ASSERT_TRUE(perform(drive("EHD005"), erase));
+    erase.reset(new Operations::WriteEraseDrive());
+    argue(*erase, PD::ATTR_NAME_ERASE_PATTERN, PD::ATTR_VALUE_ERASE_PATTERN_4);
+    ASSERT_TRUE(perform(drive("EHD003"), erase));
+
+    rediscover();
+    EXPECT_EQ(drive("EHD005")->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_ERASING)
+        << "a thousand progress reads to go";
+    ASSERT_EQ(drive("EHD003")->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_COMPLETED);
+    ASSERT_TRUE(Operations::WriteEnableErasedDrive().pFilter()->apply(drive("EHD003")));
+    ASSERT_TRUE(perform(drive("EHD003"),
+                        Common::shared_ptr<Operations::WriteEnableErasedDrive>(new Operations::WriteEnableErasedDrive())));
+    ASSERT_TRUE(perform(drive("EHD005"), Common::shared_ptr<Operations::WriteStopDriveErase>(new Operations::WriteStopDriveErase())));
+
+    rediscover();
+    EXPECT_FALSE(drive("EHD003")->hasAttribute(PD::ATTR_NAME_ERASE_STATUS)) << "back in use";
+    EXPECT_EQ(drive("EHD003")->getValueFor(PD::ATTR_NAME_STATUS), PD::ATTR_VALUE_STATUS_OK);
+    EXPECT_EQ(drive("EHD005")->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_ABORTED);
+}
+
+} // namespace
