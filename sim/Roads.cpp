@@ -42,6 +42,7 @@ void InstallReservedInformationSector(Host& host);   // READ(10)/(16) of a drive
 void InstallCacheConfiguration(Host& host);   // cache status from the model, checked sets, flush and disable
 void InstallConfigurationRemoval(Host& host);   // emptied logical drive configurations, clear controller config
 void InstallLogicalDriveCreation(Host& host);   // set configuration of a new logical drive, label logical drive
+void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -89,6 +90,7 @@ const std::vector<Builder>& Transports() {
         InstallCacheConfiguration,   // after the store whose cache status it completes and checks
         InstallConfigurationRemoval,   // after the 51h handlers it passes other blocks on to
         InstallLogicalDriveCreation,   // after the 51h handlers it passes existing logical drives on to
+        InstallParameterDelays,
     };
     return list;
 }
