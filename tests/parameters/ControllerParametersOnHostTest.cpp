@@ -1,5 +1,7 @@
 #include "tests/parameters/ParameterHostFixture.h"
 
+#include <algorithm>
+
 #include "config/ControllerParameterNames.h"
 #include "config/ReadBMICData.h"
 #include "config/WriteManageTasks.h"
@@ -73,6 +75,31 @@ TEST_F(ParametersOnHost, RebuildPriorityAndPromptTimeOutChangeOnlyTheirBytesAndS
     }
     EXPECT_EQ(0x76u, set[CP::bRebuildPriority.offset]);
     EXPECT_EQ(30u, set[CP::bPOSTPromptTimeout.offset]);
+    // The other writers of the block touch only their own bytes too.
+    Common::shared_ptr<Core::DeviceOperation> relaxed(new Operations::WritePCIeRelaxedOrdering());
+    const struct {
+        const char* operation;
+        Arguments arguments;
+        std::vector<std::size_t> governed;
+    } writers[] = {
+        {kAdvanced, with({{AC::ATTR_NAME_QUEUE_DEPTH, AC::ATTR_VALUE_QUEUE_DEPTH_8}, {AC::ATTR_NAME_FAIL_DRIVES_WITH_SMART_ERRORS, "x"}}),
+         {CP::wQueueDepth.offset, CP::wQueueDepth.offset + 1, CP::bDriveConfigurationFlags.offset}},
+        {kExpander, with({{AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "0"}}),
+         {CP::wExpanderSpinupMinDuration.offset, CP::wExpanderSpinupMinDuration.offset + 1}},
+        {nullptr, with({{CAC::ATTR_NAME_PCIE_RELAXED_ORDERING, CAC::ATTR_VALUE_PCIE_RELAXED_ORDERING_ENABLE}}),
+         {CP::bPCIeRelaxedOrderingPending.offset}},
+    };
+    for (const auto& w : writers) {
+        sent.clear();
+        ASSERT_TRUE(w.operation ? perform(w.operation, w.arguments) : perform(relaxed, w.arguments));
+        const std::vector<std::uint8_t> after = last(0x63);
+        ASSERT_EQ(sensed.size(), after.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (std::find(w.governed.begin(), w.governed.end(), i) == w.governed.end()) {
+                EXPECT_EQ(sensed[i], after[i]) << (w.operation ? w.operation : "relaxed ordering") << " byte " << i;
+            }
+        }
+    }
     rediscover();
     EXPECT_EQ(AC::ATTR_VALUE_REBUILD_PRIORITY_HIGH, attribute(AC::ATTR_NAME_REBUILD_PRIORITY));
     EXPECT_EQ("30", attribute(AC::ATTR_NAME_POST_PROMPT_TIMEOUT));
