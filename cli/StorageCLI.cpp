@@ -40,6 +40,7 @@ const Action kActions[] = {
     {"fixmbr", &StorageCLI::ExecuteFixMBRCommand},
     {"login", &StorageCLI::ExecuteLoginAction},
     {"logout", &StorageCLI::ExecuteLogoutAction},
+    {"modify", &StorageCLI::ExecuteModifyCommand},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},

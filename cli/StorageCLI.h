@@ -46,6 +46,7 @@ public:
     void ExecuteCreateCommand();
     void ExecuteDeleteCommand();
     void ExecuteResetControllerCommand();
+    void ExecuteModifyCommand();
     void ExecuteRequeryDevice();
     void ExecuteReEnableCacheCommand();
     void ExecuteSetCacheCommand();
@@ -112,6 +113,11 @@ protected:
     virtual std::string askPassword(const std::string& prompt);
 
 private:
+    // The rebuild priority named as the first target rebuilds: plain or rapid.
+    void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
+    // A checked number set on every selected controller.
+    void setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
+                   unsigned int scale, const char* usage);
     // The delete command's checks of a whole controller; false when a question was answered no.
     bool checkClearable(const Common::shared_ptr<Core::Device>& controller, bool forced);
     void printVersion();

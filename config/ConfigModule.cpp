@@ -4,6 +4,12 @@
 #include "config/EncryptionNames.h"
 #include "config/WriteFlushDisableCache.h"
 #include "config/WriteManageArrayAccelerator.h"
+#include "config/ReadBMICData.h"
+#include "config/WriteManageAdvancedControllerParameters.h"
+#include "config/WriteManageControllerParameters.h"
+#include "config/WriteManageExpanderScanDuration.h"
+#include "config/WriteManageTasks.h"
+#include "config/WritePCIeRelaxedOrdering.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
 #include "config/WriteManageSpareDrive.h"
 #include "config/WriteManageLogicalDriveAcceleration.h"
@@ -73,9 +79,9 @@ const Row kRows[] = {
     {CTRL, Array::OPERATION_WRITE_CLONE_ARRAY, false, VEK_CREATOR(WriteCreateArrayClone)},
     {CTRL, AC::OPERATION_WRITE_CREATE_CACHING_ARRAY, false, VEK_CREATOR(WriteCreateCachingArray)},
     {CTRL, AC::OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY, false, VEK_CREATOR(WriteCreateBootConnectorArray)},
-    {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageAdvancedControllerParameters)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, false, VEK_CREATOR(WriteManageAdvancedControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
-    {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_PENDING(WriteManageControllerParameters)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_CREATOR(WriteManageControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_CREATOR(WriteManageDriveWriteCachePolicy)},
     {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
@@ -112,7 +118,7 @@ const Row kRows[] = {
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
-    {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_PENDING(ReadBMICData)},
+    {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_CREATOR(ReadBMICData)},
     {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_CREATOR(WriteUndo)},
     {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_CREATOR(WriteRedo)},
     {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_CREATOR(WriteResetController)},
@@ -120,12 +126,12 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
     {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_PENDING(WriteSetMCTP)},
     {CTRL, AC::OPERATION_WRITE_SET_OUT_OF_BAND_MESSAGE_INTERFACE, false, VEK_PENDING(WriteSetOOBMessageInterface)},
-    {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_PENDING(WritePCIeRelaxedOrdering)},
+    {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_CREATOR(WritePCIeRelaxedOrdering)},
     {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_PENDING(WriteSetBackplaneDiscoveryProtocol)},
-    {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_PENDING(WriteManageExpanderScanDuration)},
+    {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_CREATOR(WriteManageExpanderScanDuration)},
     {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
-    {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_PENDING(WriteManageTasks)},
+    {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_CREATOR(WriteManageTasks)},
 
     {PORT, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
     {PORT, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},

@@ -50,6 +50,7 @@ void InstallSsdCaching(Host& host);   // SSD caching pairs: bind, change, dissol
 void InstallDriveEraseProgress(Host& host);   // erase progress moving started erases on
 void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
+void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -105,6 +106,7 @@ const std::vector<Builder>& Transports() {
         InstallDriveEraseProgress,   // after the erase progress answer it moves on
         InstallDriveStatistics,   // after the statistics answer it passes set 0 on to
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
+        InstallParameterDelays,
     };
     return list;
 }

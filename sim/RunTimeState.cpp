@@ -454,6 +454,24 @@ const Member kMembers[] = {
          c.resets = kinds;
          return true;
      }},
+    // The delays kept beside the parameter block (60h, 62h).
+    {"delays",
+     [](const Controller& c, json& j) {
+         j = {{"surface", c.surfaceDelay}, {"mnp", c.mnpDelay}, {"parallelScans", c.currentParallelScans}};
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!ObjectOf(j, {"surface", "mnp", "parallelScans"}, where, error)) return false;
+         const std::pair<const char*, std::uint16_t*> words[] = {{"surface", &c.surfaceDelay}, {"mnp", &c.mnpDelay}};
+         for (const auto& w : words) {
+             auto it = j.find(w.first);
+             if (it == j.end()) continue;
+             if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 0xFFFF)
+                 return Fail(error, where + "." + w.first, "must be a number from 0 to 65535");
+             *w.second = static_cast<std::uint16_t>(it->get<std::uint64_t>());
+         }
+         auto scans = j.find("parallelScans");
+         return scans == j.end() || ReadByte(&*scans, where + ".parallelScans", c.currentParallelScans, error);
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -534,6 +534,7 @@ struct ParameterFields {
     std::uint16_t scanTimeout = 0;
     std::uint8_t relaxedOrderingCurrent = 0;
     std::uint8_t relaxedOrderingPending = 0;
+    std::uint32_t totalStructureLength = 512;   // dwTotalStructureLength
 };
 
 // Total board power (EDh) and the power modes (EEh blocks 1 and 3).

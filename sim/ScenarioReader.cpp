@@ -756,6 +756,7 @@ const Table<ParameterFields>& ParameterFieldTable() {
         Number("scanTimeout", &P::scanTimeout, 0, 0xFFFF),
         Number("relaxedOrderingCurrent", &P::relaxedOrderingCurrent, 0, 255),
         Number("relaxedOrderingPending", &P::relaxedOrderingPending, 0, 255),
+        Number("totalStructureLength", &P::totalStructureLength, 0, 512),
     };
     return t;
 }

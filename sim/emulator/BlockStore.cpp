@@ -160,7 +160,7 @@ std::vector<std::uint8_t> ScenarioParameters(const Controller& controller) {
     const ParameterFields& f = *controller.controllerParameters;
     std::vector<std::uint8_t> payload(kControllerParameterBytes, 0);
     Payload::Typed<P> p(payload.data(), payload.size());
-    p.set(P::dwTotalStructureLength, kControllerParameterBytes);
+    p.set(P::dwTotalStructureLength, f.totalStructureLength);
     const std::pair<const Payload::Field<P, Payload::Kind::BYTE>*, std::uint8_t> bytes[] = {
         {&P::bControllerConfigurationFlags, f.configurationFlags}, {&P::bElevatorState, f.elevatorState},
         {&P::bRebuildPriority, f.rebuildPriority},       {&P::bExpandPriority, f.expandPriority},

@@ -2,12 +2,15 @@
 
 #include <cerrno>
 
+#include "sim/emulator/PendingParameters.h"
+
 namespace Sim {
 
 void RebootController(Controller& controller) {
     controller.background = BackgroundPause();
     controller.maintenance.duration = 0;
     controller.maintenance.flags.clear();
+    TakePendingParameters(controller);
 }
 
 int TakeControllerReset(Host& host, int controller, std::uint8_t kind) {

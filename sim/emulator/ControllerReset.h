@@ -17,7 +17,8 @@ namespace Sim {
 int TakeControllerReset(Host& host, int controller, std::uint8_t kind);
 
 // What a reboot does to the run-time state: paused background activity
-// resumes and the identification LEDs go dark.
+// resumes, the identification LEDs go dark and the parameter block's
+// next-reboot values become current.
 void RebootController(Controller& controller);
 
 } // namespace Sim

@@ -32,6 +32,10 @@ public:
     typedef Common::copy_ptr<PayloadStructure::_MNP_STATUS> MNPStatus;
 
     static const unsigned short MNP_DEFAULT = 60;
+    // The power-on prompt time-out in seconds: limits and default.
+    static const unsigned char POST_PROMPT_TIMEOUT_MIN = 0;
+    static const unsigned char POST_PROMPT_TIMEOUT_MAX = 255;
+    static const unsigned char POST_PROMPT_TIMEOUT_DEFAULT = 15;
     // Cache disable codes 0 to 33 and the end marker.
     static const char* const cacheDisableCodeString[35];
 

@@ -348,9 +348,12 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                 listed(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ==
                     std::vector<std::string>({"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
                                               "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
+                                              "OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS",
+                                              "OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS",
                                               "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
                                               "OPERATION_WRITE_CLEAR_CONFIGURATION", "OPERATION_WRITE_RESET_CONTROLLER",
                                               "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY",
+                                              "OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION",
                                               "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT",
                                               "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", "OPERATION_WRITE_FLUSH_DISABLE_CACHE",
                                               "OPERATION_WRITE_CLEAR_RIS", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC",

@@ -1,0 +1,136 @@
+// The modify command's frame and its controller parameter keywords: each
+// sets one attribute of one controller operation through the shared
+// single-setting handler.
+
+#include "cli/StorageCLI.h"
+
+#include "cli/CError.h"
+
+namespace {
+
+const char kMustBeController[] = "The specified target must be a controller.";
+const char kController[] = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
+const char kBasic[] = "OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS";
+const char kAdvanced[] = "OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS";
+const char kExpander[] = "OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION";
+
+// A keyword, the attribute it sets and the operation that takes it.
+struct Setting {
+    const char* keyword;
+    const char* attribute;
+    const char* operation;
+};
+
+const Setting kSettings[] = {
+    {"rebuildpriority", "ATTR_NAME_REBUILD_PRIORITY", kBasic},
+    {"elevatorsort", "ATTR_NAME_ELEVATOR_SORT", kAdvanced},
+    {"degradedperformanceoptimization", "ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION", kAdvanced},
+    {"inconsistencyrepairpolicy", "ATTR_NAME_INCONSISTENCY_REPAIR_POLICY", kAdvanced},
+    {"queuedepth", "ATTR_NAME_QUEUE_DEPTH", kAdvanced},
+    {"expandpriority", "ATTR_NAME_EXPAND_PRIORITY", kBasic},
+    {"rightphys", "ATTR_NAME_RIGHT_PHYS_ENABLED", kBasic},
+    {"latency", "ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING", kAdvanced},
+    {"expanderminimumscanduration", "ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS", kExpander},
+};
+
+// A number set on every target after a check of its own: the attribute
+// set is the typed number times `scale`.
+struct NumberSetting {
+    const char* keyword;
+    const char* attribute;
+    const char* operation;
+    unsigned int maximum;
+    unsigned int scale;
+    const char* usage;
+};
+
+const NumberSetting kNumbers[] = {
+    {"postprompttimeout", "ATTR_NAME_POST_PROMPT_TIMEOUT", kBasic, 255, 1, "Expecting \"postprompttimeout=0|1..255|?\""},
+    {"surfacescandelay", "ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED", kBasic, 30, 10, "Expecting \"surfacescandelay=0|1..30|?\""},
+    {"mnpdelay", "ATTR_NAME_MNP_DELAY", kAdvanced, 1440, 1, "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes"},
+};
+
+// Digits only, at most `maximum`.
+bool numberWithin(const std::string& text, unsigned int maximum, unsigned int& value) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = static_cast<unsigned int>(std::stoul(text));
+    return value <= maximum;
+}
+
+// On a rapid-rebuild controller the plain priorities name the rapid ones;
+// elsewhere "mediumhigh" is medium.
+const char* const kRapidNames[][2] = {{"low", "rapidlow"}, {"medium", "rapidmedium"}, {"high", "rapidhigh"}};
+
+} // namespace
+
+void StorageCLI::ExecuteModifyCommand() {
+    CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
+    CLI_HELPERS::popUnsettable(parameters, "forced");
+    if (parameters.empty()) {
+        CError::logError(m_printer, "Expecting \"<target> modify [param[=value]]\"", "", 1);
+        return;
+    }
+    const std::string keyword = parameters.front().first;
+    for (const Setting& s : kSettings) {
+        if (keyword != s.keyword)
+            continue;
+        if (keyword == "rebuildpriority" && !m_storUtils->m_targetList.empty())
+            rewriteRebuildPriority(parameters);
+        m_storUtils->SetupAndProcess(s.keyword, s.attribute, s.operation, kController, kMustBeController, false);
+        return;
+    }
+    for (const NumberSetting& n : kNumbers)
+        if (keyword == n.keyword) {
+            setNumber(n.keyword, n.attribute, n.operation, n.maximum, n.scale, n.usage);
+            return;
+        }
+    CError::logError(m_printer, "Invalid parameters.", "", 1);
+}
+
+void StorageCLI::setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
+                           unsigned int scale, const char* usage) {
+    const std::string value = CLI_HELPERS::popValue(m_storUtils->m_paramList, keyword, "");
+    bool stop = false;
+    m_storUtils->extraneousCheck(stop);
+    m_storUtils->targetCheck(stop, kController, kMustBeController);
+    if (stop)
+        return;
+    unsigned int number = 0;
+    if (!numberWithin(value, maximum, number)) {
+        CError::logError(m_printer, usage, "", 1);
+        return;
+    }
+    for (unsigned int i = 0; i < m_storUtils->m_targetList.size(); ++i) {
+        const Common::shared_ptr<Core::Device> device = m_storUtils->m_targetList[i].first;
+        Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(operation);
+        if (!op.get()) {
+            CError::logOperationError(m_printer, device, operation);
+            continue;
+        }
+        op->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(attribute, Core::AttributeValue(std::to_string(number * scale)))));
+        m_facade.opErrMsg(device->perform(op));
+        op->ClearArgumentList();
+    }
+}
+
+void StorageCLI::rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters) {
+    const bool rapid = m_storUtils->m_targetList[0].first->hasAttributeAndIs(
+        "ATTR_NAME_RAPID_REBUILD_SUPPORTED", "ATTR_VALUE_RAPID_REBUILD_SUPPORTED_TRUE");
+    const std::string value = parameters.front().second;
+    std::string rewritten = value;
+    if (rapid) {
+        for (const auto& names : kRapidNames)
+            if (value == names[0])
+                rewritten = names[1];
+    } else if (value == "mediumhigh") {
+        rewritten = "medium";
+    }
+    if (rewritten == value)
+        return;
+    // A rewrite keeps only the keyword: what was typed after it is dropped.
+    parameters.clear();
+    parameters.push_back(Common::pair<std::string, std::string>("rebuildpriority", rewritten));
+}
