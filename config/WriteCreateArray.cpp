@@ -209,10 +209,7 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
         // A drive the capability does not offer (a data drive of another
         // array, a spare, a failed drive, a drive on the other side of the
         // boot connector) is refused like a name of no device.
-        if (found.empty() || !isOfferedForCreation(found.front(), rejectPredictive) || !onSide(*found.front(), side))
-        // array, a spare, a failed drive) would get a configuration over
-        // live data: refused like a name of no device.
-        if (found.empty() || !offersDrive(found.front(), rejectPredictive))
+        if (found.empty() || !offersDrive(found.front(), rejectPredictive) || !onSide(*found.front(), side))
             return invalidUniqueId();
         DevicePtr drive = found.front();
         const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);

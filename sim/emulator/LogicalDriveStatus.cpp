@@ -222,7 +222,6 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
         c.set(Config::dwVEKScratchPadBackupTimestamp, view.drive->backupTimestamp.value_or(kBackupStamp));
     }
     if (view.drive->hiddenFromBoot) c.set(Config::bBIOSDisableFlag, *view.drive->hiddenFromBoot ? 0x02 : 0);
-    PutCaching(c, controller, view);
     PutCachingPair(c, controller, *view.array, *view.drive);
     c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);
     PutDriveMap(c, Config::dwDriveAssignmentMap, Config::pbBigDriveAssignmentMap,
