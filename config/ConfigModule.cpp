@@ -16,6 +16,10 @@
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
 #include "config/WriteSetEncryptionPasswords.h"
+#include "config/WriteRemoveArrayGaps.h"
+#include "config/WriteAlignLogicalDrives.h"
+#include "config/WriteReplaceArray.h"
+#include "config/WriteMoveArray.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -111,17 +115,17 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_PENDING(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_PENDING(WriteCreateCachingLogicalDrive)},
-    {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
-    {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
+    {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_CREATOR(WriteRemoveArrayGaps)},
+    {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_CREATOR(WriteAlignLogicalDrives)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
     {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_PENDING(WriteJoinArray)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_PENDING(WriteManageSpareDrive)},
     {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_PENDING(WriteMirrorArray)},
-    {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_PENDING(WriteReplaceArray)},
-    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
-    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
+    {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_CREATOR(WriteReplaceArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_CREATOR(WriteMoveArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_CREATOR(WriteMoveArrayAcrossBootConnector)},
     {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_PENDING(WriteHealArray)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_PENDING(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_PENDING(WriteShrinkArray)},
