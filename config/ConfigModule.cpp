@@ -20,6 +20,8 @@
 #include "config/WriteAlignLogicalDrives.h"
 #include "config/WriteReplaceArray.h"
 #include "config/WriteMoveArray.h"
+#include "config/WriteManageDataDrives.h"
+#include "config/WriteExpandArray.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -119,7 +121,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_CREATOR(WriteAlignLogicalDrives)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_PENDING(WriteEraseDrive)},
-    {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
+    {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_CREATOR(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_PENDING(WriteJoinArray)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_PENDING(WriteManageSpareDrive)},
     {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_PENDING(WriteMirrorArray)},
@@ -135,7 +137,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_PENDING(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_PENDING(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
@@ -203,6 +205,7 @@ void InitializeModule() {
     static bool sModuleInitialized = false;
     for (const char* name : kSecretArguments)
         Core::AddSecretAttributeName(name);
+    installDataDriveComputations(Operations::WriteManageDataDrives::computations());
     Registration::declareOnce(sModuleInitialized, registrationRows());
 }
 

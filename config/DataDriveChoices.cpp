@@ -5,6 +5,8 @@
 #include "config/DataDriveNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
+#include "config/VirtualArray.h"
+#include "config/WriteCreateArray.h"
 #include "config/WriteCreateLogicalDrive.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
@@ -159,7 +161,7 @@ CapabilityPtr newInstance(const std::string& value, bool isDefault, bool isCurre
     return CapabilityPtr(new CapabilityInstance(text(value), isDefault, isCurrent));
 }
 
-void publishNumber(Core::Capability& node, const char* name, std::uint64_t value) {
+void publishNumber(Core::AttributeSubscriber& node, const char* name, std::uint64_t value) {
     put(node, name, Conversion::toString<unsigned long long>(static_cast<unsigned long long>(value)));
 }
 
@@ -240,6 +242,49 @@ void clearFromBootVolumes(const DevicePtr& controller, const PhysicalDriveMap& d
         if (drive.get())
             Operations::WriteCreateLogicalDrive::ClearPdrivesFromBootVolumeListbyPhysicalDrive(controller, drive);
     }
+}
+
+DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
+                      Core::OperationReturn& result) {
+    const BMICDevice* access = dynamic_cast<const BMICDevice*>(controller.get());
+    DevicePtr created;
+    if (access == nullptr || driveInterface.empty()) {
+        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+        return DevicePtr();
+    }
+    result = Operations::WriteCreateArray::CreateArray(false, drives, driveInterface, controller, *access, created);
+    if (!result)
+        return DevicePtr();
+    if (!created.get()) {
+        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+        return DevicePtr();
+    }
+    controller->receive(created);
+    Core::DeviceFinder finder(controller);
+    finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_TYPE, text(AR::ATTR_VALUE_TYPE_ARRAY)));
+    finder.AddAttribute(Core::Attribute(AR::ATTR_NAME_ARRAY_NUMBER, text(result.getValueFor(AR::ATTR_NAME_ARRAY_NUMBER))));
+    DevicePtr target = finder.find(Core::DeviceFinder::DOWN);
+    if (!target.get()) {
+        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+        return DevicePtr();
+    }
+    target->Reenumerate(Core::Device::ReenumeratePredicate());
+    return target;
+}
+
+Core::OperationReturn moveLogicalDrivesOnto(const DevicePtr& source, const DevicePtr& target) {
+    const std::uint32_t alignment = Conversion::toNumber<unsigned int>(target->getValueFor(AR::ATTR_NAME_ALIGNMENT_SIZE));
+    const std::uint64_t capacity = Conversion::toNumber<unsigned long long>(target->getValueFor(AR::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE)) -
+                                   Conversion::toNumber<unsigned int>(target->getValueFor(AR::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE));
+    Common::shared_ptr<VirtualArray> from = VirtualArrayFactory::getVirtualArray(source);
+    const bool aligned = alignment <= 512 || capacity <= from->GetAlignedLogicalDriveBlocksUsed(alignment);
+    Common::shared_ptr<VirtualArray> to = VirtualArrayFactory::getVirtualArray(target);
+    for (VirtualArray::iterator d = from->beginLogicalDrive(); d != from->endLogicaldrive(); ++d)
+        to->MoveLogicalDrive(*d, aligned);
+    Core::OperationReturn result = to->save(false);
+    VirtualArrayFactory::dispose(to);
+    VirtualArrayFactory::dispose(from);
+    return result;
 }
 
 } // namespace DataDriveChoices

@@ -49,7 +49,7 @@ CapabilityPtr newClass(const char* name, const char* instanceType, const char* c
 // The class of a choice of several drives by unique id.
 CapabilityPtr newDriveClass();
 CapabilityPtr newInstance(const std::string& value, bool isDefault, bool isCurrent = false);
-void publishNumber(Core::Capability& node, const char* name, std::uint64_t value);
+void publishNumber(Core::AttributeSubscriber& node, const char* name, std::uint64_t value);
 // An instance of the drive's unique id published into the class.
 void offerDrive(const CapabilityPtr& driveClass, const Core::Device& drive, bool isCurrent);
 
@@ -73,6 +73,16 @@ PhysicalDriveMap emptyMapFor(const Core::Device& device);
 void clearFromBootVolumes(const DevicePtr& controller, const PhysicalDriveMap& drives);
 // The drive of that controller number, empty when there is none.
 DevicePtr driveNumbered(const DevicePtr& controller, unsigned int number);
+
+// Builds a new array of the drives under the controller, adds it to the
+// tree and re-enumerates it; empty, with the failure in result, when it
+// cannot be built or found.
+DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
+                      Core::OperationReturn& result);
+// Moves every logical drive of the source's model onto the target's, one
+// after the other (aligned when the target's alignment is at most 512
+// bytes or its room is not larger than the aligned need), and saves it.
+Core::OperationReturn moveLogicalDrivesOnto(const DevicePtr& source, const DevicePtr& target);
 
 } // namespace DataDriveChoices
 

@@ -179,28 +179,7 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
     if (!result)
         return DevicePtr();
-    const BMICDevice* access = dynamic_cast<const BMICDevice*>(controller.get());
-    DevicePtr created;
-    if (access == nullptr || driveInterface.empty()) {
-        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-        return DevicePtr();
-    }
-    result = WriteCreateArray::CreateArray(false, drives, driveInterface, controller, *access, created);
-    if (!result || !created.get()) {
-        if (result)
-            result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-        return DevicePtr();
-    }
-    controller->receive(created);
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(attribute(Dev::ATTR_NAME_TYPE, AR::ATTR_VALUE_TYPE_ARRAY));
-    finder.AddAttribute(attribute(AR::ATTR_NAME_ARRAY_NUMBER, result.getValueFor(AR::ATTR_NAME_ARRAY_NUMBER)));
-    DevicePtr target = finder.find(Core::DeviceFinder::DOWN);
-    if (target.get())
-        target->Reenumerate(Core::Device::ReenumeratePredicate());
-    else
-        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    return target;
+    return addNewArray(controller, drives, driveInterface, result);
 }
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
@@ -232,17 +211,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     if (!target->hasAttributeAndIs(AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK))
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);
-    const unsigned int alignment = Conversion::toNumber<unsigned int>(target->getValueFor(AR::ATTR_NAME_ALIGNMENT_SIZE));
-    const std::uint64_t capacity = Conversion::toNumber<unsigned long long>(target->getValueFor(AR::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE)) -
-                                   Conversion::toNumber<unsigned int>(target->getValueFor(AR::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE));
-    Common::shared_ptr<VirtualArray> from = VirtualArrayFactory::getVirtualArray(device);
-    const bool aligned = alignment <= 512 || capacity <= from->GetAlignedLogicalDriveBlocksUsed(alignment);
-    Common::shared_ptr<VirtualArray> to = VirtualArrayFactory::getVirtualArray(target);
-    for (VirtualArray::iterator d = from->beginLogicalDrive(); d != from->endLogicaldrive(); ++d)
-        to->MoveLogicalDrive(*d, aligned);
-    result = to->save(false);
-    VirtualArrayFactory::dispose(to);
-    VirtualArrayFactory::dispose(from);
+    result = moveLogicalDrivesOnto(device, target);
     if (result)
         source.isDeleted(true);
     if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))

@@ -372,7 +372,8 @@ TEST(RegistrationDeathTest, WithoutStandInsOnlyBuiltClassesStandOnDevices) {
                                               SM::Device::OPERATION_READ_SCSI_COMMAND}) &&
                 listed(SM::Array::ATTR_VALUE_TYPE_ARRAY) ==
                     std::vector<std::string>({"OPERATION_WRITE_ALIGN_LOGICAL_DRIVES", "OPERATION_WRITE_REMOVE_ARRAY_GAPS",
-                                              "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MOVE_ARRAY",
+                                              "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_DATA_DRIVES",
+                                              "OPERATION_WRITE_EXPAND_ARRAY", "OPERATION_WRITE_MOVE_ARRAY",
                                               "OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR",
                                               "OPERATION_WRITE_REPLACE_ARRAY", "OPERATION_WRITE_DELETE_ARRAY",
                                               "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
