@@ -132,9 +132,11 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(DeviceP
             Core::CapabilityPublisher::Publish(*replaceType, existing);
         }
         const unsigned short blockSize = Common::toWord(array->getValueFor(AR::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE));
-        const WriteCreateArray::eBootConnectorFlag side = array->hasAttributeAndIsTrue(AR::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR)
-                                                              ? WriteCreateArray::eBootConnectorDrivesOnly
-                                                              : WriteCreateArray::eNonBootConnectorDrivesOnly;
+        // The side of the boot connector counts only where the controller has one.
+        WriteCreateArray::eBootConnectorFlag side = WriteCreateArray::eAnyConnectorDrives;
+        if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED))
+            side = array->hasAttributeAndIsTrue(AR::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR) ? WriteCreateArray::eBootConnectorDrivesOnly
+                                                                                     : WriteCreateArray::eNonBootConnectorDrivesOnly;
         CapabilityPtr interfaces =
             WriteCreateArray::getCapabilityPtrEx(controller, (s.perDriveEnd * blockSize) >> 10, s.drives, s.drives, blockSize, true, side);
         if (interfaces.get() && interfaces->size() != 0) {

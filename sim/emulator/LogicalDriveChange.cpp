@@ -1,10 +1,11 @@
 // Change logical drive configuration (54h): the block sent for a logical
 // drive becomes its array and its place in the model. A block assigning no
 // drive deletes the logical drive, and its array when that is left empty. A
-// block naming a drive the controller lacks, sharing only some drives of
-// another array, taking drives from under the other logical drives of its
-// array, or placing the logical drive past a drive's end or over another
-// logical drive is refused with ILLEGAL REQUEST and changes nothing.
+// block that changes the drives moves or shrinks the whole array. A block
+// naming a drive the controller lacks, sharing only some drives of another
+// array, or placing a logical drive of the array past a drive's end or the
+// logical drive over another is refused with ILLEGAL REQUEST and changes
+// nothing.
 
 #include <algorithm>
 #include <string>
@@ -139,11 +140,8 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     for (Array& array : c.arrays)
         for (const LogicalDrive& ld : array.logicalDrives)
             if (ld.number == number) home = &array;
-    // The other logical drives of its array stay on the array's drives: a
-    // block may add drives to them but not take any away.
-    if (home != nullptr && home->logicalDrives.size() > 1)
-        for (const std::string& location : home->drives)
-            if (std::find(layout.drives.begin(), layout.drives.end(), location) == layout.drives.end()) return false;
+    // A block that changes the drives of one logical drive moves or shrinks
+    // its whole array: the other logical drives come along when they fit.
     Array* target = home;
     for (Array& array : c.arrays) {
         if (&array == home || !SharesDrives(layout.drives, array.drives)) continue;
@@ -170,7 +168,11 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     placed.logicalDrives.back().blocksPerDrive = extent.blocksPerDrive;
     for (const std::string& location : placed.drives) {
         const PhysicalDrive* d = c.FindDrive(location);
-        if (d == nullptr || extent.offset + extent.blocksPerDrive > d->blocks) return false;
+        if (d == nullptr) return false;
+        for (const LogicalDrive& ld : placed.logicalDrives) {
+            const Extent e = LogicalDriveExtent(placed, ld);
+            if (e.offset + e.blocksPerDrive > d->blocks) return false;
+        }
     }
     if (Overlaps(placed, changed, extent)) return false;
     if (target != home) Remove(c, number);

@@ -38,7 +38,7 @@ inline Sim::Scenario scenario(const std::string& file = "transformation.json") {
 
 class OnHost : public TempDirTest {
 protected:
-    OnHost() : sim(scenario()) {}
+    explicit OnHost(const std::string& file = "transformation.json") : sim(scenario(file)) {}
 
     void SetUp() override {
         TempDirTest::SetUp();
