@@ -110,6 +110,32 @@ bool statusAllowsTransformation(const Core::Device& array, bool spareTooSmallToo
            (spareTooSmallToo && array.hasAttributeAndIs(AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL));
 }
 
+CapabilityFilter::CapabilityFilter(CapabilityOf capability, bool spareTooSmallToo, Further further)
+    : m_capability(capability), m_spareTooSmallToo(spareTooSmallToo), m_further(further) {}
+
+Core::FilterReturn CapabilityFilter::applyImpl(DevicePtr array) const {
+    Core::FilterReturn verdict = transformationChecks(array, Why::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
+    if (!verdict)
+        return verdict;
+    if (!statusAllowsTransformation(*array, m_spareTooSmallToo))
+        return refused(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
+    verdict = logicalDriveChecks(array);
+    if (verdict)
+        verdict = capabilityVerdict(m_capability(array));
+    if (verdict && m_further)
+        verdict = m_further(array);
+    return verdict;
+}
+
+bool withoutParity(const std::string& raid) {
+    const char* const levels[] = {LD::ATTR_VALUE_RAID_0, LD::ATTR_VALUE_RAID_1, LD::ATTR_VALUE_RAID_10, LD::ATTR_VALUE_RAID_1ZUR,
+                                  LD::ATTR_VALUE_RAID_10ZUR};
+    for (const char* level : levels)
+        if (raid == level)
+            return true;
+    return false;
+}
+
 std::uint64_t lastLogicalDriveEnd(const DevicePtr& array) {
     std::uint64_t offset = 0;
     std::uint64_t blocks = 0;

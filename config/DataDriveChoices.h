@@ -7,6 +7,7 @@
 // the boot-volume clean-up of drives taken into an array.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,28 @@ Core::FilterReturn refused(const char* reason, const char* comment = nullptr);
 Core::FilterReturn capabilityVerdict(const CapabilityPtr& root);
 // The array's status is OK or, with the switch, spare drive size too small.
 bool statusAllowsTransformation(const Core::Device& array, bool spareTooSmallToo);
+
+// The availability of an operation that offers a capability: the checks
+// before any transformation, the array's status (OK or, with the switch,
+// spare drive size too small), the logical drive checks, the operation's
+// own capability for the array, then the operation's further checks.
+class CapabilityFilter : public Core::Filter {
+public:
+    typedef std::function<CapabilityPtr(DevicePtr)> CapabilityOf;
+    typedef std::function<Core::FilterReturn(DevicePtr)> Further;
+    CapabilityFilter(CapabilityOf capability, bool spareTooSmallToo, Further further = Further());
+
+protected:
+    Core::FilterReturn applyImpl(DevicePtr array) const override;
+
+private:
+    CapabilityOf m_capability;
+    bool m_spareTooSmallToo;
+    Further m_further;
+};
+
+// RAID 0, 1, 1+0 and the triple mirrors: no parity, no full-stripe limit.
+bool withoutParity(const std::string& raid);
 
 // The data offset plus blocks per drive of the array's logical drive with
 // the greatest data offset (the later one on equal offsets); 0 without.

@@ -27,16 +27,6 @@ namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Why = Interface::ZELTMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const char* const kUnlimited[] = {LD::ATTR_VALUE_RAID_0, LD::ATTR_VALUE_RAID_1, LD::ATTR_VALUE_RAID_10, LD::ATTR_VALUE_RAID_1ZUR,
-                                  LD::ATTR_VALUE_RAID_10ZUR};
-
-bool unlimited(const std::string& raid) {
-    for (const char* level : kUnlimited)
-        if (raid == level)
-            return true;
-    return false;
-}
-
 bool isMirror(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_1 || raid == LD::ATTR_VALUE_RAID_10; }
 
 // The controller's most drives per array; a controller without one sets no limit.
@@ -45,34 +35,18 @@ bool beyondMaximum(const Core::Device& controller, std::uint64_t drives) {
     return most != 0 && drives > most;
 }
 
-class WriteExpandArrayFilter : public Core::Filter {
-public:
-    explicit WriteExpandArrayFilter(Operations::WriteExpandArray* operation) : m_operation(operation) {}
-
-protected:
-    Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict = transformationChecks(array, Why::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
-        if (verdict)
-            verdict = FilterExpansionMarketingFeature().apply(array);
-        if (!verdict)
-            return verdict;
-        if (!statusAllowsTransformation(*array, false))
-            return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
-        verdict = logicalDriveChecks(array);
-        if (verdict)
-            verdict = capabilityVerdict(m_operation->getCapabilityPtr(array));
-        if (!verdict)
-            return verdict;
-        DevicePtr controller = arrayControllerFinder(array);
-        const unsigned short most = controller->getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
-        if (most != 0 && dataDriveCount(array) == most)
-            return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES);
-        return FilterEncryptionCheckControllerLockout().apply(controller);
-    }
-
-private:
-    Operations::WriteExpandArray* m_operation;
-};
+// Marketing feature, then the controller's most drives per array (none:
+// no limit) and its encryption lockout.
+Core::FilterReturn furtherChecks(DevicePtr array) {
+    Core::FilterReturn verdict = FilterExpansionMarketingFeature().apply(array);
+    if (!verdict)
+        return verdict;
+    DevicePtr controller = arrayControllerFinder(array);
+    const unsigned short most = controller->getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
+    if (most != 0 && dataDriveCount(array) == most)
+        return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES);
+    return FilterEncryptionCheckControllerLockout().apply(controller);
+}
 
 } // namespace
 
@@ -87,7 +61,8 @@ std::string WriteExpandArray::nameImpl() const { return CA::OPERATION_WRITE_EXPA
 unsigned int WriteExpandArray::eTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const {
-    return Common::shared_ptr<Core::Filter>(new WriteExpandArrayFilter(const_cast<WriteExpandArray*>(this)));
+    WriteExpandArray* self = const_cast<WriteExpandArray*>(this);
+    return Common::shared_ptr<Core::Filter>(new CapabilityFilter([self](DevicePtr array) { return self->getCapabilityPtr(array); }, false, furtherChecks));
 }
 
 void WriteExpandArray::IsMaxStripOK(Schema::Array& array, DevicePtr controller, unsigned int added, bool addParityGroups,
@@ -103,7 +78,7 @@ void WriteExpandArray::IsMaxStripOK(Schema::Array& array, DevicePtr controller, 
         std::uint64_t full = 0;
         if (isMirror(raid) && n % 2 == 1) {
             full = stripe * Schema::LogicalDrive::CalcFullStripeMultiplier(n, LD::ATTR_VALUE_RAID_5, 0);
-        } else if (unlimited(raid)) {
+        } else if (withoutParity(raid)) {
             continue;
         } else {
             unsigned short groups = drive->hasAttribute(LD::ATTR_NAME_PARITY_GROUP_COUNT)

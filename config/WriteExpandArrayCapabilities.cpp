@@ -26,16 +26,6 @@ namespace CAP = Interface::ZELTMod::Capability;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Why = Interface::ZELTMod::UnavailableOperationReason;
 
-const char* const kFullStripeFree[] = {LD::ATTR_VALUE_RAID_0, LD::ATTR_VALUE_RAID_1, LD::ATTR_VALUE_RAID_10, LD::ATTR_VALUE_RAID_1ZUR,
-                                       LD::ATTR_VALUE_RAID_10ZUR};
-
-bool fullStripeFree(const std::string& raid) {
-    for (const char* level : kFullStripeFree)
-        if (raid == level)
-            return true;
-    return false;
-}
-
 bool isParityGroupLevel(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_50 || raid == LD::ATTR_VALUE_RAID_60; }
 
 // The step of the kind over the logical drives; 0 when a parity-group
@@ -74,7 +64,7 @@ void applyLimits(const Core::DeviceList& logicalDrives, bool addParityGroups, un
         std::string raid = device->getValueFor(LD::ATTR_NAME_RAID);
         if ((raid == LD::ATTR_VALUE_RAID_1 || raid == LD::ATTR_VALUE_RAID_10) && target % 2 == 1)
             raid = LD::ATTR_VALUE_RAID_5;
-        if (!addParityGroups && !fullStripeFree(raid))
+        if (!addParityGroups && !withoutParity(raid))
             while (addition != 0 && stripe * drive->GetFullStripeMultiplier(target, raid, 65535) > limit) {
                 addition = static_cast<unsigned short>(addition - k);
                 target = static_cast<unsigned short>(target - k);

@@ -27,28 +27,11 @@ bool isDataDrive(const Schema::PhysicalDrive* drive, const PhysicalDriveMap& dat
     return drive != nullptr && data.isSet(drive->physicalDriveNumber());
 }
 
-class WriteMoveArrayFilter : public Core::Filter {
-public:
-    explicit WriteMoveArrayFilter(Operations::WriteMoveArray* operation) : m_operation(operation) {}
-
-protected:
-    Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict = transformationChecks(array, Why::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
-        if (!verdict)
-            return verdict;
-        if (!statusAllowsTransformation(*array, true))
-            return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
-        verdict = logicalDriveChecks(array);
-        if (verdict)
-            verdict = capabilityVerdict(m_operation->getCapabilityPtr(array));
-        if (verdict)
-            verdict = FilterEncryptionCheckControllerLockout().apply(arrayControllerFinder(array));
-        return verdict;
-    }
-
-private:
-    Operations::WriteMoveArray* m_operation;
-};
+Common::shared_ptr<Core::Filter> moveFilter(Operations::WriteMoveArray* operation) {
+    return Common::shared_ptr<Core::Filter>(new CapabilityFilter(
+        [operation](DevicePtr array) { return operation->getCapabilityPtr(array); }, true,
+        [](DevicePtr array) { return FilterEncryptionCheckControllerLockout().apply(arrayControllerFinder(array)); }));
+}
 
 } // namespace
 
@@ -63,7 +46,7 @@ std::string WriteMoveArray::nameImpl() const { return CA::OPERATION_WRITE_MOVE_A
 unsigned int WriteMoveArray::eTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteMoveArray::pFilterImpl() const {
-    return Common::shared_ptr<Core::Filter>(new WriteMoveArrayFilter(const_cast<WriteMoveArray*>(this)));
+    return moveFilter(const_cast<WriteMoveArray*>(this));
 }
 
 Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(DevicePtr array) {
@@ -164,7 +147,7 @@ Common::shared_ptr<Core::Capability> WriteMoveArrayAcrossBootConnector::getCapab
 std::string WriteMoveArrayAcrossBootConnector::nameImpl() const { return CA::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR; }
 
 Common::shared_ptr<Core::Filter> WriteMoveArrayAcrossBootConnector::pFilterImpl() const {
-    return Common::shared_ptr<Core::Filter>(new WriteMoveArrayFilter(const_cast<WriteMoveArrayAcrossBootConnector*>(this)));
+    return moveFilter(const_cast<WriteMoveArrayAcrossBootConnector*>(this));
 }
 
 } // namespace Operations

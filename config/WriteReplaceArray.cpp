@@ -76,27 +76,6 @@ bool qualifies(const DevicePtr& source, const Source& s, const DevicePtr& contro
     return need <= capacity;
 }
 
-class WriteReplaceArrayFilter : public Core::Filter {
-public:
-    explicit WriteReplaceArrayFilter(Operations::WriteReplaceArray* operation) : m_operation(operation) {}
-
-protected:
-    Core::FilterReturn applyImpl(DevicePtr array) const override {
-        Core::FilterReturn verdict = transformationChecks(array, Why::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
-        if (!verdict)
-            return verdict;
-        if (!statusAllowsTransformation(*array, true))
-            return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
-        verdict = logicalDriveChecks(array);
-        if (verdict)
-            verdict = capabilityVerdict(m_operation->getCapabilityPtr(array));
-        return verdict;
-    }
-
-private:
-    Operations::WriteReplaceArray* m_operation;
-};
-
 } // namespace
 
 namespace Operations {
@@ -110,7 +89,8 @@ std::string WriteReplaceArray::nameImpl() const { return CA::OPERATION_WRITE_REP
 unsigned int WriteReplaceArray::eTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteReplaceArray::pFilterImpl() const {
-    return Common::shared_ptr<Core::Filter>(new WriteReplaceArrayFilter(const_cast<WriteReplaceArray*>(this)));
+    WriteReplaceArray* self = const_cast<WriteReplaceArray*>(this);
+    return Common::shared_ptr<Core::Filter>(new CapabilityFilter([self](DevicePtr array) { return self->getCapabilityPtr(array); }, true));
 }
 
 Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(DevicePtr array) {
