@@ -68,6 +68,55 @@ protected:
     }
 };
 
+// The values a class offers, "*" marking the default.
+std::vector<std::string> offered(const Common::shared_ptr<Core::Capability>& node) {
+    std::vector<std::string> values;
+    if (!node.get())
+        return values;
+    const std::string name = node->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME);
+    for (auto i = node->beginChild(); i != node->endChild(); ++i)
+        values.push_back(((*i)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_DEFAULT_VALUE) ? "*" : "") +
+                         (*i)->getValueFor(name));
+    return values;
+}
+
+Common::shared_ptr<Core::Capability> firstClass(const Common::shared_ptr<Core::Capability>& node) {
+    return node.get() && node->size() != 0 ? *node->beginChild() : Common::shared_ptr<Core::Capability>();
+}
+
+TEST_F(DataDrives, CapabilityTreesOfferWhatEachArrayAllows) {
+    namespace CAP = Interface::ZELTMod::Capability;
+    const std::string star = "*";
+    DevicePtr raid5 = array("0");
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY}),
+              offered(firstClass(raid5->getOperation(CA::OPERATION_WRITE_MANAGE_DATA_DRIVES)->getCapabilityPtr(raid5))));
+    DevicePtr raid0 = array("3");
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY}),
+              offered(firstClass(raid0->getOperation(CA::OPERATION_WRITE_MANAGE_DATA_DRIVES)->getCapabilityPtr(raid0))));
+
+    // The move keeps the count: the array's own drives current, the
+    // unassigned ones beside them; no spare, failed or foreign drive.
+    Common::shared_ptr<Core::Capability> move = firstClass(raid5->getOperation(CA::OPERATION_WRITE_MOVE_ARRAY)->getCapabilityPtr(raid5));
+    ASSERT_TRUE(move.get());
+    EXPECT_EQ("3", move->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("3", move->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+    EXPECT_EQ(std::vector<std::string>({star + drive(0), star + drive(1), star + drive(2), drive(6), drive(7), drive(8), drive(9)}),
+              offered(move));
+
+    // Expansion of the RAID 5 one drive at a time, up to the four unassigned.
+    Common::shared_ptr<Core::Capability> kinds = firstClass(raid5->getOperation(CA::OPERATION_WRITE_EXPAND_ARRAY)->getCapabilityPtr(raid5));
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL}), offered(kinds));
+    Common::shared_ptr<Core::Capability> added = firstClass(firstClass(kinds));
+    ASSERT_TRUE(added.get());
+    EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("4", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+    EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT));
+    EXPECT_EQ(std::vector<std::string>({drive(6), drive(7), drive(8), drive(9)}), offered(added));
+}
+
 TEST_F(DataDrives, ExpandingTheRaid5ByTwoDrivesIsSeenByTheNextInvocation) {
     const std::string before1 = usable("0");
     const std::string before2 = usable("1");
