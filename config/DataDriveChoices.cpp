@@ -41,7 +41,7 @@ std::uint64_t number(const Core::AttributeSource& node, const char* name) {
 bool isClass(const CapabilityPtr& node) { return node->type() == CAP::ATTR_NAME_CAPABILITY_CLASS; }
 
 // The drive class holds every id, and their number lies within its
-// minimum, maximum and steps from the minimum.
+// minimum, maximum and steps from the minimum (one for a single choice).
 bool fitsDriveClass(const CapabilityPtr& driveClass, const std::set<std::string>& ids) {
     std::set<std::string> offered;
     for (auto c = driveClass->beginChild(); c != driveClass->endChild(); ++c)
@@ -50,6 +50,8 @@ bool fitsDriveClass(const CapabilityPtr& driveClass, const std::set<std::string>
         if (offered.count(id) == 0)
             return false;
     const std::uint64_t n = ids.size();
+    if (driveClass->hasAttributeAndIs(CAP::ATTR_NAME_CARDINALITY, CAP::ATTR_VALUE_CARDINALITY_SINGLE))
+        return n == 1;
     const std::uint64_t least = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM);
     const std::uint64_t most = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM);
     const std::uint64_t step = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT);

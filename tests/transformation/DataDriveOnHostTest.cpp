@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "config/DataDriveChoices.h"
 #include "config/DataDriveNames.h"
 #include "core/Capability.h"
 #include "storage/schema/Array.h"
@@ -172,6 +173,28 @@ TEST_F(DataDrives, ReplacingOntoANewArrayRetiresTheSource) {
     EXPECT_EQ(2u, holder->dataDriveList().count());
     EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
               find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4")->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
+}
+
+TEST_F(DataDrives, ReplacingOntoAnEmptyArrayFillsIt) {
+    const std::string before = usable("2");
+    DevicePtr controller = arrayControllerFinder(array("1"));
+    PhysicalDriveMap drives = DataDriveChoices::emptyMapFor(*controller);
+    drives.set(8);
+    drives.set(9);
+    Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
+    ASSERT_TRUE(empty.get() && made);
+
+    const Core::OperationReturn result =
+        perform(array("1"), CA::OPERATION_WRITE_REPLACE_ARRAY,
+                {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+                 {Dev::ATTR_NAME_UNIQUE_ID, empty->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    const Schema::Array* holder = dynamic_cast<const Schema::Array*>(arrayFinderUp(logicalDrive("2")).get());
+    ASSERT_NE(nullptr, holder);
+    EXPECT_TRUE(holder->dataDriveList().isSet(8) && holder->dataDriveList().isSet(9));
+    EXPECT_EQ(before, usable("2"));
 }
 
 TEST_F(DataDrives, ClosingTheGapMovesTheSecondLogicalDriveBehindTheFirst) {
