@@ -285,6 +285,9 @@ struct LogicalDrive {
     std::uint8_t configModVersion = 0;         // major version of the storage module that wrote it
     // Bytes 510 and 511 of block 0 until the block is written (4 hex digits).
     std::optional<std::string> bootSignature;
+    // Blocks left of the expansion or move a change of its drives starts;
+    // 0: such a change finishes at once.
+    std::uint64_t transformationBlocksLeft = 0;
 };
 
 struct Array {

@@ -315,6 +315,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Flag("splitMirrorBackup", &LogicalDrive::splitMirrorBackup),
             Number("configModVersion", &LogicalDrive::configModVersion, 0, 255),
             Hex("bootSignature", &LogicalDrive::bootSignature, 2, 2),
+            Number("transformationBlocksLeft", &LogicalDrive::transformationBlocksLeft, 0, kAny),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1153,6 +1154,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
             if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
+            if (ld.transformationBlocksLeft) l["transformationBlocksLeft"] = ld.transformationBlocksLeft;
             if (ld.bootSignature) l["bootSignature"] = *ld.bootSignature;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;

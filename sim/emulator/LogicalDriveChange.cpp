@@ -43,6 +43,9 @@ const RaidName kRaidNames[] = {
     {6, false, 3, "1ADM", "10ADM"},
 };
 
+// The logical drive status (12h) of an expansion in progress.
+constexpr std::uint8_t kExpandingUnitStatus = 10;
+
 // Device indexes set in one of the block's drive maps.
 std::vector<std::uint16_t> MapIndexes(const std::vector<std::uint8_t>& block, std::size_t fixedAt,
                                       std::size_t offsetFieldAt, std::uint32_t units) {
@@ -164,6 +167,15 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
                                               [number](const LogicalDrive& ld) { return ld.number == number; }),
                                placed.logicalDrives.end());
     placed.logicalDrives.push_back(changed);
+    // A change of the array's drives runs as an expansion on each logical
+    // drive the scenario gives blocks to go, and finishes at once otherwise.
+    if (!SameDrives(layout.drives, target->drives))
+        for (LogicalDrive& ld : placed.logicalDrives)
+            if (ld.transformationBlocksLeft != 0) {
+                ld.unitStatus = kExpandingUnitStatus;
+                ld.blocksLeft = ld.transformationBlocksLeft;
+                ld.transformationBlocksLeft = 0;
+            }
     const Extent extent = LogicalDriveExtent(placed, placed.logicalDrives.back());
     placed.logicalDrives.back().blocksPerDrive = extent.blocksPerDrive;
     for (const std::string& location : placed.drives) {

@@ -25,7 +25,7 @@ namespace Why = Interface::ZELTMod::UnavailableOperationReason;
 typedef std::vector<std::pair<std::string, std::string> > Arguments;
 
 // Arrays of the scenario by number: A (RAID 5 on drives 0-2, spare 3,
-// logical drives 0 and 1), B (RAID 1 on 4-5, logical drive 2), C (RAID 0 on
+// logical drives 0 and 1, the second expanding for a while once changed), B (RAID 1 on 4-5, logical drive 2), C (RAID 0 on
 // 11-12 with a gap before logical drive 4), D (RAID 0 on 13-14, logical
 // drives 5 and 6); drives 6-9 unassigned, drive 10 failed.
 class DataDrives : public OnHost {
@@ -131,6 +131,11 @@ TEST_F(DataDrives, ExpandingTheRaid5ByTwoDrivesIsSeenByTheNextInvocation) {
     EXPECT_TRUE(holds("0", 6) && holds("0", 7));
     EXPECT_EQ(before1, usable("0"));
     EXPECT_EQ(before2, usable("1"));
+    // The second logical drive's expansion runs with the scenario's blocks
+    // to go; the first, given none, is done at once.
+    EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive("0")->getValueFor(LD::ATTR_NAME_STATUS));
+    EXPECT_EQ(LD::ATTR_VALUE_STATUS_EXPANDING, logicalDrive("1")->getValueFor(LD::ATTR_NAME_STATUS));
+    EXPECT_EQ("40960", logicalDrive("1")->getValueFor(LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND));
     EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_DATA,
               find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "6")->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
 }
