@@ -53,6 +53,12 @@
 #include "config/WriteRedo.h"
 #include "config/WriteStopDriveErase.h"
 #include "config/WriteUndo.h"
+#include "config/WriteRemoveArrayGaps.h"
+#include "config/WriteAlignLogicalDrives.h"
+#include "config/WriteReplaceArray.h"
+#include "config/WriteMoveArray.h"
+#include "config/WriteManageDataDrives.h"
+#include "config/WriteExpandArray.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -148,17 +154,17 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
     {ARR, Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateCachingLogicalDrive)},
-    {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_PENDING(WriteRemoveArrayGaps)},
-    {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_PENDING(WriteAlignLogicalDrives)},
+    {ARR, Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, false, VEK_CREATOR(WriteRemoveArrayGaps)},
+    {ARR, Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, false, VEK_CREATOR(WriteAlignLogicalDrives)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY, false, VEK_CREATOR(WriteDeleteArray)},
     {ARR, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
-    {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_PENDING(WriteExpandArray)},
+    {ARR, Array::OPERATION_WRITE_EXPAND_ARRAY, false, VEK_CREATOR(WriteExpandArray)},
     {ARR, Array::OPERATION_WRITE_JOIN_ARRAY, false, VEK_CREATOR(WriteJoinArray)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, false, VEK_CREATOR(WriteManageSpareDrive)},
     {ARR, Array::OPERATION_WRITE_MIRROR_ARRAY, false, VEK_CREATOR(WriteMirrorArray)},
-    {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_PENDING(WriteReplaceArray)},
-    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_PENDING(WriteMoveArray)},
-    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_PENDING(WriteMoveArrayAcrossBootConnector)},
+    {ARR, Array::OPERATION_WRITE_REPLACE_ARRAY, false, VEK_CREATOR(WriteReplaceArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY, false, VEK_CREATOR(WriteMoveArray)},
+    {ARR, Array::OPERATION_WRITE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, false, VEK_CREATOR(WriteMoveArrayAcrossBootConnector)},
     {ARR, Array::OPERATION_WRITE_HEAL_ARRAY, false, VEK_CREATOR(WriteHealArray)},
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_CREATOR(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_CREATOR(WriteShrinkArray)},
@@ -168,7 +174,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_PENDING(WriteManageDataDrives)},
+    {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
@@ -236,6 +242,7 @@ void InitializeModule() {
     static bool sModuleInitialized = false;
     for (const char* name : kSecretArguments)
         Core::AddSecretAttributeName(name);
+    installDataDriveComputations(Operations::WriteManageDataDrives::computations());
     Registration::declareOnce(sModuleInitialized, registrationRows());
 }
 

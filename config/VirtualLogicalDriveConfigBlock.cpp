@@ -134,7 +134,8 @@ void VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> co
     const std::uint64_t cylinders = perCylinder != 0 ? w.usableBlocks / perCylinder : 0;
     Payload::Typed<T> table = fields.at(L::logicalDriveParamTable);
     if (cylinders < 65536) {
-        fields.set(L::qwBigBlocksInLogicalDrive, 0);
+        // A size that is no whole number of cylinders travels in full too.
+        fields.set(L::qwBigBlocksInLogicalDrive, cylinders * perCylinder == w.usableBlocks ? 0 : w.usableBlocks);
         _DRIVE_PARAM_TABLE geometry;
         fields.getBytes(L::logicalDriveParamTable, geometry.bytes, sizeof(geometry.bytes));
         Schema::LogicalDrive::SetDriveParameterTable(geometry, m_heads, m_sectors, static_cast<unsigned short>(cylinders));

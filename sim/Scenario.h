@@ -330,6 +330,9 @@ struct LogicalDrive {
     std::uint8_t cacheMaxWriteCommands = 0;
     std::uint8_t cacheMaxReadCommands = 0;
     std::uint8_t cacheWarmDepth = 0;
+    // Blocks left of the expansion or move a change of its drives starts;
+    // 0: such a change finishes at once.
+    std::uint64_t transformationBlocksLeft = 0;
 };
 
 struct Array {

@@ -328,6 +328,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("cacheMaxWriteCommands", &LogicalDrive::cacheMaxWriteCommands, 0, 64),
             Number("cacheMaxReadCommands", &LogicalDrive::cacheMaxReadCommands, 0, 64),
             Number("cacheWarmDepth", &LogicalDrive::cacheWarmDepth, 0, 255),
+            Number("transformationBlocksLeft", &LogicalDrive::transformationBlocksLeft, 0, kAny),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1186,6 +1187,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.mirrorPeer) l["mirrorPeer"] = ld.mirrorPeer;
             if (ld.splitMirrorBackup) l["splitMirrorBackup"] = true;
             if (ld.configModVersion) l["configModVersion"] = ld.configModVersion;
+            if (ld.transformationBlocksLeft) l["transformationBlocksLeft"] = ld.transformationBlocksLeft;
             if (ld.bootSignature) l["bootSignature"] = *ld.bootSignature;
             if (ld.hiddenFromBoot) l["hiddenFromBoot"] = *ld.hiddenFromBoot;
             if (ld.backupTimestamp) l["backupTimestamp"] = *ld.backupTimestamp;

@@ -1,10 +1,11 @@
 // Change logical drive configuration (54h): the block sent for a logical
 // drive becomes its array and its place in the model. A block assigning no
 // drive deletes the logical drive, and its array when that is left empty. A
-// block naming a drive the controller lacks, sharing only some drives of
-// another array, taking drives from under the other logical drives of its
-// array, or placing the logical drive past a drive's end or over another
-// logical drive is refused with ILLEGAL REQUEST and changes nothing.
+// block that changes the drives moves or shrinks the whole array. A block
+// naming a drive the controller lacks, sharing only some drives of another
+// array, or placing a logical drive of the array past a drive's end or the
+// logical drive over another is refused with ILLEGAL REQUEST and changes
+// nothing.
 
 #include <algorithm>
 #include <string>
@@ -41,6 +42,9 @@ const RaidName kRaidNames[] = {
     {3, true, 0, "", "50"},  {4, false, 0, "", "51"}, {5, false, 0, "", "6"},         {5, true, 0, "", "60"},
     {6, false, 3, "1ADM", "10ADM"},
 };
+
+// The logical drive status (12h) of an expansion in progress.
+constexpr std::uint8_t kExpandingUnitStatus = 10;
 
 // Locations of the drives at the indexes; false when one names no drive.
 bool Locations(const Controller& c, const std::vector<std::uint16_t>& indexes, std::vector<std::string>& out) {
@@ -126,18 +130,14 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     for (Array& array : c.arrays)
         for (const LogicalDrive& ld : array.logicalDrives)
             if (ld.number == number) home = &array;
+    // A block that changes the drives of one logical drive moves or shrinks
+    // its whole array: the other logical drives come along when they fit.
     Array* target = home;
     for (Array& array : c.arrays) {
         if (&array == home || !SharesDrives(layout.drives, array.drives)) continue;
         if (!SameDrives(layout.drives, array.drives)) return false;
         target = &array;
     }
-    // Staying on its array, the other logical drives stay on the array's
-    // drives: a block may add drives to them but not take any away. A block
-    // placing it on another array's drives moves it there.
-    if (target == home && home != nullptr && home->logicalDrives.size() > 1)
-        for (const std::string& location : home->drives)
-            if (std::find(layout.drives.begin(), layout.drives.end(), location) == layout.drives.end()) return false;
     LogicalDrive changed = *drive;
     changed.raid = layout.raid;
     changed.parityGroups = layout.parityGroups;
@@ -154,11 +154,24 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
                                               [number](const LogicalDrive& ld) { return ld.number == number; }),
                                placed.logicalDrives.end());
     placed.logicalDrives.push_back(changed);
+    // A change of the array's drives runs as an expansion on each logical
+    // drive the scenario gives blocks to go, and finishes at once otherwise.
+    if (!SameDrives(layout.drives, target->drives))
+        for (LogicalDrive& ld : placed.logicalDrives)
+            if (ld.transformationBlocksLeft != 0) {
+                ld.unitStatus = kExpandingUnitStatus;
+                ld.blocksLeft = ld.transformationBlocksLeft;
+                ld.transformationBlocksLeft = 0;
+            }
     const Extent extent = LogicalDriveExtent(placed, placed.logicalDrives.back());
     placed.logicalDrives.back().blocksPerDrive = extent.blocksPerDrive;
     for (const std::string& location : placed.drives) {
         const PhysicalDrive* d = c.FindDrive(location);
-        if (d == nullptr || extent.offset + extent.blocksPerDrive > d->blocks) return false;
+        if (d == nullptr) return false;
+        for (const LogicalDrive& ld : placed.logicalDrives) {
+            const Extent e = LogicalDriveExtent(placed, ld);
+            if (e.offset + e.blocksPerDrive > d->blocks) return false;
+        }
     }
     if (Overlaps(placed, changed, extent)) return false;
     if (target != home) Remove(c, number);

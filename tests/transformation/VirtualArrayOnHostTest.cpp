@@ -107,7 +107,6 @@ TEST_F(OnHost, ControllerRefusesImpossibleBlocks) {
     };
     const Case cases[] = {
         {"a drive the controller lacks", [](Payload::Typed<L>& f) { f.setAt(L::pbBigDriveAssignmentMap, 2, 0x10); }},
-        {"a drive taken from under the other logical drive", [](Payload::Typed<L>& f) { f.setAt(L::pbBigDriveAssignmentMap, 0, 0x0B); }},
         {"past the drives' end", [](Payload::Typed<L>& f) { f.set(L::dwDataOffset, 1950000); }},
         {"over the other logical drive", [](Payload::Typed<L>& f) { f.set(L::dwDataOffset, 50000); }},
     };

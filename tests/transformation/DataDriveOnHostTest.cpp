@@ -1,0 +1,277 @@
+// The array drive transformations on a discovered tree of the simulated
+// host: each one performed is seen by the next invocation with the logical
+// drives' sizes unchanged; choices the capability does not offer are
+// refused with nothing sent.
+
+#include <utility>
+
+#include "config/DataDriveChoices.h"
+#include "config/DataDriveNames.h"
+#include "core/Capability.h"
+#include "storage/schema/Array.h"
+#include "storage/schema/Finders.h"
+#include "tests/transformation/TransformationFixture.h"
+
+namespace {
+
+using namespace TransformationTest;
+
+namespace CA = Interface::ConfigMod::Array;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace Dev = Interface::ZELTMod::Device;
+namespace Status = Interface::ZELTMod::OperationReturn;
+namespace Why = Interface::ZELTMod::UnavailableOperationReason;
+
+typedef std::vector<std::pair<std::string, std::string> > Arguments;
+
+// Arrays of the scenario by number: A (RAID 5 on drives 0-2, spare 3,
+// logical drives 0 and 1, the second expanding for a while once changed), B (RAID 1 on 4-5, logical drive 2), C (RAID 0 on
+// 11-12 with a gap before logical drive 4), D (RAID 0 on 13-14, logical
+// drives 5 and 6); drives 6-9 unassigned, drive 10 failed.
+class DataDrives : public OnHost {
+protected:
+    DataDrives() : OnHost("data-drives.json") {}
+
+    std::string drive(unsigned int number) const {
+        DevicePtr d = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, std::to_string(number));
+        return d.get() ? d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID) : std::string("missing");
+    }
+    Core::OperationReturn perform(DevicePtr device, const char* name, const Arguments& arguments) {
+        Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(name);
+        EXPECT_TRUE(op.get()) << name << " not offered";
+        if (!op.get())
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+        for (const auto& a : arguments)
+            op->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
+        return device->perform(op);
+    }
+    Arguments drives(const char* typeName, const char* type, std::initializer_list<unsigned int> numbers) const {
+        Arguments a;
+        if (typeName != nullptr)
+            a.push_back({typeName, type});
+        for (unsigned int n : numbers)
+            a.push_back({Dev::ATTR_NAME_UNIQUE_ID, drive(n)});
+        return a;
+    }
+    // The data drives of the array in the next invocation's tree.
+    unsigned int dataDrives(const char* number) {
+        const Schema::Array* a = dynamic_cast<const Schema::Array*>(array(number).get());
+        return a == nullptr ? 0 : a->dataDriveList().count();
+    }
+    bool holds(const char* number, unsigned int driveNumber) {
+        const Schema::Array* a = dynamic_cast<const Schema::Array*>(array(number).get());
+        return a != nullptr && a->dataDriveList().isSet(driveNumber);
+    }
+    std::string usable(const char* number) {
+        DevicePtr d = logicalDrive(number);
+        return d.get() ? d->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS) : std::string("missing");
+    }
+};
+
+// The values a class offers, "*" marking the default.
+std::vector<std::string> offered(const Common::shared_ptr<Core::Capability>& node) {
+    std::vector<std::string> values;
+    if (!node.get())
+        return values;
+    const std::string name = node->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME);
+    for (auto i = node->beginChild(); i != node->endChild(); ++i)
+        values.push_back(((*i)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_DEFAULT_VALUE) ? "*" : "") +
+                         (*i)->getValueFor(name));
+    return values;
+}
+
+Common::shared_ptr<Core::Capability> firstClass(const Common::shared_ptr<Core::Capability>& node) {
+    return node.get() && node->size() != 0 ? *node->beginChild() : Common::shared_ptr<Core::Capability>();
+}
+
+TEST_F(DataDrives, CapabilityTreesOfferWhatEachArrayAllows) {
+    namespace CAP = Interface::ZELTMod::Capability;
+    const std::string star = "*";
+    DevicePtr raid5 = array("0");
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY}),
+              offered(firstClass(raid5->getOperation(CA::OPERATION_WRITE_MANAGE_DATA_DRIVES)->getCapabilityPtr(raid5))));
+    DevicePtr raid0 = array("3");
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY,
+                                        CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY}),
+              offered(firstClass(raid0->getOperation(CA::OPERATION_WRITE_MANAGE_DATA_DRIVES)->getCapabilityPtr(raid0))));
+
+    // The move keeps the count: the array's own drives current, the
+    // unassigned ones beside them; no spare, failed or foreign drive.
+    Common::shared_ptr<Core::Capability> move = firstClass(raid5->getOperation(CA::OPERATION_WRITE_MOVE_ARRAY)->getCapabilityPtr(raid5));
+    ASSERT_TRUE(move.get());
+    EXPECT_EQ("3", move->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("3", move->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+    EXPECT_EQ(std::vector<std::string>({star + drive(0), star + drive(1), star + drive(2), drive(6), drive(7), drive(8), drive(9)}),
+              offered(move));
+
+    // Expansion of the RAID 5 one drive at a time, up to the four unassigned.
+    Common::shared_ptr<Core::Capability> kinds = firstClass(raid5->getOperation(CA::OPERATION_WRITE_EXPAND_ARRAY)->getCapabilityPtr(raid5));
+    EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL}), offered(kinds));
+    Common::shared_ptr<Core::Capability> added = firstClass(firstClass(kinds));
+    ASSERT_TRUE(added.get());
+    EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+    EXPECT_EQ("4", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+    EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT));
+    EXPECT_EQ(std::vector<std::string>({drive(6), drive(7), drive(8), drive(9)}), offered(added));
+}
+
+TEST_F(DataDrives, ExpandingTheRaid5ByTwoDrivesIsSeenByTheNextInvocation) {
+    const std::string before1 = usable("0");
+    const std::string before2 = usable("1");
+    const Core::OperationReturn result =
+        perform(array("0"), CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
+                drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, {6, 7}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ(2u, count(0x54));
+    rediscover();
+    EXPECT_EQ(5u, dataDrives("0"));
+    EXPECT_TRUE(holds("0", 6) && holds("0", 7));
+    EXPECT_EQ(before1, usable("0"));
+    EXPECT_EQ(before2, usable("1"));
+    // The second logical drive's expansion runs with the scenario's blocks
+    // to go; the first, given none, is done at once.
+    EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive("0")->getValueFor(LD::ATTR_NAME_STATUS));
+    EXPECT_EQ(LD::ATTR_VALUE_STATUS_EXPANDING, logicalDrive("1")->getValueFor(LD::ATTR_NAME_STATUS));
+    EXPECT_EQ("40960", logicalDrive("1")->getValueFor(LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND));
+    EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_DATA,
+              find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "6")->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
+}
+
+TEST_F(DataDrives, TheExpandOperationAddsADriveToTheRaid0) {
+    const Core::OperationReturn result = perform(
+        array("3"), CA::OPERATION_WRITE_EXPAND_ARRAY, drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {8}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    EXPECT_EQ(3u, dataDrives("3"));
+    EXPECT_EQ("199680", usable("5"));
+    EXPECT_EQ("199680", usable("6"));
+}
+
+TEST_F(DataDrives, MovingAnArrayPutsItsLogicalDrivesOnTheChosenDrives) {
+    const std::string before = usable("0");
+    const Core::OperationReturn result = perform(array("0"), CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 8}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    EXPECT_EQ(3u, dataDrives("0"));
+    EXPECT_TRUE(holds("0", 6) && holds("0", 7) && holds("0", 8));
+    EXPECT_FALSE(holds("0", 0));
+    EXPECT_EQ(before, usable("0"));
+    EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+              find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "0")->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
+}
+
+TEST_F(DataDrives, ReplacingOntoANewArrayRetiresTheSource) {
+    const std::string before = usable("2");
+    const Core::OperationReturn result = perform(
+        array("1"), CA::OPERATION_WRITE_REPLACE_ARRAY, drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {6, 7}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    DevicePtr moved = logicalDrive("2");
+    ASSERT_TRUE(moved.get());
+    EXPECT_EQ(before, usable("2"));
+    const Schema::Array* holder = dynamic_cast<const Schema::Array*>(arrayFinderUp(moved).get());
+    ASSERT_NE(nullptr, holder);
+    EXPECT_TRUE(holder->dataDriveList().isSet(6) && holder->dataDriveList().isSet(7));
+    EXPECT_EQ(2u, holder->dataDriveList().count());
+    EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+              find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4")->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
+}
+
+TEST_F(DataDrives, ReplacingOntoAnEmptyArrayFillsIt) {
+    const std::string before = usable("2");
+    DevicePtr controller = arrayControllerFinder(array("1"));
+    PhysicalDriveMap drives = DataDriveChoices::emptyMapFor(*controller);
+    drives.set(8);
+    drives.set(9);
+    Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
+    ASSERT_TRUE(empty.get() && made);
+
+    const Core::OperationReturn result =
+        perform(array("1"), CA::OPERATION_WRITE_REPLACE_ARRAY,
+                {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+                 {Dev::ATTR_NAME_UNIQUE_ID, empty->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    const Schema::Array* holder = dynamic_cast<const Schema::Array*>(arrayFinderUp(logicalDrive("2")).get());
+    ASSERT_NE(nullptr, holder);
+    EXPECT_TRUE(holder->dataDriveList().isSet(8) && holder->dataDriveList().isSet(9));
+    EXPECT_EQ(before, usable("2"));
+}
+
+TEST_F(DataDrives, ClosingTheGapMovesTheSecondLogicalDriveBehindTheFirst) {
+    EXPECT_FALSE(array("0")->hasOperation(CA::OPERATION_WRITE_REMOVE_ARRAY_GAPS));
+    EXPECT_EQ(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS,
+              array("0")->getUnavailableOperationReason(CA::OPERATION_WRITE_REMOVE_ARRAY_GAPS)->getValueFor(Why::ATTR_NAME_UNAVAILABLE_REASON));
+    const Core::OperationReturn result = perform(array("2"), CA::OPERATION_WRITE_REMOVE_ARRAY_GAPS, {});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ(0u, VirtualArrayFactory::size());
+    rediscover();
+    EXPECT_EQ(A::ATTR_VALUE_STATUS_OK, array("2")->getValueFor(A::ATTR_NAME_STATUS));
+    EXPECT_EQ("100000", logicalDrive("4")->getValueFor(LD::ATTR_NAME_DATA_OFFSET));
+    EXPECT_EQ("200000", usable("4"));
+}
+
+// Every visit takes only drives and counts its capability offers now:
+// another array's data drive, a spare, a failed drive, an array, a count
+// off the step and a type not offered are refused before anything is sent.
+TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferAreRefusedWithNothingSent) {
+    const std::string arrayId = array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
+    struct Case {
+        const char* what;
+        const char* array;
+        const char* operation;
+        Arguments arguments;
+        const char* argument;
+    };
+    const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
+    const char* EXPAND = CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY;
+    const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
+    const Case cases[] = {
+        {"expand by another array's data drive", "0", MDD, drives(TYPE, EXPAND, {4}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand by the array's spare", "0", MDD, drives(TYPE, EXPAND, {3}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand by a failed drive", "0", MDD, drives(TYPE, EXPAND, {10}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand by an array", "0", MDD, {{TYPE, EXPAND}, {Dev::ATTR_NAME_UNIQUE_ID, arrayId}}, Dev::ATTR_NAME_UNIQUE_ID},
+        {"an unknown type", "0", MDD, drives(TYPE, "ATTR_VALUE_TRANSFORMATION_TYPE_FOLD_ARRAY", {6}), TYPE},
+        {"across the boot connector, not offered", "0", MDD,
+         drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, {6, 7, 8}), TYPE},
+        {"move onto two drives of three", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY, {6, 7}),
+         Dev::ATTR_NAME_UNIQUE_ID},
+        {"mirror onto one drive of two", "3", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {6}),
+         Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand array by another array's data drive", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {0}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand array by a failed drive", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {10}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand array by parity groups, not offered", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS, {6}), CA::ATTR_NAME_EXPAND_TYPE},
+        {"move onto the spare", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 3}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"move onto another array's drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {4, 5, 6}),
+         Dev::ATTR_NAME_UNIQUE_ID},
+        {"move onto a failed drive", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 10}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"move onto too few drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"replace onto another array's drives", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {0, 6}), Dev::ATTR_NAME_UNIQUE_ID},
+        {"replace onto an array that is not empty", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+          {Dev::ATTR_NAME_UNIQUE_ID, array("3")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
+         CA::ATTR_NAME_REPLACE_TYPE},
+    };
+    const std::string before = stateText();
+    for (const Case& c : cases) {
+        const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(c.argument, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+        sent.clear();
+    }
+    EXPECT_EQ(before, stateText());
+    rediscover();
+    EXPECT_EQ(3u, dataDrives("0"));
+    EXPECT_EQ(2u, dataDrives("3"));
+}
+
+} // namespace
