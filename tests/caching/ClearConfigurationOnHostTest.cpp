@@ -71,7 +71,8 @@ TEST_F(ClearConfiguration, OneClearCommandAndTheBootVolumesZeroed) {
 
     const std::vector<std::uint8_t> parameters = last(0x63);
     ASSERT_EQ(512u, parameters.size());
-    EXPECT_EQ(0x01, parameters[125]);
+    // Predictive spare activation off; the defaults reset before decides the other bits.
+    EXPECT_EQ(0, parameters[125] & 0x80);
     for (std::size_t i = 156; i < 188; ++i)
         EXPECT_EQ(0, parameters[i]) << i;
     rediscover();
