@@ -1,6 +1,7 @@
 #include "config/WriteConfigureUnassignedPhysicalDrive.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "config/CreateArrayFilters.h"
@@ -179,14 +180,23 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
     // At most one pass per drive unassigned at the start; a pass that takes
     // no drive ends them.
     const std::size_t bound = unassignedDrives(system).size();
+    // Spares of arrays that live only in the tree read as unassigned again
+    // after the re-enumeration: no later pass takes them.
+    std::set<std::string> spared;
     for (std::size_t pass = 0; result && pass < bound && controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY); ++pass) {
+        Core::DeviceList found;
         Core::DeviceList drives;
         Core::DeviceList arrayDrives;
         Core::DeviceList spareDrives;
-        FindUnassignedDrives(system, controller, drives);
+        FindUnassignedDrives(system, controller, found);
+        for (const DevicePtr& d : found)
+            if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)
+                drives.push_back(d);
         ConsumeDrives(system, drives, raid, spare, arrayDrives, spareDrives);
         if (arrayDrives.empty())
             break;
+        for (const DevicePtr& d : spareDrives)
+            spared.insert(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
         result = CreateArray(controller, arrayDrives, spareDrives);
         // Arrays that live only in the tree survive this predicate.
         if (result)

@@ -68,6 +68,20 @@ TEST_F(AutoConfiguration, SixDrivesBecomeOneArrayAndEveryArrayIsFilledForTheNext
     EXPECT_FALSE(controller()->hasOperation(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)) << "nothing left to configure";
 }
 
+TEST_F(AutoConfiguration, WithASpareTheFirstDriveGuardsTheNewArrayInTheNextInvocation) {
+    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    Sim::Host next(scenario("auto-configuration.json"));
+    std::string error;
+    ASSERT_TRUE(next.AttachState(state, error)) << error;
+    const std::vector<Sim::Array>& arrays = next.Model().controllers[0].arrays;
+    ASSERT_EQ(2u, arrays.size());
+    EXPECT_EQ(5u, arrays[1].drives.size());
+    ASSERT_EQ(1u, arrays[1].spares.size());
+    EXPECT_EQ(arrays[1].drives.end(), std::find(arrays[1].drives.begin(), arrays[1].drives.end(), arrays[1].spares[0]));
+}
+
 TEST(ConfigureUnassigned, OnePassSplitsItsDrivesByLevelAndSpareChoice) {
     struct Case {
         const char* raid;
