@@ -25,6 +25,9 @@ struct KindRules {
 const KindRules kindRules[] = {
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SALStatusRules::ArrayController},
     {SM::Array::ATTR_VALUE_TYPE_ARRAY, SALStatusRules::Array},
+    {SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SALStatusRules::LogicalDrive},
+    {SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, SALStatusRules::PhysicalDrive},
+    {SM::NonDravinPhysicalDrive::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE, SALStatusRules::NonDravinPhysicalDrive},
     {SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, RS::StorageEnclosure},
     {SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, RS::TapeDrive},
     {SM::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, RS::FailedArrayController},

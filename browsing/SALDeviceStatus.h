@@ -50,6 +50,12 @@ void ControllerState(const std::string& id, DevicePtr device, _DeviceStatus& sta
 void ControllerMode(const std::string& id, DevicePtr device, _DeviceStatus& status);
 // The partner of a split mirror is searched below the master device.
 void Array(const std::string& id, DevicePtr device, _DeviceStatus& status);
+// A logical drive's status, cache and encryption states; a drive behind a
+// controller (its port and the master's HBA mode decide the RAID notices);
+// a drive the operating system sees directly.
+void LogicalDrive(const std::string& id, DevicePtr device, _DeviceStatus& status);
+void PhysicalDrive(const std::string& id, DevicePtr device, _DeviceStatus& status);
+void NonDravinPhysicalDrive(const std::string& id, DevicePtr device, _DeviceStatus& status);
 
 } // namespace SALStatusRules
 } // namespace VEKSAL_PRIVATE

@@ -1,0 +1,20 @@
+#ifndef VEK_BROWSING_SALDRIVEPORT_H
+#define VEK_BROWSING_SALDRIVEPORT_H
+
+// Where a physical drive is attached, as the browsing layer's filters, pages
+// and status rules ask for it.
+
+#include <string>
+
+#include "core/Device.h"
+
+namespace VEKSAL_PRIVATE {
+
+// The unique id of the drive's controller port: by port name below the
+// master device, else the associated port of the drive's active path, else
+// its first associated port; "STR_UNKNOWN" when none can be told.
+std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive);
+
+} // namespace VEKSAL_PRIVATE
+
+#endif
