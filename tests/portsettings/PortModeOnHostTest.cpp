@@ -251,3 +251,31 @@ TEST_F(PortModeOnHost, AControllerWithoutPerPortModesNeedsOmbrixFirmwareFromFour
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PortModeOnHost, TheRefreshReadsBothPortTablesAndShowsUnknownCodesAsUnknown) {
+    std::vector<std::uint8_t> block(CP::structureSize, 0);
+    Payload::Typed<CP> p(block.data(), block.size());
+    p.set(CP::dwTotalStructureLength, CP::structureSize);
+    p.setAt(CP::bConnectorMode, 1, 5);
+    p.setAt(CP::bConnectorMode, 3, 1);
+    scenario.controllers[0].parameters = block;
+    start();
+    Schema::Port* internal = dynamic_cast<Schema::Port*>(port("2I").get());
+    Schema::Port* external = dynamic_cast<Schema::Port*>(port("1E").get());
+    ASSERT_TRUE(internal != nullptr && external != nullptr);
+    const Core::OperationReturn good("ATTR_VALUE_STATUS_SUCCESS");
+    Mode::UpdatePendingPortMode(*internal, internal, 1, good);
+    EXPECT_EQ("ATTR_VALUE_PENDING_PORT_MODE_UNKNOWN", internal->getValueFor("ATTR_NAME_PENDING_PORT_MODE"));
+    EXPECT_EQ("ATTR_VALUE_PORT_MODE_CHANGED_TRUE", internal->getValueFor("ATTR_NAME_PORT_MODE_CHANGED"));
+    // Connector 3 is found among the external entries after every internal one missed.
+    Mode::UpdatePendingPortMode(*external, external, 3, good);
+    EXPECT_EQ("ATTR_VALUE_PENDING_PORT_MODE_HBA", external->getValueFor("ATTR_NAME_PENDING_PORT_MODE"));
+    // A connection in neither table: both codes unknown, nothing changed.
+    Mode::UpdatePendingPortMode(*external, external, 9, good);
+    EXPECT_EQ("ATTR_VALUE_PENDING_PORT_MODE_UNKNOWN", external->getValueFor("ATTR_NAME_PENDING_PORT_MODE"));
+    EXPECT_EQ("ATTR_VALUE_PORT_MODE_CHANGED_FALSE", external->getValueFor("ATTR_NAME_PORT_MODE_CHANGED"));
+}
+
+} // namespace
