@@ -279,3 +279,21 @@ TEST_F(PortModeOnHost, TheRefreshReadsBothPortTablesAndShowsUnknownCodesAsUnknow
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PortModeOnHost, AControllerWithoutPerPortModesSwitchesItsHbaBitsAndRefusesMixed) {
+    start();
+    set(controller(), "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", Core::AttributeValue(std::string("ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_FALSE")));
+    Core::OperationReturn ret = perform(kOperation, with({{kMode, kHba}}));
+    ASSERT_TRUE(ret) << ret.getValueFor(kStatus);
+    // Without the KOR flag bits 2 and 3 go together.
+    EXPECT_EQ(std::vector<std::size_t>{CP::bNVRAMFlags.offset}, changedBytes());
+    EXPECT_EQ(12u, last(0x63)[CP::bNVRAMFlags.offset] & 12u);
+    sent.clear();
+    EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID",
+              perform(kOperation, with({{kMode, "ATTR_VALUE_PORT_MODE_MIXED"}})).getValueFor(kStatus));
+    EXPECT_EQ(0u, count(0x63));
+}
+
+} // namespace
