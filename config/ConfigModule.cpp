@@ -9,6 +9,9 @@
 #include "config/WriteManageControllerParameters.h"
 #include "config/WriteManageExpanderScanDuration.h"
 #include "config/WriteManageTasks.h"
+#include "config/WriteSetBackplaneDiscoveryProtocol.h"
+#include "config/WriteSetPortMode.h"
+#include "config/WriteSetPortPhyRateLimit.h"
 #include "config/WritePCIeRelaxedOrdering.h"
 #include "config/WriteManageDriveWriteCachePolicy.h"
 #include "config/WriteManageSpareDrive.h"
@@ -121,27 +124,27 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_PENDING(WriteSetEncryptionForeignLocalKeyImport)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
     {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
-    {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
+    {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
     {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_CREATOR(ReadBMICData)},
     {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_CREATOR(WriteUndo)},
     {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_CREATOR(WriteRedo)},
     {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_CREATOR(WriteResetController)},
-    {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
+    {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_CREATOR(WriteSetPortPhyRateLimit)},
     {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
     {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_PENDING(WriteSetMCTP)},
     {CTRL, AC::OPERATION_WRITE_SET_OUT_OF_BAND_MESSAGE_INTERFACE, false, VEK_PENDING(WriteSetOOBMessageInterface)},
     {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_CREATOR(WritePCIeRelaxedOrdering)},
-    {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_PENDING(WriteSetBackplaneDiscoveryProtocol)},
+    {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_CREATOR(WriteManageExpanderScanDuration)},
     {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
     {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_CREATOR(WriteManageTasks)},
 
-    {PORT, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
-    {PORT, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_PENDING(WriteSetPortPhyRateLimit)},
-    {PORT, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_PENDING(WriteSetBackplaneDiscoveryProtocol)},
+    {PORT, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
+    {PORT, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_CREATOR(WriteSetPortPhyRateLimit)},
+    {PORT, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
 
     {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_PENDING(WriteSetBootDevice)},

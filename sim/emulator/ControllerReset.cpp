@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "sim/emulator/PendingParameters.h"
+#include "sim/emulator/PortSettingsStore.h"
 
 namespace Sim {
 
@@ -11,6 +12,7 @@ void RebootController(Controller& controller) {
     controller.maintenance.duration = 0;
     controller.maintenance.flags.clear();
     TakePendingParameters(controller);
+    TakePendingPortSettings(controller);
 }
 
 int TakeControllerReset(Host& host, int controller, std::uint8_t kind) {

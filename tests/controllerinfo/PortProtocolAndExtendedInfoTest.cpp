@@ -28,7 +28,7 @@ const char kScenario[] = R"({"controllers": [{"serial": "S1", "model": "VEK RAID
     "backplaneProtocols": {"current": "000000000000000000000000000000000000020104000000",
                            "nextReboot": "000000000000000000000000000000000000070002000000",
                            "defaults": "000000000000000000000000000000000000000000000000"},
-    "featurePages": [{"page": 14, "subpage": 7, "data": "00000085000000000000000000000000000005"}]}]})";
+    "featurePages": [{"page": 14, "subpage": 7, "data": "000000850000000000000000000000000B0005"}]}]})";
 
 class PortProtocols : public CissSim::Test {
 public:
