@@ -51,6 +51,7 @@ const Action kActions[] = {
     {"show", &StorageCLI::ExecuteShowCommand},
     {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
     {"vstats", &StorageCLI::ExecuteReadVirtualizationStats},
+    {"heal", &StorageCLI::ExecuteHealCommand},
 };
 
 // The read words: they select without locking.
