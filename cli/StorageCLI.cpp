@@ -52,6 +52,8 @@ const Action kActions[] = {
     {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
     {"vstats", &StorageCLI::ExecuteReadVirtualizationStats},
     {"heal", &StorageCLI::ExecuteHealCommand},
+    {"remove", &StorageCLI::ExecuteRemoveAction},
+    {"add", &StorageCLI::ExecuteAddCommand},
 };
 
 // The read words: they select without locking.

@@ -94,6 +94,18 @@ public:
     // drives the operating system sees, then self-encrypting drives; false
     // after a no.
     bool drivesConfirmed(const Core::DeviceList& drives);
+    // The action word "add": data drives added to the first target's array.
+    void ExecuteAddCommand();
+    // The action word "remove", and the command itself: "drives" goes to
+    // the shrink, "spares" drops the spares named ("all"; "?" lists them).
+    void ExecuteRemoveAction();
+    void ExecuteRemoveDriveCommand(bool all, bool forced);
+    // Takes the "drives" named out of the first target's array ("?" lists
+    // the drives or shrink types offered); forced skips the question about
+    // spares too small for what remains.
+    void ExecuteShrinkArrayCommand(bool forced);
+    // The usage of "remove".
+    static const char kRemoveUsage[];
     // Moves the logical drive into an existing array or onto new drives
     // ("?" lists the arrays, drives or drive types offered).
     void ExecuteLDMoveToArray(Common::shared_ptr<Core::Device> logicalDrive, const std::string& newArray,
@@ -152,6 +164,16 @@ private:
     bool acceptNewDrives(Common::shared_ptr<Core::Device> source, Common::shared_ptr<Core::Device> controller,
                          const Core::DeviceList& selected, const std::vector<std::string>& offeredDrives, int required,
                          std::string interface, bool forced, CMFacade::ParameterPairs& arguments);
+    // The add command's drive choice and checks, arguments set on the
+    // expand operation; false when it must not be performed.
+    bool addDrives(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> controller,
+                   Common::shared_ptr<Core::DeviceOperation> op, Common::shared_ptr<Core::Capability> typeClass,
+                   const std::string& parity, const std::string& drives, const std::string& driveType, bool forced);
+    bool addListedDrives(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> controller,
+                         Common::shared_ptr<Core::DeviceOperation> op, const std::string& drives, const std::string& driveType,
+                         double smallest, bool forced, unsigned int& added);
+    // The questions of the RAID 1(+0) and Triple drive counts.
+    bool raidCountAccepted(bool mirror, bool triple, unsigned int added);
     // The rebuild priority named as the first target rebuilds: plain or rapid.
     void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
     // A checked number set on every selected controller.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
@@ -27,9 +28,8 @@ bool yes(const std::string& question) {
 
 // The number of drives the operation's unique-id class takes, 0 without one.
 int requiredDrives(const DevicePtr& array) {
-    Core::CapabilityFinder finder(array->getOperation(kHeal)->getCapabilityPtr(array));
-    finder.Add(Core::Attribute("ATTR_NAME_ATTRIBUTE_NAME", Core::AttributeValue(kUniqueId)));
-    const Common::shared_ptr<Core::Capability> ids = finder.find();
+    const Common::shared_ptr<Core::Capability> ids =
+        ArrayCommand::capabilityClass(array->getOperation(kHeal)->getCapabilityPtr(array), kUniqueId);
     int count = 0;
     if (ids.get())
         Conversion::toNumber<int>(count, ids->getValueFor("ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
@@ -113,9 +114,7 @@ bool StorageCLI::GetMoveLDCapability(DevicePtr device, const std::string& moveTy
     if (!device->hasOperation(kMove))
         return false;
     const CapabilityPtr root = device->getOperation(kMove)->getCapabilityPtr(device);
-    Core::CapabilityFinder finder(root);
-    finder.Add(Core::Attribute("ATTR_NAME_ATTRIBUTE_NAME", Core::AttributeValue(kMoveType)));
-    const CapabilityPtr types = finder.find();
+    const CapabilityPtr types = ArrayCommand::capabilityClass(root, kMoveType);
     if (!types.get())
         return false;
     const std::string wanted = CMFacade::toConfigMod(kInterface, interface);
