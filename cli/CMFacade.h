@@ -71,6 +71,9 @@ public:
     // The drive's role, with an unsupported drive resolved by the HBA and
     // mixed modes of its controller and port; empty for no physical drive.
     static std::string physicalDriveType(DevicePtr device);
+    // The console keyword of an interface value ("sas"), "" for a value
+    // without one.
+    static std::string interfaceKeyword(const std::string& value);
     static bool isDriveTypeUnknown(DevicePtr device);
     static bool isDriveArrayType(DevicePtr first, DevicePtr second);
     // A console drive type; otherwise prints a line and the text becomes "?".

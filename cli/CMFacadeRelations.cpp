@@ -174,7 +174,10 @@ bool CMFacade::IsValidDriveType(std::string& driveType) {
 std::string CMFacade::getPDInterface(DevicePtr device) {
     if (!isTargetType(device, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
         return "";
-    const std::string value = device->getValueFor(N::ATTR_NAME_INTERFACE);
+    return interfaceKeyword(device->getValueFor(N::ATTR_NAME_INTERFACE));
+}
+
+std::string CMFacade::interfaceKeyword(const std::string& value) {
     for (const auto& row : kDriveTypeWord)
         if (value == row[0])
             return row[1];

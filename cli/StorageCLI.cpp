@@ -51,6 +51,9 @@ const Action kActions[] = {
     {"show", &StorageCLI::ExecuteShowCommand},
     {"showmbr", &StorageCLI::ExecuteShowMBRCommand},
     {"vstats", &StorageCLI::ExecuteReadVirtualizationStats},
+    {"heal", &StorageCLI::ExecuteHealCommand},
+    {"remove", &StorageCLI::ExecuteRemoveAction},
+    {"add", &StorageCLI::ExecuteAddCommand},
 };
 
 // The read words: they select without locking.

@@ -76,6 +76,41 @@ public:
 
     StorageUTILS* utilities() const { return m_storUtils; }
 
+    // The modify command's keywords in the order they are compared.
+    static std::vector<std::string> modifyKeywords();
+    // Handlers of the modify keywords; each starts with its keyword as the
+    // first parameter and the frame's forced flag.
+    void ModifySetting(bool forced);
+    void ModifyNumber(bool forced);
+    void ModifyMigration(bool forced);
+    void ModifyExtension(bool forced);
+    // The question when a new size passes what SSD caching can cache.
+    static std::string cacheableQuestion(int personality, unsigned long long maximumKiB);
+    void ModifyMove(bool forced);
+    void ModifyNewArray(bool forced);
+    // The action word "heal": an array's failed drives replaced.
+    void ExecuteHealCommand();
+    // The questions before the drives join an array: boot targets and
+    // drives the operating system sees, then self-encrypting drives; false
+    // after a no.
+    bool drivesConfirmed(const Core::DeviceList& drives);
+    // The action word "add": data drives added to the first target's array.
+    void ExecuteAddCommand();
+    // The action word "remove", and the command itself: "drives" goes to
+    // the shrink, "spares" drops the spares named ("all"; "?" lists them).
+    void ExecuteRemoveAction();
+    void ExecuteRemoveDriveCommand(bool all, bool forced);
+    // Takes the "drives" named out of the first target's array ("?" lists
+    // the drives or shrink types offered); forced skips the question about
+    // spares too small for what remains.
+    void ExecuteShrinkArrayCommand(bool forced);
+    // The usage of "remove".
+    static const char kRemoveUsage[];
+    // Moves the logical drive into an existing array or onto new drives
+    // ("?" lists the arrays, drives or drive types offered).
+    void ExecuteLDMoveToArray(Common::shared_ptr<Core::Device> logicalDrive, const std::string& newArray,
+                              const std::string& drives, const std::string& driveType, bool forced);
+
     // Encryption login on the first target's controller; takes "user" and
     // "password" out of the parameters. The implicit form (a command's first
     // step) logs in only when both are given. The out flag is set when the
@@ -112,7 +147,33 @@ protected:
     // A line read without echo after the prompt.
     virtual std::string askPassword(const std::string& prompt);
 
+    // What the move operation offers the logical drive for the move type:
+    // array ids, drive types (listing) or drives of the interface, with the
+    // drive count a new array needs (-1 for none); false without the
+    // operation or its move-type class.
+    bool GetMoveLDCapability(Common::shared_ptr<Core::Device> device, const std::string& moveType,
+                             const std::string& interface, bool listing, std::vector<std::string>& values, int& count);
+
 private:
+    // The checks and questions of a logical drive's move into an existing
+    // array, and onto new drives (whose arguments they append); false
+    // when the move must not run.
+    bool acceptDestination(Common::shared_ptr<Core::Device> drive, Common::shared_ptr<Core::Device> source,
+                           Common::shared_ptr<Core::Device> destination, const Core::DeviceList& arrays,
+                           const std::vector<std::string>& offeredArrays, bool forced);
+    bool acceptNewDrives(Common::shared_ptr<Core::Device> source, Common::shared_ptr<Core::Device> controller,
+                         const Core::DeviceList& selected, const std::vector<std::string>& offeredDrives, int required,
+                         std::string interface, bool forced, CMFacade::ParameterPairs& arguments);
+    // The add command's drive choice and checks, arguments set on the
+    // expand operation; false when it must not be performed.
+    bool addDrives(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> controller,
+                   Common::shared_ptr<Core::DeviceOperation> op, Common::shared_ptr<Core::Capability> typeClass,
+                   const std::string& parity, const std::string& drives, const std::string& driveType, bool forced);
+    bool addListedDrives(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> controller,
+                         Common::shared_ptr<Core::DeviceOperation> op, const std::string& drives, const std::string& driveType,
+                         double smallest, bool forced, unsigned int& added);
+    // The questions of the RAID 1(+0) and Triple drive counts.
+    bool raidCountAccepted(bool mirror, bool triple, unsigned int added);
     // The rebuild priority named as the first target rebuilds: plain or rapid.
     void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
     // A checked number set on every selected controller.

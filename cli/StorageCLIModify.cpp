@@ -1,10 +1,12 @@
-// The modify command's frame and its controller parameter keywords: each
-// sets one attribute of one controller operation through the shared
-// single-setting handler.
+// The modify command's frame: the keyword table in the order of the
+// comparisons, and the controller parameter keywords, each setting one
+// attribute of one controller operation through the shared single-setting
+// handler. A row without a handler answers "Invalid parameters.".
 
 #include "cli/StorageCLI.h"
 
 #include "cli/CError.h"
+#include "cli/CLIHelpers.h"
 
 namespace {
 
@@ -62,15 +64,144 @@ bool numberWithin(const std::string& text, unsigned int maximum, unsigned int& v
 // elsewhere "mediumhigh" is medium.
 const char* const kRapidNames[][2] = {{"low", "rapidlow"}, {"medium", "rapidmedium"}, {"high", "rapidhigh"}};
 
+// A keyword and its handler, in the order the keyword is compared.
+struct Keyword {
+    const char* name;
+    void (StorageCLI::*handler)(bool forced);
+};
+
+const Keyword kKeywords[] = {
+    {"drives", &StorageCLI::ModifyMove},
+    {"drivetype", &StorageCLI::ModifyMove},
+    {"rebuildpriority", &StorageCLI::ModifySetting},
+    {"elevatorsort", &StorageCLI::ModifySetting},
+    {"degradedperformanceoptimization", &StorageCLI::ModifySetting},
+    {"inconsistencyrepairpolicy", &StorageCLI::ModifySetting},
+    {"waitforcacheroom", nullptr},
+    {"surfaceanalysiseventnotify", nullptr},
+    {"raid1writebuffering", nullptr},
+    {"spareactivationmode", nullptr},
+    {"mnpdelay", &StorageCLI::ModifyNumber},
+    {"queuedepth", &StorageCLI::ModifySetting},
+    {"writecachebypassthreshold", nullptr},
+    {"postprompttimeout", &StorageCLI::ModifyNumber},
+    {"configurationmode", nullptr},
+    {"sepzoning", nullptr},
+    {"expandpriority", &StorageCLI::ModifySetting},
+    {"sanitizelock", nullptr},
+    {"rightphys", &StorageCLI::ModifySetting},
+    {"replacemissingspares", nullptr},
+    {"parallelsurfacescancount", nullptr},
+    {"surfacescandelay", &StorageCLI::ModifyNumber},
+    {"surfacescanmode", nullptr},
+    {"failpd", nullptr},
+    {"disablepd", nullptr},
+    {"cacheratio", nullptr},
+    {"spares", nullptr},
+    {"led", nullptr},
+    {"logicaldrivelabel", nullptr},
+    {"drivewritecache", nullptr},
+    {"number", nullptr},
+    {"raid", &StorageCLI::ModifyMigration},
+    {"numberparitygroups", &StorageCLI::ModifyMigration},
+    {"stripesize", &StorageCLI::ModifyMigration},
+    {"stripsize", &StorageCLI::ModifyMigration},
+    {"size", &StorageCLI::ModifyExtension},
+    {"arrayaccelerator", nullptr},
+    {"caching", nullptr},
+    {"stoperase", nullptr},
+    {"enableeraseddrive", nullptr},
+    {"erase", nullptr},
+    {"reenable", nullptr},
+    {"nobatterywritecache", nullptr},
+    {"bootcontroller", nullptr},
+    {"bootvolume", nullptr},
+    {"readcache", nullptr},
+    {"newarray", &StorageCLI::ModifyNewArray},
+    {"pdrescan", nullptr},
+    {"ldrefresh", nullptr},
+    {"consolidatespace", nullptr},
+    {"writepolicy", nullptr},
+    {"maxlureadcmds", nullptr},
+    {"maxluwritecmds", nullptr},
+    {"ssdtrellan", nullptr},
+    {"ssdiobypass", nullptr},
+    {"encryption", nullptr},
+    {"instantsecureerase", nullptr},
+    {"unlockvolumes", nullptr},
+    {"ctrlpasswdstate", nullptr},
+    {"fwlock", nullptr},
+    {"sparetype", nullptr},
+    {"lockup", nullptr},
+    {"hbamode", nullptr},
+    {"raidmode", nullptr},
+    {"portmode", nullptr},
+    {"discoveryprotocol", nullptr},
+    {"portmaxphyratelimit", nullptr},
+    {"powermode", nullptr},
+    {"survivalmode", nullptr},
+    {"clearconfigdata", nullptr},
+    {"clearnvram", nullptr},
+    {"killconfig", nullptr},
+    {"latency", &StorageCLI::ModifySetting},
+    {"volatileencryptionkeys", nullptr},
+    {"volatileencryptionkeyaction", nullptr},
+    {"keymanagerauthentication", nullptr},
+    {"readpdctrlinfo", nullptr},
+    {"rebuildmode", nullptr},
+    {"startrebuild", nullptr},
+    {"drivernotify", nullptr},
+    {"dcacheerrorhandling", nullptr},
+    {"icacheerrorhandling", nullptr},
+    {"outofband", nullptr},
+    {"i2caddress", nullptr},
+    {"clockspeed", nullptr},
+    {"clockstretching", nullptr},
+    {"smbustype", nullptr},
+    {"smbuschannel", nullptr},
+    {"vdmdiscoverynotify", nullptr},
+    {"initeids", nullptr},
+    {"expanderminimumscanduration", &StorageCLI::ModifySetting},
+};
+
 } // namespace
+
+std::vector<std::string> StorageCLI::modifyKeywords() {
+    std::vector<std::string> names;
+    for (const Keyword& k : kKeywords)
+        names.push_back(k.name);
+    return names;
+}
 
 void StorageCLI::ExecuteModifyCommand() {
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
-    CLI_HELPERS::popUnsettable(parameters, "forced");
+    const bool forced = CLI_HELPERS::popUnsettable(parameters, "forced");
     if (parameters.empty()) {
         CError::logError(m_printer, "Expecting \"<target> modify [param[=value]]\"", "", 1);
         return;
     }
+    if (!m_storUtils->m_targetList.empty() &&
+        CLI_HELPERS::isInvalidConfiguration(m_printer, m_storUtils->m_targetList[0].first, false) && !forced) {
+        std::string answer;
+        if (!CLI_HELPERS::userResponse(
+                "Any previously existing data on the logical drive may not be valid or recoverable. Continue? (y/n) ", false,
+                true, answer))
+            return;
+    }
+    const std::string keyword = parameters.front().first;
+    for (const Keyword& k : kKeywords) {
+        if (keyword != k.name)
+            continue;
+        if (k.handler == nullptr)
+            break;
+        (this->*k.handler)(forced);
+        return;
+    }
+    CError::logError(m_printer, "Invalid parameters.", "", 1);
+}
+
+void StorageCLI::ModifySetting(bool) {
+    CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
     const std::string keyword = parameters.front().first;
     for (const Setting& s : kSettings) {
         if (keyword != s.keyword)
@@ -80,12 +211,13 @@ void StorageCLI::ExecuteModifyCommand() {
         m_storUtils->SetupAndProcess(s.keyword, s.attribute, s.operation, kController, kMustBeController, false);
         return;
     }
+}
+
+void StorageCLI::ModifyNumber(bool) {
+    const std::string keyword = m_storUtils->m_paramList.front().first;
     for (const NumberSetting& n : kNumbers)
-        if (keyword == n.keyword) {
+        if (keyword == n.keyword)
             setNumber(n.keyword, n.attribute, n.operation, n.maximum, n.scale, n.usage);
-            return;
-        }
-    CError::logError(m_printer, "Invalid parameters.", "", 1);
 }
 
 void StorageCLI::setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,

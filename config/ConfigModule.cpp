@@ -62,6 +62,7 @@
 #include "config/WriteMoveArray.h"
 #include "config/WriteManageDataDrives.h"
 #include "config/WriteExpandArray.h"
+#include "config/WriteExtendLogicalDrive.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -191,7 +192,7 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteDeleteLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_CREATOR(WriteEnableErasedDrive)},
     {LD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_PENDING(WriteExtendLogicalDrive)},
+    {LD, LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, false, VEK_CREATOR(WriteExtendLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMigrateLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMoveLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteReenableLogicalDrive)},

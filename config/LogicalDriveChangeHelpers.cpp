@@ -2,6 +2,11 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "core/CapabilityFinder.h"
+#include "config/DeviceKindFilters.h"
+#include "config/LogicalDriveChangeNames.h"
+#include "config/SharedTransformationFilters.h"
+#include "core/DeviceAssociation.h"
+#include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 
 namespace LogicalDriveChange {
@@ -10,9 +15,62 @@ namespace {
 
 namespace CAP = Interface::ZELTMod::Capability;
 
+namespace LD = Interface::StorageMod::LogicalDrive;
+namespace SA = Interface::StorageMod::Array;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
+
 Core::AttributeValue text(const std::string& value) { return Core::AttributeValue(value); }
 
+bool anyErasing(const DevicePtr& array, const char* association) {
+    if (!array->hasAssociation(association))
+        return false;
+    Common::shared_ptr<Core::DeviceAssociation> drives = array->getAssociation(association);
+    for (Core::DeviceList::iterator d = drives->beginDevice(); drives.get() && d != drives->endDevice(); ++d)
+        if (d->get() && (*d)->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))
+            return true;
+    return false;
+}
+
 } // namespace
+
+Core::FilterReturn arrayAllowsChange(const DevicePtr& drive, const DevicePtr& array) {
+    Core::FilterReturn verdict;
+    if (array->hasAttributeAndIs(SA::ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES, SA::ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE))
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES;
+    else if (anyErasing(array, SA::ASSOCIATION_DATA_DRIVE) || anyErasing(array, SA::ASSOCIATION_SPARE_DRIVE) ||
+             drive->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_ERASING;
+    return verdict ? arrayStatusAllows(array) : verdict;
+}
+
+Core::FilterReturn reshapeAllowed(const DevicePtr& drive, DevicePtr& array) {
+    Core::FilterReturn verdict = firstRefusal({
+        {FilterIsDataLogicalDevice(false), drive},
+        {FilterIsNotCaching(), drive},
+        {FilterControllerStatus(), drive},
+        {FilterOFAStatus(1), drive},
+        {FilterTransformationCapable(), drive},
+        {FilterCacheStatus(false), drive},
+    });
+    if (!verdict)
+        return verdict;
+    array = arrayFinderUp(drive);
+    if (array.get() == nullptr)
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_INTERNAL_ERROR;
+    return verdict;
+}
+
+Core::FilterReturn arrayStatusAllows(const DevicePtr& array) {
+    Core::FilterReturn verdict;
+    const std::string status = array->hasAttribute(SA::ATTR_NAME_STATUS) ? array->getValueFor(SA::ATTR_NAME_STATUS)
+                                                                         : std::string(SA::ATTR_VALUE_STATUS_OK);
+    if (status == SA::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE;
+    else if (status != SA::ATTR_VALUE_STATUS_OK)
+        verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK;
+    return verdict;
+}
 
 Core::FilterReturn firstRefusal(std::initializer_list<FilterStep> steps) {
     Core::FilterReturn verdict;

@@ -48,6 +48,18 @@ bool isOffered(const CapabilityPtr& root, std::initializer_list<std::pair<const 
 DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string& value, const char* name2 = nullptr,
                      const std::string& value2 = std::string());
 
+// The first checks of reshaping a data logical drive in place: its kind,
+// caching, controller and firmware activation state, transformation
+// capability and cache, then its array (found into `array`).
+Core::FilterReturn reshapeAllowed(const DevicePtr& drive, DevicePtr& array);
+// The array checks a logical drive's reshaping shares: no unaligned
+// logical drives, no erase on the array's drives or the drive itself, and
+// the array status.
+Core::FilterReturn arrayAllowsChange(const DevicePtr& drive, const DevicePtr& array);
+// An array status of OK (missing reads as OK); an initializing logical
+// drive has a reason of its own.
+Core::FilterReturn arrayStatusAllows(const DevicePtr& array);
+
 // Removes every entry of the argument.
 void removeArgument(Core::DeviceOperation& operation, const char* name);
 // Sets the argument with the absolute action in place of any entry of the

@@ -31,16 +31,6 @@ std::string argumentOrOwn(const Core::DeviceOperation& operation, const Core::De
     return operation.hasArgument(name) ? operation.getArgValue(name) : drive.getValueFor(name);
 }
 
-bool anyErasing(const DevicePtr& array, const char* association) {
-    if (!array->hasAssociation(association))
-        return false;
-    Common::shared_ptr<Core::DeviceAssociation> drives = array->getAssociation(association);
-    for (Core::DeviceList::iterator d = drives->beginDevice(); drives.get() && d != drives->endDevice(); ++d)
-        if (d->get() && (*d)->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))
-            return true;
-    return false;
-}
-
 class WriteMigrateLogicalDriveFilter : public Core::Filter {
 public:
     explicit WriteMigrateLogicalDriveFilter(WriteMigrateLogicalDrive* operation) : m_operation(operation) {}
@@ -48,21 +38,10 @@ public:
 protected:
     Core::FilterReturn applyImpl(DevicePtr drive) const override {
         using LogicalDriveChange::FilterStep;
-        Core::FilterReturn verdict = LogicalDriveChange::firstRefusal({
-            {FilterIsDataLogicalDevice(false), drive},
-            {FilterIsNotCaching(), drive},
-            {FilterControllerStatus(), drive},
-            {FilterOFAStatus(1), drive},
-            {FilterTransformationCapable(), drive},
-            {FilterCacheStatus(false), drive},
-        });
+        DevicePtr array;
+        Core::FilterReturn verdict = LogicalDriveChange::reshapeAllowed(drive, array);
         if (!verdict)
             return verdict;
-        DevicePtr array = arrayFinderUp(drive);
-        if (array.get() == nullptr) {
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_INTERNAL_ERROR;
-            return verdict;
-        }
         Core::DeviceList drives = logicalDriveFinder(array);
         for (const DevicePtr& each : drives)
             if (each->hasAttributeAndIsTrue(LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM)) {
@@ -70,19 +49,7 @@ protected:
                 verdict.Comment("The array has a logical volume with a stripe size too large to transform");
                 return verdict;
             }
-        if (array->hasAttributeAndIs(SA::ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES, SA::ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE))
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES;
-        else if (anyErasing(array, SA::ASSOCIATION_DATA_DRIVE) || anyErasing(array, SA::ASSOCIATION_SPARE_DRIVE) ||
-                 drive->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_ERASING;
-        if (!verdict)
-            return verdict;
-        const std::string status = array->hasAttribute(SA::ATTR_NAME_STATUS) ? array->getValueFor(SA::ATTR_NAME_STATUS)
-                                                                             : std::string(SA::ATTR_VALUE_STATUS_OK);
-        if (status == SA::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE;
-        else if (status != SA::ATTR_VALUE_STATUS_OK)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK;
+        verdict = LogicalDriveChange::arrayAllowsChange(drive, array);
         if (!verdict)
             return verdict;
         verdict = FilterArrayLDStatus().apply(array);

@@ -70,13 +70,8 @@ protected:
         });
         if (!verdict)
             return verdict;
-        const std::string status = array->hasAttribute(SA::ATTR_NAME_STATUS) ? array->getValueFor(SA::ATTR_NAME_STATUS)
-                                                                             : std::string(SA::ATTR_VALUE_STATUS_OK);
-        if (status == SA::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE;
-        else if (status != SA::ATTR_VALUE_STATUS_OK)
-            verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK;
-        else if (!controller->hasAttributeAndIsTrue(AC::ATTR_NAME_MOVE_LUN_SUPPORTED))
+        verdict = LogicalDriveChange::arrayStatusAllows(array);
+        if (verdict && !controller->hasAttributeAndIsTrue(AC::ATTR_NAME_MOVE_LUN_SUPPORTED))
             verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED;
         if (!verdict)
             return verdict;

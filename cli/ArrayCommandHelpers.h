@@ -1,0 +1,24 @@
+#ifndef VEK_CLI_ARRAYCOMMANDHELPERS_H
+#define VEK_CLI_ARRAYCOMMANDHELPERS_H
+
+// What the array commands share when they read operation capabilities and
+// drive sizes.
+
+#include <string>
+
+#include "core/Capability.h"
+#include "core/Device.h"
+
+namespace ArrayCommand {
+
+// The first class among the root's children whose attribute name is `name`;
+// empty for an empty root or no such class.
+Common::shared_ptr<Core::Capability> capabilityClass(const Common::shared_ptr<Core::Capability>& root, const char* name);
+// A cardinality text of the class as a number, 0 when missing.
+unsigned int cardinality(const Common::shared_ptr<Core::Capability>& node, const char* name);
+// The drive's total blocks in megabytes.
+double sizeMB(const Common::shared_ptr<Core::Device>& drive);
+
+} // namespace ArrayCommand
+
+#endif

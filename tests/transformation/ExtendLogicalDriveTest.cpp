@@ -1,0 +1,105 @@
+// Extending a logical drive on the simulated host: the offered sizes, the
+// rounding of a request to the largest size within its MiB, refusals that
+// send nothing, and the larger drive the next invocation sees.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/LogicalDriveChangeNames.h"
+#include "core/CapabilityFinder.h"
+#include "foundation/Conversion.h"
+#include "tests/transformation/TransformationFixture.h"
+
+namespace {
+
+using namespace TransformationTest;
+namespace CAP = Interface::ZELTMod::Capability;
+namespace Status = Interface::ZELTMod::OperationReturn;
+typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
+
+const char kExtend[] = "OPERATION_WRITE_EXTEND_LOGICAL_DRIVE";
+
+// Logical drives 1 and 2 on array A of three 2,000,000-block drives.
+class Extend : public OnHost {
+protected:
+    Extend() : OnHost("logical-drive-changes.json") {}
+
+    Core::OperationReturn extend(const std::vector<std::pair<std::string, std::string> >& arguments) {
+        DevicePtr drive = logicalDrive("0");
+        Common::shared_ptr<Core::DeviceOperation> op = drive->getOperation(kExtend);
+        for (const auto& a : arguments)
+            op->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
+        return drive->perform(op);
+    }
+    CapabilityPtr sizeClass(const char* name) {
+        DevicePtr drive = logicalDrive("0");
+        return Core::CapabilityFinder(drive->getOperation(kExtend)->getCapabilityPtr(drive)).findAttributeName(name);
+    }
+    unsigned long long maximum(const char* name) { return Common::toQWord(sizeClass(name)->getValueFor(CAP::ATTR_NAME_MAXIMUM_VALUE)); }
+    unsigned long long useable() { return Common::toQWord(logicalDrive("0")->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS)); }
+};
+
+TEST_F(Extend, OffersBlocksThenKiBFromTheCurrentSizeToTheLargest) {
+    ASSERT_TRUE(logicalDrive("0")->hasOperation(kExtend));
+    DevicePtr drive = logicalDrive("0");
+    const CapabilityPtr root = drive->getOperation(kExtend)->getCapabilityPtr(drive);
+    ASSERT_EQ(2u, root->size());
+    EXPECT_EQ(LD::ATTR_NAME_USEABLE_BLOCKS, (*root->beginChild())->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME));
+    const CapabilityPtr blocks = sizeClass(LD::ATTR_NAME_USEABLE_BLOCKS);
+    const CapabilityPtr kib = sizeClass(LD::ATTR_NAME_VOLUME_SIZE_KB);
+    EXPECT_EQ(drive->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS), blocks->getValueFor(CAP::ATTR_NAME_MINIMUM_VALUE));
+    EXPECT_GT(maximum(LD::ATTR_NAME_USEABLE_BLOCKS), useable());
+    EXPECT_EQ(maximum(LD::ATTR_NAME_USEABLE_BLOCKS) * 512 / 1024, maximum(LD::ATTR_NAME_VOLUME_SIZE_KB));
+    EXPECT_EQ(CAP::ATTR_VALUE_INSTANCE_TYPE_BLOCK, kib->getValueFor(CAP::ATTR_NAME_INSTANCE_TYPE));
+}
+
+TEST_F(Extend, ARequestInTheLargestSizesMiBTakesTheLargest) {
+    const unsigned long long largest = maximum(LD::ATTR_NAME_USEABLE_BLOCKS);
+    const unsigned long long largestKiB = maximum(LD::ATTR_NAME_VOLUME_SIZE_KB);
+    // Both arguments: the KiB request decides.
+    const Core::OperationReturn result =
+        extend({{LD::ATTR_NAME_USEABLE_BLOCKS, "1"}, {LD::ATTR_NAME_VOLUME_SIZE_KB, Conversion::toString(largestKiB / 1024 * 1024)}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    EXPECT_EQ(largest, useable());
+}
+
+TEST_F(Extend, ARequestOneMiBBelowTheLargestStaysBelowIt) {
+    const unsigned long long current = useable();
+    const unsigned long long largest = maximum(LD::ATTR_NAME_USEABLE_BLOCKS);
+    const unsigned long long below = (maximum(LD::ATTR_NAME_VOLUME_SIZE_KB) / 1024 - 1) * 1024;
+    const Core::OperationReturn result = extend({{LD::ATTR_NAME_VOLUME_SIZE_KB, Conversion::toString(below)}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    // The model keeps whole stripes: at most the blocks asked for.
+    EXPECT_GT(useable(), current);
+    EXPECT_LE(useable(), below * 1024 / 512);
+    EXPECT_LT(useable(), largest);
+}
+
+TEST_F(Extend, RefusesAMissingSmallerOrTooLargeSizeAndSendsNothing) {
+    const unsigned long long current = useable();
+    const std::string tooLarge = Conversion::toString(maximum(LD::ATTR_NAME_VOLUME_SIZE_KB) + 2048);
+    const struct {
+        std::vector<std::pair<std::string, std::string> > arguments;
+        const char* status;
+    } cases[] = {
+        {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
+        {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current / 2)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {{{LD::ATTR_NAME_VOLUME_SIZE_KB, tooLarge}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+    };
+    const std::string before = stateText();
+    for (const auto& c : cases) {
+        const Core::OperationReturn result = extend(c.arguments);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.arguments.size();
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+    rediscover();
+    EXPECT_EQ(current, useable());
+}
+
+} // namespace
