@@ -50,6 +50,17 @@ const NumberSetting kNumbers[] = {
     {"mnpdelay", "ATTR_NAME_MNP_DELAY", kAdvanced, 1440, 1, "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes"},
 };
 
+// Keywords whose handler is a member of its own; it is told "forced".
+struct Handler {
+    const char* keyword;
+    void (StorageCLI::*handle)(bool forced);
+};
+
+const Handler kHandlers[] = {
+    {"arrayaccelerator", &StorageCLI::ExecuteModifyCaching},
+    {"caching", &StorageCLI::ExecuteModifyCaching},
+};
+
 // Digits only, at most `maximum`.
 bool numberWithin(const std::string& text, unsigned int maximum, unsigned int& value) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -66,7 +77,7 @@ const char* const kRapidNames[][2] = {{"low", "rapidlow"}, {"medium", "rapidmedi
 
 void StorageCLI::ExecuteModifyCommand() {
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
-    CLI_HELPERS::popUnsettable(parameters, "forced");
+    const bool forced = CLI_HELPERS::popUnsettable(parameters, "forced");
     if (parameters.empty()) {
         CError::logError(m_printer, "Expecting \"<target> modify [param[=value]]\"", "", 1);
         return;
@@ -80,6 +91,11 @@ void StorageCLI::ExecuteModifyCommand() {
         m_storUtils->SetupAndProcess(s.keyword, s.attribute, s.operation, kController, kMustBeController, false);
         return;
     }
+    for (const Handler& h : kHandlers)
+        if (keyword == h.keyword) {
+            (this->*h.handle)(forced);
+            return;
+        }
     for (const NumberSetting& n : kNumbers)
         if (keyword == n.keyword) {
             setNumber(n.keyword, n.attribute, n.operation, n.maximum, n.scale, n.usage);
