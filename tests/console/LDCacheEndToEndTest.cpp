@@ -233,4 +233,16 @@ TEST_F(LDCache, TheBypassPathAndTheLastCachedDrive) {
     EXPECT_NE(on("ctrl slot=4 ld 3 show", kAcceleration).out.find("         Caching:  Disabled\n"), std::string::npos);
 }
 
+// Without SSD caching the creation is refused as a failure.
+TEST_F(LDCache, AControllerWithoutSsdCachingRefusesTheCachingArray) {
+    expectUnchanged({
+        {"ctrl slot=4 create type=ldcache drives=1I:1:1 datald=1",
+         "\nError: This operation is not supported with the current configuration. Use the \n"
+         "       \"show\" command on devices to show additional details about the\n"
+         "       configuration.\n       Reason: Not supported\n\n",
+         1, ""},
+    },
+                    kAcceleration);
+}
+
 } // namespace
