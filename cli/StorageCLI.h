@@ -47,6 +47,8 @@ public:
     void ExecuteDeleteCommand();
     void ExecuteResetControllerCommand();
     void ExecuteModifyCommand();
+    // "arrayaccelerator" or "caching" of modify on logical-drive targets.
+    void ExecuteModifyCaching(bool forced);
     void ExecuteRequeryDevice();
     void ExecuteReEnableCacheCommand();
     void ExecuteSetCacheCommand();

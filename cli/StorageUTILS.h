@@ -11,6 +11,7 @@
 #include "cli/CLIHelpers.h"
 #include "cli/CLIPrinter.h"
 #include "cli/CMFacade.h"
+#include "core/Capability.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
 
@@ -71,6 +72,17 @@ public:
     // False asks the caller to re-enumerate the target's controller.
     bool CreateLDCache();
     bool CreateArrayZero();
+    // The caching volume's "raid" listing with the options under the key,
+    // printed when the value is "?" or was not found; true when printed.
+    bool ShowLDCacheRaidOption(std::string& value, bool valueFound, std::string& header, std::string& key,
+                               Common::map<std::string, std::string> options);
+    // Whether an instance of the class at the position carries the value
+    // ("default" takes the marked one); the listing lines go under the key.
+    bool GetLDCacheRaidCapabilityInfo(Core::Capability::ChildIterator& position, const std::string& attributeName,
+                                      std::string& value, const std::string& key,
+                                      Common::map<std::string, std::string>& listings);
+    // Digits 0 to 9 only; the empty text too.
+    static bool isAllDigits(const std::string& text);
 
     // Switches the controller caching of one logical drive ("enable",
     // "disable", "default"; "?" lists the choices) and reports every outcome.
@@ -104,6 +116,21 @@ public:
     CMFacade m_facade;
     bool m_stop;
     bool m_historyEnabled;
+
+private:
+    // The caching volume creation's steps on its own state: the drives and
+    // the caching array, the data logical drive, the options and commit.
+    // Each step answers whether the next one runs.
+    struct LDCache;
+    bool ldCacheEntry(LDCache& c);
+    bool ldCacheDrivesPath(LDCache& c);
+    bool ldCacheCreateArray(LDCache& c, const Common::shared_ptr<Core::Device>& controller,
+                            const Core::DeviceList& drives);
+    bool ldCacheDataDrive(LDCache& c);
+    void ldCacheCommit(LDCache& c);
+    void ldCacheReport(LDCache& c, const std::string& message);
+    // Deletes the caching array this command made while it holds nothing.
+    void ldCacheDropEmptyArray(LDCache& c);
 };
 
 #endif

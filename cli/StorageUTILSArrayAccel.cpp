@@ -4,6 +4,7 @@
 
 #include "cli/StorageUTILS.h"
 
+#include "cli/ArgumentsCleared.h"
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/ControllerDetailNames.h"
@@ -48,7 +49,7 @@ std::string cachingChoices(bool offered, bool enabled) {
 } // namespace
 
 std::string StorageUTILS::CachingBypassWarning(Common::shared_ptr<Core::Device> array) {
-    const std::string feature = VEKPERSONALITY::GetPersonality(array) == 1 ? "SSD Pathora" : "SSD I/O Bypass";
+    const std::string feature = VEKPERSONALITY::GetPersonality(array) == 1 ? "SSD Brisca" : "SSD I/O Bypass";
     return "Warning: Caching cannot be enabled on this logical drive because the " + feature +
            " feature is currently enabled on the array. - Ignoring caching=enable";
 }
@@ -82,6 +83,8 @@ void StorageUTILS::ChangeArrayAccel(Common::shared_ptr<Core::Device> logicalDriv
 
     const Common::shared_ptr<Core::DeviceOperation> operation =
         controller->getOperation(N::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR);
+    // A stopped command leaves no drive behind for the next perform.
+    const ArgumentsCleared cleared(operation);
     const std::string uniqueId = logicalDrive->getValueFor(N::ATTR_NAME_UNIQUE_ID);
     const bool offered = m_facade.hasCapOption(controller, operation, N::ATTR_NAME_UNIQUE_ID, uniqueId);
 

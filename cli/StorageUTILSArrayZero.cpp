@@ -3,6 +3,7 @@
 
 #include "cli/StorageUTILS.h"
 
+#include "cli/ArgumentsCleared.h"
 #include "cli/CError.h"
 #include "cli/CRangeExpander.h"
 #include "cli/DriveOffer.h"
@@ -14,15 +15,6 @@ namespace N = FacadeNames;
 namespace {
 
 const char* const kCreateArrayZero = Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0;
-
-// Drive arguments set on the controller's operation never outlive the
-// command: they are dropped before use and on every way out, so a declined
-// or stopped command leaves none to join the next creation.
-struct ArgumentsCleared {
-    explicit ArgumentsCleared(CMFacade::OperationPtr op) : operation(op) { operation->ClearArgumentList(); }
-    ~ArgumentsCleared() { operation->ClearArgumentList(); }
-    CMFacade::OperationPtr operation;
-};
 
 // What the offered drives ask before they are given away.
 struct DriveNotes {

@@ -119,6 +119,12 @@ Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const {
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
+    // An array without logical drives is not yet on the controller: it
+    // leaves the tree and nothing is sent.
+    if (logicalDriveFinder(array.getDevicePtr()).empty()) {
+        array.isDeleted(true);
+        return ret;
+    }
     DevicePtr system = storageSystemFinder(array.getDevicePtr());
     const bool cache = isCacheArray(array);
     Core::DeviceList arrays;

@@ -159,14 +159,32 @@ TEST(ArrayAccelerator, TheBypassPathRefusesEnableOnly) {
     }
 }
 
-TEST(ArrayAccelerator, AStopFlagPreparesWithoutPerforming) {
+// A stopped change leaves no drive on the operation for its next perform,
+// and an argument left by an earlier command does not join this one.
+TEST(ArrayAccelerator, AStopFlagPreparesWithoutPerformingAndLeavesNoArgument) {
     Tree t;
     t.change("enable", true);
     EXPECT_TRUE(t.accelerate->runs.empty());
-    ASSERT_NE(t.accelerate->beginArgument(), t.accelerate->endArgument());
-    EXPECT_EQ(t.accelerate->beginArgument()->second.second.text(), t.uniqueId);
+    EXPECT_EQ(t.accelerate->beginArgument(), t.accelerate->endArgument());
     EXPECT_EQ(t.printed(), "");
     EXPECT_EQ(ops(t.controller).reenumerations, 0);
+
+    t.accelerate->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::DeviceOperation::NamedValue(N::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(std::string("stale")))));
+    t.change("disable");
+    ASSERT_EQ(t.accelerate->runs.size(), 1u);
+    EXPECT_EQ(t.accelerate->runs[0], t.drive());
+}
+
+// The branded controller names its own bypass feature.
+TEST(ArrayAccelerator, TheBrandedBypassWarningNamesItsFeature) {
+    Tree t(false);
+    set(t.controller, AC::ATTR_NAME_CONTROLLER_VENDOR_ID, "QR");
+    set(t.array, N::ATTR_NAME_ACCELERATION_MODE, N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH);
+    t.change("enable");
+    EXPECT_EQ(t.printed(), "Warning: Caching cannot be enabled on this logical drive because the SSD Brisca feature is "
+                           "currently enabled on the array. - Ignoring caching=enable\n");
 }
 
 // Without the operation the controller's cache state explains why, and
