@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "sim/emulator/OutOfBandSettings.h"
 #include "sim/emulator/PendingParameters.h"
 
 namespace Sim {
@@ -11,6 +12,7 @@ void RebootController(Controller& controller) {
     controller.maintenance.duration = 0;
     controller.maintenance.flags.clear();
     TakePendingParameters(controller);
+    TakeOutOfBandReboot(controller);
 }
 
 int TakeControllerReset(Host& host, int controller, std::uint8_t kind) {
