@@ -63,6 +63,17 @@
 #include "config/WriteManageDataDrives.h"
 #include "config/WriteExpandArray.h"
 #include "config/WriteExtendLogicalDrive.h"
+#include "config/WriteSetBootController.h"
+#include "config/WriteSetBootDevice.h"
+#include "config/WriteSetBootVolume.h"
+#include "config/WriteSetHBAMode.h"
+#include "config/WriteSetI2C.h"
+#include "config/WriteSetInjectFault.h"
+#include "config/WriteSetLogicalDriveName.h"
+#include "config/WriteSetMCTP.h"
+#include "config/WriteSetOOBMessageInterface.h"
+#include "config/WriteSetVolumeMixFlag.h"
+#include "config/WriteSetVolumeVisibility.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -94,9 +105,9 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_CREATOR(WriteManageControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_CREATOR(WriteManageDriveWriteCachePolicy)},
     {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
-    {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
-    {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_PENDING(WriteSetBootController)},
-    {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_PENDING(WriteSetHBAMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
+    {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_CREATOR(WriteSetBootController)},
+    {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_CREATOR(WriteSetHBAMode)},
     {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_PENDING(WriteSetSplitReadCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
@@ -126,16 +137,16 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
     {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
-    {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
+    {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_CREATOR(WriteSetInjectFault)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
     {CTRL, AC::OPERATION_READ_BMIC_DATA, false, VEK_CREATOR(ReadBMICData)},
     {CTRL, AC::OPERATION_WRITE_UNDO, false, VEK_CREATOR(WriteUndo)},
     {CTRL, AC::OPERATION_WRITE_REDO, false, VEK_CREATOR(WriteRedo)},
     {CTRL, AC::OPERATION_WRITE_RESET_CONTROLLER, false, VEK_CREATOR(WriteResetController)},
     {CTRL, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_CREATOR(WriteSetPortPhyRateLimit)},
-    {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_PENDING(WriteSetI2C)},
-    {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_PENDING(WriteSetMCTP)},
-    {CTRL, AC::OPERATION_WRITE_SET_OUT_OF_BAND_MESSAGE_INTERFACE, false, VEK_PENDING(WriteSetOOBMessageInterface)},
+    {CTRL, AC::OPERATION_WRITE_SET_I2C, false, VEK_CREATOR(WriteSetI2C)},
+    {CTRL, AC::OPERATION_WRITE_SET_MCTP, false, VEK_CREATOR(WriteSetMCTP)},
+    {CTRL, AC::OPERATION_WRITE_SET_OUT_OF_BAND_MESSAGE_INTERFACE, false, VEK_CREATOR(WriteSetOOBMessageInterface)},
     {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_CREATOR(WritePCIeRelaxedOrdering)},
     {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_CREATOR(WriteManageExpanderScanDuration)},
@@ -147,8 +158,8 @@ const Row kRows[] = {
     {PORT, AC::OPERATION_WRITE_SET_PORT_PHY_LIMIT, false, VEK_CREATOR(WriteSetPortPhyRateLimit)},
     {PORT, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
 
-    {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
-    {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_PENDING(WriteSetBootDevice)},
+    {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
+    {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_CREATOR(WriteSetBootDevice)},
     {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteSetEncryptionModeServer)},
     {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
 
@@ -173,7 +184,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, false, VEK_CREATOR(WriteDeleteArrayDrive)},
     {ARR, Array::OPERATION_WRITE_SHRINK_ARRAY, false, VEK_CREATOR(WriteShrinkArray)},
     {ARR, Array::OPERATION_WRITE_SPLIT_ARRAY, false, VEK_CREATOR(WriteSplitArray)},
-    {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
+    {ARR, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_CREATOR(WriteSetVolumeVisibility)},
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
@@ -197,10 +208,10 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteMoveLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteReenableLogicalDrive)},
     {LD, LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, false, VEK_CREATOR(WriteRenumberLogicalDrive)},
-    {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_PENDING(WriteSetLogicalDriveName)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, false, VEK_CREATOR(WriteSetLogicalDriveName)},
     {LD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
-    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_PENDING(WriteSetVolumeVisibility)},
-    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_PENDING(WriteSetVolumeMixFlag)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, false, VEK_CREATOR(WriteSetVolumeVisibility)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_CREATOR(WriteSetVolumeMixFlag)},
     {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
@@ -209,7 +220,7 @@ const Row kRows[] = {
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
-    {LD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+    {LD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
 
     {PD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
@@ -222,7 +233,7 @@ const Row kRows[] = {
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
-    {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
+    {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
     {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_PENDING(ReadSEPConfigurationMode)},

@@ -52,6 +52,7 @@ void InstallDriveStatistics(Host& host);   // second statistics set, statistics 
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 void InstallPortSettings(Host& host);   // connector modes and rate limits of a set parameter block, protocols for the next reboot
+void InstallOutOfBandSettings(Host& host);   // out-of-band sets, inject fault and the lockup
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -109,6 +110,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
         InstallPortSettings,   // after the parameter store and the protocol senses it passes on to
+        InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;
 }

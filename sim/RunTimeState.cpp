@@ -472,6 +472,27 @@ const Member kMembers[] = {
          auto scans = j.find("parallelScans");
          return scans == j.end() || ReadByte(&*scans, where + ".parallelScans", c.currentParallelScans, error);
      }},
+    // The out-of-band records set (80h) and an injected lockup.
+    {"outOfBandSettings",
+     [](const Controller& c, json& j) {
+         j = {{"i2c", HexText(c.i2cRecord)}, {"mctp", HexText(c.mctpRecord)},
+              {"messageInterface", HexText(c.messageInterfaceRecord)}, {"lockedUp", c.lockedUp}};
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!ObjectOf(j, {"i2c", "mctp", "messageInterface", "lockedUp"}, where, error)) return false;
+         const std::pair<const char*, std::vector<std::uint8_t>*> records[] = {
+             {"i2c", &c.i2cRecord}, {"mctp", &c.mctpRecord}, {"messageInterface", &c.messageInterfaceRecord}};
+         for (const auto& r : records) {
+             auto it = j.find(r.first);
+             if (it != j.end() && !ReadHex(*it, kOutOfBandRecordBytes, kOutOfBandRecordBytes, true, where + "." + r.first, *r.second, error))
+                 return false;
+         }
+         auto locked = j.find("lockedUp");
+         if (locked == j.end()) return true;
+         if (!locked->is_boolean()) return Fail(error, where + ".lockedUp", "must be true or false");
+         c.lockedUp = locked->get<bool>();
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -837,6 +837,15 @@ struct Controller {
     // kMaxResets of them.
     std::vector<std::uint8_t> resets;
     static constexpr std::size_t kMaxResets = 64;
+    // Inject Fault (FAh) is answered CHECK CONDITION.
+    bool injectFaultRefused = false;
+    // Run time (saved): the out-of-band records last set (80h sub-commands
+    // 0, 3 and 5; empty until set), and a controller locked up by an
+    // injected fault, which answers nothing until it is reset.
+    std::vector<std::uint8_t> i2cRecord;
+    std::vector<std::uint8_t> mctpRecord;
+    std::vector<std::uint8_t> messageInterfaceRecord;
+    bool lockedUp = false;
 
     std::uint32_t BoardId() const;
 
@@ -896,6 +905,7 @@ constexpr std::size_t kMaxAnswerBytes = 16u << 20;
 // blocks per logical or physical drive, and the bytes of a logical-drive block.
 constexpr std::size_t kLogicalDriveConfigurationBytes = 1024;
 constexpr std::size_t kControllerParameterBytes = 512;
+constexpr std::size_t kOutOfBandRecordBytes = 256;
 constexpr std::size_t kCacheStatusBytes = 512;
 constexpr std::size_t kMaxStoredBlocks = 1024;
 constexpr std::size_t kMinLogicalBlockBytes = 512;

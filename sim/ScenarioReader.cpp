@@ -1032,6 +1032,7 @@ const Table<Controller>& ControllerFields() {
         Flag("resetFails", &Controller::resetFails),
         Flag("extendedDriveMaps", &Controller::extendedDriveMaps),
         Flag("requerySupported", &Controller::requerySupported),
+        Flag("injectFaultRefused", &Controller::injectFaultRefused),
     };
     return t;
 }

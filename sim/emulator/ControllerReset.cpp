@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "sim/emulator/OutOfBandSettings.h"
 #include "sim/emulator/PendingParameters.h"
 #include "sim/emulator/PortSettingsStore.h"
 
@@ -13,6 +14,7 @@ void RebootController(Controller& controller) {
     controller.maintenance.flags.clear();
     TakePendingParameters(controller);
     TakePendingPortSettings(controller);
+    TakeOutOfBandReboot(controller);
 }
 
 int TakeControllerReset(Host& host, int controller, std::uint8_t kind) {
