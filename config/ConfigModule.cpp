@@ -59,6 +59,9 @@
 #include "config/WriteMoveArray.h"
 #include "config/WriteManageDataDrives.h"
 #include "config/WriteExpandArray.h"
+#include "config/WriteSetPowerMode.h"
+#include "config/WriteSetSanitizeLock.h"
+#include "config/WriteSetSplitReadCache.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -89,11 +92,11 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_CREATOR(WriteManageControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_CREATOR(WriteManageDriveWriteCachePolicy)},
-    {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
+    {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_CREATOR(WriteSetSanitizeLock)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_PENDING(WriteSetBootController)},
     {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_PENDING(WriteSetHBAMode)},
-    {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_PENDING(WriteSetSplitReadCache)},
+    {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_CREATOR(WriteSetSplitReadCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
@@ -120,7 +123,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_PENDING(WriteSetEncryptionLocalKEKCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_PENDING(WriteSetEncryptionForeignLocalKeyImport)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
-    {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_CREATOR(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_PENDING(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_PENDING(WriteSetInjectFault)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},

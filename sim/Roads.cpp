@@ -51,10 +51,12 @@ void InstallDriveEraseProgress(Host& host);   // erase progress moving started e
 void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
+void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 void BuildHostFiles(Host& host);       // the files the scenario places on the host
+void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -107,6 +109,7 @@ const std::vector<Builder>& Transports() {
         InstallDriveStatistics,   // after the statistics answer it passes set 0 on to
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
+        InstallPowerModeSettings,
     };
     return list;
 }
@@ -115,6 +118,7 @@ const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
         BuildDiscoveryRoads,
         BuildHostFiles,
+        BuildFirmwareVariables,   // after the files it watches
     };
     return list;
 }

@@ -1,0 +1,55 @@
+#ifndef VEK_CONFIG_CONTROLLERSETTINGNAMES_H
+#define VEK_CONFIG_CONTROLLERSETTINGNAMES_H
+
+// Names of the power, survival, sanitize-lock and split-read-cache settings
+// and their refusals. Each text is the constant's own name.
+
+#include "config/ConfigModNames.h"
+#include "config/EraseNames.h"
+#include "storage/operations/ControllerInfoNames.h"
+
+#define VEK_NAME(N) inline constexpr const char* N = #N;
+
+namespace Interface {
+namespace StorageMod {
+namespace ArrayController {
+VEK_NAME(ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE)
+VEK_NAME(ATTR_VALUE_POWER_MODE_LOW_SUPPORTED_TRUE)
+VEK_NAME(ATTR_VALUE_POWER_MODE_LOW_AUTOMATED_SUPPORTED_TRUE)
+VEK_NAME(ATTR_VALUE_POWER_MODE_PERFORMANT_SUPPORTED_TRUE)
+VEK_NAME(ATTR_VALUE_SURVIVAL_MODE_SUPPORTED_TRUE)
+VEK_NAME(ATTR_VALUE_SURVIVAL_MODE_CONFIGURABLE_TRUE)
+VEK_NAME(ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE)
+VEK_NAME(ATTR_VALUE_SURVIVAL_MODE_ENABLED_FALSE)
+VEK_NAME(ATTR_VALUE_SANITIZE_LOCK_NONE)
+VEK_NAME(ATTR_VALUE_SANITIZE_LOCK_FREEZE)
+VEK_NAME(ATTR_VALUE_SANITIZE_LOCK_ANTIFREEZE)
+VEK_NAME(ATTR_VALUE_PENDING_SANITIZE_LOCK_NONE)
+VEK_NAME(ATTR_VALUE_PENDING_SANITIZE_LOCK_ANTIFREEZE)
+} // namespace ArrayController
+} // namespace StorageMod
+
+namespace ConfigMod {
+namespace ArrayController {
+VEK_NAME(ATTR_NAME_QXHRAC)
+VEK_NAME(ATTR_VALUE_QXHRAC_DISABLED)
+VEK_NAME(ATTR_VALUE_QXHRAC_64MB)
+VEK_NAME(ATTR_VALUE_QXHRAC_128MB)
+VEK_NAME(ATTR_VALUE_QXHRAC_256MB)
+} // namespace ArrayController
+
+namespace UnavailableOperationReason {
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_POWER_MODE_NOT_SUPPORTED)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_SANITIZE_LOCK_NOT_SUPPORTED)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_OFFLINE)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EV_NOT_FOUND)
+} // namespace UnavailableOperationReason
+} // namespace ConfigMod
+} // namespace Interface
+
+#undef VEK_NAME
+
+// The power mode argument has no constant of its own namespace.
+inline constexpr const char* ATTR_NAME_POWER_MODE_ARGUMENT = "ATTR_NAME_POWER_MODE";
+
+#endif
