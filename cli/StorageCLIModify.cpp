@@ -66,7 +66,7 @@ const char* const kRapidNames[][2] = {{"low", "rapidlow"}, {"medium", "rapidmedi
 
 void StorageCLI::ExecuteModifyCommand() {
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
-    CLI_HELPERS::popUnsettable(parameters, "forced");
+    const bool forced = CLI_HELPERS::popUnsettable(parameters, "forced");
     if (parameters.empty()) {
         CError::logError(m_printer, "Expecting \"<target> modify [param[=value]]\"", "", 1);
         return;
@@ -85,6 +85,8 @@ void StorageCLI::ExecuteModifyCommand() {
             setNumber(n.keyword, n.attribute, n.operation, n.maximum, n.scale, n.usage);
             return;
         }
+    if (modifyControllerSetting(keyword, forced))
+        return;
     CError::logError(m_printer, "Invalid parameters.", "", 1);
 }
 

@@ -60,6 +60,11 @@
 #include "config/WriteManageDataDrives.h"
 #include "config/WriteExpandArray.h"
 #include "config/WriteSetPowerMode.h"
+#include "config/QBRMode.h"
+#include "config/ReadSEPConfigurationMode.h"
+#include "config/ReadSEPZoning.h"
+#include "config/WriteSetSEPConfigurationMode.h"
+#include "config/WriteSetSEPZoning.h"
 #include "config/WriteSetSanitizeLock.h"
 #include "config/WriteSetSplitReadCache.h"
 #include "core/SecretAttributes.h"
@@ -151,8 +156,8 @@ const Row kRows[] = {
     {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteSetEncryptionModeServer)},
     {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
 
-    {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_PENDING(WriteDisableQBRMode)},
-    {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
+    {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_CREATOR(WriteDisableQBRMode)},
+    {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_CREATOR(WriteEnableQBRMode)},
 
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
@@ -224,10 +229,10 @@ const Row kRows[] = {
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_PENDING(WriteSetBootVolume)},
     {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
-    {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_PENDING(ReadSEPConfigurationMode)},
-    {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_PENDING(WriteSetSEPConfigurationMode)},
-    {SEPK, SEP::OPERATION_READ_SEP_ZONING, false, VEK_PENDING(ReadSEPZoning)},
-    {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_PENDING(WriteSetSEPZoning)},
+    {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(ReadSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(WriteSetSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_READ_SEP_ZONING, false, VEK_CREATOR(ReadSEPZoning)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_CREATOR(WriteSetSEPZoning)},
 };
 
 // The arguments of the encryption operations whose values are secrets.

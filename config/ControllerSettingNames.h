@@ -1,8 +1,8 @@
 #ifndef VEK_CONFIG_CONTROLLERSETTINGNAMES_H
 #define VEK_CONFIG_CONTROLLERSETTINGNAMES_H
 
-// Names of the power, survival, sanitize-lock and split-read-cache settings
-// and their refusals. Each text is the constant's own name.
+// Names of the power, survival, sanitize-lock, split-read-cache and tape
+// Quick Boot Restore settings and their refusals. Each text is the constant's own name.
 
 #include "config/ConfigModNames.h"
 #include "config/EraseNames.h"
@@ -43,6 +43,9 @@ VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_POWER_MODE_NOT_SUPPORTED)
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_SANITIZE_LOCK_NOT_SUPPORTED)
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_OFFLINE)
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EV_NOT_FOUND)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_QBR_NOT_SUPPORTED)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_QBR_IS_ENABLED)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_QBR_IS_DISABLED)
 } // namespace UnavailableOperationReason
 } // namespace ConfigMod
 } // namespace Interface

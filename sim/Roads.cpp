@@ -52,6 +52,8 @@ void InstallDriveStatistics(Host& host);   // second statistics set, statistics 
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
+void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
+void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -110,6 +112,8 @@ const std::vector<Builder>& Transports() {
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
         InstallPowerModeSettings,
+        InstallSepConfigurationMode,
+        InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
     };
     return list;
 }
