@@ -178,6 +178,12 @@ private:
     bool raidCountAccepted(bool mirror, bool triple, unsigned int added);
     // The rebuild priority named as the first target rebuilds: plain or rapid.
     void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
+    // The power, sanitize-lock, survival, read cache and enclosure-processor
+    // mode keywords of modify; false for another keyword.
+    bool modifyControllerSetting(const std::string& keyword, bool forced);
+    void ModifyControllerSetting(bool forced);
+    void modifyPowerMode(bool forced);
+    void modifySanitizeLock(bool forced);
     // A checked number set on every selected controller.
     void setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
                    unsigned int scale, const char* usage);

@@ -85,10 +85,10 @@ const Keyword kKeywords[] = {
     {"queuedepth", &StorageCLI::ModifySetting},
     {"writecachebypassthreshold", nullptr},
     {"postprompttimeout", &StorageCLI::ModifyNumber},
-    {"configurationmode", nullptr},
-    {"sepzoning", nullptr},
+    {"configurationmode", &StorageCLI::ModifyControllerSetting},
+    {"sepzoning", &StorageCLI::ModifyControllerSetting},
     {"expandpriority", &StorageCLI::ModifySetting},
-    {"sanitizelock", nullptr},
+    {"sanitizelock", &StorageCLI::ModifyControllerSetting},
     {"rightphys", &StorageCLI::ModifySetting},
     {"replacemissingspares", nullptr},
     {"parallelsurfacescancount", nullptr},
@@ -116,7 +116,7 @@ const Keyword kKeywords[] = {
     {"nobatterywritecache", nullptr},
     {"bootcontroller", nullptr},
     {"bootvolume", nullptr},
-    {"readcache", nullptr},
+    {"readcache", &StorageCLI::ModifyControllerSetting},
     {"newarray", &StorageCLI::ModifyNewArray},
     {"pdrescan", nullptr},
     {"ldrefresh", nullptr},
@@ -138,8 +138,8 @@ const Keyword kKeywords[] = {
     {"portmode", nullptr},
     {"discoveryprotocol", nullptr},
     {"portmaxphyratelimit", nullptr},
-    {"powermode", nullptr},
-    {"survivalmode", nullptr},
+    {"powermode", &StorageCLI::ModifyControllerSetting},
+    {"survivalmode", &StorageCLI::ModifyControllerSetting},
     {"clearconfigdata", nullptr},
     {"clearnvram", nullptr},
     {"killconfig", nullptr},
@@ -198,6 +198,10 @@ void StorageCLI::ExecuteModifyCommand() {
         return;
     }
     CError::logError(m_printer, "Invalid parameters.", "", 1);
+}
+
+void StorageCLI::ModifyControllerSetting(bool forced) {
+    modifyControllerSetting(m_storUtils->m_paramList.front().first, forced);
 }
 
 void StorageCLI::ModifySetting(bool) {

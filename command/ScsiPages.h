@@ -145,12 +145,17 @@ struct MANUFACTURING_DIAGNOSTIC_INQUIRY_ID {
     std::uint32_t dwAsicRevision;
 };
 
+// The enclosure processor's stored (NVRAM) and current configuration
+// modes; the zoning read asks for the first two bytes only.
 struct _SEP_ZONING_BUFFER {
-    std::uint8_t bData[2];
+    std::uint8_t bNVRAMConfigurationMode;
+    std::uint8_t bCurrentConfigurationMode;
 };
 
 struct _SEP_CONFIGURATION_MODE_BUFFER {
-    std::uint8_t bData[4];
+    std::uint8_t bNVRAMConfigurationMode;
+    std::uint8_t bCurrentConfigurationMode;
+    std::uint8_t reserved[2];
 };
 
 struct SWITCH_CONFIGURATION_PAGE {

@@ -74,6 +74,14 @@
 #include "config/WriteSetOOBMessageInterface.h"
 #include "config/WriteSetVolumeMixFlag.h"
 #include "config/WriteSetVolumeVisibility.h"
+#include "config/WriteSetPowerMode.h"
+#include "config/QBRMode.h"
+#include "config/ReadSEPConfigurationMode.h"
+#include "config/ReadSEPZoning.h"
+#include "config/WriteSetSEPConfigurationMode.h"
+#include "config/WriteSetSEPZoning.h"
+#include "config/WriteSetSanitizeLock.h"
+#include "config/WriteSetSplitReadCache.h"
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -104,11 +112,11 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, false, VEK_CREATOR(WriteManageArrayAccelerator)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, false, VEK_CREATOR(WriteManageControllerParameters)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY, false, VEK_CREATOR(WriteManageDriveWriteCachePolicy)},
-    {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_PENDING(WriteSetSanitizeLock)},
+    {CTRL, AC::OPERATION_WRITE_SET_SANITIZE_LOCK, false, VEK_CREATOR(WriteSetSanitizeLock)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_CREATOR(WriteSetBootController)},
     {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_CREATOR(WriteSetHBAMode)},
-    {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_PENDING(WriteSetSplitReadCache)},
+    {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_CREATOR(WriteSetSplitReadCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
@@ -135,7 +143,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_PENDING(WriteSetEncryptionLocalKEKCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_PENDING(WriteSetEncryptionForeignLocalKeyImport)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
-    {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_PENDING(WriteSetPowerMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_CREATOR(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_CREATOR(WriteSetInjectFault)},
     {CTRL, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
@@ -163,8 +171,8 @@ const Row kRows[] = {
     {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteSetEncryptionModeServer)},
     {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
 
-    {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_PENDING(WriteDisableQBRMode)},
-    {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_PENDING(WriteEnableQBRMode)},
+    {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_CREATOR(WriteDisableQBRMode)},
+    {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_CREATOR(WriteEnableQBRMode)},
 
     {ARR, Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, false, VEK_CREATOR(WriteConfigureUnusedSpace)},
     {ARR, Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, false, VEK_CREATOR(WriteCreateLogicalDrive)},
@@ -236,10 +244,10 @@ const Row kRows[] = {
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
 
-    {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_PENDING(ReadSEPConfigurationMode)},
-    {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_PENDING(WriteSetSEPConfigurationMode)},
-    {SEPK, SEP::OPERATION_READ_SEP_ZONING, false, VEK_PENDING(ReadSEPZoning)},
-    {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_PENDING(WriteSetSEPZoning)},
+    {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(ReadSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(WriteSetSEPConfigurationMode)},
+    {SEPK, SEP::OPERATION_READ_SEP_ZONING, false, VEK_CREATOR(ReadSEPZoning)},
+    {SEPK, SEP::OPERATION_WRITE_SET_SEP_ZONING, false, VEK_CREATOR(WriteSetSEPZoning)},
 };
 
 // The arguments of the encryption operations whose values are secrets.

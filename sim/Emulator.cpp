@@ -110,7 +110,10 @@ Answer Emulator::Execute(const Command& command) {
     }
     Request request{host_, controller, command.controller, command, BmicFrame()};
     Handler handler;
-    if (BmicFrame::Decode(command.cdb, request.frame)) {
+    // An enclosure processor's own 26h/27h commands are vendor SCSI
+    // commands, not controller frames.
+    const bool toProcessor = FindTarget(request).kind == Target::EnclosureProcessor;
+    if (!toProcessor && BmicFrame::Decode(command.cdb, request.frame)) {
         const std::vector<std::uint8_t>& failing = request.frame.write ? controller.failingWrites : controller.failingReads;
         if (std::find(failing.begin(), failing.end(), request.frame.opcode) != failing.end()) {
             CheckCondition(answer, kSenseHardwareError, 0x44, 0x00);   // internal target failure

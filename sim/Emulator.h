@@ -3,7 +3,8 @@
 
 // The emulated controllers' one entry point. A command goes to the handler
 // of its SCSI opcode, or, for controller (BMIC) frames (CDB byte 0 26h read
-// or 27h write), to the handler of its controller opcode. A command without
+// or 27h write, to any target but an enclosure processor), to the handler
+// of its controller opcode. A command without
 // a handler is answered "invalid command": CHECK CONDITION, ILLEGAL REQUEST,
 // ASC 20h. A CDB shorter than its opcode needs, and a command whose handler
 // throws, are answered "invalid field in CDB" (ASC 24h) with nothing moved.

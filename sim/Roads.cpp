@@ -53,10 +53,14 @@ void InstallControllerConfigClear(Host& host);   // clear controller config: dri
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 void InstallPortSettings(Host& host);   // connector modes and rate limits of a set parameter block, protocols for the next reboot
 void InstallOutOfBandSettings(Host& host);   // out-of-band sets, inject fault and the lockup
+void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
+void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
+void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 void BuildHostFiles(Host& host);       // the files the scenario places on the host
+void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -111,6 +115,9 @@ const std::vector<Builder>& Transports() {
         InstallParameterDelays,
         InstallPortSettings,   // after the parameter store and the protocol senses it passes on to
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
+        InstallPowerModeSettings,
+        InstallSepConfigurationMode,
+        InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
     };
     return list;
 }
@@ -119,6 +126,7 @@ const std::vector<Builder>& Roads() {
     static const std::vector<Builder> list = {
         BuildDiscoveryRoads,
         BuildHostFiles,
+        BuildFirmwareVariables,   // after the files it watches
     };
     return list;
 }

@@ -174,6 +174,10 @@ const EnclosureMember kEnclosureMembers[] = {
          e.chassisSerial = std::move(serial);
          return true;
      }},
+    {"nvramConfigurationMode", [](const Enclosure& e) { return json(e.options.nvramConfigurationMode); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         return ReadByte(&j, where, e.options.nvramConfigurationMode, error);
+     }},
 };
 
 bool ReadEnclosures(const json& j, Controller& c, const std::string& where, std::string& error) {
@@ -491,6 +495,24 @@ const Member kMembers[] = {
          if (locked == j.end()) return true;
          if (!locked->is_boolean()) return Fail(error, where + ".lockedUp", "must be true or false");
          c.lockedUp = locked->get<bool>();
+    // The power modes and the survival switch the power writes (EEh) keep.
+    {"power",
+     [](const Controller& c, json& j) {
+         if (c.power) j = {{"configured", c.power->configured}, {"operational", c.power->operational}, {"thresholds", c.power->thresholds}};
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (j.is_null()) return true;   // a controller without power modes
+         if (!ObjectOf(j, {"configured", "operational", "thresholds"}, where, error)) return false;
+         if (!c.power) return Fail(error, where, "the controller has no power modes");
+         const std::pair<const char*, std::uint32_t*> words[] = {
+             {"configured", &c.power->configured}, {"operational", &c.power->operational}, {"thresholds", &c.power->thresholds}};
+         for (const auto& w : words) {
+             auto it = j.find(w.first);
+             if (it == j.end()) continue;
+             if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 0xFFFFFFFFull)
+                 return Fail(error, where + "." + w.first, "must be a number from 0 to 4294967295");
+             *w.second = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+         }
          return true;
      }},
 };

@@ -73,6 +73,10 @@ struct EnclosureOptions {
     std::uint16_t connectionFlags = 0;
     std::uint8_t connectorMap = 0;
     std::uint8_t activeConnectorMap = 0;
+    // The processor's stored (NVRAM) and current configuration modes; a
+    // mode write replaces the stored one (saved).
+    std::uint8_t nvramConfigurationMode = 0;
+    std::uint8_t currentConfigurationMode = 0;
 };
 
 struct Enclosure {

@@ -512,6 +512,8 @@ const Table<EnclosureOptions>& EnclosureOptionFields() {
         Number("connectionFlags", &O::connectionFlags, 0, 0xFFFF),
         Number("connectorMap", &O::connectorMap, 0, 255),
         Number("activeConnectorMap", &O::activeConnectorMap, 0, 255),
+        Number("nvramConfigurationMode", &O::nvramConfigurationMode, 0, 255),
+        Number("currentConfigurationMode", &O::currentConfigurationMode, 0, 255),
     };
     return t;
 }

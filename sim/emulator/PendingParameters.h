@@ -2,7 +2,8 @@
 #define VEK_SIM_EMULATOR_PENDINGPARAMETERS_H
 
 // What a controller reboot makes current of the values its parameter block
-// holds for the next reboot: the pending PCIe relaxed ordering.
+// holds for the next reboot: the pending PCIe relaxed ordering and the
+// requested sanitize lock.
 
 #include "sim/Host.h"
 

@@ -1,0 +1,38 @@
+// The server firmware's variables: a write through the seam to a variable
+// file the scenario places under /sys/firmware/efi/efivars is kept in the
+// model, so the next run reads what was written.
+
+#include <cstring>
+
+#include "sim/Host.h"
+
+namespace Sim {
+
+namespace {
+
+const char kEfiVars[] = "/sys/firmware/efi/efivars/";
+
+bool IsVariable(const std::string& path) { return path.compare(0, std::strlen(kEfiVars), kEfiVars) == 0; }
+
+} // namespace
+
+void BuildFirmwareVariables(Host& host) {
+    for (const HostFile& file : host.Model().hostFiles) {
+        if (!IsVariable(file.path))
+            continue;
+        const std::string path = file.path;
+        host.SetWriteHook(path, [path](Host& h, const std::string& written) {
+            std::string error;
+            h.ChangeModel([&path, &written](Scenario& model) {
+                for (HostFile& f : model.hostFiles)
+                    if (f.path == path) {
+                        f.contents = written;
+                        return Touched::Contents;
+                    }
+                return Touched::Nothing;
+            }, error);
+        });
+    }
+}
+
+} // namespace Sim
