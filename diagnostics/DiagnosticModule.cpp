@@ -5,6 +5,7 @@
 #include "diagnostics/ReadDebugLog.h"
 #include "diagnostics/ReadConfigurationData.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/ReadPhysicalDriveExtInfo.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
 #include "diagnostics/WriteRefreshLogicalDrives.h"
@@ -41,9 +42,9 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, false, VEK_PENDING(ReadSSDCacheStats)},
     {PD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {PD, PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFailPhysicalDrive)},
-    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
+    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
+    {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_PENDING(ReadSEPInfo)},
     {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},

@@ -191,6 +191,11 @@ struct DriveOptions {
     std::uint32_t mnpRecentPredictive = 0;
     std::uint64_t mnpRecentSectorsRead = 0;
     std::uint64_t mnpRecentSectorsWritten = 0;
+    // Lifetime figures of the SATA logs: the rated workload of the vendor
+    // wear log, and the blocks read and written of both logs.
+    std::uint16_t ratedTerabytesPerYear = 0;
+    std::uint64_t lifetimeReads = 0;
+    std::uint64_t lifetimeWrites = 0;
 };
 
 struct PhysicalDrive {

@@ -423,6 +423,9 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("mnpRecentPredictive", &O::mnpRecentPredictive, 0, 0xFFFFFFFFull),
         Number("mnpRecentSectorsRead", &O::mnpRecentSectorsRead, 0, kAny),
         Number("mnpRecentSectorsWritten", &O::mnpRecentSectorsWritten, 0, kAny),
+        Number("ratedTerabytesPerYear", &O::ratedTerabytesPerYear, 0, 0xFFFF),
+        Number("lifetimeReads", &O::lifetimeReads, 0, kAny),
+        Number("lifetimeWrites", &O::lifetimeWrites, 0, kAny),
     };
     return t;
 }
