@@ -472,6 +472,10 @@ const Member kMembers[] = {
          auto scans = j.find("parallelScans");
          return scans == j.end() || ReadByte(&*scans, where + ".parallelScans", c.currentParallelScans, error);
      }},
+    {"performanceMonitoring", [](const Controller& c, json& j) { j = c.performanceMonitoring; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadFlag(j, where, c.performanceMonitoring, error);
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

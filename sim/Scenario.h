@@ -338,6 +338,9 @@ struct LogicalDrive {
     // Blocks left of the expansion or move a change of its drives starts;
     // 0: such a change finishes at once.
     std::uint64_t transformationBlocksLeft = 0;
+    // A caching logical drive's statistics block (C1h unit 1, sub-code 1)
+    // as hex from its first byte; the plain block of a good cache when absent.
+    std::optional<std::string> cacheStatistics;
 };
 
 struct Array {
@@ -722,6 +725,16 @@ struct BackgroundPause {
     std::vector<std::string> devices;
 };
 
+// One phy's link error counters and the CSMI return code of its request.
+struct LinkErrors {
+    std::uint8_t phy = 0;
+    std::uint32_t returnCode = 0;
+    std::uint32_t invalidDwords = 0;
+    std::uint32_t disparityErrors = 0;
+    std::uint32_t lossOfSync = 0;
+    std::uint32_t resetProblems = 0;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -842,6 +855,14 @@ struct Controller {
     // kMaxResets of them.
     std::vector<std::uint8_t> resets;
     static constexpr std::size_t kMaxResets = 64;
+    // The length the debug log command (77h) reports for every log, whatever
+    // bytes the log holds.
+    std::optional<std::uint32_t> debugLogLength;
+    // The link error counters (68h) of the phys listed, with the CSMI return
+    // code each answers; the other phys answer zero counters.
+    std::vector<LinkErrors> linkErrors;
+    // Run time (saved): performance monitoring started (A7h) and not stopped (A9h).
+    bool performanceMonitoring = false;
 
     std::uint32_t BoardId() const;
 
