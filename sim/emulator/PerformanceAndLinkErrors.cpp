@@ -2,7 +2,7 @@
 // file: a start while it runs and a stop while it does not are refused with
 // ILLEGAL REQUEST, ASC 20h. CSMI get link errors (68h, control code 16h):
 // the phy's counters from the scenario, zeros for a phy it does not list,
-// with the phy's CSMI return code.
+// with the phy's CSMI return code; other wrapped CSMI requests pass on.
 
 #include <cstring>
 
@@ -33,9 +33,14 @@ void PutDword(std::uint8_t* at, std::uint32_t value) {
     for (unsigned i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void LinkErrorsOfPhy(Request& r, Answer& a) {
+void LinkErrorsOfPhy(const Handler& previous, Request& r, Answer& a) {
     const Command& c = r.command;
-    if (r.frame.address != kGetLinkErrors || c.data == nullptr || c.dataLength < kCsmiBufferBytes) {
+    if (r.frame.address != kGetLinkErrors) {
+        if (previous) previous(r, a);
+        else InvalidCommand(a);
+        return;
+    }
+    if (c.data == nullptr || c.dataLength < kCsmiBufferBytes) {
         InvalidField(a);
         return;
     }
@@ -58,7 +63,8 @@ void InstallPerformanceAndLinkErrors(Host& host) {
     Emulator& e = host.Controllers();
     e.RegisterBmic(true, 0xA7, [](Request& r, Answer& a) { SetMonitoring(r, a, true); });
     e.RegisterBmic(true, 0xA9, [](Request& r, Answer& a) { SetMonitoring(r, a, false); });
-    e.RegisterBmic(true, 0x68, LinkErrorsOfPhy);
+    const Handler wrapped = e.BmicHandler(true, 0x68);
+    e.RegisterBmic(true, 0x68, [wrapped](Request& r, Answer& a) { LinkErrorsOfPhy(wrapped, r, a); });
 }
 
 } // namespace Sim
