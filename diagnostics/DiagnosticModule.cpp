@@ -5,10 +5,14 @@
 #include "diagnostics/ReadDebugLog.h"
 #include "diagnostics/ReadConfigurationData.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/ReadLinkErrors.h"
+#include "diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "diagnostics/ReadSSDCacheStats.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
 #include "diagnostics/WriteRefreshLogicalDrives.h"
 #include "diagnostics/WriteRescanPhysicalDrives.h"
+#include "diagnostics/WriteSetPMSState.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -31,19 +35,19 @@ const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_CREATOR(ReadDebugLog)},
-    {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_PENDING(ReadLinkErrors)},
+    {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_CREATOR(ReadLinkErrors)},
     {CTRL, ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, false, VEK_CREATOR(WriteRecoverCacheModule)},
     {EXTC, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {CTRL, ArrayController::OPERATION_WRITE_SET_PMS_STATE, false, VEK_PENDING(WriteSetPMSState)},
+    {CTRL, ArrayController::OPERATION_WRITE_SET_PMS_STATE, false, VEK_CREATOR(WriteSetPMSState)},
     {CAGE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {EXP, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {LD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {LD, LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, false, VEK_PENDING(ReadSSDCacheStats)},
+    {LD, LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, false, VEK_CREATOR(ReadSSDCacheStats)},
     {PD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {PD, PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFailPhysicalDrive)},
-    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
+    {PD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_PENDING(ReadPhysicalDriveExtInfo)},
+    {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_PENDING(ReadSEPInfo)},
     {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},

@@ -1,5 +1,6 @@
 #include "diagnostics/ReadDebugLog.h"
 
+#include <new>
 #include <vector>
 
 #include "command/ControllerTraits.h"
@@ -166,7 +167,16 @@ Core::OperationReturn ReadDebugLog::visit(Schema::ArrayController& controller) {
         return result;
     }
 
-    std::vector<unsigned char> log(length);
+    // The length is the controller's word: a log beyond the bound, or one
+    // the host cannot hold, fails the read with nothing published.
+    if (length > kMaxLogBytes)
+        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    std::vector<unsigned char> log;
+    try {
+        log.resize(length);
+    } catch (const std::bad_alloc&) {
+        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    }
     for (std::uint32_t offset = 0; offset < length;) {
         const std::uint32_t piece = length - offset < kPieceBytes ? length - offset : kPieceBytes;
         SenseDebugLogInfo read(type->number, ACTION_READ, offset, log.data() + offset, piece);

@@ -56,6 +56,7 @@ void InstallOutOfBandSettings(Host& host);   // out-of-band sets, inject fault a
 void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
 void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
+void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -118,6 +119,7 @@ const std::vector<Builder>& Transports() {
         InstallPowerModeSettings,
         InstallSepConfigurationMode,
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
+        InstallPerformanceAndLinkErrors,
     };
     return list;
 }

@@ -495,6 +495,8 @@ const Member kMembers[] = {
          if (locked == j.end()) return true;
          if (!locked->is_boolean()) return Fail(error, where + ".lockedUp", "must be true or false");
          c.lockedUp = locked->get<bool>();
+         return true;
+     }},
     // The power modes and the survival switch the power writes (EEh) keep.
     {"power",
      [](const Controller& c, json& j) {
@@ -514,6 +516,10 @@ const Member kMembers[] = {
              *w.second = static_cast<std::uint32_t>(it->get<std::uint64_t>());
          }
          return true;
+     }},
+    {"performanceMonitoring", [](const Controller& c, json& j) { j = c.performanceMonitoring; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadFlag(j, where, c.performanceMonitoring, error);
      }},
 };
 

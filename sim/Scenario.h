@@ -195,6 +195,11 @@ struct DriveOptions {
     std::uint32_t mnpRecentPredictive = 0;
     std::uint64_t mnpRecentSectorsRead = 0;
     std::uint64_t mnpRecentSectorsWritten = 0;
+    // Lifetime figures of the SATA logs: the rated workload of the vendor
+    // wear log, and the blocks read and written of both logs.
+    std::uint16_t ratedTerabytesPerYear = 0;
+    std::uint64_t lifetimeReads = 0;
+    std::uint64_t lifetimeWrites = 0;
 };
 
 struct PhysicalDrive {
@@ -337,6 +342,9 @@ struct LogicalDrive {
     // Blocks left of the expansion or move a change of its drives starts;
     // 0: such a change finishes at once.
     std::uint64_t transformationBlocksLeft = 0;
+    // A caching logical drive's statistics block (C1h unit 1, sub-code 1)
+    // as hex from its first byte; the plain block of a good cache when absent.
+    std::optional<std::string> cacheStatistics;
 };
 
 struct Array {
@@ -721,6 +729,16 @@ struct BackgroundPause {
     std::vector<std::string> devices;
 };
 
+// One phy's link error counters and the CSMI return code of its request.
+struct LinkErrors {
+    std::uint8_t phy = 0;
+    std::uint32_t returnCode = 0;
+    std::uint32_t invalidDwords = 0;
+    std::uint32_t disparityErrors = 0;
+    std::uint32_t lossOfSync = 0;
+    std::uint32_t resetProblems = 0;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -850,6 +868,14 @@ struct Controller {
     std::vector<std::uint8_t> mctpRecord;
     std::vector<std::uint8_t> messageInterfaceRecord;
     bool lockedUp = false;
+    // The length the debug log command (77h) reports for every log, whatever
+    // bytes the log holds.
+    std::optional<std::uint32_t> debugLogLength;
+    // The link error counters (68h) of the phys listed, with the CSMI return
+    // code each answers; the other phys answer zero counters.
+    std::vector<LinkErrors> linkErrors;
+    // Run time (saved): performance monitoring started (A7h) and not stopped (A9h).
+    bool performanceMonitoring = false;
 
     std::uint32_t BoardId() const;
 

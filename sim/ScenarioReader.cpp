@@ -329,6 +329,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("cacheMaxReadCommands", &LogicalDrive::cacheMaxReadCommands, 0, 64),
             Number("cacheWarmDepth", &LogicalDrive::cacheWarmDepth, 0, 255),
             Number("transformationBlocksLeft", &LogicalDrive::transformationBlocksLeft, 0, kAny),
+            Hex("cacheStatistics", &LogicalDrive::cacheStatistics, 1, 512),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -423,6 +424,9 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("mnpRecentPredictive", &O::mnpRecentPredictive, 0, 0xFFFFFFFFull),
         Number("mnpRecentSectorsRead", &O::mnpRecentSectorsRead, 0, kAny),
         Number("mnpRecentSectorsWritten", &O::mnpRecentSectorsWritten, 0, kAny),
+        Number("ratedTerabytesPerYear", &O::ratedTerabytesPerYear, 0, 0xFFFF),
+        Number("lifetimeReads", &O::lifetimeReads, 0, kAny),
+        Number("lifetimeWrites", &O::lifetimeWrites, 0, kAny),
     };
     return t;
 }
@@ -841,6 +845,19 @@ const Table<ControllerPort>& ControllerPortFields() {
     return t;
 }
 
+const Table<LinkErrors>& LinkErrorFields() {
+    typedef LinkErrors L;
+    static const Table<L> t = {
+        Number("phy", &L::phy, 0, 255),
+        Number("returnCode", &L::returnCode, 0, 0xFFFFFFFFull),
+        Number("invalidDwords", &L::invalidDwords, 0, 0xFFFFFFFFull),
+        Number("disparityErrors", &L::disparityErrors, 0, 0xFFFFFFFFull),
+        Number("lossOfSync", &L::lossOfSync, 0, 0xFFFFFFFFull),
+        Number("resetProblems", &L::resetProblems, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
 const Table<Sensor>& SensorFields() {
     static const Table<Sensor> t = {
         Number("location", &Sensor::location, 0, 255),
@@ -1035,6 +1052,8 @@ const Table<Controller>& ControllerFields() {
         Flag("extendedDriveMaps", &Controller::extendedDriveMaps),
         Flag("requerySupported", &Controller::requerySupported),
         Flag("injectFaultRefused", &Controller::injectFaultRefused),
+        Number("debugLogLength", &Controller::debugLogLength, 0, 0xFFFFFFFFull),
+        ListOf("linkErrors", &Controller::linkErrors, 256, &LinkErrorFields),
     };
     return t;
 }

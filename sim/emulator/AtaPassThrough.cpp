@@ -52,9 +52,10 @@ void PutBigEndianWord(std::uint8_t* data, std::size_t at, unsigned value) {
 
 // The logs READ LOG EXT reads, from the drive's options: the directory
 // (version 1, then the page count of each log kept), the device
-// statistics' general page (power-on hours) and solid-state page
+// statistics' general page (power-on hours, lifetime blocks) and solid-state page
 // (percentage of endurance used), and the vendor wear log (hours,
-// hundredths of a percent used and the full marker, big-endian). False
+// hundredths of a percent used, the full marker, the rated workload and the
+// lifetime blocks, big-endian). False
 // for a log or page the drive does not keep.
 bool PutLog(const PhysicalDrive& d, std::uint8_t log, std::uint8_t page, std::uint8_t* data) {
     const DriveOptions& o = d.options;
@@ -71,13 +72,23 @@ bool PutLog(const PhysicalDrive& d, std::uint8_t log, std::uint8_t page, std::ui
     }
     if (log == kDeviceStatistics) {
         data[2] = page;
-        if (page == 0x01) PutWord(data, 16, o.powerOnHours);
-        else data[8] = static_cast<std::uint8_t>(std::min<unsigned>(o.enduranceUsed / 100u, 255u));
+        if (page == 0x01) {
+            PutWord(data, 16, o.powerOnHours);
+            for (unsigned i = 0; i < 6; ++i) {
+                data[24 + i] = static_cast<std::uint8_t>(o.lifetimeWrites >> (8 * i));
+                data[40 + i] = static_cast<std::uint8_t>(o.lifetimeReads >> (8 * i));
+            }
+        } else data[8] = static_cast<std::uint8_t>(std::min<unsigned>(o.enduranceUsed / 100u, 255u));
         return true;
     }
     PutBigEndianWord(data, 18, o.powerOnHours);
     PutBigEndianWord(data, 26, o.enduranceUsed);
     PutBigEndianWord(data, 28, o.wearLogFull ? 0xFFFF : 0);
+    PutBigEndianWord(data, 21, o.ratedTerabytesPerYear);
+    for (unsigned i = 0; i < 8; ++i) {
+        data[36 + i] = static_cast<std::uint8_t>(o.lifetimeReads >> (56 - 8 * i));
+        data[44 + i] = static_cast<std::uint8_t>(o.lifetimeWrites >> (56 - 8 * i));
+    }
     return true;
 }
 

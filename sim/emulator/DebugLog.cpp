@@ -1,7 +1,8 @@
 // The controller's debug logs (77h): the unit's low byte names the log, its
 // high byte the action (0 the length, 1 a piece from the address on, 2 a
 // clear). Only the debug token holds bytes; the other logs are empty. A
-// controller without a debug token refuses the command.
+// controller without a debug token refuses the command. A scenario may claim
+// a length of its own for every log; pieces beyond the bytes are refused.
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +34,8 @@ void DebugLog(Request& r, Answer& a) {
             InvalidField(a);
             return;
         }
-        const std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+        const std::uint32_t length =
+            r.controller.debugLogLength ? *r.controller.debugLogLength : static_cast<std::uint32_t>(bytes.size());
         for (unsigned int i = 0; i < 4; ++i) c.data[i] = static_cast<std::uint8_t>(length >> (8 * i));
         Good(a, 4);
         return;

@@ -2,12 +2,14 @@
 // a caching logical drive to the data logical drive it caches (1), change
 // the pair's write policy and command limits (5) or dissolve it (2); the
 // cache senses of unit 1 (C1h) answer a pair's settings (0) and state (1)
-// and complete the cache RAM information (3) with the scenario's caching
+// (the scenario's statistics block when given) and complete the cache RAM
+// information (3) with the scenario's caching
 // algorithms. A request the pair does not allow is refused and changes
 // nothing.
 
 #include "sim/emulator/SsdCaching.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -162,6 +164,10 @@ void CacheSense(const Handler& previous, Request& r, Answer& a) {
     if (CacheUnit(r) && cache != nullptr && type == 1) {
         std::vector<std::uint8_t> payload(Stats::structureSize, 0);
         Payload::Typed<Stats>(payload.data(), payload.size()).set(Stats::bCacheState, kStateGood);
+        if (cache->cacheStatistics) {
+            const std::vector<std::uint8_t> given = HexToBytes(*cache->cacheStatistics);
+            std::copy(given.begin(), given.end(), payload.begin());
+        }
         Reply(r, a, payload);
         return;
     }

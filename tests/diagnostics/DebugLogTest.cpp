@@ -23,12 +23,12 @@ namespace Reason = Interface::ZELTMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 using DiscoverySim::DevicePtr;
 
-std::string Host(const std::string& token) {
+std::string Host(const std::string& token, const std::string& more = "") {
     return R"({"controllers": [
   {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "debugToken": ")" +
-           token + R"("}]})";
+           token + "\"" + more + "}]}";
 }
 
 // A token of n bytes counting up from 0.
@@ -44,7 +44,8 @@ std::string CountingToken(std::size_t n) {
 
 class DebugLog : public DiscoverySim::Test {
 protected:
-    explicit DebugLog(const std::string& token = "0A1BFF") : DiscoverySim::Test(Host(token)) {}
+    explicit DebugLog(const std::string& token = "0A1BFF", const std::string& more = "")
+        : DiscoverySim::Test(Host(token, more)) {}
 
     void SetUp() override {
         DiscoverySim::Test::SetUp();
@@ -172,6 +173,22 @@ TEST_F(LongDebugLog, IsFetchedInPiecesOfAtMostSixteenKiB) {
         EXPECT_EQ(offsets[i], frames[i + 1].address);
         EXPECT_EQ(lengths[i], frames[i + 1].length);
     }
+}
+
+// The controller claims a length of its own for every log.
+class ClaimedLengthDebugLog : public DebugLog {
+protected:
+    explicit ClaimedLengthDebugLog(std::uint32_t claimed = 0x04000001)
+        : DebugLog("0A1BFF", ", \"debugLogLength\": " + std::to_string(claimed)) {}
+};
+
+TEST_F(ClaimedLengthDebugLog, ALengthAboveTheBoundFailsWithNothingPublishedAndNoPieceSent) {
+    const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP, DA::ATTR_VALUE_CLEAR_LOG_TRUE);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
+    // The length query only: no piece and no clear.
+    EXPECT_EQ(1u, Frames().size());
 }
 
 TEST_F(DebugLog, OffersTheLogsTheControllerSupportsAndTheClearBelowTwo) {

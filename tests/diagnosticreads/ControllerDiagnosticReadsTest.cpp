@@ -1,0 +1,201 @@
+// Controller diagnostic operations on a discovered tree of the simulated
+// host: the performance monitoring switch and its refusals, the link error
+// counters phy by phy, and the SSD caching statistics of both pair members.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Filter.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadLinkErrors.h"
+#include "diagnostics/ReadSSDCacheStats.h"
+#include "diagnostics/WriteSetPMSState.h"
+#include "foundation/Conversion.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "storage/schema/Finders.h"
+#include "storage/schema/StorageModNames.h"
+#include "tests/discovery/DiscoveryTree.h"
+
+namespace {
+
+using DiscoveryTree::DevicePtr;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace DA = Interface::DiagnosticMod::ArrayController;
+namespace DL = Interface::DiagnosticMod::LogicalDrive;
+namespace Status = Interface::ZELTMod::OperationReturn;
+namespace Reason = Interface::ZELTMod::UnavailableOperationReason;
+
+class ControllerDiagnosticReads : public DiscoveryTree::ControllerDiscoveryTree {
+protected:
+    ControllerDiagnosticReads() : DiscoveryTree::ControllerDiscoveryTree("diagnostic-controller.json") {}
+
+    void SetUp() override {
+        DiscoveryTree::ControllerDiscoveryTree::SetUp();
+        rescan();
+        Core::DeviceList found;
+        Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, found);
+        ASSERT_FALSE(found.empty());
+        controller = found.front();
+    }
+    DevicePtr logicalDrive(unsigned int number) {
+        Core::DeviceList found;
+        Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                         Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, found);
+        for (const DevicePtr& d : found)
+            if (static_cast<Schema::LogicalDrive&>(*d).logicalDriveNumber() + 1u == number)
+                return d;
+        return DevicePtr();
+    }
+    Core::OperationReturn switchMonitoring(const char* state) {
+        Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteSetPMSState());
+        if (state != nullptr)
+            op->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET,
+                Core::DeviceOperation::NamedValue(DA::ATTR_NAME_PMS_STATE, Core::AttributeValue(std::string(state)))));
+        return controller->perform(op);
+    }
+    void set(const char* name, const std::string& value) {
+        controller->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+    }
+    std::size_t sent(std::uint8_t opcode) {
+        std::size_t n = 0;
+        for (const Sim::Command& c : sim.Controllers().History()) {
+            Sim::BmicFrame frame;
+            if (Sim::BmicFrame::Decode(c.cdb, frame) && frame.opcode == opcode)
+                ++n;
+        }
+        return n;
+    }
+
+    DevicePtr controller;
+};
+
+TEST_F(ControllerDiagnosticReads, MonitoringStartsStopsAndNamesAStartWhileItRuns) {
+    ASSERT_TRUE(static_cast<bool>(switchMonitoring(DA::ATTR_VALUE_PMS_STATE_ENABLED)));
+    EXPECT_TRUE(sim.Model().FindController("DG-MAIN")->performanceMonitoring);
+
+    const Core::OperationReturn again = switchMonitoring(DA::ATTR_VALUE_PMS_STATE_ENABLED);
+    EXPECT_FALSE(static_cast<bool>(again));
+    EXPECT_EQ(DA::ATTR_VALUE_OPERATION_FAILURE_REASON_PMS_ALREADY_ENABLED,
+              again.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+
+    ASSERT_TRUE(static_cast<bool>(switchMonitoring(DA::ATTR_VALUE_PMS_STATE_DISABLED)));
+    EXPECT_FALSE(sim.Model().FindController("DG-MAIN")->performanceMonitoring);
+    // Stopping what does not run: the command's own failure only.
+    const Core::OperationReturn stopped = switchMonitoring(DA::ATTR_VALUE_PMS_STATE_DISABLED);
+    EXPECT_FALSE(static_cast<bool>(stopped));
+    EXPECT_FALSE(stopped.hasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+}
+
+TEST_F(ControllerDiagnosticReads, AMissingOrMiscasedStateSendsNothing) {
+    const struct {
+        const char* state;
+        const char* status;
+    } cases[] = {{nullptr, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
+                 {"ATTR_VALUE_PMS_STATE_enabled", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID}};
+    sim.Controllers().ClearHistory();
+    for (const auto& c : cases) {
+        const Core::OperationReturn result = switchMonitoring(c.state);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS));
+        EXPECT_EQ(DA::ATTR_NAME_PMS_STATE, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    }
+    EXPECT_EQ(0u, sent(0xA7) + sent(0xA9));
+}
+
+TEST_F(ControllerDiagnosticReads, TheSwitchIsOfferedOnListedFamiliesWithConfiguredLogicalDrives) {
+    const char* const notConfigured =
+        Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
+    const struct {
+        const char* family;
+        const char* count;   // nullptr: no count attribute
+        const char* reason;  // nullptr: available
+    } cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BEXWITH, "3", nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, "  2", nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, "4x", nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, "x4", notConfigured},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, "0", notConfigured},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, nullptr, notConfigured},
+        {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OTHER", "3", Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + (c.count ? c.count : "none"));
+        set(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, c.family);
+        controller->Clear(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT);
+        if (c.count != nullptr)
+            set(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, c.count);
+        const Core::FilterReturn verdict = Operations::WriteSetPMSState().pFilter()->apply(controller);
+        EXPECT_EQ(c.reason == nullptr, static_cast<bool>(verdict));
+        EXPECT_EQ(c.reason ? c.reason : "", verdict.hasAttribute(Reason::ATTR_NAME_UNAVAILABLE_REASON)
+                                                ? verdict.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON)
+                                                : std::string());
+    }
+}
+
+TEST_F(ControllerDiagnosticReads, LinkErrorsAreReadForEveryCountedPhyAndAFailedPhyMarksTheReturn) {
+    const Core::OperationReturn result = controller->perform(
+        Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadLinkErrors()));
+    // 0Fh and F0h internal, FF00h external: 16 phys.
+    EXPECT_EQ("16", result.getValueFor("ATTR_NAME_PHY_COUNT"));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+    for (unsigned int phy = 0; phy < 16; ++phy) {
+        const std::string n = Conversion::toString(phy);
+        EXPECT_EQ(phy != 3, result.hasAttribute("INVALID_DWORD_COUNT_PHY_" + n)) << phy;
+        EXPECT_EQ(phy != 3, result.hasAttribute("PHY_RESET_PROBLEM_COUNT_PHY_" + n)) << phy;
+    }
+    EXPECT_EQ("4294967295", result.getValueFor("INVALID_DWORD_COUNT_PHY_12"));
+    EXPECT_EQ("2", result.getValueFor("RUNNING_DISPARITY_ERROR_COUNT_PHY_12"));
+    EXPECT_EQ("3", result.getValueFor("LOSS_OF_DWORD_SYNC_COUNT_PHY_12"));
+    EXPECT_EQ("4", result.getValueFor("PHY_RESET_PROBLEM_COUNT_PHY_12"));
+    EXPECT_EQ("0", result.getValueFor("INVALID_DWORD_COUNT_PHY_0"));
+    EXPECT_FALSE(result.hasAttribute("INVALID_DWORD_COUNT_PHY_16"));
+}
+
+TEST_F(ControllerDiagnosticReads, TheLinkErrorFilterRefusesWhatIsNoController) {
+    DevicePtr drive = logicalDrive(1);
+    ASSERT_TRUE(drive.get());
+    const Core::FilterReturn verdict = Operations::ReadLinkErrors().pFilter()->apply(drive);
+    EXPECT_FALSE(static_cast<bool>(verdict));
+    EXPECT_EQ("The operation can only be registered to array controllers.",
+              verdict.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+    EXPECT_TRUE(static_cast<bool>(Operations::ReadLinkErrors().pFilter()->apply(controller)));
+}
+
+TEST_F(ControllerDiagnosticReads, BothPairMembersReportTheCachingDrivesExtendedBlock) {
+    set(AC::ATTR_NAME_SSD_CACHING_ENABLED, "ATTR_VALUE_SSD_CACHING_ENABLED_TRUE");
+    EXPECT_TRUE(static_cast<bool>(Operations::ReadSSDCacheStats().pFilter()->apply(logicalDrive(4))));
+    for (unsigned int number : {1u, 4u}) {
+        SCOPED_TRACE(number);
+        DevicePtr drive = logicalDrive(number);
+        ASSERT_TRUE(drive.get());
+        const Core::OperationReturn r =
+            drive->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadSSDCacheStats()));
+        ASSERT_TRUE(static_cast<bool>(r));
+        EXPECT_EQ("3", r.getValueFor(DL::ATTR_NAME_READ_CACHE_HITS));
+        EXPECT_EQ("1", r.getValueFor(DL::ATTR_NAME_READ_CACHE_MISSES_DO_LOAD));
+        EXPECT_EQ("9", r.getValueFor(DL::ATTR_NAME_READ_CACHE_MISSES_LOCKED));
+        // Indicator 99: the block's own totals, not the sums.
+        EXPECT_EQ("1", r.getValueFor(DL::ATTR_NAME_READ_CACHE_MISSES_TOTAL));
+        EXPECT_EQ("75.000000", r.getValueFor(DL::ATTR_NAME_READ_CACHE_HIT_RATE));
+        EXPECT_EQ("10", r.getValueFor(DL::ATTR_NAME_WRITE_CACHE_MISSES_LOCKED));
+        EXPECT_EQ("0", r.getValueFor(DL::ATTR_NAME_WRITE_CACHE_MISSES_TOTAL));
+        // No hits and no total: no rate.
+        EXPECT_FALSE(r.hasAttribute(DL::ATTR_NAME_WRITE_CACHE_HIT_RATE));
+    }
+}
+
+TEST_F(ControllerDiagnosticReads, AStatisticsReadIsRefusedOffPairsAndWithoutSsdCaching) {
+    set(AC::ATTR_NAME_SSD_CACHING_ENABLED, "ATTR_VALUE_SSD_CACHING_ENABLED_TRUE");
+    DevicePtr plain = logicalDrive(2);
+    ASSERT_TRUE(plain.get());
+    Core::FilterReturn verdict = Operations::ReadSSDCacheStats().pFilter()->apply(plain);
+    EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, verdict.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    controller->Clear(AC::ATTR_NAME_SSD_CACHING_ENABLED);
+    verdict = Operations::ReadSSDCacheStats().pFilter()->apply(logicalDrive(4));
+    EXPECT_EQ(Interface::DiagnosticMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED,
+              verdict.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+}
+
+} // namespace
