@@ -51,6 +51,7 @@ void InstallDriveEraseProgress(Host& host);   // erase progress moving started e
 void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
+void InstallEncryptionSetup(Host& host);   // encryption mode, key names, key cache, recovery, factory return, encodes
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -107,6 +108,7 @@ const std::vector<Builder>& Transports() {
         InstallDriveStatistics,   // after the statistics answer it passes set 0 on to
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
+        InstallEncryptionSetup,   // over the engine's login checks and the status senses it completes
     };
     return list;
 }

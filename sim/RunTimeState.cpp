@@ -1,5 +1,7 @@
 #include "sim/RunTimeState.h"
 
+#include "sim/EncryptionSetupState.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -472,6 +474,8 @@ const Member kMembers[] = {
          auto scans = j.find("parallelScans");
          return scans == j.end() || ReadByte(&*scans, where + ".parallelScans", c.currentParallelScans, error);
      }},
+    // Only digests of the names and answers the commands set.
+    {"encryptionSetup", WriteEncryptionSetup, ReadEncryptionSetup},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.
