@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -164,6 +165,20 @@ private:
 std::atomic<Seam*> g_host{nullptr};
 
 } // namespace
+
+bool Seam::RandomBytes(void* buffer, std::size_t length) {
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got = ::getrandom(out + filled, length - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 bool Seam::ReadLines(const std::string& path, std::vector<std::string>& lines) {
     std::string text;

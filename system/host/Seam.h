@@ -89,6 +89,10 @@ public:
     // Where controller lock files are made (ends with '/').
     virtual std::string LockDirectory() { return "/tmp/"; }
 
+    // Fills the buffer from the cryptographic random source of the host;
+    // false when it cannot fill all of it (nothing may then be used).
+    virtual bool RandomBytes(void* buffer, std::size_t length);
+
     // Lines of a whole file, without their line ends.
     bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 };
