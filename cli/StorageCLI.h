@@ -113,11 +113,10 @@ protected:
     virtual std::string askPassword(const std::string& prompt);
 
 private:
+    // The modify keywords of the helpers' setters; false for any other.
+    bool runHelperKeyword(const std::string& keyword, bool forced);
     // The rebuild priority named as the first target rebuilds: plain or rapid.
     void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
-    // A checked number set on every selected controller.
-    void setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
-                   unsigned int scale, const char* usage);
     // The delete command's checks of a whole controller; false when a question was answered no.
     bool checkClearable(const Common::shared_ptr<Core::Device>& controller, bool forced);
     void printVersion();

@@ -16,18 +16,11 @@ namespace {
 
 const char* const kOnOffOptions = "\nAvailable options are:\n   on\n   off\n";
 
-bool isAllDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // The size words the create operation reads itself.
 const char* const kSizeWords[] = {"?", "default", "max", "min", "maxmbr"};
 
 bool isSizeText(const std::string& size) {
-    if (isAllDigits(size))
+    if (StorageUTILS::isAllDigits(size))
         return true;
     for (const char* word : kSizeWords)
         if (size == word)
