@@ -83,7 +83,7 @@ public:
     // Handlers of the modify keywords; each starts with its keyword as the
     // first parameter and the frame's forced flag.
     void ModifySetting(bool forced);
-    void ModifyNumber(bool forced);
+    void ModifyHelperSetting(bool forced);
     void ModifyMigration(bool forced);
     void ModifyExtension(bool forced);
     // The question when a new size passes what SSD caching can cache.
@@ -184,9 +184,10 @@ private:
     void ModifyControllerSetting(bool forced);
     void modifyPowerMode(bool forced);
     void modifySanitizeLock(bool forced);
-    // A checked number set on every selected controller.
-    void setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
-                   unsigned int scale, const char* usage);
+    // The modify keywords of the helpers' setters; false for any other.
+    bool runHelperKeyword(const std::string& keyword, bool forced);
+    // The rebuild priority named as the first target rebuilds: plain or rapid.
+    void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
     // The delete command's checks of a whole controller; false when a question was answered no.
     bool checkClearable(const Common::shared_ptr<Core::Device>& controller, bool forced);
     void printVersion();

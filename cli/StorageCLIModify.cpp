@@ -35,31 +35,6 @@ const Setting kSettings[] = {
     {"expanderminimumscanduration", "ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS", kExpander},
 };
 
-// A number set on every target after a check of its own: the attribute
-// set is the typed number times `scale`.
-struct NumberSetting {
-    const char* keyword;
-    const char* attribute;
-    const char* operation;
-    unsigned int maximum;
-    unsigned int scale;
-    const char* usage;
-};
-
-const NumberSetting kNumbers[] = {
-    {"postprompttimeout", "ATTR_NAME_POST_PROMPT_TIMEOUT", kBasic, 255, 1, "Expecting \"postprompttimeout=0|1..255|?\""},
-    {"surfacescandelay", "ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED", kBasic, 30, 10, "Expecting \"surfacescandelay=0|1..30|?\""},
-    {"mnpdelay", "ATTR_NAME_MNP_DELAY", kAdvanced, 1440, 1, "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes"},
-};
-
-// Digits only, at most `maximum`.
-bool numberWithin(const std::string& text, unsigned int maximum, unsigned int& value) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = static_cast<unsigned int>(std::stoul(text));
-    return value <= maximum;
-}
-
 // On a rapid-rebuild controller the plain priorities name the rapid ones;
 // elsewhere "mediumhigh" is medium.
 const char* const kRapidNames[][2] = {{"low", "rapidlow"}, {"medium", "rapidmedium"}, {"high", "rapidhigh"}};
@@ -78,28 +53,28 @@ const Keyword kKeywords[] = {
     {"degradedperformanceoptimization", &StorageCLI::ModifySetting},
     {"inconsistencyrepairpolicy", &StorageCLI::ModifySetting},
     {"waitforcacheroom", nullptr},
-    {"surfaceanalysiseventnotify", nullptr},
-    {"raid1writebuffering", nullptr},
+    {"surfaceanalysiseventnotify", &StorageCLI::ModifyHelperSetting},
+    {"raid1writebuffering", &StorageCLI::ModifyHelperSetting},
     {"spareactivationmode", nullptr},
-    {"mnpdelay", &StorageCLI::ModifyNumber},
+    {"mnpdelay", &StorageCLI::ModifyHelperSetting},
     {"queuedepth", &StorageCLI::ModifySetting},
     {"writecachebypassthreshold", nullptr},
-    {"postprompttimeout", &StorageCLI::ModifyNumber},
+    {"postprompttimeout", &StorageCLI::ModifyHelperSetting},
     {"configurationmode", &StorageCLI::ModifyControllerSetting},
     {"sepzoning", &StorageCLI::ModifyControllerSetting},
     {"expandpriority", &StorageCLI::ModifySetting},
     {"sanitizelock", &StorageCLI::ModifyControllerSetting},
     {"rightphys", &StorageCLI::ModifySetting},
     {"replacemissingspares", nullptr},
-    {"parallelsurfacescancount", nullptr},
-    {"surfacescandelay", &StorageCLI::ModifyNumber},
-    {"surfacescanmode", nullptr},
+    {"parallelsurfacescancount", &StorageCLI::ModifyHelperSetting},
+    {"surfacescandelay", &StorageCLI::ModifyHelperSetting},
+    {"surfacescanmode", &StorageCLI::ModifyHelperSetting},
     {"failpd", nullptr},
     {"disablepd", nullptr},
     {"cacheratio", nullptr},
     {"spares", nullptr},
-    {"led", nullptr},
-    {"logicaldrivelabel", nullptr},
+    {"led", &StorageCLI::ModifyHelperSetting},
+    {"logicaldrivelabel", &StorageCLI::ModifyHelperSetting},
     {"drivewritecache", nullptr},
     {"number", nullptr},
     {"raid", &StorageCLI::ModifyMigration},
@@ -112,7 +87,7 @@ const Keyword kKeywords[] = {
     {"stoperase", nullptr},
     {"enableeraseddrive", nullptr},
     {"erase", nullptr},
-    {"reenable", nullptr},
+    {"reenable", &StorageCLI::ModifyHelperSetting},
     {"nobatterywritecache", nullptr},
     {"bootcontroller", nullptr},
     {"bootvolume", nullptr},
@@ -217,39 +192,8 @@ void StorageCLI::ModifySetting(bool) {
     }
 }
 
-void StorageCLI::ModifyNumber(bool) {
-    const std::string keyword = m_storUtils->m_paramList.front().first;
-    for (const NumberSetting& n : kNumbers)
-        if (keyword == n.keyword)
-            setNumber(n.keyword, n.attribute, n.operation, n.maximum, n.scale, n.usage);
-}
-
-void StorageCLI::setNumber(const char* keyword, const char* attribute, const char* operation, unsigned int maximum,
-                           unsigned int scale, const char* usage) {
-    const std::string value = CLI_HELPERS::popValue(m_storUtils->m_paramList, keyword, "");
-    bool stop = false;
-    m_storUtils->extraneousCheck(stop);
-    m_storUtils->targetCheck(stop, kController, kMustBeController);
-    if (stop)
-        return;
-    unsigned int number = 0;
-    if (!numberWithin(value, maximum, number)) {
-        CError::logError(m_printer, usage, "", 1);
-        return;
-    }
-    for (unsigned int i = 0; i < m_storUtils->m_targetList.size(); ++i) {
-        const Common::shared_ptr<Core::Device> device = m_storUtils->m_targetList[i].first;
-        Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(operation);
-        if (!op.get()) {
-            CError::logOperationError(m_printer, device, operation);
-            continue;
-        }
-        op->SetArgument(Core::DeviceOperation::Argument(
-            Core::DeviceOperation::ACTION_SET,
-            Core::DeviceOperation::NamedValue(attribute, Core::AttributeValue(std::to_string(number * scale)))));
-        m_facade.opErrMsg(device->perform(op));
-        op->ClearArgumentList();
-    }
+void StorageCLI::ModifyHelperSetting(bool forced) {
+    runHelperKeyword(m_storUtils->m_paramList.front().first, forced);
 }
 
 void StorageCLI::rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters) {

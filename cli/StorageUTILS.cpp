@@ -12,6 +12,13 @@ StorageUTILS::~StorageUTILS() {}
 
 bool StorageUTILS::isInvariant() const { return true; }
 
+bool StorageUTILS::isAllDigits(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 void StorageUTILS::forcedCheck(bool& stop, bool forced, const std::string& question) {
     if (stop || forced)
         return;

@@ -109,6 +109,52 @@ public:
     static void DevLister(Common::shared_ptr<Core::Device> controller, const std::string& type,
                           DeviceVector& devices);
 
+    // Digits 0 to 9 only; the empty text passes.
+    static bool isAllDigits(const std::string& text);
+    // The device's operation, or empty after the not-supported report.
+    Common::shared_ptr<Core::DeviceOperation> offeredOperation(const Common::shared_ptr<Core::Device>& device,
+                                                               const std::string& operation);
+    // Sets the (name, value) arguments on the device's operation only now,
+    // performs it, reports a failed return and clears the arguments again.
+    void performWith(const Common::shared_ptr<Core::Device>& device, Common::shared_ptr<Core::DeviceOperation> operation,
+                     const CMFacade::ParameterPairs& arguments);
+
+    // An on/off controller option of the modify command: the keyword's
+    // value checked, then each target whose controller reports the firmware
+    // support (and the second support, when named) gets ToggleOption.
+    void SetupAndToggle(const std::string& keyword, const char* const& attribute, const char* const& onValue,
+                        const char* const& offValue, const char* const& support, const char* const& supportValue,
+                        const char* const& support2, const char* const& supportValue2, const char* const& operation,
+                        const char* message);
+    // "enable"/"true", "disable"/"false", "default" or "?" on one device.
+    void ToggleOption(Common::shared_ptr<Core::Device> device, std::string& value, const std::string& operation,
+                      const char* attribute, const char* onValue, const char* offValue, const std::string& message);
+    // The default-marked instance of the attribute's class below the node.
+    Common::shared_ptr<Core::Capability> findDefaultInstanceFor(const std::string& attribute,
+                                                                 Common::shared_ptr<Core::Capability> capability);
+
+    // The POST prompt timeout (0 or 1..255) and the MNP delay (within the
+    // custom profile's bounds) of one controller; "?" lists the offer.
+    void PostPromptTimeout(Common::shared_ptr<Core::Device> controller, std::string& value);
+    void MNPDelay(Common::shared_ptr<Core::Device> controller, std::string& value);
+    // Surface scan mode, delay and parallel count in one perform, or the
+    // listing of the first "?".
+    void SetSurfaceScan(Common::shared_ptr<Core::Device> controller, std::string& mode, std::string& delay,
+                        std::string& count);
+
+    // Re-enables a failed logical drive; other targets are refused.
+    void ReenableLD(const Common::shared_ptr<Core::Device>& device);
+    // Mounts the FAT file system of the node on the directory, made (0700)
+    // with its parents when missing; a symbolic link anywhere on the path is
+    // refused. True when mounted there (already mounted there included).
+    bool mountDevice(std::string& device, const char* mountPoint);
+
+    // Starts (with the duration, "3600" when empty) or stops the identify
+    // LEDs of the device's drives, adding to what already blinks.
+    void BlinkDevice(const Common::shared_ptr<Core::Device>& device, bool on, const std::string& duration);
+    // Sends the label whole, warning first when it is longer than offered.
+    void SetLDLabel(const Common::shared_ptr<Core::Device>& logicalDrive, const std::string& label);
+
     CLI_HELPERS::ParameterList m_paramList;
     TargetList m_targetList;
     std::string m_commandLine;

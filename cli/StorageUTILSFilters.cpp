@@ -3,6 +3,7 @@
 
 #include "cli/StorageUTILS.h"
 
+#include "cli/CapabilityLookup.h"
 #include "cli/FacadeNames.h"
 
 namespace N = FacadeNames;
@@ -20,7 +21,7 @@ void keepDrives(StorageUTILS::TargetList& targets, Keep keep) {
     StorageUTILS::TargetList kept;
     for (const StorageUTILS::Target& target : targets)
         if (isUnassignedDrive(target.first) && keep(target.first))
-            kept.push_back(target);
+            kept.push_back(StorageUTILS::Target(target.first, false));
     targets = kept;
 }
 
@@ -30,7 +31,11 @@ void StorageUTILS::FilterTargetListByAttr(const std::string& name, const std::st
                                           const std::string& word) {
     const std::string value = CMFacade::toConfigMod(name, word);
     keepDrives(m_targetList, [&](const Common::shared_ptr<Core::Device>& drive) {
-        return drive->hasOperation(operation) && m_facade.hasCapOption(drive, drive->getOperation(operation), name, value);
+        if (!drive->hasOperation(operation))
+            return false;
+        const Common::shared_ptr<Core::Capability> node =
+            CapabilityLookup::classNamed(drive->getOperation(operation)->getCapabilityPtr(drive), name);
+        return m_facade.hasCapOption2(node, name, value).get() != nullptr;
     });
 }
 

@@ -21,15 +21,31 @@ void StorageUTILS::ProcessOp(const std::string& operation, const CMFacade::Param
         // A query is answered by the facade's listing and performs nothing.
         if (!m_facade.processParams(device, operation, checked, continueOnError) || isQuery(arguments))
             continue;
-        Common::shared_ptr<Core::DeviceOperation> op = device->getOperation(operation);
+        CMFacade::ParameterPairs given;
         for (const Common::pair<std::string, std::string>& argument : checked)
             if (argument.second != "default")
-                op->SetArgument(Core::DeviceOperation::Argument(
-                    Core::DeviceOperation::ACTION_SET,
-                    Core::DeviceOperation::NamedValue(argument.first, Core::AttributeValue(argument.second))));
-        m_facade.opErrMsg(device->perform(op));
-        op->ClearArgumentList();
+                given.push_back(argument);
+        performWith(device, device->getOperation(operation), given);
     }
+}
+
+Common::shared_ptr<Core::DeviceOperation> StorageUTILS::offeredOperation(const Common::shared_ptr<Core::Device>& device,
+                                                                       const std::string& operation) {
+    if (device->hasOperation(operation))
+        return device->getOperation(operation);
+    CError::logOperationError(m_printer, device, operation);
+    return Common::shared_ptr<Core::DeviceOperation>();
+}
+
+void StorageUTILS::performWith(const Common::shared_ptr<Core::Device>& device,
+                               Common::shared_ptr<Core::DeviceOperation> operation,
+                               const CMFacade::ParameterPairs& arguments) {
+    for (const Common::pair<std::string, std::string>& argument : arguments)
+        operation->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(argument.first, Core::AttributeValue(argument.second))));
+    m_facade.opErrMsg(device->perform(operation));
+    operation->ClearArgumentList();
 }
 
 void StorageUTILS::SetupAndProcess(const std::string& keyword, const std::string& attribute,

@@ -709,7 +709,7 @@ int Host::Unlink(const std::string& path) {
     return 0;
 }
 
-int Host::MakeCharDevice(const std::string& path, unsigned major, unsigned minor) {
+int Host::PlaceNode(const std::string& path, const std::shared_ptr<Node>& node) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;
     int e = 0;
@@ -721,13 +721,52 @@ int Host::MakeCharDevice(const std::string& path, unsigned major, unsigned minor
         errno = e;
         return -1;
     }
+    node->inode = nextInode_++;
+    r.parent->children[r.name] = node;
+    return 0;
+}
+
+int Host::MakeCharDevice(const std::string& path, unsigned major, unsigned minor) {
     auto n = std::make_shared<Node>();
     n->kind = FileKind::CharDevice;
     n->mode = 0;
     n->rdev = makedev(major, minor);
-    n->inode = nextInode_++;
-    r.parent->children[r.name] = n;
+    return PlaceNode(path, n);
+}
+
+int Host::MakeDirectory(const std::string& path, std::uint32_t mode) {
+    auto n = std::make_shared<Node>();
+    n->kind = FileKind::Directory;
+    n->mode = mode & 07777;
+    return PlaceNode(path, n);
+}
+
+int Host::Mount(const std::string& device, const std::string& directory, const std::string& type) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    FileStatus node, target;
+    if (Stat(device, node) != 0 || Stat(directory, target) != 0) return -1;
+    if (node.kind != FileKind::BlockDevice) {
+        errno = ENOTBLK;
+        return -1;
+    }
+    if (target.kind != FileKind::Directory) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    for (const MountRecord& m : mounts_)
+        if (m.device == device || m.directory == directory) {
+            errno = EBUSY;
+            return -1;
+        }
+    mounts_.push_back({device, directory, type});
     return 0;
+}
+
+bool Host::IsMountedOn(const std::string& device, const std::string& directory) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (const MountRecord& m : mounts_)
+        if (m.device == device && m.directory == directory) return true;
+    return false;
 }
 
 // --- The seam: descriptors --------------------------------------------------

@@ -199,6 +199,15 @@ public:
     bool WriteFile(const std::string& path, const std::string& contents, bool append) override;
     int Unlink(const std::string& path) override;
     int MakeCharDevice(const std::string& path, unsigned major, unsigned minor) override;
+    // A directory made in the file tree; a mount recorded (EBUSY when the
+    // node or the directory is mounted already).
+    int MakeDirectory(const std::string& path, std::uint32_t mode) override;
+    int Mount(const std::string& device, const std::string& directory, const std::string& type) override;
+    bool IsMountedOn(const std::string& device, const std::string& directory) override;
+    struct MountRecord {
+        std::string device, directory, type;
+    };
+    const std::vector<MountRecord>& Mounts() const { return mounts_; }
 
     int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,
                      vmk_MgmtUserHandle* handle) override;
@@ -233,6 +242,8 @@ private:
     // Resolve, with errno set to the reason when it fails.
     bool ResolveOrFail(const std::string& path, bool followLast, Resolved& out);
     std::shared_ptr<Node> MakeParents(const std::string& path, std::string& name);
+    // Puts a new node at the path: its parent must be a directory, the path free.
+    int PlaceNode(const std::string& path, const std::shared_ptr<Node>& node);
     void Place(const std::string& path, std::shared_ptr<Node> node);
     void AddDevice(FileKind kind, const std::string& path, unsigned major, unsigned minor, DeviceBinding binding,
                    std::uint32_t mode);
@@ -269,6 +280,7 @@ private:
     bool rebuilding_ = false;
     std::vector<std::function<void()>> pinned_;
     std::vector<ControllerReset> resets_;
+    std::vector<MountRecord> mounts_;
     std::map<int, std::uint32_t> resetBusyGiven_;
     bool installed_ = false;
     Core::SysMod::Host::Seam* previous_ = nullptr;

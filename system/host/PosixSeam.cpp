@@ -11,8 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <mntent.h>
 #include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -117,6 +119,25 @@ public:
     int MakeCharDevice(const std::string& path, unsigned major, unsigned minor) override {
         return ::mknod(path.c_str(), S_IFCHR, makedev(major, minor));
     }
+    int MakeDirectory(const std::string& path, std::uint32_t mode) override {
+        return ::mkdir(path.c_str(), static_cast<mode_t>(mode));
+    }
+    int Mount(const std::string& device, const std::string& directory, const std::string& type) override {
+        return ::mount(device.c_str(), directory.c_str(), type.c_str(), 0, nullptr);
+    }
+    bool IsMountedOn(const std::string& device, const std::string& directory) override {
+        std::string resolved;
+        if (!RealPath(directory, resolved)) return false;
+        FILE* table = ::setmntent("/proc/self/mounts", "r");
+        if (!table) return false;
+        bool found = false;
+        struct mntent entry;
+        char buffer[4096];
+        while (!found && ::getmntent_r(table, &entry, buffer, sizeof buffer))
+            found = device == entry.mnt_fsname && resolved == entry.mnt_dir;
+        ::endmntent(table);
+        return found;
+    }
 
     // This host has no user-world management interface. Failures are
     // positive status codes, as the host's own calls return them.
@@ -179,6 +200,18 @@ bool Seam::RandomBytes(void* buffer, std::size_t length) {
     }
     return true;
 }
+
+int Seam::MakeDirectory(const std::string&, std::uint32_t) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int Seam::Mount(const std::string&, const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return -1;
+}
+
+bool Seam::IsMountedOn(const std::string&, const std::string&) { return false; }
 
 bool Seam::ReadLines(const std::string& path, std::vector<std::string>& lines) {
     std::string text;

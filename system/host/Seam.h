@@ -92,6 +92,13 @@ public:
     // Fills the buffer from the cryptographic random source of the host;
     // false when it cannot fill all of it (nothing may then be used).
     virtual bool RandomBytes(void* buffer, std::size_t length);
+    // Mounting: 0 or -1 with errno (ENOSYS where the host cannot).
+    // One directory of the mode, its parent existing; EEXIST when the path is there.
+    virtual int MakeDirectory(const std::string& path, std::uint32_t mode);
+    // The node's file system of the type on the directory: no flags, no options.
+    virtual int Mount(const std::string& device, const std::string& directory, const std::string& type);
+    // True when the node is mounted on the directory now.
+    virtual bool IsMountedOn(const std::string& device, const std::string& directory);
 
     // Lines of a whole file, without their line ends.
     bool ReadLines(const std::string& path, std::vector<std::string>& lines);

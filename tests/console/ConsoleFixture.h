@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +185,14 @@ protected:
         std::fputs(text.c_str(), f);
         std::fclose(f);
         return path;
+    }
+
+    // The state file's text as the last run left it ("" before any).
+    std::string savedState() const {
+        std::ifstream in(m_dir + "/state.json");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::string m_dir;

@@ -24,12 +24,6 @@ protected:
         options.scenario = kParameters;
         return run(args, options);
     }
-    std::string state() const {
-        std::ifstream in(m_dir + "/state.json");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 TEST_F(Parameters, EachKeywordIsSeenByTheNextRun) {
@@ -60,7 +54,7 @@ TEST_F(Parameters, EachKeywordIsSeenByTheNextRun) {
 
 TEST_F(Parameters, RefusedValuesLeaveTheStateAlone) {
     ASSERT_EQ(0, runOn({"ctrl", "slot=3", "modify", "postprompttimeout=20"}).exitCode);
-    const std::string before = state();
+    const std::string before = savedState();
     ASSERT_FALSE(before.empty());
     const std::vector<RunCase> cases = {
         {{"ctrl", "slot=3", "modify", "postprompttimeout=300"}, "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
@@ -74,7 +68,7 @@ TEST_F(Parameters, RefusedValuesLeaveTheStateAlone) {
          1},
     };
     expectRuns(cases, kParameters);
-    EXPECT_EQ(before, state());
+    EXPECT_EQ(before, savedState());
 }
 
 } // namespace
