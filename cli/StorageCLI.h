@@ -84,6 +84,7 @@ public:
     // first parameter and the frame's forced flag.
     void ModifySetting(bool forced);
     void ModifyHelperSetting(bool forced);
+    void ModifyControllerSetting(bool forced);
     void ModifyMigration(bool forced);
     void ModifyExtension(bool forced);
     // The question when a new size passes what SSD caching can cache.
@@ -181,13 +182,10 @@ private:
     // The power, sanitize-lock, survival, read cache and enclosure-processor
     // mode keywords of modify; false for another keyword.
     bool modifyControllerSetting(const std::string& keyword, bool forced);
-    void ModifyControllerSetting(bool forced);
     void modifyPowerMode(bool forced);
     void modifySanitizeLock(bool forced);
     // The modify keywords of the helpers' setters; false for any other.
     bool runHelperKeyword(const std::string& keyword, bool forced);
-    // The rebuild priority named as the first target rebuilds: plain or rapid.
-    void rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters);
     // The delete command's checks of a whole controller; false when a question was answered no.
     bool checkClearable(const Common::shared_ptr<Core::Device>& controller, bool forced);
     void printVersion();

@@ -109,8 +109,6 @@ public:
     static void DevLister(Common::shared_ptr<Core::Device> controller, const std::string& type,
                           DeviceVector& devices);
 
-    // Digits 0 to 9 only; the empty text passes.
-    static bool isAllDigits(const std::string& text);
     // The device's operation, or empty after the not-supported report.
     Common::shared_ptr<Core::DeviceOperation> offeredOperation(const Common::shared_ptr<Core::Device>& device,
                                                                const std::string& operation);

@@ -43,13 +43,6 @@ bool isOnOff(const std::string& value, const Common::shared_ptr<Core::Device>& c
 
 } // namespace
 
-bool StorageUTILS::isAllDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 void StorageUTILS::CreateLogicalDrive(bool bootArray) {
     CLI_HELPERS::ParameterList& p = m_paramList;
     const std::string raid = CLI_HELPERS::popValue(p, "raid", "default");
