@@ -176,7 +176,8 @@ void StorageCLI::ExecuteModifyCommand() {
 }
 
 void StorageCLI::ModifyControllerSetting(bool forced) {
-    modifyControllerSetting(m_storUtils->m_paramList.front().first, forced);
+    const std::string keyword = m_storUtils->m_paramList.front().first;   // popped by the handler
+    modifyControllerSetting(keyword, forced);
 }
 
 void StorageCLI::ModifySetting(bool) {
@@ -193,7 +194,8 @@ void StorageCLI::ModifySetting(bool) {
 }
 
 void StorageCLI::ModifyHelperSetting(bool forced) {
-    runHelperKeyword(m_storUtils->m_paramList.front().first, forced);
+    const std::string keyword = m_storUtils->m_paramList.front().first;   // popped by the handler
+    runHelperKeyword(keyword, forced);
 }
 
 void StorageCLI::rewriteRebuildPriority(CLI_HELPERS::ParameterList& parameters) {
