@@ -1,5 +1,7 @@
 #include "cli/ArrayCommandHelpers.h"
 
+#include <cstdlib>
+
 #include "cli/SizeConvert.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
@@ -18,6 +20,16 @@ unsigned int cardinality(const Common::shared_ptr<Core::Capability>& node, const
     unsigned int value = 0;
     Conversion::toNumber<unsigned int>(value, node->getValueFor(name));
     return value;
+}
+
+void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::vector<std::string>& ids, int& minimum) {
+    for (Core::Capability::ChildIterator c = driveType->beginChild(); c != driveType->endChild(); ++c) {
+        if ((*c)->hasAttribute("ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM"))
+            minimum = static_cast<int>(std::strtol((*c)->getValueFor("ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM").c_str(), nullptr, 10));
+        for (Core::Capability::ChildIterator d = (*c)->beginChild(); d != (*c)->endChild(); ++d)
+            if ((*d)->hasAttribute("ATTR_NAME_UNIQUE_ID"))
+                ids.push_back((*d)->getValueFor("ATTR_NAME_UNIQUE_ID"));
+    }
 }
 
 double sizeMB(const Common::shared_ptr<Core::Device>& drive) {

@@ -5,6 +5,7 @@
 // drive sizes.
 
 #include <string>
+#include <vector>
 
 #include "core/Capability.h"
 #include "core/Device.h"
@@ -16,6 +17,10 @@ namespace ArrayCommand {
 Common::shared_ptr<Core::Capability> capabilityClass(const Common::shared_ptr<Core::Capability>& root, const char* name);
 // A cardinality text of the class as a number, 0 when missing.
 unsigned int cardinality(const Common::shared_ptr<Core::Capability>& node, const char* name);
+// Below a drive-type instance of a capability: the unique ids its classes
+// offer, appended in order, and the minimum drive count of the last class
+// that names one (a decimal text read as far as it has digits).
+void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::vector<std::string>& ids, int& minimum);
 // The drive's total blocks in megabytes.
 double sizeMB(const Common::shared_ptr<Core::Device>& drive);
 

@@ -2,7 +2,8 @@
 #define VEK_CLI_DRIVECHECKMESSAGES_H
 
 // The refusals of drives that cannot join a new array, shared by the
-// console's drive checks and the create operation.
+// console's drive checks and the create operation, and the question
+// before self-encrypting drives are used.
 
 namespace DriveCheckMessages {
 
@@ -14,6 +15,11 @@ inline constexpr const char* kDifferingTypes =
 inline constexpr const char* kPreventingState =
     "One or more drives specified are currently in a state that is preventing the operation from completing. Use "
     "the \"show\" command to check the status of the drives you are attempting to use.";
+
+// Asked before self-encrypting drives join an array or become its spares.
+inline constexpr const char* kSedQuestion =
+    "One or more SEDs have been selected for this array. If a SED becomes locked, the volumes on the array may become "
+    "degraded or inaccessible. If this occurs, unlock the SED(s) and warm boot the server.\nContinue? (y/n)";
 
 } // namespace DriveCheckMessages
 

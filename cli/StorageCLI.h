@@ -113,6 +113,30 @@ public:
     // ("?" lists the arrays, drives or drive types offered).
     void ExecuteLDMoveToArray(Common::shared_ptr<Core::Device> logicalDrive, const std::string& newArray,
                               const std::string& drives, const std::string& driveType, bool forced);
+    // Moves the first target's array onto the "drives" named, or replaces
+    // its drives (hands over to the shrink or the add when the count
+    // differs; "?" lists the drives or drive types offered).
+    void ExecuteMoveArrayCommand(bool replace, bool forced, bool exposureConfirmed);
+    // What the replace operation offers the array: per drive type its
+    // interface value and, when the type is the one asked for
+    // ("ATTR_NAME_DEFAULT_VALUE": any), its drives' unique ids; the minimum
+    // drive count (-1 for none). False without the operation or its
+    // replace-type class.
+    bool GetReplaceArrayCapability(Common::shared_ptr<Core::Device> array, const std::string& driveType,
+                                   std::vector<std::string>& options, int& minimumDrives);
+    // The spare command behind "add spares=", "modify spares=", "sparetype="
+    // and a move's "spares=": spare activation mode, spare type and the
+    // spare drives of each selected array.
+    void ExecuteAddSpareCommand(bool modify, bool forced);
+    // The spare activation modes the controller's operation offers.
+    void PrintSpareActivationModeCapability(Common::shared_ptr<Core::Device> controller);
+    // The action word "splitmirror": true when the action was performed.
+    bool ExecuteSplitMirrorCommand();
+    void ExecuteSplitMirrorAction();
+    // The modify keywords "spares", "sparetype" and "spareactivationmode".
+    void ModifySpares(bool forced);
+    void ModifySpareType(bool forced);
+    void ModifySpareActivationMode(bool forced);
 
     // Encryption login on the first target's controller; takes "user" and
     // "password" out of the parameters. The implicit form (a command's first
@@ -158,6 +182,34 @@ protected:
                              const std::string& interface, bool listing, std::vector<std::string>& values, int& count);
 
 private:
+    // The working state of one move run and of one spare command.
+    struct MoveRun;
+    struct SpareRun;
+    enum class MoveOutcome { Done, NotOffered, Failed };
+    // False when the drive list could not be expanded.
+    bool moveSetUp(MoveRun& run);
+    bool moveCountChanged(MoveRun& run);
+    void moveOffer(MoveRun& run);
+    void replaceOfferListing(MoveRun& run);
+    void answerDrivesQuery(MoveRun& run);
+    void listControllerDriveTypes();
+    bool moveChecked(MoveRun& run);
+    void moveMatchDrives(MoveRun& run, Common::shared_ptr<Core::DeviceOperation> op);
+    // Performs the move or replace; the outcomes other than Done run the
+    // command again as a replace.
+    MoveOutcome movePerformed(MoveRun& run);
+    void moveAgainAsReplace(MoveRun& run, const std::string& drives, bool exposureConfirmed);
+    void spareActivationModeStep(SpareRun& run);
+    void spareTypeListing(SpareRun& run);
+    bool spareTargetPrepared(SpareRun& run);
+    void spareOperationUnavailable(SpareRun& run, bool listing);
+    void spareDriveSelection(SpareRun& run);
+    void spareNamedDrives(SpareRun& run, const std::vector<std::string>& words);
+    void spareRequest(SpareRun& run);
+    // Why the array lacks its manage-spare operation: the failure spare
+    // activation mode refusal, or the operation's own reason.
+    void reportManageSpareUnavailable(Common::shared_ptr<Core::Device> array);
+
     // The checks and questions of a logical drive's move into an existing
     // array, and onto new drives (whose arguments they append); false
     // when the move must not run.

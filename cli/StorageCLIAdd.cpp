@@ -74,8 +74,7 @@ void StorageCLI::ExecuteAddCommand() {
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
     const bool forced = CLI_HELPERS::popUnsettable(parameters, "forced");
     if (m_commandWords.size() > 1 && m_commandWords[1].find("spares") != std::string::npos) {
-        // The spare command has no handler yet.
-        CError::logError(m_printer, "Invalid parameters.", "", 1);
+        ExecuteAddSpareCommand(false, forced);
         return;
     }
     std::string parity = CLI_HELPERS::popValue(parameters, "modifyparitygroups", "default");

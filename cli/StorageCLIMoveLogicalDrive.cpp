@@ -29,7 +29,6 @@ const char kInterface[] = "ATTR_NAME_INTERFACE";
 const char kAnyType[] = "ATTR_NAME_DEFAULT_VALUE";
 const char kType[] = "ATTR_NAME_TYPE";
 const char kLabel[] = "ATTR_NAME_ARRAY_LABEL";
-const char kMinimum[] = "ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM";
 const char kNoOptions[] = "There are no options currently available.";
 const char kHeading[] = "Available options are:";
 const char kEitherForm[] =
@@ -77,8 +76,7 @@ unsigned int matchingFirst(const Core::DeviceList& drives, const char* name) {
 void StorageCLI::ModifyMove(bool forced) {
     const DevicePtr first = m_storUtils->m_targetList[0].first;
     if (!CMFacade::isTargetType(first, "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
-        // The array move has no handler yet.
-        CError::logError(m_printer, "Invalid parameters.", "", 1);
+        ExecuteMoveArrayCommand(false, forced, false);
         return;
     }
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
@@ -131,13 +129,7 @@ bool StorageCLI::GetMoveLDCapability(DevicePtr device, const std::string& moveTy
                     if (node->hasAttribute(kInterface))
                         values.push_back(node->getValueFor(kInterface));
                 } else if (interface == kAnyType || node->getValueFor(kInterface) == wanted) {
-                    for (Core::Capability::ChildIterator k = node->beginChild(); k != node->endChild(); ++k) {
-                        if ((*k)->hasAttribute(kMinimum))
-                            count = static_cast<int>(Common::toDWord((*k)->getValueFor(kMinimum)));
-                        for (Core::Capability::ChildIterator d = (*k)->beginChild(); d != (*k)->endChild(); ++d)
-                            if ((*d)->hasAttribute(kUniqueId))
-                                values.push_back((*d)->getValueFor(kUniqueId));
-                    }
+                    ArrayCommand::offeredDrives(node, values, count);
                 }
             }
     }

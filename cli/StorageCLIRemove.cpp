@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli/CError.h"
-#include "cli/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
 #include "cli/StorageCLI.h"
@@ -17,9 +16,6 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 
 const char kManageSpares[] = "OPERATION_WRITE_MANAGE_SPARE_DRIVE";
 const char kNumber[] = "ATTR_NAME_DEVICE_NUMBER";
-const char kUnsupported[] =
-    "This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-    "additional details about the configuration.";
 
 bool sameDrive(const DevicePtr& a, const DevicePtr& b) { return a->getValueFor(kNumber) == b->getValueFor(kNumber); }
 
@@ -61,19 +57,7 @@ void StorageCLI::ExecuteRemoveDriveCommand(bool all, bool forced) {
     for (unsigned int i = 0; i < m_storUtils->m_targetList.size() && !stop; ++i) {
         const DevicePtr array = CMFacade::array(m_storUtils->m_targetList[i].first);
         if (!array->hasOperation(kManageSpares)) {
-            const DevicePtr controller = CMFacade::controller(array);
-            if (CError::UnavailableReasonFor(array, kManageSpares) == "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE" &&
-                controller.get() &&
-                controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED",
-                                              "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_SUPPORTED_TRUE")) {
-                m_printer.print("\nError: ");
-                m_printer.print_ln(CFormatter().format(kUnsupported, "", 79));
-                m_printer.print_ln("\nReason: Operation is not supported in failure spare activation mode.");
-                m_printer.print_ln("");
-                CError::setErrorCode(1);
-            } else {
-                CError::logOperationError(m_printer, array, kManageSpares);
-            }
+            reportManageSpareUnavailable(array);
             continue;
         }
         Core::DeviceList usable;
