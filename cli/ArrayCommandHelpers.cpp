@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/CLIHelpers.h"
 #include "cli/SizeConvert.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
@@ -30,6 +31,16 @@ void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::v
             if ((*d)->hasAttribute("ATTR_NAME_UNIQUE_ID"))
                 ids.push_back((*d)->getValueFor("ATTR_NAME_UNIQUE_ID"));
     }
+}
+
+bool confirmed(const std::string& question) {
+    std::string answer;
+    return CLI_HELPERS::userResponse(question, false, true, answer);
+}
+
+void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value) {
+    operation.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
+                                                          Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
 }
 
 double sizeMB(const Common::shared_ptr<Core::Device>& drive) {

@@ -9,6 +9,7 @@
 
 #include "core/Capability.h"
 #include "core/Device.h"
+#include "core/DeviceOperation.h"
 
 namespace ArrayCommand {
 
@@ -21,6 +22,10 @@ unsigned int cardinality(const Common::shared_ptr<Core::Capability>& node, const
 // offer, appended in order, and the minimum drive count of the last class
 // that names one (a decimal text read as far as it has digits).
 void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::vector<std::string>& ids, int& minimum);
+// A yes/no question put to the user; true on yes.
+bool confirmed(const std::string& question);
+// Sets (name, value) on the operation as a plain argument value.
+void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value);
 // The drive's total blocks in megabytes.
 double sizeMB(const Common::shared_ptr<Core::Device>& drive);
 

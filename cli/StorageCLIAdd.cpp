@@ -10,6 +10,7 @@
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CRangeExpander.h"
+#include "cli/DriveCheckMessages.h"
 #include "cli/SizeConvert.h"
 #include "cli/StorageCLI.h"
 #include "core/CapabilityFinder.h"
@@ -215,8 +216,7 @@ bool StorageCLI::addDrives(DevicePtr array, DevicePtr controller, Common::shared
     if (!forced && !raidCountAccepted(mirror, triple, added))
         return false;
     if (!forced && CLI_HELPERS::isSEDSelectedIn(array) &&
-        !yes("One or more SEDs have been selected for this array. If a SED becomes locked, the volumes on the array may become "
-             "degraded or inaccessible. If this occurs, unlock the SED(s) and warm boot the server.\nContinue? (y/n)"))
+        !yes(DriveCheckMessages::kSedQuestion))
         return false;
     if (type.empty() || !typeClass.get() || type == "?" || !option.get()) {
         if (type != "?")

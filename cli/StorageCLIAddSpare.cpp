@@ -67,16 +67,6 @@ const SpareTypeLine kSpareTypeLines[] = {
     {"autoreplace", " (current) (default)", ""},
 };
 
-bool yes(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
-void setArgument(Core::DeviceOperation& op, const char* name, const std::string& value) {
-    op.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                   Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
-
 void reenumerate(const DevicePtr& controller) {
     if (controller.get())
         controller->Reenumerate(Core::Device::ReenumeratePredicate());
@@ -287,23 +277,23 @@ void StorageCLI::spareRequest(SpareRun& run) {
     // Drives set but not sent never become spares on a later command.
     ArgumentsCleared cleared(run.operation);
     if (!run.stop && run.failedSpare && !run.forced &&
-        !yes("One or more spare drives are failed. If you continue, the failed spares will be automatically removed from "
+        !ArrayCommand::confirmed("One or more spare drives are failed. If you continue, the failed spares will be automatically removed from "
              "the array. Continue? (y/n) "))
         run.stop = true;
     const std::string wanted = CMFacade::toConfigMod(kSpareRebuildMode, run.spareType);
     const bool sameType = run.array->getValueFor(kSpareRebuildMode) == wanted;
     const bool autoReplaceLarger = run.largerSpare && run.spareType == "autoreplace";
     if (!run.stop && !run.forced && (!sameType || autoReplaceLarger) &&
-        !yes(autoReplaceLarger ? SpareTexts::kAutoReplaceQuestion : SpareTexts::kTypeChangeQuestion))
+        !ArrayCommand::confirmed(autoReplaceLarger ? SpareTexts::kAutoReplaceQuestion : SpareTexts::kTypeChangeQuestion))
         run.stop = true;
     if (run.stop)
         return;
     if (sameType && !run.modify)
         for (const DevicePtr& spare : run.goodSpares)
-            setArgument(*run.operation, kUniqueId, spare->getValueFor(kUniqueId));
+            ArrayCommand::setArgument(*run.operation, kUniqueId, spare->getValueFor(kUniqueId));
     for (const DevicePtr& drive : run.newDrives)
-        setArgument(*run.operation, kUniqueId, drive->getValueFor(kUniqueId));
-    setArgument(*run.operation, kSpareRebuildMode, wanted);
+        ArrayCommand::setArgument(*run.operation, kUniqueId, drive->getValueFor(kUniqueId));
+    ArrayCommand::setArgument(*run.operation, kSpareRebuildMode, wanted);
     const Core::OperationReturn result = run.array->perform(run.operation);
     if (result)
         return;

@@ -9,6 +9,7 @@
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CRangeExpander.h"
+#include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
@@ -54,8 +55,7 @@ bool StorageCLI::drivesConfirmed(const Core::DeviceList& drives) {
     if (exposed && !yes("One or more selected drives are currently exposed to the OS. This action will cause the physical drive(s) "
                         "to be removed from the operating system. Continue? (y/n)"))
         return false;
-    return !sed || yes("One or more SEDs have been selected for this array. If a SED becomes locked, the volumes on the array may "
-                       "become degraded or inaccessible. If this occurs, unlock the SED(s) and warm boot the server.\nContinue? (y/n)");
+    return !sed || yes(DriveCheckMessages::kSedQuestion);
 }
 
 void StorageCLI::ExecuteHealCommand() {

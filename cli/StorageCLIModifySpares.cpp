@@ -54,11 +54,6 @@ bool servesAnotherArray(const DevicePtr& spare, const std::string& arrayId) {
     return false;
 }
 
-bool yes(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
 } // namespace
 
 void StorageCLI::ModifySpares(bool forced) {
@@ -107,7 +102,7 @@ void StorageCLI::ModifySpareType(bool forced) {
         if (!spare->hasAssociation(kSpares))
             continue;
         if (servesAnotherArray(spare, arrayId)) {
-            if (!forced && !yes("Setting the sparetype mode to \"autoreplace\" will cause all shared dedicated spares to be "
+            if (!forced && !ArrayCommand::confirmed("Setting the sparetype mode to \"autoreplace\" will cause all shared dedicated spares to be "
                                 "removed from this array. Continue? (y/n) ")) {
                 failed = true;
                 continue;
@@ -122,7 +117,7 @@ void StorageCLI::ModifySpareType(bool forced) {
         larger = larger || ArrayCommand::sizeMB(spare) > smallest;
     }
     if (!failed && converted && !forced &&
-        !yes(larger && value == "autoreplace" ? SpareTexts::kAutoReplaceQuestion : SpareTexts::kTypeChangeQuestion))
+        !ArrayCommand::confirmed(larger && value == "autoreplace" ? SpareTexts::kAutoReplaceQuestion : SpareTexts::kTypeChangeQuestion))
         failed = true;
     if (failed) {
         CError::logError(m_printer, "One or more spare drives are currently failed. Please remove any failed spares and try again.",
@@ -140,12 +135,9 @@ void StorageCLI::ModifySpareType(bool forced) {
         return;
     }
     Common::shared_ptr<Core::DeviceOperation> op = array->getOperation(kManageSpare);
-    op->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET,
-        Core::DeviceOperation::NamedValue(kSpareRebuildMode, Core::AttributeValue(CMFacade::toConfigMod(kSpareRebuildMode, value)))));
+    ArrayCommand::setArgument(*op, kSpareRebuildMode, CMFacade::toConfigMod(kSpareRebuildMode, value));
     for (const std::string& id : kept)
-        op->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                        Core::DeviceOperation::NamedValue(kUniqueId, Core::AttributeValue(id))));
+        ArrayCommand::setArgument(*op, kUniqueId, id);
     const Core::OperationReturn result = array->perform(op);
     if (!result)
         m_facade.opErrMsg(result);

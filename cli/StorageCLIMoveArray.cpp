@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ArgumentsCleared.h"
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/MoveArrayRun.h"
@@ -28,16 +29,6 @@ const char kExposedQuestion[] =
 const char kBootTargetQuestion[] =
     " This drive is visible to the OS and has been set as a boot target. This may result in data might be lost. "
     "Continue? (y/n)";
-
-bool yes(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
-void setArgument(Core::DeviceOperation& op, const char* name, const std::string& value) {
-    op.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                   Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
 
 void reenumerateController(const DevicePtr& device) {
     const DevicePtr controller = CMFacade::controller(device);
@@ -247,13 +238,13 @@ void StorageCLI::moveAgainAsReplace(MoveRun& run, const std::string& drives, boo
 bool StorageCLI::moveChecked(MoveRun& run) {
     if (!run.sparesPending) {
         if (!run.forced && run.array->hasAssociation("ASSOCIATION_SPARE_DRIVE") && run.operation != MoveArray::kReplace &&
-            !yes(kSparesQuestion))
+            !ArrayCommand::confirmed(kSparesQuestion))
             return false;
         m_storUtils->extraneousCheck(run.error);
     }
     if (!run.error && !run.forced && !run.replace &&
         m_storUtils->isSizeMismatch(CMFacade::controller(m_storUtils->m_targetList[0].first), run.drives, run.driveType) &&
-        !yes("To avoid wasting drive capacity, select physical drives that are the same size for the new array. Continue (y/n)?"))
+        !ArrayCommand::confirmed("To avoid wasting drive capacity, select physical drives that are the same size for the new array. Continue (y/n)?"))
         run.error = true;
     m_storUtils->targetCheck(run.error, "ATTR_VALUE_TYPE_ARRAY", "The specified target must be an array.");
     return !run.error && CError::errorCode() == 0;
@@ -301,7 +292,7 @@ StorageCLI::MoveOutcome StorageCLI::movePerformed(MoveRun& run) {
         return MoveOutcome::Done;
     }
     if (run.operation == MoveArray::kReplace)
-        setArgument(*op, "ATTR_NAME_REPLACE_TYPE", "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY");
+        ArrayCommand::setArgument(*op, "ATTR_NAME_REPLACE_TYPE", "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY");
     if (run.array->perform(op)) {
         if (run.sparesPending && run.sparesValue != "none")
             ExecuteAddSpareCommand(true, run.forced);
@@ -336,15 +327,15 @@ void StorageCLI::moveMatchDrives(MoveRun& run, Common::shared_ptr<Core::DeviceOp
                 continue;
             const std::string id = drive->getValueFor(kUniqueId);
             run.newIds.push_back(id);
-            setArgument(*op, kUniqueId, id);
+            ArrayCommand::setArgument(*op, kUniqueId, id);
             if (run.replace && !run.interfaceSet) {
-                setArgument(*op, kInterface, drive->getValueFor(kInterface));
+                ArrayCommand::setArgument(*op, kInterface, drive->getValueFor(kInterface));
                 run.interfaceSet = true;
             }
             if (!run.error && !run.forced && exposed(drive) &&
                 drive->hasAttributeAndIs("ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE")) {
                 run.exposureAsked = true;
-                if (!yes(MoveArray::consoleName(drive) + kBootTargetQuestion)) {
+                if (!ArrayCommand::confirmed(MoveArray::consoleName(drive) + kBootTargetQuestion)) {
                     run.error = true;
                     run.stop = true;
                 }
@@ -353,7 +344,7 @@ void StorageCLI::moveMatchDrives(MoveRun& run, Common::shared_ptr<Core::DeviceOp
         }
         if (!run.error && !run.forced && !run.exposureAsked && !run.exposureConfirmed && exposureSeen) {
             run.exposureAsked = true;
-            if (!yes(kExposedQuestion)) {
+            if (!ArrayCommand::confirmed(kExposedQuestion)) {
                 run.error = true;
                 run.stop = true;
             }

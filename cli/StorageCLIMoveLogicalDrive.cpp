@@ -9,6 +9,7 @@
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
 #include "cli/CShowOp.h"
+#include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"
 #include "cli/TargetFilter.h"
 #include "core/CapabilityFinder.h"
@@ -36,9 +37,6 @@ const char kEitherForm[] =
     "must be specified using the 'drives=' option.";
 const char kNoDisks[] = "Cannot create Array - no physical disks specified";
 const char kInvalidDrives[] = "Invalid physical drive(s) specified.";
-const char kSedQuestion[] =
-    "One or more SEDs have been selected for this array. If a SED becomes locked, the volumes on the array may become "
-    "degraded or inaccessible. If this occurs, unlock the SED(s) and warm boot the server.\nContinue? (y/n)";
 
 bool yes(const std::string& question) {
     std::string answer;
@@ -285,7 +283,7 @@ bool StorageCLI::acceptDestination(DevicePtr drive, DevicePtr source, DevicePtr 
              " will be deleted as soon as the move operation is started.  The physical drives assigned to this array will be "
              "in a transient state will not be available until the move operation completes. Continue (y/n)?"))
         return false;
-    return !CLI_HELPERS::isSEDSelectedIn(destination) || yes(kSedQuestion);
+    return !CLI_HELPERS::isSEDSelectedIn(destination) || yes(DriveCheckMessages::kSedQuestion);
 }
 
 bool StorageCLI::acceptNewDrives(DevicePtr source, DevicePtr controller, const Core::DeviceList& selected,

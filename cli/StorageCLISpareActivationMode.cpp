@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/ArgumentsCleared.h"
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/SpareRun.h"
@@ -15,11 +16,6 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 
 const char kSetSpareMode[] = "OPERATION_WRITE_SET_SPARE_MODE";
 const char kSpareMode[] = "ATTR_NAME_SPARE_MODE";
-
-bool yes(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
 
 // The question a mode keyword asks before it is set; null for none.
 const char* modeQuestion(const std::string& keyword, bool defaultDisables) {
@@ -52,7 +48,7 @@ void StorageCLI::spareActivationModeStep(SpareRun& run) {
         run.stop = true;
         return;
     }
-    if (!run.forced && !yes(question)) {
+    if (!run.forced && !ArrayCommand::confirmed(question)) {
         run.stop = true;
         return;
     }
@@ -63,9 +59,7 @@ void StorageCLI::spareActivationModeStep(SpareRun& run) {
     } else {
         Common::shared_ptr<Core::DeviceOperation> op = controller->getOperation(kSetSpareMode);
         ArgumentsCleared cleared(op);
-        op->SetArgument(Core::DeviceOperation::Argument(
-            Core::DeviceOperation::ACTION_SET,
-            Core::DeviceOperation::NamedValue(kSpareMode, Core::AttributeValue(CMFacade::toConfigMod(kSpareMode, run.mode)))));
+        ArrayCommand::setArgument(*op, kSpareMode, CMFacade::toConfigMod(kSpareMode, run.mode));
         const Core::OperationReturn result = controller->perform(op);
         if (!result)
             m_facade.opErrMsg(result);
@@ -94,7 +88,7 @@ void StorageCLI::ModifySpareActivationMode(bool forced) {
         return;
     }
     const char* question = modeQuestion(value, true);
-    if (question != nullptr && !forced && !yes(question))
+    if (question != nullptr && !forced && !ArrayCommand::confirmed(question))
         return;
     m_storUtils->SetupAndProcess("spareactivationmode", kSpareMode, kSetSpareMode, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER",
                                  "The specified target must be a controller.", false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/ArgumentsCleared.h"
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
@@ -55,11 +56,6 @@ struct Availability {
     std::string reason;
 };
 
-void setArgument(Core::DeviceOperation& op, const char* name, const std::string& value) {
-    op.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                   Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
-
 // The children of the node that are marked default.
 Core::Capability::CapabilityList defaults(const CapabilityPtr& node) {
     Core::Capability::CapabilityList found;
@@ -77,11 +73,6 @@ Availability offered(const DevicePtr& array, const char* operation) {
     if (!a.available)
         a.reason = CError::UnavailableReasonFor(array, operation);
     return a;
-}
-
-bool yes(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
 }
 
 } // namespace
@@ -150,7 +141,7 @@ bool StorageCLI::ExecuteSplitMirrorCommand() {
     // Arguments of a split not performed never ride on a later one.
     ArgumentsCleared cleared(op);
     if (rollback && chosen != 0) {
-        setArgument(*op, kAction, kActions[chosen].manageValue);
+        ArrayCommand::setArgument(*op, kAction, kActions[chosen].manageValue);
     } else if (chosen == 0) {
         const CapabilityPtr root = op->getCapabilityPtr(array);
         bool refused = false;
@@ -162,12 +153,12 @@ bool StorageCLI::ExecuteSplitMirrorCommand() {
             }
             for (const CapabilityPtr& node : chosenNodes)
                 if (rollback || !node->getValueFor(kUniqueId).empty())
-                    setArgument(*op, kUniqueId, node->getValueFor(kUniqueId));
+                    ArrayCommand::setArgument(*op, kUniqueId, node->getValueFor(kUniqueId));
         }
         if (refused)
             return false;
         if (rollback && !forced &&
-            (!yes(kSpareQuestion) || (CLI_HELPERS::isSEDSelectedIn(array) && !yes(DriveCheckMessages::kSedQuestion))))
+            (!ArrayCommand::confirmed(kSpareQuestion) || (CLI_HELPERS::isSEDSelectedIn(array) && !ArrayCommand::confirmed(DriveCheckMessages::kSedQuestion))))
             return false;
     } else {
         Core::CapabilityFinder finder(op->getCapabilityPtr(array));
@@ -178,8 +169,8 @@ bool StorageCLI::ExecuteSplitMirrorCommand() {
             return false;
         }
         for (const CapabilityPtr& node : chosenNodes)
-            setArgument(*op, kUniqueId, node->getValueFor(kUniqueId));
-        setArgument(*op, "ATTR_NAME_EXPOSE_JOIN_VOLUME", "ATTR_VALUE_EXPOSE_JOIN_VOLUME_TRUE");
+            ArrayCommand::setArgument(*op, kUniqueId, node->getValueFor(kUniqueId));
+        ArrayCommand::setArgument(*op, "ATTR_NAME_EXPOSE_JOIN_VOLUME", "ATTR_VALUE_EXPOSE_JOIN_VOLUME_TRUE");
     }
     if (array->perform(op))
         return true;

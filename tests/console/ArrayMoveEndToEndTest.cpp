@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +25,6 @@ protected:
         options.scenario = scenario;
         options.input = input;
         return run(args, options);
-    }
-    std::string state() const {
-        std::ifstream in(m_dir + "/state.json");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     std::string config(const std::string& scenario) { return runOn(scenario, {"ctrl", "slot=3", "show", "config"}).out; }
     static std::vector<std::string> on(std::initializer_list<std::string> words) {
@@ -132,14 +124,14 @@ TEST_F(ArrayMove, QueriesDeclinesAndRefusalsChangeNothing) {
     for (const Query& q : queries) {
         std::remove((m_dir + "/state.json").c_str());
         config(*q.scenario);
-        const std::string before = state();
+        const std::string before = savedState();
         const Outcome r = runOn(*q.scenario, q.command, "n\nn\nn\n");
         std::string words;
         for (const std::string& w : q.command)
             words += w + " ";
         EXPECT_EQ(q.out, r.out) << words;
         EXPECT_EQ(q.exitCode, r.exitCode) << words;
-        EXPECT_EQ(before, state()) << words;
+        EXPECT_EQ(before, savedState()) << words;
     }
 }
 

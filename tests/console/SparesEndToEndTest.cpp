@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,16 +26,10 @@ protected:
         options.input = input;
         return run(args, options);
     }
-    std::string state() const {
-        std::ifstream in(m_dir + "/state.json");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // The byte of the controller's saved parameter block; a block saved
     // empty holds nothing but zeros.
     int parameterByte(const std::string& serial, std::size_t index) const {
-        const std::string text = state();
+        const std::string text = savedState();
         const std::string key = "\"parameters\": \"";
         const std::size_t at = text.find(key, text.find("\"" + serial + "\""));
         if (at == std::string::npos)
@@ -190,14 +182,14 @@ TEST_F(Spares, ListingsDeclinesAndRefusalsChangeNothing) {
     for (const Query& q : queries) {
         std::remove((m_dir + "/state.json").c_str());
         runOn(on("0", {"show", "config"}));
-        const std::string before = state();
+        const std::string before = savedState();
         const Outcome r = runOn(q.command, "n\nn\nn\n");
         std::string words;
         for (const std::string& w : q.command)
             words += w + " ";
         EXPECT_EQ(q.out, r.out) << words;
         EXPECT_EQ(q.exitCode, r.exitCode) << words;
-        EXPECT_EQ(before, state()) << words;
+        EXPECT_EQ(before, savedState()) << words;
     }
 }
 
