@@ -118,7 +118,7 @@ struct Bench {
 
     CountingClock clock;
     Common::Host::Clock* previous = nullptr;
-    DevicePtr root = device("ATTR_VALUE_TYPE_ROOT");
+    DevicePtr root = DeviceFixtures::root();
     Common::OutputStreamToBuffer out;
     CLIPrinter printer;
     StorageUTILS utils;

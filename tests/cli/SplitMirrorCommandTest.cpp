@@ -74,7 +74,7 @@ struct Bench {
     }
     std::string printed() { return *out.buffer(); }
 
-    DevicePtr root = device("ATTR_VALUE_TYPE_ROOT");
+    DevicePtr root = DeviceFixtures::root();
     Common::OutputStreamToBuffer out;
     CLIPrinter printer;
     StorageUTILS utils;
