@@ -40,6 +40,24 @@ bool exposed(const DevicePtr& drive) {
     return drive->hasAttributeAndIs("ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
 }
 
+// A re-run as a replace appends the pending spares once more: the spare
+// command takes one, and a second would be refused as left over.
+void dropRepeatedSpares(CLI_HELPERS::ParameterList& parameters) {
+    bool seen = false;
+    for (CLI_HELPERS::ParameterList::iterator p = parameters.begin(); p != parameters.end();) {
+        if (p->first != "spares") {
+            ++p;
+            continue;
+        }
+        if (seen) {
+            p = parameters.erase(p);
+            continue;
+        }
+        seen = true;
+        ++p;
+    }
+}
+
 bool namedAmong(const DevicePtr& drive, const Core::DeviceList& drives) {
     const std::string name = MoveArray::consoleName(drive);
     for (const DevicePtr& d : drives)
@@ -294,8 +312,10 @@ StorageCLI::MoveOutcome StorageCLI::movePerformed(MoveRun& run) {
     if (run.operation == MoveArray::kReplace)
         ArrayCommand::setArgument(*op, "ATTR_NAME_REPLACE_TYPE", "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY");
     if (run.array->perform(op)) {
-        if (run.sparesPending && run.sparesValue != "none")
+        if (run.sparesPending && run.sparesValue != "none") {
+            dropRepeatedSpares(m_storUtils->m_paramList);
             ExecuteAddSpareCommand(true, run.forced);
+        }
         return MoveOutcome::Done;
     }
     if (!run.replace)

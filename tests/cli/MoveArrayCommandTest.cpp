@@ -55,10 +55,12 @@ struct Bench {
         CError::m_nErrorCode = 0;
         controller = device(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, {{"ATTR_NAME_CONTROLLER_NAME", "Stand-in RAID"}}, root);
         array = device(N::ATTR_VALUE_TYPE_ARRAY, {{N::ATTR_NAME_INTERFACE, kSas}}, controller);
+        std::vector<DevicePtr> data;
         for (const char* bay : {"1", "2"}) {
-            const DevicePtr data = unassignedDrive(controller, bay, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_DATA"}});
-            associate(data, "ASSOCIATION_DATA_DRIVE", {array});
+            data.push_back(unassignedDrive(controller, bay, {{N::ATTR_NAME_DRIVE_TYPE, "ATTR_VALUE_DRIVE_TYPE_DATA"}}));
+            associate(data.back(), "ASSOCIATION_DATA_DRIVE", {array});
         }
+        associate(array, "ASSOCIATION_DATA_DRIVE", {data[0], data[1]});
         for (const char* bay : {"3", "4", "5"})
             unassignedDrive(controller, bay);
         utils.m_targetList.push_back(StorageUTILS::Target(array, false));
@@ -121,10 +123,29 @@ TEST_F(MoveArrayCommand, TheMoveTakesTheNamedDrivesAndAFailedOneRunsAgainAsARepl
             EXPECT_EQ(replaced, replace->runs[0]) << c.name;
         }
         EXPECT_EQ("", b.printed()) << c.name;
-        for (const RecordingPtr& op : {move, replace})
-            if (op)
+        for (const RecordingPtr& op : {move, replace}) {
+            if (op) {
                 EXPECT_TRUE(op->beginArgument() == op->endArgument()) << c.name;
+            }
+        }
     }
+}
+
+TEST_F(MoveArrayCommand, SparesNamedSecondFollowAReplaceThatRanAgain) {
+    Bench b;
+    const RecordingPtr move = ops(b.array).offer(kMove, idsTree({"1", "2", "3", "4"}));
+    move->answer = failure();
+    const RecordingPtr replace = ops(b.array).offer(kReplace, replaceTree({"3", "4", "5"}, "2"));
+    const RecordingPtr spares = ops(b.array).offer("OPERATION_WRITE_MANAGE_SPARE_DRIVE", idsTree({"5"}));
+    b.utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", "1I:1:3,1I:1:4"));
+    b.utils.m_paramList.push_back(Common::pair<std::string, std::string>("spares", "1I:1:5"));
+    b.engine.ExecuteMoveArrayCommand(false, true, false);
+    EXPECT_EQ(1u, replace->runs.size());
+    ASSERT_EQ(1u, spares->runs.size()) << b.printed();
+    const ArgumentTexts expected = {{N::ATTR_NAME_UNIQUE_ID, "PD-5"},
+                                    {"ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED"}};
+    EXPECT_EQ(expected, spares->runs[0]);
+    EXPECT_EQ("", b.printed());
 }
 
 TEST_F(MoveArrayCommand, RefusalsPerformNothingAndLeaveNoArguments) {
