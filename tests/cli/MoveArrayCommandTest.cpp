@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "tests/cli/OperationFixtures.h"
+#include "tests/cli/EngineBench.h"
 
 namespace {
 
@@ -50,10 +48,8 @@ CapabilityPtr replaceTree(const std::vector<std::string>& bays, const char* mini
 }
 
 // An array on drives 1 and 2 with unassigned drives 3 to 5.
-struct Bench {
-    Bench() : printer(&out), utils(printer, false), engine(printer, &utils) {
-        CError::m_nErrorCode = 0;
-        controller = device(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, {{"ATTR_NAME_CONTROLLER_NAME", "Stand-in RAID"}}, root);
+struct Bench : EngineBench {
+    Bench() {
         array = device(N::ATTR_VALUE_TYPE_ARRAY, {{N::ATTR_NAME_INTERFACE, kSas}}, controller);
         std::vector<DevicePtr> data;
         for (const char* bay : {"1", "2"}) {
@@ -63,24 +59,14 @@ struct Bench {
         associate(array, "ASSOCIATION_DATA_DRIVE", {data[0], data[1]});
         for (const char* bay : {"3", "4", "5"})
             unassignedDrive(controller, bay);
-        utils.m_targetList.push_back(StorageUTILS::Target(array, false));
+        target(array);
     }
-    ~Bench() { CError::m_nErrorCode = 0; }
-    Bench(const Bench&) = delete;
-    Bench& operator=(const Bench&) = delete;
 
     void run(const std::string& drives) {
-        utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", drives));
+        parameter("drives", drives);
         engine.ExecuteMoveArrayCommand(false, true, false);
     }
-    std::string printed() { return *out.buffer(); }
 
-    DevicePtr root = DeviceFixtures::root();
-    Common::OutputStreamToBuffer out;
-    CLIPrinter printer;
-    StorageUTILS utils;
-    StorageCLI engine;
-    DevicePtr controller;
     DevicePtr array;
 };
 
@@ -137,8 +123,8 @@ TEST_F(MoveArrayCommand, SparesNamedSecondFollowAReplaceThatRanAgain) {
     move->answer = failure();
     const RecordingPtr replace = ops(b.array).offer(kReplace, replaceTree({"3", "4", "5"}, "2"));
     const RecordingPtr spares = ops(b.array).offer("OPERATION_WRITE_MANAGE_SPARE_DRIVE", idsTree({"5"}));
-    b.utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", "1I:1:3,1I:1:4"));
-    b.utils.m_paramList.push_back(Common::pair<std::string, std::string>("spares", "1I:1:5"));
+    b.parameter("drives", "1I:1:3,1I:1:4");
+    b.parameter("spares", "1I:1:5");
     b.engine.ExecuteMoveArrayCommand(false, true, false);
     EXPECT_EQ(1u, replace->runs.size());
     ASSERT_EQ(1u, spares->runs.size()) << b.printed();

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "foundation/host/Clock.h"
-#include "tests/cli/OperationFixtures.h"
+#include "tests/cli/EngineBench.h"
 
 namespace {
 
@@ -51,15 +49,11 @@ public:
     int clearAfter = 0;
 };
 
-// One command's tree, engine and printer.
-struct Bench {
-    Bench() : printer(&out), utils(printer, false), engine(printer, &utils) {
-        CError::m_nErrorCode = 0;
+// The tree of one command: an array on drive 1 and drives 2 to 6 around it.
+struct Bench : EngineBench {
+    Bench() : EngineBench(DevicePtr(new TransformingController())) {
         previous = Common::Host::InstallClock(&clock);
-        controllerDevice = new TransformingController();
-        controller = DevicePtr(controllerDevice);
-        set(controller, "ATTR_NAME_CONTROLLER_NAME", "Stand-in RAID");
-        root->receive(controller);
+        controllerDevice = dynamic_cast<TransformingController*>(controller.get());
         array = device(N::ATTR_VALUE_TYPE_ARRAY, {{N::ATTR_NAME_INTERFACE, "ATTR_VALUE_INTERFACE_SAS"}, {kMode, kDedicated}},
                        controller);
         controllerDevice->array = array;
@@ -75,19 +69,8 @@ struct Bench {
         };
         target(array);
     }
-    ~Bench() {
-        Common::Host::InstallClock(previous);
-        CError::m_nErrorCode = 0;
-    }
-    Bench(const Bench&) = delete;
-    Bench& operator=(const Bench&) = delete;
+    ~Bench() { Common::Host::InstallClock(previous); }
 
-    std::string printed() { return *out.buffer(); }
-
-    void target(const DevicePtr& device) { utils.m_targetList.push_back(StorageUTILS::Target(device, false)); }
-    void parameter(const std::string& name, const std::string& value) {
-        utils.m_paramList.push_back(Common::pair<std::string, std::string>(name, value));
-    }
     // The manage-spare operation offering the bays given; on a controller
     // with roaming spares below the spare type offered.
     RecordingPtr offer(const std::vector<std::string>& bays, bool roaming = false,
@@ -118,13 +101,7 @@ struct Bench {
 
     CountingClock clock;
     Common::Host::Clock* previous = nullptr;
-    DevicePtr root = DeviceFixtures::root();
-    Common::OutputStreamToBuffer out;
-    CLIPrinter printer;
-    StorageUTILS utils;
-    StorageCLI engine;
     TransformingController* controllerDevice = nullptr;
-    DevicePtr controller;
     DevicePtr array;
     std::vector<DevicePtr> drives;
 };

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "tests/cli/OperationFixtures.h"
+#include "tests/cli/EngineBench.h"
 
 namespace {
 
@@ -40,18 +38,13 @@ CapabilityPtr drivesClass(const std::vector<std::string>& defaults, const std::v
     return ids;
 }
 
-struct Bench {
-    explicit Bench(bool rollback) : printer(&out), utils(printer, false), engine(printer, &utils) {
-        CError::m_nErrorCode = 0;
-        controller = device(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, {{"ATTR_NAME_CONTROLLER_NAME", "Stand-in RAID"}}, root);
+struct Bench : EngineBench {
+    explicit Bench(bool rollback) {
         if (rollback)
             set(controller, "ATTR_NAME_IS_ROLLBACK_SUPPORTED", "ATTR_VALUE_IS_ROLLBACK_SUPPORTED_TRUE");
         array = device(N::ATTR_VALUE_TYPE_ARRAY, {}, controller);
-        utils.m_targetList.push_back(StorageUTILS::Target(array, false));
+        target(array);
     }
-    ~Bench() { CError::m_nErrorCode = 0; }
-    Bench(const Bench&) = delete;
-    Bench& operator=(const Bench&) = delete;
 
     RecordingPtr offer(const char* name, std::initializer_list<CapabilityPtr> classes) {
         CapabilityPtr root = capRoot();
@@ -72,14 +65,7 @@ struct Bench {
             utils.m_paramList.push_back(Common::pair<std::string, std::string>("forced", ""));
         return engine.ExecuteSplitMirrorCommand();
     }
-    std::string printed() { return *out.buffer(); }
 
-    DevicePtr root = DeviceFixtures::root();
-    Common::OutputStreamToBuffer out;
-    CLIPrinter printer;
-    StorageUTILS utils;
-    StorageCLI engine;
-    DevicePtr controller;
     DevicePtr array;
 };
 
