@@ -82,6 +82,10 @@ TEST_F(Spares, EachChangeIsSeenByANewRun) {
          "      physicaldrive 1I:1:8 (port 1I:box 1:bay 8, SAS HDD, 1 GB, OK, spare)\n\n\n   Array B"},
         {on("0", {"array", "D", "modify", "sparetype=autoreplace", "forced"}), "", on("0", {"array", "D", "show"}),
          "      Spare Type: autoreplace\n"},
+        // The spare shared with array B leaves array A and stays B's.
+        {on("0", {"array", "A", "modify", "sparetype=autoreplace", "forced"}), "", config0,
+         "      physicaldrive 1I:1:6 (port 1I:box 1:bay 6, SAS HDD, 1 GB, OK)\n"
+         "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS HDD, 1 GB, OK, spare)\n"},
         {on("0", {"array", "A", "remove", "spares=all", "forced"}), "", config0,
          "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 1 GB, OK)\n\n\n   Array B"},
         {on("0", {"modify", "spareactivationmode=predictive", "forced"}), "", on("0", {"show", "detail"}),
