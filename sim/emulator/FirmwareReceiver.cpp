@@ -67,18 +67,12 @@ bool FirmwareReceiver::Complete() const {
 void FirmwareReceiver::Discard() {
     image_.clear();
     image_.shrink_to_fit();
-    // Segment 1 is what is expected of a fresh receiver.
     next_ = 1;
     count_ = 0;
 }
 
 FirmwareReceiver& FirmwareReceivers::For(int controller, const std::string& device) {
-    auto found = receivers_.find({controller, device});
-    if (found != receivers_.end())
-        return found->second;
-    FirmwareReceiver& fresh = receivers_[{controller, device}];
-    fresh.Discard();
-    return fresh;
+    return receivers_[{controller, device}];
 }
 
 bool FirmwareReceivers::AnswerFault(const std::vector<FirmwareFault>& faults, int controller, const std::string& device,

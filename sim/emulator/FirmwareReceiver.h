@@ -39,7 +39,7 @@ public:
 
 private:
     std::vector<std::uint8_t> image_;
-    std::uint32_t next_ = 0;    // the segment expected next; 0 none
+    std::uint32_t next_ = 1;    // the segment expected next
     std::uint32_t count_ = 0;   // 0 staged by offset
 };
 
