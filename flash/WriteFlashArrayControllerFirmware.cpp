@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
@@ -315,7 +316,12 @@ void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName
         return fileReadError(EFBIG, result);
     if (seam.Seek(file.fd, 0, SEEK_SET) != 0)
         return fileReadError(errno, result);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return fileReadError(ENOMEM, result);
+    }
     std::size_t have = 0;
     while (have < bytes.size()) {
         const ssize_t got = seam.Read(file.fd, bytes.data() + have, bytes.size() - have);
