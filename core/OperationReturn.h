@@ -13,6 +13,8 @@ namespace OperationReturn {
 inline constexpr const char* ATTR_NAME_STATUS = "ATTR_NAME_STATUS";
 inline constexpr const char* ATTR_VALUE_STATUS_SUCCESS = "ATTR_VALUE_STATUS_SUCCESS";
 inline constexpr const char* ATTR_VALUE_STATUS_FAILURE = "ATTR_VALUE_STATUS_FAILURE";
+// The flash operations' refusal while an online firmware activation runs.
+inline constexpr const char* ATTR_VALUE_STATUS_FAILED = "ATTR_VALUE_STATUS_FAILED";
 inline constexpr const char* ATTR_VALUE_STATUS_ARGUMENT_INVALID = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
 inline constexpr const char* ATTR_VALUE_STATUS_ARGUMENT_MISSING = "ATTR_VALUE_STATUS_ARGUMENT_MISSING";
 inline constexpr const char* ATTR_VALUE_STATUS_DEVICE_DELETED = "ATTR_VALUE_STATUS_DEVICE_DELETED";

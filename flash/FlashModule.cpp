@@ -3,6 +3,7 @@
 #include "command/SCSIStatus.h"
 #include "flash/FlashModNames.h"
 #include "flash/WriteBackgroundActivity.h"
+#include "flash/WriteFlashArrayControllerFirmware.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -17,7 +18,7 @@ using namespace Registration::Kinds;
 
 // Every row only declares; the SES flash row is repeated.
 const Row kRows[] = {
-    {CTRL, ArrayController::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, false, VEK_PENDING(WriteFlashArrayControllerFirmware)},
+    {CTRL, ArrayController::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, false, VEK_CREATOR(WriteFlashArrayControllerFirmware)},
     {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_PENDING(WriteFlashNVRAM)},
     {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_PENDING(ReadNVRAM)},
     {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_PENDING(WriteFlashFBWC)},

@@ -57,11 +57,13 @@ void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
 void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
+void InstallControllerFirmware(Host& host);   // collect buffer, flash controller firmware, online activation
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 void BuildHostFiles(Host& host);       // the files the scenario places on the host
 void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
+void BuildFirmwareFiles(Host& host);   // the scenario's firmware images made by the image builder
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -120,6 +122,7 @@ const std::vector<Builder>& Transports() {
         InstallSepConfigurationMode,
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
         InstallPerformanceAndLinkErrors,
+        InstallControllerFirmware,   // after the status handler it passes other activation senses on to
     };
     return list;
 }
@@ -129,6 +132,7 @@ const std::vector<Builder>& Roads() {
         BuildDiscoveryRoads,
         BuildHostFiles,
         BuildFirmwareVariables,   // after the files it watches
+        BuildFirmwareFiles,
     };
     return list;
 }

@@ -739,6 +739,37 @@ struct LinkErrors {
     std::uint32_t resetProblems = 0;
 };
 
+// A firmware command answered with a fault: a controller opcode (or the
+// SCSI opcode of a device that takes SCSI commands), optionally only at one
+// segment or chunk (1 the first), `times` times (a countdown, in memory
+// only) before it is answered as usual.
+enum class FirmwareFaultAnswer { CheckCondition, TransportError, UnitAttention, TaskSetFull };
+
+struct FirmwareFault {
+    std::uint8_t opcode = 0;
+    std::optional<std::uint32_t> chunk;
+    FirmwareFaultAnswer answer = FirmwareFaultAnswer::CheckCondition;
+    std::uint8_t senseKey = 0x4;   // CHECK CONDITION: hardware error unless told otherwise
+    std::uint8_t asc = 0x44;
+    std::uint8_t ascq = 0;
+    std::optional<std::uint32_t> information;   // the sense's INFORMATION field
+    std::uint32_t error = 5;       // the transport error's errno (EIO)
+    std::uint32_t times = 1;
+};
+
+// A firmware image the scenario places on the host, made by the image
+// builder (sim/emulator/FirmwareImage.h): `size` bytes in all, for a device
+// kind and model ("" any model), carrying `version`; a corrupt image fails
+// its checksum.
+struct FirmwareFile {
+    std::string path;
+    std::string kind = "controller";
+    std::string model;
+    std::string version;
+    std::uint32_t size = 0;
+    bool corrupt = false;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -876,6 +907,14 @@ struct Controller {
     std::vector<LinkErrors> linkErrors;
     // Run time (saved): performance monitoring started (A7h) and not stopped (A9h).
     bool performanceMonitoring = false;
+    // Firmware commands answered with faults, and the failure flags (bytes 1
+    // and 2 of the reply, byte 1 low) that online activation validate and
+    // initiate report; 0 reports none.
+    std::vector<FirmwareFault> firmwareFaults;
+    std::uint16_t ofaValidateFlags = 0;
+    // The failure code abort answers (with response code 1) whatever the
+    // activation; absent, abort answers by the activation's state.
+    std::optional<std::uint8_t> ofaAbortCode;
 
     std::uint32_t BoardId() const;
 
@@ -914,6 +953,7 @@ struct Scenario {
     std::int64_t clockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
     std::vector<Controller> controllers;
     std::vector<HostFile> hostFiles;
+    std::vector<FirmwareFile> files;
 
     // False with a message naming the file (or "scenario") and the field's
     // path on bad input; `out` is left as it was then.

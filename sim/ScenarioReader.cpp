@@ -959,6 +959,25 @@ const Table<NvmeDetails>& NvmeDetailFields() {
 // Entries of an answer of 24-byte entries that must fit the answer bound.
 const std::uint64_t kMaxLunEntries = kMaxAnswerBytes / 24;
 
+const Table<FirmwareFault>& FirmwareFaultFields() {
+    static const Table<FirmwareFault> t = {
+        Number("opcode", &FirmwareFault::opcode, 0, 255, true),
+        Number("chunk", &FirmwareFault::chunk, 1, 0xFFFFFFFFull),
+        Choice("answer", &FirmwareFault::answer,
+               {{"checkCondition", FirmwareFaultAnswer::CheckCondition},
+                {"transportError", FirmwareFaultAnswer::TransportError},
+                {"unitAttention", FirmwareFaultAnswer::UnitAttention},
+                {"taskSetFull", FirmwareFaultAnswer::TaskSetFull}}),
+        Number("senseKey", &FirmwareFault::senseKey, 0, 15),
+        Number("asc", &FirmwareFault::asc, 0, 255),
+        Number("ascq", &FirmwareFault::ascq, 0, 255),
+        Number("information", &FirmwareFault::information, 0, 0xFFFFFFFFull),
+        Number("error", &FirmwareFault::error, 1, 4095),
+        Number("times", &FirmwareFault::times, 1, 1000),
+    };
+    return t;
+}
+
 const Table<Controller>& ControllerFields() {
     static const Table<Controller> t = {
         Text("model", &Controller::model, 40),
@@ -1054,6 +1073,9 @@ const Table<Controller>& ControllerFields() {
         Flag("injectFaultRefused", &Controller::injectFaultRefused),
         Number("debugLogLength", &Controller::debugLogLength, 0, 0xFFFFFFFFull),
         ListOf("linkErrors", &Controller::linkErrors, 256, &LinkErrorFields),
+        ListOf("firmwareFaults", &Controller::firmwareFaults, 64, &FirmwareFaultFields),
+        Number("ofaValidateFlags", &Controller::ofaValidateFlags, 0, 0xFFFF),
+        Number("ofaAbortCode", &Controller::ofaAbortCode, 1, 255),
     };
     return t;
 }
@@ -1067,12 +1089,30 @@ const Table<HostFile>& HostFileFields() {
     return t;
 }
 
+// Images are made in memory: at most 64 MiB each.
+const Table<FirmwareFile>& FirmwareFileFields() {
+    static const Table<FirmwareFile> t = {
+        Text("path", &FirmwareFile::path, 4096, true),
+        Choice("kind", &FirmwareFile::kind,
+               {{"controller", std::string("controller")},
+                {"drive", std::string("drive")},
+                {"sep", std::string("sep")},
+                {"backplane", std::string("backplane")}}),
+        Text("model", &FirmwareFile::model, 24),
+        Text("version", &FirmwareFile::version, 16, true),
+        Number("size", &FirmwareFile::size, 0, 64u << 20, true),
+        Flag("corrupt", &FirmwareFile::corrupt),
+    };
+    return t;
+}
+
 const Table<Scenario>& ScenarioFields() {
     static const Table<Scenario> t = {
         Text("name", &Scenario::name, 256),
         Number("clockStart", &Scenario::clockStart, 0, 253402300799ull),
         ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
         ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
+        ListOf("files", &Scenario::files, 64, &FirmwareFileFields),
     };
     return t;
 }

@@ -1,0 +1,56 @@
+#include "flash/FlashImage.h"
+
+#include "command/DeviceCommandReturn.h"
+#include "flash/FlashModNames.h"
+
+namespace Operations {
+
+namespace {
+
+namespace FAC = Interface::FlashMod::ArrayController;
+namespace Status = Interface::ZELTMod::OperationReturn;
+
+// Plain decimal digits, at most 20 of them, that fit 64 bits.
+bool plainDigits(const std::string& text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 20)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+bool refuse(const char* argument, Core::OperationReturn& result) {
+    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, argument, result);
+    return false;
+}
+
+} // namespace
+
+std::string FlashImage::toString() const { return "image of " + std::to_string(length) + " bytes"; }
+
+bool HasImageArguments(const Core::DeviceOperation& operation) {
+    return operation.hasArgument(FAC::ATTR_NAME_BUFFER_ADDRESS) && operation.hasArgument(FAC::ATTR_NAME_BUFFER_SIZE);
+}
+
+bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
+                       Core::OperationReturn& result) {
+    const Core::AttributeValue address = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS);
+    const FlashImage* held = address.any().get<FlashImage>();
+    if (held == nullptr || held->data == nullptr || held->length == 0)
+        return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
+    std::uint64_t size = 0;
+    if (!plainDigits(operation.getArgValue(FAC::ATTR_NAME_BUFFER_SIZE), size) || size == 0 || size > held->length ||
+        size > bound)
+        return refuse(FAC::ATTR_NAME_BUFFER_SIZE, result);
+    image = FlashImage{held->data, size};
+    return true;
+}
+
+} // namespace Operations

@@ -1,0 +1,45 @@
+#ifndef VEK_FLASH_FLASHIMAGE_H
+#define VEK_FLASH_FLASHIMAGE_H
+
+// The image a caller holds in memory and hands to a flash operation, and
+// the one check every flash operation makes of it before any command.
+//
+//   Operations::FlashImage image = Operations::FlashImage::Of(bytes);
+//   op->SetArgument({ACTION_SET, {ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(image)}});
+//   op->SetArgument({ACTION_SET, {ATTR_NAME_BUFFER_SIZE, Core::AttributeValue(std::string("65536"))}});
+//
+// The bytes stay the caller's and must outlive the perform.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+
+namespace Operations {
+
+struct FlashImage {
+    const unsigned char* data = nullptr;
+    std::uint64_t length = 0;
+
+    static FlashImage Of(const std::vector<unsigned char>& bytes) { return FlashImage{bytes.data(), bytes.size()}; }
+    // Its length only: an address never reaches a log.
+    std::string toString() const;
+};
+
+// Both buffer arguments are present.
+bool HasImageArguments(const Core::DeviceOperation& operation);
+
+// The image of the buffer arguments, cut to the size argument. The address
+// argument must hold a FlashImage (a text address is refused, whoever set
+// it) with bytes; the size must be plain decimal digits naming at least one
+// byte, no more than the image holds and no more than `bound`. A refusal
+// sets ATTR_VALUE_STATUS_ARGUMENT_INVALID naming the argument and answers
+// false; the bytes are not read.
+bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
+                       Core::OperationReturn& result);
+
+} // namespace Operations
+
+#endif
