@@ -62,6 +62,7 @@ void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
 void BuildHostFiles(Host& host);       // the files the scenario places on the host
 void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
+void BuildLegacyFirmware(Host& host);   // the IPL table of a legacy firmware in the BIOS segment
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -129,6 +130,7 @@ const std::vector<Builder>& Roads() {
         BuildDiscoveryRoads,
         BuildHostFiles,
         BuildFirmwareVariables,   // after the files it watches
+        BuildLegacyFirmware,
     };
     return list;
 }

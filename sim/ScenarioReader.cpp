@@ -1067,12 +1067,39 @@ const Table<HostFile>& HostFileFields() {
     return t;
 }
 
+const Table<LegacyVariable>& LegacyVariableFields() {
+    static const Table<LegacyVariable> t = {
+        Text("name", &LegacyVariable::name, 255, true),
+        Hex("data", &LegacyVariable::data, 0, 256),
+    };
+    return t;
+}
+
+const Table<IplEntry>& IplEntryFields() {
+    static const Table<IplEntry> t = {
+        Number("deviceType", &IplEntry::deviceType, 1, 0xFFFF),
+        Number("location", &IplEntry::location, 0, 255),
+        Text("description", &IplEntry::description, 64),
+    };
+    return t;
+}
+
+const Table<LegacyFirmware>& LegacyFirmwareFields() {
+    static const Table<LegacyFirmware> t = {
+        Text("library", &LegacyFirmware::library, 80),
+        ListOf("variables", &LegacyFirmware::variables, 16, &LegacyVariableFields),
+        ListOf("ipl", &LegacyFirmware::ipl, 16, &IplEntryFields),
+    };
+    return t;
+}
+
 const Table<Scenario>& ScenarioFields() {
     static const Table<Scenario> t = {
         Text("name", &Scenario::name, 256),
         Number("clockStart", &Scenario::clockStart, 0, 253402300799ull),
         ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
         ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
+        ObjectOf("legacyFirmware", &Scenario::legacyFirmware, &LegacyFirmwareFields),
     };
     return t;
 }

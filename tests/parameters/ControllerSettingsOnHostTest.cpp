@@ -227,13 +227,23 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBefore
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(SettingsOnHost, MctpWritesTheGivenFieldsAndZerosAfterOneSense) {
+TEST_F(SettingsOnHost, MctpChangesOnlyTheGivenFieldsOfTheSensedRecord) {
+    scenario.controllers[0].outOfBand->bus = 3;
+    scenario.controllers[0].outOfBand->device = 4;
+    scenario.controllers[0].outOfBand->function = 5;
     start();
     ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_EID, "12"}})));
     ASSERT_EQ(1u, sentOf(0x80, 2).size());
     std::vector<Frame> set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
-    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 0, 0}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    EXPECT_EQ((std::vector<std::uint8_t>{12, 3, 4, 5}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    // The next change starts from what the controller now holds.
+    again();
+    ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_FUNCTION, "7"},
+                                                                 {CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0"}})));
+    set = sentOf(0x80, 3);
+    ASSERT_EQ(1u, set.size());
+    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 4, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
     again();
     const std::string before = stateText();
     for (const Arguments& refused : {with({}), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0x10"}})}) {
