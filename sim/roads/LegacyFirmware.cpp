@@ -69,10 +69,10 @@ int LegacyIoctl(Host& host, int fd, int command, void* request) {
     std::memcpy(&length, record + kLengthAt, sizeof length);
     LegacyVariable* variable = FindVariable(host.Model(), name);
     if (variable == nullptr) return Fail(ENOENT);
+    // A read answers the whole variable with its own length, whatever was asked.
     if (command == kRead) {
         const std::vector<std::uint8_t> bytes = HexToBytes(variable->data);
-        const std::uint32_t count =
-            static_cast<std::uint32_t>(std::min<std::size_t>({bytes.size(), length, kDataBytes}));
+        const std::uint32_t count = static_cast<std::uint32_t>(std::min(bytes.size(), kDataBytes));
         std::memcpy(record + kDataAt, bytes.data(), count);
         std::memcpy(record + kLengthAt, &count, sizeof count);
         return 0;

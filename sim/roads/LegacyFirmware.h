@@ -18,8 +18,9 @@ bool LegacyLibraryLoad(Host& host, const std::string& path, std::string& linkTar
 int LegacyOpen(Host& host, const char* path, int mode);
 int LegacyClose(Host& host, int fd);
 // A request record of 520 bytes (name, 4 reserved bytes, 32-bit length,
-// 256 data bytes): command 1 reads a variable, 2 writes one that exists
-// (kept in the model). 0 on success, -1 with errno otherwise.
+// 256 data bytes): command 1 reads a variable (all of it, with its own
+// length), 2 writes one that exists (kept in the model). 0 on success, -1
+// with errno otherwise.
 int LegacyIoctl(Host& host, int fd, int command, void* request);
 
 // The IPL table ("$IPL" and its 16-byte entries, descriptions after them)
