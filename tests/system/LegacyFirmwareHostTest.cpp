@@ -91,4 +91,26 @@ TEST_F(LegacyFirmwareHost, AStateWithABadVariableIsRefused) {
     EXPECT_EQ("fe58010102070001", s.legacyFirmware->variables[0].data);
 }
 
+TEST(LegacyFirmwareScenario, ContradictionsAndOversizedVariablesAreRefused) {
+    const std::string variable = R"({"name": "QXHORD", "data": "00"})";
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {R"({"hostFiles": [{"path": "/sys/firmware/efi/systab", "contents": "x"}], "legacyFirmware": {}})",
+         "scenario.legacyFirmware: a server with legacy firmware has no /sys/firmware/efi/systab"},
+        {R"({"legacyFirmware": {"variables": [)" + variable + ", " + variable + "]}}",
+         "scenario.legacyFirmware.variables[1]: a second variable QXHORD"},
+        {R"({"legacyFirmware": {"variables": [{"name": "QXHORD", "data": ")" + std::string(514, '0') + R"("}]}})",
+         "must hold from 0 to 256 bytes"},
+        {R"({"legacyFirmware": {"ipl": [{"deviceType": 0}]}})", "deviceType: must be a number from 1 to 65535"},
+    };
+    for (const auto& c : cases) {
+        Sim::Scenario s;
+        std::string error;
+        EXPECT_FALSE(Sim::Scenario::Parse(c.text, s, error)) << c.text;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+    }
+}
+
 } // namespace
