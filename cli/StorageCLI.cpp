@@ -55,6 +55,7 @@ const Action kActions[] = {
     {"remove", &StorageCLI::ExecuteRemoveAction},
     {"add", &StorageCLI::ExecuteAddCommand},
     {"splitmirror", &StorageCLI::ExecuteSplitMirrorAction},
+    {"autoconfig", &StorageCLI::ExecuteAutoConfigCommand},
 };
 
 // The read words: they select without locking.

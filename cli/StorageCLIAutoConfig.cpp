@@ -72,7 +72,8 @@ std::string StorageCLI::autoConfigDrives(const Core::DeviceList& drives) {
 
 std::string StorageCLI::autoConfigRaid(unsigned int count, bool parityRaid) {
     // By drive count: without parity RAID an even count mirrors, an odd one
-    // stripes.
+    // stripes. Four or six drives mirror as pairs: the create path takes
+    // RAID 1 over two drives only.
     if (count == 0)
         return "";
     if (count == 1)
@@ -81,7 +82,7 @@ std::string StorageCLI::autoConfigRaid(unsigned int count, bool parityRaid) {
         return "1";
     if (parityRaid)
         return "5";
-    return count % 2 == 0 ? "1" : "0";
+    return count % 2 == 0 ? "1+0" : "0";
 }
 
 void StorageCLI::ExecuteAutoConfigCommand() {

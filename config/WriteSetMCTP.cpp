@@ -76,21 +76,19 @@ Common::shared_ptr<Core::Capability> WriteSetMCTP::getCapabilityPtr(Common::shar
     return root;
 }
 
-// Every field is written: those without an argument as 0, not as sensed
-// (the sense only proves the controller answers). A number that is not a
-// decimal 0 to 255 is refused before any command.
+// Read-modify-write: a field without an argument, and the bytes beyond the
+// four, go back as sensed. A number that is not a decimal 0 to 255 is
+// refused before any command.
 Core::OperationReturn WriteSetMCTP::visit(Schema::ArrayController& controller) {
-    Common::copy_ptr<PayloadStructure::_MCTP_INFO> info;
-    Payload::Typed<M> fields = Payload::typed(info);
+    unsigned char values[sizeof(kFields) / sizeof(kFields[0])] = {};
+    bool given[sizeof(kFields) / sizeof(kFields[0])] = {};
     bool any = false;
-    for (const auto& f : kFields) {
-        if (!hasArgument(f.first))
+    for (std::size_t i = 0; i < sizeof(kFields) / sizeof(kFields[0]); ++i) {
+        if (!hasArgument(kFields[i].first))
             continue;
-        unsigned char value = 0;
-        if (!readByte(getArgValue(f.first), value))
+        if (!readByte(getArgValue(kFields[i].first), values[i]))
             return invalidArgument();
-        fields.set(*f.second, value);
-        any = true;
+        given[i] = any = true;
     }
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseMCTPInfo sense;
@@ -98,6 +96,11 @@ Core::OperationReturn WriteSetMCTP::visit(Schema::ArrayController& controller) {
         return ret;
     if (!any)
         return invalidArgument();
+    Common::copy_ptr<PayloadStructure::_MCTP_INFO> info = sense.payload();
+    Payload::Typed<M> fields = Payload::typed(info);
+    for (std::size_t i = 0; i < sizeof(kFields) / sizeof(kFields[0]); ++i)
+        if (given[i])
+            fields.set(*kFields[i].second, values[i]);
     SetMCTPInfo set(*info);
     DeviceCommandReturn::executeCommand(set, controller, ret);
     return ret;

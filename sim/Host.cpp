@@ -12,6 +12,7 @@
 
 #include "sim/Roads.h"
 #include "sim/StateFile.h"
+#include "sim/roads/LegacyFirmware.h"
 
 namespace Sim {
 
@@ -1034,21 +1035,24 @@ int Host::MgmtUserDestroy(vmk_MgmtUserHandle handle) {
 
 // --- The seam: vendor library -----------------------------------------------
 
-bool Host::VendorLibraryLoad(const std::string&, std::string&) { return false; }
-
-int Host::VendorOpenRequest(const char*, int) {
-    errno = ENOSYS;
-    return -1;
+bool Host::VendorLibraryLoad(const std::string& path, std::string& linkTarget) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return LegacyLibraryLoad(*this, path, linkTarget);
 }
 
-int Host::VendorIoctlRequest(int, int, void*, int) {
-    errno = ENOSYS;
-    return -1;
+int Host::VendorOpenRequest(const char* path, int mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return LegacyOpen(*this, path, mode);
 }
 
-int Host::VendorCloseRequest(int) {
-    errno = ENOSYS;
-    return -1;
+int Host::VendorIoctlRequest(int fd, int command, void* request, int) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return LegacyIoctl(*this, fd, command, request);
+}
+
+int Host::VendorCloseRequest(int fd) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return LegacyClose(*this, fd);
 }
 
 } // namespace Sim

@@ -216,7 +216,8 @@ public:
                                void* const* args) override;
     int MgmtUserDestroy(vmk_MgmtUserHandle handle) override;
 
-    // The vendor's library is absent from this host.
+    // The vendor's library: present only with the scenario's legacy firmware
+    // (sim/roads/LegacyFirmware.h).
     bool VendorLibraryLoad(const std::string& path, std::string& linkTarget) override;
     int VendorOpenRequest(const char* path, int mode) override;
     int VendorIoctlRequest(int fd, int command, void* request, int flags) override;

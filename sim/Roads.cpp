@@ -64,6 +64,7 @@ void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, C
 void BuildHostFiles(Host& host);       // the files the scenario places on the host
 void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
 void BuildFirmwareFiles(Host& host);   // the scenario's firmware images made by the image builder
+void BuildLegacyFirmware(Host& host);   // the IPL table of a legacy firmware in the BIOS segment
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -133,6 +134,7 @@ const std::vector<Builder>& Roads() {
         BuildHostFiles,
         BuildFirmwareVariables,   // after the files it watches
         BuildFirmwareFiles,
+        BuildLegacyFirmware,
     };
     return list;
 }

@@ -287,23 +287,55 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
     return true;
 }
 
+namespace {
+
+const char kLegacyVariables[] = "legacyFirmware";
+
+// The legacy firmware variables written so far: name to hexadecimal data.
+bool ApplyLegacyVariables(const json& state, Scenario& next, std::string& error) {
+    auto saved = state.find(kLegacyVariables);
+    if (saved == state.end() || !next.legacyFirmware) return true;
+    if (!saved->is_object()) {
+        error = "\"legacyFirmware\" of the state is not an object";
+        return false;
+    }
+    for (LegacyVariable& v : next.legacyFirmware->variables) {
+        auto it = saved->find(v.name);
+        if (it == saved->end()) continue;
+        const bool hex = it->is_string() && it->get_ref<const std::string&>().size() % 2 == 0 &&
+                         it->get_ref<const std::string&>().size() <= 512 &&
+                         std::all_of(it->get_ref<const std::string&>().begin(), it->get_ref<const std::string&>().end(),
+                                     [](char c) { return HexDigit(c) >= 0; });
+        if (!hex) {
+            error = "legacy variable " + v.name + " of the state is not at most 256 hexadecimal bytes";
+            return false;
+        }
+        v.data = it->get<std::string>();
+    }
+    return true;
+}
+
+} // namespace
+
 bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
     if (!state.is_object()) {
         error = "the state is not an object";
         return false;
     }
-    auto list = state.find("controllers");
-    if (list == state.end()) return true;
-    if (!list->is_object()) {
-        error = "\"controllers\" of the state is not an object";
-        return false;
-    }
     Scenario next = scenario;
-    for (auto it = list->begin(); it != list->end(); ++it) {
-        Controller* c = next.FindController(it.key());
-        if (!c) continue;   // a controller the scenario no longer has
-        if (!ConfigurationFromJson(*it, *c, error)) return false;
+    auto list = state.find("controllers");
+    if (list != state.end()) {
+        if (!list->is_object()) {
+            error = "\"controllers\" of the state is not an object";
+            return false;
+        }
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            Controller* c = next.FindController(it.key());
+            if (!c) continue;   // a controller the scenario no longer has
+            if (!ConfigurationFromJson(*it, *c, error)) return false;
+        }
     }
+    if (!ApplyLegacyVariables(state, next, error)) return false;
     next.Reindex();
     scenario = std::move(next);
     return true;
@@ -312,6 +344,11 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
 void StoreState(const Scenario& scenario, json& state) {
     if (!state.is_object()) state = json::object();
     for (const Controller& c : scenario.controllers) StoreState(c, state);
+    if (scenario.legacyFirmware) {
+        json& saved = state[kLegacyVariables];
+        saved = json::object();
+        for (const LegacyVariable& v : scenario.legacyFirmware->variables) saved[v.name] = v.data;
+    }
 }
 
 void StoreState(const Controller& controller, json& state) {

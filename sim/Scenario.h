@@ -947,6 +947,27 @@ struct HostFile {
     std::uint32_t mode = 0644;
 };
 
+// A server whose system firmware keeps legacy variables instead of UEFI:
+// the vendor's management library serves the variables (hexadecimal data,
+// at most 256 bytes; writes are kept in the state), and the BIOS segment
+// holds the firmware's IPL table.
+struct LegacyVariable {
+    std::string name;
+    std::string data;
+};
+
+struct IplEntry {
+    std::uint16_t deviceType = 0;
+    std::uint8_t location = 0;
+    std::string description;
+};
+
+struct LegacyFirmware {
+    std::string library = "libqrasmintrfc.so.3.4";   // the name the library's path links to
+    std::vector<LegacyVariable> variables;
+    std::vector<IplEntry> ipl;
+};
+
 struct Scenario {
     std::string name;
     std::string digest;   // of the scenario's JSON text, to tie a state file to it
@@ -954,6 +975,7 @@ struct Scenario {
     std::vector<Controller> controllers;
     std::vector<HostFile> hostFiles;
     std::vector<FirmwareFile> files;
+    std::optional<LegacyFirmware> legacyFirmware;
 
     // False with a message naming the file (or "scenario") and the field's
     // path on bad input; `out` is left as it was then.

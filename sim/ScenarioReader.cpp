@@ -1106,6 +1106,32 @@ const Table<FirmwareFile>& FirmwareFileFields() {
     return t;
 }
 
+const Table<LegacyVariable>& LegacyVariableFields() {
+    static const Table<LegacyVariable> t = {
+        Text("name", &LegacyVariable::name, 255, true),
+        Hex("data", &LegacyVariable::data, 0, 256),
+    };
+    return t;
+}
+
+const Table<IplEntry>& IplEntryFields() {
+    static const Table<IplEntry> t = {
+        Number("deviceType", &IplEntry::deviceType, 1, 0xFFFF),
+        Number("location", &IplEntry::location, 0, 255),
+        Text("description", &IplEntry::description, 64),
+    };
+    return t;
+}
+
+const Table<LegacyFirmware>& LegacyFirmwareFields() {
+    static const Table<LegacyFirmware> t = {
+        Text("library", &LegacyFirmware::library, 80),
+        ListOf("variables", &LegacyFirmware::variables, 16, &LegacyVariableFields),
+        ListOf("ipl", &LegacyFirmware::ipl, 16, &IplEntryFields),
+    };
+    return t;
+}
+
 const Table<Scenario>& ScenarioFields() {
     static const Table<Scenario> t = {
         Text("name", &Scenario::name, 256),
@@ -1113,6 +1139,7 @@ const Table<Scenario>& ScenarioFields() {
         ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
         ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
         ListOf("files", &Scenario::files, 64, &FirmwareFileFields),
+        ObjectOf("legacyFirmware", &Scenario::legacyFirmware, &LegacyFirmwareFields),
     };
     return t;
 }
@@ -1282,10 +1309,23 @@ json ArraysToJson(const std::vector<Array>& arrays) {
     return out;
 }
 
+// A legacy firmware has no UEFI table beside it, and each variable once.
+bool CheckLegacyFirmware(Context& cx, const Scenario& s) {
+    if (!s.legacyFirmware) return true;
+    for (const HostFile& f : s.hostFiles)
+        if (f.path.compare(0, 18, "/sys/firmware/efi/") == 0 || f.path.compare(0, 10, "/proc/efi/") == 0)
+            return cx.Fail("scenario.legacyFirmware", "a server with legacy firmware has no " + f.path);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < s.legacyFirmware->variables.size(); ++i)
+        if (!names.insert(s.legacyFirmware->variables[i].name).second)
+            return cx.Fail(At("scenario.legacyFirmware", "variables", i), "a second variable " + s.legacyFirmware->variables[i].name);
+    return true;
+}
+
 bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
     Context cx;
     Scenario s;
-    if (!Walk(cx, j, s, "scenario", ScenarioFields())) {
+    if (!Walk(cx, j, s, "scenario", ScenarioFields()) || !CheckLegacyFirmware(cx, s)) {
         error = cx.error;
         return false;
     }

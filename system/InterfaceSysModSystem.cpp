@@ -154,8 +154,12 @@ std::uint32_t deleteEFIVar(efi_var* var) {
     return Core::SysMod::Host::host().Unlink(path) == 0 ? EFI_VAR_SUCCESS : EFI_VAR_ACCESS_DENIED;
 }
 
+// Without UEFI the firmware keeps its variables behind the vendor's library;
+// the boot records and boot order live there.
 bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
-    if (name != kRaidConfigLegacyName || !IsUEFISystemBIOS())
+    if (!IsUEFISystemBIOS())
+        return IsLegacyEVSupported() && _LegacyEVInterface.ReadEV(name, buffer, length);
+    if (name != kRaidConfigLegacyName)
         return false;
     if (buffer == nullptr || length < 0)
         return false;
@@ -172,7 +176,9 @@ bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
 }
 
 bool WriteLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
-    if (name != kRaidConfigLegacyName || !IsUEFISystemBIOS())
+    if (!IsUEFISystemBIOS())
+        return IsLegacyEVSupported() && _LegacyEVInterface.WriteEV(name, buffer, length);
+    if (name != kRaidConfigLegacyName)
         return false;
     if (length < 0 || (length > 0 && buffer == nullptr))
         return false;

@@ -68,8 +68,9 @@ std::uint32_t readEFIVar(efi_var* var);
 std::uint32_t writeEFIVar(efi_var* var);
 std::uint32_t deleteEFIVar(efi_var* var);
 
-// Serve only "QXHRRAC", kept on UEFI systems in the RAID-configuration
-// variable; false for every other name and on systems without UEFI.
+// On UEFI systems only "QXHRRAC", kept in the RAID-configuration variable;
+// without UEFI every variable the vendor's legacy library holds (false when
+// the library is absent).
 bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length);
 bool WriteLegacyEV(const std::string& name, unsigned char* buffer, int& length);
 

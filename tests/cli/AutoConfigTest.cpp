@@ -60,7 +60,7 @@ TEST_F(AutoConfig, RaidLevelByCountAndParitySupport) {
         bool parity;
         const char* raid;
     } cases[] = {{0, true, ""}, {1, true, "0"}, {2, true, "1"}, {3, true, "5"}, {6, true, "5"},
-                 {3, false, "0"}, {4, false, "1"}, {5, false, "0"}, {6, false, "1"}};
+                 {3, false, "0"}, {4, false, "1+0"}, {5, false, "0"}, {6, false, "1+0"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.raid, StorageCLI::autoConfigRaid(c.count, c.parity)) << c.count << " " << c.parity;
 }

@@ -27,6 +27,7 @@ typedef Core::DeviceOperation D;
 typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
 typedef Payload::Layout::_CONTROLLER_PARAMETERS CP;
 typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG LC;
+typedef Payload::Layout::_OOB_MESSAGE_INTERFACE O;
 typedef CacheHost::DevicePtr DevicePtr;
 typedef std::vector<std::pair<Core::DeviceOperation::EnAction, std::pair<std::string, std::string> > > Arguments;
 
@@ -101,6 +102,12 @@ protected:
             op->SetArgument(Core::DeviceOperation::Argument(
                 a.first, Core::DeviceOperation::NamedValue(a.second.first, Core::AttributeValue(a.second.second))));
         return device->perform(op);
+    }
+
+    // The pending interface as the reader publishes it from the record
+    // (this scenario's feature pages do not offer the interface switch).
+    void pendingIs(const char* value) {
+        controller()->Receive(Core::Attribute(AC::ATTR_NAME_OOB_PENDING_MESSAGING_INTERFACE, Core::AttributeValue(std::string(value))));
     }
 
     std::vector<Frame> frames;
@@ -186,6 +193,61 @@ TEST_F(SettingsOnHost, OutOfBandSwitchToPbsiAndRefusalsThatSendNothing) {
     EXPECT_EQ(before, stateText());
 }
 
+// A request naming the pending interface changes only the settings given;
+// the next run starts from what the controller now holds.
+TEST_F(SettingsOnHost, OutOfBandModifyKeepsWhatIsNotGiven) {
+    start();
+    const auto pendingHalf = [this]() {
+        const std::vector<Frame> set = sentOf(0x80, 5);
+        EXPECT_EQ(1u, set.size());
+        EXPECT_EQ(1u, sentOf(0x80, 6).size());
+        return set.empty() ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(set[0].data.begin() + 4, set[0].data.begin() + 7);
+    };
+    const auto request = [](const char* face, std::initializer_list<std::pair<const char*, std::string> > settings) {
+        Arguments arguments = with(settings);
+        arguments.push_back({D::ACTION_SET, {CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, face}});
+        return arguments;
+    };
+    const char* const pbsi = CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_PBSI;
+    frames.clear();
+    pendingIs(CAC::ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_PBSI);
+    ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(),
+                        request(pbsi, {{CAC::ATTR_NAME_PBSI_CLOCK_SPEED, CAC::ATTR_VALUE_PBSI_CLOCK_SPEED_100KHZ},
+                                       {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "32"}})));
+    // 400 kHz with stretching (0Bh) becomes 100 kHz, stretching kept.
+    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x0A, 0x20}), pendingHalf());
+    again();
+    pendingIs(CAC::ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_PBSI);
+    ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(),
+                        request(pbsi, {{CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, CAC::ATTR_VALUE_PBSI_CLOCK_STRETCH_DISABLE}})));
+    // No address given: the pending one stays.
+    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x02, 0x20}), pendingHalf());
+
+    // The controller's pending half moved on since the tree was read: only the sense.
+    again();
+    pendingIs(CAC::ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_PBSI);
+    sim->Model().controllers[0].messageInterfaceRecord[O::bPendingInterface.offset] = 0xFF;
+    ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(),
+                        request(pbsi, {{CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, CAC::ATTR_VALUE_PBSI_CLOCK_STRETCH_ENABLE}})));
+    EXPECT_EQ(1u, sentOf(0x80, 6).size());
+    EXPECT_TRUE(sentOf(0x80, 5).empty());
+}
+
+TEST_F(SettingsOnHost, OutOfBandModifyOfAPendingMctpHalfChangesOnlyTheGivenBits) {
+    scenario.controllers[0].outOfBand->messageInterface = "010BD00002FFDE00";
+    start();
+    Arguments arguments = with({{CAC::ATTR_NAME_MCTP_VDM_DISCOVERY_NOTIFY, CAC::ATTR_VALUE_MCTP_VDM_DISCOVERY_NOTIFY_DISABLE},
+                                {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "100"}});
+    arguments.push_back({D::ACTION_SET, {CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_MCTP}});
+    pendingIs(CAC::ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_MCTP);
+    ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(), arguments));
+    const std::vector<Frame> set = sentOf(0x80, 5);
+    ASSERT_EQ(1u, set.size());
+    // Bits 0, 1, 3 and 4 as sensed, bit 2 cleared, bits 5 to 7 dropped; the active half untouched.
+    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x0B, 0xD0, 0x00, 0x02, 0x1B, 0x64, 0x00}),
+              std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 8));
+}
+
 TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBeforeAnyCommand) {
     start();
     ASSERT_TRUE(perform(make<Operations::WriteSetI2C>(), with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "222"}})));
@@ -227,13 +289,23 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBefore
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(SettingsOnHost, MctpWritesTheGivenFieldsAndZerosAfterOneSense) {
+TEST_F(SettingsOnHost, MctpChangesOnlyTheGivenFieldsOfTheSensedRecord) {
+    scenario.controllers[0].outOfBand->bus = 3;
+    scenario.controllers[0].outOfBand->device = 4;
+    scenario.controllers[0].outOfBand->function = 5;
     start();
     ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_EID, "12"}})));
     ASSERT_EQ(1u, sentOf(0x80, 2).size());
     std::vector<Frame> set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
-    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 0, 0}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    EXPECT_EQ((std::vector<std::uint8_t>{12, 3, 4, 5}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    // The next change starts from what the controller now holds.
+    again();
+    ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_FUNCTION, "7"},
+                                                                 {CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0"}})));
+    set = sentOf(0x80, 3);
+    ASSERT_EQ(1u, set.size());
+    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 4, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
     again();
     const std::string before = stateText();
     for (const Arguments& refused : {with({}), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0x10"}})}) {
@@ -361,6 +433,42 @@ TEST_F(SettingsOnHost, VisibilityAndMixFlagChangeOnlyTheirBitsAndShowInTheNextRu
                                           with({{CLD::ATTR_NAME_VOLUME_VISIBLE, "TRUE"}}));
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(before, stateText());
+}
+
+// A whole array: every logical drive is tried, the first failure is
+// returned, and the ones that took the change show it in the next run.
+TEST_F(SettingsOnHost, VisibilityOfAnArrayGoesOnAfterAFailedLogicalDrive) {
+    Sim::LogicalDrive third = scenario.controllers[0].arrays[0].logicalDrives[1];
+    third.number = 3;
+    third.dataOffset = 204800;
+    scenario.controllers[0].arrays[0].logicalDrives.push_back(third);
+    start();
+    // The controller refuses the second configuration write of the array.
+    const Sim::Handler store = sim->Controllers().BmicHandler(true, 0x51);
+    int writes = 0;
+    sim->Controllers().RegisterBmic(true, 0x51, [store, &writes](Sim::Request& r, Sim::Answer& a) {
+        if (++writes == 2)
+            Sim::InvalidField(a);
+        else
+            store(r, a);
+    });
+    DevicePtr array = find(Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    ASSERT_TRUE(array.get());
+    Core::OperationReturn ret = performOn(array, make<Operations::WriteSetVolumeVisibility>(),
+                                          with({{CLD::ATTR_NAME_VOLUME_VISIBLE, CLD::ATTR_VALUE_VOLUME_VISIBLE_FALSE}}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(3, writes);
+    again();
+    const struct {
+        const char* number;
+        const char* hidden;
+    } seen[] = {{"0", LD::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE}, {"1", LD::ATTR_VALUE_IS_VOLUME_HIDDEN_FALSE},
+                {"2", LD::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE}};  // drive numbers count from 0
+    for (const auto& s : seen) {
+        DevicePtr drive = logicalDrive(s.number);
+        ASSERT_TRUE(drive.get()) << s.number;
+        EXPECT_EQ(s.hidden, drive->getValueFor(LD::ATTR_NAME_IS_VOLUME_HIDDEN)) << s.number;
+    }
 }
 
 } // namespace
