@@ -178,7 +178,7 @@ void hbaMode(StorageUTILS& utils, const ModeState& s, const std::string& value, 
 }
 
 void raidMode(StorageUTILS& utils, const ModeState& s, const std::string& value, bool forced, bool& stop) {
-    if (!stop && !s.target->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_KOR_HBA")) {
+    if (!stop && !s.target->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_KORHBA")) {
         CError::logError(utils.m_printer,
                          "This operation is not supported with the current configuration. Use the \"show\" command "
                          "on devices to show additional details about the configuration.\nReason: " +

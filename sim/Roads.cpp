@@ -57,6 +57,7 @@ void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
 void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
+void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -115,6 +116,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
         InstallPortSettings,   // after the parameter store and the protocol senses it passes on to
+        InstallStartRebuild,   // after the parameter store whose sense it reads
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
         InstallPowerModeSettings,
         InstallSepConfigurationMode,
