@@ -58,6 +58,7 @@ void InstallSepConfigurationMode(Host& host);   // enclosure processor configura
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
 void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
+void InstallHbaPortDrives(Host& host);   // identify physical drive: the connector mode of a drive's port
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -117,6 +118,7 @@ const std::vector<Builder>& Transports() {
         InstallParameterDelays,
         InstallPortSettings,   // after the parameter store and the protocol senses it passes on to
         InstallStartRebuild,   // after the parameter store whose sense it reads
+        InstallHbaPortDrives,   // after the identify answer it completes
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
         InstallPowerModeSettings,
         InstallSepConfigurationMode,
