@@ -91,6 +91,12 @@ public:
     static std::string cacheableQuestion(int personality, unsigned long long maximumKiB);
     void ModifyMove(bool forced);
     void ModifyNewArray(bool forced);
+    // Controller and port modes, port settings, rebuild mode, maintenance
+    // actions and the out-of-band keywords (cli/ModifyKeywordHandlers.h).
+    void ModifyDeviceSetting(bool forced);
+    // The target counts a direct-attached cable offers on the device, or
+    // the no-options line; the device offers the protocol operation.
+    std::string ShowTargetCountOptions(Common::shared_ptr<Core::Device> device);
     // The action word "heal": an array's failed drives replaced.
     void ExecuteHealCommand();
     // The questions before the drives join an array: boot targets and

@@ -63,6 +63,9 @@ bool StorageCLI::modifyControllerSetting(const std::string& keyword, bool forced
     for (const DeviceSetting& s : kDeviceSettings)
         if (keyword == s.keyword) {
             m_storUtils->SetupAndProcess(s.keyword, s.attribute, s.operation, s.type, s.typeMessage, false);
+            // The processor shows its new zoning only once read again, also after a refusal.
+            if (keyword == "sepzoning" && !m_storUtils->m_targetList.empty())
+                m_storUtils->m_targetList[0].first->Reenumerate(Core::Device::ReenumeratePredicate());
             return true;
         }
     return false;

@@ -108,35 +108,35 @@ const Keyword kKeywords[] = {
     {"ctrlpasswdstate", nullptr},
     {"fwlock", nullptr},
     {"sparetype", &StorageCLI::ModifySpareType},
-    {"lockup", nullptr},
-    {"hbamode", nullptr},
-    {"raidmode", nullptr},
-    {"portmode", nullptr},
-    {"discoveryprotocol", nullptr},
-    {"portmaxphyratelimit", nullptr},
+    {"lockup", &StorageCLI::ModifyDeviceSetting},
+    {"hbamode", &StorageCLI::ModifyDeviceSetting},
+    {"raidmode", &StorageCLI::ModifyDeviceSetting},
+    {"portmode", &StorageCLI::ModifyDeviceSetting},
+    {"discoveryprotocol", &StorageCLI::ModifyDeviceSetting},
+    {"portmaxphyratelimit", &StorageCLI::ModifyDeviceSetting},
     {"powermode", &StorageCLI::ModifyControllerSetting},
     {"survivalmode", &StorageCLI::ModifyControllerSetting},
-    {"clearconfigdata", nullptr},
-    {"clearnvram", nullptr},
-    {"killconfig", nullptr},
+    {"clearconfigdata", &StorageCLI::ModifyDeviceSetting},
+    {"clearnvram", &StorageCLI::ModifyDeviceSetting},
+    {"killconfig", &StorageCLI::ModifyDeviceSetting},
     {"latency", &StorageCLI::ModifySetting},
     {"volatileencryptionkeys", nullptr},
     {"volatileencryptionkeyaction", nullptr},
     {"keymanagerauthentication", nullptr},
-    {"readpdctrlinfo", nullptr},
-    {"rebuildmode", nullptr},
-    {"startrebuild", nullptr},
-    {"drivernotify", nullptr},
-    {"dcacheerrorhandling", nullptr},
-    {"icacheerrorhandling", nullptr},
-    {"outofband", nullptr},
-    {"i2caddress", nullptr},
-    {"clockspeed", nullptr},
-    {"clockstretching", nullptr},
-    {"smbustype", nullptr},
-    {"smbuschannel", nullptr},
-    {"vdmdiscoverynotify", nullptr},
-    {"initeids", nullptr},
+    {"readpdctrlinfo", &StorageCLI::ModifyDeviceSetting},
+    {"rebuildmode", &StorageCLI::ModifyDeviceSetting},
+    {"startrebuild", &StorageCLI::ModifyDeviceSetting},
+    {"drivernotify", &StorageCLI::ModifyDeviceSetting},
+    {"dcacheerrorhandling", &StorageCLI::ModifyDeviceSetting},
+    {"icacheerrorhandling", &StorageCLI::ModifyDeviceSetting},
+    {"outofband", &StorageCLI::ModifyDeviceSetting},
+    {"i2caddress", &StorageCLI::ModifyDeviceSetting},
+    {"clockspeed", &StorageCLI::ModifyDeviceSetting},
+    {"clockstretching", &StorageCLI::ModifyDeviceSetting},
+    {"smbustype", &StorageCLI::ModifyDeviceSetting},
+    {"smbuschannel", &StorageCLI::ModifyDeviceSetting},
+    {"vdmdiscoverynotify", &StorageCLI::ModifyDeviceSetting},
+    {"initeids", &StorageCLI::ModifyDeviceSetting},
     {"expanderminimumscanduration", &StorageCLI::ModifySetting},
 };
 
@@ -189,6 +189,11 @@ void StorageCLI::ModifySetting(bool) {
             continue;
         if (keyword == "rebuildpriority" && !m_storUtils->m_targetList.empty())
             rewriteRebuildPriority(parameters);
+        if (keyword == "inconsistencyrepairpolicy" && !m_storUtils->m_targetList.empty() &&
+            m_storUtils->m_targetList[0].first->hasAttributeAndIsFalse("ATTR_NAME_INCONSISTENCY_REPAIR_POLICY_SUPPORTED")) {
+            CError::logError(m_printer, "inconsistencyrepairpolicy is not a valid option for this controller.", "", 1);
+            return;
+        }
         m_storUtils->SetupAndProcess(s.keyword, s.attribute, s.operation, kController, kMustBeController, false);
         return;
     }

@@ -58,6 +58,8 @@ void InstallSepConfigurationMode(Host& host);   // enclosure processor configura
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
 void InstallControllerFirmware(Host& host);   // collect buffer, flash controller firmware, online activation
+void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
+void InstallHbaPortDrives(Host& host);   // identify physical drive: the connector mode of a drive's port
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -118,12 +120,14 @@ const std::vector<Builder>& Transports() {
         InstallControllerConfigClear,   // after the clear it passes deleting every array on to
         InstallParameterDelays,
         InstallPortSettings,   // after the parameter store and the protocol senses it passes on to
-        InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
+        InstallStartRebuild,   // after the parameter store whose sense it reads
+        InstallHbaPortDrives,   // after the identify answer it completes
         InstallPowerModeSettings,
         InstallSepConfigurationMode,
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
         InstallPerformanceAndLinkErrors,
         InstallControllerFirmware,   // after the status handler it passes other activation senses on to
+        InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;
 }

@@ -357,6 +357,45 @@ bool ReadBackground(const json& j, Controller& c, const std::string& where, std:
     return true;
 }
 
+// The modes and rate limits of the ports, in scenario order, and the
+// backplane protocols in use and set for the next reboot.
+bool ReadPortSettings(const json& j, Controller& c, const std::string& where, std::string& error) {
+    if (!ObjectOf(j, {"ports", "protocols", "nextReboot"}, where, error)) return false;
+    auto ports = j.find("ports");
+    if (ports != j.end()) {
+        if (!ports->is_array() || ports->size() != c.ports.size())
+            return Fail(error, where + ".ports", "must list the " + std::to_string(c.ports.size()) + " ports");
+        for (std::size_t i = 0; i < c.ports.size(); ++i) {
+            const json& entry = (*ports)[i];
+            const std::string at = where + ".ports[" + std::to_string(i) + "]";
+            if (!ObjectOf(entry, {"mode", "pendingMode", "rateLimit"}, at, error)) return false;
+            ControllerPort& port = c.ports[i];
+            auto mode = entry.find("mode");
+            if (mode != entry.end() && !ReadByte(&*mode, at + ".mode", port.mode, error)) return false;
+            auto limit = entry.find("rateLimit");
+            if (limit != entry.end() && !ReadByte(&*limit, at + ".rateLimit", port.rateLimit, error)) return false;
+            auto pending = entry.find("pendingMode");
+            port.pendingMode.reset();
+            if (pending != entry.end() && !pending->is_null()) {
+                std::uint8_t value = 0;
+                if (!ReadByte(&*pending, at + ".pendingMode", value, error)) return false;
+                port.pendingMode = value;
+            }
+        }
+    }
+    const std::pair<const char*, std::string*> protocols[] = {{"protocols", &c.backplaneProtocols.current},
+                                                               {"nextReboot", &c.backplaneProtocols.nextReboot}};
+    for (const auto& p : protocols) {
+        auto it = j.find(p.first);
+        if (it == j.end()) continue;
+        std::vector<std::uint8_t> bytes;
+        // 16 connector entries of 6 bytes.
+        if (!ReadHex(*it, 1, 96, true, where + "." + p.first, bytes, error)) return false;
+        *p.second = it->get<std::string>();
+    }
+    return true;
+}
+
 struct Member {
     const char* name;
     void (*write)(const Controller&, json&);
@@ -521,6 +560,17 @@ const Member kMembers[] = {
      [](const json& j, Controller& c, const std::string& where, std::string& error) {
          return ReadFlag(j, where, c.performanceMonitoring, error);
      }},
+    // The port modes and rate limits the parameter block and a reboot set,
+    // and the backplane protocols the discovery protocol command keeps.
+    {"portSettings",
+     [](const Controller& c, json& j) {
+         json ports = json::array();
+         for (const ControllerPort& p : c.ports)
+             ports.push_back({{"mode", p.mode}, {"pendingMode", p.pendingMode ? json(*p.pendingMode) : json()},
+                              {"rateLimit", p.rateLimit}});
+         j = {{"ports", ports}, {"protocols", c.backplaneProtocols.current}, {"nextReboot", c.backplaneProtocols.nextReboot}};
+     },
+     ReadPortSettings},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.
