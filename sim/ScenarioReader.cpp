@@ -1054,6 +1054,7 @@ const Table<Controller>& ControllerFields() {
         Flag("injectFaultRefused", &Controller::injectFaultRefused),
         Number("debugLogLength", &Controller::debugLogLength, 0, 0xFFFFFFFFull),
         ListOf("linkErrors", &Controller::linkErrors, 256, &LinkErrorFields),
+        Number("featureTotalLength", &Controller::featureTotalLength, 0, 0xFFFF),
     };
     return t;
 }
