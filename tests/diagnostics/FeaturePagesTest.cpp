@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Pair.h"
+#include "sim/Scenario.h"
 #include "tests/diagnostics/FeaturePageFixture.h"
 
 namespace {
@@ -140,6 +141,20 @@ TEST_F(FeaturePages, HostileBuffersAreReadOnlyInsideTheirEnd) {
 
     // A page length past the buffer ends the walk: the page after it is lost.
     EXPECT_EQ(Lines({"SENSE_FEATURE_PAGE_3_BACKUP_SUB_PAGE_1 bFlags=1"}), Summary(read("FP-STEP-PAST")));
+}
+
+// Recorded when the list was generated from the subpage tables: a meaning
+// lost, added or renamed must change these on purpose.
+TEST(FeaturePageNames, HoldTheRecordedMeanings) {
+    std::vector<std::string> names;
+#define VEK_COLLECT(N) names.push_back(Interface::DiagnosticMod::ArrayController::N);
+    VEK_DIAGNOSTIC_CONTROLLER_MEANINGS(VEK_COLLECT)
+#undef VEK_COLLECT
+    EXPECT_EQ(261u, names.size());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : "\n") + name;
+    EXPECT_EQ("319794b8529df68d", Sim::Digest(joined));
 }
 
 } // namespace
