@@ -32,7 +32,8 @@ public:
 class GetTotalBoardPower : public SenseControllerCommand<GetTotalBoardPowerTrait> {};
 class GetPowerMode : public BlockSense<GetPowerModeTrait, 1> {};
 class GetDefaultPowerMode : public BlockSense<GetDefaultPowerModeTrait, 3> {};
-class GetSenseFeaturePages : public SenseControllerCommand<SenseFeaturePagesTrait> {};
+// Every page and subpage at once.
+class GetSenseFeaturePages : public BlockSense<SenseFeaturePagesTrait, 0xFFFF0000u> {};
 // The out-of-band senses: the sub-command in the block number's third byte.
 class SenseI2CInfo : public BlockSense<SenseI2CInfoTrait, 0x00010000> {};
 class SenseMCTPInfo : public BlockSense<SenseMCTPInfoTrait, 0x00020000> {};

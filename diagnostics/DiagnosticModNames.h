@@ -144,7 +144,11 @@ VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED)
     X(ATTR_NAME_OFFSET)                                                                                 \
     X(ATTR_NAME_SIZE)                                                                                   \
     X(ATTR_NAME_VALUE)                                                                                  \
-    X(ATTR_NAME_ASSOCIATION)
+    X(ATTR_NAME_ASSOCIATION)                                                                            \
+    X(ATTR_NAME_BIT_POSITION)                                                                           \
+    X(ATTR_NAME_BIT_VALUE)                                                                              \
+    X(ATTR_NAME_META_VALUE)                                                                             \
+    X(ATTR_NAME_STATUS)
 
 namespace AttributeComposite {
 VEK_DIAGNOSTIC_TREE_NAMES(VEK_NAME)

@@ -99,6 +99,8 @@ Common::shared_ptr<Core::Filter> ReadDeviceDiagnosticInfo::pFilterImpl() const {
 }
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::rootOnly(Core::Device& device) {
+    // Held only while the visit runs: the operation lives on the device.
+    m_pDevice = device.getDevicePtr();
     Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     DiagnosticMap map;
     put(map, Tree::ATTR_NAME_TYPE, device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE));
@@ -106,6 +108,7 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::rootOnly(Core::Device& device) {
     DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, map);
     Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
                                       false);
+    m_pDevice = Common::shared_ptr<Core::Device>();
     return result;
 }
 

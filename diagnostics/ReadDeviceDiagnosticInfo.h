@@ -20,6 +20,7 @@
 #include "command/SCSIStatus.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
+#include "diagnostics/FeatureSubpageTable.h"
 #include "foundation/Map.h"
 #include "foundation/Vector.h"
 #include "storage/schema/Array.h"
@@ -104,6 +105,28 @@ public:
     // sense statuses, as ATTR_NAME_ERROR children.
     static void ProcessCommandError(const std::string& structureName, const SCSIStatus& command, DiagnosticNode parent);
 
+    // Reads the controller's feature pages once and hands one copy of the
+    // buffer to every subpage decoder, in dispatch order; a failed read adds
+    // nothing. The controller itself is not read.
+    void GetFeaturePagesData(Core::Device& controller, BMICDevice& bmic, DiagnosticNode root);
+
+    // The subpage decoders: each appends the structure composite of its
+    // subpage (two for page 8) to parent when the buffer holds the subpage.
+    typedef Common::copy_ptr<_SENSE_FEATURE> FeatureBuffer;
+    void GetFeaturePage1Subpage1Cache(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage1Subpage2LUCache(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage2Subpage1RAID(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage3Subpage1Backup(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage4Subpage1Background(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage4Subpage2BackgroundErase(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage5Subpage1Connectivity(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage6Subpage1Drive(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage7Subpage1Encryption(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage8SubpagesIO(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage9Subpage1PowerManagement(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageASubpage1SoftwareRAID(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageBSubpage1Turmalek(const FeatureBuffer& buffer, DiagnosticNode parent);
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
@@ -116,6 +139,15 @@ private:
     const BlackList& blackListFor(Common::shared_ptr<Core::Device> device);
     void processBounded(const char* structureName, const unsigned char* payload, unsigned int length,
                         DiagnosticNode parent, Common::shared_ptr<Core::Device> device, unsigned int depth);
+    // The one routine of every subpage decoder: its subpages in row order.
+    void decodeFeatureSubpages(const FeatureBuffer& buffer, DiagnosticNode parent,
+                               FeaturePages::Rows<FeaturePages::Subpage> subpages);
+    void decodeFeatureSubpage(const FeatureBuffer& buffer, const unsigned char* subpage, DiagnosticNode parent,
+                              const FeaturePages::Subpage& row);
+
+    // The device being read, set by the visit; the member dumps hide what
+    // the core hides for it.
+    Common::shared_ptr<Core::Device> m_pDevice;
 
     // Hidden members per controller unique id.
     Common::map<std::string, BlackList> m_blackLists;

@@ -826,6 +826,7 @@ struct Controller {
     bool identifyFails = false;
     IdentifyFields identify;
     std::vector<FeaturePage> featurePages;
+    std::optional<std::uint16_t> featureTotalLength;   // 61h wTotalLength; the pages' end when absent
     std::optional<ExpansionAbility> expansion;
     std::uint32_t powermW = 0;                   // 66h dwCurrentControllerPowermW
     std::vector<ControllerPort> ports;           // 66h port tables, 64h connector modes

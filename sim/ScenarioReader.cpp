@@ -1076,6 +1076,7 @@ const Table<Controller>& ControllerFields() {
         ListOf("firmwareFaults", &Controller::firmwareFaults, 64, &FirmwareFaultFields),
         Number("ofaValidateFlags", &Controller::ofaValidateFlags, 0, 0xFFFF),
         Number("ofaAbortCode", &Controller::ofaAbortCode, 1, 255),
+        Number("featureTotalLength", &Controller::featureTotalLength, 0, 0xFFFF),
     };
     return t;
 }

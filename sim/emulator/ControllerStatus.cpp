@@ -46,6 +46,12 @@ std::vector<std::uint8_t> RequeryPageData() {
     return std::vector<std::uint8_t>(page.begin() + 4, page.end());
 }
 
+// The starting header's wTotalLength: where the pages end, unless the
+// scenario states another.
+std::uint16_t FeatureTotalLength(const Controller& c, std::size_t end) {
+    return c.featureTotalLength.value_or(static_cast<std::uint16_t>(end));
+}
+
 void FeaturePages(Request& r, Answer& a) {
     std::vector<std::uint8_t> payload(L::_SENSE_FEATURE::structureSize, 0);
     std::size_t at = 4;
@@ -61,7 +67,7 @@ void FeaturePages(Request& r, Answer& a) {
         PutFeaturePage(payload, at, 0x0E, 2, data, static_cast<std::uint16_t>(data.size()));
     }
     Payload::Typed<L::_SENSE_FEATURE_STARTING_HEADER> start(payload.data(), 4);
-    start.set(L::_SENSE_FEATURE_STARTING_HEADER::wTotalLength, at);
+    start.set(L::_SENSE_FEATURE_STARTING_HEADER::wTotalLength, FeatureTotalLength(r.controller, at));
     ReplyStructure(r, a, payload);
 }
 

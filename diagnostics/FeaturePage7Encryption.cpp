@@ -1,0 +1,44 @@
+// Feature page 7, encryption: the encryption features of the controller.
+
+#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+
+namespace Operations {
+
+namespace {
+
+namespace DA = Interface::DiagnosticMod::ArrayController;
+using namespace FeaturePages;
+
+const Bit kEncryptionFlags[] = {
+    {0, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_SUPPORTED, DA::ATTR_VALUE_FLAG1_ENCRYPTION_NOT_SUPPORTED},
+    {1, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_KEY_MANAGER_MODE_CONVERSION_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_KEY_MANAGER_MODE_CONVERSION_NOT_SUPPORTED},
+    {2, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_AND_SSD_PATHORA_MIXING_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_AND_SSD_PATHORA_MIXING_NOT_SUPPORTED},
+    {3, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_AND_CACHORA_MIXING_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_AND_CACHORA_MIXING_NOT_SUPPORTED},
+    {4, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_DYNAMIC_ROLES_AND_SERVICES_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_DYNAMIC_ROLES_AND_SERVICES_NOT_SUPPORTED},
+    {5, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_SKIP_CONTROLLER_PASSWORD_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_SKIP_CONTROLLER_PASSWORD_NOT_SUPPORTED},
+    {6, DA::ATTR_NAME_FLAG1, DA::ATTR_VALUE_FLAG1_ENCRYPTION_FEATURE_DISABLEMENT_SUPPORTED,
+     DA::ATTR_VALUE_FLAG1_ENCRYPTION_FEATURE_DISABLEMENT_NOT_SUPPORTED},
+};
+
+const Member kMembers71[] = {
+    {"bFlags1", 4, 1, rowsOf(kEncryptionFlags), {0x80u}},
+};
+
+const Subpage kSubpages7Subpage1Encryption[] = {
+    {0x07, 1, "SENSE_FEATURE_PAGE_7_ENCRYPTION_SUB_PAGE_1", "SENSE_FEATURE_PAGE_7_ENCRYPTION_SUB_PAGE_1",
+     rowsOf(kMembers71)},
+};
+
+} // namespace
+
+void ReadDeviceDiagnosticInfo::GetFeaturePage7Subpage1Encryption(const FeatureBuffer& buffer, DiagnosticNode parent) {
+    decodeFeatureSubpages(buffer, parent, rowsOf(kSubpages7Subpage1Encryption));
+}
+
+} // namespace Operations

@@ -1,0 +1,147 @@
+#ifndef VEK_TESTS_DIAGNOSTICS_FEATUREPAGEFIXTURE_H
+#define VEK_TESTS_DIAGNOSTICS_FEATUREPAGEFIXTURE_H
+
+// The feature-pages scenario on the simulated host: its controllers
+// discovered, one of them read by GetFeaturePagesData into a fresh
+// diagnostic root, and the printed tree cut down to what a case compares.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command/ReaderCommands.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "tests/diagnostics/DiagnosticTreePrinter.h"
+#include "tests/storage/DiscoverySim.h"
+
+namespace FeaturePageFixture {
+
+typedef std::vector<std::string> Lines;
+using DiscoverySim::DevicePtr;
+
+inline std::string scenarioText() {
+    const char* data = std::getenv("VEK_TEST_DATA");
+    std::ifstream in(std::string(data ? data : "tests/data") + "/sim/feature-pages.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A defined bit's entry line and an unknown bit's, as the printer shows them.
+inline std::string E(int position, int bit, const char* pair, const char* meaning) {
+    return "BIT_POSITION BIT_VALUE=" + std::to_string(bit) + " META_VALUE=(" + pair + "," + meaning +
+           ") VALUE=" + std::to_string(position);
+}
+inline std::string U(int position) {
+    return "BIT_POSITION BIT_VALUE=1 META_VALUE=(ATTR_NAME_FLAG,ATTR_VALUE_FLAG_UNKNOWN) "
+           "STATUS=ATTR_VALUE_STATUS_UNKNOWN_BIT_SET VALUE=" +
+           std::to_string(position);
+}
+
+// The text after "key=" up to the next blank.
+inline std::string field(const std::string& line, const std::string& key) {
+    const std::string::size_type at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return std::string();
+    const std::string::size_type from = at + key.size() + 2;
+    return line.substr(from, line.find(' ', from) - from);
+}
+
+inline std::size_t depth(const std::string& line) { return line.find_first_not_of(' ') / 2; }
+
+// One line per structure composite: its display name, then each member
+// with entries and how many it has, in tree order.
+inline Lines Summary(const Operations::DiagnosticNode& root) {
+    Lines out;
+    std::string member;
+    std::map<std::string, int> counts;
+    std::vector<std::string> order;
+    const auto flush = [&]() {
+        if (out.empty())
+            return;
+        for (const std::string& m : order)
+            out.back() += " " + m + "=" + std::to_string(counts[m]);
+        counts.clear();
+        order.clear();
+    };
+    for (const std::string& line : DiagnosticTree::Lines(root)) {
+        if (depth(line) == 1) {
+            flush();
+            out.push_back(field(line, "NAME"));
+        } else if (depth(line) == 2) {
+            member = field(line, "NAME");
+        } else if (depth(line) == 3 && line.find("BIT_POSITION") != std::string::npos) {
+            if (counts[member]++ == 0)
+                order.push_back(member);
+        }
+    }
+    flush();
+    return out;
+}
+
+// The entry lines under the member composites of that name, unindented.
+inline Lines Entries(const Operations::DiagnosticNode& root, const std::string& name) {
+    Lines out;
+    bool inside = false;
+    for (const std::string& line : DiagnosticTree::Lines(root)) {
+        if (depth(line) <= 2)
+            inside = depth(line) == 2 && field(line, "NAME") == name;
+        else if (inside && depth(line) == 3)
+            out.push_back(line.substr(6));
+    }
+    return out;
+}
+
+class Host : public DiscoverySim::Test {
+protected:
+    Host() : DiscoverySim::Test(scenarioText()) {}
+
+    void SetUp() override {
+        DiscoverySim::Test::SetUp();
+        DiscoverControllers();
+    }
+    // The discovered controller of the scenario's controller of that serial:
+    // the one whose command the host takes for it.
+    DevicePtr controller(const std::string& serial) {
+        for (DevicePtr c : Below(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+            sim.Controllers().ClearHistory();
+            GetSenseFeaturePages probe;
+            probe(static_cast<Schema::ArrayController&>(*c));
+            const std::vector<Sim::Command>& sent = sim.Controllers().History();
+            const int index = sent.empty() ? -1 : sent.back().controller;
+            if (index >= 0 && sim.Model().controllers[static_cast<std::size_t>(index)].serial == serial) {
+                sim.Controllers().ClearHistory();
+                return c;
+            }
+        }
+        return DevicePtr();
+    }
+    Operations::DiagnosticNode read(const std::string& serial) {
+        Operations::DiagnosticNode diagnostic =
+            Operations::diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_DIAGNOSTIC_DATA,
+                                       Operations::DiagnosticMap());
+        DevicePtr c = controller(serial);
+        if (!c.get()) {
+            ADD_FAILURE() << "no controller " << serial;
+            return diagnostic;
+        }
+        Operations::ReadDeviceDiagnosticInfo reader;
+        reader.GetFeaturePagesData(*c, static_cast<Schema::ArrayController&>(*c), diagnostic);
+        return diagnostic;
+    }
+    // The case controller's answer replaced by these subpages.
+    Operations::DiagnosticNode readPages(const std::vector<Sim::FeaturePage>& pages) {
+        sim.Model().FindController("FP-CASE")->featurePages = pages;
+        return read("FP-CASE");
+    }
+};
+
+} // namespace FeaturePageFixture
+
+#endif
