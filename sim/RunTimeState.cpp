@@ -1,5 +1,7 @@
 #include "sim/RunTimeState.h"
 
+#include "sim/EncryptionSetupState.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -521,6 +523,8 @@ const Member kMembers[] = {
      [](const json& j, Controller& c, const std::string& where, std::string& error) {
          return ReadFlag(j, where, c.performanceMonitoring, error);
      }},
+    // Only digests of the names and answers the commands set.
+    {"encryptionSetup", WriteEncryptionSetup, ReadEncryptionSetup},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -330,6 +330,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("cacheWarmDepth", &LogicalDrive::cacheWarmDepth, 0, 255),
             Number("transformationBlocksLeft", &LogicalDrive::transformationBlocksLeft, 0, kAny),
             Hex("cacheStatistics", &LogicalDrive::cacheStatistics, 1, 512),
+            Number("encryptionFlags", &LogicalDrive::encryptionFlags, 0, 255),
+            Text("awaitedKey", &LogicalDrive::awaitedKey, 32),
+            Flag("encodeRefused", &LogicalDrive::encodeRefused),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -608,6 +611,10 @@ const Table<Encryption>& EncryptionFields() {
         Flag("recoverySet", &Encryption::recoverySet),
         Number("cryptoLockoutSeconds", &Encryption::cryptoLockoutSeconds, 0, 0xFFFFFFFFull),
         Number("userLockoutSeconds", &Encryption::userLockoutSeconds, 0, 0xFFFFFFFFull),
+        Text("keyServerKey", &Encryption::keyServerKey, 64),
+        Number("keyServerPolls", &Encryption::keyServerPolls, 1, 480),
+        Number("keyServerFailure", &Encryption::keyServerFailure, 0, 255),
+        Values("failingSets", &Encryption::failingSets, 64, Kind::Number, 255),
     };
     return t;
 }
@@ -1073,6 +1080,8 @@ const Table<Scenario>& ScenarioFields() {
         Number("clockStart", &Scenario::clockStart, 0, 253402300799ull),
         ListOf("controllers", &Scenario::controllers, kMaxControllers, &ControllerFields),
         ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
+        Number("randomSeed", &Scenario::randomSeed, 0, 0xFFFFFFFFFFFFFFFFull),
+        Number("randomBudget", &Scenario::randomBudget, 0, 0xFFFFFFFFull),
     };
     return t;
 }
