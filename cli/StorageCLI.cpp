@@ -54,6 +54,7 @@ const Action kActions[] = {
     {"heal", &StorageCLI::ExecuteHealCommand},
     {"remove", &StorageCLI::ExecuteRemoveAction},
     {"add", &StorageCLI::ExecuteAddCommand},
+    {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
 };
 
 // The read words: they select without locking.

@@ -99,6 +99,9 @@ public:
     bool drivesConfirmed(const Core::DeviceList& drives);
     // The action word "add": data drives added to the first target's array.
     void ExecuteAddCommand();
+    // The action word "expresslocalencryption": encryption set up in one
+    // step with credentials the controller never shows.
+    void ExecuteEnableOneButtonEncryptionCommand();
     // The action word "remove", and the command itself: "drives" goes to
     // the shrink, "spares" drops the spares named ("all"; "?" lists them).
     void ExecuteRemoveAction();

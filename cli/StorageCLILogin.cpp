@@ -9,6 +9,7 @@
 
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
+#include "cli/EncryptionMessages.h"
 #include "cli/LoginNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -17,11 +18,9 @@ namespace N = FacadeNames;
 
 namespace {
 
-const char* const kNotController = "The specified target must be a controller.";
-const char* const kNotSupported = "Encryption not supported.";
-const char* const kHbaPending =
-    "Encryption is not supported in HBA mode, or while HBA mode is pending. If HBA mode is pending, cancel the "
-    "pending HBA mode to perform encryption operations.";
+using EncryptionMessages::kHbaPending;
+using EncryptionMessages::kNotController;
+using EncryptionMessages::kNotSupported;
 const char* const kUserPasswordNotSet =
     "The \"user\" account password has not been set. Login to the crypto account to initially set the \"user\" "
     "account password using the \"setpasswd\" command.";
