@@ -55,6 +55,7 @@ const Action kActions[] = {
     {"remove", &StorageCLI::ExecuteRemoveAction},
     {"add", &StorageCLI::ExecuteAddCommand},
     {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
+    {"setmasterkey", &StorageCLI::ExecuteSetLocalKEKAction},
 };
 
 // The read words: they select without locking.

@@ -102,6 +102,12 @@ public:
     // The action word "expresslocalencryption": encryption set up in one
     // step with credentials the controller never shows.
     void ExecuteEnableOneButtonEncryptionCommand();
+    // The action word "setmasterkey": the master key name within the
+    // bounds the controller offers; false when a check or the operation
+    // stopped it. The information block prints the key as typed.
+    bool ExecuteSetLocalKEKCommand();
+    void ExecuteSetLocalKEKAction();
+    void ShowMasterKeyInfo(Common::shared_ptr<Core::Device> device, std::string& masterKey);
     // The action word "remove", and the command itself: "drives" goes to
     // the shrink, "spares" drops the spares named ("all"; "?" lists them).
     void ExecuteRemoveAction();

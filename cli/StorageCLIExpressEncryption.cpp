@@ -8,7 +8,7 @@
 #include "cli/CFormatter.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"
-#include "cli/ExpressEncryptionNames.h"
+#include "cli/EncryptionSetupNames.h"
 #include "common/Personality.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"

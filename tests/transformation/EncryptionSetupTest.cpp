@@ -12,6 +12,7 @@
 #include "config/WriteSetEncryptionForeignLocalKeyImport.h"
 #include "config/WriteSetEncryptionLocalKEKCache.h"
 #include "config/WriteSetEncryptionMode.h"
+#include "config/WriteSetEncryptionModeEnable.h"
 #include "config/WriteSetEncryptionModeKeyManager.h"
 #include "config/WriteSetEncryptionModeKeyName.h"
 #include "config/WriteSetEncryptionModeServer.h"
@@ -623,6 +624,26 @@ TEST_F(SetUpController, MixedVolumesKeepsTheModeWord) {
     EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x0D}));
     EXPECT_EQ(sent[0].data[20], 7);
     EXPECT_EQ(nextRun().mode, 7u);
+}
+
+TEST_F(SetUpController, EnableSwitchesOnlyTheOnBitAndNamesTheKeyFirst) {
+    logIn();
+    Common::shared_ptr<Core::DeviceOperation> off(new Operations::WriteSetEncryptionModeEnable());
+    const Core::OperationReturn offRet = perform(off, {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE}});
+    ASSERT_EQ(status(offRet), Status::ATTR_VALUE_STATUS_SUCCESS) << reason(offRet);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x0D}));
+    EXPECT_EQ(sent[0].data[20], 2) << "local key manager kept, encryption off";
+    EXPECT_EQ(nextRun().mode, 2u);
+
+    sent.clear();
+    Common::shared_ptr<Core::DeviceOperation> on(new Operations::WriteSetEncryptionModeEnable());
+    const Core::OperationReturn onRet = perform(on, {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE},
+                                                     {CAC::ATTR_NAME_KEK_NAME, "Meadow-Key-0042"}});
+    ASSERT_EQ(status(onRet), Status::ATTR_VALUE_STATUS_SUCCESS) << reason(onRet);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x13, 0x0D}));
+    EXPECT_EQ(sent[1].data[20], 3);
+    EXPECT_EQ(nextRun().mode, 3u);
+    EXPECT_EQ(stateText().find("Meadow-Key-0042"), std::string::npos);
 }
 
 TEST_F(SetUpController, KeyCacheFlagsAndStrictRetryNumbers) {

@@ -1,8 +1,8 @@
-#ifndef VEK_CLI_EXPRESSENCRYPTIONNAMES_H
-#define VEK_CLI_EXPRESSENCRYPTIONNAMES_H
+#ifndef VEK_CLI_ENCRYPTIONSETUPNAMES_H
+#define VEK_CLI_ENCRYPTIONSETUPNAMES_H
 
-// The further names of the one-step encryption setup command. Each text is
-// the constant's own name.
+// The further names of the encryption setup commands (one-step setup,
+// master key). Each text is the constant's own name.
 
 #include "cli/LoginNames.h"
 
@@ -15,6 +15,10 @@ VEK_NAME(ATTR_VALUE_ENCRYPTION_ENCODE_DATA_TRUE)
 VEK_NAME(ATTR_VALUE_ENCRYPTION_ENCODE_DATA_FALSE)
 VEK_NAME(OPERATION_WRITE_SET_ENCRYPTION_MODE)
 VEK_NAME(OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP)
+VEK_NAME(OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME)
+VEK_NAME(ATTR_NAME_KEK_NAME)
+VEK_NAME(ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE)
+VEK_NAME(ATTR_NAME_HOST_NAME)
 
 } // namespace FacadeNames
 
