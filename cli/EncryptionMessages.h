@@ -1,7 +1,7 @@
 #ifndef VEK_CLI_ENCRYPTIONMESSAGES_H
 #define VEK_CLI_ENCRYPTIONMESSAGES_H
 
-// Refusals that every encryption command of the console words alike.
+// Texts that every encryption command of the console words alike.
 
 namespace EncryptionMessages {
 
@@ -10,6 +10,23 @@ inline constexpr const char* kNotSupported = "Encryption not supported.";
 inline constexpr const char* kHbaPending =
     "Encryption is not supported in HBA mode, or while HBA mode is pending. If HBA mode is pending, cancel the "
     "pending HBA mode to perform encryption operations.";
+
+// An agreement not accepted, in the wording of the maker's own brand and
+// in that of the others.
+inline constexpr const char* kEulaRefusal =
+    "Invalid parameters. eula\nAvailable options are:\n   yes\n\nYou must accept the EULA using the \"eula=yes\" "
+    "option when turning encryption on. Use the \"controller slot=X show eula\" command to view the EULA.";
+inline constexpr const char* kCertificateRefusal =
+    "Invalid parameters. certificate\nAvailable options are:\n   yes\n\nYou must accept the Certificate of Use "
+    "using the \"accept=yes\" option when turning encryption on. Use the \"controller slot=X show certificate\" "
+    "command to view the Certificate of Use.";
+
+// The notice after encryption was set up on a controller of the maker's
+// own brand; also shown with the agreement.
+inline constexpr const char* kEncryptionNotice =
+    "\nNotice: data written to encrypted volumes can only be read with the keys of this controller. Keep the "
+    "master key, the passwords and the recovery answer in a safe place; without them encrypted data cannot be "
+    "recovered.";
 
 } // namespace EncryptionMessages
 

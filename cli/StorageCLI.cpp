@@ -56,6 +56,7 @@ const Action kActions[] = {
     {"add", &StorageCLI::ExecuteAddCommand},
     {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
     {"setmasterkey", &StorageCLI::ExecuteSetLocalKEKAction},
+    {"enableencryption", &StorageCLI::ExecuteEnableEncryptionAction},
 };
 
 // The read words: they select without locking.

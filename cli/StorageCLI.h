@@ -108,6 +108,14 @@ public:
     bool ExecuteSetLocalKEKCommand();
     void ExecuteSetLocalKEKAction();
     void ShowMasterKeyInfo(Common::shared_ptr<Core::Device> device, std::string& masterKey);
+    // The action word "enableencryption": the first setup by hand; true
+    // when a check, a question or the operation stopped it.
+    bool ExecuteEnableEncryptionCommand();
+    void ExecuteEnableEncryptionAction();
+    // The text's length in the bounds a capability node offers (none: no
+    // check); false after the error naming the keyword.
+    bool checkTextBounds(const Common::shared_ptr<Core::Capability>& node, const std::string& keyword,
+                         const std::string& text);
     // The action word "remove", and the command itself: "drives" goes to
     // the shrink, "spares" drops the spares named ("all"; "?" lists them).
     void ExecuteRemoveAction();

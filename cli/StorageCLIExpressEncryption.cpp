@@ -7,6 +7,7 @@
 #include "cli/CError.h"
 #include "cli/CFormatter.h"
 #include "cli/ControllerDetailNames.h"
+#include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionSetupNames.h"
 #include "common/Personality.h"
@@ -19,6 +20,7 @@ namespace {
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
+using EncryptionArguments::setArgument;
 using EncryptionMessages::kHbaPending;
 using EncryptionMessages::kNotController;
 using EncryptionMessages::kNotSupported;
@@ -46,19 +48,12 @@ struct Agreement {
 const Agreement kEula = {
     "You must accept the EULA using the \"eula=yes\" option when turning encryption on. Use the \"controller "
     "slot=X show eula\" command to view the EULA.\n",
-    "Invalid parameters. eula\nAvailable options are:\n   yes\n\nYou must accept the EULA using the \"eula=yes\" "
-    "option when turning encryption on. Use the \"controller slot=X show eula\" command to view the EULA."};
+    EncryptionMessages::kEulaRefusal};
 const Agreement kCertificate = {
     "You must accept the Certificate of Use using the \"accept=yes\" option when turning encryption on. Use the "
     "\"controller slot=X show certificate\" command to view the Certificate of Use.\n",
-    "Invalid parameters. certificate\nAvailable options are:\n   yes\n\nYou must accept the Certificate of Use "
-    "using the \"accept=yes\" option when turning encryption on. Use the \"controller slot=X show certificate\" "
-    "command to view the Certificate of Use."};
+    EncryptionMessages::kCertificateRefusal};
 
-void setArgument(const Common::shared_ptr<Core::DeviceOperation>& operation, const char* name, const char* value) {
-    operation->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(std::string(value)))));
-}
 
 } // namespace
 

@@ -14,7 +14,6 @@
 #include "cli/EncryptionSetupNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
-#include "foundation/Conversion.h"
 #include "system/host/Seam.h"
 
 namespace N = FacadeNames;
@@ -34,10 +33,6 @@ const char* const kReminder =
     "\nIMPORTANT!!! Please record the Master Key. A method does not exist for recovering or displaying the Master "
     "Key once the value is set. Failure to provide the Master Key may result in encrypted data being "
     "inaccessible.\n";
-const char* const kTooShort =
-    "Invalid parameters. \"masterkey\" - The value entered contains less than the minimum number of chars: ";
-const char* const kTooLong =
-    "Invalid parameters. \"masterkey\" - The value entered contains more than the maximum number of chars: ";
 
 // The host's name as the kernel reports it, at most 127 bytes up to the
 // first line feed or zero; "Unknown" when it cannot be read.
@@ -103,15 +98,8 @@ bool StorageCLI::ExecuteSetLocalKEKCommand() {
         Core::CapabilityFinder finder(tree);
         finder.Add(Common::pair<std::string, Core::AttributeValue>(CAP::ATTR_NAME_ATTRIBUTE_NAME,
                                                                    Core::AttributeValue(std::string(N::ATTR_NAME_KEK_NAME))));
-        if (Common::shared_ptr<Core::Capability> bounds = finder.find()) {
-            const std::string minimum = bounds->getValueFor(CAP::ATTR_NAME_MINIMUM_VALUE);
-            const std::string maximum = bounds->getValueFor(CAP::ATTR_NAME_MAXIMUM_VALUE);
-            const unsigned long long length = masterKey.size();
-            if (length < Common::toQWord(minimum))
-                return fail(kTooShort + minimum);
-            if (length > Common::toQWord(maximum))
-                return fail(kTooLong + maximum);
-        }
+        if (!checkTextBounds(finder.find(), "masterkey", masterKey))
+            return false;
     }
     keyName->SetArgument(Core::DeviceOperation::Argument(
         Core::DeviceOperation::ACTION_SET,
