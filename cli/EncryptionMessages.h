@@ -28,6 +28,23 @@ inline constexpr const char* kEncryptionNotice =
     "master key, the passwords and the recovery answer in a safe place; without them encrypted data cannot be "
     "recovered.";
 
+// The agreement texts "show eula" and "show certificate" print, unwrapped.
+inline constexpr const char* kEndUserAgreement =
+    "\nEnd-User Licence Agreement for Controller Encryption\n"
+    "\n"
+    "The encryption feature of this controller is licensed, not sold. You may use it\n"
+    "to protect data stored on drives attached to this controller. You may not remove\n"
+    "or alter the feature, nor use it against the laws that apply where you use it.\n"
+    "The feature is provided as it is; keeping the master key, the passwords and the\n"
+    "recovery answer safe is your responsibility.\n";
+inline constexpr const char* kCertificateOfUse =
+    "\nCertificate of Use for Controller Encryption\n"
+    "\n"
+    "By turning encryption on you certify that you will use the encryption feature of\n"
+    "this controller only to protect data stored on drives attached to it, that you\n"
+    "will follow the rules on the use and transfer of encryption that apply where the\n"
+    "controller is used, and that you will keep its keys and passwords safe.\n";
+
 } // namespace EncryptionMessages
 
 #endif

@@ -114,6 +114,9 @@ public:
     void ExecuteEnableEncryptionAction();
     // The text's length in the bounds a capability node offers (none: no
     // check); false after the error naming the keyword.
+    // "show eula" and "show certificate": the agreement of the controller's brand.
+    void showEula();
+    void ExecuteShowEulaCommand();
     bool checkTextBounds(const Common::shared_ptr<Core::Capability>& node, const std::string& keyword,
                          const std::string& text);
     // The action word "remove", and the command itself: "drives" goes to

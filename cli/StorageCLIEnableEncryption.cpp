@@ -115,8 +115,7 @@ bool StorageCLI::ExecuteEnableEncryptionCommand() {
         return true;
     }
     const Wording& wording = VEKPERSONALITY::GetPersonality(controller) == 1 ? kEula : kCertificate;
-    const bool noPassword = controller->hasAttributeAndIs(D::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET,
-                                                          "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE");
+    const bool noPassword = controller->hasAttributeAndIsFalse(D::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET);
     if (!controller->hasAttributeAndIs(N::ATTR_NAME_ENCRYPTION_SUPPORTED, N::ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE))
         fail(kNotSupported);
     else if (CMFacade::IsHBAModeNotCurrentAndHBAModePending(controller))
@@ -182,7 +181,7 @@ bool StorageCLI::ExecuteEnableEncryptionCommand() {
     if (CapabilityPtr tree = setup->getCapabilityPtr(controller))
         if (CapabilityPtr setupType = findNode(tree, N::ATTR_NAME_ENCRYPTION_SETUP_TYPE))
             for (Core::Capability::ChildIterator c = setupType->beginChild(); c != setupType->endChild(); ++c)
-                if ((*c)->getValueFor(N::ATTR_NAME_ENCRYPTION_SETUP_TYPE) == "ATTR_VALUE_ENCRYPTION_SETUP_TYPE_MANUAL")
+                if ((*c)->getValueFor(N::ATTR_NAME_ENCRYPTION_SETUP_TYPE) == N::ATTR_VALUE_ENCRYPTION_SETUP_TYPE_MANUAL)
                     manual = *c;
     if (manual && !checkTextBounds(findNode(manual, N::ATTR_NAME_NEW_PASSWORD), "password", password))
         return true;
@@ -207,8 +206,8 @@ bool StorageCLI::ExecuteEnableEncryptionCommand() {
     setArgument(setup, N::ATTR_NAME_ENCRYPTION_ENABLED, CMFacade::toConfigMod(N::ATTR_NAME_ENCRYPTION_ENABLED, encryption));
     setArgument(setup, D::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED,
                 CMFacade::toConfigMod(D::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, mixed));
-    const bool localKeySet = controller->hasAttributeAndIs(D::ATTR_NAME_ENCRYPTION_LOCAL_KEK_SET, "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_SET_TRUE");
-    const bool remoteKeySet = controller->hasAttributeAndIs(D::ATTR_NAME_ENCRYPTION_REMOTE_KEK_SET, "ATTR_VALUE_ENCRYPTION_REMOTE_KEK_SET_TRUE");
+    const bool localKeySet = controller->hasAttributeAndIsTrue(D::ATTR_NAME_ENCRYPTION_LOCAL_KEK_SET);
+    const bool remoteKeySet = controller->hasAttributeAndIsTrue(D::ATTR_NAME_ENCRYPTION_REMOTE_KEK_SET);
     if (!masterKey.empty() && ((keyManager == "on" && !localKeySet) || (keyManager == "off" && !remoteKeySet)))
         setArgument(setup, N::ATTR_NAME_KEK_NAME, masterKey);
     if (noPassword)

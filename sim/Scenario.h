@@ -496,6 +496,7 @@ struct IdentifyFields {
     std::uint16_t yetMoreSwappedCableFlags = 0;
     // The transformation limit: the largest full stripe that may be transformed safely.
     std::uint32_t maxSafeFullStripeMB = 0;
+    std::string vendorId = "VEK";   // sVendorID, the brand the console's personality follows
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache

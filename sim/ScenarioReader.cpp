@@ -692,6 +692,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
         Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
+        Text("vendorId", &I::vendorId, 8),
     };
     return t;
 }
