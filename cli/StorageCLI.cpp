@@ -56,6 +56,9 @@ const Action kActions[] = {
     {"add", &StorageCLI::ExecuteAddCommand},
     {"splitmirror", &StorageCLI::ExecuteSplitMirrorAction},
     {"autoconfig", &StorageCLI::ExecuteAutoConfigCommand},
+    {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
+    {"setmasterkey", &StorageCLI::ExecuteSetLocalKEKAction},
+    {"enableencryption", &StorageCLI::ExecuteEnableEncryptionAction},
 };
 
 // The read words: they select without locking.

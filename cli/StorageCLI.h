@@ -105,6 +105,26 @@ public:
     bool drivesConfirmed(const Core::DeviceList& drives);
     // The action word "add": data drives added to the first target's array.
     void ExecuteAddCommand();
+    // The action word "expresslocalencryption": encryption set up in one
+    // step with credentials the controller never shows.
+    void ExecuteEnableOneButtonEncryptionCommand();
+    // The action word "setmasterkey": the master key name within the
+    // bounds the controller offers; false when a check or the operation
+    // stopped it. The information block prints the key as typed.
+    bool ExecuteSetLocalKEKCommand();
+    void ExecuteSetLocalKEKAction();
+    void ShowMasterKeyInfo(Common::shared_ptr<Core::Device> device, std::string& masterKey);
+    // The action word "enableencryption": the first setup by hand; true
+    // when a check, a question or the operation stopped it.
+    bool ExecuteEnableEncryptionCommand();
+    void ExecuteEnableEncryptionAction();
+    // The text's length in the bounds a capability node offers (none: no
+    // check); false after the error naming the keyword.
+    // "show eula" and "show certificate": the agreement of the controller's brand.
+    void showEula();
+    void ExecuteShowEulaCommand();
+    bool checkTextBounds(const Common::shared_ptr<Core::Capability>& node, const std::string& keyword,
+                         const std::string& text);
     // The action word "remove", and the command itself: "drives" goes to
     // the shrink, "spares" drops the spares named ("all"; "?" lists them).
     void ExecuteRemoveAction();

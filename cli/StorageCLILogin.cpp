@@ -9,6 +9,8 @@
 
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
+#include "cli/EncryptionArguments.h"
+#include "cli/EncryptionMessages.h"
 #include "cli/LoginNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -17,11 +19,10 @@ namespace N = FacadeNames;
 
 namespace {
 
-const char* const kNotController = "The specified target must be a controller.";
-const char* const kNotSupported = "Encryption not supported.";
-const char* const kHbaPending =
-    "Encryption is not supported in HBA mode, or while HBA mode is pending. If HBA mode is pending, cancel the "
-    "pending HBA mode to perform encryption operations.";
+using EncryptionArguments::setArgument;
+using EncryptionMessages::kHbaPending;
+using EncryptionMessages::kNotController;
+using EncryptionMessages::kNotSupported;
 const char* const kUserPasswordNotSet =
     "The \"user\" account password has not been set. Login to the crypto account to initially set the \"user\" "
     "account password using the \"setpasswd\" command.";
@@ -52,19 +53,7 @@ bool oneButtonMode(const DevicePtr& controller) {
     return hasValue(controller, N::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, N::ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE);
 }
 
-void setArgument(const Common::shared_ptr<Core::DeviceOperation>& operation, const char* name,
-                 const std::string& value) {
-    operation->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-}
 
-// Overwrites a password the routine no longer needs.
-void wipe(std::string& text) {
-    volatile char* p = text.empty() ? nullptr : &text[0];
-    for (std::size_t i = 0; i < text.size(); ++i)
-        p[i] = 0;
-    text.clear();
-}
 
 } // namespace
 
@@ -115,10 +104,7 @@ bool StorageCLI::ExecuteLoginCommand(bool implicit, bool& out) {
     }
     std::string user = CLI_HELPERS::popValue(parameters, "user", "");
     std::string password = CLI_HELPERS::popValue(parameters, "password", "");
-    struct Wiped {
-        std::string& text;
-        ~Wiped() { wipe(text); }
-    } wiped{password};
+    EncryptionArguments::WipeOnExit wiped{password};
     if (!supported)
         return false;
     // Without a controller nothing can be logged in.

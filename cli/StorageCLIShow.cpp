@@ -71,6 +71,8 @@ void StorageCLI::ExecuteShowCommand() {
         {"manufacturingdata", &StorageCLI::ExecuteShowManufacturingDataCommand},
         {"debugtoken", &StorageCLI::ExecuteShowDebugTokenCommand},
         {"expanderminimumscanduration", &StorageCLI::showExpanderScanDuration},
+        {"eula", &StorageCLI::showEula},
+        {"certificate", &StorageCLI::showEula},
     };
     const CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
     if (!parameters.empty())

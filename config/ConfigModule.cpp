@@ -33,8 +33,20 @@
 #include "config/WriteCreateArrayAndR0.h"
 #include "config/WriteCreateBootConnectorArray.h"
 #include "config/WriteCreateLogicalDrive.h"
+#include "config/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "config/WriteSetEncryptionKEK.h"
+#include "config/WriteSetEncryptionLocalKEKCache.h"
+#include "config/WriteSetEncryptionModeEnable.h"
+#include "config/WriteSetEncryptionModeKeyManager.h"
+#include "config/WriteSetEncryptionModeKeyName.h"
+#include "config/WriteSetEncryptionModeMixedVols.h"
+#include "config/WriteSetEncryptionModeServer.h"
+#include "config/WriteSetEncryptionRescanKeys.h"
+#include "config/WriteSetEncryptionSetServerName.h"
 #include "config/WriteSetEncryptionLogin.h"
 #include "config/WriteSetEncryptionLogout.h"
+#include "config/WriteSetEncryptionMode.h"
+#include "config/WriteSetEncryptionOneButtonSetup.h"
 #include "config/WriteSetEncryptionPasswords.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
@@ -121,27 +133,27 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, false, VEK_CREATOR(WriteSetEncryptionPasswords)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE, false, VEK_PENDING(WriteSetEncryptionMode)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, false, VEK_PENDING(WriteSetEncryptionModeKeyName)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS, false, VEK_PENDING(WriteSetEncryptionModeMixedVols)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER, false, VEK_PENDING(WriteSetEncryptionModeKeyManager)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, false, VEK_PENDING(WriteSetEncryptionModeEnable)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, false, VEK_PENDING(WriteSetEncryptionOneButtonSetup)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE, false, VEK_CREATOR(WriteSetEncryptionMode)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, false, VEK_CREATOR(WriteSetEncryptionModeKeyName)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS, false, VEK_CREATOR(WriteSetEncryptionModeMixedVols)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER, false, VEK_CREATOR(WriteSetEncryptionModeKeyManager)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, false, VEK_CREATOR(WriteSetEncryptionModeEnable)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, false, VEK_CREATOR(WriteSetEncryptionOneButtonSetup)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, false, VEK_PENDING(WriteSetEncryptionReturnToFactory)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_CREATOR(WriteSetEncryptionLogin)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_CREATOR(WriteSetEncryptionLogout)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_PENDING(WriteSetEncryptionKEK)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_CREATOR(WriteSetEncryptionKEK)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_PENDING(WriteSetEncryptionRecoveryParams)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_PENDING(WriteSetEncryptionRecoverPassword)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_PENDING(WriteSetEncryptionSetServerName)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS, false, VEK_PENDING(WriteSetEncryptionRescanKeys)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_CREATOR(WriteSetEncryptionSetServerName)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS, false, VEK_CREATOR(WriteSetEncryptionRescanKeys)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD, false, VEK_PENDING(WriteSetEncryptionBootPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE, false, VEK_PENDING(WriteSetEncryptionEnableBootPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE, false, VEK_PENDING(WriteSetEncryptionRemoveBootPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES, false, VEK_PENDING(WriteSetEncryptionUnlockVolumes)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_PENDING(WriteSetEncryptionLocalKEKCache)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_PENDING(WriteSetEncryptionForeignLocalKeyImport)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_CREATOR(WriteSetEncryptionLocalKEKCache)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_CREATOR(WriteSetEncryptionForeignLocalKeyImport)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
     {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_CREATOR(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
@@ -168,7 +180,7 @@ const Row kRows[] = {
 
     {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_CREATOR(WriteSetBootDevice)},
-    {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteSetEncryptionModeServer)},
+    {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_CREATOR(WriteSetEncryptionModeServer)},
     {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
 
     {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_CREATOR(WriteDisableQBRMode)},

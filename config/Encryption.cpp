@@ -331,6 +331,22 @@ std::uint32_t Encryption::identifyStatus(bool& answered, bool noCache) {
     return answered ? static_cast<std::uint32_t>(Payload::typed(identify.payload()).value(L::_IDENTIFY_CONTROLLER::dwEncryptionStatus)) : 0;
 }
 
+bool Encryption::ReadModeState(ModeState& state, Core::OperationReturn& ret) {
+    state.encryptionOn = state.localKey = state.plaintext = false;
+    if (!ret)
+        return false;
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    identify.NoCache(true);
+    if (!DeviceCommandReturn::executeCommand(identify, *m_controller, ret))
+        return false;
+    const std::uint32_t status =
+        static_cast<std::uint32_t>(Payload::typed(identify.payload()).value(L::_IDENTIFY_CONTROLLER::dwEncryptionStatus));
+    state.encryptionOn = (status & 0x1u) != 0;
+    state.localKey = (status & 0x4u) != 0;
+    state.plaintext = (status & (1u << 19)) != 0;
+    return true;
+}
+
 bool Encryption::IsEncryptionOn() {
     bool answered = false;
     return (identifyStatus(answered, false) & 0x1u) != 0;

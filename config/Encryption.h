@@ -74,6 +74,14 @@ public:
     bool IsEncryptionOn();
     bool IsKeyModeLocal();
     bool PlaintextVolumesEnabled();
+    // The mode the controller reports now. A failed read fails `ret` with
+    // that failure and leaves `state` all false.
+    struct ModeState {
+        bool encryptionOn;
+        bool localKey;
+        bool plaintext;
+    };
+    bool ReadModeState(ModeState& state, Core::OperationReturn& ret);
 
     void SenseLocalKEKCache(bool& supported, bool& attemptsValid, bool& intervalValid, bool& reserved,
                             bool& persistenceValid, bool& persistent, std::uint16_t& minAttempts,

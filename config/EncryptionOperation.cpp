@@ -26,14 +26,19 @@ EncryptionControllerOperation::~EncryptionControllerOperation() {}
 
 unsigned int EncryptionControllerOperation::eTypeImpl() const { return TYPE_WRITE; }
 
-Common::shared_ptr<Core::Capability> passwordArgumentClass(const char* name) {
-    Common::shared_ptr<Core::Capability> password(
+Common::shared_ptr<Core::Capability> textArgumentClass(const char* name, int minimum, int maximum, bool emptyIsDefault) {
+    Common::shared_ptr<Core::Capability> argument(
         new CapabilityClass(text(name), text(CAP::ATTR_VALUE_INSTANCE_TYPE_STRING), text(CAP::ATTR_VALUE_CARDINALITY_SINGLE),
                             text(CAP::ATTR_VALUE_ACTION_ABSOLUTE), text(CAP::ATTR_VALUE_INSTANCE_RANGE_OPEN)));
-    password->Receive(Core::Attribute(CAP::ATTR_NAME_MAXIMUM_VALUE, text(decimal(16))));
-    password->Receive(Core::Attribute(CAP::ATTR_NAME_MINIMUM_VALUE, text(decimal(8))));
-    password->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(text(""), false, false)));
-    return password;
+    argument->Receive(Core::Attribute(CAP::ATTR_NAME_MAXIMUM_VALUE, text(decimal(maximum))));
+    if (minimum > 0)
+        argument->Receive(Core::Attribute(CAP::ATTR_NAME_MINIMUM_VALUE, text(decimal(minimum))));
+    argument->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(text(""), emptyIsDefault, false)));
+    return argument;
+}
+
+Common::shared_ptr<Core::Capability> passwordArgumentClass(const char* name) {
+    return textArgumentClass(name, 8, 16, false);
 }
 
 Core::FilterReturn encryptionLoginBaseChecks(Common::shared_ptr<Core::Device> device) {

@@ -31,6 +31,9 @@ protected:
 // An open string argument for a password of 8 to 16 characters, offered
 // with the empty text.
 Common::shared_ptr<Core::Capability> passwordArgumentClass(const char* name);
+// An open string argument for a text of minimum to maximum characters,
+// offered with the empty text.
+Common::shared_ptr<Core::Capability> textArgumentClass(const char* name, int minimum, int maximum, bool emptyIsDefault);
 
 // The online firmware activation (refusing while pending too), one-button
 // mode and encryption status checks, in that order.

@@ -225,6 +225,8 @@ public:
 
     Common::Host::Clock& Time() override { return clock_; }
     std::string LockDirectory() override { return lockDirectory_; }
+    // The scenario's seeded sequence (HostRandom.cpp).
+    bool RandomBytes(void* buffer, std::size_t length) override;
 
     struct Node;
 
@@ -260,6 +262,8 @@ private:
     Scenario scenario_;
     std::string statePath_;
     std::string lockDirectory_ = "/tmp/";
+    std::uint64_t randomState_ = 0;
+    std::uint64_t randomGiven_ = 0;
     std::chrono::milliseconds stateLockWait_ = StateFile::kLockWait;
     // The state last loaded or saved: the model holds it already.
     nlohmann::json heldState_;

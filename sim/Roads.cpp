@@ -60,6 +60,7 @@ void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on
 void InstallControllerFirmware(Host& host);   // collect buffer, flash controller firmware, online activation
 void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
 void InstallHbaPortDrives(Host& host);   // identify physical drive: the connector mode of a drive's port
+void InstallEncryptionSetup(Host& host);   // encryption mode, key names, key cache, recovery, factory return, encodes
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -127,6 +128,7 @@ const std::vector<Builder>& Transports() {
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
         InstallPerformanceAndLinkErrors,
         InstallControllerFirmware,   // after the status handler it passes other activation senses on to
+        InstallEncryptionSetup,   // over the engine's login checks and the status senses it completes
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -1,5 +1,7 @@
 #include "sim/RunTimeState.h"
 
+#include "sim/EncryptionSetupState.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -571,6 +573,8 @@ const Member kMembers[] = {
          j = {{"ports", ports}, {"protocols", c.backplaneProtocols.current}, {"nextReboot", c.backplaneProtocols.nextReboot}};
      },
      ReadPortSettings},
+    // Only digests of the names and answers the commands set.
+    {"encryptionSetup", WriteEncryptionSetup, ReadEncryptionSetup},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

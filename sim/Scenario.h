@@ -345,6 +345,11 @@ struct LogicalDrive {
     // A caching logical drive's statistics block (C1h unit 1, sub-code 1)
     // as hex from its first byte; the plain block of a good cache when absent.
     std::optional<std::string> cacheStatistics;
+    // Encryption: status byte 1026 (bit 0 encrypted) and the foreign key
+    // name (fictitious) a drive waits for, "" none.
+    std::uint8_t encryptionFlags = 0;
+    std::string awaitedKey;
+    bool encodeRefused = false;                // encodes of it answered with CHECK CONDITION
 };
 
 struct Array {
@@ -404,6 +409,23 @@ struct Encryption {
     bool recoverySet = false;
     std::uint32_t cryptoLockoutSeconds = 0;      // seconds left of a role's lockout, as the sense reports them
     std::uint32_t userLockoutSeconds = 0;
+    // The remote key server (fictitious): the key name it holds, the
+    // status polls before it delivers, and a failure it reports instead
+    // (class 7 status: 4 not found, 5 link, 9 verify, 12 replication).
+    std::string keyServerKey;
+    std::uint32_t keyServerPolls = 1;
+    std::uint8_t keyServerFailure = 0;
+    std::vector<std::uint8_t> failingSets;       // set requests (1Eh) answered with CHECK CONDITION
+    // Set names and answers as "salt:sha256" digests, the firmware lock
+    // and the key request under way (state only).
+    std::string localKeyDigest;
+    std::string remoteKeyDigest;
+    std::string serverDigest;
+    std::string answerDigest;
+    bool firmwareLocked = false;
+    bool scenarioPasswordsDropped = false;       // by a return to factory state
+    std::uint8_t keyRequest = 0;                 // class 7 bIkek of the last remote key name
+    std::uint32_t keyPollsLeft = 0;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.
@@ -474,6 +496,7 @@ struct IdentifyFields {
     std::uint16_t yetMoreSwappedCableFlags = 0;
     // The transformation limit: the largest full stripe that may be transformed safely.
     std::uint32_t maxSafeFullStripeMB = 0;
+    std::string vendorId = "VEK";   // sVendorID, the brand the console's personality follows
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache
@@ -977,6 +1000,10 @@ struct Scenario {
     std::vector<HostFile> hostFiles;
     std::vector<FirmwareFile> files;
     std::optional<LegacyFirmware> legacyFirmware;
+    // The host's random source: a fixed sequence from the seed; with a
+    // budget it fails once that many bytes were given.
+    std::uint64_t randomSeed = 1;
+    std::optional<std::uint64_t> randomBudget;
 
     // False with a message naming the file (or "scenario") and the field's
     // path on bad input; `out` is left as it was then.

@@ -330,6 +330,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("cacheWarmDepth", &LogicalDrive::cacheWarmDepth, 0, 255),
             Number("transformationBlocksLeft", &LogicalDrive::transformationBlocksLeft, 0, kAny),
             Hex("cacheStatistics", &LogicalDrive::cacheStatistics, 1, 512),
+            Number("encryptionFlags", &LogicalDrive::encryptionFlags, 0, 255),
+            Text("awaitedKey", &LogicalDrive::awaitedKey, 32),
+            Flag("encodeRefused", &LogicalDrive::encodeRefused),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -608,6 +611,10 @@ const Table<Encryption>& EncryptionFields() {
         Flag("recoverySet", &Encryption::recoverySet),
         Number("cryptoLockoutSeconds", &Encryption::cryptoLockoutSeconds, 0, 0xFFFFFFFFull),
         Number("userLockoutSeconds", &Encryption::userLockoutSeconds, 0, 0xFFFFFFFFull),
+        Text("keyServerKey", &Encryption::keyServerKey, 64),
+        Number("keyServerPolls", &Encryption::keyServerPolls, 1, 480),
+        Number("keyServerFailure", &Encryption::keyServerFailure, 0, 255),
+        Values("failingSets", &Encryption::failingSets, 64, Kind::Number, 255),
     };
     return t;
 }
@@ -685,6 +692,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
         Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
+        Text("vendorId", &I::vendorId, 8),
     };
     return t;
 }
@@ -1141,6 +1149,8 @@ const Table<Scenario>& ScenarioFields() {
         ListOf("hostFiles", &Scenario::hostFiles, 256, &HostFileFields),
         ListOf("files", &Scenario::files, 64, &FirmwareFileFields),
         ObjectOf("legacyFirmware", &Scenario::legacyFirmware, &LegacyFirmwareFields),
+        Number("randomSeed", &Scenario::randomSeed, 0, 0xFFFFFFFFFFFFFFFFull),
+        Number("randomBudget", &Scenario::randomBudget, 0, 0xFFFFFFFFull),
     };
     return t;
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "command/payload/Layout.h"
@@ -16,6 +15,7 @@
 #include "sim/Host.h"
 #include "sim/Sha256.h"
 #include "sim/emulator/ControllerAnswer.h"
+#include "sim/emulator/EncryptionSecrets.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -61,37 +61,14 @@ const LoginPlace* loginPlaceOf(std::uint32_t code) {
     return nullptr;
 }
 
-void Wipe(std::string& text) {
-    volatile char* p = text.empty() ? nullptr : &text[0];
-    for (std::size_t i = 0; i < text.size(); ++i)
-        p[i] = 0;
-    text.clear();
-}
-
 std::uint32_t LoadLE32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // The text of a 16-byte password field, up to its first zero.
-std::string PasswordAt(const std::uint8_t* p) {
-    std::size_t n = 0;
-    while (n < PASSWORD_BYTES && p[n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
+std::string PasswordAt(const std::uint8_t* p) { return FieldText(p, PASSWORD_BYTES); }
 
-std::string SaltedDigest(const std::string& salt, const std::string& password) {
-    return salt + ":" + DigestHex(Sha256(salt + password));
-}
-
-std::string NewSalt() {
-    std::random_device random;
-    static const char kHex[] = "0123456789abcdef";
-    std::string salt;
-    for (int i = 0; i < 16; ++i)
-        salt.push_back(kHex[random() & 15]);
-    return salt;
-}
+void Wipe(std::string& text) { WipeSecret(text); }
 
 bool HasPassword(const Encryption& e, std::uint32_t role) {
     return role == 0 ? !e.cryptoDigest.empty() || !e.cryptoPassword.empty()
@@ -101,13 +78,8 @@ bool HasPassword(const Encryption& e, std::uint32_t role) {
 // The role's credential against a typed password, in constant time.
 bool Matches(const Encryption& e, std::uint32_t role, const std::string& password) {
     const std::string& digest = role == 0 ? e.cryptoDigest : e.userDigest;
-    if (!digest.empty()) {
-        const std::string salt = digest.substr(0, digest.find(':'));
-        std::string candidate = SaltedDigest(salt, password);
-        const bool same = ConstantTimeEqual(candidate, digest);
-        Wipe(candidate);
-        return same;
-    }
+    if (!digest.empty())
+        return MatchesDigest(digest, password);
     return ConstantTimeEqual(role == 0 ? e.cryptoPassword : e.userPassword, password);
 }
 
@@ -185,10 +157,13 @@ void ChangePassword(Request& r, Answer& a, const std::uint8_t* data) {
     }
     const std::uint32_t acting = LoadLE32(data + P::dwMyRole.offset);
     const std::uint32_t capability = acting == NOBODY ? kCanSetPassword : target == 0 ? kCanChangeCrypto : kCanChangeUser;
-    if (!Admitted(r, a, data, *loginPlaceOf(0x0C), capability))
+    // The first crypto officer password is set by whoever asks: there is
+    // no credential yet to prove.
+    const bool first = target == 0 && !HasPassword(r.controller.encryption, 0);
+    if (!first && !Admitted(r, a, data, *loginPlaceOf(0x0C), capability))
         return;
     std::string password = PasswordAt(data + P::bNewPassword.offset);
-    const std::string digest = SaltedDigest(NewSalt(), password);
+    const std::string digest = NewDigest(password);
     Wipe(password);
     const bool saved = ChangeController(r, a, Touched::Contents, [&](Controller& c) {
         Encryption& e = c.encryption;

@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <mntent.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -185,6 +186,20 @@ private:
 std::atomic<Seam*> g_host{nullptr};
 
 } // namespace
+
+bool Seam::RandomBytes(void* buffer, std::size_t length) {
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got = ::getrandom(out + filled, length - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 int Seam::MakeDirectory(const std::string&, std::uint32_t) {
     errno = ENOSYS;

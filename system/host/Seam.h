@@ -89,6 +89,9 @@ public:
     // Where controller lock files are made (ends with '/').
     virtual std::string LockDirectory() { return "/tmp/"; }
 
+    // Fills the buffer from the cryptographic random source of the host;
+    // false when it cannot fill all of it (nothing may then be used).
+    virtual bool RandomBytes(void* buffer, std::size_t length);
     // Mounting: 0 or -1 with errno (ENOSYS where the host cannot).
     // One directory of the mode, its parent existing; EEXIST when the path is there.
     virtual int MakeDirectory(const std::string& path, std::uint32_t mode);
