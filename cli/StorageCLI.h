@@ -91,6 +91,20 @@ public:
     static std::string cacheableQuestion(int personality, unsigned long long maximumKiB);
     void ModifyMove(bool forced);
     void ModifyNewArray(bool forced);
+    // The cache, boot and drive maintenance keywords, each group walking
+    // a table of its own.
+    void ModifyCache(bool forced);
+    void ModifyBoot(bool forced);
+    void ModifyErase(bool forced);
+    void ModifyDriveMaintenance(bool forced);
+    // A boot-volume slot filled ("primary", "secondary") or emptied
+    // ("none") on the target's controller; every refusal is reported.
+    void EnableBootVolume(Common::shared_ptr<Core::Device> target, std::string& value);
+    // Makes the controller the boot controller unless it already is.
+    void EnableBootController(Common::shared_ptr<Core::Device> target);
+    // The no-battery write cache of one controller ("enable", "disable",
+    // "default"; "?" lists), keeping its cached logical drives.
+    void EnableNoBatteryWriteCache(Common::shared_ptr<Core::Device> target, std::string& value);
     // The action word "heal": an array's failed drives replaced.
     void ExecuteHealCommand();
     // The questions before the drives join an array: boot targets and
