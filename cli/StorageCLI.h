@@ -105,6 +105,9 @@ public:
     // The no-battery write cache of one controller ("enable", "disable",
     // "default"; "?" lists), keeping its cached logical drives.
     void EnableNoBatteryWriteCache(Common::shared_ptr<Core::Device> target, std::string& value);
+    // The question before the write share is cut to the controller's
+    // maximum write percent (to a multiple of 5 when rounded, as applied).
+    static std::string getCacheRatioAdjustedPrompt(Common::shared_ptr<Core::Device> controller, bool roundedToFive);
     // The action word "heal": an array's failed drives replaced.
     void ExecuteHealCommand();
     // The questions before the drives join an array: boot targets and

@@ -123,9 +123,14 @@ std::string adjustedQuestion(const std::string& read, const std::string& write) 
            read + "% read / " + write + "% write. Continue? (y/n)";
 }
 
-// The question naming the ratio that will be applied: the controller's
-// maximum write percent, cut to a multiple of 5 when asked.
-std::string getCacheRatioAdjustedPrompt(const DevicePtr& controller, bool roundedToFive) {
+bool ask(const std::string& question) {
+    std::string answer;
+    return CLI_HELPERS::userResponse(question, false, true, answer);
+}
+
+} // namespace
+
+std::string StorageCLI::getCacheRatioAdjustedPrompt(Common::shared_ptr<Core::Device> controller, bool roundedToFive) {
     if (!controller->hasAttribute(kMaxWrite))
         return adjustedQuestion("", "");
     int maximum = Conversion::toNumber<int>(controller->getValueFor(kMaxWrite));
@@ -135,13 +140,6 @@ std::string getCacheRatioAdjustedPrompt(const DevicePtr& controller, bool rounde
     const unsigned short read = static_cast<unsigned short>(100 - maximum);
     return adjustedQuestion(std::to_string(read), std::to_string(write));
 }
-
-bool ask(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
-} // namespace
 
 void modifyCacheRatio(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool forced) {
     bool failed = false;
@@ -160,7 +158,7 @@ void modifyCacheRatio(StorageCLI&, StorageUTILS& utils, const std::string& keywo
         const std::string::size_type slash = value.find('/');
         const int write = Conversion::toNumber<int>(slash == std::string::npos ? value : value.substr(slash + 1));
         if (write > maximum) {
-            if (!forced && !ask(getCacheRatioAdjustedPrompt(controller, true)))
+            if (!forced && !ask(StorageCLI::getCacheRatioAdjustedPrompt(controller, true)))
                 failed = true;
             if (!failed) {
                 const int adjusted = maximum / 5 * 5;
@@ -193,7 +191,7 @@ void modifyNoBatteryWriteCache(StorageCLI& cli, StorageUTILS& utils, const std::
             return;
     }
     if (!forced && value == "disable" && exceedsBatteryCapacity(controller) &&
-        !ask(getCacheRatioAdjustedPrompt(controller, false)))
+        !ask(StorageCLI::getCacheRatioAdjustedPrompt(controller, false)))
         return;
     for (StorageUTILS::Target& target : utils.m_targetList)
         cli.EnableNoBatteryWriteCache(target.first, value);
