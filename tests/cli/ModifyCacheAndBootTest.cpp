@@ -71,7 +71,7 @@ TEST_F(ModifyHandlers, TheBatteryLimitCutsTheWriteShareToAMultipleOfFive) {
     } cases[] = {
         {"47", "", "20/80", "55.000000"},
         {"50", "", "60", "50.000000"},
-        {"90", "", "20/90", "20.000000"},   // not above the maximum: as typed
+        {"90", "", "20/90", "runs: 0"},   // not above the maximum: handed on as typed, and the facade refuses it
         {"47", "", "60/40", "60.000000"},
         {"47", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED", "20/80", "20.000000"},
     };
@@ -87,7 +87,7 @@ TEST_F(ModifyHandlers, TheBatteryLimitCutsTheWriteShareToAMultipleOfFive) {
         command(board, {{"cacheratio", c.value}});
         engine.ModifyCache(true);
         EXPECT_EQ(c.applied, argument(op, kReadPercent)) << c.maximum << " " << c.value << printed();
-        EXPECT_EQ(0, CError::errorCode()) << c.value;
+        EXPECT_EQ(std::string(c.applied) == "runs: 0" ? 1 : 0, CError::errorCode()) << c.value;
     }
 }
 

@@ -149,6 +149,12 @@ TEST_F(ModifyMaintenance, QueriesRefusalsAndNoChangeNothing) {
          "physicaldrive 1I:1:4 \nAvailable options are:\n   random_random_zero (default value)\n   random_zero\n   zero\n\n", 0},
         {on("pd 1I:1:4", {"erase", "erasepattern=zero"}), "n\n", "", 0},
         {on("pd 1I:1:4", {"stoperase"}), "", "", 1},
+        // Both cached drives selected: the last-drive question.
+        {on("ld all", {"caching=disable"}), "n\n",
+         "\nWarning: If no logical drives are enabled for caching, the cache ratio will be \n         set to 100% "
+         "Read/0% Write. Continue? (y/n)\n",
+         0},
+        {on("ld 1", {"caching=?"}), "", "\nAvailable options are:\n   enable (current value) (default value)\n   disable\n\n", 0},
         {on("ld 1", {"led=?"}), "", "\nAvailable options are:\n   on\n   off\n", 0},
         {on("ld 1", {"led=on", "duration=0"}), "", "", 1},
         {on("ld 1", {"led=on", "duration=?"}), "", "", 0},
