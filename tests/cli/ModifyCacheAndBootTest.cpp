@@ -74,6 +74,9 @@ TEST_F(ModifyHandlers, TheBatteryLimitCutsTheWriteShareToAMultipleOfFive) {
         {"90", "", "20/90", "runs: 0"},   // not above the maximum: handed on as typed, and the facade refuses it
         {"47", "", "60/40", "60.000000"},
         {"47", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED", "20/80", "20.000000"},
+        // Words read as a write share of 0: never adjusted, left to the facade.
+        {"47", "", "?", "runs: 0"},
+        {"47", "", "default", "50.000000"},
     };
     for (const auto& c : cases) {
         Attributes attributes = {{kStatus, "ATTR_VALUE_CACHE_STATUS_OK"},
@@ -87,7 +90,8 @@ TEST_F(ModifyHandlers, TheBatteryLimitCutsTheWriteShareToAMultipleOfFive) {
         command(board, {{"cacheratio", c.value}});
         engine.ModifyCache(true);
         EXPECT_EQ(c.applied, argument(op, kReadPercent)) << c.maximum << " " << c.value << printed();
-        EXPECT_EQ(std::string(c.applied) == "runs: 0" ? 1 : 0, CError::errorCode()) << c.value;
+        const bool refused = std::string(c.applied) == "runs: 0" && std::string(c.value) != "?";
+        EXPECT_EQ(refused ? 1 : 0, CError::errorCode()) << c.value;
     }
 }
 
@@ -178,24 +182,28 @@ TEST_F(ModifyHandlers, NoBatteryWriteCacheOutsideTheKnownCacheStatesIsRefused) {
 }
 
 TEST_F(ModifyHandlers, NoneEmptiesTheSlotsTheTargetHolds) {
+    const char* remote = "ATTR_VALUE_TYPE_REMOTE_VOLUME";
     const struct {
         const char* primary;
         const char* secondary;
-        bool controllerTarget;
+        const char* target;   // the volume's type; null: the controller
         std::vector<std::string> emptied;   // precedences performed, in order
     } cases[] = {
-        {"LD-1", "LD-1", false, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY", "ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
-        {"LD-2", "LD-1", false, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
-        {"LD-2", kNone, false, {}},
-        {kNone, kNone, true, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY", "ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
+        {"LD-1", "LD-1", Types::LOGICAL_DRIVE,
+         {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY", "ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
+        {"LD-2", "LD-1", Types::LOGICAL_DRIVE, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
+        {"LD-2", kNone, Types::LOGICAL_DRIVE, {}},
+        // A remote volume is named by its volume identifier, as a logical drive.
+        {"LD-1", kNone, remote, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY"}},
+        {kNone, kNone, nullptr, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY", "ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY"}},
     };
     for (const auto& c : cases) {
         DevicePtr board = controller({{"ATTR_NAME_BOOT_VOLUME_PRIMARY", c.primary}, {"ATTR_NAME_BOOT_VOLUME_SECONDARY", c.secondary}});
-        DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "LD-1"}}, board);
+        DevicePtr volume = c.target ? device(c.target, {{"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "LD-1"}}, board) : board;
         RecordingPtr op = ops(board).offer(kBootVolume);
         std::string value = "none";
         CError::m_nErrorCode = 0;
-        engine.EnableBootVolume(c.controllerTarget ? board : drive, value);
+        engine.EnableBootVolume(volume, value);
         std::vector<std::string> emptied;
         for (const ArgumentTexts& run : op->runs) {
             ASSERT_EQ(2u, run.size());
@@ -205,6 +213,57 @@ TEST_F(ModifyHandlers, NoneEmptiesTheSlotsTheTargetHolds) {
         EXPECT_EQ(c.emptied, emptied) << c.primary << " " << c.secondary;
         EXPECT_EQ(0, CError::errorCode());
     }
+}
+
+// The boot volume operation's offer: the volumes under each precedence,
+// one unique-id class deep (as the volume locations nest them) or two.
+CapabilityPtr bootOffer(const std::vector<std::string>& primary, const std::vector<std::string>& secondary, bool nested) {
+    CapabilityPtr tree = capRoot();
+    CapabilityPtr precedence = add(tree, classOf("ATTR_NAME_BOOT_VOLUME_PRECEDENCE"));
+    const std::pair<const char*, const std::vector<std::string>*> slots[] = {
+        {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY", &primary}, {"ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY", &secondary}};
+    for (const auto& slot : slots) {
+        CapabilityPtr value = add(precedence, instance(slot.first, slot.second == &primary));
+        CapabilityPtr holder = value;
+        if (nested)
+            holder = add(add(value, classOf("ATTR_NAME_VOLUME_LOCATION")), instance("ATTR_VALUE_VOLUME_LOCATION_LOCAL"));
+        CapabilityPtr ids = add(holder, classOf("ATTR_NAME_UNIQUE_ID"));
+        for (const std::string& id : *slot.second)
+            add(ids, instance(id));
+    }
+    return tree;
+}
+
+TEST_F(ModifyHandlers, OnlyVolumesTheOperationListsForThePrecedenceAreTaken) {
+    const std::string incorrect = errorBlock("An incorrect device was specified for this operation. See help for usage.");
+    const struct {
+        const char* value;
+        bool nested;
+        std::string printed;   // empty: performed
+    } cases[] = {
+        {"primary", true, ""},
+        {"primary", false, ""},
+        {"secondary", true, incorrect},
+        // "none" is judged by the primary list.
+        {"none", true, ""},
+    };
+    for (const auto& c : cases) {
+        DevicePtr board = controller({{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "LD-1"}});
+        DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "LD-1"}}, board);
+        RecordingPtr op = ops(board).offer(kBootVolume, bootOffer({"LD-1"}, {"LD-9"}, c.nested));
+        command(drive, {{"bootvolume", c.value}});
+        engine.ModifyBoot(false);
+        EXPECT_EQ(c.printed, printed()) << c.value;
+        EXPECT_EQ(c.printed.empty() ? 1u : 0u, op->runs.size()) << c.value;
+    }
+    // A drive offered only as the secondary cannot be taken out by "none".
+    DevicePtr board = controller({});
+    DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "LD-2"}}, board);
+    RecordingPtr op = ops(board).offer(kBootVolume, bootOffer({"LD-1"}, {"LD-2"}, true));
+    command(drive, {{"bootvolume", "none"}});
+    engine.ModifyBoot(false);
+    EXPECT_EQ(incorrect, printed());
+    EXPECT_TRUE(op->runs.empty());
 }
 
 } // namespace

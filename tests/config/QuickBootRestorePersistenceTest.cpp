@@ -13,6 +13,7 @@
 #include "config/QBRMode.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/schema/TapeDrive.h"
+#include "tests/config/QuickBootRestoreHost.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {
@@ -20,12 +21,7 @@ namespace {
 namespace TD = Interface::StorageMod::TapeDrive;
 using DiscoverySim::DevicePtr;
 
-const char* const kHost = R"({"controllers": [
-  {"serial": "S1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
-   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
-   "drives": [
-     {"port": "3I", "box": 0, "bay": 1, "blocks": 1, "model": "VKLTO", "serial": "T1", "tape": true, "vendor": "QR", "index": 64},
-     {"port": "3I", "box": 0, "bay": 2, "blocks": 1, "model": "VKLTO", "serial": "T2", "tape": true, "vendor": "QR", "index": 65}]}]})";
+using QuickBootRestoreHost::kHost;
 
 class QuickBootRestoreAcrossRuns : public DiscoverySim::Test {
 protected:
@@ -65,25 +61,25 @@ protected:
 
 TEST_F(QuickBootRestoreAcrossRuns, ARestoringTapeIsFoundAndCanBeSwitchedOff) {
     std::vector<DevicePtr> tapes = discoverTapes();
-    ASSERT_EQ(2u, tapes.size());
+    ASSERT_EQ(3u, tapes.size());
     Common::shared_ptr<Core::DeviceOperation> enable(new Operations::WriteEnableQBRMode());
     ASSERT_TRUE(tapes[0]->perform(enable));
 
     tapes = discoverTapes();
-    ASSERT_EQ(2u, tapes.size()) << "the restoring tape presents a CD-ROM and is still a tape";
+    ASSERT_EQ(3u, tapes.size()) << "the restoring tape presents a CD-ROM and is still a tape";
     EXPECT_EQ(TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED, mode(tapes[0]));
     EXPECT_EQ(TD::ATTR_VALUE_QBR_MODE_SUPPORTED_DISABLED, mode(tapes[1]));
 
     Common::shared_ptr<Core::DeviceOperation> disable(new Operations::WriteDisableQBRMode());
     ASSERT_TRUE(tapes[0]->perform(disable));
     tapes = discoverTapes();
-    ASSERT_EQ(2u, tapes.size());
+    ASSERT_EQ(3u, tapes.size());
     EXPECT_EQ(TD::ATTR_VALUE_QBR_MODE_SUPPORTED_DISABLED, mode(tapes[0]));
 }
 
 TEST_F(QuickBootRestoreAcrossRuns, TheModeIsKeptInTheStateFile) {
     std::vector<DevicePtr> tapes = discoverTapes();
-    ASSERT_EQ(2u, tapes.size());
+    ASSERT_EQ(3u, tapes.size());
     Common::shared_ptr<Core::DeviceOperation> enable(new Operations::WriteEnableQBRMode());
     ASSERT_TRUE(tapes[1]->perform(enable));
 
@@ -98,7 +94,7 @@ TEST_F(QuickBootRestoreAcrossRuns, TheModeIsKeptInTheStateFile) {
 
     // Switched off again, the next run sees the tape's own type.
     tapes = discoverTapes();
-    ASSERT_EQ(2u, tapes.size());
+    ASSERT_EQ(3u, tapes.size());
     Common::shared_ptr<Core::DeviceOperation> disable(new Operations::WriteDisableQBRMode());
     ASSERT_TRUE(tapes[1]->perform(disable));
     Sim::Host after(DiscoverySim::ScenarioOf(kHost));

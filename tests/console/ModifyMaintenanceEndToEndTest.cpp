@@ -210,6 +210,15 @@ TEST_F(ModifyMaintenance, BootVolumesAreSetAndCleared) {
     EXPECT_EQ("Secondary Boot Volume: None", detail("Secondary Boot Volume:"));
 }
 
+TEST_F(ModifyMaintenance, NoneOnAControllerClearsTheBootVolumesItWasGiven) {
+    const std::vector<std::string> detailOfSlot1 = {"ctrl", "slot=1", "show", "detail"};
+    EXPECT_EQ("Primary Boot Volume: logicaldrive 1 (604D4B2D4E4F54434647000000000001)",
+              shown(detailOfSlot1, "Primary Boot Volume:"));
+    expectSet({"ctrl", "slot=1", "modify", "bootvolume=none"});
+    EXPECT_EQ("Primary Boot Volume: None", shown(detailOfSlot1, "Primary Boot Volume:"));
+    EXPECT_EQ("Secondary Boot Volume: None", shown(detailOfSlot1, "Secondary Boot Volume:"));
+}
+
 TEST_F(ModifyMaintenance, LabelNumberAndLedAreSeenByTheNextRun) {
     expectSet(on("ld 2", {"logicaldrivelabel=db04"}));
     expectSet(on("ld 2", {"number=1"}));
