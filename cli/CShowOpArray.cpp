@@ -2,7 +2,6 @@
 
 #include "cli/CShowOp.h"
 
-#include "browsing/SALGlobals.h"
 #include "cli/CFormatter.h"
 #include "cli/CLISort.h"
 #include "cli/CLIStringMapper.h"
@@ -116,12 +115,10 @@ CShowOp::DevicePtr splitMirrorPartner(const CShowOp::DevicePtr& array) {
     const CShowOp::DevicePtr first = *array->beginChild();
     if (!first->hasAttribute(ATTR_NAME_SIGNATURE_OTHER))
         return CShowOp::DevicePtr();
-    CShowOp::DevicePtr top = VEKSAL_PRIVATE::SALGlobals.m_deviceManager.root();
-    if (!top) {
-        top = array;
-        while (top->hasParent())
-            top = top->pParent();
-    }
+    // The tree the array stands in (in the console, the browsing root's).
+    CShowOp::DevicePtr top = array;
+    while (top->hasParent())
+        top = top->pParent();
     Core::DeviceFinder finder(top);
     finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(
         ATTR_NAME_TYPE, Core::AttributeValue(std::string(ATTR_VALUE_TYPE_LOGICAL_DRIVE))));

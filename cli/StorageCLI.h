@@ -97,6 +97,23 @@ public:
     // The target counts a direct-attached cable offers on the device, or
     // the no-options line; the device offers the protocol operation.
     std::string ShowTargetCountOptions(Common::shared_ptr<Core::Device> device);
+    // The cache, boot and drive maintenance keywords, each group walking
+    // a table of its own.
+    void ModifyCache(bool forced);
+    void ModifyBoot(bool forced);
+    void ModifyErase(bool forced);
+    void ModifyDriveMaintenance(bool forced);
+    // A boot-volume slot filled ("primary", "secondary") or emptied
+    // ("none") on the target's controller; every refusal is reported.
+    void EnableBootVolume(Common::shared_ptr<Core::Device> target, std::string& value);
+    // Makes the controller the boot controller unless it already is.
+    void EnableBootController(Common::shared_ptr<Core::Device> target);
+    // The no-battery write cache of one controller ("enable", "disable",
+    // "default"; "?" lists), keeping its cached logical drives.
+    void EnableNoBatteryWriteCache(Common::shared_ptr<Core::Device> target, std::string& value);
+    // The question before the write share is cut to the controller's
+    // maximum write percent (to a multiple of 5 when rounded, as applied).
+    static std::string getCacheRatioAdjustedPrompt(Common::shared_ptr<Core::Device> controller, bool roundedToFive);
     // The action word "heal": an array's failed drives replaced.
     void ExecuteHealCommand();
     // The questions before the drives join an array: boot targets and

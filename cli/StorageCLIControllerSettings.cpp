@@ -39,7 +39,6 @@ struct DeviceSetting {
 
 const DeviceSetting kDeviceSettings[] = {
     {"survivalmode", "ATTR_NAME_SURVIVAL_MODE_ENABLED", kPowerOperation, kController, kMustBeController},
-    {"readcache", "ATTR_NAME_QXHRAC", "OPERATION_WRITE_SET_SPLIT_READCACHE", kController, kMustBeController},
     {"sepzoning", "ATTR_NAME_ENABLE_SEP_ZONING", "OPERATION_WRITE_SET_SEP_ZONING", kSep, kMustBeSep},
     {"configurationmode", "ATTR_NAME_CONFIGURATION_MODE", "OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE", kSep, kMustBeSep},
 };

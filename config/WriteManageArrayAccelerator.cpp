@@ -69,8 +69,13 @@ unsigned int driveNumber(const Core::Device& drive) {
 }
 
 // A decimal text of digits only, at most 100.
+// A read percent in decimal digits, a fraction allowed ("25", "25.000000").
 bool readPercentValid(const std::string& text, double& read) {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    const std::string::size_type point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (whole.empty() || whole.size() > 3 || whole.find_first_not_of("0123456789") != std::string::npos ||
+        fraction.find_first_not_of("0123456789") != std::string::npos)
         return false;
     read = std::atof(text.c_str());
     return read <= 100.0;

@@ -305,9 +305,9 @@ Common::shared_ptr<Core::Capability> WriteSetBootVolume::getCapabilityPtr(Device
 Core::OperationReturn WriteSetBootVolume::visit(Schema::ArrayController& controller) {
     std::string primary, secondary;
     const char* argument = nullptr;
+    bool toSecondary = false;
     if (hasArgument(Status::ATTR_NAME_UNIQUE_ID)) {
-        const bool toSecondary =
-            hasArgumentAndIs(CAC::ATTR_NAME_BOOT_VOLUME_PRECEDENCE, CAC::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY);
+        toSecondary = hasArgumentAndIs(CAC::ATTR_NAME_BOOT_VOLUME_PRECEDENCE, CAC::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY);
         (toSecondary ? secondary : primary) = getArgValue(Status::ATTR_NAME_UNIQUE_ID);
         argument = Status::ATTR_NAME_UNIQUE_ID;
     } else {
@@ -321,7 +321,8 @@ Core::OperationReturn WriteSetBootVolume::visit(Schema::ArrayController& control
         {&secondary, argument ? argument : AC::ATTR_NAME_BOOT_VOLUME_SECONDARY}};
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     for (const auto& g : given) {
-        const bool present = argument ? !g.first->empty() || hasArgument(g.second) : hasArgument(g.second);
+        // A unique id names one slot; the other one is kept as it is.
+        const bool present = argument ? (g.first == &secondary) == toSecondary : hasArgument(g.second);
         if (present && !isId(*g.first)) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, g.second, ret);
             return ret;

@@ -17,6 +17,8 @@ const std::size_t kControllerFirmware = 32;
 const std::size_t kDeviceFirmware = 8;
 // A flag byte for every device index a controller can address.
 const std::size_t kMaintenanceFlags = 0x4000;
+// The device type of a CD-ROM, which a restoring tape presents.
+const std::uint8_t kCdRomType = 0x05;
 
 bool Fail(std::string& error, const std::string& where, const std::string& why) {
     error = where + ": " + why;
@@ -239,6 +241,7 @@ void StoreDriveEdits(const PhysicalDrive& d, json& o) {
     }
     if (d.risCleared) o["risCleared"] = true;
     if (d.controllerErase) o["controllerErase"] = true;
+    if (d.tape) o["quickBootRestore"] = d.quickBootRestore;
 }
 
 bool ReadDriveEdits(const json& j, PhysicalDrive& d, const std::string& at, std::string& error) {
@@ -273,6 +276,14 @@ bool ReadDriveEdits(const json& j, PhysicalDrive& d, const std::string& at, std:
         if (!cleared->is_boolean()) return Fail(error, at + ".risCleared", "must be true or false");
         if (cleared->get<bool>()) d.ClearReservedSector();
     }
+    // A tape with Quick Boot Restore on presents the CD-ROM type.
+    auto restore = j.find("quickBootRestore");
+    if (restore != j.end()) {
+        if (!d.tape || !restore->is_boolean()) return Fail(error, at + ".quickBootRestore", "must be true or false on a tape");
+        d.quickBootRestore = restore->get<bool>();
+        if (d.quickBootRestore) d.deviceType = kCdRomType;
+        else if (d.deviceType == kCdRomType) d.deviceType.reset();
+    }
     return true;
 }
 
@@ -284,7 +295,7 @@ bool ReadDrives(const json& j, Controller& c, const std::string& where, std::str
         PhysicalDrive* d = c.FindDrive(it.key());
         if (!d) return Fail(error, at, "the controller has no drive " + it.key());
         if (!ObjectOf(*it, {"firmware", "media", "eraseWord", "eraseReadsSeen", "statistics", "risCleared",
-                                "controllerErase"}, at, error))
+                                "controllerErase", "quickBootRestore"}, at, error))
             return false;
         if (!ReadDriveEdits(*it, *d, at, error)) return false;
         auto erase = it->find("eraseWord");

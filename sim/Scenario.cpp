@@ -315,6 +315,33 @@ bool ApplyLegacyVariables(const json& state, Scenario& next, std::string& error)
     return true;
 }
 
+// The variables written in an earlier run, over the scenario's own; a
+// variable the scenario no longer places is passed over.
+bool ApplyFirmwareVariables(const json& state, Scenario& scenario, std::string& error) {
+    auto variables = state.find("firmwareVariables");
+    if (variables == state.end()) return true;
+    if (!variables->is_object()) {
+        error = "\"firmwareVariables\" of the state is not an object";
+        return false;
+    }
+    for (auto it = variables->begin(); it != variables->end(); ++it) {
+        const std::string text = it->is_string() ? it->get<std::string>() : std::string("?");
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < text.size() && text.size() % 2 == 0; i += 2) {
+            const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+            if (high < 0 || low < 0) break;
+            bytes.push_back(static_cast<char>(high * 16 + low));
+        }
+        if (bytes.size() * 2 != text.size()) {
+            error = "firmware variable " + it.key() + " of the state is no hexadecimal text";
+            return false;
+        }
+        for (HostFile& f : scenario.hostFiles)
+            if (f.path == it.key() && IsFirmwareVariable(f.path)) f.contents = bytes;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
@@ -323,6 +350,7 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
         return false;
     }
     Scenario next = scenario;
+    if (!ApplyFirmwareVariables(state, next, error)) return false;
     auto list = state.find("controllers");
     if (list != state.end()) {
         if (!list->is_object()) {
@@ -349,6 +377,15 @@ void StoreState(const Scenario& scenario, json& state) {
         saved = json::object();
         for (const LegacyVariable& v : scenario.legacyFirmware->variables) saved[v.name] = v.data;
     }
+    json variables = json::object();
+    for (const HostFile& f : scenario.hostFiles)
+        if (IsFirmwareVariable(f.path)) variables[f.path] = HexText(f.contents);
+    if (!variables.empty()) state["firmwareVariables"] = variables;
+}
+
+bool IsFirmwareVariable(const std::string& path) {
+    static const char kEfiVars[] = "/sys/firmware/efi/efivars/";
+    return path.compare(0, sizeof kEfiVars - 1, kEfiVars) == 0;
 }
 
 void StoreState(const Controller& controller, json& state) {

@@ -1058,6 +1058,9 @@ bool ConfigurationFromJson(const nlohmann::json& j, Controller& controller, std:
 // controller's configuration into `state`, keeping its other keys.
 bool ApplyState(const nlohmann::json& state, Scenario& scenario, std::string& error);
 void StoreState(const Scenario& scenario, nlohmann::json& state);
+// A host file that stands for a variable of the server firmware; the state
+// keeps what was written to those.
+bool IsFirmwareVariable(const std::string& path);
 // Writes one controller's configuration into `state`, keeping the others.
 void StoreState(const Controller& controller, nlohmann::json& state);
 

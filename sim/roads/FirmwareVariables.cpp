@@ -2,23 +2,13 @@
 // file the scenario places under /sys/firmware/efi/efivars is kept in the
 // model, so the next run reads what was written.
 
-#include <cstring>
-
 #include "sim/Host.h"
 
 namespace Sim {
 
-namespace {
-
-const char kEfiVars[] = "/sys/firmware/efi/efivars/";
-
-bool IsVariable(const std::string& path) { return path.compare(0, std::strlen(kEfiVars), kEfiVars) == 0; }
-
-} // namespace
-
 void BuildFirmwareVariables(Host& host) {
     for (const HostFile& file : host.Model().hostFiles) {
-        if (!IsVariable(file.path))
+        if (!IsFirmwareVariable(file.path))
             continue;
         const std::string path = file.path;
         host.SetWriteHook(path, [path](Host& h, const std::string& written) {

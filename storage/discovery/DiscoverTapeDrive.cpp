@@ -132,7 +132,11 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& parent, BMICDevi
     Discovery::forEachTapeCategoryDevice(
         kind, boxed, *controller, access, [&](const std::string& handle, unsigned short n, const Discovery::SpecialInquiry& inquiry) {
             const unsigned int type = Discovery::inquiryDeviceType(inquiry);
-            if (type != 0x01 && type != 0x04 && type != 0x07)
+            // With Quick Boot Restore on, a tape presents itself as a CD-ROM.
+            const bool restoring =
+                type == 0x05 && qbrMode(inquiry.bytes() + Inquiry::standardInquiryResponse.offset) ==
+                                    TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED;
+            if (type != 0x01 && type != 0x04 && type != 0x07 && !restoring)
                 return;
             Schema::PhysicalDrive::StatusBuffer status;
             Schema::PhysicalDrive::identifyPhysicalDrive(controllerDevice, access, n, status);

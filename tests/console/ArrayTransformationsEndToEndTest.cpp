@@ -108,7 +108,7 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
          "\nError: Either an existing array must be specified using the 'newarray=' option,\n       or a list of unassigned "
          "physical drive must be specified using the\n       'drives=' option.\n\n",
          1},
-        {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "cacheratio=10"}, "\nError: Invalid parameters.\n\n", 1},
+        {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "cacheratio=10"}, "\nError: The specified target must be a controller.\n\n", 1},
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "forced"},
          "\nError: Expecting \"<target> modify [param[=value]]\"\n\n", 1},
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "size=max"}, "", 0},

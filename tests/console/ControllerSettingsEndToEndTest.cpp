@@ -95,7 +95,7 @@ TEST_F(Settings, EnclosureProcessorModesAreKeptByTheProcessor) {
 }
 
 TEST_F(Settings, TheReadCacheIsOfferedOfflineAndRefusesWhatItDoesNotOffer) {
-    EXPECT_NE(std::string::npos, options("readcache=?").find("Reason: Not offline"));
+    EXPECT_NE(std::string::npos, options("readcache=?").find("This command is only valid in the offline environment"));
     const Outcome set = runOn({"ctrl", "slot=0", "modify", "readcache=128"}, true);
     EXPECT_EQ("", set.out);
     EXPECT_EQ(0, set.exitCode);

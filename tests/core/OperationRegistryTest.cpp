@@ -65,7 +65,9 @@ TEST_F(OperationRegistryTest, ASecondDeclarationIsIgnoredEvenWithAttach) {
 TEST_F(OperationRegistryTest, OneCreatorPerOperationNameTheFirstWins) {
     RegisterSchema("FIRST_CTRL", &Controller::sm_operations);
     RegisterSchema("FIRST_DRIVE", &Drive::sm_operations);
-    int firstMade = 0, secondMade = 0;
+    // The creators stay registered after the test: their counters outlive it.
+    static int firstMade, secondMade;
+    firstMade = secondMade = 0;
     RegisterOperation("FIRST_CTRL", make("OPERATION_SHARED", 1, 1, &firstMade), false);
     RegisterOperation("FIRST_DRIVE", make("OPERATION_SHARED", 1, 2, &secondMade), false);
     Core::Device::RegisterOperation("FIRST_DRIVE", "OPERATION_SHARED");

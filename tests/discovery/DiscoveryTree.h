@@ -113,6 +113,8 @@ protected:
 
     void SetUp() override {
         TempDirTest::SetUp();
+        // Answers cached by an earlier test's host are not this host's.
+        SetCommandCacheState(false);
         sim.Install();
         Registration::SetStandInMaker(standIn);
         VEKCOMMON::RegisterOperationsFor("vekcli", false);

@@ -198,7 +198,9 @@ TEST_F(EnclosuresAndTapes, TapesOutsideTheBoxesWithTheirPlacePathsAndBootRestore
     EXPECT_EQ("T1", Tape(controller, "64")->getValueFor(TD::ATTR_NAME_SERIAL_NUMBER));
     EXPECT_EQ("QR      ", Tape(controller, "64")->getValueFor(TD::ATTR_NAME_VENDOR_ID));
     EXPECT_FALSE(Tape(controller, "83").get()) << "a disk is no tape";
-    EXPECT_FALSE(Tape(controller, "84").get()) << "nor is a CD/DVD device";
+    // A tape restoring its boot image presents a CD-ROM and is still found.
+    ASSERT_TRUE(Tape(controller, "84").get());
+    EXPECT_EQ(TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED, Tape(controller, "84")->getValueFor(TD::ATTR_NAME_QBR_MODE));
 }
 
 TEST(TapeBootRestoreMode, VendorSignatureAndOpticalType) {
