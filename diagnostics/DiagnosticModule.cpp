@@ -6,6 +6,7 @@
 #include "diagnostics/ReadConfigurationData.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReadLinkErrors.h"
+#include "diagnostics/ReadPMSData.h"
 #include "diagnostics/ReadPhysicalDriveExtInfo.h"
 #include "diagnostics/ReadSSDCacheStats.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
@@ -32,7 +33,7 @@ const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_CREATOR(ReadConfigurationData)},
     {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_CREATOR(ReadArrayControllerManufacturingData)},
-    {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
+    {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_CREATOR(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_CREATOR(ReadDebugLog)},
     {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_CREATOR(ReadLinkErrors)},

@@ -57,6 +57,7 @@ void InstallPowerModeSettings(Host& host);   // set power mode and survival mode
 void InstallSepConfigurationMode(Host& host);   // enclosure processor configuration mode read and write
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
+void InstallPerformanceSample(Host& host);   // the performance monitoring record
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -120,6 +121,7 @@ const std::vector<Builder>& Transports() {
         InstallSepConfigurationMode,
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
         InstallPerformanceAndLinkErrors,
+        InstallPerformanceSample,
     };
     return list;
 }

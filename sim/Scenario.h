@@ -739,6 +739,29 @@ struct LinkErrors {
     std::uint32_t resetProblems = 0;
 };
 
+// A 32-bit word of the performance monitoring record, set over the pattern.
+struct RecordWord {
+    std::uint32_t at = 0;      // byte offset in the record
+    std::uint32_t value = 0;
+};
+
+// The performance monitoring record (A8h): the header and every entry hold
+// a pattern of their offsets, the listed words override it.
+struct PerformanceRecord {
+    std::uint32_t version = 0;
+    std::optional<std::uint32_t> length;           // dwTotalStructureLength; 5464 when absent
+    std::optional<std::uint32_t> volumeOffset;     // the record's entry offsets (versions 105 on)
+    std::optional<std::uint32_t> physicalOffset;
+    std::vector<RecordWord> words;
+};
+
+// One debug log (77h): its bytes as hex, repeated.
+struct DebugLogContent {
+    std::uint8_t type = 0;
+    std::string hex;
+    std::uint32_t repeat = 1;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -876,6 +899,12 @@ struct Controller {
     std::vector<LinkErrors> linkErrors;
     // Run time (saved): performance monitoring started (A7h) and not stopped (A9h).
     bool performanceMonitoring = false;
+    // The performance monitoring record; A8h is refused when absent.
+    std::optional<PerformanceRecord> performanceRecord;
+    // The debug logs by type; the debug token, when given, is log 4.
+    std::vector<DebugLogContent> debugLogs;
+    // Run time (saved): the debug log types cleared, which answer empty.
+    std::vector<std::uint8_t> clearedDebugLogs;
 
     std::uint32_t BoardId() const;
 
@@ -930,6 +959,8 @@ constexpr std::size_t kMaxNesting = 32;
 constexpr std::size_t kMaxControllers = 64;
 constexpr std::size_t kMaxDrives = 1024;
 constexpr std::size_t kMaxAnswerBytes = 16u << 20;
+// The longest performance monitoring record the simulated host builds.
+constexpr std::size_t kMaxPerformanceRecordBytes = 1u << 20;
 
 // What the run-time stores hold at most: payloads at their structure sizes,
 // blocks per logical or physical drive, and the bytes of a logical-drive block.

@@ -858,6 +858,36 @@ const Table<LinkErrors>& LinkErrorFields() {
     return t;
 }
 
+const Table<RecordWord>& RecordWordFields() {
+    static const Table<RecordWord> t = {
+        Number("at", &RecordWord::at, 0, kMaxPerformanceRecordBytes - 4, true),
+        Number("value", &RecordWord::value, 0, 0xFFFFFFFFull, true),
+    };
+    return t;
+}
+
+const Table<PerformanceRecord>& PerformanceRecordFields() {
+    typedef PerformanceRecord P;
+    static const Table<P> t = {
+        Number("version", &P::version, 0, 0xFFFFFFFFull, true),
+        Number("length", &P::length, 0, 0xFFFFFFFFull),
+        Number("volumeOffset", &P::volumeOffset, 0, 0xFFFFFFFFull),
+        Number("physicalOffset", &P::physicalOffset, 0, 0xFFFFFFFFull),
+        ListOf("words", &P::words, 256, &RecordWordFields),
+    };
+    return t;
+}
+
+const Table<DebugLogContent>& DebugLogFields() {
+    typedef DebugLogContent D;
+    static const Table<D> t = {
+        Number("type", &D::type, 0, 255, true),
+        Hex("hex", &D::hex, 0, 65536),
+        Number("repeat", &D::repeat, 0, 4096),
+    };
+    return t;
+}
+
 const Table<Sensor>& SensorFields() {
     static const Table<Sensor> t = {
         Number("location", &Sensor::location, 0, 255),
@@ -1054,6 +1084,8 @@ const Table<Controller>& ControllerFields() {
         Flag("injectFaultRefused", &Controller::injectFaultRefused),
         Number("debugLogLength", &Controller::debugLogLength, 0, 0xFFFFFFFFull),
         ListOf("linkErrors", &Controller::linkErrors, 256, &LinkErrorFields),
+        ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
+        ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
     };
     return t;
 }
