@@ -8,6 +8,7 @@
 #include "diagnostics/ReadLinkErrors.h"
 #include "diagnostics/ReadPMSData.h"
 #include "diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "diagnostics/ReadSEPInfo.h"
 #include "diagnostics/ReadSSDCacheStats.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
@@ -50,7 +51,7 @@ const Row kRows[] = {
     {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_PENDING(ReadSEPInfo)},
+    {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_CREATOR(ReadSEPInfo)},
     {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {HBA, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {TAPE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},

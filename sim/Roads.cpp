@@ -58,6 +58,7 @@ void InstallSepConfigurationMode(Host& host);   // enclosure processor configura
 void InstallTapeQuickBootRestore(Host& host);   // MODE SELECT(6) of a tape drive's Quick Boot Restore page
 void InstallPerformanceAndLinkErrors(Host& host);   // performance monitoring on and off, CSMI link errors
 void InstallPerformanceSample(Host& host);   // the performance monitoring record
+void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the ASIC inquiry
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -122,6 +123,7 @@ const std::vector<Builder>& Transports() {
         InstallTapeQuickBootRestore,   // after the media handler it passes other mode pages on to
         InstallPerformanceAndLinkErrors,
         InstallPerformanceSample,
+        InstallSepNvram,
     };
     return list;
 }

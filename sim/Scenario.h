@@ -79,6 +79,20 @@ struct EnclosureOptions {
     std::uint8_t currentConfigurationMode = 0;
 };
 
+// A subcomponent NVRAM image of an enclosure processor (READ BUFFER mode
+// 01h of its buffer id, 256 bytes), or a read of it that fails.
+struct SepNvram {
+    std::uint8_t buffer = 0;
+    std::string hex;
+    bool fails = false;
+};
+
+// The expander ASIC inquiry (READ BUFFER 01h, buffer D0h, 24 bytes).
+struct AsicInquiry {
+    std::uint8_t descriptor = 0x11;
+    std::uint32_t revision = 0;
+};
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -120,6 +134,8 @@ struct Enclosure {
     std::uint8_t window = 0;
     FirmwareDownload firmwareDownload;           // in memory only
     EnclosureOptions options;
+    std::vector<SepNvram> nvram;
+    std::optional<AsicInquiry> asic;   // a fixed inquiry of revision C when absent
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };

@@ -522,6 +522,23 @@ const Table<EnclosureOptions>& EnclosureOptionFields() {
     return t;
 }
 
+const Table<SepNvram>& SepNvramFields() {
+    static const Table<SepNvram> t = {
+        Number("buffer", &SepNvram::buffer, 0, 255, true),
+        Hex("hex", &SepNvram::hex, 0, 256),
+        Flag("fails", &SepNvram::fails),
+    };
+    return t;
+}
+
+const Table<AsicInquiry>& AsicInquiryFields() {
+    static const Table<AsicInquiry> t = {
+        Number("descriptor", &AsicInquiry::descriptor, 0, 255),
+        Number("revision", &AsicInquiry::revision, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
 const Table<Enclosure>& EnclosureFields() {
     static const Table<Enclosure> t = {
         Text("port", &Enclosure::port, 16, true),
@@ -557,6 +574,8 @@ const Table<Enclosure>& EnclosureFields() {
         // The bus parameters hold 16 expander numbers; more are sent as claimed.
         Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
         ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
+        ListOf("nvram", &Enclosure::nvram, 16, &SepNvramFields),
+        ObjectOf("asic", &Enclosure::asic, &AsicInquiryFields),
     };
     return t;
 }
