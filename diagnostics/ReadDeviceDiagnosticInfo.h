@@ -104,6 +104,11 @@ public:
     // sense statuses, as ATTR_NAME_ERROR children.
     static void ProcessCommandError(const std::string& structureName, const SCSIStatus& command, DiagnosticNode parent);
 
+    // The controller's cache configuration status (C1h) under parent: the
+    // generic members, each logical drive's accelerator state, the sizes,
+    // flags, disable code, NVRAM and backup states with their severities.
+    void GetSenseControllerCacheConfigStatus(BMICDevice& controller, DiagnosticNode parent);
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;

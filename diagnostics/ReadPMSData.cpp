@@ -5,9 +5,9 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "command/SamplePMSData.h"
-#include "core/DeviceFinder.h"
 #include "diagnostics/ConfiguredControllerFilter.h"
 #include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ArgumentCapability.h"
@@ -27,7 +27,6 @@ typedef Payload::Layout::_PMS_RECORD Record;
 typedef Payload::Layout::_PMS_VOLUME_DATA Volume;
 typedef Payload::Layout::_PMS_PHYSICAL_DATA Physical;
 typedef Common::map<std::string, Core::AttributeValue> CounterMap;
-typedef Common::vector<std::string> NumberList;
 
 template <class L>
 struct Counter {
@@ -130,34 +129,6 @@ bool putCounters(const Counter<L> (&counters)[N], const Payload::Typed<L>& entry
     return true;
 }
 
-// The texts of one attribute of the devices of one type below the controller.
-NumberList presentNumbers(Common::shared_ptr<Core::Device> controller, const char* type, const char* number) {
-    NumberList numbers;
-    if (!controller.get())
-        return numbers;
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(Core::Attribute(Device::ATTR_NAME_TYPE, std::string(type)));
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    for (const Common::shared_ptr<Core::Device>& device : found) {
-        const std::string text = device->getValueFor(number);
-        bool known = false;
-        for (const std::string& n : numbers)
-            known = known || n == text;
-        if (!known)
-            numbers.push_back(text);
-    }
-    return numbers;
-}
-
-bool listed(const NumberList& numbers, unsigned int n) {
-    const std::string text = Conversion::toString(n);
-    for (const std::string& number : numbers)
-        if (number == text)
-            return true;
-    return false;
-}
-
 // The entry of number n when its valid prefix lies inside the received
 // record; an invalid view otherwise. Offsets are the controller's words.
 template <class L>
@@ -252,11 +223,10 @@ Core::OperationReturn ReadPMSData::visit(Schema::ArrayController& controller) {
         }
     }
 
+    // A controller is its own storage system: the drives below it.
     Common::shared_ptr<Core::Device> self = ControllerInfo::held(controller);
-    const NumberList logical = presentNumbers(self, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                                              Interface::StorageMod::LogicalDrive::ATTR_NAME_DRIVE_NUMBER);
-    const NumberList physical = presentNumbers(self, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-                                               Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);
+    const DriveNumberSet logical = logicalDriveSet(self);
+    const DriveNumberSet physical = physicalDriveSet(self);
 
     SamplePMSData sample(control);
     if (!DeviceCommandReturn::executeCommand(sample, controller, result))
@@ -272,7 +242,7 @@ Core::OperationReturn ReadPMSData::visit(Schema::ArrayController& controller) {
     Core::AttributePublisher::Publish(result, Core::Attribute(DA::ATTR_NAME_PMS_DATA, Core::AttributeValue(tree)), false);
 
     for (unsigned short n = 0; n < controller.maxLogicalUnits(); ++n) {
-        if (!listed(logical, n))
+        if (!logical.has(n))
             continue;
         const Payload::Typed<Volume> entry = entryAt<Volume>(record, sample.VolumeDataOffset(),
                                                              sample.VolumeSampleStride(), sample.VolumeSampleSize(), n);
@@ -282,7 +252,7 @@ Core::OperationReturn ReadPMSData::visit(Schema::ArrayController& controller) {
     if (sample.PhysicalSampleSize() == 0)
         return result;
     for (unsigned short n = 0; n < controller.maxPhysicalUnits(); ++n) {
-        if (!listed(physical, n))
+        if (!physical.has(n))
             continue;
         const Payload::Typed<Physical> entry = entryAt<Physical>(
             record, sample.PhysicalDataOffset(), sample.PhysicalSampleStride(), sample.PhysicalSampleSize(), n);

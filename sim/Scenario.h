@@ -538,6 +538,12 @@ struct CacheStatusFields {
     bool legacyMap = false;
     // The SSD caching algorithms the cache RAM information describes.
     std::vector<SsdCachingAlgorithm> ssdCachingAlgorithms;
+    // Completed into the first sense too: the NVRAM load status, an offset
+    // of the extended map that the controller claims, and drives whose
+    // cache it reports disabled in both maps.
+    std::uint8_t nvramLoadStatus = 0;
+    std::optional<std::uint16_t> extendedMapOffset;
+    std::vector<std::uint16_t> cacheDisabledDrives;
 };
 
 // Sense controller parameters (64h) until a set (63h) replaces them.

@@ -752,6 +752,9 @@ const Table<CacheStatusFields>& CacheStatusFieldTable() {
         Number("maxLogicalDrives", &C::maxLogicalDrives, 0, 0xFFFF),
         Flag("legacyMap", &C::legacyMap),
         ListOf("ssdCachingAlgorithms", &C::ssdCachingAlgorithms, 4, &SsdCachingAlgorithmFields),
+        Number("nvramLoadStatus", &C::nvramLoadStatus, 0, 255),
+        Number("extendedMapOffset", &C::extendedMapOffset, 0, 0xFFFF),
+        Values("cacheDisabledDrives", &C::cacheDisabledDrives, 1024, Kind::Number, 0xFFFF),
     };
     return t;
 }

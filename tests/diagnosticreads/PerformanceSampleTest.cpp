@@ -16,7 +16,7 @@
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/diagnosticreads/ControllerTree.h"
 
 namespace {
 
@@ -52,17 +52,12 @@ std::string associated(const CounterMap& map) {
     return "";
 }
 
-class PerformanceSample : public DiscoveryTree::ControllerDiscoveryTree {
+class PerformanceSample : public DiagnosticReads::ControllerTree {
 protected:
-    PerformanceSample() : DiscoveryTree::ControllerDiscoveryTree("performance-sample.json") {}
+    PerformanceSample() : DiagnosticReads::ControllerTree("performance-sample.json") {}
 
     void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        rescan();
-        Core::DeviceList found;
-        Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, found);
-        ASSERT_FALSE(found.empty());
-        controller = found.front();
+        DiagnosticReads::ControllerTree::SetUp();
         sim.Controllers().ClearHistory();
     }
     Sim::PerformanceRecord& record() { return *sim.Model().FindController("PM-MAIN")->performanceRecord; }
@@ -104,7 +99,6 @@ protected:
         return frames;
     }
 
-    DevicePtr controller;
 };
 
 TEST_F(PerformanceSample, EachStructureVersionPublishesItsValidPrefixOfEveryEntry) {
