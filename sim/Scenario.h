@@ -927,6 +927,8 @@ struct Controller {
     std::vector<DebugLogContent> debugLogs;
     // Run time (saved): the debug log types cleared, which answer empty.
     std::vector<std::uint8_t> clearedDebugLogs;
+    // 32-bit words set over the surface status answer (70h).
+    std::vector<RecordWord> surfaceWords;
 
     std::uint32_t BoardId() const;
 

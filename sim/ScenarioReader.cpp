@@ -1108,6 +1108,7 @@ const Table<Controller>& ControllerFields() {
         ListOf("linkErrors", &Controller::linkErrors, 256, &LinkErrorFields),
         ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
         ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
+        ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
     };
     return t;
 }

@@ -15,7 +15,7 @@
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/diagnostics/DiagnosticTreePrinter.h"
+#include "tests/diagnosticreads/DecodedStructure.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 
 namespace {
@@ -41,28 +41,14 @@ protected:
             return Sim::Touched::Contents;
         }, error)) << error;
     }
-    // The decoded structure, one printed line per node.
     std::vector<std::string> decode() {
-        Operations::DiagnosticNode parent = DiagnosticTree::Structure("ROOT");
         Operations::ReadDeviceDiagnosticInfo reader;
-        reader.GetSenseControllerCacheConfigStatus(dynamic_cast<BMICDevice&>(*controller), parent);
-        std::vector<std::string> lines;
-        for (const std::string& line : DiagnosticTree::Lines(parent))
-            if (line.compare(0, 2, "  ") == 0)
-                lines.push_back(line.substr(2));
-        return lines;
+        return DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {
+            reader.GetSenseControllerCacheConfigStatus(dynamic_cast<BMICDevice&>(*controller), parent);
+        });
     }
-    // The member's line and its children's, found by the member's name.
     static std::vector<std::string> member(const std::vector<std::string>& lines, const std::string& name) {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find("  MEMBER ") != 0 || lines[i].find(" NAME=" + name + " ") == std::string::npos)
-                continue;
-            out.push_back(lines[i]);
-            for (std::size_t j = i + 1; j < lines.size() && lines[j].compare(0, 4, "    ") == 0; ++j)
-                out.push_back(lines[j].substr(4));
-        }
-        return out;
+        return DiagnosticReads::memberLines(lines, name);
     }
     static std::string meta(const std::string& line) {
         const std::size_t at = line.find("META_VALUE=");
