@@ -147,8 +147,7 @@ void extendedMap(DiagnosticNode structure, const Payload::Typed<CS>& s, const Dr
 } // namespace
 
 void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& controller, DiagnosticNode parent) {
-    Core::Device* device = dynamic_cast<Core::Device*>(&controller);
-    Common::shared_ptr<Core::Device> self = device ? device->getDevicePtr() : Common::shared_ptr<Core::Device>();
+    Common::shared_ptr<Core::Device> self = deviceOf(controller);
     const DriveNumberSet drives = logicalDriveSet(self);
     Common::shared_ptr<Core::Device> system = self.get() ? storageSystemFinder(self) : self;
 
@@ -157,10 +156,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
         ProcessCommandError(kStructure, sense, parent);
         return;
     }
-    DiagnosticMap named;
-    named[Tree::ATTR_NAME_NAME] = std::string(kStructure);
-    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, named);
-    parent->Receive(structure);
+    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
     ProcessStructure(kStructure, bytes, length, structure, self);

@@ -2,6 +2,7 @@
 
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
+#include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Pair.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
@@ -46,6 +47,19 @@ DriveNumberSet logicalDriveSet(Common::shared_ptr<Core::Device> device) {
 DriveNumberSet physicalDriveSet(Common::shared_ptr<Core::Device> device) {
     return driveNumbersBelow(device, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
                              Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);
+}
+
+Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller) {
+    Core::Device* device = dynamic_cast<Core::Device*>(&controller);
+    return device ? device->getDevicePtr() : Common::shared_ptr<Core::Device>();
+}
+
+DiagnosticNode appendStructure(DiagnosticNode parent, const char* name) {
+    DiagnosticMap named;
+    named[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_NAME] = std::string(name);
+    DiagnosticNode structure = diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_STRUCTURE, named);
+    parent->Receive(structure);
+    return structure;
 }
 
 DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const DiagnosticMap& keys) {

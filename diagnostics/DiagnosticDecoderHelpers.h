@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "command/BMICDevice.h"
 #include "core/Device.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Vector.h"
@@ -29,6 +30,11 @@ private:
 DriveNumberSet driveNumbersBelow(Common::shared_ptr<Core::Device> device, const char* type, const char* numberName);
 DriveNumberSet logicalDriveSet(Common::shared_ptr<Core::Device> device);
 DriveNumberSet physicalDriveSet(Common::shared_ptr<Core::Device> device);
+
+// The tree device of a controller's command access (empty outside a tree).
+Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller);
+// A new structure node of that name, appended to parent.
+DiagnosticNode appendStructure(DiagnosticNode parent, const char* name);
 
 // Sets keys on the structure's member node of that name (a copy of its map
 // stored back) and returns the node for bit and index children; a member

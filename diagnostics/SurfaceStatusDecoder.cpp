@@ -116,8 +116,7 @@ std::string elementsText(const unsigned char* at, unsigned int count, unsigned i
 } // namespace
 
 void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& controller, DiagnosticNode parent) {
-    Core::Device* device = dynamic_cast<Core::Device*>(&controller);
-    Common::shared_ptr<Core::Device> self = device ? device->getDevicePtr() : Common::shared_ptr<Core::Device>();
+    Common::shared_ptr<Core::Device> self = deviceOf(controller);
     Sets sets = {logicalDriveSet(self), physicalDriveSet(self), self.get() ? storageSystemFinder(self) : self};
 
     SenseControllerCommand<SenseSurfaceStatusTrait> sense;
@@ -125,10 +124,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& controller, Dia
         ProcessCommandError(kStructure, sense, parent);
         return;
     }
-    DiagnosticMap named;
-    named[Tree::ATTR_NAME_NAME] = std::string(kStructure);
-    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, named);
-    parent->Receive(structure);
+    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
     ProcessStructure(kStructure, bytes, length, structure, self);
