@@ -905,7 +905,7 @@ const Table<DebugLogContent>& DebugLogFields() {
     static const Table<D> t = {
         Number("type", &D::type, 0, 255, true),
         Hex("hex", &D::hex, 0, 65536),
-        Number("repeat", &D::repeat, 0, 4096),
+        Number("repeat", &D::repeat, 0, 65536),
     };
     return t;
 }

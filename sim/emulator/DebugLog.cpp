@@ -30,7 +30,9 @@ std::vector<std::uint8_t> LogBytes(const Controller& c, std::uint8_t log) {
     for (const DebugLogContent& content : c.debugLogs) {
         if (content.type != log) continue;
         const std::vector<std::uint8_t> once = HexToBytes(content.hex);
-        for (std::uint32_t i = 0; i < content.repeat; ++i) bytes.insert(bytes.end(), once.begin(), once.end());
+        // At most an answer's worth of bytes, however often it repeats.
+        for (std::uint32_t i = 0; i < content.repeat && bytes.size() + once.size() <= kMaxAnswerBytes; ++i)
+            bytes.insert(bytes.end(), once.begin(), once.end());
     }
     return bytes;
 }

@@ -138,9 +138,10 @@ TEST_F(DebugLog, AClearIsSentAfterTheReadForAnyLogTypeAskedTo) {
     const std::vector<Sim::BmicFrame> frames = Frames();
     ASSERT_EQ(3u, frames.size());
     EXPECT_EQ(0x0204, frames[2].unit);
+    // The controller emptied the token: the length query finds nothing to read.
     sim.Controllers().ClearHistory();
     ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN, DA::ATTR_VALUE_CLEAR_LOG_FALSE));
-    EXPECT_EQ(2u, Frames().size());
+    EXPECT_EQ(1u, Frames().size());
 }
 
 TEST_F(DebugLog, ARefusedLengthQueryPublishesNothing) {
