@@ -6,7 +6,9 @@
 #include "diagnostics/ReadConfigurationData.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReadLinkErrors.h"
+#include "diagnostics/ReadPMSData.h"
 #include "diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "diagnostics/ReadSEPInfo.h"
 #include "diagnostics/ReadSSDCacheStats.h"
 #include "diagnostics/WriteFailPhysicalDrive.h"
 #include "diagnostics/WriteRecoverCacheModule.h"
@@ -32,7 +34,7 @@ const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_READ_CONFIGURATION_DATA, false, VEK_CREATOR(ReadConfigurationData)},
     {CTRL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {CTRL, ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA, false, VEK_CREATOR(ReadArrayControllerManufacturingData)},
-    {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_PENDING(ReadPMSData)},
+    {CTRL, ArrayController::OPERATION_READ_PMS_DATA, false, VEK_CREATOR(ReadPMSData)},
     {CTRL, ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, false, VEK_CREATOR(WriteRescanPhysicalDrives)},
     {CTRL, ArrayController::OPERATION_READ_DEBUG_LOG, false, VEK_CREATOR(ReadDebugLog)},
     {CTRL, ArrayController::OPERATION_READ_LINK_ERRORS, false, VEK_CREATOR(ReadLinkErrors)},
@@ -49,7 +51,7 @@ const Row kRows[] = {
     {NDPD, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {NDPD, PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, false, VEK_CREATOR(ReadPhysicalDriveExtInfo)},
     {SEPK, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
-    {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_PENDING(ReadSEPInfo)},
+    {SEPK, SEP::OPERATION_READ_SEP_INFO, false, VEK_CREATOR(ReadSEPInfo)},
     {ENCL, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {HBA, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},
     {TAPE, ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, false, VEK_CREATOR(ReadDeviceDiagnosticInfo)},

@@ -126,6 +126,14 @@ public:
     void GetFeaturePage9Subpage1PowerManagement(const FeatureBuffer& buffer, DiagnosticNode parent);
     void GetFeaturePageASubpage1SoftwareRAID(const FeatureBuffer& buffer, DiagnosticNode parent);
     void GetFeaturePageBSubpage1Turmalek(const FeatureBuffer& buffer, DiagnosticNode parent);
+    // The controller's cache configuration status (C1h) under parent: the
+    // generic members, each logical drive's accelerator state, the sizes,
+    // flags, disable code, NVRAM and backup states with their severities.
+    void GetSenseControllerCacheConfigStatus(BMICDevice& controller, DiagnosticNode parent);
+    // The controller's surface status (70h) under parent: the generic
+    // members, an index entry per present drive in the per-drive arrays and
+    // the extended arrays that lie inside the received payload.
+    void GetSenseSurfaceStatus(BMICDevice& controller, DiagnosticNode parent);
 
 protected:
     std::string nameImpl() const override;

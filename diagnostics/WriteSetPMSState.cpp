@@ -1,10 +1,9 @@
 #include "diagnostics/WriteSetPMSState.h"
 
-#include <cstdlib>
-
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "core/Filter.h"
+#include "diagnostics/ConfiguredControllerFilter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ArgumentCapability.h"
@@ -44,20 +43,11 @@ protected:
                 listed = true;
                 break;
             }
-        Common::shared_ptr<Core::Device> system = listed ? storageSystemFinder(device) : Common::shared_ptr<Core::Device>();
-        if (!system) {
+        if (!listed) {
             verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
             return verdict;
         }
-        verdict = Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
-        if (system->hasAttribute(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT) &&
-            std::strtol(system->getValueFor(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT).c_str(), nullptr, 10) != 0) {
-            verdict = true;
-            verdict.Clear(Reason::ATTR_NAME_UNAVAILABLE_REASON);
-        }
-        if (!verdict)
-            return verdict;
-        return FilterOFAStatus(1).apply(system);
+        return configuredControllerVerdict(device, 1);
     }
 };
 

@@ -61,6 +61,8 @@ void InstallControllerFirmware(Host& host);   // collect buffer, flash controlle
 void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
 void InstallHbaPortDrives(Host& host);   // identify physical drive: the connector mode of a drive's port
 void InstallEncryptionSetup(Host& host);   // encryption mode, key names, key cache, recovery, factory return, encodes
+void InstallPerformanceSample(Host& host);   // the performance monitoring record
+void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the ASIC inquiry
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -129,6 +131,8 @@ const std::vector<Builder>& Transports() {
         InstallPerformanceAndLinkErrors,
         InstallControllerFirmware,   // after the status handler it passes other activation senses on to
         InstallEncryptionSetup,   // over the engine's login checks and the status senses it completes
+        InstallPerformanceSample,
+        InstallSepNvram,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

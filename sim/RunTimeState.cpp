@@ -586,6 +586,18 @@ const Member kMembers[] = {
      ReadPortSettings},
     // Only digests of the names and answers the commands set.
     {"encryptionSetup", WriteEncryptionSetup, ReadEncryptionSetup},
+    {"clearedDebugLogs", [](const Controller& c, json& j) { if (!c.clearedDebugLogs.empty()) j = c.clearedDebugLogs; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (j.is_null()) return true;
+         if (!j.is_array() || j.size() > 256) return Fail(error, where, "must be a list of at most 256 log types");
+         std::vector<std::uint8_t> types;
+         for (const json& t : j) {
+             if (!t.is_number_unsigned() || t.get<std::uint64_t>() > 255) return Fail(error, where, "log types are 0 to 255");
+             types.push_back(static_cast<std::uint8_t>(t.get<std::uint64_t>()));
+         }
+         c.clearedDebugLogs = types;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

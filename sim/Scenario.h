@@ -79,6 +79,20 @@ struct EnclosureOptions {
     std::uint8_t currentConfigurationMode = 0;
 };
 
+// A subcomponent NVRAM image of an enclosure processor (READ BUFFER mode
+// 01h of its buffer id, 256 bytes), or a read of it that fails.
+struct SepNvram {
+    std::uint8_t buffer = 0;
+    std::string hex;
+    bool fails = false;
+};
+
+// The expander ASIC inquiry (READ BUFFER 01h, buffer D0h, 24 bytes).
+struct AsicInquiry {
+    std::uint8_t descriptor = 0x11;
+    std::uint32_t revision = 0;
+};
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -120,6 +134,8 @@ struct Enclosure {
     std::uint8_t window = 0;
     FirmwareDownload firmwareDownload;           // in memory only
     EnclosureOptions options;
+    std::vector<SepNvram> nvram;
+    std::optional<AsicInquiry> asic;   // a fixed inquiry of revision C when absent
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };
@@ -545,6 +561,12 @@ struct CacheStatusFields {
     bool legacyMap = false;
     // The SSD caching algorithms the cache RAM information describes.
     std::vector<SsdCachingAlgorithm> ssdCachingAlgorithms;
+    // Completed into the first sense too: the NVRAM load status, an offset
+    // of the extended map that the controller claims, and drives whose
+    // cache it reports disabled in both maps.
+    std::uint8_t nvramLoadStatus = 0;
+    std::optional<std::uint16_t> extendedMapOffset;
+    std::vector<std::uint16_t> cacheDisabledDrives;
 };
 
 // Sense controller parameters (64h) until a set (63h) replaces them.
@@ -793,6 +815,29 @@ struct FirmwareFile {
     bool corrupt = false;
 };
 
+// A 32-bit word of the performance monitoring record, set over the pattern.
+struct RecordWord {
+    std::uint32_t at = 0;      // byte offset in the record
+    std::uint32_t value = 0;
+};
+
+// The performance monitoring record (A8h): the header and every entry hold
+// a pattern of their offsets, the listed words override it.
+struct PerformanceRecord {
+    std::uint32_t version = 0;
+    std::optional<std::uint32_t> length;           // dwTotalStructureLength; 5464 when absent
+    std::optional<std::uint32_t> volumeOffset;     // the record's entry offsets (versions 105 on)
+    std::optional<std::uint32_t> physicalOffset;
+    std::vector<RecordWord> words;
+};
+
+// One debug log (77h): its bytes as hex, repeated.
+struct DebugLogContent {
+    std::uint8_t type = 0;
+    std::string hex;
+    std::uint32_t repeat = 1;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -939,6 +984,14 @@ struct Controller {
     // The failure code abort answers (with response code 1) whatever the
     // activation; absent, abort answers by the activation's state.
     std::optional<std::uint8_t> ofaAbortCode;
+    // The performance monitoring record; A8h is refused when absent.
+    std::optional<PerformanceRecord> performanceRecord;
+    // The debug logs by type; the debug token, when given, is log 4.
+    std::vector<DebugLogContent> debugLogs;
+    // Run time (saved): the debug log types cleared, which answer empty.
+    std::vector<std::uint8_t> clearedDebugLogs;
+    // 32-bit words set over the surface status answer (70h).
+    std::vector<RecordWord> surfaceWords;
 
     std::uint32_t BoardId() const;
 
@@ -1020,6 +1073,8 @@ constexpr std::size_t kMaxNesting = 32;
 constexpr std::size_t kMaxControllers = 64;
 constexpr std::size_t kMaxDrives = 1024;
 constexpr std::size_t kMaxAnswerBytes = 16u << 20;
+// The longest performance monitoring record the simulated host builds.
+constexpr std::size_t kMaxPerformanceRecordBytes = 1u << 20;
 
 // What the run-time stores hold at most: payloads at their structure sizes,
 // blocks per logical or physical drive, and the bytes of a logical-drive block.

@@ -525,6 +525,23 @@ const Table<EnclosureOptions>& EnclosureOptionFields() {
     return t;
 }
 
+const Table<SepNvram>& SepNvramFields() {
+    static const Table<SepNvram> t = {
+        Number("buffer", &SepNvram::buffer, 0, 255, true),
+        Hex("hex", &SepNvram::hex, 0, 256),
+        Flag("fails", &SepNvram::fails),
+    };
+    return t;
+}
+
+const Table<AsicInquiry>& AsicInquiryFields() {
+    static const Table<AsicInquiry> t = {
+        Number("descriptor", &AsicInquiry::descriptor, 0, 255),
+        Number("revision", &AsicInquiry::revision, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
 const Table<Enclosure>& EnclosureFields() {
     static const Table<Enclosure> t = {
         Text("port", &Enclosure::port, 16, true),
@@ -560,6 +577,8 @@ const Table<Enclosure>& EnclosureFields() {
         // The bus parameters hold 16 expander numbers; more are sent as claimed.
         Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
         ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
+        ListOf("nvram", &Enclosure::nvram, 16, &SepNvramFields),
+        ObjectOf("asic", &Enclosure::asic, &AsicInquiryFields),
     };
     return t;
 }
@@ -741,6 +760,9 @@ const Table<CacheStatusFields>& CacheStatusFieldTable() {
         Number("maxLogicalDrives", &C::maxLogicalDrives, 0, 0xFFFF),
         Flag("legacyMap", &C::legacyMap),
         ListOf("ssdCachingAlgorithms", &C::ssdCachingAlgorithms, 4, &SsdCachingAlgorithmFields),
+        Number("nvramLoadStatus", &C::nvramLoadStatus, 0, 255),
+        Number("extendedMapOffset", &C::extendedMapOffset, 0, 0xFFFF),
+        Values("cacheDisabledDrives", &C::cacheDisabledDrives, 1024, Kind::Number, 0xFFFF),
     };
     return t;
 }
@@ -862,6 +884,36 @@ const Table<LinkErrors>& LinkErrorFields() {
         Number("disparityErrors", &L::disparityErrors, 0, 0xFFFFFFFFull),
         Number("lossOfSync", &L::lossOfSync, 0, 0xFFFFFFFFull),
         Number("resetProblems", &L::resetProblems, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
+const Table<RecordWord>& RecordWordFields() {
+    static const Table<RecordWord> t = {
+        Number("at", &RecordWord::at, 0, kMaxPerformanceRecordBytes - 4, true),
+        Number("value", &RecordWord::value, 0, 0xFFFFFFFFull, true),
+    };
+    return t;
+}
+
+const Table<PerformanceRecord>& PerformanceRecordFields() {
+    typedef PerformanceRecord P;
+    static const Table<P> t = {
+        Number("version", &P::version, 0, 0xFFFFFFFFull, true),
+        Number("length", &P::length, 0, 0xFFFFFFFFull),
+        Number("volumeOffset", &P::volumeOffset, 0, 0xFFFFFFFFull),
+        Number("physicalOffset", &P::physicalOffset, 0, 0xFFFFFFFFull),
+        ListOf("words", &P::words, 256, &RecordWordFields),
+    };
+    return t;
+}
+
+const Table<DebugLogContent>& DebugLogFields() {
+    typedef DebugLogContent D;
+    static const Table<D> t = {
+        Number("type", &D::type, 0, 255, true),
+        Hex("hex", &D::hex, 0, 65536),
+        Number("repeat", &D::repeat, 0, 65536),
     };
     return t;
 }
@@ -1085,6 +1137,9 @@ const Table<Controller>& ControllerFields() {
         Number("ofaValidateFlags", &Controller::ofaValidateFlags, 0, 0xFFFF),
         Number("ofaAbortCode", &Controller::ofaAbortCode, 1, 255),
         Number("featureTotalLength", &Controller::featureTotalLength, 0, 0xFFFF),
+        ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
+        ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
+        ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
     };
     return t;
 }

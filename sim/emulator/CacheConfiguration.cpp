@@ -32,6 +32,21 @@ const std::uint32_t kLegacyFixedLength = CS::wOffsetToExtendedCacheDisabledMap.o
 
 bool ssdCacheUnit(const Request& r) { return (r.frame.unit & 0xFF) == 1; }
 
+// The NVRAM load status and the disabled drives, set in the 32-bit map and
+// in the extended map where it lies inside the payload.
+void completeDiagnosticFields(const CacheStatusFields& f, Payload::Typed<CS>& s) {
+    s.set(CS::bNVRAMLoadStatus, f.nvramLoadStatus);
+    const std::uint64_t offset = s.value(CS::wOffsetToExtendedCacheDisabledMap);
+    const std::uint64_t bytes = (s.value(CS::wMaximumLogicalDevicesSupported) + 7) / 8;
+    std::uint64_t legacy = s.value(CS::dwCacheDisabledMap);
+    for (std::uint16_t drive : f.cacheDisabledDrives) {
+        if (drive < 32) legacy |= 1ull << drive;
+        if (f.legacyMap || drive / 8 >= bytes || offset + drive / 8 >= s.length()) continue;
+        s.data()[offset + drive / 8] = static_cast<std::uint8_t>(s.data()[offset + drive / 8] | (1u << (drive % 8)));
+    }
+    s.set(CS::dwCacheDisabledMap, legacy);
+}
+
 // The scenario's cache status fields that the first sense adds.
 void completeFromScenario(const CacheStatusFields& f, std::uint8_t* data, std::size_t length) {
     Payload::Typed<CS> s(data, length);
@@ -43,8 +58,9 @@ void completeFromScenario(const CacheStatusFields& f, std::uint8_t* data, std::s
         s.set(CS::dwFixedStructureLength, kLegacyFixedLength);
         s.set(CS::wOffsetToExtendedCacheDisabledMap, 0);
     } else {
-        s.set(CS::wOffsetToExtendedCacheDisabledMap, kExtendedMapOffset);
+        s.set(CS::wOffsetToExtendedCacheDisabledMap, f.extendedMapOffset.value_or(kExtendedMapOffset));
     }
+    completeDiagnosticFields(f, s);
 }
 
 // The status the controller answers now: the one kept, else the scenario's.

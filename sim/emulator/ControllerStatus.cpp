@@ -100,9 +100,17 @@ void SubsystemInformation(Request& r, Answer& a) {
     ReplyStructure(r, a, payload);
 }
 
+// The scenario's 32-bit words over an answer, where they fit.
+void PatchWords(std::vector<std::uint8_t>& payload, const std::vector<RecordWord>& words) {
+    for (const RecordWord& w : words)
+        if (static_cast<std::size_t>(w.at) + 4 <= payload.size())
+            for (unsigned i = 0; i < 4; ++i) payload[w.at + i] = static_cast<std::uint8_t>(w.value >> (8 * i));
+}
+
 // Per-logical-drive tables behind the fixed part (64 entries each): the
 // surface analysis state (parity initialisation completed on parity levels),
-// pass time, pass count, blocks reassigned and initialisation percent.
+// pass time, pass count, blocks reassigned and initialisation percent; the
+// scenario's surface words last.
 void SurfaceStatus(Request& r, Answer& a) {
     typedef L::_SURFACE_STATUS S;
     const std::size_t kUnits = 64;
@@ -134,6 +142,7 @@ void SurfaceStatus(Request& r, Answer& a) {
                 payload[percentAt + n] = 100;
             }
         }
+    PatchWords(payload, r.controller.surfaceWords);
     ReplyStructure(r, a, payload);
 }
 

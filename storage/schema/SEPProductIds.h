@@ -60,7 +60,15 @@ inline constexpr const char* PRODUCT_ID_PN51 = "VW-SEP Model 51 ";
 namespace Interface {
 namespace StorageMod {
 namespace SEP {
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP01 = "VK-SEP-01 12G   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP02 = "VK-SEP-02 12G   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP03 = "VK-SEP-03 24G   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP04 = "VK-SEP-04 24G   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP05 = "VK-EXP-05 12G   ";
 inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP06 = "VW-SEP Family   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP07 = "VK-BPL-07 SFF   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP08 = "VK-SEP-08 LFF   ";
+inline constexpr const char* ATTR_VALUE_PRODUCT_ID_SEP09 = "VK-SEP-09 LFF   ";
 } // namespace SEP
 } // namespace StorageMod
 } // namespace Interface

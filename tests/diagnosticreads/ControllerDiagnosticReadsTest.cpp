@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/ReadArrayControllerManufacturingData.h"
 #include "diagnostics/ReadLinkErrors.h"
 #include "diagnostics/ReadSSDCacheStats.h"
 #include "diagnostics/WriteSetPMSState.h"
@@ -16,7 +18,7 @@
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/diagnosticreads/ControllerTree.h"
 
 namespace {
 
@@ -27,18 +29,9 @@ namespace DL = Interface::DiagnosticMod::LogicalDrive;
 namespace Status = Interface::ZELTMod::OperationReturn;
 namespace Reason = Interface::ZELTMod::UnavailableOperationReason;
 
-class ControllerDiagnosticReads : public DiscoveryTree::ControllerDiscoveryTree {
+class ControllerDiagnosticReads : public DiagnosticReads::ControllerTree {
 protected:
-    ControllerDiagnosticReads() : DiscoveryTree::ControllerDiscoveryTree("diagnostic-controller.json") {}
-
-    void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        rescan();
-        Core::DeviceList found;
-        Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, found);
-        ASSERT_FALSE(found.empty());
-        controller = found.front();
-    }
+    ControllerDiagnosticReads() : DiagnosticReads::ControllerTree("diagnostic-controller.json") {}
     DevicePtr logicalDrive(unsigned int number) {
         Core::DeviceList found;
         Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
@@ -69,7 +62,6 @@ protected:
         return n;
     }
 
-    DevicePtr controller;
 };
 
 TEST_F(ControllerDiagnosticReads, MonitoringStartsStopsAndNamesAStartWhileItRuns) {
@@ -196,6 +188,47 @@ TEST_F(ControllerDiagnosticReads, AStatisticsReadIsRefusedOffPairsAndWithoutSsdC
     verdict = Operations::ReadSSDCacheStats().pFilter()->apply(logicalDrive(4));
     EXPECT_EQ(Interface::DiagnosticMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED,
               verdict.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+}
+
+TEST_F(ControllerDiagnosticReads, TheManufacturingRecordIsReadInTheControllersLayout) {
+    const struct {
+        const char* format;   // nullptr: no format attribute
+        unsigned int unitByte;
+        bool succeeds;
+        std::vector<std::pair<const char*, std::string>> fields;
+    } cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_MANUFACTURING_DATA_FORMAT_DEFAULT, 0, true,
+         {{DA::ATTR_NAME_MANUFACTURING_WWID, "0123456789ABCDEF"},
+          {DA::ATTR_NAME_MANUFACTURING_SERIAL_NUMBER, std::string("DGM") + std::string(12, '\0')},
+          {DA::ATTR_NAME_MANUFACTURING_BOARD_REVISION, "3"}}},
+        {AC::ATTR_VALUE_CONTROLLER_MANUFACTURING_DATA_FORMAT_OEM1, 1, true,
+         {{DA::ATTR_NAME_MANUFACTURING_1_WWID, "5FE57AD1"},
+          {DA::ATTR_NAME_MANUFACTURING_1_CARD_NAME, "VEK RAID 8i"},
+          {DA::ATTR_NAME_MANUFACTURING_1_DATA_WIDTH, "64"}}},
+        // Sent with 255 in the unit byte, then failed bare.
+        {nullptr, 255, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unitByte);
+        controller->Clear(AC::ATTR_NAME_CONTROLLER_MANUFACTURING_DATA_FORMAT);
+        if (c.format != nullptr)
+            set(AC::ATTR_NAME_CONTROLLER_MANUFACTURING_DATA_FORMAT, c.format);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn result = controller->perform(
+            Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerManufacturingData()));
+        EXPECT_EQ(c.succeeds, static_cast<bool>(result));
+        for (const auto& field : c.fields)
+            EXPECT_EQ(field.second, result.getValueFor(field.first)) << field.first;
+        for (Core::AttributeSource::const_iterator a = result.beginAttribute(); a != result.endAttribute(); ++a)
+            EXPECT_TRUE(c.succeeds || a->first.find("MANUFACTURING") == std::string::npos) << a->first;
+        ASSERT_EQ(1u, sent(0x82));
+        for (const Sim::Command& command : sim.Controllers().History()) {
+            Sim::BmicFrame frame;
+            if (Sim::BmicFrame::Decode(command.cdb, frame) && frame.opcode == 0x82) {
+                EXPECT_EQ(c.unitByte, static_cast<unsigned int>(frame.unit >> 8));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -138,9 +138,10 @@ TEST_F(DebugLog, AClearIsSentAfterTheReadForAnyLogTypeAskedTo) {
     const std::vector<Sim::BmicFrame> frames = Frames();
     ASSERT_EQ(3u, frames.size());
     EXPECT_EQ(0x0204, frames[2].unit);
+    // The controller emptied the token: the length query finds nothing to read.
     sim.Controllers().ClearHistory();
     ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_DEBUG_TOKEN, DA::ATTR_VALUE_CLEAR_LOG_FALSE));
-    EXPECT_EQ(2u, Frames().size());
+    EXPECT_EQ(1u, Frames().size());
 }
 
 TEST_F(DebugLog, ARefusedLengthQueryPublishesNothing) {
@@ -189,6 +190,66 @@ TEST_F(ClaimedLengthDebugLog, ALengthAboveTheBoundFailsWithNothingPublishedAndNo
     EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
     // The length query only: no piece and no clear.
     EXPECT_EQ(1u, Frames().size());
+}
+
+// Every log type holds bytes of its own: the crash dump 16384 bytes of 'A'
+// and one 'B', the PAL shim log 16384 bytes, the virtualization statistics
+// 40000 digits, the persistent event log two records and a part.
+class DebugLogTypes : public DebugLog {
+protected:
+    DebugLogTypes()
+        : DebugLog("0A1BFF", R"(, "debugLogs": [
+            {"type": 1, "hex": "41", "repeat": 16384}, {"type": 1, "hex": "42"},
+            {"type": 2, "hex": "43", "repeat": 16384},
+            {"type": 3, "hex": "30313233343536373839", "repeat": 4000},
+            {"type": 5, "hex": "45", "repeat": 400}])") {}
+    void SetUp() override {
+        DebugLog::SetUp();
+        Set(AC::ATTR_NAME_SMR_VIRTUALIZATION_SUPPORTED, "ATTR_VALUE_SMR_VIRTUALIZATION_SUPPORTED_TRUE");
+        Set(AC::ATTR_NAME_PERSISTENT_EVENT_LOG_SUPPORTED, "ATTR_VALUE_PERSISTENT_EVENT_LOG_SUPPORTED_TRUE");
+    }
+};
+
+TEST_F(DebugLogTypes, EachLogIsReadWholeInPiecesByOffsetAndPublishedByType) {
+    std::string digits;
+    for (int i = 0; i < 4000; ++i)
+        digits += "0123456789";
+    const struct {
+        const char* type;
+        const char* published;
+        std::string text;
+        std::vector<std::uint32_t> offsets;
+    } cases[] = {
+        {DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP, DA::ATTR_NAME_DEBUG_LOG_TEXT, std::string(16384, 'A') + "B", {0, 16384}},
+        {DA::ATTR_VALUE_LOG_TYPE_PAL_SHIM_LOG, DA::ATTR_NAME_DEBUG_LOG_TEXT, std::string(16384, 'C'), {0}},
+        {DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS, DA::ATTR_NAME_DEBUG_LOG_TEXT, digits, {0, 16384, 32768}},
+        // Only whole records of 188 bytes.
+        {DA::ATTR_VALUE_LOG_TYPE_PERSISTENT_EVENT_LOG, DA::ATTR_NAME_PERSISTENT_EVENT_LOG, std::string(376, 'E'), {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn result = Read(c.type);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(c.text, result.getValueFor(c.published));
+        std::vector<std::uint32_t> offsets;
+        for (const Sim::BmicFrame& f : Frames())
+            if ((f.unit >> 8) == 1)
+                offsets.push_back(f.address);
+        EXPECT_EQ(c.offsets, offsets);
+    }
+    // The third piece of the statistics carries its own bytes: 32768 mod 10 is 8.
+    EXPECT_EQ('8', Read(DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS).getValueFor(DA::ATTR_NAME_DEBUG_LOG_TEXT)[32768]);
+}
+
+TEST_F(DebugLogTypes, AClearedLogStaysEmptyAndTheOthersKeepTheirBytes) {
+    ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS, DA::ATTR_VALUE_CLEAR_LOG_TRUE));
+    EXPECT_EQ(std::vector<std::uint8_t>{3}, sim.Model().controllers[0].clearedDebugLogs);
+    const Core::OperationReturn again = Read(DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS);
+    ASSERT_TRUE(again);
+    EXPECT_EQ("0", again.getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_FALSE(again.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
+    EXPECT_EQ("16385", Read(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP).getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
 }
 
 TEST_F(DebugLog, OffersTheLogsTheControllerSupportsAndTheClearBelowTwo) {

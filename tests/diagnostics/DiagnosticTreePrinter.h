@@ -6,13 +6,14 @@
 // map's keys in key order, "ATTR_NAME_" dropped everywhere:
 //   MEMBER NAME=bFlags OFFSET=4 SIZE=1 TYPE=BYTE VALUE=0x01
 // Zero bytes print as "\0"; an association map prints as {key=value,...},
-// a meaning pair as (name,meaning).
+// a meaning pair as (name,value).
 
 #include <string>
 #include <vector>
 
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "foundation/Pair.h"
 
 namespace DiagnosticTree {
 
@@ -29,9 +30,9 @@ inline std::string visible(const std::string& text) {
 }
 
 inline std::string valueText(const Core::AttributeValue& value) {
-    typedef Common::pair<std::string, Core::AttributeValue> MeaningPair;
-    if (const MeaningPair* meaning = value.any().get<MeaningPair>())
-        return "(" + meaning->first + "," + visible(meaning->second.text()) + ")";
+    typedef Common::pair<std::string, Core::AttributeValue> Meaning;
+    if (const Meaning* meaning = value.any().get<Meaning>())
+        return "(" + shortName(meaning->first) + "," + visible(meaning->second.text()) + ")";
     const Operations::DiagnosticMap* map = value.any().get<Operations::DiagnosticMap>();
     if (map == nullptr)
         return visible(value.text());

@@ -1,0 +1,83 @@
+#include "diagnostics/DiagnosticDecoderHelpers.h"
+
+#include "core/DeviceFinder.h"
+#include "foundation/Conversion.h"
+#include "diagnostics/DiagnosticModNames.h"
+#include "foundation/Pair.h"
+#include "storage/schema/Finders.h"
+#include "storage/schema/StorageModDeviceNames.h"
+#include "storage/schema/StorageModNames.h"
+
+namespace Operations {
+
+void DriveNumberSet::add(const std::string& number) {
+    for (const std::string& known : m_numbers)
+        if (known == number)
+            return;
+    m_numbers.push_back(number);
+}
+
+bool DriveNumberSet::has(unsigned int number) const {
+    const std::string text = Conversion::toString(number);
+    for (const std::string& known : m_numbers)
+        if (known == text)
+            return true;
+    return false;
+}
+
+DriveNumberSet driveNumbersBelow(Common::shared_ptr<Core::Device> device, const char* type, const char* numberName) {
+    DriveNumberSet numbers;
+    Common::shared_ptr<Core::Device> system = device.get() ? storageSystemFinder(device) : device;
+    if (!system.get())
+        return numbers;
+    Core::DeviceFinder finder(system);
+    finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE, std::string(type)));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    for (const Common::shared_ptr<Core::Device>& d : found)
+        numbers.add(d->getValueFor(numberName));
+    return numbers;
+}
+
+DriveNumberSet logicalDriveSet(Common::shared_ptr<Core::Device> device) {
+    return driveNumbersBelow(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+                             Interface::StorageMod::LogicalDrive::ATTR_NAME_DRIVE_NUMBER);
+}
+
+DriveNumberSet physicalDriveSet(Common::shared_ptr<Core::Device> device) {
+    return driveNumbersBelow(device, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+                             Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);
+}
+
+Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller) {
+    Core::Device* device = dynamic_cast<Core::Device*>(&controller);
+    return device ? device->getDevicePtr() : Common::shared_ptr<Core::Device>();
+}
+
+DiagnosticNode appendStructure(DiagnosticNode parent, const char* name) {
+    DiagnosticMap named;
+    named[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_NAME] = std::string(name);
+    DiagnosticNode structure = diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_STRUCTURE, named);
+    parent->Receive(structure);
+    return structure;
+}
+
+DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const DiagnosticMap& keys) {
+    DiagnosticNode node = ReadDeviceDiagnosticInfo::findComposite(structure, member);
+    DiagnosticMap map = diagnosticMapOf(*node);
+    for (DiagnosticMap::const_iterator k = keys.begin(); k != keys.end(); ++k)
+        map[k->first] = k->second;
+    node->second = Core::AttributeValue(map);
+    return node;
+}
+
+bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::uint64_t received) {
+    // Counts and widths are at most 32 bits each: no product wraps.
+    return offset <= received && count * width <= received - offset;
+}
+
+Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning) {
+    return Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(attribute, meaning));
+}
+
+} // namespace Operations

@@ -1,0 +1,53 @@
+#ifndef VEK_DIAGNOSTICS_DIAGNOSTICDECODERHELPERS_H
+#define VEK_DIAGNOSTICS_DIAGNOSTICDECODERHELPERS_H
+
+// What the structure decoders share: the drive numbers present below a
+// device's storage system, member nodes enriched in place, and the test
+// that a device-given extended part lies inside what was received.
+
+#include <cstdint>
+#include <string>
+
+#include "command/BMICDevice.h"
+#include "core/Device.h"
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "foundation/Vector.h"
+
+namespace Operations {
+
+// The decimal number texts of one kind of device, duplicates dropped.
+class DriveNumberSet {
+public:
+    void add(const std::string& number);
+    bool has(unsigned int number) const;
+    bool empty() const { return m_numbers.empty(); }
+
+private:
+    Common::vector<std::string> m_numbers;
+};
+
+// The devices of the type below the device's storage system (empty without one).
+DriveNumberSet driveNumbersBelow(Common::shared_ptr<Core::Device> device, const char* type, const char* numberName);
+DriveNumberSet logicalDriveSet(Common::shared_ptr<Core::Device> device);
+DriveNumberSet physicalDriveSet(Common::shared_ptr<Core::Device> device);
+
+// The tree device of a controller's command access (empty outside a tree).
+Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller);
+// A new structure node of that name, appended to parent.
+DiagnosticNode appendStructure(DiagnosticNode parent, const char* name);
+
+// Sets keys on the structure's member node of that name (a copy of its map
+// stored back) and returns the node for bit and index children; a member
+// the structure lacks yields a detached node.
+DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const DiagnosticMap& keys);
+
+// An extended part of count elements of width bytes at offset lies wholly
+// inside the received bytes (computed in 64 bits).
+bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::uint64_t received);
+
+// The meaning pair of a member or bit: an attribute name and its value.
+Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning);
+
+} // namespace Operations
+
+#endif
