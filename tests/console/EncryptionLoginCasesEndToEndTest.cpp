@@ -57,4 +57,17 @@ TEST_F(LoginCases, OneButtonModeRefusesAnExplicitLogin) {
         std::string(VEK_SOURCE_DIR) + "/tests/data/sim/encryption-setup.json");
 }
 
+// A creation that must log in first stops at the lockout and creates nothing.
+TEST_F(LoginCases, LockoutStopsACreationThatLogsInFirst) {
+    expectRuns(
+        {
+            {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:1,1I:1:2", "raid=1", "user=crypto", kCrypto},
+             "\nYour account has been locked out due to too many failed login attempts. Please wait 2 minute(s) to "
+             "try again.\n\n",
+             1},
+            {{"ctrl", "slot=0", "ld", "all", "show"}, error("The specified device does not have any logical drives."), 1},
+        },
+        std::string(VEK_SOURCE_DIR) + "/tests/data/sim/encryption-lockout.json");
+}
+
 } // namespace
