@@ -40,10 +40,10 @@ bool readAnswer(std::FILE* input, std::string& line) {
     return true;
 }
 
-// Without echo when the input is a terminal.
+// Without echo when the input is a terminal. Echo is off before the prompt
+// shows: keys typed once it is seen are neither echoed nor flushed away.
 bool readPassword(std::FILE* input, const std::string& prompt, std::string& password) {
     Common::OutputStreamToConsole console;
-    console << prompt.c_str();
     const int fd = ::fileno(input);
     struct termios saved;
     const bool terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
@@ -52,6 +52,7 @@ bool readPassword(std::FILE* input, const std::string& prompt, std::string& pass
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(fd, TCSAFLUSH, &quiet);
     }
+    console << prompt.c_str();
     const bool read = readAnswer(input, password);
     if (terminal) {
         ::tcsetattr(fd, TCSAFLUSH, &saved);

@@ -62,6 +62,17 @@ inline std::string plainControllerDetail(const std::string& heading, const std::
            "   Sanitize Erase Supported: False\n";
 }
 
+// In a forked child: runs the program `words` names with `args` after them; never returns.
+[[noreturn]] inline void execWords(std::vector<std::string> words, const std::vector<std::string>& args) {
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
 struct Outcome {
     std::string out;
     int exitCode = -1;
@@ -127,13 +138,7 @@ protected:
             ::unsetenv("LINES");
             std::vector<std::string> words = options.prefix;
             words.push_back(kSim);
-            words.insert(words.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& w : words)
-                argv.push_back(&w[0]);
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            execWords(words, args);
         }
         ::close(in[0]);
         ::close(out[1]);
