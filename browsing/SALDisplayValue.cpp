@@ -20,9 +20,9 @@ struct ValueRule {
     ValueKind kind;
 };
 
-// First match decides; a name outside the table is escaped free text.
+// First match decides; a name outside the table, the box name among them,
+// is escaped free text.
 const ValueRule valueRules[] = {
-    {"ATTR_NAME_BOX_NAME", RAW},
     {"ATTR_NAME_SECTORS", RAW},
     {"ATTR_NAME_ARRAY_NUMBER", ARRAY_LETTER},
     {"ATTR_NAME_DRIVE_NUMBER", ONE_BASED},

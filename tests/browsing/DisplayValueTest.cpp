@@ -68,7 +68,7 @@ TEST(DisplayValue, DispatchByAttributeName) {
         const char* value;
         const char* shown;
     } cases[] = {
-        {"ATTR_NAME_BOX_NAME", "<Box|1>", "<Box|1>"},
+        {"ATTR_NAME_BOX_NAME", "<Box|1>", "&lt;Box&#x7C;1&gt;"},
         {"ATTR_NAME_SECTORS", "<32", "<32"},
         {"ATTR_NAME_ARRAY_NUMBER", "0", "A"},
         {"ATTR_NAME_ARRAY_NUMBER", "25", "Z"},
