@@ -67,16 +67,16 @@ TEST_F(CacheConfigStatusDecoder, EachLogicalDriveGetsItsAcceleratorStateInTheMap
     const std::vector<std::string> legacy = member(lines, "dwCacheDisabledMap");
     ASSERT_EQ(3u, legacy.size()) << "drives 0 and 1; drive 32 lies beyond the 32-bit map";
     EXPECT_EQ("BIT_POSITION ASSOCIATION={DRIVE_NUMBER=0,TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} "
-              "META_VALUE=(ATTR_NAME_ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED) VALUE=0",
+              "META_VALUE=(ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED) VALUE=0",
               legacy[1]);
-    EXPECT_EQ("(ATTR_NAME_ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED)", meta(legacy[2]));
+    EXPECT_EQ("(ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED)", meta(legacy[2]));
     const std::vector<std::string> extended = member(lines, "bExtendedCacheDisabledMap");
     ASSERT_EQ(4u, extended.size());
     EXPECT_EQ("MEMBER NAME=bExtendedCacheDisabledMap OFFSET=" + std::to_string(Payload::Layout::_CACHE_CONFIG_STATUS::reserved1.offset) +
                   " SIZE=64 TYPE=BYTE [] VALUE=0x02 0x00 0x00 0x00 0x01 0x00 0x00 0x00",
               extended[0].substr(2));
     EXPECT_NE(std::string::npos, extended[3].find("DRIVE_NUMBER=32"));
-    EXPECT_EQ("(ATTR_NAME_ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED)", meta(extended[3]));
+    EXPECT_EQ("(ARRAY_ACCELERATOR,ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED)", meta(extended[3]));
 }
 
 TEST_F(CacheConfigStatusDecoder, SizesFlagsAndCodesCarryTheirMeaningsAndSeverities) {
@@ -86,17 +86,17 @@ TEST_F(CacheConfigStatusDecoder, SizesFlagsAndCodesCarryTheirMeaningsAndSeveriti
         const char* memberName;
         std::vector<std::string> expected;   // meta values of the member and its bits, then statuses
     } cases[] = {
-        {"factor 0 doubles", [](Sim::CacheStatusFields&) {}, "wReadCacheSize", {"(ATTR_NAME_CACHE_SIZE_READ,1024)"}},
+        {"factor 0 doubles", [](Sim::CacheStatusFields&) {}, "wReadCacheSize", {"(CACHE_SIZE_READ,1024)"}},
         {"factor 10 multiplies by 2048", [](Sim::CacheStatusFields& f) { f.shiftFactor = 10; }, "wWriteCacheSize",
-         {"(ATTR_NAME_CACHE_SIZE_WRITE,3145728)"}},
+         {"(CACHE_SIZE_WRITE,3145728)"}},
         {"available memory shares the total's name", [](Sim::CacheStatusFields&) {}, "wNonBatteryBackedMemorySize",
-         {"(ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC,32)"}},
+         {"(CACHE_SIZE_TOTAL_NON_BBBWC,32)"}},
         {"a disabled board", [](Sim::CacheStatusFields& f) { f.disableFlag = true; }, "bDisableFlag",
-         {"(ATTR_NAME_CACHE_BOARD,ATTR_VALUE_CACHE_BOARD_DISABLED)", "STATUS=ATTR_VALUE_STATUS_INFORMATIONAL"}},
+         {"(CACHE_BOARD,ATTR_VALUE_CACHE_BOARD_DISABLED)", "STATUS=ATTR_VALUE_STATUS_INFORMATIONAL"}},
         {"NVRAM checksum", [](Sim::CacheStatusFields& f) { f.nvramLoadStatus = 0xFF; }, "bNVRAMLoadStatus",
-         {"(ATTR_NAME_NVRAM_LOAD_STATUS,ATTR_VALUE_NVRAM_LOAD_STATUS_CHECKSUM_ERROR)", "STATUS=ATTR_VALUE_STATUS_WARNING"}},
+         {"(NVRAM_LOAD_STATUS,ATTR_VALUE_NVRAM_LOAD_STATUS_CHECKSUM_ERROR)", "STATUS=ATTR_VALUE_STATUS_WARNING"}},
         {"NVRAM failure", [](Sim::CacheStatusFields& f) { f.nvramLoadStatus = 0x01; }, "bNVRAMLoadStatus",
-         {"(ATTR_NAME_NVRAM_LOAD_STATUS,ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE)", "STATUS=ATTR_VALUE_STATUS_CRITICAL"}},
+         {"(NVRAM_LOAD_STATUS,ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE)", "STATUS=ATTR_VALUE_STATUS_CRITICAL"}},
         {"NVRAM loaded", [](Sim::CacheStatusFields&) {}, "bNVRAMLoadStatus", {""}},
         {"disable code 0 while permanently disabled",
          [](Sim::CacheStatusFields& f) { f.status = 4; f.disableCode = 0; }, "wCacheDisableCode",
@@ -106,9 +106,9 @@ TEST_F(CacheConfigStatusDecoder, SizesFlagsAndCodesCarryTheirMeaningsAndSeveriti
         {"a code while enabled keeps its generic form", [](Sim::CacheStatusFields& f) { f.disableCode = 8; },
          "wCacheDisableCode", {""}},
         {"backup type 3", [](Sim::CacheStatusFields&) {}, "bRequiredBackupPowerType",
-         {"(ATTR_NAME_REQUIRED_BACKUP_POWER_TYPE,ATTR_VALUE_REQUIRED_BACKUP_POWER_TYPE_QRX_VOLTRANE)"}},
+         {"(REQUIRED_BACKUP_POWER_TYPE,ATTR_VALUE_REQUIRED_BACKUP_POWER_TYPE_QRX_VOLTRANE)"}},
         {"backup type 255", [](Sim::CacheStatusFields& f) { f.requiredBackupPowerType = 255; },
-         "bRequiredBackupPowerType", {"(ATTR_NAME_REQUIRED_BACKUP_POWER_TYPE,ATTR_VALUE_REQUIRED_BACKUP_POWER_TYPE_UNKNOWN)"}},
+         "bRequiredBackupPowerType", {"(REQUIRED_BACKUP_POWER_TYPE,ATTR_VALUE_REQUIRED_BACKUP_POWER_TYPE_UNKNOWN)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,8 +153,8 @@ TEST_F(CacheConfigStatusDecoder, BackupBitsOnlyWhereTheControllerReportsBackupSt
     EXPECT_NE(std::string::npos, errors[9].find("VALUE=15"));
     const std::vector<std::string> green = member(lines, "bGreenBackupFlags");
     ASSERT_EQ(3u, green.size());
-    EXPECT_NE(std::string::npos, green[1].find("BIT_VALUE=1 META_VALUE=(ATTR_NAME_GREEN_BACKUP_FLAGS,ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_ENABLED)"));
-    EXPECT_NE(std::string::npos, green[2].find("BIT_VALUE=0 META_VALUE=(ATTR_NAME_GREEN_BACKUP_FLAGS,ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_NOT_SET)"));
+    EXPECT_NE(std::string::npos, green[1].find("BIT_VALUE=1 META_VALUE=(GREEN_BACKUP_FLAGS,ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_ENABLED)"));
+    EXPECT_NE(std::string::npos, green[2].find("BIT_VALUE=0 META_VALUE=(GREEN_BACKUP_FLAGS,ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_NOT_SET)"));
 }
 
 TEST_F(CacheConfigStatusDecoder, AnExtendedMapPastThePayloadIsLeftOut) {

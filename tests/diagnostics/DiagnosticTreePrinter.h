@@ -32,7 +32,7 @@ inline std::string visible(const std::string& text) {
 inline std::string valueText(const Core::AttributeValue& value) {
     typedef Common::pair<std::string, Core::AttributeValue> Meaning;
     if (const Meaning* meaning = value.any().get<Meaning>())
-        return "(" + meaning->first + "," + visible(meaning->second.text()) + ")";
+        return "(" + shortName(meaning->first) + "," + visible(meaning->second.text()) + ")";
     const Operations::DiagnosticMap* map = value.any().get<Operations::DiagnosticMap>();
     if (map == nullptr)
         return visible(value.text());
