@@ -47,6 +47,10 @@ bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t wid
 
 // The meaning pair of a member or bit: an attribute name and its value.
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning);
+// The keys of a meaning pair, with a status unless it is nullptr.
+DiagnosticMap meaningKeys(const char* attribute, const Core::AttributeValue& value, const char* status = nullptr);
+// A bit node of that bit number holding the keys.
+DiagnosticNode bitNode(const Core::AttributeValue& bit, DiagnosticMap keys);
 
 } // namespace Operations
 

@@ -1140,6 +1140,8 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
         ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
         ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
+        Flag("sas", &Controller::sas),
+        ListOf("busWords", &Controller::busWords, 64, &RecordWordFields),
     };
     return t;
 }

@@ -100,13 +100,6 @@ void SubsystemInformation(Request& r, Answer& a) {
     ReplyStructure(r, a, payload);
 }
 
-// The scenario's 32-bit words over an answer, where they fit.
-void PatchWords(std::vector<std::uint8_t>& payload, const std::vector<RecordWord>& words) {
-    for (const RecordWord& w : words)
-        if (static_cast<std::size_t>(w.at) + 4 <= payload.size())
-            for (unsigned i = 0; i < 4; ++i) payload[w.at + i] = static_cast<std::uint8_t>(w.value >> (8 * i));
-}
-
 // Per-logical-drive tables behind the fixed part (64 entries each): the
 // surface analysis state (parity initialisation completed on parity levels),
 // pass time, pass count, blocks reassigned and initialisation percent; the
