@@ -224,15 +224,11 @@ void ReadDeviceDiagnosticInfo::GetSenseBusParameters(BMICDevice& device, Diagnos
     }
     SenseControllerCommand<SenseBusParametersTrait> sense;
     sense.SetAddress(static_cast<unsigned int>(addressHigh) * 256u + addressLow);
-    if (!sense(device)) {
-        ProcessCommandError(kStructure, sense, parent);
+    DiagnosticNode structure = senseStructure(*this, sense, device, kStructure, parent);
+    if (!structure)
         return;
-    }
-    Common::shared_ptr<Core::Device> self = deviceOf(device);
-    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
-    ProcessStructure(kStructure, bytes, length, structure, self);
     const Payload::Typed<BP> s(static_cast<const void*>(bytes), length);
 
     flagBits(findComposite(structure, "wConnectionFlags"), kConnectionFlags,

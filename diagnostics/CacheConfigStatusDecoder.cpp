@@ -139,14 +139,11 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
     Common::shared_ptr<Core::Device> system = self.get() ? storageSystemFinder(self) : self;
 
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!sense(controller)) {
-        ProcessCommandError(kStructure, sense, parent);
+    DiagnosticNode structure = senseStructure(*this, sense, controller, kStructure, parent);
+    if (!structure)
         return;
-    }
-    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
-    ProcessStructure(kStructure, bytes, length, structure, self);
     const Payload::Typed<CS> s(static_cast<const void*>(bytes), length);
 
     DiagnosticNode legacyMap = enrichMember(structure, "dwCacheDisabledMap", DiagnosticMap());

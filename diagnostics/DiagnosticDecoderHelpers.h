@@ -36,6 +36,21 @@ Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller);
 // A new structure node of that name, appended to parent.
 DiagnosticNode appendStructure(DiagnosticNode parent, const char* name);
 
+// Sends the sense to the device. On success appends the structure node of
+// that name with its generic members and returns it; on failure appends the
+// failure block and returns an empty node.
+template <class Sense>
+DiagnosticNode senseStructure(ReadDeviceDiagnosticInfo& reader, Sense& sense, BMICDevice& device, const char* name,
+                              DiagnosticNode parent) {
+    if (!sense(device)) {
+        ReadDeviceDiagnosticInfo::ProcessCommandError(name, sense, parent);
+        return DiagnosticNode();
+    }
+    DiagnosticNode structure = appendStructure(parent, name);
+    reader.ProcessStructure(name, sense.payload().bytes(), sense.payloadSize(), structure, deviceOf(device));
+    return structure;
+}
+
 // Sets keys on the structure's member node of that name (a copy of its map
 // stored back) and returns the node for bit and index children; a member
 // the structure lacks yields a detached node.

@@ -139,6 +139,12 @@ public:
     // zoned bays, module states and the extended drive maps.
     void GetSenseBusParameters(BMICDevice& device, DiagnosticNode parent, unsigned char const& addressHigh,
                                unsigned char const& addressLow);
+    // The controller's monitor and performance status (72h) under parent,
+    // in its generic form.
+    void GetSenseMNPStatus(BMICDevice& controller, DiagnosticNode parent);
+    // The controller's subsystem parameters (66h) under parent, the HBA-mode
+    // firmware and option ROM revisions paired with their texts.
+    void GetSenseSubsystemInformation(BMICDevice& device, DiagnosticNode parent);
 
 protected:
     std::string nameImpl() const override;

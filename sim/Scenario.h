@@ -996,6 +996,9 @@ struct Controller {
     bool sas = false;
     // 32-bit words set over every box's bus parameters answer (65h).
     std::vector<RecordWord> busWords;
+    // The firmware and option ROM revisions of the HBA mode (66h), as raw bytes.
+    std::string hbaFirmwareRevision;
+    std::string hbaOptionRomRevision;
 
     std::uint32_t BoardId() const;
 

@@ -1142,6 +1142,8 @@ const Table<Controller>& ControllerFields() {
         ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
         Flag("sas", &Controller::sas),
         ListOf("busWords", &Controller::busWords, 64, &RecordWordFields),
+        Text("hbaFirmwareRevision", &Controller::hbaFirmwareRevision, 16),
+        Text("hbaOptionRomRevision", &Controller::hbaOptionRomRevision, 16),
     };
     return t;
 }

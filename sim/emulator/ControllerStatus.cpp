@@ -97,6 +97,10 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.set(S::bControllerTemperature, r.controller.controllerTemperature);
     s.set(S::bCacheModuleTemperature, r.controller.cacheTemperature);
     s.set(S::bSupercapTemperature, r.controller.capacitorTemperature);
+    const std::string& firmware = r.controller.hbaFirmwareRevision;
+    const std::string& optionRom = r.controller.hbaOptionRomRevision;
+    s.setBytes(S::sHBAFirmwareRev, firmware.data(), std::min<std::size_t>(firmware.size(), S::sHBAFirmwareRev.size));
+    s.setBytes(S::sHBAModeOptionROMRev, optionRom.data(), std::min<std::size_t>(optionRom.size(), S::sHBAModeOptionROMRev.size));
     ReplyStructure(r, a, payload);
 }
 
