@@ -77,19 +77,6 @@ const char* const kBackupPowerTypes[] = {
 // Disable codes of CRITICAL severity; every other code is a WARNING.
 const unsigned int kCriticalDisableCodes[] = {0, 8, 9, 16, 17, 18, 20, 21, 24, 25, 27, 28, 29, 30, 31, 32, 33};
 
-DiagnosticMap meaning(const char* attribute, const Core::AttributeValue& value, const char* status = nullptr) {
-    DiagnosticMap keys;
-    keys[Tree::ATTR_NAME_META_VALUE] = metaValue(attribute, value);
-    if (status != nullptr)
-        keys[Tree::ATTR_NAME_STATUS] = std::string(status);
-    return keys;
-}
-
-DiagnosticNode bitNode(const Core::AttributeValue& bit, DiagnosticMap keys) {
-    keys[Tree::ATTR_NAME_VALUE] = bit;
-    return diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, keys);
-}
-
 void flagBits(DiagnosticNode structure, const char* member, const char* attribute, const Flag* flags, std::size_t count,
               std::uint64_t word, bool wordBits) {
     DiagnosticNode node = enrichMember(structure, member, DiagnosticMap());
@@ -99,12 +86,12 @@ void flagBits(DiagnosticNode structure, const char* member, const char* attribut
             continue;
         const Core::AttributeValue bit = wordBits ? Core::AttributeValue(static_cast<unsigned short>(f.bit))
                                                   : Core::AttributeValue(static_cast<unsigned char>(f.bit));
-        node->Receive(bitNode(bit, meaning(attribute, std::string(f.meaning), f.status)));
+        node->Receive(bitNode(bit, meaningKeys(attribute, std::string(f.meaning), f.status)));
     }
 }
 
 DiagnosticNode driveBit(unsigned int n, bool disabled) {
-    DiagnosticMap keys = meaning(LD::ATTR_NAME_ARRAY_ACCELERATOR,
+    DiagnosticMap keys = meaningKeys(LD::ATTR_NAME_ARRAY_ACCELERATOR,
                                  std::string(disabled ? LD::ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED
                                                       : LD::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED));
     keys[Tree::ATTR_NAME_ASSOCIATION] = logicalDriveAssociation(static_cast<unsigned short>(n));
@@ -152,14 +139,11 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
     Common::shared_ptr<Core::Device> system = self.get() ? storageSystemFinder(self) : self;
 
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!sense(controller)) {
-        ProcessCommandError(kStructure, sense, parent);
+    DiagnosticNode structure = senseStructure(*this, sense, controller, kStructure, parent);
+    if (!structure)
         return;
-    }
-    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
-    ProcessStructure(kStructure, bytes, length, structure, self);
     const Payload::Typed<CS> s(static_cast<const void*>(bytes), length);
 
     DiagnosticNode legacyMap = enrichMember(structure, "dwCacheDisabledMap", DiagnosticMap());
@@ -170,12 +154,12 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
 
     const unsigned int multiplier = s.value(CS::bMemorySizeShiftFactor) == 10 ? 2048 : 2;
     enrichMember(structure, "wReadCacheSize",
-                 meaning(AC::ATTR_NAME_CACHE_SIZE_READ, sized(s.value(CS::wReadCacheSize), multiplier)));
+                 meaningKeys(AC::ATTR_NAME_CACHE_SIZE_READ, sized(s.value(CS::wReadCacheSize), multiplier)));
     enrichMember(structure, "wWriteCacheSize",
-                 meaning(AC::ATTR_NAME_CACHE_SIZE_WRITE, sized(s.value(CS::wWriteCacheSize), multiplier)));
+                 meaningKeys(AC::ATTR_NAME_CACHE_SIZE_WRITE, sized(s.value(CS::wWriteCacheSize), multiplier)));
     const bool boardDisabled = s.value(CS::bDisableFlag) != 0;
     enrichMember(structure, "bDisableFlag",
-                 meaning(DA::ATTR_NAME_CACHE_BOARD,
+                 meaningKeys(DA::ATTR_NAME_CACHE_BOARD,
                          std::string(boardDisabled ? DA::ATTR_VALUE_CACHE_BOARD_DISABLED : DA::ATTR_VALUE_CACHE_BOARD_ENABLED),
                          boardDisabled ? Tree::ATTR_VALUE_STATUS_INFORMATIONAL : nullptr));
 
@@ -185,22 +169,22 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
     if ((status & 0x6) != 0) {
         const unsigned int code = static_cast<unsigned int>(s.value(CS::wCacheDisableCode));
         enrichMember(structure, "wCacheDisableCode",
-                     meaning(AC::ATTR_NAME_CACHE_STATE_DISABLE_CODE,
+                     meaningKeys(AC::ATTR_NAME_CACHE_STATE_DISABLE_CODE,
                              Schema::ArrayController::cacheDisableCode(static_cast<unsigned short>(code)),
                              disableSeverity(code)));
     }
     enrichMember(structure, "wTotalMemorySize",
-                 meaning(AC::ATTR_NAME_CACHE_SIZE_TOTAL, sized(s.value(CS::wTotalMemorySize), multiplier)));
+                 meaningKeys(AC::ATTR_NAME_CACHE_SIZE_TOTAL, sized(s.value(CS::wTotalMemorySize), multiplier)));
     enrichMember(structure, "wNonBatteryBackedMemorySize",
-                 meaning(AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, sized(s.value(CS::wNonBatteryBackedMemorySize), multiplier)));
+                 meaningKeys(AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, sized(s.value(CS::wNonBatteryBackedMemorySize), multiplier)));
     enrichMember(structure, "wTotalAvailableMemorySize",
-                 meaning(AC::ATTR_NAME_CACHE_SIZE_TOTAL, sized(s.value(CS::wTotalAvailableMemorySize), multiplier)));
+                 meaningKeys(AC::ATTR_NAME_CACHE_SIZE_TOTAL, sized(s.value(CS::wTotalAvailableMemorySize), multiplier)));
 
     const std::uint64_t nvram = s.value(CS::bNVRAMLoadStatus);
     if (nvram != 0) {
         const bool checksum = (nvram & 0x40) != 0;
         enrichMember(structure, "bNVRAMLoadStatus",
-                     meaning(DA::ATTR_NAME_NVRAM_LOAD_STATUS,
+                     meaningKeys(DA::ATTR_NAME_NVRAM_LOAD_STATUS,
                              std::string(checksum ? DA::ATTR_VALUE_NVRAM_LOAD_STATUS_CHECKSUM_ERROR
                                                   : DA::ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE),
                              checksum ? Tree::ATTR_VALUE_STATUS_WARNING : Tree::ATTR_VALUE_STATUS_CRITICAL));
@@ -220,14 +204,14 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
             {DA::ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_NOT_SET, DA::ATTR_VALUE_GREEN_BACKUP_FLAGS_PRESERVATION_SET}};
         for (unsigned int bit = 0; bit < 2; ++bit) {
             const int set = static_cast<int>(flags >> bit & 1u);
-            DiagnosticMap keys = meaning(DA::ATTR_NAME_GREEN_BACKUP_FLAGS, std::string(kGreen[bit][set]));
+            DiagnosticMap keys = meaningKeys(DA::ATTR_NAME_GREEN_BACKUP_FLAGS, std::string(kGreen[bit][set]));
             keys["ATTR_NAME_BIT_VALUE"] = set;
             green->Receive(bitNode(static_cast<unsigned char>(bit), keys));
         }
     }
     const std::uint64_t type = s.value(CS::bRequiredBackupPowerType);
     enrichMember(structure, "bRequiredBackupPowerType",
-                 meaning(DA::ATTR_NAME_REQUIRED_BACKUP_POWER_TYPE,
+                 meaningKeys(DA::ATTR_NAME_REQUIRED_BACKUP_POWER_TYPE,
                          std::string(type < 4 ? kBackupPowerTypes[type] : DA::ATTR_VALUE_REQUIRED_BACKUP_POWER_TYPE_UNKNOWN)));
 }
 

@@ -80,4 +80,17 @@ Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue
     return Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(attribute, meaning));
 }
 
+DiagnosticMap meaningKeys(const char* attribute, const Core::AttributeValue& value, const char* status) {
+    DiagnosticMap keys;
+    keys[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_META_VALUE] = metaValue(attribute, value);
+    if (status != nullptr)
+        keys[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_STATUS] = std::string(status);
+    return keys;
+}
+
+DiagnosticNode bitNode(const Core::AttributeValue& bit, DiagnosticMap keys) {
+    keys[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_VALUE] = bit;
+    return diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_BIT_POSITION, keys);
+}
+
 } // namespace Operations

@@ -36,6 +36,21 @@ Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller);
 // A new structure node of that name, appended to parent.
 DiagnosticNode appendStructure(DiagnosticNode parent, const char* name);
 
+// Sends the sense to the device. On success appends the structure node of
+// that name with its generic members and returns it; on failure appends the
+// failure block and returns an empty node.
+template <class Sense>
+DiagnosticNode senseStructure(ReadDeviceDiagnosticInfo& reader, Sense& sense, BMICDevice& device, const char* name,
+                              DiagnosticNode parent) {
+    if (!sense(device)) {
+        ReadDeviceDiagnosticInfo::ProcessCommandError(name, sense, parent);
+        return DiagnosticNode();
+    }
+    DiagnosticNode structure = appendStructure(parent, name);
+    reader.ProcessStructure(name, sense.payload().bytes(), sense.payloadSize(), structure, deviceOf(device));
+    return structure;
+}
+
 // Sets keys on the structure's member node of that name (a copy of its map
 // stored back) and returns the node for bit and index children; a member
 // the structure lacks yields a detached node.
@@ -47,6 +62,10 @@ bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t wid
 
 // The meaning pair of a member or bit: an attribute name and its value.
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning);
+// The keys of a meaning pair, with a status unless it is nullptr.
+DiagnosticMap meaningKeys(const char* attribute, const Core::AttributeValue& value, const char* status = nullptr);
+// A bit node of that bit number holding the keys.
+DiagnosticNode bitNode(const Core::AttributeValue& bit, DiagnosticMap keys);
 
 } // namespace Operations
 

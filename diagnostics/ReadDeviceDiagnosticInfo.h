@@ -134,6 +134,17 @@ public:
     // members, an index entry per present drive in the per-drive arrays and
     // the extended arrays that lie inside the received payload.
     void GetSenseSurfaceStatus(BMICDevice& controller, DiagnosticNode parent);
+    // The bus parameters (65h) of the box or bus at that address under
+    // parent: connection flags, SEP and expander numbers, failure maps,
+    // zoned bays, module states and the extended drive maps.
+    void GetSenseBusParameters(BMICDevice& device, DiagnosticNode parent, unsigned char const& addressHigh,
+                               unsigned char const& addressLow);
+    // The controller's monitor and performance status (72h) under parent,
+    // in its generic form.
+    void GetSenseMNPStatus(BMICDevice& controller, DiagnosticNode parent);
+    // The controller's subsystem parameters (66h) under parent, the HBA-mode
+    // firmware and option ROM revisions paired with their texts.
+    void GetSenseSubsystemInformation(BMICDevice& device, DiagnosticNode parent);
 
 protected:
     std::string nameImpl() const override;

@@ -120,14 +120,11 @@ void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& controller, Dia
     Sets sets = {logicalDriveSet(self), physicalDriveSet(self), self.get() ? storageSystemFinder(self) : self};
 
     SenseControllerCommand<SenseSurfaceStatusTrait> sense;
-    if (!sense(controller)) {
-        ProcessCommandError(kStructure, sense, parent);
+    DiagnosticNode structure = senseStructure(*this, sense, controller, kStructure, parent);
+    if (!structure)
         return;
-    }
-    DiagnosticNode structure = appendStructure(parent, kStructure);
     const unsigned char* bytes = sense.payload().bytes();
     const unsigned int length = sense.payloadSize();
-    ProcessStructure(kStructure, bytes, length, structure, self);
     const Payload::Typed<SS> s(static_cast<const void*>(bytes), length);
 
     for (const BaseArray& array : kBaseArrays)

@@ -992,6 +992,13 @@ struct Controller {
     std::vector<std::uint8_t> clearedDebugLogs;
     // 32-bit words set over the surface status answer (70h).
     std::vector<RecordWord> surfaceWords;
+    // The controller reports SAS support (identify, bMoreControllerFlags bit 5).
+    bool sas = false;
+    // 32-bit words set over every box's bus parameters answer (65h).
+    std::vector<RecordWord> busWords;
+    // The firmware and option ROM revisions of the HBA mode (66h), as raw bytes.
+    std::string hbaFirmwareRevision;
+    std::string hbaOptionRomRevision;
 
     std::uint32_t BoardId() const;
 

@@ -1140,6 +1140,10 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
         ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
         ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
+        Flag("sas", &Controller::sas),
+        ListOf("busWords", &Controller::busWords, 64, &RecordWordFields),
+        Text("hbaFirmwareRevision", &Controller::hbaFirmwareRevision, 16),
+        Text("hbaOptionRomRevision", &Controller::hbaOptionRomRevision, 16),
     };
     return t;
 }

@@ -106,6 +106,7 @@ void SenseBusParameters(Request& r, Answer& a) {
     // The box index is the address's low byte.
     const std::size_t box = r.frame.address & 0xFF;
     if (box < r.controller.enclosures.size() && !r.controller.enclosures[box].boxless) PutBox(r.controller, r.controller.enclosures[box], payload);
+    PatchWords(payload, r.controller.busWords);
     AnswerStructure(r, a, payload);
 }
 

@@ -41,6 +41,13 @@ inline std::string Padded(const std::string& text, std::size_t size) {
     return out;
 }
 
+// The scenario's 32-bit words over an answer, where they fit.
+inline void PatchWords(std::vector<std::uint8_t>& payload, const std::vector<RecordWord>& words) {
+    for (const RecordWord& w : words)
+        if (static_cast<std::size_t>(w.at) + 4 <= payload.size())
+            for (unsigned i = 0; i < 4; ++i) payload[w.at + i] = static_cast<std::uint8_t>(w.value >> (8 * i));
+}
+
 } // namespace Sim
 
 #endif

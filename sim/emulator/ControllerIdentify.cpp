@@ -40,6 +40,8 @@ const std::size_t kMaximumDrivesPerLogicalDrive = 128;
 
 // bMoreControllerFlags: the controller reads and writes extended drive maps.
 const std::uint8_t kExtendedDriveMapsFlag = 0x40;
+// bMoreControllerFlags: the controller supports SAS.
+const std::uint8_t kSasFlag = 0x20;
 
 // Where the extended maps lie in the structure's reserved space.
 const std::size_t kPresentMapAt = 544;
@@ -121,7 +123,7 @@ void IdentifyController(Request& r, Answer& a) {
     id.set(L::bCacheBatteryCount, c.battery.present ? 1 : 0);
     id.set(L::wMaximumLogicalDevicesSupported, kMaximumLogicalDrives);
     id.set(L::wMaximumPhysicalDevicesSupported, units);
-    if (c.extendedDriveMaps) id.set(L::bMoreControllerFlags, kExtendedDriveMapsFlag);
+    id.set(L::bMoreControllerFlags, (c.extendedDriveMaps ? kExtendedDriveMapsFlag : 0) | (c.sas ? kSasFlag : 0));
     id.set(L::wMaximumPhysicalDrivesPerLogicalUnit, kMaximumDrivesPerLogicalDrive);
     id.set(L::bEnclosureCount, std::min<std::size_t>(c.enclosures.size(), 255));
     id.set(L::bExpanderCount, c.expander ? 1 : 0);

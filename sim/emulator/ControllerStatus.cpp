@@ -97,14 +97,11 @@ void SubsystemInformation(Request& r, Answer& a) {
     s.set(S::bControllerTemperature, r.controller.controllerTemperature);
     s.set(S::bCacheModuleTemperature, r.controller.cacheTemperature);
     s.set(S::bSupercapTemperature, r.controller.capacitorTemperature);
+    const std::string& firmware = r.controller.hbaFirmwareRevision;
+    const std::string& optionRom = r.controller.hbaOptionRomRevision;
+    s.setBytes(S::sHBAFirmwareRev, firmware.data(), std::min<std::size_t>(firmware.size(), S::sHBAFirmwareRev.size));
+    s.setBytes(S::sHBAModeOptionROMRev, optionRom.data(), std::min<std::size_t>(optionRom.size(), S::sHBAModeOptionROMRev.size));
     ReplyStructure(r, a, payload);
-}
-
-// The scenario's 32-bit words over an answer, where they fit.
-void PatchWords(std::vector<std::uint8_t>& payload, const std::vector<RecordWord>& words) {
-    for (const RecordWord& w : words)
-        if (static_cast<std::size_t>(w.at) + 4 <= payload.size())
-            for (unsigned i = 0; i < 4; ++i) payload[w.at + i] = static_cast<std::uint8_t>(w.value >> (8 * i));
 }
 
 // Per-logical-drive tables behind the fixed part (64 entries each): the
