@@ -1140,6 +1140,9 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("performanceRecord", &Controller::performanceRecord, &PerformanceRecordFields),
         ListOf("debugLogs", &Controller::debugLogs, 16, &DebugLogFields),
         ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
+        Flag("noRecoveryRom", &Controller::noRecoveryRom),
+        Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
+        Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
     };
     return t;
 }
@@ -1161,7 +1164,8 @@ const Table<FirmwareFile>& FirmwareFileFields() {
                {{"controller", std::string("controller")},
                 {"drive", std::string("drive")},
                 {"sep", std::string("sep")},
-                {"backplane", std::string("backplane")}}),
+                {"backplane", std::string("backplane")},
+                {"cachemodule", std::string("cachemodule")}}),
         Text("model", &FirmwareFile::model, 24),
         Text("version", &FirmwareFile::version, 16, true),
         Number("size", &FirmwareFile::size, 0, 64u << 20, true),
