@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "command/BMICDevice.h"
 #include "command/ControllerTraits.h"
@@ -130,8 +129,8 @@ bool CheckArguments(const Core::DeviceOperation& operation, const Core::Device& 
     return static_cast<bool>(result);
 }
 
-Filter::Filter(TreeOf tree, bool refusePending, bool firmwareCheck)
-    : m_tree(std::move(tree)), m_refusePending(refusePending), m_firmwareCheck(firmwareCheck) {}
+Filter::Filter(Core::DeviceOperation& operation, bool refusePending, bool firmwareCheck)
+    : m_operation(operation), m_refusePending(refusePending), m_firmwareCheck(firmwareCheck) {}
 
 Core::FilterReturn Filter::applyImpl(Common::shared_ptr<Core::Device> device) const {
     FilterControllerStatus status;
@@ -148,7 +147,7 @@ Core::FilterReturn Filter::applyImpl(Common::shared_ptr<Core::Device> device) co
         verdict = FR::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE;
         return verdict;
     }
-    Common::shared_ptr<Core::Capability> tree = m_tree(device);
+    Common::shared_ptr<Core::Capability> tree = m_operation.getCapabilityPtr(device);
     if (tree->hasAttribute(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON))
         verdict = tree->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON).c_str();
     return verdict;

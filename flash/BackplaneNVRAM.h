@@ -6,7 +6,6 @@
 // report), the capability tree built on them, the argument checks and the
 // NVRAM pass-through read (46h).
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,17 +50,16 @@ bool CheckArguments(const Core::DeviceOperation& operation, const Core::Device& 
 // The filter of both: the controller status, the activation (a pending one
 // refuses only when `refusePending`), the family, the firmware version when
 // `firmwareCheck`, then the offer of the operation's tree, whose reason
-// refuses. The tree function must not outlive its operation.
+// refuses. The filter must not outlive its operation.
 class Filter : public Core::Filter {
 public:
-    typedef std::function<Common::shared_ptr<Core::Capability>(Common::shared_ptr<Core::Device>)> TreeOf;
-    Filter(TreeOf tree, bool refusePending, bool firmwareCheck);
+    Filter(Core::DeviceOperation& operation, bool refusePending, bool firmwareCheck);
 
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
 
 private:
-    TreeOf m_tree;
+    Core::DeviceOperation& m_operation;
     bool m_refusePending;
     bool m_firmwareCheck;
 };

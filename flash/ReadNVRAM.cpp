@@ -33,13 +33,13 @@ std::string ReadNVRAM::nameImpl() const { return NV::OPERATION_READ_NVRAM; }
 unsigned int ReadNVRAM::eTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> ReadNVRAM::pFilterImpl() const {
-    ReadNVRAM* self = const_cast<ReadNVRAM*>(this);
-    return Common::shared_ptr<Core::Filter>(new BackplaneNVRAM::Filter(
-        [self](Common::shared_ptr<Core::Device> device) { return self->getCapabilityPtr(device); }, false, true));
+    return Common::shared_ptr<Core::Filter>(new BackplaneNVRAM::Filter(*const_cast<ReadNVRAM*>(this), false, true));
 }
 
 Common::shared_ptr<Core::Capability> ReadNVRAM::getCapabilityPtr(Common::shared_ptr<Core::Device> device) {
-    return BackplaneNVRAM::Tree({OpenArgumentClass(NV::ATTR_NAME_OUTPUT_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_STRING, "", true)}, BackplaneNVRAM::OfferedIds(device, false));
+    return BackplaneNVRAM::Tree(
+        {OpenArgumentClass(NV::ATTR_NAME_OUTPUT_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_STRING, "", true)},
+        BackplaneNVRAM::OfferedIds(device, false));
 }
 
 Core::OperationReturn ReadNVRAM::visit(Schema::ArrayController& controller) {

@@ -34,9 +34,7 @@ std::string WriteFlashNVRAM::nameImpl() const { return NV::OPERATION_WRITE_FLASH
 unsigned int WriteFlashNVRAM::eTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteFlashNVRAM::pFilterImpl() const {
-    WriteFlashNVRAM* self = const_cast<WriteFlashNVRAM*>(this);
-    return Common::shared_ptr<Core::Filter>(new BackplaneNVRAM::Filter(
-        [self](Common::shared_ptr<Core::Device> device) { return self->getCapabilityPtr(device); }, true, false));
+    return Common::shared_ptr<Core::Filter>(new BackplaneNVRAM::Filter(*const_cast<WriteFlashNVRAM*>(this), true, false));
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashNVRAM::getCapabilityPtr(Common::shared_ptr<Core::Device> device) {
