@@ -2,8 +2,13 @@
 
 #include "command/SCSIStatus.h"
 #include "flash/FlashModNames.h"
+#include "flash/ReadNVRAM.h"
 #include "flash/WriteBackgroundActivity.h"
 #include "flash/WriteFlashArrayControllerFirmware.h"
+#include "flash/WriteFlashFBWC.h"
+#include "flash/WriteFlashNVRAM.h"
+#include "flash/WriteSoftResetArrayController.h"
+#include "flash/WriteToggleActiveRomImage.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -19,12 +24,12 @@ using namespace Registration::Kinds;
 // Every row only declares; the SES flash row is repeated.
 const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, false, VEK_CREATOR(WriteFlashArrayControllerFirmware)},
-    {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_PENDING(WriteFlashNVRAM)},
-    {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_PENDING(ReadNVRAM)},
-    {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_PENDING(WriteFlashFBWC)},
+    {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_CREATOR(WriteFlashNVRAM)},
+    {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_CREATOR(ReadNVRAM)},
+    {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_CREATOR(WriteFlashFBWC)},
     {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
-    {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_PENDING(WriteToggleActiveRomImage)},
-    {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_PENDING(WriteSoftResetArrayController)},
+    {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_CREATOR(WriteToggleActiveRomImage)},
+    {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_CREATOR(WriteSoftResetArrayController)},
     {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},

@@ -1,5 +1,6 @@
 #include "foundation/OutputStream.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,6 +165,7 @@ std::FILE* openOwnRegularFile(const char* name, bool append) {
 
 void OutputStreamToFile::Open(const char* name, const bool& append) {
     Close();
+    error = 0;
     if (name)
         file = openOwnRegularFile(name, append);
 }
@@ -171,16 +173,23 @@ void OutputStreamToFile::Open(const char* name, const bool& append) {
 void OutputStreamToFile::Accept(const char* data, const unsigned int& length) {
     if (!file)
         return;
-    if (length > 0)
-        std::fwrite(data, 1, length, file);
-    std::fflush(file);
+    errno = 0;
+    if ((length > 0 && std::fwrite(data, 1, length, file) != length) || std::fflush(file) != 0)
+        noteError();
 }
 
 void OutputStreamToFile::Close() {
     if (file) {
-        std::fclose(file);
+        errno = 0;
+        if (std::fclose(file) != 0)
+            noteError();
         file = nullptr;
     }
+}
+
+void OutputStreamToFile::noteError() {
+    if (error == 0)
+        error = errno != 0 ? errno : EIO;
 }
 
 void OutputStreamToConsole::Accept(const char* data, const unsigned int& length) {

@@ -84,9 +84,15 @@ public:
     void Accept(const char* data, const unsigned int& length) override;
     void Close();
     bool isOpen() const { return file != nullptr; }
+    // The errno of the first write, flush or close that failed since the
+    // last Open (EIO for a short write without one), or 0.
+    int writeError() const { return error; }
 
 private:
+    void noteError();
+
     std::FILE* file;
+    int error = 0;
 };
 
 // Standard output, flushed after every write.

@@ -63,6 +63,9 @@ void InstallHbaPortDrives(Host& host);   // identify physical drive: the connect
 void InstallEncryptionSetup(Host& host);   // encryption mode, key names, key cache, recovery, factory return, encodes
 void InstallPerformanceSample(Host& host);   // the performance monitoring record
 void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the ASIC inquiry
+void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
+void InstallBackplaneNvram(Host& host);   // 46h
+void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -133,6 +136,9 @@ const std::vector<Builder>& Transports() {
         InstallEncryptionSetup,   // over the engine's login checks and the status senses it completes
         InstallPerformanceSample,
         InstallSepNvram,
+        InstallControllerRomImage,   // after the identify answer it completes
+        InstallBackplaneNvram,
+        InstallCacheModuleFlash,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -598,6 +598,37 @@ const Member kMembers[] = {
          c.clearedDebugLogs = types;
          return true;
      }},
+    {"activeRomImage", [](const Controller& c, json& j) { j = c.activeRomImage; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!j.is_number_unsigned() || j.get<std::uint64_t>() > 1) return Fail(error, where, "must be 0 or 1");
+         c.activeRomImage = static_cast<std::uint8_t>(j.get<std::uint64_t>());
+         return true;
+     }},
+    {"cacheModuleFirmware", [](const Controller& c, json& j) { j = c.cacheModuleFirmware; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         return ReadText(j, 16, where, c.cacheModuleFirmware, error);
+     }},
+    // I2C id (decimal text) to its 256 bytes.
+    {"backplaneNvram",
+     [](const Controller& c, json& j) {
+         j = json::object();
+         for (const auto& n : c.backplaneNvram) j[std::to_string(n.first)] = HexText(n.second);
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!j.is_object() || j.size() > 256) return Fail(error, where, "must be an object of at most 256 ids");
+         std::map<std::uint8_t, std::vector<std::uint8_t>> images;
+         for (auto it = j.begin(); it != j.end(); ++it) {
+             const std::string& key = it.key();
+             if (key.empty() || key.size() > 3 || key.find_first_not_of("0123456789") != std::string::npos ||
+                 std::stoul(key) > 255)
+                 return Fail(error, where, "ids are 0 to 255");
+             std::vector<std::uint8_t> bytes;
+             if (!ReadHex(*it, 256, 256, false, where + "." + key, bytes, error)) return false;
+             images[static_cast<std::uint8_t>(std::stoul(key))] = bytes;
+         }
+         c.backplaneNvram = images;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

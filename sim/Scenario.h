@@ -999,6 +999,16 @@ struct Controller {
     // The firmware and option ROM revisions of the HBA mode (66h), as raw bytes.
     std::string hbaFirmwareRevision;
     std::string hbaOptionRomRevision;
+    // Two ROM images (FCh toggles the active one) unless set.
+    bool noRecoveryRom = false;
+    // The cache module's firmware version; 6Ch replaces it (saved).
+    std::string cacheModuleFirmware;
+    // I2C ids whose NVRAM takes writes without keeping them (46h).
+    std::vector<std::uint8_t> stuckNvram;
+    // Run time (saved): the active ROM image, 0 A and 1 B (FCh).
+    std::uint8_t activeRomImage = 0;
+    // Run time (saved): 256 bytes of backplane NVRAM per I2C id (46h).
+    std::map<std::uint8_t, std::vector<std::uint8_t>> backplaneNvram;
 
     std::uint32_t BoardId() const;
 

@@ -1144,6 +1144,9 @@ const Table<Controller>& ControllerFields() {
         ListOf("busWords", &Controller::busWords, 64, &RecordWordFields),
         Text("hbaFirmwareRevision", &Controller::hbaFirmwareRevision, 16),
         Text("hbaOptionRomRevision", &Controller::hbaOptionRomRevision, 16),
+        Flag("noRecoveryRom", &Controller::noRecoveryRom),
+        Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
+        Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
     };
     return t;
 }
@@ -1165,7 +1168,8 @@ const Table<FirmwareFile>& FirmwareFileFields() {
                {{"controller", std::string("controller")},
                 {"drive", std::string("drive")},
                 {"sep", std::string("sep")},
-                {"backplane", std::string("backplane")}}),
+                {"backplane", std::string("backplane")},
+                {"cachemodule", std::string("cachemodule")}}),
         Text("model", &FirmwareFile::model, 24),
         Text("version", &FirmwareFile::version, 16, true),
         Number("size", &FirmwareFile::size, 0, 64u << 20, true),

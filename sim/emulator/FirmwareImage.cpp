@@ -27,6 +27,7 @@ const struct {
     {"drive", FirmwareKind::Drive},
     {"sep", FirmwareKind::Sep},
     {"backplane", FirmwareKind::Backplane},
+    {"cachemodule", FirmwareKind::CacheModule},
 };
 
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
