@@ -134,6 +134,11 @@ public:
     // members, an index entry per present drive in the per-drive arrays and
     // the extended arrays that lie inside the received payload.
     void GetSenseSurfaceStatus(BMICDevice& controller, DiagnosticNode parent);
+    // The controller's parameter block (64h) under node: the member dump,
+    // the flag members' bit entries and the value members' meanings; a
+    // failed sense gives the failure block instead. The password is never
+    // shown.
+    void GetSenseControllerParameters(Core::Device& device, BMICDevice& bmic, DiagnosticNode node);
 
 protected:
     std::string nameImpl() const override;
