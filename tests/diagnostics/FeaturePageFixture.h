@@ -35,11 +35,14 @@ inline std::string scenarioText() {
 
 // A defined bit's entry line and an unknown bit's, as the printer shows them.
 inline std::string E(int position, int bit, const char* pair, const char* meaning) {
-    return "BIT_POSITION BIT_VALUE=" + std::to_string(bit) + " META_VALUE=(" + pair + "," + meaning +
+    // The printer shows a pair's name without its ATTR_NAME_ prefix.
+    const std::string name(pair);
+    const std::string shown = name.compare(0, 10, "ATTR_NAME_") == 0 ? name.substr(10) : name;
+    return "BIT_POSITION BIT_VALUE=" + std::to_string(bit) + " META_VALUE=(" + shown + "," + meaning +
            ") VALUE=" + std::to_string(position);
 }
 inline std::string U(int position) {
-    return "BIT_POSITION BIT_VALUE=1 META_VALUE=(ATTR_NAME_FLAG,ATTR_VALUE_FLAG_UNKNOWN) "
+    return "BIT_POSITION BIT_VALUE=1 META_VALUE=(FLAG,ATTR_VALUE_FLAG_UNKNOWN) "
            "STATUS=ATTR_VALUE_STATUS_UNKNOWN_BIT_SET VALUE=" +
            std::to_string(position);
 }
