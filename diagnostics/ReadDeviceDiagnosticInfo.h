@@ -145,6 +145,11 @@ public:
     // The controller's subsystem parameters (66h) under parent, the HBA-mode
     // firmware and option ROM revisions paired with their texts.
     void GetSenseSubsystemInformation(BMICDevice& device, DiagnosticNode parent);
+    // The controller's parameter block (64h) under node: the member dump,
+    // the flag members' bit entries and the value members' meanings; a
+    // failed sense gives the failure block instead. The password is never
+    // shown.
+    void GetSenseControllerParameters(Core::Device& device, BMICDevice& bmic, DiagnosticNode node);
 
 protected:
     std::string nameImpl() const override;

@@ -513,6 +513,7 @@ struct IdentifyFields {
     // The transformation limit: the largest full stripe that may be transformed safely.
     std::uint32_t maxSafeFullStripeMB = 0;
     std::string vendorId = "VEK";   // sVendorID, the brand the console's personality follows
+    std::optional<std::uint16_t> extendedLogicalUnitCount;   // the extended count, whatever the arrays hold
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache

@@ -712,6 +712,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
         Text("vendorId", &I::vendorId, 8),
+        Number("extendedLogicalUnitCount", &I::extendedLogicalUnitCount, 0, 0xFFFF),
     };
     return t;
 }

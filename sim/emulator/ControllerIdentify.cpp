@@ -81,6 +81,7 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
     id.set(L::bMoreSwappedCableFlags, f.moreSwappedCableFlags);
     id.set(L::wYetMoreSwappedCableFlags, f.yetMoreSwappedCableFlags);
     id.set(L::dwMaximumSafeFullStripeSizeMB, f.maxSafeFullStripeMB);
+    if (f.extendedLogicalUnitCount) id.set(L::wExtendedLogicalUnitCount, *f.extendedLogicalUnitCount);
 }
 
 void IdentifyController(Request& r, Answer& a) {

@@ -31,6 +31,9 @@ public:
     typedef Common::copy_ptr<PayloadStructure::_SURFACE_STATUS> SurfaceStatus;
     typedef Common::copy_ptr<PayloadStructure::_MNP_STATUS> MNPStatus;
 
+    // The identify data announce feature pages.
+    static bool isSenseFeatureSupported(Identify identify);
+
     static const unsigned short MNP_DEFAULT = 60;
     // The power-on prompt time-out in seconds: limits and default.
     static const unsigned char POST_PROMPT_TIMEOUT_MIN = 0;
@@ -49,7 +52,6 @@ public:
     // Validity of the identify data's later flag words.
     static bool isEvenMoreControllerFlagsValid(Identify identify);
     static bool isExtraControllerFlagsValid(Identify identify);
-    static bool isSenseFeatureSupported(Identify identify);
     static bool areCacheOperationsSupported(const Identify& identify, const CacheStatus& cacheStatus,
                                             const Features& features, bool senseFeaturesSupported);
     static bool isATransformer(Schema::ArrayController& controller);
