@@ -21,7 +21,11 @@ public:
     enum eDeviceType { DEVICE_LOGICAL = 0, DEVICE_PHYSICAL = 1 };
     enum eBootPwd { BOOT_PASSWORD_REMOVE = 0, BOOT_PASSWORD_SUSPEND = 1, BOOT_PASSWORD_RESUME = 2 };
     typedef std::uint32_t eCapability;
+    static const eCapability CAN_SET_KEY_NAMES = 0x2;
     static const eCapability CAN_SET_PASSWORD = 0x8;
+    static const eCapability CAN_SET_MODE = 0x10;
+    static const eCapability CAN_SET_KEY_CACHE = 0x20;
+    static const eCapability CAN_IMPORT_KEY = 0x8000;
     static const eCapability CAN_CHANGE_CRYPTO_PASSWORD = 0x80000;
     static const eCapability CAN_CHANGE_USER_PASSWORD = 0x100000;
 

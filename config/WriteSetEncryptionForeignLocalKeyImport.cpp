@@ -16,8 +16,6 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanImportKey = 0x8000;
-
 // Why no drive needs a foreign key; null when one waiting drive has
 // lasting data keys.
 Core::FilterReturn keyWaitVerdict(const Common::shared_ptr<Core::Device>& controller) {
@@ -56,7 +54,7 @@ protected:
         if (verdict)
             verdict = keyWaitVerdict(device);
         if (verdict)
-            verdict = FilterEncryptionCheckPrivilege().apply2(device, kCanImportKey);
+            verdict = FilterEncryptionCheckPrivilege().apply2(device, Encryption::CAN_IMPORT_KEY);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         return verdict;

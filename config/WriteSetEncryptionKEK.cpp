@@ -16,8 +16,6 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetKeyNames = 0x2;
-
 // The first logical-drive reason, walking the arrays and their drives in
 // the order found; an encrypted drive with encryption off ends the walk.
 const char* driveReason(const Common::shared_ptr<Core::Device>& controller) {
@@ -43,7 +41,7 @@ protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
         Core::FilterReturn verdict = encryptionFrontChecks(device);
         if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, kCanSetKeyNames);
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         if (!verdict)

@@ -19,8 +19,6 @@ namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Z = Interface::ZELTMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetKeyCache = 0x20;
-
 // The cache settings as the controller reports them.
 struct CacheSettings {
     bool supported = false, attemptsValid = false, intervalValid = false, reserved = false, persistenceValid = false,
@@ -93,7 +91,7 @@ protected:
             verdict.Comment("Encryption not enabled");
         }
         if (verdict)
-            verdict = FilterEncryptionCheckPrivilege().apply2(device, kCanSetKeyCache);
+            verdict = FilterEncryptionCheckPrivilege().apply2(device, Encryption::CAN_SET_KEY_CACHE);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         return verdict;

@@ -16,14 +16,12 @@ namespace SAC = Interface::StorageMod::ArrayController;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetMode = 0x10;
-
 class WriteSetEncryptionModeEnableFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
         Core::FilterReturn verdict = encryptionFrontChecks(device);
         if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, kCanSetMode);
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
         if (!verdict)
             return verdict;
         const bool on = device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED);

@@ -14,8 +14,6 @@ namespace SAC = Interface::StorageMod::ArrayController;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetKeyNames = 0x2;
-
 bool encryptedWithoutKey(const Core::Device& drive) { return isEncryptedDrive(drive) && lacksKey(drive); }
 
 class WriteSetEncryptionModeKeyNameFilter : public Core::Filter {
@@ -23,7 +21,7 @@ protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
         Core::FilterReturn verdict = encryptionFrontChecks(device);
         if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, kCanSetKeyNames);
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         if (verdict && anyLogicalDrive(device, encryptedWithoutKey))

@@ -14,8 +14,6 @@ namespace SAC = Interface::StorageMod::ArrayController;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetMode = 0x10;
-
 class WriteSetEncryptionModeMixedVolsFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
@@ -25,7 +23,7 @@ protected:
             verdict.Comment("FEAT_ALLOW_PLAINTEXT_VOLUME_CREATION is not enabled");
         }
         if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, kCanSetMode);
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         return verdict;

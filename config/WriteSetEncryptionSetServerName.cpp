@@ -13,8 +13,6 @@ namespace {
 namespace CAC = Interface::ConfigMod::ArrayController;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-const Encryption::eCapability kCanSetKeyNames = 0x2;
-
 // The key server is changed only under a fresh login with the key-name right.
 class WriteSetEncryptionSetServerNameFilter : public Core::Filter {
 protected:
@@ -23,7 +21,7 @@ protected:
         if (verdict)
             verdict = FilterEncryptionStatus().apply(device);
         if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, kCanSetKeyNames);
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         return verdict;
     }
 };
