@@ -92,16 +92,33 @@ Core::FilterReturn FilterIsNotCaching::applyImpl(DevicePtr device) const {
     return verdict;
 }
 
+namespace {
+
+// The controller reader publishes only the support flags; an enablement the
+// controller does not publish follows its support flag, so a controller that
+// supports split mirroring is not refused for a flag nobody sets.
+bool splitMirrorEnabled(const Core::Device& controller, const std::string& enabled, const std::string& enabledTrue,
+                        const std::string& supported, const std::string& supportedTrue) {
+    if (controller.hasAttribute(enabled))
+        return controller.hasAttributeAndIs(enabled, enabledTrue);
+    return controller.hasAttributeAndIs(supported, supportedTrue);
+}
+
+} // namespace
+
 Core::FilterReturn FilterSplitMirrorSupported::applyImpl(DevicePtr device) const {
     typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
     Core::FilterReturn verdict;
     // No controller at all is refused like a failed one: neither can be asked.
     DevicePtr controller = arrayControllerFinder(device);
     if (controller.get() && controller->hasAttributeAndIs(AC::ATTR_NAME_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE)) {
-        if (!controller->hasAttributeAndIs(AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_SPLIT_MIRROR_ENABLED_TRUE))
+        if (!splitMirrorEnabled(*controller, AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_SPLIT_MIRROR_ENABLED_TRUE,
+                                AC::ATTR_NAME_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE))
             verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED;
         else if (!Switches::m_EnableOfflineSupport &&
-                 !controller->hasAttributeAndIs(AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_ONLINE_SPLIT_MIRROR_ENABLED_TRUE))
+                 !splitMirrorEnabled(*controller, AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED,
+                                     AC::ATTR_VALUE_ONLINE_SPLIT_MIRROR_ENABLED_TRUE, AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_SUPPORTED,
+                                     AC::ATTR_VALUE_ONLINE_SPLIT_MIRROR_SUPPORTED_TRUE))
             verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED;
     } else if (dynamic_cast<const Schema::ArrayController*>(controller.get()) == nullptr) {
         verdict = Reason::ATTR_VALUE_UNAVAILABLE_REASON_INTERNAL_ERROR;

@@ -129,6 +129,12 @@ TEST(FilterSplitMirrorSupported, SupportEnablementAndSwitches) {
                               {AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_SPLIT_MIRROR_ENABLED_TRUE}};
     Settings online = enabled;
     online.push_back({AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_ONLINE_SPLIT_MIRROR_ENABLED_TRUE});
+    Settings onlineSupported = supported;
+    onlineSupported.push_back({AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_ONLINE_SPLIT_MIRROR_SUPPORTED_TRUE});
+    Settings disabled = supported;
+    disabled.push_back({AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, "ATTR_VALUE_SPLIT_MIRROR_ENABLED_FALSE"});
+    Settings onlineDisabled = onlineSupported;
+    onlineDisabled.push_back({AC::ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED, "ATTR_VALUE_ONLINE_SPLIT_MIRROR_ENABLED_FALSE"});
     const Expected notSupported = {R::ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED, "", ""};
     const Expected notOnline = {R::ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED, "", ""};
     const Expected internal = {R::ATTR_VALUE_UNAVAILABLE_REASON_INTERNAL_ERROR, "", ""};
@@ -141,7 +147,12 @@ TEST(FilterSplitMirrorSupported, SupportEnablementAndSwitches) {
     } cases[] = {
         {"support absent", {}, false, false, ARRAY, notSupported},
         {"support absent, offline", {}, true, false, LOGICAL, notSupported},
-        {"supported but not enabled", supported, false, false, ARRAY, notSupported},
+        {"enablement not published follows support: online support missing", supported, false, false, ARRAY, notOnline},
+        {"enablement not published follows support: offline mode", supported, true, false, ARRAY, AVAILABLE},
+        {"enablement not published follows support: online supported", onlineSupported, false, false, LOGICAL,
+         AVAILABLE},
+        {"enablement published false", disabled, true, false, ARRAY, notSupported},
+        {"online enablement published false", onlineDisabled, false, false, ARRAY, notOnline},
         {"enabled, not online", enabled, false, false, PHYSICAL, notOnline},
         {"enabled, not online, offline mode", enabled, true, false, ARRAY, AVAILABLE},
         {"enabled online", online, false, false, CONTROLLER, AVAILABLE},

@@ -174,10 +174,10 @@ TEST_F(Spares, ListingsDeclinesAndRefusalsChangeNothing) {
          "\"show\" command to\n       check the status of the drive you are attempting to use.\n\n",
          1},
         {on("1", {"array", "A", "add", "spares=,", "forced"}), "\nError: Invalid parameters. No valid drives specified.\n\n", 1},
-        // No reader publishes the split-mirror switch: every action is refused.
+        // This controller splits mirrors offline only: every action is refused online.
         {on("0", {"array", "A", "splitmirror", "action=?"}), "\nError: There are no options currently available.\n\n", 1},
         {on("0", {"array", "A", "splitmirror", "action=splitwithbackup", "forced"}),
-         kUnsupported + "       Reason: Split mirror not supported\n\n", 1},
+         kUnsupported + "       Reason: Online split mirror not supported\n\n", 1},
         {on("0", {"array", "A", "splitmirror"}), "\nError: Missing parameter. \"action\"\n\n", 1},
         {on("0", {"array", "A", "splitmirror", "action=bogus"}), "\nError: Invalid parameters. \"action\"\n\n", 1},
         {on("0", {"ld", "1", "splitmirror", "action=?"}), "\nError: The specified target must be an array.\n\n", 1},
