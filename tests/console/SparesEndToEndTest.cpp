@@ -174,6 +174,11 @@ TEST_F(Spares, ListingsDeclinesAndRefusalsChangeNothing) {
          "\"show\" command to\n       check the status of the drive you are attempting to use.\n\n",
          1},
         {on("1", {"array", "A", "add", "spares=,", "forced"}), "\nError: Invalid parameters. No valid drives specified.\n\n", 1},
+        // The keyword reaches its handler; no reader publishes the switch's support, so nothing is offered.
+        {on("0", {"modify", "replacemissingspares=yes"}),
+         "\nError: \"replacemissingspares=yes\" is not a valid option for Dravin in Slot 0\n       (Embedded)\n\n   "
+         "There are no options currently available.\n\n",
+         1},
         // This controller splits mirrors offline only: every action is refused online.
         {on("0", {"array", "A", "splitmirror", "action=?"}), "\nError: There are no options currently available.\n\n", 1},
         {on("0", {"array", "A", "splitmirror", "action=splitwithbackup", "forced"}),
