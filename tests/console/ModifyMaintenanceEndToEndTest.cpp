@@ -144,6 +144,7 @@ TEST_F(ModifyMaintenance, QueriesRefusalsAndNoChangeNothing) {
         {on("ld 1", {"number=2", "size=3"}), "", "\nError: Syntax error at \"size\"\n\n", 1},
         {on("ld all", {"number=2"}), "", "\nError: Must specify only one device for this operation.\n\n", 1},
         {on("array A", {"consolidatespace"}), "n\n", "", 0},
+        {on("ld 1", {"ldrefresh"}), "", "\nError: The specified target must be an array.\n\n", 1},
         {on("pd 1I:1:1", {"failpd"}), "n\n", "", 0},
         {on("pd 1I:1:4", {"erase", "erasepattern=?"}), "",
          "physicaldrive 1I:1:4 \nAvailable options are:\n   random_random_zero (default value)\n   random_zero\n   zero\n\n", 0},
