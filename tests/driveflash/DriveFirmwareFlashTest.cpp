@@ -12,6 +12,7 @@
 #include "core/Filter.h"
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
+#include "flash/FlashModule.h"
 #include "flash/WriteFlashPhysicalDrive.h"
 #include "flash/WriteFlashTapeDrive.h"
 #include "foundation/Conversion.h"
@@ -170,6 +171,13 @@ TEST_F(DriveFlash, DefaultModeIs239AndAFaultAtChunk2SendsNoActivation) {
     EXPECT_FALSE(r.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID).empty());
     EXPECT_EQ((std::vector<Chunk>{{0x0E, 0, 32768}, {0x0E, 32768, 32768}}), writeBuffers());
     EXPECT_EQ("A100", nextRunFirmware(0, 2));
+}
+
+TEST_F(DriveFlash, AnNvmeDriveBehindTheControllerDefaultsToMode7) {
+    const std::vector<unsigned char> bytes = image("VK16NVME", "N300", 40000);
+    ASSERT_TRUE(flashDrive(drive("DF04"), buffer(bytes, 40000)));
+    EXPECT_EQ((std::vector<Chunk>{{7, 0, 32768}, {7, 32768, 7232}}), writeBuffers());
+    EXPECT_EQ("N300", nextRunFirmware(0, 3));
 }
 
 // Refused before anything is sent.
@@ -471,6 +479,36 @@ TEST_F(DriveFlash, TapeArgumentTree) {
         expected += std::string("    ATTR_NAME_BUFFER_SIZE max ") + (whole ? "64512" : "4294967295") + "\n      ''\n";
     }
     EXPECT_EQ(expected, outlineOf(op.getCapabilityPtr(tape())));
+}
+
+} // namespace
+
+namespace {
+
+// The flash module declares the drive flash for both drive kinds and the
+// tape flash for tape drives, all without attaching them; performed by the
+// declared name, each makes its own operation.
+TEST(DriveFlashRegistration, DeclaredByNameWithoutAttaching) {
+    struct Expected {
+        const char* type;
+        const char* operation;
+    };
+    const Expected expected[] = {
+        {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPD::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE},
+        {NDPD::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE, FPD::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE},
+        {Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, FTD::OPERATION_WRITE_FLASH_TAPE_DRIVE},
+    };
+    for (const Expected& e : expected) {
+        const Registration::Row* found = nullptr;
+        for (const Registration::Row& row : Interface::FlashMod::registrationRows())
+            if (std::string(row.type) == e.type && std::string(row.operation) == e.operation) found = &row;
+        ASSERT_NE(nullptr, found) << e.type;
+        EXPECT_FALSE(found->attach);
+        ASSERT_NE(nullptr, found->creator);
+        const Common::shared_ptr<Core::DeviceOperation> op = found->creator()->createOperationPtr();
+        EXPECT_EQ(e.operation, op->name());
+        EXPECT_EQ(Core::DeviceOperation::TYPE_WRITE, op->eType());
+    }
 }
 
 } // namespace
