@@ -7,7 +7,9 @@
 #include "flash/WriteFlashArrayControllerFirmware.h"
 #include "flash/WriteFlashFBWC.h"
 #include "flash/WriteFlashNVRAM.h"
+#include "flash/WriteFlashPhysicalDrive.h"
 #include "flash/WriteSoftResetArrayController.h"
+#include "flash/WriteFlashTapeDrive.h"
 #include "flash/WriteToggleActiveRomImage.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -38,11 +40,11 @@ const Row kRows[] = {
     {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
-    {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
-    {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_PENDING(WriteFlashTapeDrive)},
+    {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
+    {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_CREATOR(WriteFlashTapeDrive)},
     {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_PENDING(SenseDeferredUpdate)},
     {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_PENDING(PhysicalDriveWriteDeferredUpdate)},
-    {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_PENDING(WriteFlashPhysicalDrive)},
+    {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_PENDING(WriteFlashBackplanePIC)},
 };

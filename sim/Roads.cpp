@@ -66,6 +66,8 @@ void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the 
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
 void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
+void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
+void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -139,6 +141,8 @@ const std::vector<Builder>& Transports() {
         InstallControllerRomImage,   // after the identify answer it completes
         InstallBackplaneNvram,
         InstallCacheModuleFlash,
+        InstallNvmeFirmware,
+        InstallDriveFirmware,   // over the enclosure and ATA handlers it passes other targets and commands on to
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

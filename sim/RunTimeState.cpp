@@ -629,6 +629,16 @@ const Member kMembers[] = {
          c.backplaneNvram = images;
          return true;
      }},
+    // An NVMe device's committed slot versions: at most 7 slots.
+    {"nvmeSlots", [](const Controller& c, json& j) { j = c.nvme.slots; },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!j.is_array() || j.size() > 7) return Fail(error, where, "must be a list of at most 7 versions");
+         std::vector<std::string> slots(j.size());
+         for (std::size_t i = 0; i < j.size(); ++i)
+             if (!ReadText(j[i], kControllerFirmware, where, slots[i], error)) return false;
+         c.nvme.slots = slots;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -218,6 +218,8 @@ struct DriveOptions {
     std::uint64_t lifetimeWrites = 0;
 };
 
+struct FirmwareFault;   // below
+
 struct PhysicalDrive {
     std::string port;
     int box = 0;
@@ -268,6 +270,9 @@ struct PhysicalDrive {
     // sector; empty: the sector holds no valid record.
     std::string creatingController;
     std::optional<std::string> risImage;         // hex: its reserved information sector's bytes
+    // Its firmware commands (WRITE BUFFER 3Bh, DOWNLOAD MICROCODE in 85h)
+    // answered with faults, by chunk.
+    std::vector<FirmwareFault> firmwareFaults;
     // Run time: progress reads seen by a started erase (none: not one that
     // progresses), statistics edited, the reserved sector cleared, and an
     // erase state the controller holds for it.
@@ -746,6 +751,12 @@ struct NvmeDetails {
     std::uint8_t percentageUsed = 0;
     std::uint64_t powerOnHours = 0;
     bool healthFails = false;
+    // A Firmware Commit answered command-specific status (type 1) with this
+    // code once its image checks pass: the image waits for that reset.
+    std::optional<std::uint8_t> commitStatus;
+    // Run time (saved): the firmware version each slot holds beyond the
+    // running one, by slot (1 the first; empty: nothing committed there).
+    std::vector<std::string> slots;
 };
 
 // One set-maintenance write of the identification LEDs, as the controller

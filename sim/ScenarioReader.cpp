@@ -434,6 +434,8 @@ const Table<DriveOptions>& DriveOptionFields() {
     return t;
 }
 
+const Table<FirmwareFault>& FirmwareFaultFields();
+
 const Table<PhysicalDrive>& DriveFields() {
     static const Table<PhysicalDrive> t = [] {
         Table<PhysicalDrive> t = {
@@ -485,6 +487,7 @@ const Table<PhysicalDrive>& DriveFields() {
             // Sixteen bytes in the sector.
             Text("creatingController", &PhysicalDrive::creatingController, 15),
             Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
+            ListOf("firmwareFaults", &PhysicalDrive::firmwareFaults, 64, &FirmwareFaultFields),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -1013,6 +1016,7 @@ const Table<NvmeDetails>& NvmeDetailFields() {
         Number("percentageUsed", &NvmeDetails::percentageUsed, 0, 255),
         Number("powerOnHours", &NvmeDetails::powerOnHours, 0, kAny),
         Flag("healthFails", &NvmeDetails::healthFails),
+        Number("commitStatus", &NvmeDetails::commitStatus, 0, 255),
     };
     return t;
 }

@@ -23,6 +23,7 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/NvmeAdmin.h"
+#include "sim/emulator/NvmeFirmware.h"
 #include "sim/roads/Discovery.h"
 #include "system/LegacyRaid.h"
 #include "system/LittleEndian.h"
@@ -176,7 +177,9 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
     std::uint8_t opcode = record[0];
     std::uint32_t cdw10 = 0;
     std::memcpy(&cdw10, record + 40, 4);
-    if (NvmeAdminAnswer(c, record, data, length, completion)) {
+    if (NvmeFirmwareAnswer(host, controller, record, data, length, completion, status)) {
+        // firmware download and commit, answered there
+    } else if (NvmeAdminAnswer(c, record, data, length, completion)) {
         status = completion;   // the library reports a failed command by this status
     } else if (opcode == 0x06 && data && length >= 4096) {
         std::memset(data, 0, 4096);

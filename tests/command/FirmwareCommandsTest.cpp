@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/FirmwareCommands.h"
+#include "sim/emulator/FirmwareImage.h"
 #include "tests/command/ScsiSimFixture.h"
 
 using namespace ScsiTest;
@@ -56,6 +57,9 @@ TEST_F(FirmwareCommands, DriveImageInChunks) {
     EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 4096}, {4096, 4096}}));
 
     sim.Controllers().ClearHistory();
+    // The drive activates what mode 5 carries: a firmware image for its model.
+    const std::vector<std::uint8_t> firmware = Sim::BuildFirmwareImage(Sim::FirmwareKind::Drive, "VK500", "A2", size);
+    image.assign(firmware.begin(), firmware.end());
     F once(F::DOWNLOAD_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
     ASSERT_TRUE(once(drive));
     EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 10000}}));
@@ -199,6 +203,8 @@ TEST_F(FirmwareCommands, AtaDownloadMicrocodeBlocksAndOffsets) {
 
     sim.Controllers().ClearHistory();
     const unsigned int small = 1024;
+    const std::vector<std::uint8_t> firmware = Sim::BuildFirmwareImage(Sim::FirmwareKind::Drive, "VKSATA", "C2", small);
+    image.assign(firmware.begin(), firmware.end());
     FlashATAPhysicalDriveFirmware activate(FlashATAPhysicalDriveFirmware::DOWNLOAD_IMMEDIATE, image.data(), small,
                                            chunk);
     ASSERT_TRUE(activate(sata));

@@ -381,7 +381,7 @@ TEST_F(SimPersistedStateAttached, AFullBlockStoreTakesNoNewBlock) {
 
 TEST_F(SimPersistedStateAttached, DownloadsAndCountdownsAreKeptInMemoryOnly) {
     std::vector<std::uint8_t> image = Pattern(512, 0x21);
-    const std::vector<std::uint8_t> download{0x3B, 0x05, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0};
+    const std::vector<std::uint8_t> download{0x3B, 0x0E, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0};   // staged only
     ASSERT_EQ(RunOn(sim, kDrive, download, image, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
     EXPECT_EQ(sim.Model().controllers[0].drives[0].firmwareDownload.bytes, 512u);
     ExpectUnchanged();
