@@ -139,7 +139,7 @@ DevicePtr factsDevice(const DevicePtr& drive) {
     _SALDeviceManager& manager = SALGlobals.m_deviceManager;
     const DevicePtr master = masterDevice();
     const std::string own = manager.GetMasterDevice(SALDeviceId(drive));
-    if (!own.empty() && master && own != SALDeviceId(master)) {
+    if (!own.empty() && (!master || own != SALDeviceId(master))) {
         const DevicePtr controller = manager.GetDevicePtr(own);
         if (controller)
             return controller;
