@@ -55,11 +55,18 @@ inline bool hasKey(const Rows& rows, const std::string& key) {
     return false;
 }
 
+// With no other device the association is left present but empty: a device
+// keeps it only while it holds one, so its only device is cleared again.
 inline void associate(const DevicePtr& device, const char* name, const std::vector<DevicePtr>& others) {
     Common::shared_ptr<Core::DeviceAssociation> link(new Core::DeviceAssociation(name));
+    const DevicePtr placeholder = DeviceFixtures::make("ATTR_VALUE_TYPE_PLACEHOLDER");
     for (const DevicePtr& other : others)
         link->receive(other);
+    if (others.empty())
+        link->receive(placeholder);
     device->receive(link);
+    if (others.empty())
+        link->clear(placeholder);
 }
 
 inline std::string id(const DevicePtr& device) {
