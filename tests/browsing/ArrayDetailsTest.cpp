@@ -26,7 +26,7 @@ protected:
     DevicePtr controllerWith(const Attributes& extra, const char* type = Types::CONTROLLER) {
         Attributes attributes = {{"ATTR_NAME_SLOT", "1"}, {"ATTR_NAME_CONTROLLER_NAME", "VKC"}, {"ATTR_NAME_MARKETING_NAME", "VK 4i"}};
         attributes.insert(attributes.end(), extra.begin(), extra.end());
-        return make(type, attributes, DeviceFixtures::root());
+        return make(type, attributes, DetailPageFixture::root());
     }
     DevicePtr arrayWith(const DevicePtr& controller, const Attributes& extra) {
         Attributes attributes = {{"ATTR_NAME_ARRAY_LABEL", "A"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},

@@ -10,6 +10,7 @@
 
 #include "browsing/SALDetailPages.h"
 #include "core/DeviceAssociation.h"
+#include "tests/browsing/BrowsingTree.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace DetailPageFixture {
@@ -53,6 +54,13 @@ inline bool hasKey(const Rows& rows, const std::string& key) {
         if (row.first == key)
             return true;
     return false;
+}
+
+// A new schema root, made after the layer has started so that the layer's
+// clone of the process-wide root keeps the first root id.
+inline DevicePtr root() {
+    BrowsingTree::process();
+    return DeviceFixtures::root();
 }
 
 // With no other device the association is left present but empty: a device

@@ -58,7 +58,7 @@ struct Tree {
     explicit Tree(const Attributes& controllerAttributes = {}) {
         Attributes attributes = {{"ATTR_NAME_SLOT", "2"}, {"ATTR_NAME_CONTROLLER_NAME", "VKC"}, {"ATTR_NAME_MARKETING_NAME", "VK 8i"}};
         attributes.insert(attributes.end(), controllerAttributes.begin(), controllerAttributes.end());
-        controller = make(Types::CONTROLLER, attributes, DeviceFixtures::root());
+        controller = make(Types::CONTROLLER, attributes, DetailPageFixture::root());
         array = make(Types::ARRAY, {{"ATTR_NAME_ARRAY_LABEL", "A"}}, controller);
     }
     DevicePtr drive(const Attributes& attributes) { return make(Types::LOGICAL_DRIVE, attributes, array); }
@@ -387,7 +387,7 @@ TEST_F(LogicalDrivePage, WithoutArrayOrArrayController) {
     EXPECT_EQ(Rows(), section(alone, "STR_DEVICE_PATH"));
     EXPECT_EQ(1u, section(alone, "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR").size());
 
-    const DevicePtr adapter = make(Types::HBA, {}, DeviceFixtures::root());
+    const DevicePtr adapter = make(Types::HBA, {}, DetailPageFixture::root());
     const DevicePtr array = make(Types::ARRAY, {{"ATTR_NAME_ARRAY_LABEL", "H"}}, adapter);
     const DevicePtr drive = make(Types::LOGICAL_DRIVE, {}, array);
     EXPECT_EQ(Rows({{"STR_ARRAY_NAME_SHORT|H|1|" + id(array), ""}}), section(page(drive), "STR_DEVICE_PATH"));

@@ -47,7 +47,7 @@ struct BootController {
                                  {"ATTR_NAME_SLOT", "3"}, {"ATTR_NAME_CONTROLLER_NAME", "VKC"},
                                  {"ATTR_NAME_MARKETING_NAME", "VK Controller 8i"}};
         attributes.insert(attributes.end(), controllerAttributes.begin(), controllerAttributes.end());
-        controller = make(Types::CONTROLLER, attributes, DeviceFixtures::root());
+        controller = make(Types::CONTROLLER, attributes, DetailPageFixture::root());
         // A port in RAID mode: the controller is not HBA-only.
         make(Types::PORT, {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_RAID"}}, controller);
         SAL::SALGlobals.m_deviceManager.RegisterDevice(id(controller), controller);
@@ -305,7 +305,7 @@ Core::AttributeValue paths(const std::vector<std::vector<std::pair<const char*, 
 TEST_F(PhysicalDrivePage, PathsWithAndWithoutStatusAndLinkRates) {
     const char* ACTIVE = "ATTR_VALUE_IS_PATH_ACTIVE_TRUE";
     // Devices with children stand below a root, which gives them their own pointer.
-    const DevicePtr drive = make(Types::PHYSICAL_DRIVE, {}, DeviceFixtures::root());
+    const DevicePtr drive = make(Types::PHYSICAL_DRIVE, {}, DetailPageFixture::root());
     drive->Receive(Core::Attribute(
         "ATTR_NAME_MULTI_DOMAIN_PATHS",
         paths({{{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "2"}, {"ATTR_NAME_IS_PATH_ACTIVE", "ATTR_VALUE_IS_PATH_ACTIVE_FALSE"}},
@@ -335,7 +335,7 @@ TEST_F(PhysicalDrivePage, PathsWithAndWithoutStatusAndLinkRates) {
     EXPECT_TRUE(hasKey(rows, "GUI_NAME_TRANSFER_SPEED"));
 
     const DevicePtr direct = make(Types::ADAPTER_DRIVE, {{"ATTR_NAME_PHY_COUNT", "1"}, {"ATTR_NAME_ROTATIONAL_SPEED", "7200"}},
-                                  DeviceFixtures::root());
+                                  DetailPageFixture::root());
     make("ATTR_VALUE_TYPE_PHY", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, direct);
     for (const char* key : {"ATTR_NAME_PHY_COUNT", "ATTR_NAME_ROTATIONAL_SPEED", "GUI_NAME_TRANSFER_SPEED"})
         EXPECT_FALSE(hasKey(details(direct), key)) << key;

@@ -65,7 +65,7 @@ TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCount) {
          "STR_ARRAY_NAME_SHORT|A&#x7C;&lt;b&gt;|0"},
     };
     for (const auto& c : cases) {
-        const DevicePtr array = make(Types::ARRAY, c.attributes, DeviceFixtures::root());
+        const DevicePtr array = make(Types::ARRAY, c.attributes, DetailPageFixture::root());
         for (int i = 0; i < c.logicalDrives; ++i)
             make(Types::LOGICAL_DRIVE, {}, array);
         if (c.spare)
@@ -139,7 +139,7 @@ TEST(TapeDrivePage, LabelRowsAndLevels) {
 TEST(PartitionPage, VolumesInOrderWithTheirPartitions) {
     const DevicePtr drive = make(Types::LOGICAL_DRIVE);
     EXPECT_TRUE(SAL::_SALGetStorageVolumePartitionDetails(drive, 0).empty()) << "no association";
-    const DevicePtr first = make(Types::VOLUME, {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"}}, DeviceFixtures::root());
+    const DevicePtr first = make(Types::VOLUME, {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"}}, DetailPageFixture::root());
     // Sizes are bytes: 2 GiB, 1 GiB, and one KiB past 1 GiB.
     make(Types::EXTENT, {{"ATTR_NAME_DISK_EXTENT_NUMBER", "2"}, {"ATTR_NAME_DISK_EXTENT_SIZE", "2147483648"},
                          {"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "/boot"}}, first);
@@ -148,7 +148,7 @@ TEST(PartitionPage, VolumesInOrderWithTheirPartitions) {
     make(Types::EXTENT, {{"ATTR_NAME_DISK_EXTENT_NUMBER", "001"}, {"ATTR_NAME_DISK_EXTENT_SIZE", "1073742848"},
                          {"ATTR_NAME_DISK_EXTENT_WINDOWS_DYNAMIC_DISK", "ATTR_VALUE_DISK_EXTENT_WINDOWS_DYNAMIC_DISK_TRUE"}}, first);
     make(Types::PORT, {}, first);
-    const DevicePtr second = make(Types::VOLUME, {}, DeviceFixtures::root());
+    const DevicePtr second = make(Types::VOLUME, {}, DetailPageFixture::root());
     make(Types::EXTENT, {}, second);
     associate(drive, "ASSOCIATION_STORAGE_VOLUME_DEVICE", {first, second});
     const SAL::DetailPage page = SAL::_SALGetStorageVolumePartitionDetails(drive, 0);
