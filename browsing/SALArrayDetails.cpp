@@ -59,15 +59,6 @@ const StatusReplacement statusReplacements[] = {
     {false, true, "ATTR_VALUE_STATUS_HAS_WARNING_PHYSICAL_DRIVE", "ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE"},
 };
 
-Core::DeviceList associated(const Common::shared_ptr<Core::Device>& device, const char* name) {
-    Core::DeviceList devices;
-    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
-    if (association)
-        for (Core::DeviceList::iterator d = association->beginDevice(); d != association->endDevice(); ++d)
-            devices.push_back(*d);
-    return devices;
-}
-
 long double kilobytes(const Common::shared_ptr<Core::Device>& device, const char* name) {
     double value = 0;
     Conversion::toNumber(value, device->getValueFor(name));
@@ -165,7 +156,7 @@ std::string _SALGetArrayLabel(Common::shared_ptr<Core::Device> array, bool short
 
 DetailPage _SALGetArrayDetails(Common::shared_ptr<Core::Device> device, int level) {
     DetailPage page;
-    const Core::DeviceList dataDrives = associated(device, "ASSOCIATION_DATA_DRIVE");
+    const Core::DeviceList dataDrives = _AssociatedDevices(device, "ASSOCIATION_DATA_DRIVE");
     const long double totalUsable = kilobytes(device, "ATTR_NAME_TOTAL_KB_PER_PHYSICAL_DRIVE") * dataDrives.size();
     const long double freeKiB = device->hasAttribute("ATTR_NAME_FREE_KB") ? kilobytes(device, "ATTR_NAME_FREE_KB") : 0;
     const std::string freeSpace = percentSize(freeKiB, Common::Trim(device->getValueFor("ATTR_NAME_PERCENT_FREE")));
@@ -224,7 +215,7 @@ DetailPage _SALGetArrayDetails(Common::shared_ptr<Core::Device> device, int leve
         else
             _AppendRow(physical, key, "");
     }
-    for (const Common::shared_ptr<Core::Device>& spare : associated(device, SPARE_DRIVE))
+    for (const Common::shared_ptr<Core::Device>& spare : _AssociatedDevices(device, SPARE_DRIVE))
         _AppendRow(failed(spare) ? failedDrives : spares, listedKey(_SALGetPhysicalDriveLabel(spare), spare), "");
     appendIfFilled(page, physical);
     appendIfFilled(page, spares);

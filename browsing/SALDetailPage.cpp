@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {
@@ -55,6 +56,26 @@ unsigned long long _KiBToBytes(const std::string& kib) {
 
 void _AppendRow(DetailSection& section, const std::string& key, const std::string& value) {
     section.second.push_back(Common::pair<std::string, std::string>(key, value));
+}
+
+Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name) {
+    Core::DeviceList devices;
+    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
+    if (association)
+        for (Core::DeviceList::iterator d = association->beginDevice(); d != association->endDevice(); ++d)
+            devices.push_back(*d);
+    return devices;
+}
+
+void _AppendBootRoleRow(const Core::AttributeSource& controller, const std::string& id, DetailSection& section) {
+    const bool primary = controller.getValueFor("ATTR_NAME_BOOT_VOLUME_PRIMARY") == id;
+    const bool secondary = controller.getValueFor("ATTR_NAME_BOOT_VOLUME_SECONDARY") == id;
+    const char* value = primary && secondary ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY_AND_SECONDARY"
+                        : primary            ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY"
+                        : secondary          ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_SECONDARY"
+                                             : nullptr;
+    if (value)
+        _AppendRow(section, "ATTR_NAME_LOGICAL_DRIVE_BOOT", value);
 }
 
 std::string _StatusOverlay(const _DeviceStatus& status) {

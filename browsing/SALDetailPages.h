@@ -43,6 +43,11 @@ std::string _StatusOverlay(const _DeviceStatus& status);
 std::string _DeviceStatusOverlay(Common::shared_ptr<Core::Device> device, _DeviceStatus& status);
 
 void _AppendRow(DetailSection& section, const std::string& key, const std::string& value);
+// The devices of the device's association of the name, in its order.
+Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name);
+// The row ("ATTR_NAME_LOGICAL_DRIVE_BOOT", which boot volumes of the
+// controller the id names); nothing when it names neither.
+void _AppendBootRoleRow(const Core::AttributeSource& controller, const std::string& id, DetailSection& section);
 
 // --- Sizes --------------------------------------------------------------
 // A KiB count text as bytes, held at 2^64-1 instead of wrapping.

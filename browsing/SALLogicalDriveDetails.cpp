@@ -185,14 +185,7 @@ void bootRow(const Facts& facts, DetailSection& section) {
     if (!facts.controller || volume == NO_VOLUME_ID ||
         !facts.controller->hasAttributeAndIsTrue("ATTR_NAME_BOOT_VOLUME_SUPPORTED"))
         return;
-    const bool primary = facts.controller->getValueFor("ATTR_NAME_BOOT_VOLUME_PRIMARY") == volume;
-    const bool secondary = facts.controller->getValueFor("ATTR_NAME_BOOT_VOLUME_SECONDARY") == volume;
-    const char* value = primary && secondary ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY_AND_SECONDARY"
-                        : primary            ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY"
-                        : secondary          ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_SECONDARY"
-                                             : nullptr;
-    if (value)
-        _AppendRow(section, "ATTR_NAME_LOGICAL_DRIVE_BOOT", value);
+    _AppendBootRoleRow(*facts.controller, volume, section);
 }
 
 void dataDriveRows(const Facts& facts, DetailSection& section) {

@@ -114,17 +114,8 @@ bool listed(const char* const (&values)[N], const std::string& value) {
     return false;
 }
 
-Core::DeviceList associated(const DevicePtr& device, const char* name) {
-    Core::DeviceList devices;
-    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
-    if (association)
-        for (Core::DeviceList::iterator d = association->beginDevice(); d != association->endDevice(); ++d)
-            devices.push_back(*d);
-    return devices;
-}
-
 DevicePtr firstAssociated(const DevicePtr& device, const char* name) {
-    const Core::DeviceList devices = associated(device, name);
+    const Core::DeviceList devices = _AssociatedDevices(device, name);
     return devices.empty() ? DevicePtr() : devices.front();
 }
 
@@ -153,7 +144,7 @@ std::string refinedDriveType(const DevicePtr& drive, bool activeSpare) {
         return type;
     if (activeSpare)
         return "ATTR_VALUE_DRIVE_TYPE_SPARE_ACTIVE";
-    const Core::DeviceList arrays = associated(drive, SPARE_DRIVE);
+    const Core::DeviceList arrays = _AssociatedDevices(drive, SPARE_DRIVE);
     if (arrays.empty())
         return type;
     if (arrays.front()->hasAttributeAndIs("ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING"))
@@ -452,15 +443,7 @@ void bootRow(const Facts& facts, DetailSection& section) {
     if (!facts.settings->hasAttributeAndIsTrue("ATTR_NAME_BOOT_VOLUME_SUPPORTED") ||
         !drive->hasAttributeAndIsTrue("ATTR_NAME_BOOT_TARGET"))
         return;
-    const std::string id = drive->getValueFor("ATTR_NAME_DRIVE_UNIQUE_ID_LONG");
-    const bool primary = facts.settings->getValueFor("ATTR_NAME_BOOT_VOLUME_PRIMARY") == id;
-    const bool secondary = facts.settings->getValueFor("ATTR_NAME_BOOT_VOLUME_SECONDARY") == id;
-    const char* value = primary && secondary ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY_AND_SECONDARY"
-                        : primary            ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_PRIMARY"
-                        : secondary          ? "ATTR_VALUE_LOGICAL_DRIVE_BOOT_SECONDARY"
-                                             : nullptr;
-    if (value)
-        _AppendRow(section, "ATTR_NAME_LOGICAL_DRIVE_BOOT", value);
+    _AppendBootRoleRow(*facts.settings, drive->getValueFor("ATTR_NAME_DRIVE_UNIQUE_ID_LONG"), section);
 }
 
 // The last stretch: volume, boot, sanitize, encryption and part numbers.
@@ -524,7 +507,7 @@ void appendDevicePath(const Facts& facts, DetailPage& page) {
         if (array)
             arrays.push_back(array);
     } else {
-        arrays = associated(drive, SPARE_DRIVE);
+        arrays = _AssociatedDevices(drive, SPARE_DRIVE);
     }
     for (const DevicePtr& array : arrays)
         _AppendRow(section, _SALGetArrayLabel(array, true) + "|" + SALDeviceId(array), "");
