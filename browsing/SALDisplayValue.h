@@ -36,9 +36,17 @@ void _DisplayComboTemp(Common::shared_ptr<Core::Device> device, DetailSection& s
 void _DisplayBootVolumeAttr(const std::string& name, Common::shared_ptr<Core::Device> controller, DetailSection& section);
 void _DisplaySurfaceAnalysisDelay(Common::shared_ptr<Core::Device> controller, DetailSection& section);
 void _DisplayFullStripeSize(Common::shared_ptr<Core::Device> logicalDrive, DetailSection& section);
+// The data drives of each parity or mirror group below the logical drive,
+// the group's label on its first drive; the group name is not shown.
+void _DisplayChildPGList(const std::string& groupType, const std::string& groupName,
+                         Common::shared_ptr<Core::Device> logicalDrive, DetailSection& section);
 
 // The operating-system disks behind the device and their partitions.
 void _DisplayStorageVolumeInformation(Common::shared_ptr<Core::Device> device, DetailSection& section);
+// The disk extents below the device, one row each in byte order of their
+// number texts ("10" before "2"); a repeated number shows the later value.
+// Without keyOnEveryRow only the first row carries the key.
+void _AppendPartitionRows(Common::shared_ptr<Core::Device> device, DetailSection& section, bool keyOnEveryRow);
 // The partitions directly below a logical drive.
 void _DisplayPartitionInformation(Common::shared_ptr<Core::Device> device, DetailSection& section);
 

@@ -1,7 +1,11 @@
 // Detail rows built from several attributes or from other devices of the
-// tree: boot volumes, surface analysis, the stripe size pair.
+// tree: boot volumes, surface analysis, the stripe size pair, the drives of
+// parity and mirror groups.
 
 #include "browsing/SALDisplayValue.h"
+#include "browsing/SALDetailPages.h"
+#include "browsing/SALPerform.h"
+#include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 
@@ -108,6 +112,28 @@ void _DisplayFullStripeSize(Common::shared_ptr<Core::Device> logicalDrive, Detai
     appendRow(section, "ATTR_NAME_STRIPE_SIZE_KB",
               "<0strip> / <1stripe>|[" + stripeSize(logicalDrive->getValueFor("ATTR_NAME_STRIPE_SIZE_KB")) + "]|[" +
                   stripeSize(logicalDrive->getValueFor("ATTR_NAME_STRIPE_SIZE_FULL_VOLUME_KB")) + "]");
+}
+
+void _DisplayChildPGList(const std::string& groupType, const std::string&, Common::shared_ptr<Core::Device> logicalDrive,
+                         DetailSection& section) {
+    const std::string labelKey = groupType == "ATTR_VALUE_TYPE_PARITY_GROUP"   ? "STR_PARITY_GROUP_ASSIGNMENT_LABEL|"
+                                 : groupType == "ATTR_VALUE_TYPE_MIRROR_GROUP" ? "STR_MIRROR_GROUP_ASSIGNMENT_LABEL|"
+                                                                               : "";
+    const Core::DeviceList groups = SALFindAllOfType(logicalDrive, groupType.c_str());
+    unsigned int number = 0;
+    for (const DevicePtr& group : groups) {
+        ++number;
+        Common::shared_ptr<Core::DeviceAssociation> drives = group->getAssociation("ASSOCIATION_DATA_DRIVE");
+        if (!drives)
+            continue;
+        std::string key = labelKey.empty() ? std::string() : labelKey + std::to_string(number);
+        for (Core::DeviceList::iterator drive = drives->beginDevice(); drive != drives->endDevice(); ++drive) {
+            if (!(*drive)->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"))
+                continue;
+            appendRow(section, key, _SALGetPhysicalDriveLabel(*drive));
+            key.clear();
+        }
+    }
 }
 
 } // namespace VEKSAL_PRIVATE

@@ -38,25 +38,6 @@ std::string partitionValue(const DevicePtr& extent) {
     return "STR_PARTITION_INFO_TEMPLATE|" + number + "|" + kind + size + "|" + mount;
 }
 
-// The disk extents below the device, one row each in byte order of their
-// number texts ("10" before "2"); a repeated number shows the later value.
-void appendPartitionRows(const DevicePtr& device, DetailSection& section, bool keyOnEveryRow) {
-    Common::map<std::string, std::string> values;
-    Common::vector<std::string> numbers;
-    for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child) {
-        if (!(*child)->hasAttributeAndIs(TYPE, "ATTR_VALUE_TYPE_DISK_EXTENT"))
-            continue;
-        const std::string number =
-            Conversion::toString(Conversion::toNumber<unsigned long long>((*child)->getValueFor("ATTR_NAME_DISK_EXTENT_NUMBER")));
-        values[number] = partitionValue(*child);
-        numbers.push_back(number);
-    }
-    Common::sort(numbers.begin(), numbers.end());
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        section.second.push_back(Common::pair<std::string, std::string>(
-            keyOnEveryRow || i == 0 ? PARTITION_INFORMATION : "", values[numbers[i]]));
-}
-
 void appendDiskRow(const DevicePtr& disk, DetailSection& section) {
     if (!disk->hasAttribute(ACCESS_NAME))
         return;
@@ -74,6 +55,23 @@ void appendDiskRow(const DevicePtr& disk, DetailSection& section) {
 
 } // namespace
 
+void _AppendPartitionRows(Common::shared_ptr<Core::Device> device, DetailSection& section, bool keyOnEveryRow) {
+    Common::map<std::string, std::string> values;
+    Common::vector<std::string> numbers;
+    for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child) {
+        if (!(*child)->hasAttributeAndIs(TYPE, "ATTR_VALUE_TYPE_DISK_EXTENT"))
+            continue;
+        const std::string number =
+            Conversion::toString(Conversion::toNumber<unsigned long long>((*child)->getValueFor("ATTR_NAME_DISK_EXTENT_NUMBER")));
+        values[number] = partitionValue(*child);
+        numbers.push_back(number);
+    }
+    Common::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        section.second.push_back(Common::pair<std::string, std::string>(
+            keyOnEveryRow || i == 0 ? PARTITION_INFORMATION : "", values[numbers[i]]));
+}
+
 void _DisplayStorageVolumeInformation(Common::shared_ptr<Core::Device> device, DetailSection& section) {
     const char* const association = "ASSOCIATION_STORAGE_VOLUME_DEVICE";
     if (!device->hasAssociation(association))
@@ -81,14 +79,14 @@ void _DisplayStorageVolumeInformation(Common::shared_ptr<Core::Device> device, D
     Common::shared_ptr<Core::DeviceAssociation> disks = device->getAssociation(association);
     for (Core::DeviceList::iterator disk = disks->beginDevice(); disk != disks->endDevice(); ++disk) {
         appendDiskRow(*disk, section);
-        appendPartitionRows(*disk, section, false);
+        _AppendPartitionRows(*disk, section, false);
     }
 }
 
 void _DisplayPartitionInformation(Common::shared_ptr<Core::Device> device, DetailSection& section) {
     if (!device->hasAttributeAndIs(TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"))
         return;
-    appendPartitionRows(device, section, true);
+    _AppendPartitionRows(device, section, true);
 }
 
 } // namespace VEKSAL_PRIVATE
