@@ -304,6 +304,11 @@ TEST_F(CommandPages, SubpagesCutOffByTheBufferEnd) {
                      "bSupportedSubCommands=4 bFlags=1"}),
               Summary(readPages({fillTo(490), P(14, 7, std::string(36, '0'), 19)})));
 
+    // E.3 at 504: its reserved pair would reach byte 512; the two flag
+    // bytes before it are decoded.
+    EXPECT_EQ(Lines({"SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_3_OOB_COMMAND bSubcommandsSupported=8 bInterfacesEnabled=3"}),
+              Summary(readPages({fillTo(504), P(14, 3, "00E00581", 5)})));
+
     // E.2 at 504: its double word would reach byte 513.
     EXPECT_EQ(Lines({"SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_2_PERFORM_DEVICE_MGMT"}),
               Summary(readPages({fillTo(504), P(14, 2, "FF010000", 5)})));
