@@ -12,8 +12,7 @@ namespace {
 typedef void (ReadDeviceDiagnosticInfo::*SubpageDecoder)(const ReadDeviceDiagnosticInfo::FeatureBuffer&,
                                                          DiagnosticNode);
 
-// The decoders in dispatch order, one slot per decoder; an empty slot is
-// a decoder not built yet.
+// The decoders in dispatch order, one slot per decoder.
 const SubpageDecoder kDispatch[] = {
     &ReadDeviceDiagnosticInfo::GetFeaturePage1Subpage1Cache,
     &ReadDeviceDiagnosticInfo::GetFeaturePage1Subpage2LUCache,
@@ -28,16 +27,16 @@ const SubpageDecoder kDispatch[] = {
     &ReadDeviceDiagnosticInfo::GetFeaturePage9Subpage1PowerManagement,
     &ReadDeviceDiagnosticInfo::GetFeaturePageASubpage1SoftwareRAID,
     &ReadDeviceDiagnosticInfo::GetFeaturePageBSubpage1Turmalek,
-    nullptr, // GetFeaturePageCSubpage1Misc
-    nullptr, // GetFeaturePageDSubpage1NVMe
-    nullptr, // GetFeaturePageESubpage2PerformDeviceMgmt
-    nullptr, // GetFeaturePageESubpage3OutOfBandMessaging
-    nullptr, // GetFeaturePageESubpage4IDController
-    nullptr, // GetFeaturePageESubpage5SenseControllerParameters
-    nullptr, // GetFeaturePageESubpage6OFA
-    nullptr, // GetFeaturePageESubpage7BackplaneDiscoveryProtocol
-    nullptr, // GetFeaturePageESubpage8ManufacturingData
-    nullptr, // GetFeaturePage10Subpage1PLDM
+    &ReadDeviceDiagnosticInfo::GetFeaturePageCSubpage1Misc,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageDSubpage1NVMe,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage2PerformDeviceMgmt,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage3OutOfBandMessaging,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage4IDController,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage5SenseControllerParameters,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage6OFA,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage7BackplaneDiscoveryProtocol,
+    &ReadDeviceDiagnosticInfo::GetFeaturePageESubpage8ManufacturingData,
+    &ReadDeviceDiagnosticInfo::GetFeaturePage10Subpage1PLDM,
 };
 
 } // namespace
@@ -51,8 +50,7 @@ void ReadDeviceDiagnosticInfo::GetFeaturePagesData(Core::Device&, BMICDevice& bm
     FeatureBuffer copy;
     _DV_memcpy(copy.bytes(), copy.getSize(), command.payload().bytes(), copy.getSize());
     for (SubpageDecoder decoder : kDispatch)
-        if (decoder != nullptr)
-            (this->*decoder)(copy, root);
+        (this->*decoder)(copy, root);
 }
 
 } // namespace Operations

@@ -43,7 +43,18 @@ struct Bit {
     const char* clear;
     Added added = Added::Always;
     const char* status = nullptr;
+    bool widePosition = false;   // the position held as unsigned 32-bit, not 8-bit
 };
+
+// A bit of the unknown-bit rule standing among the defined bits.
+constexpr Bit unknownBit(unsigned char position) {
+    return Bit{position,
+               Interface::DiagnosticMod::ArrayController::ATTR_NAME_FLAG,
+               Interface::DiagnosticMod::ArrayController::ATTR_VALUE_FLAG_UNKNOWN,
+               nullptr,
+               Added::WhenSet,
+               Interface::StorageMod::ArrayController::ATTR_VALUE_STATUS_UNKNOWN_BIT_SET};
+}
 
 // The unknown-bit sweep: each set bit among the positions (bit p of the
 // mask for position p) gets an entry of this pair, after the defined bits.
@@ -56,20 +67,41 @@ struct Sweep {
 // What a member that its gate refuses does to the members after it.
 enum class OnShort { Stop, Skip };
 
-// How a member is explained below its member composite.
-enum class Kind { Bits };
+// How a member is explained: bit entries below its member composite, or
+// a meaning pair in the member composite's own map (no child).
+enum class Kind { Bits, Decorated };
 
-// A decoded member. It is read when wPageLength reaches minLength and its
-// bytes lie wholly inside the buffer; otherwise its gate fails.
+// A value and its meaning.
+struct ValueMeaning {
+    std::uint32_t value;
+    const char* meaning;
+};
+
+// The meaning of a decorated member's value: the listed values', otherwise
+// the fallback.
+struct Decoration {
+    const char* pair = nullptr;
+    Rows<ValueMeaning> values;
+    const char* otherwise = nullptr;
+};
+
+// A decoded member. It is read when wPageLength reaches minLength, its
+// bytes lie wholly inside the buffer and, where nonZeroAt names a byte of
+// the subpage, that byte is not 0; otherwise its gate fails. An array
+// member's elements share its bits, their entries side by side in element
+// order.
 struct Member {
     const char* name;
     unsigned int offset;      // from the start of the subpage, header included
     unsigned int minLength;   // the least wPageLength that admits it
     Rows<Bit> bits;
     Sweep sweep;
-    unsigned int width = 1;   // bytes, little-endian, at most 4
+    unsigned int width = 1;   // bytes of one element, little-endian, at most 8
     OnShort onShort = OnShort::Stop;
     Kind kind = Kind::Bits;
+    Decoration decoration = {};
+    unsigned int elements = 1;
+    unsigned int nonZeroAt = 0;   // 0: no such byte (offset 0 is the header)
 };
 
 // Whether a subpage is looked up at all.

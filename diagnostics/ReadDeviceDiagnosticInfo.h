@@ -126,6 +126,16 @@ public:
     void GetFeaturePage9Subpage1PowerManagement(const FeatureBuffer& buffer, DiagnosticNode parent);
     void GetFeaturePageASubpage1SoftwareRAID(const FeatureBuffer& buffer, DiagnosticNode parent);
     void GetFeaturePageBSubpage1Turmalek(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageCSubpage1Misc(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageDSubpage1NVMe(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage2PerformDeviceMgmt(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage3OutOfBandMessaging(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage4IDController(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage5SenseControllerParameters(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage6OFA(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage7BackplaneDiscoveryProtocol(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePageESubpage8ManufacturingData(const FeatureBuffer& buffer, DiagnosticNode parent);
+    void GetFeaturePage10Subpage1PLDM(const FeatureBuffer& buffer, DiagnosticNode parent);
     // The controller's cache configuration status (C1h) under parent: the
     // generic members, each logical drive's accelerator state, the sizes,
     // flags, disable code, NVRAM and backup states with their severities.

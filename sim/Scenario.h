@@ -601,6 +601,11 @@ struct ParameterFields {
     std::uint8_t relaxedOrderingCurrent = 0;
     std::uint8_t relaxedOrderingPending = 0;
     std::uint32_t totalStructureLength = 512;   // dwTotalStructureLength
+    std::uint8_t forcedTransferMode = 0;
+    std::uint8_t forcedTransferWidth = 0;
+    std::uint8_t automaticDriveSlamming = 0;
+    std::uint8_t devicePathSelection = 0;     // bDevicePathSelectionMethod
+    std::string velmPassword;                 // sVELMPassword, up to 4 characters
 };
 
 // Total board power (EDh) and the power modes (EEh blocks 1 and 3).

@@ -798,6 +798,11 @@ const Table<ParameterFields>& ParameterFieldTable() {
         Number("relaxedOrderingCurrent", &P::relaxedOrderingCurrent, 0, 255),
         Number("relaxedOrderingPending", &P::relaxedOrderingPending, 0, 255),
         Number("totalStructureLength", &P::totalStructureLength, 0, 512),
+        Number("forcedTransferMode", &P::forcedTransferMode, 0, 255),
+        Number("forcedTransferWidth", &P::forcedTransferWidth, 0, 255),
+        Number("automaticDriveSlamming", &P::automaticDriveSlamming, 0, 255),
+        Number("devicePathSelection", &P::devicePathSelection, 0, 255),
+        Text("velmPassword", &P::velmPassword, 4),
     };
     return t;
 }

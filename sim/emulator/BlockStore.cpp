@@ -169,7 +169,10 @@ std::vector<std::uint8_t> ScenarioParameters(const Controller& controller) {
         {&P::bDcacheErrorHandling, f.dcacheErrorHandling}, {&P::bIcacheErrorHandling, f.icacheErrorHandling},
         {&P::bConnectorModeFlags, f.connectorModeFlags}, {&P::bSanitizePolicy, f.sanitizePolicy},
         {&P::bPCIeRelaxedOrderingCurrent, f.relaxedOrderingCurrent},
-        {&P::bPCIeRelaxedOrderingPending, f.relaxedOrderingPending}};
+        {&P::bPCIeRelaxedOrderingPending, f.relaxedOrderingPending},
+        {&P::bForcedTransferMode, f.forcedTransferMode}, {&P::bForcedTransferWidth, f.forcedTransferWidth},
+        {&P::bAutomaticDriveSlamming, f.automaticDriveSlamming},
+        {&P::bDevicePathSelectionMethod, f.devicePathSelection}};
     for (const auto& b : bytes) p.set(*b.first, b.second);
     p.set(P::wQueueDepth, f.queueDepth);
     p.set(P::wElevatorLatencySetting, f.elevatorLatency);
@@ -185,6 +188,8 @@ std::vector<std::uint8_t> ScenarioParameters(const Controller& controller) {
         const std::vector<std::uint8_t> hex = HexToBytes(*run.second);
         std::copy(hex.begin(), hex.end(), payload.begin() + static_cast<std::ptrdiff_t>(run.first));
     }
+    std::copy(f.velmPassword.begin(), f.velmPassword.end(),
+              payload.begin() + static_cast<std::ptrdiff_t>(P::sVELMPassword.offset));
     return payload;
 }
 

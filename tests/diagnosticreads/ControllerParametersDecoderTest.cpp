@@ -13,6 +13,7 @@
 #include "command/BMICDevice.h"
 #include "command/payload/Typed.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "sim/Scenario.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
@@ -87,6 +88,26 @@ std::string bit(int position, const char* pair, const char* meaning, const char*
            (status ? std::string(" STATUS=") + status : std::string()) + " VALUE=" + std::to_string(position);
 }
 
+std::string policy(int stored, const std::string& text) {
+    return "BIT_POSITION META_VALUE=(DRIVE_WRITE_CACHE_POLICY,ATTR_VALUE_DRIVE_WRITE_CACHE_POLICY_" + text +
+           ") VALUE=" + std::to_string(stored);
+}
+
+// The entries of the write-cache bytes 24h, FFh, C0h, 3Fh, 00h, 1Bh.
+Lines policyOf24FFC03F001B() {
+    return {
+        policy(0, "SAS_HDD_CONFIGURED_ACTION_IS_DEFAULT"),   policy(0, "SAS_HDD_UNCONFIGURED_ACTION_IS_ENABLE"),
+        policy(1, "SAS_HDD_HBA_ACTION_IS_DISABLE"),          policy(3, "SAS_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
+        policy(3, "SAS_SSD_UNCONFIGURED_ACTION_IS_UNCHANGED"), policy(3, "SAS_SSD_HBA_ACTION_IS_UNCHANGED"),
+        policy(0, "SATA_HDD_CONFIGURED_ACTION_IS_DEFAULT"),  policy(0, "SATA_HDD_UNCONFIGURED_ACTION_IS_DEFAULT"),
+        policy(0, "SATA_HDD_HBA_ACTION_IS_DEFAULT"),         policy(3, "SATA_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
+        policy(3, "SATA_SSD_UNCONFIGURED_ACTION_IS_UNCHANGED"), policy(3, "SATA_SSD_HBA_ACTION_IS_UNCHANGED"),
+        policy(0, "NVME_HDD_CONFIGURED_ACTION_IS_DEFAULT"),  policy(0, "NVME_HDD_UNCONFIGURED_ACTION_IS_DEFAULT"),
+        policy(0, "NVME_HDD_HBA_ACTION_IS_DEFAULT"),         policy(3, "NVME_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
+        policy(1, "NVME_SSD_UNCONFIGURED_ACTION_IS_DISABLE"), policy(0, "NVME_SSD_HBA_ACTION_IS_ENABLE"),
+    };
+}
+
 TEST_F(ControllerParametersDecoder, AFailedSenseLeavesOnlyTheFailureBlock) {
     change([](Sim::Controller& c) { c.failingReads.push_back(0x64); });
     const Lines lines = decode();
@@ -96,6 +117,37 @@ TEST_F(ControllerParametersDecoder, AFailedSenseLeavesOnlyTheFailureBlock) {
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_NE(std::string::npos, lines[i + 1].find(std::string("NAME=") + names[i] + " ")) << lines[i + 1];
     EXPECT_NE(std::string::npos, lines[2].find("VALUE=0x02")) << "CHECK CONDITION";
+}
+
+// The scenario's faults for 64h, one per sense: a transport error leaves
+// only the low-level status; a SCSI status leaves the five status entries.
+TEST_F(ControllerParametersDecoder, FaultsOfTheSenseGiveTheirFailureBlock) {
+    change([](Sim::Controller& c) {
+        const Sim::FirmwareFaultAnswer answers[] = {Sim::FirmwareFaultAnswer::TransportError,
+                                                    Sim::FirmwareFaultAnswer::TaskSetFull,
+                                                    Sim::FirmwareFaultAnswer::CheckCondition};
+        for (Sim::FirmwareFaultAnswer answer : answers) {
+            Sim::FirmwareFault f;
+            f.opcode = 0x64;
+            f.answer = answer;
+            f.senseKey = 0x0B;
+            f.asc = 0x47;
+            f.ascq = 0x03;
+            c.firmwareFaults.push_back(f);
+        }
+    });
+    EXPECT_EQ((Lines{"STRUCTURE NAME=CONTROLLER_PARAMETERS", "  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x00000005"}),
+              decode());
+    const auto statuses = [](const char* scsi, const char* key, const char* asc, const char* ascq) {
+        return Lines{"STRUCTURE NAME=CONTROLLER_PARAMETERS", "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0001",
+                     std::string("  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=") + scsi,
+                     std::string("  ERROR NAME=bSenseKey TYPE=BYTE VALUE=") + key,
+                     std::string("  ERROR NAME=bASC TYPE=BYTE VALUE=") + asc,
+                     std::string("  ERROR NAME=bASCQ TYPE=BYTE VALUE=") + ascq};
+    };
+    EXPECT_EQ(statuses("0x28", "0x00", "0x00", "0x00"), decode()) << "TASK SET FULL carries no sense";
+    EXPECT_EQ(statuses("0x02", "0x0B", "0x47", "0x03"), decode());
+    EXPECT_EQ("STRUCTURE NAME=CONTROLLER_PARAMETERS SIZE=512", decode().front()) << "the faults spent";
 }
 
 TEST_F(ControllerParametersDecoder, ScenarioBlockIsDumpedAndDecoded) {
@@ -122,6 +174,18 @@ TEST_F(ControllerParametersDecoder, ScenarioBlockIsDumpedAndDecoded) {
                      bit(4, "PENDING_SANITIZE_LOCK", "ATTR_VALUE_PENDING_SANITIZE_LOCK_FREEZE_MODE_PENDING"),
                      bit(5, "PENDING_SANITIZE_LOCK", "ATTR_VALUE_PENDING_SANITIZE_LOCK_ANTIFREEZE_MODE_PENDING")}),
               entries("bSanitizePolicy"));
+    EXPECT_EQ("META_VALUE=(FORCED_TRANSFER_MODE,ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_ENABLE) "
+              "STATUS=ATTR_VALUE_STATUS_INFORMATIONAL",
+              decoration("bForcedTransferMode"));
+    EXPECT_EQ("META_VALUE=(FORCED_TRANSFER_WIDTH,ATTR_VALUE_FORCED_TRANSFER_WIDTH_NARROW) "
+              "STATUS=ATTR_VALUE_STATUS_INFORMATIONAL",
+              decoration("bForcedTransferWidth"));
+    EXPECT_EQ("META_VALUE=(DEVICE_PATH_SELECTION_METHOD,ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_ACTIVE_LOAD_BALANCED)",
+              decoration("bDevicePathSelectionMethod"));
+    EXPECT_EQ((Lines{bit(0, "AUTOMATIC_DRIVE_SLAMMING", "ATTR_VALUE_AUTOMATIC_DRIVE_SLAMMING_ENABLED",
+                         "ATTR_VALUE_STATUS_WARNING")}),
+              entries("bAutomaticDriveSlamming"));
+    EXPECT_EQ(policyOf24FFC03F001B(), entries("bDriveWriteCachePolicy"));
     for (const std::string& line : lines)
         EXPECT_EQ(std::string::npos, line.find("BIT_VALUE")) << line;
 }
@@ -287,28 +351,12 @@ TEST_F(ControllerParametersDecoder, ExpanderTimingsOnlyWithSpinUpTimeSupport) {
     EXPECT_EQ("META_VALUE=(EXPANDER_SCAN_TIMEOUT_SECONDS,0)", decoration("wScanDevicesTimeOutPeriod"));
 }
 
-std::string policy(int stored, const std::string& text) {
-    return "BIT_POSITION META_VALUE=(DRIVE_WRITE_CACHE_POLICY,ATTR_VALUE_DRIVE_WRITE_CACHE_POLICY_" + text +
-           ") VALUE=" + std::to_string(stored);
-}
-
 TEST_F(ControllerParametersDecoder, WriteCachePolicyNamesEveryDriveClassAndUsage) {
     block([](Payload::Typed<P>& p) {
         const unsigned char bytes[] = {0x24, 0xFF, 0xC0, 0x3F, 0x00, 0x1B};
         p.setBytes(P::bDriveWriteCachePolicy, bytes, sizeof bytes);
     });
-    const Lines expected = {
-        policy(0, "SAS_HDD_CONFIGURED_ACTION_IS_DEFAULT"),   policy(0, "SAS_HDD_UNCONFIGURED_ACTION_IS_ENABLE"),
-        policy(1, "SAS_HDD_HBA_ACTION_IS_DISABLE"),          policy(3, "SAS_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
-        policy(3, "SAS_SSD_UNCONFIGURED_ACTION_IS_UNCHANGED"), policy(3, "SAS_SSD_HBA_ACTION_IS_UNCHANGED"),
-        policy(0, "SATA_HDD_CONFIGURED_ACTION_IS_DEFAULT"),  policy(0, "SATA_HDD_UNCONFIGURED_ACTION_IS_DEFAULT"),
-        policy(0, "SATA_HDD_HBA_ACTION_IS_DEFAULT"),         policy(3, "SATA_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
-        policy(3, "SATA_SSD_UNCONFIGURED_ACTION_IS_UNCHANGED"), policy(3, "SATA_SSD_HBA_ACTION_IS_UNCHANGED"),
-        policy(0, "NVME_HDD_CONFIGURED_ACTION_IS_DEFAULT"),  policy(0, "NVME_HDD_UNCONFIGURED_ACTION_IS_DEFAULT"),
-        policy(0, "NVME_HDD_HBA_ACTION_IS_DEFAULT"),         policy(3, "NVME_SSD_CONFIGURED_ACTION_IS_UNCHANGED"),
-        policy(1, "NVME_SSD_UNCONFIGURED_ACTION_IS_DISABLE"), policy(0, "NVME_SSD_HBA_ACTION_IS_ENABLE"),
-    };
-    EXPECT_EQ(expected, entries("bDriveWriteCachePolicy"));
+    EXPECT_EQ(policyOf24FFC03F001B(), entries("bDriveWriteCachePolicy"));
     EXPECT_EQ("META_VALUE=(EXPANDER_SCAN_TIMEOUT_SECONDS,0)",
               (attribute(AC::ATTR_NAME_EXPANDER_MINIMUM_SPINUP_TIME_SUPPORTED,
                          AC::ATTR_VALUE_EXPANDER_MINIMUM_SPINUP_TIME_SUPPORTED_TRUE),
@@ -316,20 +364,26 @@ TEST_F(ControllerParametersDecoder, WriteCachePolicyNamesEveryDriveClassAndUsage
         << "the steps after the policy still run";
 }
 
+// The scenario's own password "Qk9#", then the same bytes in a block of
+// nothing else.
 TEST_F(ControllerParametersDecoder, PasswordBytesAppearNowhere) {
-    block([](Payload::Typed<P>& p) {
-        const unsigned char password[] = {'Q', 'k', '9', '#'};
-        p.setBytes(P::sVELMPassword, password, sizeof password);
-    });
-    Operations::ReadDeviceDiagnosticInfo reader;
-    Operations::DiagnosticNode root = DiagnosticTree::Structure("ROOT");
-    reader.GetSenseControllerParameters(*controller, dynamic_cast<BMICDevice&>(*controller), root);
-    const Lines lines = DiagnosticTree::Lines(root);
-    ASSERT_GT(lines.size(), 10u);
-    for (const std::string& line : lines) {
-        EXPECT_EQ(std::string::npos, line.find("sVELMPassword")) << line;
-        for (const char* shown : {"Qk9#", "Qk9", "0x51", "0x6B", "0x23396B51", "0x516B3923"})
-            EXPECT_EQ(std::string::npos, line.find(shown)) << line;
+    for (bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "raw block" : "scenario block");
+        if (raw)
+            block([](Payload::Typed<P>& p) {
+                const unsigned char password[] = {'Q', 'k', '9', '#'};
+                p.setBytes(P::sVELMPassword, password, sizeof password);
+            });
+        Operations::ReadDeviceDiagnosticInfo reader;
+        Operations::DiagnosticNode root = DiagnosticTree::Structure("ROOT");
+        reader.GetSenseControllerParameters(*controller, dynamic_cast<BMICDevice&>(*controller), root);
+        const Lines lines = DiagnosticTree::Lines(root);
+        ASSERT_GT(lines.size(), 10u);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(std::string::npos, line.find("sVELMPassword")) << line;
+            for (const char* shown : {"Qk9#", "Qk9", "0x51", "0x6B", "0x23396B51", "0x516B3923"})
+                EXPECT_EQ(std::string::npos, line.find(shown)) << line;
+        }
     }
 }
 

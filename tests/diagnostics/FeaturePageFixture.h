@@ -142,6 +142,41 @@ protected:
     }
 };
 
+// A subpage of the answer: its hex bytes, the length they give unless stated.
+inline Sim::FeaturePage P(int page, int subpage, const std::string& hex, int length = -1) {
+    Sim::FeaturePage p;
+    p.page = static_cast<std::uint8_t>(page);
+    p.subpage = static_cast<std::uint8_t>(subpage);
+    p.data = hex;
+    if (length >= 0)
+        p.length = static_cast<std::uint16_t>(length);
+    return p;
+}
+
+struct Case {
+    const char* label;
+    std::vector<Sim::FeaturePage> pages;
+    Lines summary;          // Summary() of the whole tree
+    const char* member;     // null: no entries compared
+    Lines last;             // the member's last entries
+};
+
+class SubpageCases : public Host {
+protected:
+    void run(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const Operations::DiagnosticNode root = readPages(c.pages);
+            EXPECT_EQ(c.summary, Summary(root)) << c.label;
+            if (c.member == nullptr)
+                continue;
+            const Lines all = Entries(root, c.member);
+            const Lines tail(all.size() > c.last.size() ? all.end() - static_cast<long>(c.last.size()) : all.begin(),
+                             all.end());
+            EXPECT_EQ(c.last, tail) << c.label;
+        }
+    }
+};
+
 } // namespace FeaturePageFixture
 
 #endif

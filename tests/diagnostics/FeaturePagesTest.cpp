@@ -44,8 +44,9 @@ TEST_F(FeaturePages, OneReadOfAllPagesFeedsEveryDecoderInDispatchOrder) {
     EXPECT_EQ(0xFFFF0000u, sent[0].address) << "every page and subpage";
     EXPECT_EQ(0, sent[0].unit);
 
-    // The buffer holds 0x0F first, page 8's subpages swapped, 0x0C and a
-    // second 3.1 last; 0x0F has no decoder and 0x0C none yet.
+    // The buffer holds 0x0F first, page 8's subpages swapped, pages C to
+    // 0x10 out of order and a second 3.1 last; 0x0F has no decoder, and
+    // E.8's OEM id is a decorated member without bit entries.
     EXPECT_EQ(Lines({"SENSE_FEATURE_PAGE_1_CACHE_SUBPAGE_1 bFlags=6",
                      "SENSE_FEATURE_PAGE_1_CACHE_SUBPAGE_2_LU_CACHE bFlags=8 bSupportedCacheLineSizes=5",
                      "SENSE_FEATURE_PAGE_2_RAID_SUB_PAGE_1 bFlags=8 bFlags2=8 bFlagsForSpares=7 "
@@ -62,7 +63,19 @@ TEST_F(FeaturePages, OneReadOfAllPagesFeedsEveryDecoderInDispatchOrder) {
                      "SENSE_FEATURE_PAGE_9_POWER_MANAGEMENT_SUB_PAGE_1 bPowerModeSupportBitmap=3 bSurvivalModeFlag=3 "
                      "bPowerModeSubCommandSupportBitmap=5",
                      "SENSE_FEATURE_PAGE_A_SOFTWARE_RAID_SUB_PAGE_1 bFlags1=2",
-                     "SENSE_FEATURE_PAGE_B_TURMALEK_SUB_PAGE_1 bFlags1=8"}),
+                     "SENSE_FEATURE_PAGE_B_TURMALEK_SUB_PAGE_1 bFlags1=8",
+                     "SENSE_FEATURE_PAGE_C_MISC_SUB_PAGE_1 bFlags1=3 bFlags2=7 bFlags3=7 bFlags4=1",
+                     "SENSE_FEATURE_PAGE_D_NVME_SUB_PAGE_1 bNVMeFlags=3",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_2_PERFORM_DEVICE_MGMT dwDetailBitsSupported=2",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_3_OOB_COMMAND bSubcommandsSupported=5 bInterfacesEnabled=3 "
+                     "reserved=2",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_4_ID_CONTROLLER bFlags1=4",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_5_CONTROLLER_PARAMETERS bFlags1=3",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_6_OFA bOFASupport=3",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_7_BP_DISCOVERY_PROTOCOL bAllowedProtocols=81 "
+                     "bSupportedSubCommands=8 bFlags=1 bLinkWidthSupport=4",
+                     "SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_8_MANUFACTURING_DATA_COMMAND",
+                     "SENSE_FEATURE_PAGE_10_PLDM_SUB_PAGE_1 bPLDMEnabled=1 qwFlags=19"}),
               Summary(root));
 }
 

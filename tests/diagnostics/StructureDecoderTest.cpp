@@ -214,6 +214,18 @@ TEST(CommandFailureBlock, LowLevelAloneOrTheFiveStatuses) {
               DiagnosticTree::Lines(parent));
 }
 
+// The controller parameters' block of a command status 4 after CHECK
+// CONDITION: every status at its full width.
+TEST(CommandFailureBlock, CommandStatusFourWithCheckCondition) {
+    Operations::DiagnosticNode parent = DiagnosticTree::Structure("PARENT");
+    Operations::ReadDeviceDiagnosticInfo::ProcessCommandError("CONTROLLER_PARAMETERS", FailedCommand(0, 4, 2, 5), parent);
+    EXPECT_EQ(Lines({"STRUCTURE NAME=PARENT", "  STRUCTURE NAME=CONTROLLER_PARAMETERS",
+                     "    ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0004",
+                     "    ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x02", "    ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05",
+                     "    ERROR NAME=bASC TYPE=BYTE VALUE=0x24", "    ERROR NAME=bASCQ TYPE=BYTE VALUE=0x01"}),
+              DiagnosticTree::Lines(parent));
+}
+
 TEST(FindComposite, FirstDirectChildByNameElseADetachedNode) {
     Operations::DiagnosticNode parent = DiagnosticTree::Structure("P");
     Operations::DiagnosticNode a1 = DiagnosticTree::Structure("a");
