@@ -7,6 +7,7 @@
 #include "flash/WriteFlashArrayControllerFirmware.h"
 #include "flash/WriteFlashFBWC.h"
 #include "flash/WriteFlashNVRAM.h"
+#include "flash/WriteFlashSEPFirmware.h"
 #include "flash/WriteSoftResetArrayController.h"
 #include "flash/WriteToggleActiveRomImage.h"
 #include "storage/registration/KindTypes.h"
@@ -27,12 +28,12 @@ const Row kRows[] = {
     {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_CREATOR(WriteFlashNVRAM)},
     {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_CREATOR(ReadNVRAM)},
     {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_CREATOR(WriteFlashFBWC)},
-    {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
     {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_CREATOR(WriteToggleActiveRomImage)},
     {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_CREATOR(WriteSoftResetArrayController)},
     {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
-    {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
-    {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_PENDING(WriteResetSEP)},
     {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
