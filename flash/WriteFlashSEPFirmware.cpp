@@ -60,6 +60,10 @@ void sendIgnored(BMICDevice& device, unsigned int address) {
     command(device);
 }
 
+bool isAdapter(const DevicePtr& system) {
+    return system && system->hasAttributeAndIs(TYPE, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+}
+
 // A flag argument: true when absent or given its true value.
 bool flagOrDefault(const Core::DeviceOperation& operation, const char* name, const char* trueValue) {
     return !operation.hasArgument(name) || operation.hasArgumentAndIs(name, trueValue);
@@ -255,8 +259,7 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     const DevicePtr self = device.getDevicePtr();
     const DevicePtr system = storageSystemFinder(self);
-    const bool belowAdapter =
-        system && system->hasAttributeAndIs(TYPE, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    const bool belowAdapter = isAdapter(system);
 
     // The arguments.
     for (const char* name : {FSEP::ATTR_NAME_BUFFER_ADDRESS, FSEP::ATTR_NAME_BUFFER_SIZE})
@@ -411,9 +414,7 @@ Core::OperationReturn WriteFlashSEPFirmware::flashOne(Schema::SEP& sep, bool fro
         if (!fromFile && !hasArgument(name))
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, result);
     const DevicePtr self = sep.getDevicePtr();
-    const DevicePtr system = storageSystemFinder(self);
-    const bool behindAdapter =
-        system && system->hasAttributeAndIs(TYPE, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    const bool behindAdapter = isAdapter(storageSystemFinder(self));
     const bool resetWanted = flagOrDefault(*this, FSEP::ATTR_NAME_RESET_SEP, FSEP::ATTR_VALUE_RESET_SEP_TRUE);
     const unsigned int hotplug =
         flagOrDefault(*this, FSEP::ATTR_NAME_DISABLE_HOTPLUG_EVENTS, FSEP::ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_TRUE) ? 1u : 0u;
