@@ -25,7 +25,8 @@ const std::string kHost = HostWith({
     Sep(kBackplane, "1.50", "2I", 0, "5000C50000000020", R"("resetAbsentMs": 20000, "resetWwid": "5000C50000000018")"),
     Sep(kBackplane, "1.50", "3I", 0, "5000C50000000030", R"("resetAbsentMs": 20000, "resetWwid": "5000C50000000038")"),
     Sep("VJ25 IOM", "1.00", "4I", 2, "5000C50000000040",
-        R"("paths": [{"port": "4I", "box": 2}, {"port": "2E", "box": 7}], "activePath": 1)"),
+        R"("paths": [{"port": "4I", "box": 2}, {"port": "2E", "box": 7}], "activePath": 1,)"
+        R"( "resetAbsentMs": 20000, "resetWwid": "5000C500000000FF")"),
 });
 
 class SepIdentity : public Fixture {
@@ -79,6 +80,15 @@ TEST_F(SepIdentity, TheActiveRedundantPathIsRecordedWhenTheControllerHasMultiPat
     Operations::ModeEFSEPFlashThreadable adapterJob(sep, PRODUCT_ID_PN53, image.data(), 10, false);
     EXPECT_EQ(adapterJob.port(), adapterJob.secondPort());
     EXPECT_FALSE(adapterJob.Ping()) << "behind an adapter no search is made";
+}
+
+TEST_F(SepIdentity, UnderANewWwidTheProcessorIsFoundOnItsActivePath) {
+    Set(controller, AC::ATTR_NAME_MULTI_PATH_SUPPORTED, AC::ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE);
+    const Core::OperationReturn result = SepAt("4I")->perform(Op(FromMemory(Image("VJ25 IOM", "2.00", 3000))));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(2u, Slept(15000)) << "found at the first ping after its time away";
+    EXPECT_FALSE(Logged(kWarning));
+    EXPECT_EQ("5000C500000000FF", Enclosure(3).sasAddress.value_or(""));
 }
 
 } // namespace
