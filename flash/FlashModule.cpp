@@ -8,6 +8,7 @@
 #include "flash/WriteFlashFBWC.h"
 #include "flash/WriteFlashNVRAM.h"
 #include "flash/WriteFlashPhysicalDrive.h"
+#include "flash/WriteFlashSEPFirmware.h"
 #include "flash/WriteSoftResetArrayController.h"
 #include "flash/WriteFlashTapeDrive.h"
 #include "flash/WriteToggleActiveRomImage.h"
@@ -29,16 +30,15 @@ const Row kRows[] = {
     {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_CREATOR(WriteFlashNVRAM)},
     {CTRL, NVRAM::OPERATION_READ_NVRAM, false, VEK_CREATOR(ReadNVRAM)},
     {CTRL, FBWC::OPERATION_WRITE_FLASH_FBWC, false, VEK_CREATOR(WriteFlashFBWC)},
-    {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {CTRL, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
     {CTRL, ArrayController::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, false, VEK_CREATOR(WriteToggleActiveRomImage)},
     {CTRL, ArrayController::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, false, VEK_CREATOR(WriteSoftResetArrayController)},
     {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
-    {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
-    {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_PENDING(WriteFlashSEPFirmware)},
+    {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_PENDING(WriteResetSEP)},
     {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
-    {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
     {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
     {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_CREATOR(WriteFlashTapeDrive)},

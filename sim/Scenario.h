@@ -93,6 +93,8 @@ struct AsicInquiry {
     std::uint32_t revision = 0;
 };
 
+struct FirmwareFault;
+
 struct Enclosure {
     std::string port;          // "1I", "2E" ...; external when it ends in 'E'
     int box = 0;
@@ -136,6 +138,15 @@ struct Enclosure {
     EnclosureOptions options;
     std::vector<SepNvram> nvram;
     std::optional<AsicInquiry> asic;   // a fixed inquiry of revision C when absent
+    // Its firmware commands answered with faults (WRITE BUFFER 3Bh, the
+    // chunk counted from the download's first piece), and what an
+    // activating reset (WRITE BUFFER 0Fh) does to it: it leaves the
+    // controller's lists for `resetAbsentMs` on the simulated clock and
+    // comes back, under `resetWwid` when given, unless it never returns.
+    std::vector<FirmwareFault> firmwareFaults;
+    std::uint32_t resetAbsentMs = 0;
+    std::optional<std::string> resetWwid;
+    bool returnsAfterReset = true;
 
     bool External() const { return !port.empty() && port.back() == 'E'; }
 };

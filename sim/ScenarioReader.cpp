@@ -545,6 +545,8 @@ const Table<AsicInquiry>& AsicInquiryFields() {
     return t;
 }
 
+const Table<FirmwareFault>& FirmwareFaultFields();
+
 const Table<Enclosure>& EnclosureFields() {
     static const Table<Enclosure> t = {
         Text("port", &Enclosure::port, 16, true),
@@ -582,6 +584,10 @@ const Table<Enclosure>& EnclosureFields() {
         ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
         ListOf("nvram", &Enclosure::nvram, 16, &SepNvramFields),
         ObjectOf("asic", &Enclosure::asic, &AsicInquiryFields),
+        ListOf("firmwareFaults", &Enclosure::firmwareFaults, 64, &FirmwareFaultFields),
+        Number("resetAbsentMs", &Enclosure::resetAbsentMs, 0, 3600000),
+        Hex("resetWwid", &Enclosure::resetWwid, 8, 8),
+        Flag("returnsAfterReset", &Enclosure::returnsAfterReset),
     };
     return t;
 }

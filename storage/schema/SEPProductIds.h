@@ -87,4 +87,57 @@ static_assert(std::char_traits<char>::length(PRODUCT_ID_PN01) == 16 && std::char
                   std::char_traits<char>::length(Interface::StorageMod::SEP::ATTR_VALUE_PRODUCT_ID_SEP06) == 16,
               "family and variant identifications keep their lengths");
 
+// Further enclosure models, each with a row of its own in the enclosure
+// firmware flash table; PN49 is the family id of PN50 and PN51.
+inline constexpr const char* PRODUCT_ID_PN09 = "VK-BPL-09 SFF   ";
+inline constexpr const char* PRODUCT_ID_PN10 = "VK-BPL-10 LFF   ";
+inline constexpr const char* PRODUCT_ID_PN18 = "VJ26 IOM        ";
+inline constexpr const char* PRODUCT_ID_PN19 = "VK-BPL-19 NVMe  ";
+inline constexpr const char* PRODUCT_ID_PN20 = "VK-BPL-20 NVMe  ";
+inline constexpr const char* PRODUCT_ID_PN21 = "VK-BPL-21 UBM   ";
+inline constexpr const char* PRODUCT_ID_PN22 = "VK-EXP-22 12G   ";
+inline constexpr const char* PRODUCT_ID_PN23 = "VK-EXP-23 12G   ";
+inline constexpr const char* PRODUCT_ID_PN24 = "VK-EXP-24 24G   ";
+inline constexpr const char* PRODUCT_ID_PN25 = "ZB-25 Backplane ";
+inline constexpr const char* PRODUCT_ID_PN32 = "VK-BPL-32 Tri   ";
+inline constexpr const char* PRODUCT_ID_PN33 = "VK-EXP-33 24G   ";
+inline constexpr const char* PRODUCT_ID_PN34 = "VK-EXP-34 24G   ";
+inline constexpr const char* PRODUCT_ID_PN35 = "VK-EXP-35 24G   ";
+inline constexpr const char* PRODUCT_ID_PN36 = "VK-EXP-36 24G   ";
+inline constexpr const char* PRODUCT_ID_PN39 = "ZB-39 Backplane ";
+inline constexpr const char* PRODUCT_ID_PN40 = "VK-BPL-40 Tri   ";
+inline constexpr const char* PRODUCT_ID_PN46 = "VM-46 Enclosure ";
+inline constexpr const char* PRODUCT_ID_PN47 = "VM-47 Enclosure ";
+inline constexpr const char* PRODUCT_ID_PN48 = "VM-48 Enclosure ";
+inline constexpr const char* PRODUCT_ID_PN52 = "VW-SEP Model 52 ";
+inline constexpr const char* PRODUCT_ID_PN54 = "VJ27 IOM        ";
+inline constexpr const char* PRODUCT_ID_PN49 = Interface::StorageMod::SEP::ATTR_VALUE_PRODUCT_ID_SEP06;
+// Every enclosure processor without a row of its own, while any may be flashed.
+inline constexpr const char* PRODUCT_ID_GENERIC_SEP = "GENERIC SEP     ";
+
+static_assert(std::char_traits<char>::length(PRODUCT_ID_PN09) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN10) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN18) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN19) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN20) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN21) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN22) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN23) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN24) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN25) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN32) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN33) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN34) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN35) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN36) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN39) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN40) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN46) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN47) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN48) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN52) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_PN54) == 16 &&
+                  std::char_traits<char>::length(PRODUCT_ID_GENERIC_SEP) == 16,
+              "the flash table's identifications are 16 characters");
+
 #endif
