@@ -663,4 +663,68 @@ TEST_F(LockedController, NoTypedSecretReachesLogsReturnsAttributesOrTheState) {
     expectNoSecretKept({kBoot, "Lock-Stone-2099", "Kelp-Tower-5150", answer, recovered, masterKey});
 }
 
+// -- Filter refusals one step at a time -------------------------------------------
+
+TEST_F(LockedController, EachFilterStepRefusesWithItsOwnTexts) {
+    typedef std::vector<std::pair<const char*, const char*> > Overrides;
+    struct Case {
+        const char* what;
+        OperationPtr (*op)();
+        bool loggedIn;
+        Overrides overrides;
+        const char* reason;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"unlock: encryption off", make<Operations::WriteSetEncryptionUnlockVolumes>, false,
+         {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}}, Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, ""},
+        {"unlock: feature off", make<Operations::WriteSetEncryptionUnlockVolumes>, false,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_BOOT_PASSWORD, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_BOOT_PASSWORD_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_CONTROLLER_PASSWORD is not enabled"},
+        {"unlock: attempts spent", make<Operations::WriteSetEncryptionUnlockVolumes>, false,
+         {{SAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_UNLOCK_ATTEMPTS, "0"}}, R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_VOLUME_UNLOCK_ATTEMPTS_EXCEEDED, ""},
+        {"set: locked controller", make<Operations::WriteSetEncryptionBootPassword>, true, {},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED,
+         "The controller is locked (boot password missing) - ENCRYPTION_BOOT_PASSWORD_STATUS (pBootPasswordStatus->wStatus & BIT1)"},
+        {"remove: offered while locked", make<Operations::WriteSetEncryptionRemoveBootPassword>, true, {}, nullptr, ""},
+        {"suspend: feature off", make<Operations::WriteSetEncryptionEnableBootPassword>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_PAUSE_RESUME_BOOT_PASSWORD, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_PAUSE_RESUME_BOOT_PASSWORD_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_PAUSE_RESUME_CONTROLLER_PASSWORD is not enabled"},
+        {"recovery parameters: feature off", make<Operations::WriteSetEncryptionRecoveryParams>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_PASSWORD_RECOVERY_USER_ROLE, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_PASSWORD_RECOVERY_USER_ROLE_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_PASSWORD_RECOVERY_FOR_USER is not enabled"},
+        {"recover: nothing stored", make<Operations::WriteSetEncryptionRecoverPassword>, false, {},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_RECOVERY_QUESTION_SET, ""},
+        {"firmware lock: encryption off", make<Operations::WriteSetEncryptionFirmwareLock>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}}, Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE,
+         "Encryption is not enabled"},
+        {"firmware lock: feature off", make<Operations::WriteSetEncryptionFirmwareLock>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_FIRMWARE_LOCK, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_FIRMWARE_LOCK_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_FIRMWARE_LOCK is not enabled"},
+        {"user capabilities: encryption off", make<Operations::WriteSetEncryptionManageUser>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}}, Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE,
+         "Encryption is not enabled on the controller"},
+        {"role reset: encryption off, no comment", make<Operations::WriteSetEncryptionResetRoles>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_ENABLED, "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}}, Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, ""},
+        {"role reset: feature off", make<Operations::WriteSetEncryptionResetRoles>, true,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_CONFIGURABLE_USER_ROLES, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_CONFIGURABLE_USER_ROLES_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_CONFIG_USER_ROLES is not enabled"},
+        {"factory: feature off", make<Operations::WriteSetEncryptionReturnToFactory>, false,
+         {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_RETURN_TO_FACTORY, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_RETURN_TO_FACTORY_FALSE"}},
+         R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_RETURN_TO_FACTORY is not enabled"},
+    };
+    for (const Case& c : cases) {
+        Encryption::ClearAllRecords();
+        again();
+        if (c.loggedIn)
+            logIn();
+        for (const auto& o : c.overrides)
+            controller->Receive(Core::Attribute(o.first, Core::AttributeValue(std::string(o.second))));
+        const Core::FilterReturn v = filterOf(c.op());
+        EXPECT_EQ(c.reason == nullptr, static_cast<bool>(v)) << c.what;
+        EXPECT_EQ(v ? std::string() : v.getValueFor(Z::ATTR_NAME_UNAVAILABLE_REASON), c.reason ? c.reason : "") << c.what;
+        EXPECT_EQ(v.getValueFor(Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT), c.comment) << c.what;
+    }
+}
+
 } // namespace
