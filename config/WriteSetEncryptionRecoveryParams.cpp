@@ -4,6 +4,7 @@
 #include "config/EncryptionAccessOperations.h"
 #include "config/EncryptionFilters.h"
 #include "config/EncryptionModeChecks.h"
+#include "foundation/Conversion.h"
 
 namespace Operations {
 
@@ -29,9 +30,7 @@ protected:
 };
 
 // Whether nothing but white space and zero bytes is left.
-bool blank(const std::string& text) {
-    return text.find_first_not_of(std::string(" \t\r\n\v\f\0", 7)) == std::string::npos;
-}
+bool blank(const std::string& text) { return Common::Trim(text).empty(); }
 
 bool within(const std::string& text, std::size_t shortest, std::size_t longest) {
     return text.size() >= shortest && text.size() <= longest;

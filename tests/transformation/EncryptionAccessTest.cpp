@@ -298,7 +298,7 @@ TEST_F(Recovery, WrongAnswerSpendsAnAttemptRightOneSetsThePasswordAndLogsIn) {
     ASSERT_EQ(status(setParams(question, answer)), Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption(arrayController()).Logout();
     again();
-    EXPECT_EQ(controller->getValueFor(SAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), question);
+    EXPECT_EQ(controller->getValueFor(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), question);
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionRecoverPassword>()), "");
 
     // A password the rule refuses spends no attempt.
