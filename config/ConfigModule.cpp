@@ -33,6 +33,7 @@
 #include "config/WriteCreateArrayAndR0.h"
 #include "config/WriteCreateBootConnectorArray.h"
 #include "config/WriteCreateLogicalDrive.h"
+#include "config/EncryptionAccessOperations.h"
 #include "config/WriteSetEncryptionForeignLocalKeyImport.h"
 #include "config/WriteSetEncryptionKEK.h"
 #include "config/WriteSetEncryptionLocalKEKCache.h"
@@ -129,9 +130,9 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_BOOT_CONTROLLER, false, VEK_CREATOR(WriteSetBootController)},
     {CTRL, AC::OPERATION_WRITE_SET_HBA_MODE, false, VEK_CREATOR(WriteSetHBAMode)},
     {CTRL, AC::OPERATION_WRITE_SET_SPLIT_READCACHE, false, VEK_CREATOR(WriteSetSplitReadCache)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_PENDING(WriteSetEncryptionManageUser)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_PENDING(WriteSetEncryptionResetRoles)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_PENDING(WriteSetEncryptionFirmwareLock)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, false, VEK_CREATOR(WriteSetEncryptionManageUser)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, false, VEK_CREATOR(WriteSetEncryptionResetRoles)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, false, VEK_CREATOR(WriteSetEncryptionFirmwareLock)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, false, VEK_CREATOR(WriteSetEncryptionPasswords)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE, false, VEK_CREATOR(WriteSetEncryptionMode)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, false, VEK_CREATOR(WriteSetEncryptionModeKeyName)},
@@ -139,22 +140,22 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER, false, VEK_CREATOR(WriteSetEncryptionModeKeyManager)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, false, VEK_CREATOR(WriteSetEncryptionModeEnable)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, false, VEK_CREATOR(WriteSetEncryptionOneButtonSetup)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, false, VEK_PENDING(WriteSetEncryptionReturnToFactory)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, false, VEK_CREATOR(WriteSetEncryptionReturnToFactory)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_CREATOR(WriteSetEncryptionLogin)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_CREATOR(WriteSetEncryptionLogout)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_CREATOR(WriteSetEncryptionKEK)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_PENDING(WriteSetEncryptionRecoveryParams)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_PENDING(WriteSetEncryptionRecoverPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_CREATOR(WriteSetEncryptionRecoveryParams)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_CREATOR(WriteSetEncryptionRecoverPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_CREATOR(WriteSetEncryptionSetServerName)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS, false, VEK_CREATOR(WriteSetEncryptionRescanKeys)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD, false, VEK_PENDING(WriteSetEncryptionBootPassword)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE, false, VEK_PENDING(WriteSetEncryptionEnableBootPassword)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE, false, VEK_PENDING(WriteSetEncryptionRemoveBootPassword)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES, false, VEK_PENDING(WriteSetEncryptionUnlockVolumes)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD, false, VEK_CREATOR(WriteSetEncryptionBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE, false, VEK_CREATOR(WriteSetEncryptionEnableBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE, false, VEK_CREATOR(WriteSetEncryptionRemoveBootPassword)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES, false, VEK_CREATOR(WriteSetEncryptionUnlockVolumes)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, false, VEK_CREATOR(WriteSetEncryptionLocalKEKCache)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, false, VEK_CREATOR(WriteSetEncryptionForeignLocalKeyImport)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_PENDING(WriteSetEncryptionControllerPasswordSkip)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, false, VEK_CREATOR(WriteSetEncryptionControllerPasswordSkip)},
     {CTRL, AC::OPERATION_WRITE_SET_POWER_MODE, false, VEK_CREATOR(WriteSetPowerMode)},
     {CTRL, Port::OPERATION_WRITE_SET_PORT_MODE, false, VEK_CREATOR(WriteSetPortMode)},
     {CTRL, AC::OPERATION_WRITE_INJECT_FAULT, false, VEK_CREATOR(WriteSetInjectFault)},
@@ -181,7 +182,7 @@ const Row kRows[] = {
     {ROOT, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {ROOT, ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, false, VEK_CREATOR(WriteSetBootDevice)},
     {ROOT, AC::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, false, VEK_CREATOR(WriteSetEncryptionModeServer)},
-    {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_PENDING(WriteClearEncryptionModeServer)},
+    {ROOT, AC::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, false, VEK_CREATOR(WriteClearEncryptionModeServer)},
 
     {TAPE, TapeDrive::OPERATION_WRITE_DISABLE_QBR_MODE, false, VEK_CREATOR(WriteDisableQBRMode)},
     {TAPE, TapeDrive::OPERATION_WRITE_ENABLE_QBR_MODE, false, VEK_CREATOR(WriteEnableQBRMode)},

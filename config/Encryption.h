@@ -28,6 +28,15 @@ public:
     static const eCapability CAN_IMPORT_KEY = 0x8000;
     static const eCapability CAN_CHANGE_CRYPTO_PASSWORD = 0x80000;
     static const eCapability CAN_CHANGE_USER_PASSWORD = 0x100000;
+    // Rights of the access operations: firmware lock, recovery, the boot
+    // password, user management and role reset.
+    static const eCapability CAN_LOCK_FIRMWARE = 0x80;
+    static const eCapability CAN_SET_RECOVERY = 0x800;
+    static const eCapability CAN_SET_BOOT_PASSWORD = 0x2000;
+    static const eCapability CAN_SUSPEND_BOOT_PASSWORD = 0x4000;
+    static const eCapability CAN_REMOVE_BOOT_PASSWORD = 0x10000;
+    static const eCapability CAN_MANAGE_USERS = 0x40000;
+    static const eCapability CAN_RESTORE_ROLES = 0x200000;
 
     static const unsigned int PASSWORD_SIZE = 16;
     // Seconds a login stays fresh after its last access.

@@ -6,6 +6,7 @@
 #include "config/EncryptionFilters.h"
 #include "config/EncryptionModeChecks.h"
 #include "config/EncryptionModeNames.h"
+#include "config/LocalKEKCacheSettings.h"
 #include "storage/operations/ArgumentCapability.h"
 
 namespace Operations {
@@ -19,19 +20,7 @@ namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Z = Interface::ZELTMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-// The cache settings as the controller reports them.
-struct CacheSettings {
-    bool supported = false, attemptsValid = false, intervalValid = false, reserved = false, persistenceValid = false,
-         persistent = false;
-    std::uint16_t minAttempts = 0, maxAttempts = 0, attempts = 0, minInterval = 0, maxInterval = 0, interval = 0;
-    std::uint32_t flags = 0;
-
-    bool sense(Encryption& engine, Core::OperationReturn& ret) {
-        engine.SenseLocalKEKCache(supported, attemptsValid, intervalValid, reserved, persistenceValid, persistent,
-                                  minAttempts, maxAttempts, attempts, minInterval, maxInterval, interval, flags, ret);
-        return static_cast<bool>(ret) && supported;
-    }
-};
+typedef LocalKEKCacheSettings CacheSettings;
 
 // Digits only, at most 65535: a wrapped or signed number is refused.
 bool strictWord(const std::string& text, std::uint16_t& out) {

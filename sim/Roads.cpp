@@ -61,6 +61,7 @@ void InstallControllerFirmware(Host& host);   // collect buffer, flash controlle
 void InstallStartRebuild(Host& host);   // start rebuild of a controller in manual rebuild mode
 void InstallHbaPortDrives(Host& host);   // identify physical drive: the connector mode of a drive's port
 void InstallEncryptionSetup(Host& host);   // encryption mode, key names, key cache, recovery, factory return, encodes
+void InstallEncryptionAccess(Host& host);   // roles, recovery check, boot password, volume unlock
 void InstallPerformanceSample(Host& host);   // the performance monitoring record
 void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the ASIC inquiry
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
@@ -147,6 +148,7 @@ const std::vector<Builder>& Transports() {
         InstallDriveFirmware,   // over the enclosure and ATA handlers it passes other targets and commands on to
         InstallControllerParameterFaults,   // over the block store's 64h
         InstallSepFirmware,   // after the enclosure, report and identify handlers it passes on to
+        InstallEncryptionAccess,   // over the engine and setup commands it completes
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

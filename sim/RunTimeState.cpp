@@ -1,5 +1,6 @@
 #include "sim/RunTimeState.h"
 
+#include "sim/EncryptionAccessState.h"
 #include "sim/EncryptionSetupState.h"
 
 #include <algorithm>
@@ -639,6 +640,8 @@ const Member kMembers[] = {
          c.nvme.slots = slots;
          return true;
      }},
+    // Digests only: the boot password, its status word and the role words.
+    {"encryptionAccess", WriteEncryptionAccess, ReadEncryptionAccess},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

@@ -458,6 +458,13 @@ struct Encryption {
     bool scenarioPasswordsDropped = false;       // by a return to factory state
     std::uint8_t keyRequest = 0;                 // class 7 bIkek of the last remote key name
     std::uint32_t keyPollsLeft = 0;
+    // The boot password (fictitious) of a scenario, with bootPasswordStatus
+    // telling set, locked and the unlock attempts left (bits 12 to 15); a
+    // password a command set is kept as a digest (state only), and once set
+    // or removed by a command the scenario's is dropped.
+    std::string bootPassword;
+    std::string bootDigest;
+    bool bootPasswordDropped = false;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.

@@ -643,6 +643,7 @@ const Table<Encryption>& EncryptionFields() {
         Number("keyServerPolls", &Encryption::keyServerPolls, 1, 480),
         Number("keyServerFailure", &Encryption::keyServerFailure, 0, 255),
         Values("failingSets", &Encryption::failingSets, 64, Kind::Number, 255),
+        Text("bootPassword", &Encryption::bootPassword, 32),
     };
     return t;
 }

@@ -261,7 +261,9 @@ void IdentifyStatus(Request& r, Answer& a, const Handler& previous) {
         bool set;
     } bits[] = {{0, (e.mode & 1u) != 0}, {2, (e.mode & 2u) != 0},     {3, e.selfTestFailed},
                 {11, HasPassword(e, 0)}, {12, HasPassword(e, 1)},     {16, e.recoverySet},
-                {19, (e.mode & 4u) != 0}};
+                {19, (e.mode & 4u) != 0},
+                // Firmware lock, volumes locked for want of the boot password, boot password set.
+                {14, e.firmwareLocked},  {18, (e.bootPasswordStatus & 0x2u) != 0}, {25, (e.bootPasswordStatus & 0x1u) != 0}};
     std::uint64_t word = id.value(I::dwEncryptionStatus);
     for (const auto& b : bits)
         word = b.set ? word | (1ull << b.bit) : word & ~(1ull << b.bit);
