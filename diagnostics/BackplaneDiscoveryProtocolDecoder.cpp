@@ -23,6 +23,8 @@ using SenseBPDiscoveryProtocol =
     SenseBPDiscoveryProtocolClass<SenseControllerCommand<SenseBPDiscoveryProtocolGetCurrentTrait>,
                                   SenseBPDiscoveryProtocolGetCurrentTrait, N>;
 
+// The failure block of any of the three reads.
+const char kFailedRead[] = "BACKPLANE_DISCOVERY_PROTOCOL_DATA";
 const char* const kSettingNames[] = {"BACKPLANE_DISCOVERY_PROTOCOL_CURRENT",
                                      "BACKPLANE_DISCOVERY_PROTOCOL_PENDING_NEXT_REBOOT",
                                      "BACKPLANE_DISCOVERY_PROTOCOL_DEFAULT"};
@@ -77,7 +79,7 @@ template <unsigned int N>
 void readSetting(ReadDeviceDiagnosticInfo& reader, Core::Device& device, BMICDevice& bmic, DiagnosticNode tree,
                  ReadDeviceDiagnosticInfo::eProtoTypes selector, ReturnedReads& reads) {
     SenseBPDiscoveryProtocol<N> sense;
-    if (senseReturned(sense, bmic, D::structureName, tree, reads))
+    if (senseReturned(sense, bmic, kFailedRead, tree, reads))
         reader.DecodeBackplaneDiscoveryProtocolStruct(tree, sense.payload(), device, selector);
 }
 

@@ -66,6 +66,7 @@ void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the 
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
 void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
+void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -139,6 +140,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerRomImage,   // after the identify answer it completes
         InstallBackplaneNvram,
         InstallCacheModuleFlash,
+        InstallEraseStateWords,   // after the erase progress handlers whose answer it patches
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;
