@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ protected:
             ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(c));
             drives.push_back(Below(c, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).front());
         }
+        // In scenario order: the first controller's drive is DC1.
+        if (serialOf(0).find("DC2") == 0) {
+            std::swap(controllers[0], controllers[1]);
+            std::swap(drives[0], drives[1]);
+        }
+        ASSERT_EQ(0u, serialOf(0).find("DC1"));
         SetTrue(controllers[0], AC::ATTR_NAME_ENCRYPTION_SUPPORTED);
     }
     void change(std::size_t controller, const std::function<void(Sim::PhysicalDrive&)>& edit) {
@@ -59,6 +66,16 @@ protected:
         return DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {
             reader.GetIdentifyPhysicalDrive(dynamic_cast<BMICDevice&>(*drives[controller]), parent, number);
         });
+    }
+    // Read with a reader of its own, which decides its hiding apart.
+    std::string serialOf(std::size_t controller) {
+        Operations::ReadDeviceDiagnosticInfo own;
+        const Lines serial = DiagnosticReads::memberLines(
+            DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {
+                own.GetIdentifyPhysicalDrive(dynamic_cast<BMICDevice&>(*drives[controller]), parent, 0);
+            }),
+            "sDriveSerialNumber");
+        return serial.empty() ? std::string() : serial[0].substr(serial[0].find(" VALUE=") + 7);
     }
     // The members the decoder enriched (a meaning, a status or entries),
     // each with its entries.
@@ -83,8 +100,150 @@ protected:
     std::vector<DevicePtr> drives;
 };
 
-TEST_F(IdentifyPhysicalDrive, Dump) {
-    for (const std::string& l : decoded(identify())) std::cout << l << "\n";
+// The member's line, less its generic keys, and its entries.
+std::string meaning(const Lines& member) {
+    if (member.empty())
+        return "<none>";
+    const std::string& line = member[0];
+    const std::size_t meta = line.find("META_VALUE=");
+    const std::size_t status = line.find("STATUS=");
+    std::string out = meta == std::string::npos ? "" : line.substr(meta, line.find(") ", meta) - meta + 1);
+    if (status != std::string::npos)
+        out += (out.empty() ? "" : " ") + line.substr(status, line.find(' ', status) - status);
+    return out;
+}
+
+Lines entries(const Lines& member) { return member.empty() ? member : Lines(member.begin() + 1, member.end()); }
+
+TEST_F(IdentifyPhysicalDrive, AFailedIdentifyLeavesOnlyItsBlock) {
+    const Lines lines = identify(0, 7);
+    EXPECT_EQ(Lines({"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0001",
+                     "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x02", "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05",
+                     "  ERROR NAME=bASC TYPE=BYTE VALUE=0x25", "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00"}),
+              lines);
+}
+
+// Drive numbers above 255 go out in full: the low byte leads the address,
+// the high byte closes the frame.
+TEST_F(IdentifyPhysicalDrive, TheFrameAddressesTheWholeDriveNumber) {
+    sim.Controllers().ClearHistory();
+    identify(0, 0x0102);
+    ASSERT_FALSE(sim.Controllers().History().empty());
+    EXPECT_EQ((std::vector<std::uint8_t>{0x26, 0, 0x02, 0, 0, 0, 0x15, 0x0C, 0x00, 0x01}),
+              sim.Controllers().History().back().cdb);
+}
+
+TEST_F(IdentifyPhysicalDrive, StampFailureReasonSpeedAndZjm) {
+    const struct {
+        std::uint8_t stamped;
+        std::uint32_t rpm;
+        std::uint8_t zjm;
+        std::uint8_t failureMap;
+        const char* stamp;
+        const char* speed;
+        const char* zjmMeaning;
+        const char* redundant;
+    } cases[] = {
+        {0, 0, 0, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_NO) STATUS=ATTR_VALUE_STATUS_WARNING",
+         "META_VALUE=(ROTATIONAL_SPEED,0)", "", ""},
+        {1, 1, 2, 0x02, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,0)",
+         "META_VALUE=(ZJM_SUPPORT,ATTR_VALUE_ZJM_SUPPORT_SATA_DRIVE_NOT_SUPPORTED) STATUS=ATTR_VALUE_STATUS_WARNING",
+         "STATUS=ATTR_VALUE_STATUS_CRITICAL"},
+        {7, 49, 200, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,0)",
+         "META_VALUE=(ZJM_SUPPORT,ATTR_VALUE_ZJM_SUPPORT_UNKNOWN) STATUS=ATTR_VALUE_STATUS_WARNING", ""},
+        {1, 50, 0, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,100)", "", ""},
+        {1, 10025, 0, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,10000)", "", ""},
+        {1, 10050, 0, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,10100)", "", ""},
+        // Rounded in 32 bits: the largest speeds wrap.
+        {1, 0xFFFFFFFFu, 0, 0, "META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_YES)", "META_VALUE=(ROTATIONAL_SPEED,0)", "", ""},
+    };
+    for (const auto& c : cases) {
+        change(0, [&](Sim::PhysicalDrive& d) {
+            d.options.stamped = c.stamped;
+            d.options.rpm = c.rpm;
+            d.zjm = c.zjm;
+            d.options.failureMap = c.failureMap;
+            d.options.lastFailure = 0x05;
+        });
+        const Lines lines = identify();
+        EXPECT_EQ(c.stamp, meaning(DiagnosticReads::memberLines(lines, "bDriveStamped"))) << c.rpm;
+        EXPECT_EQ(c.speed, meaning(DiagnosticReads::memberLines(lines, "dwRPM"))) << c.rpm;
+        EXPECT_EQ(c.zjmMeaning, meaning(DiagnosticReads::memberLines(lines, "bZJMSupport"))) << int(c.zjm);
+        EXPECT_EQ(c.redundant, meaning(DiagnosticReads::memberLines(lines, "bRedundantPathFailureMap")));
+        EXPECT_EQ(0u, meaning(DiagnosticReads::memberLines(lines, "bLastFailureReason"))
+                          .find("META_VALUE=(LAST_FAILURE_REASON,ATTR_VALUE_LAST_FAILURE_REASON_"));
+    }
+}
+
+TEST_F(IdentifyPhysicalDrive, OneEntryPerPhyInEachArrayAndNothingPastThem) {
+    const char* const perPhy[] = {"bPHYConnectedDeviceType", "wPHYToAttachedDeviceIndex", "bMaxLinkRate",
+                                  "bNegotiatedLogicalLinkRate", "bNegotiatedPhysicalLinkRate"};
+    change(0, [](Sim::PhysicalDrive& d) {
+        d.phys = {{2, 0x0102, 10, 9, 11}, {255, 7, 1, 0, 40}};
+        d.phyCount = 2;
+    });
+    Lines lines = identify();
+    EXPECT_EQ(Lines({"INDEX META_VALUE=(INTERFACE,ATTR_VALUE_INTERFACE_SAS) VALUE=0",
+                     "INDEX META_VALUE=(INTERFACE,ATTR_VALUE_INTERFACE_PHY_NOT_CONNECTED) VALUE=1"}),
+              entries(DiagnosticReads::memberLines(lines, perPhy[0])));
+    EXPECT_EQ(Lines({"INDEX ASSOCIATION={DEVICE_NUMBER=258} VALUE=0", "INDEX ASSOCIATION={DEVICE_NUMBER=7} VALUE=1"}),
+              entries(DiagnosticReads::memberLines(lines, perPhy[1])));
+    EXPECT_EQ(Lines({"INDEX META_VALUE=(MAX_LINK_RATE,ATTR_VALUE_MAXIMUM_LINK_RATE_12_0_GBPS) VALUE=0",
+                     "INDEX META_VALUE=(MAX_LINK_RATE,ATTR_VALUE_MAXIMUM_LINK_RATE_UNKNOWN) VALUE=1"}),
+              entries(DiagnosticReads::memberLines(lines, perPhy[2])));
+    EXPECT_EQ(Lines({"INDEX META_VALUE=(NEGOTIATED_LINK_RATE,ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS) VALUE=0",
+                     "INDEX META_VALUE=(NEGOTIATED_LINK_RATE,ATTR_VALUE_NEGOTIATED_LINK_RATE_PHY_DISABLED) VALUE=1"}),
+              entries(DiagnosticReads::memberLines(lines, perPhy[3])));
+    EXPECT_EQ(Lines({"INDEX META_VALUE=(NEGOTIATED_PHYSICAL_LINK_RATE,ATTR_VALUE_NEGOTIATED_PHYSICAL_LINK_RATE_3_0_GBPS) "
+                     "VALUE=0",
+                     "INDEX META_VALUE=(NEGOTIATED_PHYSICAL_LINK_RATE,ATTR_VALUE_NEGOTIATED_PHYSICAL_LINK_RATE_UNKNOWN) "
+                     "VALUE=1"}),
+              entries(DiagnosticReads::memberLines(lines, perPhy[4])));
+
+    // An NVMe drive reads the link-rate codes as PCIe generations.
+    change(0, [](Sim::PhysicalDrive& d) { d.interface = "NVMe"; });
+    lines = identify();
+    EXPECT_EQ("INDEX META_VALUE=(NEGOTIATED_LINK_RATE,ATTR_VALUE_NEGOTIATED_LINK_RATE_PCIE_GEN3) VALUE=0",
+              entries(DiagnosticReads::memberLines(lines, perPhy[3]))[0]);
+    EXPECT_EQ("INDEX META_VALUE=(INTERFACE,ATTR_VALUE_INTERFACE_SAS) VALUE=0",
+              entries(DiagnosticReads::memberLines(lines, perPhy[0]))[0]) << "the attached device's own type";
+
+    const struct {
+        std::uint16_t count;
+        std::size_t entries;
+    } counts[] = {{0, 0}, {300, 256}};
+    for (const auto& c : counts) {
+        change(0, [&](Sim::PhysicalDrive& d) { d.phyCount = c.count; });
+        lines = identify();
+        for (const char* member : perPhy) {
+            const Lines found = entries(DiagnosticReads::memberLines(lines, member));
+            EXPECT_EQ(c.entries, found.size()) << member << " " << c.count;
+            if (!found.empty()) {
+                EXPECT_NE(std::string::npos, found.back().find(" VALUE=255")) << member;
+            }
+        }
+    }
+}
+
+// One reader for the drives of both controllers: the encryption flags are
+// decoded only where the controller supports encryption.
+TEST_F(IdentifyPhysicalDrive, EncryptionFlagsHiddenUnderTheControllerWithoutEncryption) {
+    for (std::size_t c = 0; c < 2; ++c)
+        change(c, [](Sim::PhysicalDrive& d) {
+            d.options.encryptionFlags = 0xFF;
+            d.options.miscFlags = 0x0002;
+        });
+    const Lines with = identify(0);
+    const Lines without = identify(1);
+    EXPECT_EQ(9u, DiagnosticReads::memberLines(with, "bEncryptionFlags").size());
+    EXPECT_EQ("BIT_POSITION META_VALUE=(ENCRYPTION_FLAGS,"
+              "ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_KEY_NOT_RETRIEVED_FROM_KEY_MANAGER_WITH_CONNECTION_ISSUES) VALUE=7",
+              DiagnosticReads::memberLines(with, "bEncryptionFlags").back());
+    EXPECT_TRUE(DiagnosticReads::memberLines(without, "bEncryptionFlags").empty());
+    const Lines misc = {"BIT_POSITION META_VALUE=(MISC_DRIVE_FLAGS,ATTR_VALUE_MISC_DRIVE_FLAGS_ENCRYPTED) VALUE=1"};
+    EXPECT_EQ(misc, entries(DiagnosticReads::memberLines(with, "dwMiscDriveFlags")));
+    EXPECT_EQ(misc, entries(DiagnosticReads::memberLines(without, "dwMiscDriveFlags")));
+    EXPECT_EQ(9u, DiagnosticReads::memberLines(identify(0), "bEncryptionFlags").size()) << "decided again per drive";
 }
 
 } // namespace
