@@ -246,4 +246,210 @@ TEST_F(IdentifyPhysicalDrive, EncryptionFlagsHiddenUnderTheControllerWithoutEncr
     EXPECT_EQ(9u, DiagnosticReads::memberLines(identify(0), "bEncryptionFlags").size()) << "decided again per drive";
 }
 
+// An entry as its bit number, its value constant less ATTR_VALUE_ and its
+// status less ATTR_VALUE_STATUS_.
+Lines bitsOf(const Lines& member) {
+    Lines out;
+    for (const std::string& line : entries(member)) {
+        const std::size_t constant = line.find(",ATTR_VALUE_") + 12;
+        std::string entry = line.substr(line.find(" VALUE=") + 7) + " " +
+                            line.substr(constant, line.find(')', constant) - constant);
+        const std::size_t status = line.find("STATUS=ATTR_VALUE_STATUS_");
+        if (status != std::string::npos)
+            entry += " " + line.substr(status + 25, line.find(' ', status) - status - 25);
+        out.push_back(entry);
+    }
+    return out;
+}
+
+struct FlagCase {
+    const char* member;
+    std::uint8_t device, more, yetMore, evenMore;
+    std::uint16_t extra;
+    std::uint32_t misc, feature;
+    std::uint8_t sanitize;
+    std::uint16_t unsupported;
+    Lines bits;        // the member's entries, or
+    std::size_t count; // only their number when bits is empty
+};
+
+TEST_F(IdentifyPhysicalDrive, FlagMembersBitByBit) {
+    const FlagCase cases[] = {
+        // All zero: only the SMART support bit, which is named clear too.
+        {"bMoreDeviceFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_NOT_SUPPORTED"}, 1},
+        {"bDeviceFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"bYetMoreDeviceFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"bEvenMoreDeviceFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"wExtraDeviceFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"dwMiscDriveFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"bSanitizePolicy", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"dwDriveFeatureFlags", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"wDriveUnsupportedReason", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        // The connector side only with a device present, named either way.
+        {"bMoreDeviceFlags", 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_NOT_SUPPORTED", "4 DEVICE_FLAG_DEVICE_ATTACHED_TO_INTERNAL_CONNECTOR"}, 2},
+        {"bMoreDeviceFlags", 0x00, 0x10, 0, 0, 0, 0, 0, 0, 0, {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_NOT_SUPPORTED"}, 1},
+        // Bits 1 to 3 only with SMART support.
+        {"bMoreDeviceFlags", 0x00, 0x0E, 0, 0, 0, 0, 0, 0, 0, {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_NOT_SUPPORTED"}, 1},
+        {"bMoreDeviceFlags", 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_SUPPORTED", "2 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_DISABLED INFORMATIONAL"},
+         2},
+        {"bMoreDeviceFlags", 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_SUPPORTED", "2 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_ENABLED"}, 2},
+        {"bMoreDeviceFlags", 0x02, 0x0B, 0, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_SUPPORTED",
+          "1 DEVICE_FLAG_MNP_SINCE_FACTORY_RECORDS_SMART_PREDICTIVE_FAILURES WARNING",
+          "2 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_DISABLED INFORMATIONAL",
+          "3 DEVICE_FLAG_MNP_SINCE_POWER_RECORDS_SMART_PREDICTIVE_FAILURES WARNING",
+          "4 DEVICE_FLAG_DEVICE_ATTACHED_TO_INTERNAL_CONNECTOR"},
+         5},
+        {"bMoreDeviceFlags", 0x01, 0xF0, 0, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_NOT_SUPPORTED", "4 DEVICE_FLAG_DEVICE_ATTACHED_TO_EXTERNAL_CONNECTOR",
+          "5 DEVICE_FLAG_CONFIGURED_DATA_DRIVE", "6 DEVICE_FLAG_CONFIGURED_SPARE_DRIVE",
+          "7 DEVICE_FLAG_WRITE_CACHE_ENABLED_IN_SAVED_MODE_PAGE INFORMATIONAL"},
+         5},
+        // The clocking mode: ST only for a drive that does both.
+        {"bYetMoreDeviceFlags", 0, 0, 0x01, 0, 0, 0, 0, 0, 0, {"0 DEVICE_FLAG_DT_CLOCKING_MODE"}, 1},
+        {"bYetMoreDeviceFlags", 0, 0, 0x04, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_ST_CLOCKING_MODE", "2 DEVICE_FLAG_SUPPORTS_DT_AND_ST_CLOCKING"}, 2},
+        {"bYetMoreDeviceFlags", 0, 0, 0x05, 0, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_DT_CLOCKING_MODE", "2 DEVICE_FLAG_SUPPORTS_DT_AND_ST_CLOCKING"}, 2},
+        {"bYetMoreDeviceFlags", 0, 0, 0x60, 0, 0, 0, 0, 0, 0,
+         {"5 DEVICE_FLAG_DOES_NOT_SUPPORT_REDUNDANT_CONTROLLERS WARNING",
+          "6 DEVICE_FLAG_WRITE_CACHE_ENABLED_IN_CURRENT_MODE_PAGE WARNING"},
+         2},
+        {"bEvenMoreDeviceFlags", 0, 0, 0, 0x20, 0, 0, 0, 0, 0, {}, 0},
+        {"bEvenMoreDeviceFlags", 0, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_QAS_IS_SUPPORTED", "1 DEVICE_FLAG_QAS_IS_ENABLED",
+          "2 DEVICE_FLAG_SUPPORTS_SCSI_ARBITRATION_FAIRNESS", "3 DEVICE_FLAG_SMART_REPORTS_OVERHEAT CRITICAL",
+          "4 DEVICE_FLAG_PHY_TO_PHY_MAP_IS_SUPPORTED", "6 DEVICE_FLAG_NCQ_CAPABLE", "7 DEVICE_FLAG_NCQ_ENABLED"},
+         7},
+        {"wExtraDeviceFlags", 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0,
+         {"0 DEVICE_FLAG_ZONED_DEVICE", "1 DEVICE_FLAG_OVERHEATED_AT_LEAST_ONCE", "10 DEVICE_FLAG_WEAR_GAUGE_SUPPORTED",
+          "14 DEVICE_FLAG_RAPID_PARITY_INITIALIZATION_CAPABLE"},
+         4},
+        {"wExtraDeviceFlags", 0, 0, 0, 0, 0x0400, 0, 0, 0, 0, {"10 DEVICE_FLAG_WEAR_GAUGE_SUPPORTED"}, 1},
+        {"bDeviceFlags", 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, {}, 8},
+        {"bDeviceFlags", 0x20, 0, 0, 0, 0, 0, 0, 0, 0,
+         {"5 DEVICE_FLAG_WIDE_SCSI_DOWN_SHIFTED_TO_NARROW_SCSI WARNING"}, 1},
+        // The sets named bit by bit, unlisted bits not looked at.
+        {"dwMiscDriveFlags", 0, 0, 0, 0, 0, 0x100, 0, 0, 0, {"8 MISC_DRIVE_FLAGS_DRIVE_IN_HBA_MODE"}, 1},
+        {"dwMiscDriveFlags", 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0, 0, 0, {}, 15},
+        {"dwMiscDriveFlags", 0, 0, 0, 0, 0, 0xFFFF8000u, 0, 0, 0, {}, 0},
+        {"bSanitizePolicy", 0, 0, 0, 0, 0, 0, 0, 0x80, 0, {}, 0},
+        {"bSanitizePolicy", 0, 0, 0, 0, 0, 0, 0, 0x05, 0,
+         {"0 SANITIZE_LOCK_FREEZE_MODE_SUPPORTED", "2 SANITIZE_LOCK_FREEZE_MODE_ENABLED"}, 2},
+        {"dwDriveFeatureFlags", 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0, 0, {}, 9},
+        {"dwDriveFeatureFlags", 0, 0, 0, 0, 0, 0, 0x200, 0, 0, {}, 0},
+        {"wDriveUnsupportedReason", 0, 0, 0, 0, 0, 0, 0, 0, 0x0018,
+         {"3 DRIVE_UNSUPPORTED_REASON_UNSUPPORTED_BY_CONTROLLER", "4 DRIVE_UNSUPPORTED_REASON_SWRAID_NVME"}, 2},
+        {"wDriveUnsupportedReason", 0, 0, 0, 0, 0, 0, 0, 0, 0xFFE0, {}, 0},
+    };
+    for (const FlagCase& c : cases) {
+        change(0, [&](Sim::PhysicalDrive& d) {
+            d.options.deviceFlags = c.device;
+            d.options.moreFlags = c.more;
+            d.options.yetMoreFlags = c.yetMore;
+            d.options.evenMoreFlags = c.evenMore;
+            d.options.extraFlags = c.extra;
+            d.options.miscFlags = c.misc;
+            d.options.featureFlags = c.feature;
+            d.options.sanitizePolicy = c.sanitize;
+            d.options.unsupportedReason = c.unsupported;
+        });
+        const Lines bits = bitsOf(DiagnosticReads::memberLines(identify(), c.member));
+        EXPECT_EQ(c.count, bits.size()) << c.member;
+        if (!c.bits.empty()) {
+            EXPECT_EQ(c.bits, bits) << c.member;
+        }
+        // Every entry's number is its bit's, in ascending order.
+        for (std::size_t i = 1; i < bits.size(); ++i)
+            EXPECT_LT(std::stoi(bits[i - 1]), std::stoi(bits[i])) << c.member;
+    }
+}
+
+// The whole hand-decoded subtree of one drive; array values left out.
+TEST_F(IdentifyPhysicalDrive, DecodedSubtreeMatchesItsFixture) {
+    change(0, [](Sim::PhysicalDrive& d) {
+        d.options.stamped = 0;
+        d.options.lastFailure = 0x13;
+        d.options.deviceFlags = 0x01;
+        d.options.moreFlags = 0x25;
+        d.options.yetMoreFlags = 0x04;
+        d.options.evenMoreFlags = 0x40;
+        d.options.extraFlags = 0x0401;
+        d.options.rpm = 15049;
+        d.options.encryptionFlags = 0x02;
+        d.options.miscFlags = 0x4000;
+        d.options.failureMap = 0x01;
+        d.options.sanitizePolicy = 0x40;
+        d.options.featureFlags = 0x11;
+        d.options.unsupportedReason = 0x04;
+        d.zjm = 6;
+        d.phys = {{2, 3, 11, 11, 11}};
+    });
+    Lines lines = decoded(identify());
+    for (std::string& line : lines)
+        if (line.find(" [] VALUE=") != std::string::npos)
+            line = line.substr(0, line.find(" VALUE="));
+    EXPECT_EQ(Lines({
+                  "MEMBER META_VALUE=(STAMPED,ATTR_VALUE_STAMPED_NO) NAME=bDriveStamped OFFSET=101 SIZE=1 "
+                  "STATUS=ATTR_VALUE_STATUS_WARNING TYPE=BYTE VALUE=0x00",
+                  "MEMBER META_VALUE=(LAST_FAILURE_REASON,ATTR_VALUE_LAST_FAILURE_REASON_BUS_RESET_RECOVERY_ABORTED) "
+                  "NAME=bLastFailureReason OFFSET=102 SIZE=1 TYPE=BYTE VALUE=0x13",
+                  "MEMBER NAME=bDeviceFlags OFFSET=103 SIZE=1 TYPE=BYTE VALUE=0x01",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_DISK_DRIVE_PRESENT) VALUE=0",
+                  "MEMBER NAME=bMoreDeviceFlags OFFSET=104 SIZE=1 TYPE=BYTE VALUE=0x25",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_SUPPORTED) VALUE=0",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_SMART_PREDICTIVE_FAILURE_ENABLED) VALUE=2",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_DEVICE_ATTACHED_TO_INTERNAL_CONNECTOR) VALUE=4",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_CONFIGURED_DATA_DRIVE) VALUE=5",
+                  "MEMBER NAME=bYetMoreDeviceFlags OFFSET=106 SIZE=1 TYPE=BYTE VALUE=0x04",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_ST_CLOCKING_MODE) VALUE=0",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_SUPPORTS_DT_AND_ST_CLOCKING) VALUE=2",
+                  "MEMBER NAME=bEvenMoreDeviceFlags OFFSET=107 SIZE=1 TYPE=BYTE VALUE=0x40",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_NCQ_CAPABLE) VALUE=6",
+                  "MEMBER META_VALUE=(ROTATIONAL_SPEED,15000) NAME=dwRPM OFFSET=116 SIZE=4 TYPE=DWORD VALUE=0x00003AC9",
+                  "MEMBER META_VALUE=(INTERFACE,ATTR_VALUE_INTERFACE_SAS) NAME=bDeviceType OFFSET=120 SIZE=1 TYPE=BYTE "
+                  "VALUE=0x02",
+                  "MEMBER NAME=bPHYConnectedDeviceType OFFSET=196 SIZE=256 TYPE=BYTE []",
+                  "  INDEX META_VALUE=(INTERFACE,ATTR_VALUE_INTERFACE_SAS) VALUE=0",
+                  "MEMBER NAME=wPHYToAttachedDeviceIndex OFFSET=708 SIZE=512 TYPE=WORD []",
+                  "  INDEX ASSOCIATION={DEVICE_NUMBER=3} VALUE=0",
+                  "MEMBER META_VALUE=(ZJM_SUPPORT,ATTR_VALUE_ZJM_SUPPORT_UNSUPPORTED_BLOCK_SIZE) NAME=bZJMSupport OFFSET=1221 "
+                  "SIZE=1 STATUS=ATTR_VALUE_STATUS_WARNING TYPE=BYTE VALUE=0x06",
+                  "MEMBER NAME=wExtraDeviceFlags OFFSET=1222 SIZE=2 TYPE=WORD VALUE=0x0401",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_ZONED_DEVICE) VALUE=0",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FLAG,ATTR_VALUE_DEVICE_FLAG_WEAR_GAUGE_SUPPORTED) VALUE=10",
+                  "MEMBER NAME=bNegotiatedLogicalLinkRate OFFSET=1224 SIZE=256 TYPE=BYTE []",
+                  "  INDEX META_VALUE=(NEGOTIATED_LINK_RATE,ATTR_VALUE_NEGOTIATED_LINK_RATE_12_0_GBPS) VALUE=0",
+                  "MEMBER NAME=bRedundantPathFailureMap OFFSET=1737 SIZE=1 STATUS=ATTR_VALUE_STATUS_CRITICAL TYPE=BYTE "
+                  "VALUE=0x01",
+                  "MEMBER NAME=bEncryptionFlags OFFSET=1867 SIZE=1 TYPE=BYTE VALUE=0x02",
+                  "  BIT_POSITION META_VALUE=(ENCRYPTION_FLAGS,"
+                  "ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_ENABLED_AND_HAS_KEY_FROM_QLM) VALUE=1",
+                  "MEMBER NAME=dwMiscDriveFlags OFFSET=1932 SIZE=4 TYPE=DWORD VALUE=0x00004000",
+                  "  BIT_POSITION META_VALUE=(MISC_DRIVE_FLAGS,ATTR_VALUE_MISC_DRIVE_FLAGS_DRIVE_EXPOSED_TO_OS) VALUE=14",
+                  "MEMBER NAME=bMaxLinkRate OFFSET=2031 SIZE=256 TYPE=BYTE []",
+                  "  INDEX META_VALUE=(MAX_LINK_RATE,ATTR_VALUE_MAXIMUM_LINK_RATE_12_0_GBPS) VALUE=0",
+                  "MEMBER NAME=bNegotiatedPhysicalLinkRate OFFSET=2287 SIZE=256 TYPE=BYTE []",
+                  "  INDEX META_VALUE=(NEGOTIATED_PHYSICAL_LINK_RATE,ATTR_VALUE_NEGOTIATED_PHYSICAL_LINK_RATE_12_0_GBPS) "
+                  "VALUE=0",
+                  "MEMBER NAME=bSanitizePolicy OFFSET=2552 SIZE=1 TYPE=BYTE VALUE=0x40",
+                  "  BIT_POSITION META_VALUE=(SANITIZE_LOCK,ATTR_VALUE_SANITIZE_LOCK_RESTRICTED_SANITIZE_OVERRIDE_ENABLED) "
+                  "VALUE=6",
+                  "MEMBER NAME=dwDriveFeatureFlags OFFSET=2554 SIZE=4 TYPE=DWORD VALUE=0x00000011",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FEATURE_FLAG,ATTR_VALUE_DEVICE_FEATURE_FLAG_SED_DRIVE) VALUE=0",
+                  "  BIT_POSITION META_VALUE=(DEVICE_FEATURE_FLAG,ATTR_VALUE_DEVICE_FEATURE_FLAG_SED_SECURITY_ENABLED) VALUE=4",
+                  "MEMBER NAME=wDriveUnsupportedReason OFFSET=2558 SIZE=2 TYPE=WORD VALUE=0x0004",
+                  "  BIT_POSITION META_VALUE=(DRIVE_UNSUPPORTED_REASON,"
+                  "ATTR_VALUE_DRIVE_UNSUPPORTED_REASON_UNSUPPORTED_BY_BACKPLANE) VALUE=2",
+              }),
+              lines);
+    // The caller's node gains exactly one child, the structure node.
+    Operations::DiagnosticNode parent = DiagnosticTree::Structure("ROOT");
+    reader.GetIdentifyPhysicalDrive(dynamic_cast<BMICDevice&>(*drives[0]), parent, 0);
+    EXPECT_EQ(1, std::distance(parent->beginChild(), parent->endChild()));
+}
+
 } // namespace
