@@ -168,4 +168,15 @@ TEST_F(BackplaneDiscoveryProtocol, AFailedReadStandsForItselfAndTheReadsAfterIt)
     }
 }
 
+// A read lost by the transport: three blocks of its low-level status.
+TEST_F(BackplaneDiscoveryProtocol, ALostReadRepeatsItsTransportStatus) {
+    change([](Sim::Controller& c) { c.lockedUp = true; });
+    Lines expected;
+    for (int i = 0; i < 3; ++i) {
+        expected.push_back("STRUCTURE NAME=BACKPLANE_DISCOVERY_PROTOCOL_DATA");
+        expected.push_back("  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x0000006E");
+    }
+    EXPECT_EQ(expected, protocols());
+}
+
 } // namespace

@@ -121,6 +121,15 @@ TEST_F(IdentifyPhysicalDrive, AFailedIdentifyLeavesOnlyItsBlock) {
                      "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x02", "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05",
                      "  ERROR NAME=bASC TYPE=BYTE VALUE=0x25", "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00"}),
               lines);
+
+    // A controller that loses every request: the transport's status (ETIMEDOUT) alone.
+    std::string error;
+    ASSERT_TRUE(sim.ChangeController(0, [](Sim::Controller& c) {
+        c.lockedUp = true;
+        return Sim::Touched::Contents;
+    }, error)) << error;
+    EXPECT_EQ(Lines({"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", "  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x0000006E"}),
+              identify());
 }
 
 // Drive numbers above 255 go out in full: the low byte leads the address,
