@@ -91,4 +91,21 @@ TEST_F(EraseProgressDecoder, ARefusedSenseLeavesOnlyItsBlock) {
     EXPECT_EQ(DiagnosticReads::checkConditionBlock("ERASE_STATE"), erase());
 }
 
+// A structure longer than the first read's 1024 bytes is read again whole
+// on first use, and its arrays behind the first 1024 bytes are decoded.
+TEST_F(EraseProgressDecoder, ALongerStructureIsReadWhole) {
+    words({{12, 1100}, {8, 0x00020010}, {4, 1030}, {1030, 0x01020000}});
+    const Lines lines = erase();
+    EXPECT_EQ(2u, sent(0xE5).size());
+    EXPECT_EQ(Lines({"MEMBER NAME=wLogicalDriveEraseState OFFSET=1030 SIZE=2 TYPE=WORD []",
+                     "INDEX ASSOCIATION={DRIVE_NUMBER=1,TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} "
+                     "META_VALUE=(ERASE_STATUS,0x0102) VALUE=1"}),
+              array(lines, "wLogicalDriveEraseState"));
+    erase();
+    const std::vector<std::vector<std::uint8_t> > again = sent(0xE5);
+    ASSERT_EQ(1u, again.size()) << "the length is remembered";
+    EXPECT_EQ(0x04, again[0][7]);
+    EXPECT_EQ(0x4C, again[0][8]);
+}
+
 } // namespace
