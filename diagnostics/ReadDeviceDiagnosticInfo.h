@@ -161,6 +161,39 @@ public:
     // shown.
     void GetSenseControllerParameters(Core::Device& device, BMICDevice& bmic, DiagnosticNode node);
 
+    // Controller status and drive identify decoders. Each appends its
+    // structure node (or the failure block of its read) to the node given
+    // and names the payload's codes and flag bits below the member nodes;
+    // a device outside the tree, or without controller commands, gets
+    // nothing.
+    //
+    // Which backplane discovery protocol setting a payload holds.
+    enum eProtoTypes { BP_PROTOCOL_CURRENT = 0, BP_PROTOCOL_PENDING_NEXT_REBOOT = 1, BP_PROTOCOL_DEFAULT = 2 };
+    // The power modes (EEh 1, then 3): mode, warning and threshold bits.
+    void GetPowerModeData(BMICDevice& device, DiagnosticNode parent);
+    // Online firmware activation: the validation response's failure
+    // reasons (D4h 1), and the activation status (D4h 3).
+    void GetOFAValidateInfo(Core::Device& device, DiagnosticNode parent);
+    void GetOFAData(Core::Device& device, DiagnosticNode parent);
+    // The current, pending and default backplane discovery protocols (83h
+    // 0, 1, 3); after a failed read the later ones are not sent and repeat
+    // its failure block.
+    void GetBackplaceDiscoveryProtocol(Core::Device& device, DiagnosticNode tree);
+    // One setting's structure node with its connectors decoded per port.
+    void DecodeBackplaneDiscoveryProtocolStruct(DiagnosticNode node,
+                                                const Common::copy_ptr<PayloadStructure::_BP_DISCOVERY_PROTOCOL_DATA>& payload,
+                                                Core::Device& device, eProtoTypes selector);
+    // The erase state of every physical and logical drive (E5h).
+    void GetSenseEraseProgress(BMICDevice& device, DiagnosticNode tree);
+    // The active and pending out-of-band interfaces and their I2C fields (80h).
+    void GetOOBMessagingInterface(Core::Device& device, DiagnosticNode tree);
+    // The sensor information block (78h), generic members only.
+    void GetSensorInfo(BMICDevice& device, DiagnosticNode tree);
+    // One drive's identify data (15h) with its meanings, PHY entries and flags.
+    void GetIdentifyPhysicalDrive(BMICDevice& device, DiagnosticNode tree, const unsigned short& driveNumber);
+    // A solid-state drive's wear summary from its published attributes.
+    void GetWearsightWearGauge(Core::Device& drive, DiagnosticNode parent);
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;

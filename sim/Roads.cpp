@@ -71,6 +71,7 @@ void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/e
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
 void InstallSepFirmware(Host& host);   // WRITE BUFFER 07h, 0Eh, 0Fh of enclosure processors; their restart
+void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -149,6 +150,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerParameterFaults,   // over the block store's 64h
         InstallSepFirmware,   // after the enclosure, report and identify handlers it passes on to
         InstallEncryptionAccess,   // over the engine and setup commands it completes
+        InstallEraseStateWords,   // after the erase progress handlers whose answer it patches
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

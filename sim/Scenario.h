@@ -227,6 +227,8 @@ struct DriveOptions {
     std::uint16_t ratedTerabytesPerYear = 0;
     std::uint64_t lifetimeReads = 0;
     std::uint64_t lifetimeWrites = 0;
+    // bYetMoreDeviceFlags: clocking, U320, packetized and write-cache bits.
+    std::uint8_t yetMoreFlags = 0;
 };
 
 struct FirmwareFault;   // below
@@ -1040,6 +1042,9 @@ struct Controller {
     std::string cacheModuleFirmware;
     // I2C ids whose NVRAM takes writes without keeping them (46h).
     std::vector<std::uint8_t> stuckNvram;
+    // 32-bit words set over the drive erase progress answer (E5h), where
+    // they fit in the transfer: its layout and logical drive states.
+    std::vector<RecordWord> eraseWords;
     // Run time (saved): the active ROM image, 0 A and 1 B (FCh).
     std::uint8_t activeRomImage = 0;
     // Run time (saved): 256 bytes of backplane NVRAM per I2C id (46h).

@@ -430,6 +430,7 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("ratedTerabytesPerYear", &O::ratedTerabytesPerYear, 0, 0xFFFF),
         Number("lifetimeReads", &O::lifetimeReads, 0, kAny),
         Number("lifetimeWrites", &O::lifetimeWrites, 0, kAny),
+        Number("yetMoreFlags", &O::yetMoreFlags, 0, 255),
     };
     return t;
 }
@@ -1164,6 +1165,7 @@ const Table<Controller>& ControllerFields() {
         Flag("noRecoveryRom", &Controller::noRecoveryRom),
         Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
         Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
+        ListOf("eraseWords", &Controller::eraseWords, 64, &RecordWordFields),
     };
     return t;
 }

@@ -98,6 +98,7 @@ void PutDriveOptions(const PhysicalDrive& d, Payload::Typed<L>& id) {
     id.set(L::bDeviceFlags, o.deviceFlags ? *o.deviceFlags : (d.state == "Failed" ? 0 : kHealthyFlags));
     id.set(L::bMoreDeviceFlags, o.moreFlags);
     id.set(L::bEvenMoreDeviceFlags, o.evenMoreFlags);
+    id.set(L::bYetMoreDeviceFlags, o.yetMoreFlags);
     // A predictive-failure count since the last reset marks the drive, an
     // erase state the controller holds sets the erase flag (bit 4).
     id.set(L::wExtraDeviceFlags,

@@ -1,5 +1,5 @@
-// Sense Sensor Info (controller opcode 78h, selector 1 in the unit's high
-// byte): the controller's temperature sensors.
+// Sense Sensor Info (controller opcode 78h, selector 0 or 1 in the unit's
+// high byte, both answered alike): the controller's temperature sensors.
 //
 // From the controller's scenario: its sensors (three when it gives none)
 // and the count the answer claims, whatever the records.
@@ -22,7 +22,7 @@ void PutLe(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x, int n)
 }
 
 void SenseSensorInfo(Request& r, Answer& a) {
-    if (!IsControllerLun(r.command.lun) || (r.frame.unit >> 8) != 1) {
+    if (!IsControllerLun(r.command.lun) || (r.frame.unit >> 8) > 1) {
         CheckCondition(a, kSenseIllegalRequest, 0x24, 0x00);
         return;
     }
