@@ -66,6 +66,8 @@ void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the 
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
 void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
+void InstallLocalNvram(Host& host);         // 43h
+void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -139,6 +141,8 @@ const std::vector<Builder>& Transports() {
         InstallControllerRomImage,   // after the identify answer it completes
         InstallBackplaneNvram,
         InstallCacheModuleFlash,
+        InstallLocalNvram,
+        InstallControllerVpd,   // over the INQUIRY handlers above
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;
