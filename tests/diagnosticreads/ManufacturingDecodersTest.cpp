@@ -24,6 +24,13 @@ class ManufacturingDecoders : public DiagnosticReads::ControllerTree {
 protected:
     ManufacturingDecoders() : DiagnosticReads::ControllerTree("status-decoders-diagnostics.json") {}
 
+    // The manufacturing read is offered by family: the controller's own
+    // scan, with its family known, registers it.
+    void SetUp() override {
+        DiagnosticReads::ControllerTree::SetUp();
+        controller->Reenumerate(Core::Device::ReenumeratePredicate());
+    }
+
 
     void set(const char* name, const std::string& value) {
         controller->Receive(Core::Attribute(name, Core::AttributeValue(value)));
@@ -63,6 +70,24 @@ TEST_F(ManufacturingDecoders, TotalBoardPowerIsTheWholeTextOfItsAttribute) {
     reader.GetTotalBoardPowerData(*controller, parent);
     reader.GetTotalBoardPowerData(*controller, parent);
     EXPECT_EQ(2, std::distance(parent->beginChild(), parent->endChild()));
+}
+
+TEST_F(ManufacturingDecoders, OemOneFieldsInAttributeOrderCutAtTheirFirstNul) {
+    ASSERT_TRUE(controller->hasOperation(Interface::DiagnosticMod::ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA));
+    set(AC::ATTR_NAME_CONTROLLER_MANUFACTURING_DATA_FORMAT, AC::ATTR_VALUE_CONTROLLER_MANUFACTURING_DATA_FORMAT_OEM1);
+    EXPECT_EQ(Lines({"STRUCTURE NAME=CONTROLLER_MANUFACTURING_DATA",
+                     "  MEMBER NAME=Card Name SIZE=11 TYPE=char [] VALUE=VEK RAID 8i",
+                     "  MEMBER NAME=Card SKU SIZE=6 TYPE=char [] VALUE=SKU-8I",
+                     "  MEMBER NAME=Data Width SIZE=2 TYPE=char [] VALUE=12",
+                     "  MEMBER NAME=Manufacturer SIZE=3 TYPE=char [] VALUE=VEK",
+                     "  MEMBER NAME=Model SIZE=4 TYPE=char [] VALUE=VK8I",
+                     "  MEMBER NAME=Part Number SIZE=7 TYPE=char [] VALUE=PN-EM-1",
+                     "  MEMBER NAME=WWID SIZE=8 TYPE=char [] VALUE=5FE57AD1"}),
+              manufacturing());
+
+    // A record the controller marks unusable: the structure without members.
+    editController([](Sim::Controller& c) { c.manufacturing->oem1FirstByte = 1; });
+    EXPECT_EQ(Lines({"STRUCTURE NAME=CONTROLLER_MANUFACTURING_DATA"}), manufacturing());
 }
 
 TEST_F(ManufacturingDecoders, NothingForAnotherFormatOrAFailedRead) {
