@@ -131,19 +131,6 @@ void deviceNumbers(DiagnosticNode member, const unsigned char* bytes, unsigned i
     }
 }
 
-DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
-                              const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes) {
-    DiagnosticMap keys;
-    keys[Tree::ATTR_NAME_TYPE] = std::string("BYTE []");
-    keys[Tree::ATTR_NAME_SIZE] = size;
-    keys[Tree::ATTR_NAME_OFFSET] = offset;
-    keys[Tree::ATTR_NAME_NAME] = std::string(name);
-    keys[Tree::ATTR_NAME_VALUE] = toNumberTypeProxyWithSize(at, bytes);
-    DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, keys);
-    structure->Receive(member);
-    return member;
-}
-
 void moduleStates(DiagnosticNode structure, const char* name, const char* attribute, const char* const* states,
                   const unsigned char* bytes, std::uint64_t at, unsigned int count) {
     DiagnosticNode member = extendedMember(structure, name, static_cast<unsigned char>(count),

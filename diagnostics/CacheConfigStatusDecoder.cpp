@@ -118,14 +118,9 @@ void extendedMap(DiagnosticNode structure, const Payload::Typed<CS>& s, const Dr
     if (!insideReceived(offset, bytes, 1, s.length()))
         return;
     const unsigned char* map = s.data() + offset;
-    DiagnosticMap keys;
-    keys[Tree::ATTR_NAME_TYPE] = std::string("BYTE []");
-    keys[Tree::ATTR_NAME_SIZE] = static_cast<unsigned int>(bytes * 8);
-    keys[Tree::ATTR_NAME_OFFSET] = static_cast<unsigned short>(s.value(CS::wOffsetToExtendedCacheDisabledMap));
-    keys[Tree::ATTR_NAME_NAME] = std::string(kExtendedMap);
-    keys[Tree::ATTR_NAME_VALUE] = toNumberTypeProxyWithSize(map, static_cast<unsigned int>(bytes));
-    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
-    DiagnosticNode node = ReadDeviceDiagnosticInfo::findComposite(structure, kExtendedMap);
+    DiagnosticNode node = extendedMember(structure, kExtendedMap, static_cast<unsigned int>(bytes * 8),
+                                         static_cast<unsigned short>(s.value(CS::wOffsetToExtendedCacheDisabledMap)), map,
+                                         static_cast<unsigned int>(bytes));
     for (unsigned int n = 0; n < bytes * 8; ++n)
         if (drives.has(n))
             node->Receive(driveBit(n, (map[n / 8] >> (n % 8) & 1u) != 0));

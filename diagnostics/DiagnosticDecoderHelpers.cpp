@@ -3,6 +3,7 @@
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "diagnostics/DiagnosticModNames.h"
+#include "diagnostics/DiagnosticTypeProxies.h"
 #include "foundation/Pair.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
@@ -10,20 +11,9 @@
 
 namespace Operations {
 
-void DriveNumberSet::add(const std::string& number) {
-    for (const std::string& known : m_numbers)
-        if (known == number)
-            return;
-    m_numbers.push_back(number);
-}
+void DriveNumberSet::add(const std::string& number) { m_numbers.Add(number); }
 
-bool DriveNumberSet::has(unsigned int number) const {
-    const std::string text = Conversion::toString(number);
-    for (const std::string& known : m_numbers)
-        if (known == text)
-            return true;
-    return false;
-}
+bool DriveNumberSet::has(unsigned int number) const { return m_numbers.contains(Conversion::toString(number)); }
 
 DriveNumberSet driveNumbersBelow(Common::shared_ptr<Core::Device> device, const char* type, const char* numberName) {
     DriveNumberSet numbers;
@@ -74,6 +64,30 @@ DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const 
 bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::uint64_t received) {
     // Counts and widths are at most 32 bits each: no product wraps.
     return offset <= received && count * width <= received - offset;
+}
+
+DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
+                              const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes) {
+    namespace Tree = Interface::DiagnosticMod::AttributeComposite;
+    DiagnosticMap keys;
+    keys[Tree::ATTR_NAME_TYPE] = std::string("BYTE []");
+    keys[Tree::ATTR_NAME_SIZE] = size;
+    keys[Tree::ATTR_NAME_OFFSET] = offset;
+    keys[Tree::ATTR_NAME_NAME] = std::string(name);
+    keys[Tree::ATTR_NAME_VALUE] = toNumberTypeProxyWithSize(at, bytes);
+    DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, keys);
+    structure->Receive(member);
+    return member;
+}
+
+void textMember(DiagnosticNode structure, const char* label, const std::string& text) {
+    namespace Tree = Interface::DiagnosticMod::AttributeComposite;
+    DiagnosticMap keys;
+    keys[Tree::ATTR_NAME_NAME] = std::string(label);
+    keys[Tree::ATTR_NAME_SIZE] = static_cast<unsigned int>(text.size());
+    keys[Tree::ATTR_NAME_TYPE] = std::string("char []");
+    keys[Tree::ATTR_NAME_VALUE] = text;
+    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
 }
 
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning) {

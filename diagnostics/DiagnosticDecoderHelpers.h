@@ -11,7 +11,7 @@
 #include "command/BMICDevice.h"
 #include "core/Device.h"
 #include "diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "foundation/Vector.h"
+#include "foundation/CompoundList.h"
 
 namespace Operations {
 
@@ -20,10 +20,11 @@ class DriveNumberSet {
 public:
     void add(const std::string& number);
     bool has(unsigned int number) const;
-    bool empty() const { return m_numbers.empty(); }
+    bool empty() const { return m_numbers.size() == 0; }
+    const Common::CompoundList& numbers() const { return m_numbers; }
 
 private:
-    Common::vector<std::string> m_numbers;
+    Common::CompoundList m_numbers{false};
 };
 
 // The devices of the type below the device's storage system (empty without one).
@@ -59,6 +60,15 @@ DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const 
 // An extended part of count elements of width bytes at offset lies wholly
 // inside the received bytes (computed in 64 bits).
 bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::uint64_t received);
+
+// A member node the registry does not describe, appended to the structure:
+// a byte array of that name with its size, offset and value text.
+DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
+                              const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes);
+
+// A text member of a structure built by hand: its label, the length of the
+// text as size, type "char []" and the text, appended to the structure.
+void textMember(DiagnosticNode structure, const char* label, const std::string& text);
 
 // The meaning pair of a member or bit: an attribute name and its value.
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning);

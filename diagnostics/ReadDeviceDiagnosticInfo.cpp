@@ -98,23 +98,29 @@ Common::shared_ptr<Core::Filter> ReadDeviceDiagnosticInfo::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new ReadDeviceDiagnosticInfoFilter());
 }
 
-Core::OperationReturn ReadDeviceDiagnosticInfo::rootOnly(Core::Device& device) {
-    // Held only while the visit runs: the operation lives on the device.
-    m_pDevice = device.getDevicePtr();
-    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+DiagnosticNode ReadDeviceDiagnosticInfo::newRoot(Core::Device& device, Core::OperationReturn& result) {
     DiagnosticMap map;
     put(map, Tree::ATTR_NAME_TYPE, device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE));
     put(map, Tree::ATTR_NAME_ASSOCIATION, uniqueIDAssociation(device));
     DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, map);
     Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
                                       false);
+    return root;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::rootOnly(Core::Device& device) {
+    // Held only while the visit runs: the operation lives on the device.
+    m_pDevice = device.getDevicePtr();
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    newRoot(device, result);
     m_pDevice = Common::shared_ptr<Core::Device>();
     return result;
 }
 
+// The array controller's visit has a file of its own.
 #define VEK_DIAGNOSTIC_VISIT(KIND)                                                                      \
     Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::KIND& device) { return rootOnly(device); }
-VEK_DIAGNOSTIC_KINDS(VEK_DIAGNOSTIC_VISIT)
+VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(VEK_DIAGNOSTIC_VISIT)
 #undef VEK_DIAGNOSTIC_VISIT
 
 const ReadDeviceDiagnosticInfo::BlackList& ReadDeviceDiagnosticInfo::blackListFor(

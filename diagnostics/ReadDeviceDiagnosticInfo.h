@@ -17,10 +17,12 @@
 
 #include <string>
 
+#include "command/SCSIDevice.h"
 #include "command/SCSIStatus.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
 #include "diagnostics/FeatureSubpageTable.h"
+#include "foundation/CompoundList.h"
 #include "foundation/Map.h"
 #include "foundation/Vector.h"
 #include "storage/schema/Array.h"
@@ -36,10 +38,10 @@
 #include "storage/schema/StorageEnclosure.h"
 #include "storage/schema/TapeDrive.h"
 
-// The device kinds the reader visits.
-#define VEK_DIAGNOSTIC_KINDS(X)                                                                         \
+// The device kinds the reader visits; those whose visit is the root alone
+// so far, and the array controller with a driver of its own.
+#define VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)                                                               \
     X(Array)                                                                                            \
-    X(ArrayController)                                                                                  \
     X(ExternalArrayController)                                                                          \
     X(DriveCage)                                                                                        \
     X(Expander)                                                                                         \
@@ -50,6 +52,7 @@
     X(SEP)                                                                                              \
     X(StorageEnclosure)                                                                                 \
     X(TapeDrive)
+#define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
 
 namespace Operations {
 
@@ -194,6 +197,33 @@ public:
     // A solid-state drive's wear summary from its published attributes.
     void GetWearsightWearGauge(Core::Device& drive, DiagnosticNode parent);
 
+    // The controller's total board power (no command): one text member
+    // from its power consumption attribute, none without it.
+    void GetTotalBoardPowerData(Core::Device& device, DiagnosticNode parent);
+    // The controller's OEM1 manufacturing data from the manufacturing-data
+    // read, one text member per field it returned; nothing for another
+    // format or a failed read.
+    void GetManufacturingDataOEM(Core::Device& device, DiagnosticNode parent);
+    // The controller's expansion ability (59h): the support flag bits and
+    // the transformation capability of each listed logical drive.
+    void GetSenseExpansionAbility(BMICDevice& device, DiagnosticNode parent, Common::CompoundList& logicalDrives);
+    // The controller's maintenance state (17h): each device's blink and
+    // load test flags, base and extended arrays.
+    void GetSenseMaintenance(BMICDevice& device, DiagnosticNode parent);
+
+    // The unit serial number page (INQUIRY VPD 80h) of the SCSI target under
+    // parent: the serial number as the page gives it.
+    void GetVPDPage80(SCSIDevice& device, DiagnosticNode parent);
+    // The device identification page (INQUIRY VPD 83h) of the SCSI target
+    // under parent: one instance per identification descriptor.
+    void GetVPDPage83(SCSIDevice& device, DiagnosticNode parent);
+    // The local NVRAM record of the controller's generation under root,
+    // chosen by board id and firmware family, with a raw dump for the two
+    // generations whose record has named fields; nothing for a controller
+    // of the storage-array family.
+    void GetLocalNVRAMData(Core::Device& controller, BMICDevice& bmic, unsigned int boardId, DiagnosticNode root);
+
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
@@ -203,6 +233,9 @@ private:
     typedef Common::vector<const tBlackListType*> BlackList;
 
     Core::OperationReturn rootOnly(Core::Device& device);
+    // A new root node of the device (type and unique-id association),
+    // published in result.
+    static DiagnosticNode newRoot(Core::Device& device, Core::OperationReturn& result);
     const BlackList& blackListFor(Common::shared_ptr<Core::Device> device);
     void processBounded(const char* structureName, const unsigned char* payload, unsigned int length,
                         DiagnosticNode parent, Common::shared_ptr<Core::Device> device, unsigned int depth);

@@ -119,6 +119,11 @@ Answer Emulator::Execute(const Command& command) {
             CheckCondition(answer, kSenseHardwareError, 0x44, 0x00);   // internal target failure
             return answer;
         }
+        const std::vector<std::uint8_t>& lost = controller.lowLevelFailingReads;
+        if (!request.frame.write && std::find(lost.begin(), lost.end(), request.frame.opcode) != lost.end()) {
+            answer.error = EIO;   // the transfer never completed: no status at all
+            return answer;
+        }
         auto it = bmic_.find(std::make_pair(request.frame.write, request.frame.opcode));
         if (it != bmic_.end()) handler = it->second;
     } else {

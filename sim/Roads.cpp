@@ -72,6 +72,8 @@ void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BU
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
 void InstallSepFirmware(Host& host);   // WRITE BUFFER 07h, 0Eh, 0Fh of enclosure processors; their restart
 void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
+void InstallLocalNvram(Host& host);         // 43h
+void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -151,6 +153,8 @@ const std::vector<Builder>& Transports() {
         InstallSepFirmware,   // after the enclosure, report and identify handlers it passes on to
         InstallEncryptionAccess,   // over the engine and setup commands it completes
         InstallEraseStateWords,   // after the erase progress handlers whose answer it patches
+        InstallLocalNvram,
+        InstallControllerVpd,   // over the INQUIRY handlers above
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

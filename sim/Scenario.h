@@ -539,6 +539,22 @@ struct IdentifyFields {
     std::uint32_t maxSafeFullStripeMB = 0;
     std::string vendorId = "VEK";   // sVendorID, the brand the console's personality follows
     std::optional<std::uint16_t> extendedLogicalUnitCount;   // the extended count, whatever the arrays hold
+    // Members the diagnostic read decodes: the expand-disable flags, bits
+    // added to bMoreControllerFlags, the redundancy bytes, the reboot
+    // reasons, the offsets the extended maps are claimed at (the map then
+    // stays where the controller places it) and the zoned-in drives.
+    std::uint8_t expandDisableCode = 0;
+    std::uint8_t moreControllerFlags = 0;
+    std::uint8_t supportedRedundantModes = 0;
+    std::uint8_t currentRedundantMode = 0;
+    std::uint8_t redundantStatus = 0;
+    std::uint8_t redundantFailureReason = 0;
+    std::uint32_t rebootReasons = 0;
+    std::optional<std::uint16_t> presentMapOffset;
+    std::optional<std::uint16_t> externalMapOffset;
+    std::optional<std::uint16_t> nonDiskMapOffset;
+    std::optional<std::uint16_t> zonedMapOffset;
+    std::vector<std::uint16_t> zonedDrives;
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache
@@ -653,6 +669,11 @@ struct OutOfBandFields {
 struct ExpansionAbility {
     std::uint32_t flags = 0;
     std::uint32_t memory = 0;
+    // Transformation capability codes by logical drive index (number - 1); where the
+    // extended codes are claimed and the total length the answer claims.
+    std::vector<std::uint8_t> codes;
+    std::optional<std::uint16_t> codesOffset;
+    std::optional<std::uint32_t> totalLength;
 };
 
 struct Expander {
@@ -1049,6 +1070,21 @@ struct Controller {
     std::uint8_t activeRomImage = 0;
     // Run time (saved): 256 bytes of backplane NVRAM per I2C id (46h).
     std::map<std::uint8_t, std::vector<std::uint8_t>> backplaneNvram;
+    // Diagnostic answers: power supply load tests running by device index
+    // (bits 1 and 2 of the maintenance flags), where the extended
+    // maintenance flags are claimed, the maximum physical devices reported
+    // in place of the one the drive indexes call for, the local NVRAM
+    // record (43h: its bytes, the rest a fixed pattern, and its size), the
+    // controller's own VPD 80h and 83h pages as whole pages, and the reads
+    // that fail below the SCSI layer (a low-level error, no status).
+    std::vector<std::uint8_t> loadTests;
+    std::optional<std::uint16_t> maintenanceFlagsOffset;
+    std::optional<std::uint16_t> maxPhysicalUnits;
+    std::string localNvram;
+    std::uint32_t localNvramSize = 4096;
+    std::optional<std::string> vpd80;
+    std::optional<std::string> vpd83;
+    std::vector<std::uint8_t> lowLevelFailingReads;
 
     std::uint32_t BoardId() const;
 

@@ -724,6 +724,18 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
         Text("vendorId", &I::vendorId, 8),
         Number("extendedLogicalUnitCount", &I::extendedLogicalUnitCount, 0, 0xFFFF),
+        Number("expandDisableCode", &I::expandDisableCode, 0, 255),
+        Number("moreControllerFlags", &I::moreControllerFlags, 0, 255),
+        Number("supportedRedundantModes", &I::supportedRedundantModes, 0, 255),
+        Number("currentRedundantMode", &I::currentRedundantMode, 0, 255),
+        Number("redundantStatus", &I::redundantStatus, 0, 255),
+        Number("redundantFailureReason", &I::redundantFailureReason, 0, 255),
+        Number("rebootReasons", &I::rebootReasons, 0, 0xFFFFFFFFull),
+        Number("presentMapOffset", &I::presentMapOffset, 0, 0xFFFF),
+        Number("externalMapOffset", &I::externalMapOffset, 0, 0xFFFF),
+        Number("nonDiskMapOffset", &I::nonDiskMapOffset, 0, 0xFFFF),
+        Number("zonedMapOffset", &I::zonedMapOffset, 0, 0xFFFF),
+        Values("zonedDrives", &I::zonedDrives, 1024, Kind::Number, 0xFFFF),
     };
     return t;
 }
@@ -846,6 +858,9 @@ const Table<ExpansionAbility>& ExpansionFields() {
     static const Table<ExpansionAbility> t = {
         Number("flags", &ExpansionAbility::flags, 0, 0xFFFFFFFFull),
         Number("memory", &ExpansionAbility::memory, 0, 0xFFFFFFFFull),
+        Values("codes", &ExpansionAbility::codes, 1024, Kind::Number, 255),
+        Number("codesOffset", &ExpansionAbility::codesOffset, 0, 0xFFFF),
+        Number("totalLength", &ExpansionAbility::totalLength, 0, 0xFFFFFFFFull),
     };
     return t;
 }
@@ -1166,6 +1181,14 @@ const Table<Controller>& ControllerFields() {
         Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
         Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
         ListOf("eraseWords", &Controller::eraseWords, 64, &RecordWordFields),
+        Values("loadTests", &Controller::loadTests, 1024, Kind::Number, 255),
+        Number("maintenanceFlagsOffset", &Controller::maintenanceFlagsOffset, 0, 0xFFFF),
+        Number("maxPhysicalUnits", &Controller::maxPhysicalUnits, 1, 0xFFFF),
+        Hex("localNvram", &Controller::localNvram, 0, 8192),
+        Number("localNvramSize", &Controller::localNvramSize, 0, 8192),
+        Hex("vpd80", &Controller::vpd80, 4, 255),
+        Hex("vpd83", &Controller::vpd83, 4, 255),
+        Values("lowLevelFailingReads", &Controller::lowLevelFailingReads, 256, Kind::Number, 255),
     };
     return t;
 }

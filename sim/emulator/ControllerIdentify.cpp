@@ -35,7 +35,7 @@ void Reply(Request& request, Answer& answer, const std::vector<std::uint8_t>& pa
 }
 
 // Limits the emulated controller reports.
-const std::size_t kMaximumLogicalDrives = 64;
+const std::size_t kMaximumLogicalDrives = kMaximumLogicalUnits;
 const std::size_t kMaximumDrivesPerLogicalDrive = 128;
 
 // bMoreControllerFlags: the controller reads and writes extended drive maps.
@@ -47,6 +47,37 @@ const std::uint8_t kSasFlag = 0x20;
 const std::size_t kPresentMapAt = 544;
 const std::size_t kExternalMapAt = 672;
 const std::size_t kNonDiskMapAt = 800;
+
+// Where the zoned-in map lies in the structure's reserved space.
+const std::size_t kZonedMapAt = 928;
+
+// The members only the diagnostic read decodes; the claimed map offsets
+// replace those the maps were placed at.
+void IdentifyDiagnosticFields(const IdentifyFields& f, Payload::Typed<Payload::Layout::_IDENTIFY_CONTROLLER>& id) {
+    typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
+    id.set(L::bExpandDisableCode, f.expandDisableCode);
+    id.set(L::bMoreControllerFlags, id.value(L::bMoreControllerFlags) | f.moreControllerFlags);
+    id.set(L::bSupportedRedundantControllerModes, f.supportedRedundantModes);
+    id.set(L::bCurrentRedundantControllerMode, f.currentRedundantMode);
+    id.set(L::bRedundantControllerStatus, f.redundantStatus);
+    id.set(L::bRedundantFailureReason, f.redundantFailureReason);
+    id.set(L::dwRebootReasons, f.rebootReasons);
+    const std::uint32_t units = static_cast<std::uint32_t>(id.value(L::wMaximumPhysicalDevicesSupported));
+    const std::vector<std::uint8_t> zoned = BitMap(f.zonedDrives, MapBytes(units));
+    if (units > 128 && !f.zonedDrives.empty() && kZonedMapAt + zoned.size() <= id.length()) {
+        std::memcpy(id.data() + kZonedMapAt, zoned.data(), zoned.size());
+        id.set(L::wOffsetToZonedInDriveMap, kZonedMapAt);
+    }
+    const struct {
+        const std::optional<std::uint16_t>& claimed;
+        Payload::Field<L, Payload::Kind::WORD> field;
+    } offsets[] = {{f.presentMapOffset, L::wOffsetToExtendedDrivePresentMap},
+                   {f.externalMapOffset, L::wOffsetToExtendedExternalDriveMap},
+                   {f.nonDiskMapOffset, L::wOffsetToExtendedNonDiskMap},
+                   {f.zonedMapOffset, L::wOffsetToZonedInDriveMap}};
+    for (const auto& o : offsets)
+        if (o.claimed) id.set(o.field, *o.claimed);
+}
 
 // Flag words, structure lengths, texts and limits the scenario gives.
 void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_IDENTIFY_CONTROLLER>& id) {
@@ -82,6 +113,7 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
     id.set(L::wYetMoreSwappedCableFlags, f.yetMoreSwappedCableFlags);
     id.set(L::dwMaximumSafeFullStripeSizeMB, f.maxSafeFullStripeMB);
     if (f.extendedLogicalUnitCount) id.set(L::wExtendedLogicalUnitCount, *f.extendedLogicalUnitCount);
+    IdentifyDiagnosticFields(f, id);
 }
 
 void IdentifyController(Request& r, Answer& a) {

@@ -13,6 +13,7 @@
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ControllerPorts.h"
+#include "sim/emulator/DriveMapForms.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -77,11 +78,20 @@ void SenseExpansion(Request& r, Answer& a) {
         InvalidCommand(a);
         return;
     }
-    std::vector<std::uint8_t> payload(E::structureSize, 0);
+    const ExpansionAbility& x = *r.controller.expansion;
+    // Beyond 32 logical drives the codes follow the 512-byte structure.
+    const std::size_t extendedAt = E::structureSize;
+    std::vector<std::uint8_t> payload(extendedAt + kMaximumLogicalUnits, 0);
     Payload::Typed<E> e(payload.data(), payload.size());
-    e.set(E::dwSupportFlags, r.controller.expansion->flags);
-    e.set(E::dwExpansionMemorySize, r.controller.expansion->memory);
-    e.set(E::dwTotalStructureLength, E::structureSize);
+    e.set(E::dwSupportFlags, x.flags);
+    e.set(E::dwExpansionMemorySize, x.memory);
+    for (std::size_t i = 0; i < x.codes.size() && i < E::pbTransformationCapabilityStatus.size; ++i)
+        e.setAt(E::pbTransformationCapabilityStatus, static_cast<unsigned int>(i), x.codes[i]);
+    for (std::size_t i = 0; i < x.codes.size() && i < kMaximumLogicalUnits; ++i) payload[extendedAt + i] = x.codes[i];
+    e.set(E::wOffsetToExtendedTransformationCapabilityStatus, x.codesOffset.value_or(extendedAt));
+    e.set(E::wMaximumLogicalDevicesSupported, kMaximumLogicalUnits);
+    e.set(E::dwTotalStructureLength, x.totalLength.value_or(static_cast<std::uint32_t>(payload.size())));
+    e.set(E::dwFixedStructureLength, E::structureSize);
     ReplyStructure(r, a, payload);
 }
 

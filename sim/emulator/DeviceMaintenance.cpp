@@ -1,6 +1,7 @@
 // The controller's maintenance state: Sense Maintenance (17h) answers the
 // duration, the elapsed count and a flag byte per device index (bit 0:
-// the identification LED blinks); Set Maintenance (16h) takes them back and
+// the identification LED blinks, bits 1 and 2: a power supply load test
+// runs); Set Maintenance (16h) takes them back and
 // records the blink it starts. A duration counts tenths of a second on the
 // host clock from its write; once it has run out no LED blinks.
 
@@ -50,13 +51,20 @@ void Sense(Request& r, Answer& a) {
     Payload::Typed<M> p(payload.data(), payload.size());
     p.set(M::dwDuration, m.duration);
     p.set(M::dwElapsed, m.duration == 0 ? 0 : std::min<std::uint64_t>(m.duration, (now - m.writtenMs) / 100));
-    p.set(M::wOffsetToExtendedMaintenanceFlags, place.offset == kExtendedFlagsAt ? kExtendedFlagsAt : 0);
+    p.set(M::wOffsetToExtendedMaintenanceFlags,
+          r.controller.maintenanceFlagsOffset.value_or(place.offset == kExtendedFlagsAt ? kExtendedFlagsAt : 0));
     p.set(M::wMaximumPhysicalDevicesSupported, place.units);
     p.set(M::dwTotalStructureLength, place.size);
     p.set(M::dwFixedStructureLength, M::structureSize);
     const bool running = !RunOut(m, now);
     for (std::size_t n = 0; n < m.flags.size() && n < place.units; ++n)
         payload[place.offset + n] = static_cast<std::uint8_t>(running ? m.flags[n] : (m.flags[n] & ~1u));
+    // Power supply load tests the scenario runs; beyond 128 units the base
+    // array repeats the first 256 devices.
+    for (std::size_t n = 0; n < r.controller.loadTests.size() && n < place.units; ++n)
+        payload[place.offset + n] = static_cast<std::uint8_t>(payload[place.offset + n] | (r.controller.loadTests[n] & 6u));
+    for (std::size_t n = 0; place.offset != M::pbMaintenanceFlags.offset && n < M::pbMaintenanceFlags.size && n < place.units; ++n)
+        payload[M::pbMaintenanceFlags.offset + n] = payload[place.offset + n];
     AnswerStructure(r, a, payload);
 }
 

@@ -3,6 +3,7 @@
 namespace Sim {
 
 std::uint32_t MaximumPhysicalUnits(const Controller& controller) {
+    if (controller.maxPhysicalUnits) return *controller.maxPhysicalUnits;
     for (std::size_t i = 0; i < controller.drives.size(); ++i)
         if (controller.DriveIndex(i) >= 128) return kMaxDrives;
     for (std::size_t i = 0; i < controller.enclosures.size(); ++i)

@@ -16,9 +16,13 @@
 
 namespace Sim {
 
-// What the controller reports as its maximum physical devices: 128 while
-// every device index is below 128, the scenario's limit beyond.
+// What the controller reports as its maximum physical devices: the
+// scenario's figure when it gives one, else 128 while every device index is
+// below 128 and the scenario's limit beyond.
 std::uint32_t MaximumPhysicalUnits(const Controller& controller);
+
+// The maximum logical drives the emulated controller reports.
+constexpr std::uint16_t kMaximumLogicalUnits = 64;
 
 // Bytes of one map form: 16 up to 128 units, one bit per unit beyond.
 inline std::size_t MapBytes(std::uint32_t units) { return units > 128 ? (units + 7) / 8 : 16; }

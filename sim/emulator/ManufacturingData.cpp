@@ -2,6 +2,7 @@
 // layout the frame's last byte (the unit's high byte) names, 0 the default layout and 1 the OEM1 layout;
 // any other layout reads as zeros. Refused when the scenario gives none.
 
+#include <algorithm>
 #include <cstring>
 
 #include "sim/Host.h"
@@ -21,7 +22,8 @@ void Put(std::vector<std::uint8_t>& record, std::size_t at, const std::string& t
 std::vector<std::uint8_t> DefaultLayout(const ManufacturingFields& m) {
     std::vector<std::uint8_t> record(kRecordBytes, 0);
     const std::vector<std::uint8_t> wwid = HexToBytes(m.wwid);
-    std::memcpy(record.data(), wwid.data(), std::min<std::size_t>(wwid.size(), 8));
+    // An empty identifier has no bytes to copy (and no buffer to copy from).
+    std::copy_n(wwid.begin(), std::min<std::size_t>(wwid.size(), 8), record.begin());
     Put(record, 8, m.serial, 15);
     Put(record, 23, m.sparePart, 15);
     Put(record, 38, m.wellnessLog, 12);

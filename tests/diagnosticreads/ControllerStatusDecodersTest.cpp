@@ -22,11 +22,7 @@ protected:
     ControllerStatusDecoders() : DiagnosticReads::ControllerTree("controller-status-diagnostics.json") {}
 
     void change(const std::function<void(Sim::Controller&)>& edit) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
-            edit(c);
-            return Sim::Touched::Contents;
-        }, error)) << error;
+        editController(edit);
     }
     Lines mnp() {
         return DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {

@@ -4,6 +4,7 @@
 // A scenario's tree discovered on the simulated host, with its first array
 // controller at hand.
 
+#include <functional>
 #include <string>
 
 #include "storage/discovery/DiscoveryNames.h"
@@ -18,6 +19,29 @@ protected:
 
     void SetUp() override {
         DiscoveryTree::ControllerDiscoveryTree::SetUp();
+        findController();
+    }
+
+    // A new tree on the host as it stands, for scenario edits that change
+    // what discovery learns (unit counts, flags).
+    void rediscover() {
+        SetCommandCacheState(false);
+        root = Schema::ModRoot::Create();
+        VEKCOMMON::EnableSupportedControllers(root);
+        VEKCOMMON::EnableCommandCache(root);
+        findController();
+    }
+
+    // Edits the first controller of the simulated host's model.
+    void editController(const std::function<void(Sim::Controller&)>& edit) {
+        std::string error;
+        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+            edit(c);
+            return Sim::Touched::Contents;
+        }, error)) << error;
+    }
+
+    void findController() {
         rescan();
         Core::DeviceList found;
         Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
