@@ -48,6 +48,7 @@
 #include "config/WriteSetEncryptionMode.h"
 #include "config/WriteSetEncryptionOneButtonSetup.h"
 #include "config/WriteSetEncryptionPasswords.h"
+#include "config/WriteSetEncryptionEncode.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
 #include "config/WriteManageSplitMirrorBackup.h"
@@ -210,7 +211,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
     {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
@@ -235,7 +236,7 @@ const Row kRows[] = {
     {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
@@ -251,7 +252,7 @@ const Row kRows[] = {
     {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
     {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_CREATOR(WriteModifyRIS)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
     {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},

@@ -28,6 +28,8 @@ public:
     static const eCapability CAN_IMPORT_KEY = 0x8000;
     static const eCapability CAN_CHANGE_CRYPTO_PASSWORD = 0x80000;
     static const eCapability CAN_CHANGE_USER_PASSWORD = 0x100000;
+    static const eCapability CAN_SET_REKEY = 0x40;
+    static const eCapability CAN_SET_VOLATILE_KEYS = 0x800000;
 
     static const unsigned int PASSWORD_SIZE = 16;
     // Seconds a login stays fresh after its last access.

@@ -1,0 +1,186 @@
+// Encryption volume operations on the simulated host: encode, plaintext,
+// rekey, crypto-erase, volatile keys and drive options; each change seen
+// again by the next run.
+
+#include <gtest/gtest.h>
+
+#include "config/EncryptionVolumeNames.h"
+#include "config/WriteSetEncryptionEncode.h"
+#include "storage/schema/Finders.h"
+#include "tests/transformation/EncryptionVolumeFixture.h"
+
+namespace {
+
+using namespace EncryptionVolumeTest;
+namespace CAC = Interface::ConfigMod::ArrayController;
+namespace SLD = Interface::StorageMod::LogicalDrive;
+namespace SAR = Interface::StorageMod::Array;
+namespace R = Interface::ConfigMod::UnavailableOperationReason;
+namespace CAP = Interface::ZELTMod::Capability;
+namespace Status = Interface::ZELTMod::OperationReturn;
+typedef std::vector<std::pair<const char*, std::string> > Arguments;
+const char* const kUniqueId = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
+const std::uint32_t kLogin = 0x14;
+const std::uint32_t kRekey = 0x10;
+
+std::string status(const Core::OperationReturn& r) { return r.getValueFor(Status::ATTR_NAME_STATUS); }
+std::string reason(const Core::OperationReturn& r) { return r.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON); }
+
+std::string verdictOf(const DevicePtr& device, const char* operation) {
+    if (device->hasOperation(operation))
+        return "offered";
+    Common::shared_ptr<Core::AttributeSource> r = device->getUnavailableOperationReason(operation);
+    return r ? r->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON) + " / " +
+                   r->getValueFor(Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT)
+             : "absent";
+}
+
+// The classes of a capability tree with their instance values (* default,
+// + current, {} classes below an instance).
+std::string treeOf(const Common::shared_ptr<Core::Capability>& root) {
+    std::string out;
+    for (auto c = root->beginChild(); c != root->endChild(); ++c) {
+        const std::string name = (*c)->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME);
+        out += name + "[";
+        for (auto i = (*c)->beginChild(); i != (*c)->endChild(); ++i)
+            out += (*i)->getValueFor(name) + ((*i)->hasAttribute(CAP::ATTR_NAME_DEFAULT_VALUE) ? "*" : "") +
+                   ((*i)->hasAttribute(CAP::ATTR_NAME_CURRENT_VALUE) ? "+" : "") + ((*i)->beginChild() != (*i)->endChild() ? "{" + treeOf(*i) + "}" : "") + ",";
+        const std::string min = (*c)->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM);
+        if (!min.empty())
+            out += " " + min + ".." + (*c)->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM);
+        out += "] ";
+    }
+    return out;
+}
+
+class Volumes : public OnVolumes {
+protected:
+    explicit Volumes(const std::function<void(Sim::Scenario&)>& edit = nullptr) : OnVolumes(edit) {}
+    // Array A holds logical drives 0 to 2, array B logical drive 3.
+    DevicePtr arrayNamed(const char* letter) const { return arrayFinderUp(logicalDrive(letter[0] == 'A' ? "0" : "3")); }
+    std::size_t countOf(std::uint32_t code) const {
+        std::size_t n = 0;
+        for (const SetRequest& s : sent)
+            n += s.code == code;
+        return n;
+    }
+    bool heldLogin() { return Encryption(arrayController()).IsLoggedIn(); }
+    void logIn() {
+        std::string password = kCryptoPassword;
+        ASSERT_TRUE(Encryption(arrayController()).Login(Encryption::ROLE_CRYPTO, password));
+        sent.clear();
+    }
+};
+
+TEST_F(Volumes, EncodeOfAnArrayEncodesTheTwoOfferedDrivesAndLogsOutAgain) {
+    DevicePtr a = arrayNamed("A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ("offered", verdictOf(a, CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE));
+    const Core::OperationReturn r = performOn(a, CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE,
+                                              {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE},
+                                               {kUniqueId, uniqueId(logicalDrive("0"))},
+                                               {kUniqueId, uniqueId(logicalDrive("1"))},
+                                               {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ(2u, countOf(kRekey));
+    EXPECT_FALSE(heldLogin());
+    EXPECT_EQ(1, nextRunDrive(1).encryptionFlags & 1);
+    EXPECT_EQ(1, nextRunDrive(2).encryptionFlags & 1);
+    EXPECT_EQ(0, nextRunDrive(4).encryptionFlags & 1);
+    rediscover();
+    EXPECT_EQ(SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON, logicalDrive("1")->getValueFor(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION));
+    EXPECT_EQ(std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CIPHERTEXT) + " / All volumes are already encrypted or not applicable",
+              verdictOf(arrayNamed("A"), CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE));
+}
+
+// A drive of another array, or no unit at all, refuses the whole request
+// before the login: nothing reaches the controller.
+TEST_F(Volumes, EncodeOfAnArrayRefusesUnitsItDoesNotOfferWithNothingSent) {
+    const struct {
+        const char* what;
+        std::vector<const char*> drives;
+    } cases[] = {
+        {"a drive of array B", {"0", "3"}},
+        {"the encrypted drive of A", {"2"}},
+        {"no unit entry", {}},
+    };
+    for (const auto& c : cases) {
+        Arguments arguments = {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE},
+                               {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}};
+        for (const char* d : c.drives)
+            arguments.push_back({kUniqueId, uniqueId(logicalDrive(d))});
+        const Core::OperationReturn r = performOn(arrayNamed("A"), CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r)) << c.what;
+        EXPECT_EQ(kUniqueId, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+    }
+    EXPECT_EQ(0, nextRunDrive(1).encryptionFlags & 1);
+    EXPECT_EQ(0, nextRunDrive(4).encryptionFlags & 1);
+}
+
+TEST_F(Volumes, EncodeLoginStep) {
+    const struct {
+        const char* what;
+        bool held;
+        std::uint64_t idleSeconds;
+        const char* password;
+        const char* role;
+        std::string expectedReason;
+        std::size_t logins;
+        bool heldAfter;
+    } cases[] = {
+        {"held login used, no password needed", true, 0, nullptr, nullptr, "", 0, true},
+        {"held login timed out, even with a password", true, 1201, kCryptoPassword, nullptr,
+         CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT, 0, true},
+        {"no login, no password", false, 0, nullptr, nullptr, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN, 0,
+         false},
+        {"refused password", false, 0, "Wrong#Pass99", nullptr, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD, 1, false},
+        {"user role logs in the user", false, 0, "Clerk#Vault42", CAC::ATTR_VALUE_ENCRYPTION_MYROLE_USER, "", 1, false},
+        {"other role text logs in the crypto officer", false, 0, kCryptoPassword, "ATTR_VALUE_ENCRYPTION_MYROLE_OTHER", "", 1, false},
+    };
+    for (const auto& c : cases) {
+        Encryption::ClearAllRecords();
+        rediscover();
+        if (c.held)
+            logIn();
+        sim.SimClock().Advance(c.idleSeconds * 1000);
+        Arguments arguments = {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE}};
+        if (c.password)
+            arguments.push_back({SLD::ATTR_NAME_ENCRYPTION_PASSWORD, c.password});
+        if (c.role)
+            arguments.push_back({CAC::ATTR_NAME_ENCRYPTION_MYROLE, c.role});
+        const Core::OperationReturn r =
+            performWith(logicalDrive("3"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionEncode), arguments);
+        EXPECT_EQ(c.expectedReason, reason(r)) << c.what;
+        EXPECT_EQ(c.expectedReason.empty() ? 1u : 0u, countOf(kRekey)) << c.what;
+        EXPECT_EQ(c.logins, countOf(kLogin)) << c.what;
+        EXPECT_EQ(c.heldAfter, heldLogin()) << c.what;
+    }
+}
+
+TEST_F(Volumes, EncodeLoginAttemptsUsedUpTriesNoLogin) {
+    Encryption::ClearAllRecords();
+    controller->Receive(Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO,
+                                        Core::AttributeValue(std::string("0"))));
+    const Core::OperationReturn r = performOn(logicalDrive("3"), CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE,
+                                              {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, "x"},
+                                               {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+    EXPECT_EQ(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_LOGIN_ATTEMPTS_EXCEEDED, reason(r));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Volumes, EncodeCapabilityTrees) {
+    Operations::WriteSetEncryptionEncode encode;
+    const std::string password = std::string(SLD::ATTR_NAME_ENCRYPTION_PASSWORD) + "[,] ";
+    const std::string role = std::string(CAC::ATTR_NAME_ENCRYPTION_MYROLE) + "[" + CAC::ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO + "*," +
+                             CAC::ATTR_VALUE_ENCRYPTION_MYROLE_USER + ",] ";
+    const std::string preserve = std::string(CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA) + "[" +
+                                 CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE + ",";
+    EXPECT_EQ(preserve + CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE + "*,] " + role + password + kUniqueId + "[" +
+                  uniqueId(logicalDrive("0")) + "," + uniqueId(logicalDrive("1")) + ", 1..2] ",
+              treeOf(encode.getCapabilityPtr(arrayNamed("A"))));
+    logIn();
+    EXPECT_EQ(preserve + "] ", treeOf(encode.getCapabilityPtr(find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));
+}
+
+} // namespace
