@@ -49,6 +49,7 @@
 #include "config/WriteSetEncryptionOneButtonSetup.h"
 #include "config/WriteSetEncryptionPasswords.h"
 #include "config/WriteSetEncryptionEncode.h"
+#include "config/WriteSetEncryptionRekey.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
 #include "config/WriteManageSplitMirrorBackup.h"
@@ -144,7 +145,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_CREATOR(WriteSetEncryptionLogin)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_CREATOR(WriteSetEncryptionLogout)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_CREATOR(WriteSetEncryptionKEK)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_PENDING(WriteSetEncryptionRecoveryParams)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_PENDING(WriteSetEncryptionRecoverPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_CREATOR(WriteSetEncryptionSetServerName)},
@@ -209,7 +210,7 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
@@ -235,7 +236,7 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_CREATOR(WriteSetVolumeMixFlag)},
     {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
@@ -251,7 +252,7 @@ const Row kRows[] = {
     {PD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
     {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
     {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_CREATOR(WriteModifyRIS)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},

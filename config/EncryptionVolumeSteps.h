@@ -43,6 +43,19 @@ enum LoginRule {
 void HandleLogin(const Core::DeviceOperation& operation, Encryption& encryption, bool& loggedInHere,
                  Core::OperationReturn& result, LoginRule rule = HELD_LOGIN_FIRST);
 
+// The login step, then the command while the result is a success, then
+// the logout of a login the step made.
+template <class Command>
+void runLoggedIn(const Core::DeviceOperation& operation, Encryption& encryption, Core::OperationReturn& result,
+                 LoginRule rule, Command command) {
+    bool loggedInHere = false;
+    HandleLogin(operation, encryption, loggedInHere, result, rule);
+    if (result)
+        command();
+    if (loggedInHere)
+        encryption.Logout();
+}
+
 // The logical drives an array visit acts on: every unit entry (the unique
 // id, action 8) must name one of the offered drives. An entry naming any
 // other device, or no entry at all, makes the request invalid and returns

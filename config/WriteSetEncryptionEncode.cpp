@@ -209,13 +209,11 @@ Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::Array& array) {
     if (units.empty())
         return result;
     Encryption encryption(*controller);
-    bool loggedInHere = false;
-    HandleLogin(encryption, loggedInHere, result);
-    for (auto it = units.begin(); it != units.end() && result; ++it)
-        encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, Common::toDWord((*it)->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)),
-                              keepData, result);
-    if (loggedInHere)
-        encryption.Logout();
+    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST, [&] {
+        for (auto it = units.begin(); it != units.end() && result; ++it)
+            encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, Common::toDWord((*it)->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)),
+                                  keepData, result);
+    });
     return result;
 }
 
@@ -228,12 +226,8 @@ Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::LogicalDrive& driv
     if (!keepDataFor(drive.getDevicePtr(), keepData, result))
         return result;
     Encryption encryption(*controller);
-    bool loggedInHere = false;
-    HandleLogin(encryption, loggedInHere, result);
-    if (result)
-        encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), keepData, result);
-    if (loggedInHere)
-        encryption.Logout();
+    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
+                [&] { encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), keepData, result); });
     return result;
 }
 
@@ -245,12 +239,8 @@ Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::PhysicalDrive& dri
     const bool keepData =
         hasArgumentAndIs(CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE);
     Encryption encryption(*controller);
-    bool loggedInHere = false;
-    HandleLogin(encryption, loggedInHere, result);
-    if (result)
-        encryption.EncodeUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), keepData, result);
-    if (loggedInHere)
-        encryption.Logout();
+    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
+                [&] { encryption.EncodeUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), keepData, result); });
     return result;
 }
 

@@ -66,6 +66,7 @@ void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the 
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
 void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
+void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys (22h) and the SED refresh (1Fh)
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -139,6 +140,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerRomImage,   // after the identify answer it completes
         InstallBackplaneNvram,
         InstallCacheModuleFlash,
+        InstallEncryptionVolumes,   // over the setup's set handler and the status and identify answers
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -216,6 +216,7 @@ struct DriveOptions {
     std::uint16_t ratedTerabytesPerYear = 0;
     std::uint64_t lifetimeReads = 0;
     std::uint64_t lifetimeWrites = 0;
+    bool unlocksOnRefresh = false;             // a locked self-encrypting drive a status refresh unlocks
 };
 
 struct PhysicalDrive {
@@ -366,6 +367,10 @@ struct LogicalDrive {
     std::uint8_t encryptionFlags = 0;
     std::string awaitedKey;
     bool encodeRefused = false;                // encodes of it answered with CHECK CONDITION
+    // Volatile keys: status byte 1051 (bit 0 volatile, bit 1 backed up) and
+    // the data key rekeys done (state only).
+    std::uint8_t volatileKeys = 0;
+    std::uint32_t rekeys = 0;
 };
 
 struct Array {
@@ -442,6 +447,9 @@ struct Encryption {
     bool scenarioPasswordsDropped = false;       // by a return to factory state
     std::uint8_t keyRequest = 0;                 // class 7 bIkek of the last remote key name
     std::uint32_t keyPollsLeft = 0;
+    // Master key rekeys done and the drives a status refresh unlocked (state only).
+    std::uint32_t masterKeyRekeys = 0;
+    std::vector<std::string> unlockedDrives;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.

@@ -6,6 +6,7 @@
 
 #include "config/EncryptionVolumeNames.h"
 #include "config/WriteSetEncryptionEncode.h"
+#include "config/WriteSetEncryptionRekey.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionVolumeFixture.h"
 
@@ -181,6 +182,84 @@ TEST_F(Volumes, EncodeCapabilityTrees) {
               treeOf(encode.getCapabilityPtr(arrayNamed("A"))));
     logIn();
     EXPECT_EQ(preserve + "] ", treeOf(encode.getCapabilityPtr(find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));
+}
+
+std::string reasonOf(const Core::FilterReturn& verdict) {
+    return verdict ? "offered"
+                   : verdict.getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON) + " / " +
+                         verdict.getValueFor(Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT);
+}
+
+Core::FilterReturn rekeyVerdict(const DevicePtr& device) {
+    return Operations::WriteSetEncryptionRekey().pFilter()->apply(device);
+}
+
+// Feature bits per kind: the controller needs drive and master key rekey,
+// drives the data rekey, an array none.
+TEST_F(Volumes, RekeyFeatureBitsPerKind) {
+    namespace SAC = Interface::StorageMod::ArrayController;
+    const std::string feature = std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED) +
+                                " / FEAT_DATA_REKEY/FEAT_DRIVE_REKEY/FEAT_RESET_MASTER_KEY is not enabled";
+    const struct {
+        const char* what;
+        const char* bitOff;
+        std::function<DevicePtr()> device;
+        bool refusedForFeature;
+    } cases[] = {
+        {"controller, master key rekey off", SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_MASTER_KEY_REKEY, [&] { return controller; }, true},
+        {"controller, drive rekey off", SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_DRIVE_REKEY, [&] { return controller; }, true},
+        {"controller, data rekey off", SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_DATA_REKEY, [&] { return controller; }, false},
+        {"logical drive, data rekey off", SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_DATA_REKEY, [&] { return logicalDrive("2"); }, true},
+        {"array, data rekey off", SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_DATA_REKEY, [&] { return arrayNamed("A"); }, false},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        controller->Receive(Core::Attribute(c.bitOff, Core::AttributeValue("ATTR_VALUE_" + std::string(c.bitOff).substr(10) + "_FALSE")));
+        EXPECT_EQ(c.refusedForFeature, reasonOf(rekeyVerdict(c.device())) == feature) << c.what << ": " << reasonOf(rekeyVerdict(c.device()));
+    }
+}
+
+TEST_F(Volumes, RekeyVerdicts) {
+    const std::string noneEncrypted = std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_NO_ENCRYPTED_VOLUMES) + " / ";
+    EXPECT_EQ(std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_IN_LOCAL_KEYMANAGER_MODE) +
+                  " / The controller must be in remote key manager mode",
+              reasonOf(rekeyVerdict(controller)));
+    EXPECT_EQ("offered", reasonOf(rekeyVerdict(logicalDrive("2"))));
+    EXPECT_EQ("offered", reasonOf(rekeyVerdict(arrayNamed("A"))));
+    EXPECT_EQ(noneEncrypted + "No encrypted volumes exist on the controller", reasonOf(rekeyVerdict(arrayNamed("B"))));
+    EXPECT_EQ(noneEncrypted + "The logical drive is not encrypted", reasonOf(rekeyVerdict(logicalDrive("0"))));
+    EXPECT_EQ(std::string(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE) +
+                  " / Fix this when Tevrin supports pdrive transforms",
+              reasonOf(rekeyVerdict(find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));
+    // A plaintext drive in a locked SED state refuses its array.
+    logicalDrive("1")->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue(std::string(SLD::ATTR_VALUE_STATUS_SED_LOCKED))));
+    EXPECT_EQ(std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK) + " / Cannot rekey a locked SED drive.",
+              reasonOf(rekeyVerdict(arrayNamed("A"))));
+    // Volatile keys refuse the drive.
+    logicalDrive("2")->Receive(Core::Attribute(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE,
+                                               Core::AttributeValue(std::string("ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))));
+    EXPECT_EQ(std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ONE_OR_MORE_VOLUMES_ARE_VOLATILE) +
+                  " / The encrypted volume have volatile keys enabled",
+              reasonOf(rekeyVerdict(logicalDrive("2"))));
+}
+
+// The array rekeys its encrypted non-volatile drive, the controller all
+// master keys; a given password logs in anew and the login ends with the
+// visit, also the one held before.
+TEST_F(Volumes, RekeyCountsInTheModelAndEndsItsLogin) {
+    logIn();
+    Core::OperationReturn r = performOn(arrayNamed("A"), CAC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, {});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_TRUE(heldLogin());
+    r = performWith(controller, Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionRekey),
+                    {{SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ(1u, countOf(kLogin));
+    EXPECT_EQ(2u, countOf(kRekey));
+    EXPECT_FALSE(heldLogin());
+    EXPECT_EQ(1u, nextRunDrive(3).rekeys);
+    EXPECT_EQ(0u, nextRunDrive(1).rekeys);
+    EXPECT_EQ(1u, nextRun().masterKeyRekeys);
 }
 
 } // namespace
