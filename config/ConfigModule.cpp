@@ -50,6 +50,7 @@
 #include "config/WriteSetEncryptionPasswords.h"
 #include "config/WriteSetEncryptionEncode.h"
 #include "config/WriteSetEncryptionRekey.h"
+#include "config/WriteSetEncryptionCryptoErase.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
 #include "config/WriteManageSplitMirrorBackup.h"
@@ -239,7 +240,7 @@ const Row kRows[] = {
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_CREATOR(WriteSetEncryptionCryptoErase)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
     {LD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},

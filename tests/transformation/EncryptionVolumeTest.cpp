@@ -7,6 +7,8 @@
 #include "config/EncryptionVolumeNames.h"
 #include "config/WriteSetEncryptionEncode.h"
 #include "config/WriteSetEncryptionRekey.h"
+#include "config/WriteSetEncryptionCryptoErase.h"
+#include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionVolumeFixture.h"
 
@@ -260,6 +262,80 @@ TEST_F(Volumes, RekeyCountsInTheModelAndEndsItsLogin) {
     EXPECT_EQ(1u, nextRunDrive(3).rekeys);
     EXPECT_EQ(0u, nextRunDrive(1).rekeys);
     EXPECT_EQ(1u, nextRun().masterKeyRekeys);
+}
+
+// Crypto-erase: the configuration writes (51h) recorded beside the
+// encryption sets, as code 151h with the hidden flag as data.
+class CryptoErase : public Volumes {
+protected:
+    explicit CryptoErase(const std::function<void(Sim::Scenario&)>& edit = nullptr) : Volumes(edit) {}
+    void SetUp() override {
+        Volumes::SetUp();
+        const Sim::Handler handler = sim.Controllers().BmicHandler(true, 0x51);
+        sim.Controllers().RegisterBmic(true, 0x51, [this, handler](Sim::Request& r, Sim::Answer& a) {
+            sent.push_back({0x151, {static_cast<std::uint8_t>(r.command.data[73] & 0x02)}});
+            handler(r, a);
+        });
+        std::string error;
+        ASSERT_TRUE(sim.ChangeModel(
+            [](Sim::Scenario& s) {
+                s.controllers[0].FindLogicalDrive(3)->written[7] = std::vector<std::uint8_t>(512, 0xA5);
+                return true;
+            },
+            error))
+            << error;
+        logIn();
+        rediscover();
+    }
+    std::vector<std::string> steps() const {
+        std::vector<std::string> out;
+        for (const SetRequest& s : sent)
+            out.push_back(s.code == 0x151 ? (s.data[0] ? "hide" : "show") : s.code == kRekey ? "erase" : "other");
+        return out;
+    }
+};
+
+TEST_F(CryptoErase, HidesErasesAndShowsAndTheBlocksReadBackAsZeros) {
+    EXPECT_EQ("offered", verdictOf(logicalDrive("2"), CAC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE));
+    const Core::OperationReturn r = performOn(logicalDrive("2"), CAC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, {});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ((std::vector<std::string>{"hide", "erase", "show"}), steps());
+    const Sim::LogicalDrive after = nextRunDrive(3);
+    EXPECT_TRUE(after.written.empty());
+    EXPECT_EQ(0, after.configuration.at(73) & 0x02);
+    EXPECT_EQ(1, after.encryptionFlags & 1);
+}
+
+TEST_F(CryptoErase, OfflineSendsTheEraseOnly) {
+    typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
+    const bool offline = Switches::m_EnableOfflineSupport;
+    Switches::m_EnableOfflineSupport = true;
+    const Core::OperationReturn r = performOn(logicalDrive("2"), CAC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, {});
+    Switches::m_EnableOfflineSupport = offline;
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ((std::vector<std::string>{"erase"}), steps());
+}
+
+TEST_F(CryptoErase, WithoutAFreshLoginNothingIsSent) {
+    sim.SimClock().Advance(1201 * 1000);
+    const Core::OperationReturn r =
+        performWith(logicalDrive("2"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionCryptoErase), {});
+    EXPECT_EQ(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT, reason(r));
+    EXPECT_TRUE(sent.empty());
+}
+
+class RefusedErase : public CryptoErase {
+protected:
+    RefusedErase() : CryptoErase([](Sim::Scenario& s) { s.controllers[0].FindLogicalDrive(3)->encodeRefused = true; }) {}
+};
+
+// A failed erase shows the volume again and reports the erase failure.
+TEST_F(RefusedErase, ShowsTheVolumeAgainAndReportsTheFailure) {
+    const Core::OperationReturn r = performOn(logicalDrive("2"), CAC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, {});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, status(r));
+    EXPECT_EQ((std::vector<std::string>{"hide", "erase", "show"}), steps());
+    EXPECT_EQ(0, nextRunDrive(3).configuration.at(73) & 0x02);
+    EXPECT_FALSE(nextRunDrive(3).written.empty());
 }
 
 } // namespace
