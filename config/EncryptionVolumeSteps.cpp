@@ -1,10 +1,12 @@
 #include "config/EncryptionVolumeSteps.h"
 
 #include "command/DeviceCommandReturn.h"
+#include "config/EncryptionFilters.h"
 #include "config/EncryptionOperation.h"
 #include "config/EncryptionVolumeNames.h"
 #include "core/Device.h"
 #include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {
@@ -148,15 +150,43 @@ void offerLoginArguments(Core::Capability& root, const DevicePtr& controller) {
     root.Subscribe(passwordArgumentClass(SLD::ATTR_NAME_ENCRYPTION_PASSWORD));
 }
 
-Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives) {
+Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives, bool withBounds, const char* currentWhenTrue) {
     Common::shared_ptr<Core::Capability> units(
         new CapabilityClass(text(kUniqueId), text(CAP::ATTR_VALUE_INSTANCE_TYPE_DEVICE), text(CAP::ATTR_VALUE_CARDINALITY_MULTIPLE),
                             text(CAP::ATTR_VALUE_ACTION_ABSOLUTE), text(CAP::ATTR_VALUE_INSTANCE_RANGE_CLOSED)));
     for (const DevicePtr& d : drives)
-        offerValue(*units, d->getValueFor(kUniqueId), false, false);
+        offerValue(*units, d->getValueFor(kUniqueId), false, currentWhenTrue != nullptr && d->hasAttributeAndIsTrue(currentWhenTrue));
+    if (!withBounds)
+        return units;
     units->Receive(Core::Attribute(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM, text("1")));
     units->Receive(Core::Attribute(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM, text(std::to_string(drives.size()))));
     return units;
+}
+
+bool freshLogin(Encryption& encryption, Core::OperationReturn& result) {
+    if (encryption.CheckTimeoutNotExpired())
+        return true;
+    result = failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
+    return false;
+}
+
+Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePtr& controller, bool wantVolatile) {
+    namespace SPD = Interface::StorageMod::PhysicalDrive;
+    const char* const notApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    Core::FilterReturn verdict = FilterOFAStatus(1).apply(drive);
+    applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
+    applyWhileAvailable(verdict, FilterControllerStatus(), drive);
+    applyWhileAvailable(verdict, FilterEncryptionStatus(), controller);
+    if (verdict && !isStatusOk(drive))
+        refuse(verdict, {notApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK", nullptr});
+    if (verdict && !drive->hasAttributeAndIsTrue(SPD::ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE))
+        refuse(verdict, {notApplicable, "The physical drive is not encrypted", nullptr});
+    if (verdict && drive->hasAttributeAndIsTrue(SPD::ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE) != wantVolatile)
+        refuse(verdict, {notApplicable, wantVolatile ? "The physical drive is not volatile" : "The physical drive is volatile", nullptr});
+    if (verdict && controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED))
+        verdict = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_IN_LOCAL_KEYMANAGER_MODE;
+    applyWhileAvailable(verdict, FilterEncryptionCheckControllerLockout(), controller);
+    return verdict;
 }
 
 Core::OperationReturn noController() { return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE); }

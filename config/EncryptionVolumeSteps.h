@@ -84,9 +84,20 @@ void applyWhileAvailable(Core::FilterReturn& verdict, const Core::Filter& filter
 
 // The role and password classes, offered while no fresh login is held.
 void offerLoginArguments(Core::Capability& root, const DevicePtr& controller);
-// The unit class of an array: one instance per unique id, with the
-// cardinality bounds 1 and the count.
-Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives);
+// The unit class of an array: one instance per unique id, current when the
+// drive carries `currentWhenTrue` with its true value; with `withBounds`
+// the cardinality bounds 1 and the count.
+Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives, bool withBounds = true,
+                                               const char* currentWhenTrue = nullptr);
+
+// False, with the result replaced by the time-out failure, unless a fresh
+// login is held.
+bool freshLogin(Encryption& encryption, Core::OperationReturn& result);
+
+// The volatile-key checks of a physical drive: activation, one-button mode,
+// controller and encryption status, a working encrypted drive whose keys
+// are volatile (or not, as wanted), the remote key manager, the lockout.
+Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePtr& controller, bool wantVolatile);
 
 // A failure return that carries no reason of its own.
 Core::OperationReturn noController();

@@ -156,8 +156,8 @@ Core::OperationReturn WriteSetEncryptionCryptoErase::visit(Schema::LogicalDrive&
     if (controller == nullptr)
         return noController();
     Encryption encryption(*controller);
-    if (!encryption.CheckTimeoutNotExpired())
-        return failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
+    if (!freshLogin(encryption, result))
+        return result;
     const bool online = !Switches::m_EnableOfflineSupport;
     if (online)
         setHidden(drive, *controller, true, result);

@@ -8,6 +8,10 @@
 #include "config/WriteSetEncryptionEncode.h"
 #include "config/WriteSetEncryptionRekey.h"
 #include "config/WriteSetEncryptionCryptoErase.h"
+#include "config/WriteSetEncryptionDriveOptions.h"
+#include "config/WriteSetEncryptionVolatileKey.h"
+#include "command/payload/Layout.h"
+#include "command/payload/Typed.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionVolumeFixture.h"
@@ -336,6 +340,143 @@ TEST_F(RefusedErase, ShowsTheVolumeAgainAndReportsTheFailure) {
     EXPECT_EQ((std::vector<std::string>{"hide", "erase", "show"}), steps());
     EXPECT_EQ(0, nextRunDrive(3).configuration.at(73) & 0x02);
     EXPECT_FALSE(nextRunDrive(3).written.empty());
+}
+
+// Remote key manager mode; logical drive 2 (model 3) has volatile keys.
+class VolatileKeys : public Volumes {
+protected:
+    VolatileKeys()
+        : Volumes([](Sim::Scenario& s) {
+              s.controllers[0].encryption.mode = 1;
+              s.controllers[0].FindLogicalDrive(3)->volatileKeys = 1;
+          }) {}
+    void SetUp() override {
+        Volumes::SetUp();
+        logIn();
+        rediscover();
+    }
+    // wFeature, wOption, dwDriveNumber and dwDriveType of each 22h sent.
+    std::vector<std::vector<std::uint64_t> > driveFeatures() const {
+        typedef Payload::Layout::_ENCRYPTION_DRIVE_FEATURES F;
+        std::vector<std::vector<std::uint64_t> > out;
+        for (const SetRequest& s : sent)
+            if (s.code == 0x22) {
+                Payload::Typed<F> f(const_cast<std::uint8_t*>(s.data.data()), s.data.size());
+                out.push_back({f.value(F::wFeature), f.value(F::wOption), f.value(F::dwDriveNumber), f.value(F::dwDriveType)});
+            }
+        return out;
+    }
+};
+
+TEST_F(VolatileKeys, DriveOptionsPayloads) {
+    namespace CLD = Interface::ConfigMod::LogicalDrive;
+    typedef std::vector<std::uint64_t> Sent;
+    const struct {
+        const char* volatileKey;
+        const char* action;
+        std::vector<Sent> expected;
+        const char* status;
+    } cases[] = {
+        {CLD::ATTR_VALUE_VOLATILE_KEY_TRUE, CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP, {{1, 3, 2, 0}}, Status::ATTR_VALUE_STATUS_SUCCESS},
+        {CLD::ATTR_VALUE_VOLATILE_KEY_TRUE, nullptr, {{0, 1, 2, 0}}, Status::ATTR_VALUE_STATUS_SUCCESS},
+        {CLD::ATTR_VALUE_VOLATILE_KEY_FALSE, CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP, {{0, 0, 2, 0}}, Status::ATTR_VALUE_STATUS_SUCCESS},
+        {"ATTR_VALUE_VOLATILE_KEY_MAYBE", nullptr, {}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {nullptr, nullptr, {}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        Arguments arguments;
+        if (c.volatileKey)
+            arguments.push_back({CLD::ATTR_NAME_VOLATILE_KEY, c.volatileKey});
+        if (c.action)
+            arguments.push_back({CLD::ATTR_NAME_VOLATILE_KEY_ACTION, c.action});
+        const Core::OperationReturn r = performWith(
+            logicalDrive("2"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDriveOptions), arguments);
+        EXPECT_EQ(c.status, status(r)) << (c.volatileKey ? c.volatileKey : "none");
+        EXPECT_EQ(c.expected, driveFeatures()) << (c.volatileKey ? c.volatileKey : "none");
+    }
+    // The last accepted request set volatile keys off.
+    EXPECT_EQ(0, nextRunDrive(3).volatileKeys & 1);
+}
+
+// On an array only its candidates change; a drive of another array refuses
+// the request with nothing sent.
+TEST_F(VolatileKeys, DriveOptionsOfAnArrayActOnlyOnItsCandidates) {
+    namespace CLD = Interface::ConfigMod::LogicalDrive;
+    Common::shared_ptr<Core::DeviceOperation> options(new Operations::WriteSetEncryptionDriveOptions);
+    Core::OperationReturn r = performWith(arrayNamed("A"), options,
+                                          {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE},
+                                           {kUniqueId, uniqueId(logicalDrive("2"))}, {kUniqueId, uniqueId(logicalDrive("3"))}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r));
+    EXPECT_TRUE(sent.empty());
+    r = performWith(arrayNamed("A"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDriveOptions),
+                    {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE}, {kUniqueId, uniqueId(logicalDrive("2"))}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ((std::vector<std::vector<std::uint64_t> >{{0, 0, 2, 0}}), driveFeatures());
+    Operations::WriteSetEncryptionDriveOptions tree;
+    EXPECT_EQ(std::string(kUniqueId) + "[" + uniqueId(logicalDrive("2")) + "+,] " + CLD::ATTR_NAME_VOLATILE_KEY + "[" +
+                  CLD::ATTR_VALUE_VOLATILE_KEY_TRUE + "{" + CLD::ATTR_NAME_VOLATILE_KEY_ACTION + "[" +
+                  CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP + "*+,] }," + CLD::ATTR_VALUE_VOLATILE_KEY_FALSE + "*,] ",
+              treeOf(tree.getCapabilityPtr(arrayNamed("A"))));
+}
+
+TEST_F(VolatileKeys, BackupIsKeptAndOffersRemoveOnTheNextRun) {
+    namespace CLD = Interface::ConfigMod::LogicalDrive;
+    Operations::WriteSetEncryptionVolatileKey tree;
+    EXPECT_EQ(std::string(CLD::ATTR_NAME_VOLATILE_KEY_ACTION) + "[" + CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP + "*,] ",
+              treeOf(tree.getCapabilityPtr(logicalDrive("2"))));
+    EXPECT_EQ("offered", verdictOf(logicalDrive("2"), CLD::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION));
+    const Core::OperationReturn r = performOn(logicalDrive("2"), CLD::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION,
+                                              {{CLD::ATTR_NAME_VOLATILE_KEY_ACTION, CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ((std::vector<std::vector<std::uint64_t> >{{1, 0, 2, 0}}), driveFeatures());
+    EXPECT_EQ(3, nextRunDrive(3).volatileKeys);
+    rediscover();
+    EXPECT_EQ(std::string(CLD::ATTR_NAME_VOLATILE_KEY_ACTION) + "[" + CLD::ATTR_VALUE_VOLATILE_KEY_ACTION_REMOVE + ",] ",
+              treeOf(tree.getCapabilityPtr(logicalDrive("2"))));
+    EXPECT_EQ(std::string(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE) +
+                  " / DEKs are not volatile",
+              verdictOf(logicalDrive("0"), CLD::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION));
+}
+
+// The candidate check adds to the verdict it is given.
+TEST_F(Volumes, VolatileKeyCandidates) {
+    const std::string ok = "ATTR_VALUE_STATUS_OK";
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string> > attributes;
+        bool refusedBefore;
+        std::string expected;
+    } cases[] = {
+        {"encrypted, no key action", {}, false, "offered"},
+        {"plaintext", {{SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF},
+                       {SLD::ATTR_NAME_LOGICAL_DRIVE_TYPE, SLD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE}}, false,
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_NO_ENCRYPTED_VOLUMES) + " / The logical drive is not encrypted"},
+        {"caching volume", {{SLD::ATTR_NAME_LOGICAL_DRIVE_TYPE, SLD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE}}, false,
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_FOR_CACHORA) + " / Volatile Key not applicable to Cachora"},
+        {"key action running", {{SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS_BACKUP_IN_PROGRESS"}}, false,
+         std::string(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE) +
+             " / One of the volatile key actions (backup/remove/restore) is in progress"},
+        {"key missing passes", {{SLD::ATTR_NAME_STATUS, SLD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY}}, false, "offered"},
+        {"failed", {{SLD::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}}, false,
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK) + " / The logical drive status is not OK."},
+        {"refused before stays", {{SLD::ATTR_NAME_LOGICAL_DRIVE_TYPE, SLD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE}}, true,
+         "ATTR_VALUE_UNAVAILABLE_REASON_EARLIER / "},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        DevicePtr drive = logicalDrive("2");
+        for (const auto& a : c.attributes)
+            drive->Receive(Core::Attribute(a.first, Core::AttributeValue(a.second)));
+        Core::FilterReturn verdict;
+        if (c.refusedBefore)
+            verdict = "ATTR_VALUE_UNAVAILABLE_REASON_EARLIER";
+        Operations::WriteSetEncryptionDriveOptions::CheckLogicalDrive(drive, verdict);
+        EXPECT_EQ(c.expected, reasonOf(verdict)) << c.what;
+    }
+    EXPECT_FALSE(Operations::WriteSetEncryptionVolatileKey::hasMissingKeysInArray(arrayNamed("B")));
+    logicalDrive("3")->Receive(Core::Attribute(SLD::ATTR_NAME_STATUS, Core::AttributeValue(std::string(SLD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY))));
+    EXPECT_TRUE(Operations::WriteSetEncryptionVolatileKey::hasMissingKeysInArray(arrayNamed("B")));
 }
 
 } // namespace
