@@ -49,10 +49,12 @@
 #include "config/WriteSetEncryptionOneButtonSetup.h"
 #include "config/WriteSetEncryptionPasswords.h"
 #include "config/WriteSetEncryptionEncode.h"
+#include "config/WriteSetEncryptionDisableOnUnit.h"
 #include "config/WriteSetEncryptionRekey.h"
 #include "config/WriteSetEncryptionCryptoErase.h"
 #include "config/WriteSetEncryptionDriveOptions.h"
 #include "config/WriteSetEncryptionVolatileKey.h"
+#include "config/ReadRefreshSEDSecurityStatus.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
 #include "config/WriteManageSplitMirrorBackup.h"
@@ -175,7 +177,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_CREATOR(WritePCIeRelaxedOrdering)},
     {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_CREATOR(WriteManageExpanderScanDuration)},
-    {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_CREATOR(WriteManageTasks)},
 
@@ -216,9 +218,9 @@ const Row kRows[] = {
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
     {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_CREATOR(WriteSetEncryptionDriveOptions)},
-    {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_CREATOR(WriteSetSpareMode)},
     {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
@@ -241,7 +243,7 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_CREATOR(WriteSetEncryptionCryptoErase)},
     {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_CREATOR(WriteSetEncryptionDriveOptions)},
     {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_CREATOR(WriteSetEncryptionVolatileKey)},
@@ -257,9 +259,9 @@ const Row kRows[] = {
     {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_CREATOR(WriteModifyRIS)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
-    {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(ReadSEPConfigurationMode)},
     {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(WriteSetSEPConfigurationMode)},

@@ -37,6 +37,46 @@ const struct {
 };
 } // namespace
 
+namespace R = Interface::ConfigMod::UnavailableOperationReason;
+
+const Refusal kUnitArrayRows[5] = {
+    {nullptr, nullptr, nullptr},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE,
+     "Cannot encode this array type - ATTR_NAME_ARRAY_TYPE is CACHE, SPLIT_MIRROR_SET_PRIMARY, SPLIT_MIRROR_SET_BACKUP or "
+     "SPLIT_MIRROR_SET_BACKUP_ORPHAN",
+     nullptr},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE, "The array has an initializing logical drive",
+     "Wait for the initialization to complete"},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ERASING_LOGICAL_DRIVE, "The array has an erasing logical drive",
+     "Wait for the erase to complete, or cancel the erase"},
+    {nullptr, nullptr, nullptr},
+};
+const Refusal kUnitParentArrayRows[5] = {
+    {nullptr, nullptr, nullptr},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE,
+     "Cannot encode an array type - ATTR_NAME_ARRAY_TYPE is CACHE, SPLIT_MIRROR_SET_PRIMARY, SPLIT_MIRROR_SET_BACKUP or "
+     "SPLIT_MIRROR_SET_BACKUP_ORPHAN",
+     nullptr},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE, "An array has an initializing logical drive",
+     "Wait for the initialization to complete"},
+    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ERASING_LOGICAL_DRIVE, "An array has an erasing logical drive",
+     "Wait for the erase to complete, or cancel the erase"},
+    {nullptr, nullptr, nullptr},
+};
+const Refusal kUnitEncryptionDisabled = {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED,
+                                         "Encryption is not enabled on the controller",
+                                         "Initialize/Enable encryption on the controller"};
+
+Core::DeviceList settledDrives(const DevicePtr& array, const char* encryption) {
+    Core::DeviceList drives;
+    for (const DevicePtr& d : logicalDriveFinder(array))
+        if (d->hasAttributeAndIs(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, encryption) && isStatusOk(d) &&
+            (!d->hasAttributeAndIs(SLD::ATTR_NAME_CACHING_ASSOCIATION, SLD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN) ||
+             FilterIsCacheVolumeStatusOK().apply(d)))
+            drives.push_back(d);
+    return drives;
+}
+
 bool isType(const DevicePtr& device, const char* type) {
     return device && device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, type);
 }

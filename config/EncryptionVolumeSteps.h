@@ -82,6 +82,18 @@ bool refuseArrayState(Core::FilterReturn& verdict, ArrayState state, const Refus
 // Applies the filter to the device while the verdict is still available.
 void applyWhileAvailable(Core::FilterReturn& verdict, const Core::Filter& filter, const DevicePtr& device);
 
+// The array rows of the encode and plaintext filters, for the array
+// itself and for the array above a logical drive, and their refusal of a
+// controller whose encryption is off.
+extern const Refusal kUnitArrayRows[5];
+extern const Refusal kUnitParentArrayRows[5];
+extern const Refusal kUnitEncryptionDisabled;
+
+// The logical drives at or below the array whose encryption attribute has
+// the value, whose status is OK and, when cached, whose caching volume is
+// OK; in tree order.
+Core::DeviceList settledDrives(const DevicePtr& array, const char* encryption);
+
 // The role and password classes, offered while no fresh login is held.
 void offerLoginArguments(Core::Capability& root, const DevicePtr& controller);
 // The unit class of an array: one instance per unique id, current when the

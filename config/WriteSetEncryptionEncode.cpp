@@ -24,34 +24,6 @@ namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 const char* const kNotApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
 
-const Refusal kArrayRows[5] = {
-    {nullptr, nullptr, nullptr},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE,
-     "Cannot encode this array type - ATTR_NAME_ARRAY_TYPE is CACHE, SPLIT_MIRROR_SET_PRIMARY, SPLIT_MIRROR_SET_BACKUP or "
-     "SPLIT_MIRROR_SET_BACKUP_ORPHAN",
-     nullptr},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE, "The array has an initializing logical drive",
-     "Wait for the initialization to complete"},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ERASING_LOGICAL_DRIVE, "The array has an erasing logical drive",
-     "Wait for the erase to complete, or cancel the erase"},
-    {nullptr, nullptr, nullptr},
-};
-const Refusal kParentArrayRows[5] = {
-    {nullptr, nullptr, nullptr},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE,
-     "Cannot encode an array type - ATTR_NAME_ARRAY_TYPE is CACHE, SPLIT_MIRROR_SET_PRIMARY, SPLIT_MIRROR_SET_BACKUP or "
-     "SPLIT_MIRROR_SET_BACKUP_ORPHAN",
-     nullptr},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE, "An array has an initializing logical drive",
-     "Wait for the initialization to complete"},
-    {R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ERASING_LOGICAL_DRIVE, "An array has an erasing logical drive",
-     "Wait for the erase to complete, or cancel the erase"},
-    {nullptr, nullptr, nullptr},
-};
-const Refusal kEncryptionDisabled = {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED,
-                                     "Encryption is not enabled on the controller",
-                                     "Initialize/Enable encryption on the controller"};
-
 bool isPrimaryLun(const DevicePtr& drive) {
     return drive->hasAttributeAndIs(SLD::ATTR_NAME_CACHING_ASSOCIATION, SLD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
 }
@@ -81,12 +53,12 @@ protected:
             refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED,
                              "FEAT_ENCODE/FEAT_DESTRUCTIVE_ENCODE is not enabled", nullptr});
         if (verdict && !controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED))
-            refuse(verdict, kEncryptionDisabled);
+            refuse(verdict, kUnitEncryptionDisabled);
         applyWhileAvailable(verdict, FilterControllerStatus(), device);
         applyWhileAvailable(verdict, FilterEncryptionStatus(), controller);
         applyWhileAvailable(verdict, FilterIsNotBackupSet(), device);
         if (isArray(device)) {
-            refuseArrayState(verdict, arrayState(device), kArrayRows);
+            refuseArrayState(verdict, arrayState(device), kUnitArrayRows);
         } else {
             if (!isStatusOk(device))
                 refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK,
@@ -95,7 +67,7 @@ protected:
                 verdict = FilterIsCacheVolumeStatusOK().apply(device);
             const DevicePtr array = arrayFinderUp(device);
             if (verdict && array) {
-                refuseArrayState(verdict, arrayState(array), kParentArrayRows);
+                refuseArrayState(verdict, arrayState(array), kUnitParentArrayRows);
                 applyWhileAvailable(verdict, FilterArrayTransformationCapable(), array);
             }
             if (verdict && isEncrypted(device))
@@ -135,7 +107,7 @@ Core::FilterReturn WriteSetEncryptionEncode::FilterPhysicalDrive(DevicePtr drive
     Core::FilterReturn verdict = FilterOFAStatus(1).apply(controller);
     applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
     if (verdict && !controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED))
-        refuse(verdict, kEncryptionDisabled);
+        refuse(verdict, kUnitEncryptionDisabled);
     applyWhileAvailable(verdict, FilterControllerStatus(), drive);
     applyWhileAvailable(verdict, FilterEncryptionStatus(), controller);
     if (!isStatusOk(drive))
@@ -150,12 +122,7 @@ Core::FilterReturn WriteSetEncryptionEncode::FilterPhysicalDrive(DevicePtr drive
 }
 
 Core::DeviceList WriteSetEncryptionEncode::createEncryptableDriveList(DevicePtr array) {
-    Core::DeviceList drives;
-    for (const DevicePtr& d : logicalDriveFinder(array))
-        if (d->hasAttributeAndIs(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF) &&
-            isStatusOk(d) && (!isPrimaryLun(d) || FilterIsCacheVolumeStatusOK().apply(d)))
-            drives.push_back(d);
-    return drives;
+    return settledDrives(array, SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionEncode::getCapabilityPtr(DevicePtr device) {

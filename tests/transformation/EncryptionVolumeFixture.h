@@ -11,13 +11,13 @@ namespace EncryptionVolumeTest {
 
 using namespace EncryptionSetupTest;
 
-inline std::function<void(Sim::Scenario&)> volumes(const std::function<void(Sim::Scenario&)>& edit = nullptr) {
-    return [edit](Sim::Scenario& s) {
+// The scenario of the file below tests/data/sim, then the edit.
+inline std::function<void(Sim::Scenario&)> scenarioFile(const char* file, const std::function<void(Sim::Scenario&)>& edit = nullptr) {
+    return [file, edit](Sim::Scenario& s) {
         std::string error;
         const char* data = std::getenv("VEK_TEST_DATA");
         s = Sim::Scenario();
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/encryption-volumes.json", s, error))
-            << error;
+        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
         if (edit)
             edit(s);
     };
@@ -27,7 +27,8 @@ inline const char* kCryptoPassword = "Keeper#Vault42";
 
 class OnVolumes : public OnHost {
 protected:
-    explicit OnVolumes(const std::function<void(Sim::Scenario&)>& edit = nullptr) : OnHost(volumes(edit)) {}
+    explicit OnVolumes(const std::function<void(Sim::Scenario&)>& edit = nullptr, const char* file = "encryption-volumes.json")
+        : OnHost(scenarioFile(file, edit)) {}
 
     // Performs the named operation of the device with (name, value) pairs;
     // unique ids go in as unit entries.
