@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/EncryptionVolumeNames.h"
+#include "config/WriteSetEncryptionDisableOnUnit.h"
 #include "config/WriteSetEncryptionEncode.h"
 #include "config/WriteSetEncryptionRekey.h"
 #include "config/WriteSetEncryptionCryptoErase.h"
@@ -477,6 +478,166 @@ TEST_F(Volumes, VolatileKeyCandidates) {
     EXPECT_FALSE(Operations::WriteSetEncryptionVolatileKey::hasMissingKeysInArray(arrayNamed("B")));
     logicalDrive("3")->Receive(Core::Attribute(SLD::ATTR_NAME_STATUS, Core::AttributeValue(std::string(SLD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY))));
     EXPECT_TRUE(Operations::WriteSetEncryptionVolatileKey::hasMissingKeysInArray(arrayNamed("B")));
+}
+
+// dwKeyType, dwIndex and dwDriveType of the rekey family each operation
+// sends, under a held login.
+TEST_F(Volumes, RekeyFamilyPayloads) {
+    typedef Payload::Layout::_ENCRYPTION_REKEY K;
+    typedef std::vector<std::uint64_t> Fields;
+    typedef Common::shared_ptr<Core::DeviceOperation> Op;
+    const std::string keep = CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE;
+    const std::string destroy = CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE;
+    const struct {
+        const char* what;
+        std::function<Op()> op;
+        std::function<DevicePtr()> device;
+        Arguments arguments;
+        Fields expected;
+    } cases[] = {
+        {"encode keeping data", [] { return Op(new Operations::WriteSetEncryptionEncode); }, [&] { return logicalDrive("3"); },
+         {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, keep}}, {4, 3, 0}},
+        {"encode destroying data", [] { return Op(new Operations::WriteSetEncryptionEncode); }, [&] { return logicalDrive("0"); },
+         {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, destroy}}, {8, 0, 0}},
+        {"encode of a physical drive without the argument", [] { return Op(new Operations::WriteSetEncryptionEncode); },
+         [&] { return find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE); }, {}, {8, 0, 1}},
+        {"logical drive data key", [] { return Op(new Operations::WriteSetEncryptionRekey); }, [&] { return logicalDrive("2"); }, {},
+         {2, 2, 0}},
+        {"physical drive data key", [] { return Op(new Operations::WriteSetEncryptionRekey); },
+         [&] { return find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE); }, {}, {2, 0, 1}},
+        {"master keys", [] { return Op(new Operations::WriteSetEncryptionRekey); }, [&] { return controller; }, {}, {1, 0, 0}},
+        {"plaintext", [] { return Op(new Operations::WriteSetEncryptionDisableOnUnit); }, [&] { return logicalDrive("2"); }, {},
+         {16, 2, 0}},
+    };
+    logIn();
+    for (const auto& c : cases) {
+        sent.clear();
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(performWith(c.device(), c.op(), c.arguments))) << c.what;
+        ASSERT_EQ(1u, sent.size()) << c.what;
+        Payload::Typed<K> k(sent[0].data.data(), sent[0].data.size());
+        EXPECT_EQ(c.expected, (Fields{k.value(K::dwKeyType), k.value(K::dwIndex), k.value(K::dwDriveType)})) << c.what;
+    }
+    EXPECT_EQ(0, nextRunDrive(3).encryptionFlags & 1);
+    EXPECT_TRUE(heldLogin());
+}
+
+// Plaintext of an array: its encrypted drive only, a foreign one refused.
+TEST_F(Volumes, PlaintextOfAnArrayActsOnItsEncryptedDrives) {
+    Common::shared_ptr<Core::DeviceOperation> plaintext(new Operations::WriteSetEncryptionDisableOnUnit);
+    Core::OperationReturn r = performWith(arrayNamed("A"), plaintext,
+                                          {{kUniqueId, uniqueId(logicalDrive("0"))}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r));
+    EXPECT_TRUE(sent.empty());
+    Operations::WriteSetEncryptionDisableOnUnit tree;
+    EXPECT_EQ(std::string(CAC::ATTR_NAME_ENCRYPTION_MYROLE) + "[" + CAC::ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO + "*," +
+                  CAC::ATTR_VALUE_ENCRYPTION_MYROLE_USER + ",] " + SLD::ATTR_NAME_ENCRYPTION_PASSWORD + "[,] " + kUniqueId + "[" +
+                  uniqueId(logicalDrive("2")) + ", 1..1] ",
+              treeOf(tree.getCapabilityPtr(arrayNamed("A"))));
+    r = performWith(arrayNamed("A"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDisableOnUnit),
+                    {{kUniqueId, uniqueId(logicalDrive("2"))}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_FALSE(heldLogin());
+    EXPECT_EQ(0, nextRunDrive(3).encryptionFlags & 1);
+}
+
+// Encode verdicts: the controller gates stop at the first refusal, the
+// array and logical-drive rows are made whatever the earlier verdict.
+TEST_F(Volumes, EncodeVerdicts) {
+    namespace SAC = Interface::StorageMod::ArrayController;
+    const std::string disabledAdvice = "Initialize/Enable encryption on the controller";
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::function<DevicePtr()> device;
+        std::string expected;
+        std::string advice;
+    } cases[] = {
+        {"array offered", [] {}, [&] { return arrayNamed("A"); }, "offered", ""},
+        {"encryption disabled", [&] { controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_ENABLED, Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_ENABLED_FALSE")))); },
+         [&] { return logicalDrive("0"); }, std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED) + " / Encryption is not enabled on the controller",
+         disabledAdvice},
+        {"cache array after disabled encryption keeps the advice",
+         [&] {
+             controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_ENABLED, Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"))));
+             arrayNamed("B")->Receive(Core::Attribute(SAR::ATTR_NAME_ARRAY_TYPE, Core::AttributeValue(std::string(SAR::ATTR_VALUE_ARRAY_TYPE_CACHE))));
+         },
+         [&] { return arrayNamed("B"); },
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE) +
+             " / Cannot encode this array type - ATTR_NAME_ARRAY_TYPE is CACHE, SPLIT_MIRROR_SET_PRIMARY, SPLIT_MIRROR_SET_BACKUP or "
+             "SPLIT_MIRROR_SET_BACKUP_ORPHAN",
+         disabledAdvice},
+        {"drive status not OK after an earlier refusal",
+         [&] {
+             controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_ENABLED, Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"))));
+             logicalDrive("0")->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue(std::string("ATTR_VALUE_STATUS_FAILED"))));
+         },
+         [&] { return logicalDrive("0"); },
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK) + " / The volume status is not OK - ATTR_NAME_STATUS != OK",
+         disabledAdvice},
+        {"drive in an array with an initializing drive",
+         [&] { arrayNamed("A")->Receive(Core::Attribute(SAR::ATTR_NAME_STATUS, Core::AttributeValue(std::string(SAR::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)))); },
+         [&] { return logicalDrive("0"); },
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE) + " / An array has an initializing logical drive",
+         "Wait for the initialization to complete"},
+        {"encrypted drive", [] {}, [&] { return logicalDrive("2"); },
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CIPHERTEXT) + " / The volume is already encrypted", ""},
+        {"both features off",
+         [&] {
+             controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_ENCODE, Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_ENCODE_FALSE"))));
+             controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_DESTRUCTIVE_ENCODE, Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_DESTRUCTIVE_ENCODE_FALSE"))));
+         },
+         [&] { return logicalDrive("0"); },
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED) + " / FEAT_ENCODE/FEAT_DESTRUCTIVE_ENCODE is not enabled", ""},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        c.edit();
+        const Core::FilterReturn verdict = Operations::WriteSetEncryptionEncode().pFilter()->apply(c.device());
+        EXPECT_EQ(c.expected, reasonOf(verdict)) << c.what;
+        EXPECT_EQ(c.advice, verdict.getValueFor(Core::FilterReturn::ATTR_NAME_FIX_ADVICE)) << c.what;
+    }
+}
+
+// Crypto-erase verdicts under a held login.
+TEST_F(CryptoErase, Verdicts) {
+    namespace SAC = Interface::StorageMod::ArrayController;
+    const std::string notApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string> > controllerAttributes;
+        std::vector<std::pair<const char*, std::string> > driveAttributes;
+        std::string expected;
+        std::string advice;
+    } cases[] = {
+        {"offered", {}, {}, "offered", ""},
+        {"one-button mode, then a waiting key: the advice stays",
+         {{SAC::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE"}},
+         {{SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT_TRUE"}},
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK) +
+             " / The logical drive status is not OK WRT Encryption Keys.",
+         "Disable One Button Encryption by performing a factory reset"},
+        {"feature off", {{SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_CRYPTO_ERASE, "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_CRYPTO_ERASE_FALSE"}}, {},
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED) + " / FEAT_VOLUME_CRYPTO_ERASE is not enabled", ""},
+        {"status not OK with a key action running", {},
+         {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_RPI_IN_PROGRESS"},
+          {SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS_BACKUP_IN_PROGRESS"}},
+         std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_INITIALIZING) + " / Volatile key operations are in progress", ""},
+        {"volatile keys", {}, {{SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"}},
+         notApplicable + " / Volume has volatile keys enabled", ""},
+        {"plaintext", {}, {{SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF}},
+         notApplicable + " / Encryption is not enabled", ""},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        for (const auto& a : c.controllerAttributes)
+            controller->Receive(Core::Attribute(a.first, Core::AttributeValue(a.second)));
+        DevicePtr drive = logicalDrive("2");
+        for (const auto& a : c.driveAttributes)
+            drive->Receive(Core::Attribute(a.first, Core::AttributeValue(a.second)));
+        const Core::FilterReturn verdict = Operations::WriteSetEncryptionCryptoErase().pFilter()->apply(drive);
+        EXPECT_EQ(c.expected, reasonOf(verdict)) << c.what;
+        EXPECT_EQ(c.advice, verdict.getValueFor(Core::FilterReturn::ATTR_NAME_FIX_ADVICE)) << c.what;
+    }
 }
 
 } // namespace
