@@ -99,6 +99,20 @@ TEST_F(Volumes, EncodeOfAnArrayEncodesTheTwoOfferedDrivesAndLogsOutAgain) {
     EXPECT_EQ(SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON, logicalDrive("1")->getValueFor(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION));
     EXPECT_EQ(std::string(R::ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CIPHERTEXT) + " / All volumes are already encrypted or not applicable",
               verdictOf(arrayNamed("A"), CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE));
+    // Nothing left to encode: the unit class stays, empty, 1 to 0.
+    const std::string tree = treeOf(Operations::WriteSetEncryptionEncode().getCapabilityPtr(arrayNamed("A")));
+    EXPECT_EQ(std::string(kUniqueId) + "[ 1..0] ", tree.substr(tree.find(kUniqueId)));
+}
+
+// Without the rekey right of the user role no role class is offered.
+class NoUserRekey : public Volumes {
+protected:
+    NoUserRekey() : Volumes([](Sim::Scenario& s) { s.controllers[0].encryption.roleCapabilities[1] = 0; }) {}
+};
+
+TEST_F(NoUserRekey, OffersThePasswordAlone) {
+    EXPECT_EQ(std::string(SLD::ATTR_NAME_ENCRYPTION_PASSWORD) + "[,] ",
+              treeOf(Operations::WriteSetEncryptionRekey().getCapabilityPtr(logicalDrive("2"))));
 }
 
 // A drive of another array, or no unit at all, refuses the whole request
