@@ -48,13 +48,6 @@
 #include "config/WriteSetEncryptionMode.h"
 #include "config/WriteSetEncryptionOneButtonSetup.h"
 #include "config/WriteSetEncryptionPasswords.h"
-#include "config/WriteSetEncryptionEncode.h"
-#include "config/WriteSetEncryptionDisableOnUnit.h"
-#include "config/WriteSetEncryptionRekey.h"
-#include "config/WriteSetEncryptionCryptoErase.h"
-#include "config/WriteSetEncryptionDriveOptions.h"
-#include "config/WriteSetEncryptionVolatileKey.h"
-#include "config/ReadRefreshSEDSecurityStatus.h"
 #include "config/WriteCreateSplitMirrorBackup.h"
 #include "config/WriteJoinArray.h"
 #include "config/WriteManageSplitMirrorBackup.h"
@@ -104,6 +97,13 @@
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
+#include "config/WriteSetEncryptionEncode.h"
+#include "config/WriteSetEncryptionDisableOnUnit.h"
+#include "config/WriteSetEncryptionRekey.h"
+#include "config/WriteSetEncryptionCryptoErase.h"
+#include "config/WriteSetEncryptionDriveOptions.h"
+#include "config/WriteSetEncryptionVolatileKey.h"
+#include "config/ReadRefreshSEDSecurityStatus.h"
 
 namespace Interface {
 namespace ConfigMod {
