@@ -98,6 +98,13 @@
 #include "core/SecretAttributes.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
+#include "config/WriteSetEncryptionEncode.h"
+#include "config/WriteSetEncryptionDisableOnUnit.h"
+#include "config/WriteSetEncryptionRekey.h"
+#include "config/WriteSetEncryptionCryptoErase.h"
+#include "config/WriteSetEncryptionDriveOptions.h"
+#include "config/WriteSetEncryptionVolatileKey.h"
+#include "config/ReadRefreshSEDSecurityStatus.h"
 
 namespace Interface {
 namespace ConfigMod {
@@ -144,7 +151,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, false, VEK_CREATOR(WriteSetEncryptionLogin)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, false, VEK_CREATOR(WriteSetEncryptionLogout)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_KEK, false, VEK_CREATOR(WriteSetEncryptionKEK)},
-    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, false, VEK_CREATOR(WriteSetEncryptionRecoveryParams)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, false, VEK_CREATOR(WriteSetEncryptionRecoverPassword)},
     {CTRL, AC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, false, VEK_CREATOR(WriteSetEncryptionSetServerName)},
@@ -171,7 +178,7 @@ const Row kRows[] = {
     {CTRL, AC::OPERATION_WRITE_SET_PCIE_RELAXED_ORDERING, false, VEK_CREATOR(WritePCIeRelaxedOrdering)},
     {CTRL, AC::OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL, false, VEK_CREATOR(WriteSetBackplaneDiscoveryProtocol)},
     {CTRL, AC::OPERATION_WRITE_MANAGE_EXPANDER_MINIMUM_SCAN_DURATION, false, VEK_CREATOR(WriteManageExpanderScanDuration)},
-    {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {CTRL, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {TASK, AC::OPERATION_WRITE_MANAGE_TASKS, false, VEK_CREATOR(WriteManageTasks)},
 
@@ -209,12 +216,12 @@ const Row kRows[] = {
     {ARR, Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteCreateSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, false, VEK_CREATOR(WriteManageSplitMirrorBackup)},
     {ARR, Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, false, VEK_CREATOR(WriteManageLogicalDriveAcceleration)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
     {ARR, Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, false, VEK_CREATOR(WriteManageDataDrives)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
-    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
-    {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
+    {ARR, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_CREATOR(WriteSetEncryptionDriveOptions)},
+    {ARR, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {CTRL, AC::OPERATION_WRITE_SET_SPARE_MODE, false, VEK_CREATOR(WriteSetSpareMode)},
     {CTRL, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
@@ -235,27 +242,27 @@ const Row kRows[] = {
     {LD, LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, false, VEK_CREATOR(WriteSetVolumeMixFlag)},
     {LD, AC::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, false, VEK_CREATOR(WriteManageSSDCaching)},
     {LD, LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, false, VEK_CREATOR(WriteDeleteSSDCaching)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_PENDING(WriteSetEncryptionCryptoErase)},
-    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
-    {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, false, VEK_CREATOR(WriteSetEncryptionCryptoErase)},
+    {LD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_CREATOR(WriteSetEncryptionDriveOptions)},
+    {LD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_CREATOR(WriteSetEncryptionVolatileKey)},
     {LD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
 
-    {PD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_PENDING(WriteSetEncryptionVolatileKey)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_PENDING(WriteSetEncryptionDriveOptions)},
+    {PD, LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, false, VEK_CREATOR(WriteSetEncryptionVolatileKey)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, false, VEK_CREATOR(WriteSetEncryptionDriveOptions)},
     {PD, AC::OPERATION_WRITE_CLEAR_RIS, false, VEK_CREATOR(WriteClearRIS)},
     {PD, AC::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, false, VEK_CREATOR(WriteClearControllerConfigBMIC)},
     {PD, LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, false, VEK_CREATOR(WriteEnableErasedDrive)},
     {PD, PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, false, VEK_CREATOR(WriteEraseDrive)},
     {PD, LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, false, VEK_CREATOR(WriteStopDriveErase)},
     {PD, PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, false, VEK_CREATOR(WriteModifyRIS)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_PENDING(WriteSetEncryptionRekey)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_PENDING(WriteSetEncryptionEncode)},
-    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_PENDING(WriteSetEncryptionDisableOnUnit)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_REKEY, false, VEK_CREATOR(WriteSetEncryptionRekey)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, false, VEK_CREATOR(WriteSetEncryptionEncode)},
+    {PD, AC::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, false, VEK_CREATOR(WriteSetEncryptionDisableOnUnit)},
     {PD, AC::OPERATION_WRITE_SET_BOOT_VOLUME, false, VEK_CREATOR(WriteSetBootVolume)},
-    {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_PENDING(ReadRefreshSEDSecurityStatus)},
+    {PD, PhysicalDrive::OPERATION_READ_REFRESH_SED_SECURITY_STATUS, false, VEK_CREATOR(ReadRefreshSEDSecurityStatus)},
 
     {SEPK, SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(ReadSEPConfigurationMode)},
     {SEPK, SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, false, VEK_CREATOR(WriteSetSEPConfigurationMode)},

@@ -37,6 +37,8 @@ public:
     static const eCapability CAN_REMOVE_BOOT_PASSWORD = 0x10000;
     static const eCapability CAN_MANAGE_USERS = 0x40000;
     static const eCapability CAN_RESTORE_ROLES = 0x200000;
+    static const eCapability CAN_SET_REKEY = 0x40;
+    static const eCapability CAN_SET_VOLATILE_KEYS = 0x800000;
 
     static const unsigned int PASSWORD_SIZE = 16;
     // Seconds a login stays fresh after its last access.

@@ -19,7 +19,8 @@ const struct {
 const struct {
     const char* name;
     std::uint32_t Encryption::*member;
-} kWords[] = {{"mode", &Encryption::mode}, {"kekCacheFlags", &Encryption::kekCacheFlags}};
+} kWords[] = {{"mode", &Encryption::mode}, {"kekCacheFlags", &Encryption::kekCacheFlags},
+              {"masterKeyRekeys", &Encryption::masterKeyRekeys}};
 
 const struct {
     const char* name;
@@ -67,6 +68,13 @@ bool ReadDrives(const json& j, Controller& c, const std::string& where, std::str
                 return Fail(error, at + ".awaitedKey", "must be a text of at most 32 characters");
             ld->awaitedKey = o["awaitedKey"].get<std::string>();
         }
+        std::uint64_t n = 0;
+        if (o.contains("volatileKeys") && !ReadNumber(o["volatileKeys"], at + ".volatileKeys", 3, n, error))
+            return false;
+        ld->volatileKeys = static_cast<std::uint8_t>(o.contains("volatileKeys") ? n : ld->volatileKeys);
+        if (o.contains("rekeys") && !ReadNumber(o["rekeys"], at + ".rekeys", 0xFFFFFFFFull, n, error))
+            return false;
+        ld->rekeys = static_cast<std::uint32_t>(o.contains("rekeys") ? n : ld->rekeys);
     }
     return true;
 }
@@ -87,8 +95,10 @@ void WriteEncryptionSetup(const Controller& c, json& j) {
     json drives = json::object();
     for (const Array& array : c.arrays)
         for (const LogicalDrive& ld : array.logicalDrives)
-            drives[std::to_string(ld.number)] = {{"flags", ld.encryptionFlags}, {"awaitedKey", ld.awaitedKey}};
+            drives[std::to_string(ld.number)] = {{"flags", ld.encryptionFlags}, {"awaitedKey", ld.awaitedKey},
+                                                 {"volatileKeys", ld.volatileKeys}, {"rekeys", ld.rekeys}};
     j["drives"] = drives;
+    j["unlockedDrives"] = e.unlockedDrives;
 }
 
 bool ReadEncryptionSetup(const json& j, Controller& c, const std::string& where, std::string& error) {
@@ -100,6 +110,17 @@ bool ReadEncryptionSetup(const json& j, Controller& c, const std::string& where,
         bool known = it.key() == "drives";
         if (known && !ReadDrives(it.value(), c, at, error))
             return false;
+        if (it.key() == "unlockedDrives") {
+            known = true;
+            if (!it->is_array() || it->size() > c.drives.size())
+                return Fail(error, at, "must be a list of drive locations");
+            e.unlockedDrives.clear();
+            for (const json& location : *it) {
+                if (!location.is_string() || c.FindDrive(location.get<std::string>()) == nullptr)
+                    return Fail(error, at, "names no drive of the scenario");
+                e.unlockedDrives.push_back(location.get<std::string>());
+            }
+        }
         for (const auto& t : kTexts) {
             if (it.key() != t.name)
                 continue;

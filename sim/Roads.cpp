@@ -74,6 +74,7 @@ void InstallSepFirmware(Host& host);   // WRITE BUFFER 07h, 0Eh, 0Fh of enclosur
 void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
 void InstallLocalNvram(Host& host);         // 43h
 void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
+void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys (22h) and the SED refresh (1Fh)
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -155,6 +156,7 @@ const std::vector<Builder>& Transports() {
         InstallEraseStateWords,   // after the erase progress handlers whose answer it patches
         InstallLocalNvram,
         InstallControllerVpd,   // over the INQUIRY handlers above
+        InstallEncryptionVolumes,   // over the setup's set handler and the status and identify answers
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -229,6 +229,7 @@ struct DriveOptions {
     std::uint64_t lifetimeWrites = 0;
     // bYetMoreDeviceFlags: clocking, U320, packetized and write-cache bits.
     std::uint8_t yetMoreFlags = 0;
+    bool unlocksOnRefresh = false;             // a locked self-encrypting drive a status refresh unlocks
 };
 
 struct FirmwareFault;   // below
@@ -384,6 +385,10 @@ struct LogicalDrive {
     std::uint8_t encryptionFlags = 0;
     std::string awaitedKey;
     bool encodeRefused = false;                // encodes of it answered with CHECK CONDITION
+    // Volatile keys: status byte 1051 (bit 0 volatile, bit 1 backed up) and
+    // the data key rekeys done (state only).
+    std::uint8_t volatileKeys = 0;
+    std::uint32_t rekeys = 0;
 };
 
 struct Array {
@@ -467,6 +472,9 @@ struct Encryption {
     std::string bootPassword;
     std::string bootDigest;
     bool bootPasswordDropped = false;
+    // Master key rekeys done and the drives a status refresh unlocked (state only).
+    std::uint32_t masterKeyRekeys = 0;
+    std::vector<std::string> unlockedDrives;
 };
 
 // One feature page of Sense Feature Pages (61h): its codes and data bytes.

@@ -333,6 +333,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("encryptionFlags", &LogicalDrive::encryptionFlags, 0, 255),
             Text("awaitedKey", &LogicalDrive::awaitedKey, 32),
             Flag("encodeRefused", &LogicalDrive::encodeRefused),
+            Number("volatileKeys", &LogicalDrive::volatileKeys, 0, 3),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -431,6 +432,7 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("lifetimeReads", &O::lifetimeReads, 0, kAny),
         Number("lifetimeWrites", &O::lifetimeWrites, 0, kAny),
         Number("yetMoreFlags", &O::yetMoreFlags, 0, 255),
+        Flag("unlocksOnRefresh", &O::unlocksOnRefresh),
     };
     return t;
 }

@@ -188,13 +188,13 @@ TEST_F(DeviceCommands, FixMbrRestoresTheMarkedSignatureOnce) {
 TEST_F(DeviceCommands, SedRefreshTakesControllersAndDrivesOnly) {
     const std::string notSupported =
         "\nError: This operation is not supported with the current configuration. Use the \n       \"show\" command on "
-        "devices to show additional details about the\n       configuration.\n\n";
+        "devices to show additional details about the\n       configuration.\n       Reason: Not supported\n\n";
     expect({
         {{"ctrl", "slot=2", "ld", "1", "sedrefresh"},
          "\nError: The specified target must be a controller or physical drive.\n\n", 1},
         {{"ctrl", "slot=2", "array", "A", "sedrefresh", "type=locked"},
          "\nError: The specified target must be a controller or physical drive.\n\n", 1},
-        // The refresh operation is not offered by the emulated controller.
+        // The emulated controller does not support the refresh.
         {{"ctrl", "slot=2", "sedrefresh"}, notSupported, 1},
         {{"ctrl", "slot=2", "pd", "1I:1:1", "sedrefresh", "type=locked"}, notSupported, 1},
     });
