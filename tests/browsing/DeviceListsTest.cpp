@@ -1,0 +1,397 @@
+// The per-kind device lists of the browsing layer on a built tree: what each
+// selection lists, the filter shapes, and the host bus adapter's page.
+
+#include "browsing/SALDeviceAPI.h"
+#include "browsing/SALDeviceLists.h"
+#include "core/DeviceAssociation.h"
+#include "storage/schema/StorageModDeviceNames.h"
+#include "tests/browsing/BrowsingTree.h"
+#include "tests/browsing/FilterText.h"
+
+namespace {
+
+using namespace BrowsingTree;
+using FilterText::filterText;
+using FilterText::idsText;
+namespace SAL = VEKSAL_PRIVATE;
+
+const char* const FAILED = "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER";
+const char* const ENCLOSURE = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
+const char* const TAPE = "ATTR_VALUE_TYPE_TAPE_DRIVE";
+const char* const ARRAY_TYPE = "ATTR_NAME_ARRAY_TYPE";
+const char* const LD_TYPE = "ATTR_NAME_LOGICAL_DRIVE_TYPE";
+const char* const OFFSET = "ATTR_NAME_DATA_OFFSET";
+const char* const DATA_ARRAY = "ATTR_VALUE_ARRAY_TYPE_DATA";
+const char* const CACHE_ARRAY = "ATTR_VALUE_ARRAY_TYPE_CACHE";
+const char* const DATA_LD = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA";
+const char* const PRIMARY_LD = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY";
+
+class DeviceLists : public Tree {
+protected:
+    void TearDown() override {
+        SALGlobals.m_selectedDeviceIds.clear();
+        for (const DevicePtr& device : extra)
+            root->clear(device);
+        Tree::TearDown();
+    }
+    static DevicePtr with(const DevicePtr& device, const char* name, const std::string& value) {
+        device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+        return device;
+    }
+    // A device added straight below the root, taken away again at the end.
+    DevicePtr top(const char* type, const std::string& text) {
+        DevicePtr device = add(root, type, text, {});
+        extra.push_back(device);
+        return device;
+    }
+    // Registers what was added since set-up.
+    void rescan() {
+        VEKSAL_PRIVATE::gLastRescanTime = 0;
+        manager().Rescan();
+    }
+    static void select(const std::vector<std::string>& ids) {
+        SALGlobals.m_selectedDeviceIds.clear();
+        for (const std::string& selected : ids)
+            SALGlobals.m_selectedDeviceIds.push_back(selected);
+    }
+    static std::string listed(SAL::SALDeviceLister list) {
+        Common::vector<std::string> ids;
+        list(ids);
+        return idsText(ids);
+    }
+    static void associate(const DevicePtr& device, const char* name, const std::vector<DevicePtr>& others) {
+        Common::shared_ptr<Core::DeviceAssociation> link(new Core::DeviceAssociation(name));
+        for (const DevicePtr& other : others)
+            link->receive(other);
+        device->receive(link);
+    }
+
+    std::vector<DevicePtr> extra;
+};
+
+struct SelectionCase {
+    std::vector<std::string> selected;
+    std::string expected;
+};
+
+TEST_F(DeviceLists, ControllersBySelectionInSlotTextOrder) {
+    with(a, "ATTR_NAME_SLOT", "2");
+    with(b, "ATTR_NAME_SLOT", "10");
+    DevicePtr failed = with(top(FAILED, "FC:3"), "ATTR_NAME_SLOT", "3");
+    DevicePtr enclosure = add(hba, ENCLOSURE, "ENC:H", {});
+    rescan();
+    const SelectionCase cases[] = {
+        {{}, id(b) + " " + id(a) + " FC:3"},  // slots as text: 10, 2, 3
+        {{id(a1)}, id(a)},
+        {{id(b)}, id(b)},
+        {{"ENC:H"}, id(hba)},  // the device it hangs below, an adapter too
+        {{"FC:3"}, ""},
+        {{id(ld)}, ""},
+        {{id(a), id(b)}, ""},
+        {{"AC:unknown"}, ""},
+    };
+    for (const SelectionCase& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(listed(SAL::_SALEnumerateDravinControllers), c.expected) << idsText(idList(c.selected));
+        EXPECT_EQ(listed(SAL::_SALEnumerateNonDVControllers), c.selected.empty() ? id(hba) : "");
+    }
+    select({});
+    EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeDravinController")), id(b) + " " + id(a) + " FC:3");
+    EXPECT_EQ(manager().GetDevicePtr("FC:3").get(), failed.get());
+    EXPECT_EQ(VEKSAL::SALGetDeviceFilterInfo("TypeDravinController").name, "EMPTY_FILTER");
+    hba->clear(enclosure);
+}
+
+TEST_F(DeviceLists, ControllersWithoutSlotsKeepTreeOrderFailedLast) {
+    top(FAILED, "FC:1");
+    rescan();
+    select({});
+    EXPECT_EQ(listed(SAL::_SALEnumerateDravinControllers), id(a) + " " + id(b) + " FC:1");
+}
+
+TEST_F(DeviceLists, AdapterPage) {
+    struct Case {
+        const char* marketing;  // nullptr: no attribute
+        const char* adapterType;
+        std::string page;
+    } cases[] = {
+        {"Corvel N4", "ATTR_VALUE_ADAPTER_TYPE_NVME",
+         "L0\n  NAME = Corvel N4\n  LABEL = Standard NVM Express Controller\n  ICON = ICON_NVME_CONTROLLER\n"
+         "  DEVICE_TYPE = TypeHostBusAdapter\n"},
+        {nullptr, "ATTR_VALUE_ADAPTER_TYPE_NVME",
+         "L0\n  NAME = ATTR_VALUE_TYPE_HBA\n  LABEL = Standard NVM Express Controller\n"
+         "  ICON = ICON_STANDUP_NONDV_ARRAY_CONTROLLER\n  DEVICE_TYPE = TypeHostBusAdapter\n"},
+        {"Corvel S2", nullptr,
+         "L0\n  NAME = Corvel S2\n  LABEL = Corvel S2\n  ICON = ICON_STANDUP_NONDV_ARRAY_CONTROLLER\n"
+         "  DEVICE_TYPE = TypeHostBusAdapter\n"},
+        {"", nullptr,  // present but empty counts as none
+         "L0\n  NAME = ATTR_VALUE_TYPE_HBA\n  LABEL = ATTR_VALUE_TYPE_HBA\n"
+         "  ICON = ICON_STANDUP_NONDV_ARRAY_CONTROLLER\n  DEVICE_TYPE = TypeHostBusAdapter\n"},
+    };
+    for (const Case& c : cases) {
+        DevicePtr adapter = TestKinds::plain(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, "HBA:page");
+        if (c.marketing)
+            with(adapter, "ATTR_NAME_MARKETING_NAME", c.marketing);
+        if (c.adapterType)
+            with(adapter, "ATTR_NAME_ADAPTER_TYPE", c.adapterType);
+        EXPECT_TRUE(SAL::_SALGetNonDVControllerDetails(adapter, -1).empty());
+        for (int level : {0, 3, 5})
+            EXPECT_EQ(FilterText::pageText(SAL::_SALGetNonDVControllerDetails(adapter, level)), c.page) << level;
+    }
+}
+
+TEST_F(DeviceLists, ArraysBySelectionAndTheirFilter) {
+    with(a, "ATTR_NAME_SLOT", "2");
+    with(b, "ATTR_NAME_SLOT", "10");
+    with(with(a1, ARRAY_TYPE, DATA_ARRAY), SM::Array::ATTR_NAME_ARRAY_NUMBER, "2");
+    with(with(a2, ARRAY_TYPE, DATA_ARRAY), SM::Array::ATTR_NAME_ARRAY_NUMBER, "10");
+    with(a3, ARRAY_TYPE, CACHE_ARRAY);  // listed only while a drive below it is unusable
+    with(add(a3, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A3", {}), "ATTR_NAME_STATUS",
+         "ATTR_VALUE_STATUS_UNSUPPORTED_ON_THIS_CONTROLLER");
+    DevicePtr b2 = with(add(b, SM::Array::ATTR_VALUE_TYPE_ARRAY, "AR:B2", {}), ARRAY_TYPE, DATA_ARRAY);
+    rescan();
+    const SelectionCase cases[] = {
+        {{}, "AR:B2 AR:A1 AR:A2 AR:A3"},  // controller b's slot text comes first
+        {{id(a)}, "AR:A1 AR:A2 AR:A3"},
+        {{"AR:A2"}, "AR:A2"},
+        {{id(ld)}, ""},
+        {{id(a), id(b)}, ""},
+        {{"AR:unknown"}, ""},
+    };
+    for (const SelectionCase& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(listed(SAL::_SALEnumerateArrays), c.expected) << idsText(idList(c.selected));
+    }
+
+    select({id(a)});
+    Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeLogicalArray");
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeLogicalArray"), ids),
+              "ATTR_NAME_ARRAY_TYPE\n"
+              "  STR_ALL\n"
+              "    Array Type\n"
+              "      ATTR_VALUE_ARRAY_TYPE_CACHE\n"
+              "        None: AR:A3\n"
+              "      ATTR_VALUE_ARRAY_TYPE_DATA\n"
+              "        Label: AR:A1 AR:A2\n"  // list order
+              "  ATTR_VALUE_ARRAY_TYPE_CACHE\n"
+              "    None\n"
+              "      none\n"
+              "        None: AR:A3\n"
+              "  ATTR_VALUE_ARRAY_TYPE_DATA\n"
+              "    None\n"
+              "      none\n"
+              "        Label: AR:A2 AR:A1\n");  // array number as text: 10 before 2
+
+    select({id(b)});
+    ids = VEKSAL::SALEnumerateDevices("TypeLogicalArray");
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeLogicalArray"), ids),
+              "ATTR_NAME_ARRAY_TYPE\n  ATTR_VALUE_ARRAY_TYPE_DATA\n    None\n      none\n        None: AR:B2\n");
+    select({id(a), id(b)});
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeLogicalArray"), ids), "EMPTY_FILTER\n");
+
+    // An id the manager does not hold counts in no entry.
+    VEKSAL::Filter filter;
+    SAL::_SALGetLogicalArrayFilters(idList({"AR:unknown", "AR:B2"}), filter);
+    EXPECT_EQ(filterText(filter, idList({"AR:unknown", "AR:B2"})),
+              "ATTR_NAME_ARRAY_TYPE\n  ATTR_VALUE_ARRAY_TYPE_DATA\n    None\n      none\n        None: AR:B2\n");
+    b->clear(b2);
+}
+
+TEST_F(DeviceLists, ArrayIdOrder) {
+    SAL::_ArraySortPredicate before;
+    EXPECT_TRUE(before("AC:9:2", "AC:1:10"));
+    EXPECT_FALSE(before("AC:1:10", "AC:9:2"));
+    EXPECT_FALSE(before("X:3", "Y:3"));  // equal numbers are equivalent
+    EXPECT_FALSE(before("Y:3", "X:3"));
+    EXPECT_TRUE(before("7", "AR:8"));    // no colon: read whole
+    EXPECT_TRUE(before("AR:x", "AR:1"));  // not a number: 0
+}
+
+TEST_F(DeviceLists, LogicalDrivesBySelectionAndTheirFilter) {
+    with(with(ld, LD_TYPE, DATA_LD), OFFSET, "200");
+    DevicePtr l2 = with(with(add(a1, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A1b", {}), LD_TYPE, PRIMARY_LD),
+                        OFFSET, "0");
+    DevicePtr l3 = with(with(add(a1, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A1c", {}), LD_TYPE, DATA_LD),
+                        OFFSET, "100");
+    DevicePtr l4 = with(with(add(a2, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A2", {}), LD_TYPE, DATA_LD),
+                        OFFSET, "0");
+    DevicePtr extent = add(ld, "ATTR_VALUE_TYPE_DISK_EXTENT", "DE:A1", {});
+    DevicePtr lb = add(add(b, SM::Array::ATTR_VALUE_TYPE_ARRAY, "AR:B1", {}), SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+                       "LD:B1", {});
+    rescan();
+    const SelectionCase cases[] = {
+        {{}, "LD:A1 LD:A1b LD:A1c LD:A2 LD:B1"},  // controllers in tree order, not by slot
+        {{id(a)}, "LD:A1 LD:A1b LD:A1c LD:A2"},
+        {{"AR:A2"}, "LD:A2"},
+        {{id(ld)}, ""},
+        {{id(drives[0])}, ""},
+        {{id(a), id(b)}, ""},
+    };
+    for (const SelectionCase& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(listed(SAL::_SALEnumerateLogicalDrives), c.expected) << idsText(idList(c.selected));
+    }
+    for (const SelectionCase& c : {SelectionCase{{id(ld)}, "DE:A1"}, SelectionCase{{id(a1)}, ""},
+                                   SelectionCase{{id(ld), "LD:A2"}, ""}}) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeLogicalDrivePartition")), c.expected);
+    }
+
+    select({id(a)});
+    Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeLogicalDrive");
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeLogicalDrive"), ids),
+              "Drive Type\n"
+              "  STR_ALL\n"
+              "    None\n"
+              "      none\n"
+              "        None: LD:A1 LD:A1b LD:A1c LD:A2\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        Location: LD:A1b LD:A1c LD:A1\n"  // offsets 0, 100, 200
+              "      AR:A2\n"
+              "        Location: LD:A2\n"
+              "  ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA\n"
+              "    None\n"
+              "      none\n"
+              "        None: LD:A1 LD:A1c LD:A2\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        Location: LD:A1c LD:A1\n"
+              "      AR:A2\n"
+              "        Location: LD:A2\n"
+              "  ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY\n"
+              "    None\n"
+              "      none\n"
+              "        None: LD:A1b\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        Location: LD:A1b\n");
+
+    // One type: no "STR_ALL"; a drive without an offset keeps its place.
+    ld->Receive(Core::Attribute(OFFSET, Core::AttributeValue(std::string("300"))));
+    VEKSAL::Filter filter;
+    const Common::vector<std::string> one = idList({"LD:A1", "LD:unknown", "LD:A1c", "LD:A2"});
+    DevicePtr bare = with(add(a1, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:bare", {}), LD_TYPE, DATA_LD);
+    manager().RegisterDevice("LD:bare", bare);
+    const Common::vector<std::string> withBare = idList({"LD:A1", "LD:bare", "LD:A1c"});
+    SAL::_SALGetLogicalDriveFilters(withBare, filter);
+    EXPECT_EQ(filterText(filter, withBare),
+              "Drive Type\n"
+              "  ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA\n"
+              "    None\n"
+              "      none\n"
+              "        None: LD:A1 LD:bare LD:A1c\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        Location: LD:A1 LD:bare LD:A1c\n");
+    VEKSAL::Filter unknown;
+    SAL::_SALGetLogicalDriveFilters(one, unknown);
+    EXPECT_EQ(unknown.entries.size(), 1u) << "the unknown id counts in no entry";
+    EXPECT_EQ(filterText(unknown, one).find("LD:unknown"), std::string::npos);
+    for (const DevicePtr& drive : {l2, l3, bare})
+        a1->clear(drive);
+    a2->clear(l4);
+    ld->clear(extent);
+    (void)lb;
+}
+
+TEST_F(DeviceLists, PhysicalAndAssignedDrivesWithASharedSpare) {
+    const char* DATA = SM::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_DATA;
+    const char* SPARE = SM::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_SPARE;
+    DevicePtr spare = add(a, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD:S", {});
+    DevicePtr loose = add(a, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD:U", {});
+    with(loose, SM::PhysicalDrive::ATTR_NAME_DRIVE_TYPE, SM::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+    with(spare, SM::PhysicalDrive::ATTR_NAME_DRIVE_TYPE, SPARE);
+    for (const DevicePtr& drive : drives)
+        with(drive, SM::PhysicalDrive::ATTR_NAME_DRIVE_TYPE, DATA);
+    rescan();  // before the links: re-enumerating a plain device drops them
+    associate(a1, "ASSOCIATION_DATA_DRIVE", {drives[1], drives[0]});
+    associate(a1, "ASSOCIATION_SPARE_DRIVE", {spare});
+    associate(a2, "ASSOCIATION_DATA_DRIVE", {drives[2]});
+    associate(a2, "ASSOCIATION_SPARE_DRIVE", {spare});
+    associate(drives[0], "ASSOCIATION_DATA_DRIVE", {a1});
+    associate(drives[1], "ASSOCIATION_DATA_DRIVE", {a1});
+    associate(drives[2], "ASSOCIATION_DATA_DRIVE", {a2});
+    associate(spare, "ASSOCIATION_SPARE_DRIVE", {a2, a1});
+
+    const SelectionCase physical[] = {
+        {{id(a)}, "PD:A1 PD:A2 PD:A3 PD:S PD:U"},
+        {{}, ""},
+        {{id(a1)}, ""},
+        {{id(hba)}, ""},
+        {{id(a), id(b)}, ""},
+    };
+    for (const SelectionCase& c : physical) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypePhysicalDrive")), c.expected);
+        if (!c.selected.empty() && c.selected[0] != id(a)) {
+            EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeAssignedDrive"), {}), "Array Type\n");
+        }
+    }
+
+    select({id(a)});
+    Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeAssignedDrive");
+    // The spare stands once per array; both places fall to its first array's bucket.
+    EXPECT_EQ(idsText(ids), "PD:A2 PD:A1 PD:S PD:A3 PD:S");
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeAssignedDrive"), ids),
+              "Array Type\n"
+              "  STR_ALL\n"
+              "    None\n"
+              "      none\n"
+              "        None: PD:A2 PD:A1 PD:S PD:A3 PD:S\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        None: PD:A2 PD:A1\n"
+              "      AR:A2\n"
+              "        None: PD:S PD:A3 PD:S\n");
+
+    // A drive without the association its type selects counts under "STR_ALL" only.
+    associate(a2, "ASSOCIATION_DATA_DRIVE", {drives[2], loose});
+    ids = VEKSAL::SALEnumerateDevices("TypeAssignedDrive");
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeAssignedDrive"), ids),
+              "Array Type\n"
+              "  STR_ALL\n"
+              "    None\n"
+              "      none\n"
+              "        None: PD:A2 PD:A1 PD:S PD:A3 PD:U PD:S\n"
+              "    Array\n"
+              "      AR:A1\n"
+              "        None: PD:A2 PD:A1\n"
+              "      AR:A2\n"
+              "        None: PD:S PD:A3 PD:S\n");
+    a->clear(spare);
+    a->clear(loose);
+}
+
+TEST_F(DeviceLists, TapeDrivesAndEnclosures) {
+    DevicePtr t1 = add(a, TAPE, "TD:1", {});
+    DevicePtr t2 = add(a, TAPE, "TD:2", {});
+    DevicePtr t3 = add(b, TAPE, "TD:3", {});
+    DevicePtr e1 = add(a, ENCLOSURE, "ENC:1", {});
+    DevicePtr held = add(a1, TAPE, "TD:in-array", {});  // never attached so in practice
+    rescan();
+    struct Case {
+        std::vector<std::string> selected;
+        std::string tapes;
+        std::string enclosures;
+    } cases[] = {
+        {{}, "TD:in-array TD:1 TD:2 TD:3", "ENC:1"},  // the array comes before the drives in the tree
+        {{id(b)}, "TD:3", ""},
+        {{id(a1)}, "TD:in-array", ""},  // the array's subtree is searched for tapes only
+        {{"ENC:1"}, "", ""},
+        {{id(ld)}, "", ""},
+        {{id(a), id(b)}, "", ""},
+    };
+    for (const Case& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeTapeDrive")), c.tapes);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeStorageEnclosure")), c.enclosures);
+    }
+    EXPECT_EQ(VEKSAL::SALGetDeviceFilterInfo("TypeTapeDrive").name, "EMPTY_FILTER");
+    for (const DevicePtr& device : {t1, t2, e1})
+        a->clear(device);
+    b->clear(t3);
+    a1->clear(held);
+}
+
+} // namespace
