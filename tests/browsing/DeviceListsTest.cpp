@@ -30,6 +30,7 @@ class DeviceLists : public Tree {
 protected:
     void TearDown() override {
         SALGlobals.m_selectedDeviceIds.clear();
+        unlink();
         for (const DevicePtr& device : extra)
             root->clear(device);
         Tree::TearDown();
@@ -59,14 +60,23 @@ protected:
         list(ids);
         return idsText(ids);
     }
-    static void associate(const DevicePtr& device, const char* name, const std::vector<DevicePtr>& others) {
+    // Links back and forth hold each other: emptied again at the end.
+    void associate(const DevicePtr& device, const char* name, const std::vector<DevicePtr>& others) {
         Common::shared_ptr<Core::DeviceAssociation> link(new Core::DeviceAssociation(name));
         for (const DevicePtr& other : others)
             link->receive(other);
         device->receive(link);
+        links.push_back({link, others});
+    }
+    void unlink() {
+        for (auto& link : links)
+            for (const DevicePtr& other : link.second)
+                link.first->clear(other);
+        links.clear();
     }
 
     std::vector<DevicePtr> extra;
+    std::vector<std::pair<Common::shared_ptr<Core::DeviceAssociation>, std::vector<DevicePtr> > > links;
 };
 
 struct SelectionCase {
