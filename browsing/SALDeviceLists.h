@@ -62,6 +62,51 @@ void _SALEnumeratePhysicalDrives(SALDeviceIds& ids);
 void _SALEnumerateAssignedDrives(SALDeviceIds& ids);
 void _SALGetAssignedDriveFilters(VEKSAL::Filter& filter);
 
+// --- Unassigned drives ------------------------------------------------
+void _SALEnumerateUnassignedDrives(SALDeviceIds& ids);
+void _SALGetUnassignedDriveFilters(const SALDeviceIds& ids, VEKSAL::Filter& filter);
+void _SALGetPhysicalDriveByTypeFilters(const SALDeviceIds& ids, VEKSAL::Filter& filter);
+
+// Enclosure keys (SAL ids) by sorting name; equal names keep the order
+// their keys came in.
+class EnclosureSortPredicate {
+public:
+    bool operator()(std::string present, std::string added) const;
+    static std::string _GetEnclosureNameForSorting(std::string id);
+};
+
+// Port keys in the order of their first appearance.
+class PortSortPredicate {
+public:
+    bool operator()(std::string, std::string) const { return true; }
+};
+
+// Positions of drives by bay number, by id without a bay on either.
+class BaySorter {
+public:
+    explicit BaySorter(const SALDeviceIds& ids) : deviceIds(ids) {}
+    bool operator()(unsigned int i, unsigned int j) const;
+
+    SALDeviceIds deviceIds;
+};
+
+// Positions of drives by capacity, equal capacities by location, by id
+// without a capacity on either.
+class SizeSorter {
+public:
+    explicit SizeSorter(const SALDeviceIds& ids) : deviceIds(ids) {}
+    bool operator()(unsigned int i, unsigned int j) const;
+
+    SALDeviceIds deviceIds;
+};
+
+typedef Common::map<std::string, SALPositions, EnclosureSortPredicate> SALEnclosureTable;
+
+// --- Configured drives ------------------------------------------------
+void _SALEnumerateConfiguredDrives(SALDeviceIds& ids);
+void _SALSortConfiguredDriveFilters(const SALDeviceIds& ids, VEKSAL::Filter& filter);
+void _SALGetConfiguredDriveFilters(VEKSAL::Filter& filter);
+
 // --- Tape drives and storage enclosures --------------------------------
 void _SALEnumerateTapeDrives(SALDeviceIds& ids);
 void _SALEnumerateStorageEnclosures(SALDeviceIds& ids);

@@ -404,4 +404,191 @@ TEST_F(DeviceLists, TapeDrivesAndEnclosures) {
     a1->clear(held);
 }
 
+
+TEST_F(DeviceLists, UnassignedDrivesByInterfaceAndEnclosure) {
+    const char* SAS = "ATTR_VALUE_INTERFACE_SAS";
+    const char* SATA = "ATTR_VALUE_INTERFACE_SATA";
+    DevicePtr cage = add(a, "ATTR_VALUE_TYPE_DRIVE_CAGE", "CAGE:1", {});
+    DevicePtr shelf = with(with(with(add(a, ENCLOSURE, "ENC:1", {}), "ATTR_NAME_MARKETING_NAME", "Corvel Shelf"),
+                                "ATTR_NAME_PORT", "1E"),
+                           "ATTR_NAME_BOX", "1");
+    auto drive = [&](const DevicePtr& holder, const char* text, const char* interface, const char* kib, const char* port,
+                     const char* bay) {
+        DevicePtr d = add(holder, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, text, {});
+        for (const std::pair<const char*, const char*>& attribute :
+             std::vector<std::pair<const char*, const char*> >{{"ATTR_NAME_INTERFACE", interface},
+                                                               {"ATTR_NAME_TOTAL_KB", kib},
+                                                               {"ATTR_NAME_PORT", port},
+                                                               {"ATTR_NAME_BOX", "1"},
+                                                               {"ATTR_NAME_BAY", bay}})
+            with(d, attribute.first, attribute.second);
+        return d;
+    };
+    DevicePtr u1 = drive(cage, "PD:U1", SAS, "2000", "1I", "3");
+    DevicePtr u2 = drive(cage, "PD:U2", SATA, "1000", "1I", "1");
+    DevicePtr u3 = drive(shelf, "PD:U3", SAS, "2000", "1E", "2");
+    rescan();
+    associate(a, "ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE", {u1, u2, u3});
+
+    for (const SelectionCase& c : {SelectionCase{{}, ""}, SelectionCase{{id(a), id(b)}, ""},
+                                   SelectionCase{{id(b)}, ""}, SelectionCase{{id(a1)}, ""},
+                                   SelectionCase{{id(a)}, "PD:U1 PD:U2 PD:U3"}}) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeUnassignedDrive")), c.expected);
+    }
+    const Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeUnassignedDrive");
+    // The cage gives way to the controller that holds it; "Corvel Shelf:1E:1"
+    // sorts before the controller's "Storage Enclosure".
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeUnassignedDrive"), ids),
+              "ATTR_NAME_INTERFACE\n"
+              "  STR_ALL\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_SIZE: PD:U2 PD:U1 PD:U3\n"
+              "        STR_LOCATION: PD:U2 PD:U1 PD:U3\n"
+              "    ATTR_NAME_INTERFACE\n"
+              "      ATTR_VALUE_INTERFACE_SAS\n"
+              "        STR_SIZE: PD:U1 PD:U3\n"
+              "        STR_LOCATION: PD:U1 PD:U3\n"
+              "      ATTR_VALUE_INTERFACE_SATA\n"
+              "        STR_SIZE: PD:U2\n"
+              "        STR_LOCATION: PD:U2\n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:1\n"
+              "        STR_NONE: PD:U3\n"
+              "      " + id(a) + "\n"
+              "        Bay: PD:U2 PD:U1\n"
+              "  ATTR_VALUE_INTERFACE_SAS\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_SIZE: PD:U1 PD:U3\n"
+              "        STR_LOCATION: PD:U1 PD:U3\n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:1\n"
+              "        STR_NONE: PD:U3\n"
+              "      " + id(a) + "\n"
+              "        STR_NONE: PD:U1\n"
+              "  ATTR_VALUE_INTERFACE_SATA\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_NONE: PD:U2\n"
+              "    STR_ENCLOSURE\n"
+              "      " + id(a) + "\n"
+              "        STR_NONE: PD:U2\n");
+
+    VEKSAL::Filter empty;
+    SAL::_SALGetPhysicalDriveByTypeFilters({}, empty);
+    EXPECT_EQ(filterText(empty, {}), "ATTR_NAME_DRIVE_TYPE\n");
+
+    // Bay and size orders: by id where either drive lacks the attribute.
+    manager().RegisterDevice("PD:bare", TestKinds::plain(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD:bare"));
+    const Common::vector<std::string> pair = idList({"PD:U3", "PD:bare", "PD:unknown"});
+    EXPECT_TRUE(SAL::BaySorter(pair)(0, 1));  // "PD:U3" before "PD:bare" in byte order
+    EXPECT_FALSE(SAL::BaySorter(pair)(1, 0));
+    EXPECT_FALSE(SAL::SizeSorter(pair)(1, 0));
+    EXPECT_FALSE(SAL::SizeSorter(pair)(2, 2));  // equal ids
+    for (const DevicePtr& d : {u1, u2})
+        cage->clear(d);
+    shelf->clear(u3);
+    a->clear(cage);
+    a->clear(shelf);
+}
+
+TEST_F(DeviceLists, EnclosureSortingNames) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*> > attributes;
+        std::string name;
+    } cases[] = {
+        {{{"ATTR_NAME_MARKETING_NAME", "Storage Enclosure"}, {"ATTR_NAME_PRODUCT_ID", "KV-400"}, {"ATTR_NAME_PORT", "2E"}},
+         "KV-400:2E"},
+        {{{"ATTR_NAME_MARKETING_NAME", "Corvel Shelf"}, {"ATTR_NAME_PRODUCT_ID", "KV-400"}}, "Corvel Shelf"},
+        {{{"ATTR_NAME_LOCATION", "ATTR_VALUE_LOCATION_INTERNAL"}, {"ATTR_NAME_SERIAL_NUMBER", "CG0001"},
+          {"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "2"}},
+         "Internal Drive Cage:1I:2"},
+        {{{"ATTR_NAME_LOCATION", "ATTR_VALUE_LOCATION_INTERNAL"}, {"ATTR_NAME_SERIAL_NUMBER", ""}, {"ATTR_NAME_PORT", "1I"}},
+         "Storage Enclosure:1I"},
+        {{{"ATTR_NAME_BOX", "3"}}, "Storage Enclosure"},  // a box without a port adds nothing
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string key = "ENC:name" + std::to_string(++n);
+        DevicePtr enclosure = TestKinds::plain(ENCLOSURE, key);
+        for (const auto& attribute : c.attributes)
+            with(enclosure, attribute.first, attribute.second);
+        manager().RegisterDevice(key, enclosure);
+        EXPECT_EQ(SAL::EnclosureSortPredicate::_GetEnclosureNameForSorting(key), c.name) << key;
+    }
+    // Equal names keep the order their keys came in; the port order keeps first appearance.
+    SAL::SALEnclosureTable table;
+    for (const char* key : {"ENC:name5", "ENC:name4", "ENC:name2", "ENC:unknown"})
+        table[key].push_back(0);
+    std::string order;
+    for (const auto& entry : table)
+        order += entry.first + " ";
+    EXPECT_EQ(order, "ENC:name2 ENC:name5 ENC:unknown ENC:name4 ");
+    Common::map<std::string, SAL::SALPositions, SAL::PortSortPredicate> ports;
+    for (const char* key : {"P:9", "P:1", "P:5"})
+        ports[key];
+    order.clear();
+    for (const auto& entry : ports)
+        order += entry.first + " ";
+    EXPECT_EQ(order, "P:9 P:1 P:5 ");
+}
+
+TEST_F(DeviceLists, ConfiguredDrivesInThreeViews) {
+    const char* DATA = SM::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_DATA;
+    const char* NUMBER = SM::Array::ATTR_NAME_ARRAY_NUMBER;
+    DevicePtr c10 = with(add(b, SM::Array::ATTR_VALUE_TYPE_ARRAY, "CA:10", {}), NUMBER, "2");
+    DevicePtr c2 = with(add(b, SM::Array::ATTR_VALUE_TYPE_ARRAY, "CA:2", {}), NUMBER, "1");
+    with(add(c10, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:10a", {}), OFFSET, "200");
+    with(add(c10, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:10b", {}), OFFSET, "0");
+    add(c2, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:2a", {});
+    std::vector<DevicePtr> d;
+    for (const char* text : {"PD:D1", "PD:D2", "PD:D3", "PD:N"})
+        d.push_back(with(add(b, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, text, {}),
+                         SM::PhysicalDrive::ATTR_NAME_DRIVE_TYPE, DATA));
+    DevicePtr spare = with(add(b, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD:S", {}),
+                           SM::PhysicalDrive::ATTR_NAME_DRIVE_TYPE, SM::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_SPARE);
+    rescan();
+    associate(d[0], "ASSOCIATION_DATA_DRIVE", {c2});
+    associate(d[1], "ASSOCIATION_DATA_DRIVE", {c10});
+    associate(d[2], "ASSOCIATION_TRANSIENT_DATA_DRIVE", {c10});
+    associate(spare, "ASSOCIATION_SPARE_DRIVE", {c10, c2});
+
+    for (const SelectionCase& c : {SelectionCase{{}, ""}, SelectionCase{{id(a), id(b)}, ""},
+                                   SelectionCase{{"CA:2"}, ""}}) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeConfiguredDrive")), c.expected);
+    }
+    select({});
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeConfiguredDrive"), {}), "STR_SHOW\n");
+
+    select({id(b)});
+    const Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeConfiguredDrive");
+    // The drive without an array is left out but registered.
+    EXPECT_EQ(idsText(ids), "LD:10a LD:10b LD:2a PD:D1 PD:D2 PD:D3 PD:S");
+    EXPECT_EQ(manager().GetDevicePtr("PD:N").get(), d[3].get());
+    // Arrays by the number of their ids (2 before 10); the shared spare in both.
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeConfiguredDrive"), ids),
+              "STR_SHOW\n"
+              "  STR_ALL\n"
+              "    STR_ARRAY\n"
+              "      CA:2\n"
+              "        None: LD:2a PD:D1 PD:S\n"
+              "      CA:10\n"
+              "        None: LD:10b LD:10a PD:D2 PD:D3 PD:S\n"
+              "  STR_LOGICAL_VIEW\n"
+              "    STR_ARRAY\n"
+              "      CA:2\n"
+              "        None: LD:2a\n"
+              "      CA:10\n"
+              "        None: LD:10b LD:10a\n"
+              "  STR_PHYSICAL_VIEW\n"
+              "    STR_ARRAY\n"
+              "      CA:2\n"
+              "        None: PD:D1 PD:S\n"
+              "      CA:10\n"
+              "        None: PD:D2 PD:D3 PD:S\n");
+}
+
 } // namespace
