@@ -44,17 +44,17 @@ const SALDeviceKind SALDeviceKinds[] = {
     {&VEKSAL::SALTypeAssignedDrive, _SALEnumerateAssignedDrives, _SALGetAssignedDriveFilters, nullptr},
     {&VEKSAL::SALTypeConfiguredDrive, _SALEnumerateConfiguredDrives, _SALGetConfiguredDriveFilters, nullptr},
     {&VEKSAL::SALTypePhysicalDrive, _SALEnumeratePhysicalDrives, nullptr, nullptr},
-    {&VEKSAL::SALTypePhysicalDevices, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypePhysicalDevices, _SALEnumeratePhysicalDevices, _SALGetPhysicalDevicesFilters, nullptr},
     {&VEKSAL::SALTypeLogicalDrive, _SALEnumerateLogicalDrives, _SALGetLogicalDriveArrayFilters, nullptr},
     {&VEKSAL::SALTypeLogicalDrivePartition, _SALEnumerateLogicalDrivePartitions, nullptr, nullptr},
     {&VEKSAL::SALTypeCacheManager, nullptr, nullptr, nullptr},
     {&VEKSAL::SALTypeCache, nullptr, nullptr, nullptr},
     {&VEKSAL::SALTypeStorageEnclosure, _SALEnumerateStorageEnclosures, nullptr, nullptr},
-    {&VEKSAL::SALTypePort, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypePort, _SALEnumeratePorts, nullptr, nullptr},
     {&VEKSAL::SALTypeTapeDrive, _SALEnumerateTapeDrives, nullptr, nullptr},
     {&VEKSAL::SALTypeCachoraArray, nullptr, nullptr, nullptr},
     {&VEKSAL::SALTypeEncryptionManager, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeSolidStateDevice, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeSolidStateDevice, _SALEnumerateSolidStateDevices, nullptr, nullptr},
 };
 const unsigned int SALDeviceKindCount = sizeof SALDeviceKinds / sizeof SALDeviceKinds[0];
 

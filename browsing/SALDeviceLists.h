@@ -111,6 +111,18 @@ void _SALGetConfiguredDriveFilters(VEKSAL::Filter& filter);
 void _SALEnumerateTapeDrives(SALDeviceIds& ids);
 void _SALEnumerateStorageEnclosures(SALDeviceIds& ids);
 
+// --- Physical devices, solid state devices, ports -----------------------
+void _SALEnumeratePhysicalDevices(SALDeviceIds& ids);
+void _SALGetPhysicalDevicesFilters(VEKSAL::Filter& filter);
+// With nothing selected every controller is selected in turn, and the
+// selection is emptied at the end.
+void _SALEnumerateSolidStateDevices(SALDeviceIds& ids);
+void _SALEnumeratePorts(SALDeviceIds& ids);
+DetailPage _SALGetPortDetails(SALDevicePtr port, int level);
+// The part of a value after a prefix of the length; empty when the value
+// is not longer.
+std::string _SALTextAfter(const std::string& value, std::string::size_type prefix);
+
 } // namespace VEKSAL_PRIVATE
 
 #endif

@@ -591,4 +591,190 @@ TEST_F(DeviceLists, ConfiguredDrivesInThreeViews) {
               "        None: PD:D2 PD:D3 PD:S\n");
 }
 
+
+TEST_F(DeviceLists, PortsAndPhysicalDevicesByEnclosureAndPort) {
+    const char* PORT = SM::Port::ATTR_VALUE_TYPE_PORT;
+    DevicePtr p1 = with(add(a, PORT, "PORT:1I", {}), "ATTR_NAME_PORT_NAME", "1I");
+    DevicePtr p2 = with(add(a, PORT, "PORT:2E", {}), "ATTR_NAME_PORT_NAME", "2E");
+    DevicePtr pb = add(b, PORT, "PORT:B", {});
+    DevicePtr empty = add(a, ENCLOSURE, "ENC:empty", {});
+    DevicePtr shelf = with(add(a, ENCLOSURE, "ENC:shelf", {}), "ATTR_NAME_MARKETING_NAME", "Corvel Shelf");
+    auto drive = [&](const DevicePtr& holder, const char* text, const char* interface, const char* port) {
+        DevicePtr d = with(add(holder, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, text, {}), "ATTR_NAME_INTERFACE",
+                           interface);
+        return port ? with(d, "ATTR_NAME_PORT", port) : d;
+    };
+    DevicePtr s1 = drive(shelf, "PD:E1", "ATTR_VALUE_INTERFACE_SAS", "2E");
+    DevicePtr s2 = drive(a, "PD:D1", "ATTR_VALUE_INTERFACE_SATA", "1I");
+    DevicePtr s3 = drive(a, "PD:D2", "ATTR_VALUE_INTERFACE_SAS", nullptr);  // port unknown
+    rescan();
+    const SelectionCase portCases[] = {
+        {{}, "PORT:1I PORT:2E PORT:B"},
+        {{id(a)}, "PORT:1I PORT:2E"},
+        {{id(a1)}, ""},
+        {{id(a), id(b)}, ""},
+    };
+    for (const SelectionCase& c : portCases) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypePort")), c.expected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypePhysicalDevices")),
+                  c.selected.size() == 1 && c.selected[0] == id(a) ? "PD:A1 PD:A2 PD:A3 PD:E1 PD:D1 PD:D2 ENC:empty ENC:shelf"
+                                                                     : "");
+    }
+    select({id(b)});
+    // b's one drive has no interface: it counts under the empty value too.
+    const std::string ofB = "    STR_ENCLOSURE\n      " + id(b) + "\n        None: ?\n    STR_PORT\n      PORT:B\n"
+                            "        None:\n      STR_UNKNOWN\n        None: ?\n";
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypePhysicalDevices"), {}),
+              "STR_SHOW\n  \n" + ofB + "  STR_ALL\n" + ofB);
+
+    select({id(a)});
+    manager().ClearMasterDevice();
+    ASSERT_TRUE(VEKSAL::SALSelectDevice(id(a)));  // the master device the ports are found under
+    const Common::vector<std::string> drives = VEKSAL::SALEnumerateDevices("TypePhysicalDrive");
+    ASSERT_EQ(idsText(drives), "PD:A1 PD:A2 PD:A3 PD:E1 PD:D1 PD:D2");  // the shelf comes before the loose drives
+    // Filter positions are those of the physical-drive list; the empty
+    // enclosure keeps a bucket; drives found nowhere go to "STR_UNKNOWN".
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypePhysicalDevices"), drives),
+              "STR_SHOW\n"
+              "  \n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:shelf\n"
+              "        None:\n"
+              "      ENC:empty\n"
+              "        None:\n"
+              "      " + id(a) + "\n"
+              "        None: PD:A1 PD:A2 PD:A3\n"
+              "    STR_PORT\n"
+              "      PORT:1I\n"
+              "        None:\n"
+              "      PORT:2E\n"
+              "        None:\n"
+              "      STR_UNKNOWN\n"
+              "        None: PD:A1 PD:A2 PD:A3\n"
+              "  ATTR_VALUE_INTERFACE_SAS\n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:shelf\n"
+              "        None: PD:E1\n"
+              "      ENC:empty\n"
+              "        None:\n"
+              "      " + id(a) + "\n"
+              "        None: PD:D2\n"
+              "    STR_PORT\n"
+              "      PORT:1I\n"
+              "        None:\n"
+              "      PORT:2E\n"
+              "        None: PD:E1\n"
+              "      STR_UNKNOWN\n"
+              "        None: PD:D2\n"
+              "  ATTR_VALUE_INTERFACE_SATA\n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:shelf\n"
+              "        None:\n"
+              "      ENC:empty\n"
+              "        None:\n"
+              "      " + id(a) + "\n"
+              "        None: PD:D1\n"
+              "    STR_PORT\n"
+              "      PORT:1I\n"
+              "        None: PD:D1\n"
+              "      PORT:2E\n"
+              "        None:\n"
+              "      STR_UNKNOWN\n"
+              "        None:\n"
+              "  STR_ALL\n"
+              "    STR_ENCLOSURE\n"
+              "      ENC:shelf\n"
+              "        None: PD:E1\n"
+              "      ENC:empty\n"
+              "        None:\n"
+              "      " + id(a) + "\n"
+              "        None: PD:A1 PD:A2 PD:A3 PD:D1 PD:D2\n"
+              "    STR_PORT\n"
+              "      PORT:1I\n"
+              "        None: PD:D1\n"
+              "      PORT:2E\n"
+              "        None: PD:E1\n"
+              "      STR_UNKNOWN\n"
+              "        None: PD:A1 PD:A2 PD:A3 PD:D2\n");
+    shelf->clear(s1);
+    for (const DevicePtr& device : {s2, s3, p1, p2, empty, shelf})
+        a->clear(device);
+    b->clear(pb);
+}
+
+TEST_F(DeviceLists, PortPageByLevel) {
+    DevicePtr port = TestKinds::plain(SM::Port::ATTR_VALUE_TYPE_PORT, "PORT:page");
+    for (const std::pair<const char*, const char*>& attribute : std::vector<std::pair<const char*, const char*> >{
+             {"ATTR_NAME_PORT_NAME", "1I"},
+             {"ATTR_NAME_PORT_IS_BOOT_CONNECTOR", "ATTR_VALUE_PORT_IS_BOOT_CONNECTOR_TRUE"},
+             {"ATTR_NAME_PORT_LOCATION", "ATTR_VALUE_PORT_LOCATION_INTERNAL"},
+             {"ATTR_NAME_PORT_CONNECTION_NUMBER", "0"},
+             {"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_MIXED"},
+             {"ATTR_NAME_PENDING_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA"},
+             {"ATTR_NAME_PORT_MODE_CHANGED", "ATTR_VALUE_PORT_MODE_CHANGED_TRUE"},
+             {"ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL", "ATTR_VALUE_BP_CURRENT_DISCOVERY_PROTOCOL_DIRECT_ATTACH"},
+             {"ATTR_NAME_CURRENT_TARGET_COUNT", "ATTR_VALUE_CURRENT_TARGET_COUNT_4"},
+             {"ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "ATTR_VALUE_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL_DIRECT_ATTACH"},
+             {"ATTR_NAME_PENDING_TARGET_COUNT", "ATTR_VALUE_PENDING_TARGET_COUNT_8"}})
+        with(port, attribute.first, attribute.second);
+    EXPECT_TRUE(SAL::_SALGetPortDetails(port, -1).empty());
+    const std::string header =
+        "L0\n  LABEL = STR_PORT_NAME_BOOT|1I\n  ICON = ICON_PORT\n  DEVICE_TYPE = TypePort\n"
+        "  ATTR_NAME_PORT_LOCATION = ATTR_VALUE_PORT_LOCATION_INTERNAL\n"
+        "  ATTR_NAME_PORT_MODE = STR_PORT_MODE_CURRENT_PENDING|ATTR_VALUE_PORT_MODE_MIXED_SHORT|ATTR_VALUE_PORT_MODE_HBA_SHORT\n";
+    EXPECT_EQ(FilterText::pageText(SAL::_SALGetPortDetails(port, 0)), header);
+    EXPECT_EQ(FilterText::pageText(SAL::_SALGetPortDetails(port, 2)), header);
+    const std::string full = FilterText::pageText(SAL::_SALGetPortDetails(port, 3));
+    ASSERT_EQ(full.compare(0, header.size(), header), 0);
+    const std::string details = full.substr(header.size());
+    // Same protocol after the prefixes: no next-reboot row; counts differ: the pending count row.
+    EXPECT_EQ(details.find("ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL"), std::string::npos) << details;
+    for (const char* row : {"STR_PORT_DETAILS\n", "ATTR_NAME_PORT_CONNECTION_NUMBER = 0", "ATTR_NAME_PENDING_PORT_MODE =",
+                            "ATTR_NAME_PORT_MODE_CHANGED =", "ATTR_NAME_CURRENT_TARGET_COUNT",
+                            "ATTR_NAME_PENDING_TARGET_COUNT"})
+        EXPECT_NE(details.find(row), std::string::npos) << row << "\n" << details;
+
+    // Values no longer than their prefixes compare as the empty text.
+    EXPECT_EQ(SAL::_SALTextAfter("short", 22), "");
+    EXPECT_EQ(SAL::_SALTextAfter("ATTR_VALUE_CURRENT_TARGET_COUNT_4", 32), "4");
+    EXPECT_EQ(SAL::_SALTextAfter(std::string(32, 'x'), 32), "");
+}
+
+TEST_F(DeviceLists, SolidStateDevicesOfOneOrEveryController) {
+    with(a, "ATTR_NAME_SLOT", "2");
+    with(b, "ATTR_NAME_SLOT", "1");
+    auto drive = [&](const DevicePtr& holder, const char* type, const char* text, const char* interface,
+                     const char* name, const char* value) {
+        return with(with(add(holder, type, text, {}), "ATTR_NAME_INTERFACE", interface), name, value);
+    };
+    const char* PDT = SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
+    const char* NDT = "ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE";
+    drive(a, PDT, "SSD:A-bay9", "ATTR_VALUE_INTERFACE_SAS_SSD", "ATTR_NAME_PORT", "2I");
+    drive(a, PDT, "SSD:A-bay1", "ATTR_VALUE_INTERFACE_NVME_SSD_4K", "ATTR_NAME_PORT", "1I");
+    drive(a, PDT, "SSD:A-4K", "ATTR_VALUE_INTERFACE_SAS_SSD_4K", "ATTR_NAME_PORT", "1I");  // not listed
+    drive(a, PDT, "HDD:A", "ATTR_VALUE_INTERFACE_SAS", "ATTR_NAME_PORT", "1I");
+    drive(b, PDT, "SSD:B", "ATTR_VALUE_INTERFACE_SATA_SSD", "ATTR_NAME_PORT", "1I");
+    drive(hba, NDT, "NV:2", "ATTR_VALUE_INTERFACE_NVME_SSD", "ATTR_NAME_SERIAL_NUMBER", "SN-B");
+    drive(hba, NDT, "NV:1", "ATTR_VALUE_INTERFACE_NVME_SSD", "ATTR_NAME_SERIAL_NUMBER", "SN-A");
+    rescan();
+    const SelectionCase cases[] = {
+        {{id(a)}, "SSD:A-bay1 SSD:A-bay9"},
+        {{id(hba)}, "NV:1 NV:2"},
+        {{id(a1)}, ""},
+        {{id(a), id(b)}, ""},
+        {{}, "SSD:B SSD:A-bay1 SSD:A-bay9 NV:1 NV:2"},  // b's slot comes first, adapters last
+    };
+    for (const SelectionCase& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeSolidStateDevice")), c.expected);
+        EXPECT_EQ(SALGlobals.m_selectedDeviceIds.size(), c.selected.size()) << "emptied again with nothing selected";
+    }
+    // A controller whose selection does not take is skipped.
+    top(SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:unregistered");
+    select({});
+    EXPECT_EQ(idsText(VEKSAL::SALEnumerateDevices("TypeSolidStateDevice")), "SSD:B SSD:A-bay1 SSD:A-bay9 NV:1 NV:2");
+    EXPECT_TRUE(SALGlobals.m_selectedDeviceIds.empty());
+}
+
 } // namespace
