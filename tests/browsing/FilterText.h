@@ -19,6 +19,13 @@ inline std::string idsText(const Common::vector<std::string>& ids) {
     return text;
 }
 
+inline Common::vector<std::string> pair(const std::string& first, const std::string& second) {
+    Common::vector<std::string> ids;
+    ids.push_back(first);
+    ids.push_back(second);
+    return ids;
+}
+
 inline std::string filterText(const VEKSAL::Filter& filter, const Common::vector<std::string>& ids) {
     std::string text = filter.name + "\n";
     for (const VEKSAL::Filter::Entry& entry : filter.entries) {
