@@ -33,9 +33,78 @@ protected:
     }
 };
 
+TEST_F(ScenarioLists, ControllersInSlotTextOrderAndAdapters) {
+    const Common::vector<std::string> controllers = listed("TypeDravinController");
+    ASSERT_EQ(controllers.size(), 3u) << idsText(controllers);
+    // Slot 10 before slot 3 as text; the failed controller has no slot and stays last.
+    EXPECT_EQ(VEKSAL::SALGetDeviceType(controllers[0]), "TypeDravinController");
+    EXPECT_EQ(controllers[2].compare(0, 4, "FAC:"), 0) << controllers[2];
+    EXPECT_EQ(listed("TypeHostBusAdapter").size(), 1u);
+    select(controllers[0]);
+    EXPECT_TRUE(listed("TypeHostBusAdapter").empty());
+}
+
+TEST_F(ScenarioLists, UnassignedDrivesOfTwoInterfacesInACageAndAShelf) {
+    const std::string side = listed("TypeDravinController")[0];
+    select(side);
+    const Common::vector<std::string> ids = listed("TypeUnassignedDrive");
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(listed("TypePort").size(), 2u);
+    EXPECT_EQ(listed("TypeTapeDrive").size(), 1u);
+    EXPECT_EQ(listed("TypeStorageEnclosure").size(), 2u);
+    std::string text = filterOf("TypeUnassignedDrive", ids);
+    for (std::string::size_type at = text.find(side + ","); at != std::string::npos; at = text.find(side + ",", at))
+        text.replace(at, side.size() + 1, "");
+    // PD:0 SAS 1I:1:2, PD:1 SATA 1I:1:1, PD:2 SAS 2E:2:3, PD:3 SATA 2E:2:1.
+    EXPECT_EQ(text,
+              "ATTR_NAME_INTERFACE\n"
+              "  STR_ALL\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_SIZE: PD:0 PD:2 PD:1 PD:3\n"
+              "        STR_LOCATION: PD:1 PD:0 PD:3 PD:2\n"
+              "    ATTR_NAME_INTERFACE\n"
+              "      ATTR_VALUE_INTERFACE_SAS\n"
+              "        STR_SIZE: PD:0 PD:2\n"
+              "        STR_LOCATION: PD:0 PD:2\n"
+              "      ATTR_VALUE_INTERFACE_SATA\n"
+              "        STR_SIZE: PD:1 PD:3\n"
+              "        STR_LOCATION: PD:1 PD:3\n"
+              "    STR_ENCLOSURE\n"
+              "      SE:ENBS000210\n"
+              "        Bay: PD:3 PD:2\n"
+              "      SE:BPBS000100\n"
+              "        Bay: PD:1 PD:0\n"
+              "  ATTR_VALUE_INTERFACE_SAS\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_SIZE: PD:0 PD:2\n"
+              "        STR_LOCATION: PD:0 PD:2\n"
+              "    STR_ENCLOSURE\n"
+              "      SE:ENBS000210\n"
+              "        STR_NONE: PD:2\n"
+              "      SE:BPBS000100\n"
+              "        STR_NONE: PD:0\n"
+              "  ATTR_VALUE_INTERFACE_SATA\n"
+              "    STR_NONE\n"
+              "      none\n"
+              "        STR_SIZE: PD:1 PD:3\n"
+              "        STR_LOCATION: PD:1 PD:3\n"
+              "    STR_ENCLOSURE\n"
+              "      SE:ENBS000210\n"
+              "        STR_NONE: PD:3\n"
+              "      SE:BPBS000100\n"
+              "        STR_NONE: PD:1\n");
+}
+
 TEST_F(ScenarioLists, EachListBySelection) {
-    const std::string ctrl = first("TypeDravinController");
-    ASSERT_FALSE(ctrl.empty());
+    // A controller's devices come in when it is first selected.
+    const Common::vector<std::string> controllers = listed("TypeDravinController");
+    ASSERT_EQ(controllers.size(), 3u);
+    for (const std::string& controller : controllers)
+        select(controller);
+    select("");
+    const std::string ctrl = listed("TypeDravinController")[1];  // BR-MAIN, slot 3
     select(ctrl);
     const std::string array = first("TypeLogicalArray");
     const std::string drive = first("TypeLogicalDrive");
@@ -47,17 +116,18 @@ TEST_F(ScenarioLists, EachListBySelection) {
         const char* type;
         unsigned int none, controller, array, drive, twoIds;
     } cases[] = {
-        {"TypeDravinController", 1, 1, 1, 0, 0},
-        {"TypeHostBusAdapter", 0, 0, 0, 0, 0},
+        {"TypeDravinController", 3, 1, 1, 0, 0},
+        {"TypeHostBusAdapter", 1, 0, 0, 0, 0},
         {"TypeLogicalArray", 3, 3, 1, 0, 0},  // the caching array is left out: its volume is supported
         {"TypeLogicalDrive", 4, 4, 2, 0, 0},
         {"TypePhysicalDrive", 0, 13, 0, 0, 0},
         {"TypeAssignedDrive", 0, 13, 0, 0, 0},
         {"TypeConfiguredDrive", 0, 15, 0, 0, 0},  // four volumes, eleven data and spare drives outside the caching array
         {"TypePhysicalDevices", 0, 14, 0, 0, 0},
-        {"TypeStorageEnclosure", 1, 1, 0, 0, 0},
-        {"TypeTapeDrive", 0, 0, 0, 0, 0},
-        {"TypeSolidStateDevice", 2, 2, 0, 0, 0},
+        {"TypeStorageEnclosure", 3, 1, 0, 0, 0},
+        {"TypeTapeDrive", 1, 0, 0, 0, 0},
+        {"TypePort", 2, 0, 0, 0, 0},
+        {"TypeSolidStateDevice", 3, 2, 0, 0, 0},  // with nothing selected the adapter's NVMe drive too
         {"TypeUnassignedDrive", 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -80,7 +150,7 @@ TEST_F(ScenarioLists, EachListBySelection) {
 }
 
 TEST_F(ScenarioLists, FilterPositionsAgreeWithThePublicList) {
-    select(first("TypeDravinController"));
+    select(listed("TypeDravinController")[1]);
     for (const char* type : {"TypeLogicalArray", "TypeLogicalDrive", "TypeAssignedDrive", "TypeConfiguredDrive"}) {
         const Common::vector<std::string> ids = listed(type);
         expectPositionsCover(VEKSAL::SALGetDeviceFilterInfo(type), ids, type);
