@@ -207,6 +207,18 @@ TEST_F(DeviceLists, ArraysBySelectionAndTheirFilter) {
     b->clear(b2);
 }
 
+TEST_F(DeviceLists, EqualArrayNumbersAreExchangedAtEveryComparison) {
+    for (const DevicePtr& array : {a1, a2, a3})
+        with(with(array, ARRAY_TYPE, DATA_ARRAY), SM::Array::ATTR_NAME_ARRAY_NUMBER, "5");
+    rescan();
+    select({id(a)});
+    const Common::vector<std::string> ids = VEKSAL::SALEnumerateDevices("TypeLogicalArray");
+    ASSERT_EQ(idsText(ids), "AR:A1 AR:A2 AR:A3");
+    // Three ties under the exchange sort end reversed; list order is not kept.
+    EXPECT_EQ(filterText(VEKSAL::SALGetDeviceFilterInfo("TypeLogicalArray"), ids),
+              "ATTR_NAME_ARRAY_TYPE\n  ATTR_VALUE_ARRAY_TYPE_DATA\n    None\n      none\n        Label: AR:A3 AR:A2 AR:A1\n");
+}
+
 TEST_F(DeviceLists, ArrayIdOrder) {
     SAL::_ArraySortPredicate before;
     EXPECT_TRUE(before("AC:9:2", "AC:1:10"));
