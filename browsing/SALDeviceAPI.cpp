@@ -1,5 +1,6 @@
 #include "browsing/SALDeviceAPI.h"
 
+#include "browsing/SALDeviceLists.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALPerform.h"
 #include "storage/schema/PublishedNames.h"
@@ -36,24 +37,24 @@ namespace VEKSAL_PRIVATE {
 
 // The per-kind lists and filter builders join their rows as they are built.
 const SALDeviceKind SALDeviceKinds[] = {
-    {&VEKSAL::SALTypeDravinController, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeHostBusAdapter, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeLogicalArray, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeUnassignedDrive, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeAssignedDrive, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeConfiguredDrive, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypePhysicalDrive, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypePhysicalDevices, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeLogicalDrive, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeLogicalDrivePartition, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeDravinController, _SALEnumerateDravinControllers, nullptr, nullptr},
+    {&VEKSAL::SALTypeHostBusAdapter, _SALEnumerateNonDVControllers, nullptr, nullptr},
+    {&VEKSAL::SALTypeLogicalArray, _SALEnumerateArrays, _SALGetLogicalArrayFilters, nullptr},
+    {&VEKSAL::SALTypeUnassignedDrive, _SALEnumerateUnassignedDrives, nullptr, _SALGetUnassignedDriveFilters},
+    {&VEKSAL::SALTypeAssignedDrive, _SALEnumerateAssignedDrives, _SALGetAssignedDriveFilters, nullptr},
+    {&VEKSAL::SALTypeConfiguredDrive, _SALEnumerateConfiguredDrives, _SALGetConfiguredDriveFilters, nullptr},
+    {&VEKSAL::SALTypePhysicalDrive, _SALEnumeratePhysicalDrives, nullptr, nullptr},
+    {&VEKSAL::SALTypePhysicalDevices, _SALEnumeratePhysicalDevices, _SALGetPhysicalDevicesFilters, nullptr},
+    {&VEKSAL::SALTypeLogicalDrive, _SALEnumerateLogicalDrives, _SALGetLogicalDriveArrayFilters, nullptr},
+    {&VEKSAL::SALTypeLogicalDrivePartition, _SALEnumerateLogicalDrivePartitions, nullptr, nullptr},
     {&VEKSAL::SALTypeCacheManager, nullptr, nullptr, nullptr},
     {&VEKSAL::SALTypeCache, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeStorageEnclosure, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypePort, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeTapeDrive, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeStorageEnclosure, _SALEnumerateStorageEnclosures, nullptr, nullptr},
+    {&VEKSAL::SALTypePort, _SALEnumeratePorts, nullptr, nullptr},
+    {&VEKSAL::SALTypeTapeDrive, _SALEnumerateTapeDrives, nullptr, nullptr},
     {&VEKSAL::SALTypeCachoraArray, nullptr, nullptr, nullptr},
     {&VEKSAL::SALTypeEncryptionManager, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeSolidStateDevice, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeSolidStateDevice, _SALEnumerateSolidStateDevices, nullptr, nullptr},
 };
 const unsigned int SALDeviceKindCount = sizeof SALDeviceKinds / sizeof SALDeviceKinds[0];
 

@@ -75,4 +75,14 @@ std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive) {
     return ports.front()->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
 }
 
+std::string _GetPhysicalDriveEnclosure(Common::shared_ptr<Core::Device> drive) {
+    Common::shared_ptr<Core::Device> holder = drive;
+    if (holder->hasParent())
+        holder = holder->pParent();
+    if (holder->hasParent() && holder->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                                         Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE))
+        holder = holder->pParent();
+    return holder->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
+}
+
 } // namespace VEKSAL_PRIVATE

@@ -14,6 +14,9 @@ namespace VEKSAL_PRIVATE {
 // master device, else the associated port of the drive's active path, else
 // its first associated port; "STR_UNKNOWN" when none can be told.
 std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive);
+// The unique id of what holds the drive: its parent, or the parent's parent
+// when the parent is a drive cage; the drive's own id without a parent.
+std::string _GetPhysicalDriveEnclosure(Common::shared_ptr<Core::Device> drive);
 
 } // namespace VEKSAL_PRIVATE
 

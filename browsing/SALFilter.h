@@ -1,8 +1,9 @@
 #ifndef VEK_BROWSING_SALFILTER_H
 #define VEK_BROWSING_SALFILTER_H
 
-// The filter description of a device list: a name and named groups. The
-// per-kind filter builders of the device lists fill it.
+// The filter description of a device list: entries by filter value, each
+// with groups of buckets, each bucket with sort lists whose leaves are
+// positions in the list the filter was built from.
 
 #include <string>
 
@@ -10,18 +11,31 @@
 
 namespace VEKSAL {
 
-struct Group {
+struct SortList {
+    explicit SortList(const std::string& sortName = std::string()) : name(sortName) {}
+
     std::string name;
+    Common::vector<unsigned int> order;
+};
+
+struct Group {
+    typedef Common::pair<std::string, Common::vector<SortList> > Bucket;
+
+    Group() {}
+    explicit Group(const std::string& groupName) : name(groupName) {}
+
+    std::string name;
+    Common::vector<Bucket> buckets;
 };
 
 class Filter {
 public:
-    typedef Common::pair<std::string, Common::vector<Group> > NamedGroups;
+    typedef Common::pair<std::string, Common::vector<Group> > Entry;
 
-    Filter() : m_name("EMPTY_FILTER") {}
+    Filter() : name("EMPTY_FILTER") {}
 
-    std::string m_name;
-    Common::vector<NamedGroups> m_groups;
+    std::string name;
+    Common::vector<Entry> entries;
 };
 
 } // namespace VEKSAL

@@ -47,7 +47,7 @@ bool portBefore(const std::string& pa, const std::string& pb) {
 
 bool _PhysicalDriveSortPredicate::operator()(SALDevicePtr a, const SALDevicePtr& b) const {
     if (!a || !b)
-        return false;
+        return true;
     if (lacks(*a, *b, PD::ATTR_NAME_PORT))
         return true;
     const std::string pa = a->getValueFor(PD::ATTR_NAME_PORT);
@@ -72,7 +72,7 @@ bool _PhysicalDriveSortPredicate::operator()(unsigned int a, unsigned int b) {
 
 bool _NonDravinPhysicalDriveSortPredicate::operator()(SALDevicePtr a, const SALDevicePtr& b) const {
     if (!a || !b)
-        return false;
+        return true;
     if (lacks(*a, *b, PD::ATTR_NAME_SERIAL_NUMBER))
         return true;
     return a->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER) < b->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER);
@@ -80,7 +80,7 @@ bool _NonDravinPhysicalDriveSortPredicate::operator()(SALDevicePtr a, const SALD
 
 bool _LogicalArraySortPredicate::operator()(SALDevicePtr a, const SALDevicePtr& b) const {
     if (!a || !b)
-        return false;
+        return true;
     const char* number = Interface::StorageMod::Array::ATTR_NAME_ARRAY_NUMBER;
     if (lacks(*a, *b, number))
         return true;
@@ -94,7 +94,7 @@ bool _LogicalArraySortPredicate::operator()(unsigned int a, unsigned int b) {
 
 bool _LogicalDriveSortPredicate::operator()(SALDevicePtr a, SALDevicePtr b) const {
     if (!a || !b)
-        return false;
+        return true;
     const char* key = sortKey == 1 ? LD::ATTR_NAME_DATA_OFFSET : LD::ATTR_NAME_DRIVE_NUMBER;
     if (lacks(*a, *b, key))
         return true;
@@ -102,11 +102,31 @@ bool _LogicalDriveSortPredicate::operator()(SALDevicePtr a, SALDevicePtr b) cons
            Conversion::toNumber<unsigned long long>(b->getValueFor(key));
 }
 
+bool _LogicalDriveSortPredicate::operator()(unsigned int a, unsigned int b) {
+    SALDevicePtr first = deviceAt(deviceIds, a);
+    return (*this)(first, deviceAt(deviceIds, b));
+}
+
+bool _DravinControllerSortPredicate::operator()(SALDevicePtr a, SALDevicePtr b) const {
+    const char* slot = Interface::StorageMod::ArrayController::ATTR_NAME_SLOT;
+    if (!a || !b || lacks(*a, *b, slot))
+        return true;
+    return a->getValueFor(slot) < b->getValueFor(slot);
+}
+
+bool _ArraySortPredicate::operator()(std::string a, std::string b) const {
+    const std::string::size_type colonA = a.rfind(':');
+    const std::string::size_type colonB = b.rfind(':');
+    const std::string partA = colonA == std::string::npos ? a : a.substr(colonA + 1);
+    const std::string partB = colonB == std::string::npos ? b : b.substr(colonB + 1);
+    return Conversion::toNumber<int>(partA) < Conversion::toNumber<int>(partB);
+}
+
 bool _ConfiguredDriveSortPredicate::operator()(unsigned int a, unsigned int b) {
     SALDevicePtr first = deviceAt(deviceIds, a);
     SALDevicePtr second = deviceAt(deviceIds, b);
     if (!first || !second)
-        return false;
+        return true;
 
     const bool logicalA = first->hasAttributeAndIs(DeviceNs::ATTR_NAME_TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     const bool logicalB = second->hasAttributeAndIs(DeviceNs::ATTR_NAME_TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
@@ -114,7 +134,7 @@ bool _ConfiguredDriveSortPredicate::operator()(unsigned int a, unsigned int b) {
         return logicalA;
     if (logicalA) {
         if (!first->hasParent() || !second->hasParent())
-            return false;
+            return true;
         SALDevicePtr arrayA = first->pParent();
         SALDevicePtr arrayB = second->pParent();
         if (arrayA->getValueFor(DeviceNs::ATTR_NAME_UNIQUE_ID) == arrayB->getValueFor(DeviceNs::ATTR_NAME_UNIQUE_ID))

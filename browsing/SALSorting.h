@@ -5,7 +5,8 @@
 // predicates are no strict weak order (a missing attribute answers true
 // both ways, equal keys false both ways), which the bubble sort tolerates
 // and std::sort does not. An empty device (an unknown id, a position past
-// the id list, a logical drive without parent) compares false.
+// the id list, a logical drive without parent) counts as lacking every
+// attribute: the pair answers true and is never exchanged.
 
 #include <string>
 
@@ -60,11 +61,26 @@ public:
 class _LogicalDriveSortPredicate {
 public:
     explicit _LogicalDriveSortPredicate(int key = 1) : sortKey(key) {}
+    _LogicalDriveSortPredicate(const SALDeviceIds& ids, int key) : deviceIds(ids), sortKey(key) {}
 
     bool operator()(SALDevicePtr a, SALDevicePtr b) const;
+    // The drives registered under the ids at two positions of the list.
+    bool operator()(unsigned int a, unsigned int b);
 
     SALDeviceIds deviceIds;
     int sortKey;
+};
+
+// Array controllers by slot, compared as text.
+class _DravinControllerSortPredicate {
+public:
+    bool operator()(SALDevicePtr a, SALDevicePtr b) const;
+};
+
+// Array ids by the number after their last colon.
+class _ArraySortPredicate {
+public:
+    bool operator()(std::string a, std::string b) const;
 };
 
 } // namespace VEKSAL_PRIVATE

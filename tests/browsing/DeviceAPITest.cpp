@@ -133,10 +133,10 @@ TEST_F(DeviceAPI, ListsFiltersAndSupportedTypes) {
     EXPECT_EQ(logText(), "SAL: Devices Enumerated\r\nSAL: Devices Enumerated\r\n");
 
     clearRecords();
-    for (const char* word : {"TypePort", "TypeLogicalArray", "NoSuchType"}) {
+    for (const char* word : {"TypePort", "TypeCachora", "NoSuchType"}) {
         VEKSAL::Filter filter = VEKSAL::SALGetDeviceFilterInfo(word);
-        EXPECT_EQ(filter.m_name, "EMPTY_FILTER") << word;
-        EXPECT_TRUE(filter.m_groups.empty()) << word;
+        EXPECT_EQ(filter.name, "EMPTY_FILTER") << word;
+        EXPECT_TRUE(filter.entries.empty()) << word;
     }
     EXPECT_EQ(logText(), "SAL: Filter Info Requested\r\nSAL: Filter Info Requested\r\nSAL: Filter Info Requested\r\n");
 

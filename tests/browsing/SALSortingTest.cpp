@@ -69,8 +69,9 @@ TEST(PhysicalDriveOrder, PortsBoxesAndBays) {
     EXPECT_FALSE(before(make(Types::PHYSICAL_DRIVE, drive("1E", "1E")), make(Types::PHYSICAL_DRIVE, drive("2I", "2I"))));
     EXPECT_TRUE(before(make(Types::PHYSICAL_DRIVE, drive("2I", "2I")), make(Types::PHYSICAL_DRIVE, drive("1E", "1E"))));
     EXPECT_FALSE(before(make(Types::PHYSICAL_DRIVE, drive("12", "12")), make(Types::PHYSICAL_DRIVE, drive("1I", "1I"))));
-    EXPECT_FALSE(before(DevicePtr(), make(Types::PHYSICAL_DRIVE, drive("1I", "1I"))));
-    EXPECT_FALSE(before(make(Types::PHYSICAL_DRIVE, drive("1I", "1I")), DevicePtr()));
+    // An empty device lacks every attribute.
+    EXPECT_TRUE(before(DevicePtr(), make(Types::PHYSICAL_DRIVE, drive("1I", "1I"))));
+    EXPECT_TRUE(before(make(Types::PHYSICAL_DRIVE, drive("1I", "1I")), DevicePtr()));
 }
 
 TEST(OtherDeviceOrders, SerialsArrayNumbersAndOffsets) {
@@ -92,7 +93,7 @@ TEST(OtherDeviceOrders, SerialsArrayNumbersAndOffsets) {
               sorted({offset("minus-one", "-1"), offset("4096", "4096"), offset("512", "512"), offset("empty", "")}, _LogicalDriveSortPredicate(1), Types::LOGICAL_DRIVE));
     auto number = [](const char* id) { return Attributes{{ID, id}, {LD::ATTR_NAME_DRIVE_NUMBER, id}}; };
     EXPECT_EQ("2 10", sorted({number("10"), number("2")}, _LogicalDriveSortPredicate(0), Types::LOGICAL_DRIVE));
-    EXPECT_FALSE(_LogicalDriveSortPredicate(1)(DevicePtr(), make(Types::LOGICAL_DRIVE, offset("x", "1"))));
+    EXPECT_TRUE(_LogicalDriveSortPredicate(1)(DevicePtr(), make(Types::LOGICAL_DRIVE, offset("x", "1"))));
 }
 
 class IndexedOrder : public ::testing::Test {
@@ -157,12 +158,13 @@ TEST_F(IndexedOrder, ArraysByPositionAndEmptyDevicesCompareFalse) {
     _LogicalArraySortPredicate arrays(ids);
     _PhysicalDriveSortPredicate drives(ids);
     _ConfiguredDriveSortPredicate configured(ids);
-    EXPECT_FALSE(arrays(0, 2));
-    EXPECT_FALSE(arrays(2, 0));
-    EXPECT_FALSE(drives(1, 40)); // past the list
-    EXPECT_FALSE(configured(40, 1));
-    EXPECT_FALSE(configured(3, 4));
-    EXPECT_FALSE(configured(4, 3));
+    // A device the manager does not hold lacks every attribute: never exchanged.
+    EXPECT_TRUE(arrays(0, 2));
+    EXPECT_TRUE(arrays(2, 0));
+    EXPECT_TRUE(drives(1, 40)); // past the list
+    EXPECT_TRUE(configured(40, 1));
+    EXPECT_TRUE(configured(3, 4));
+    EXPECT_TRUE(configured(4, 3));
     EXPECT_EQ(5u, ids.size()); // reading past the list added nothing to it
 }
 

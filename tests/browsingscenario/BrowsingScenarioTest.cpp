@@ -53,7 +53,7 @@ protected:
         SetCommandCacheState(false);
         sim.Install();
         root = DiscoveryTree::reenumeratedRoot();
-        controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
+        controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_NAME_SLOT", "3");  // BR-MAIN
         ASSERT_TRUE(controller.get());
         // The controller read publishes multipath support from the identify
         // flags; nothing publishes the caching switch yet (the reader's SSD

@@ -1,0 +1,74 @@
+#ifndef VEK_TESTS_BROWSINGLISTS_BROWSINGSCENARIOFIXTURE_H
+#define VEK_TESTS_BROWSINGLISTS_BROWSINGSCENARIOFIXTURE_H
+
+// The browsing layer started on the simulated host of a scenario, with the
+// scenario's state file in the test's own temporary directory; lists,
+// filters and pages read back as indented text (tests/browsing/FilterText.h).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "browsing/SALDeviceAPI.h"
+#include "browsing/SALGlobals.h"
+#include "command/ReadCommandCache.h"
+#include "sim/Host.h"
+#include "tests/browsing/FilterText.h"
+#include "tests/foundation/TempDirTest.h"
+
+namespace BrowsingScenarioFixture {
+
+inline Sim::Scenario load(const std::string& file) {
+    const char* data = std::getenv("VEK_TEST_DATA");
+    Sim::Scenario s;
+    std::string error;
+    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/" + file, s, error))
+        << error;
+    return s;
+}
+
+class Fixture : public TempDirTest {
+protected:
+    explicit Fixture(const std::string& file = "browsing.json") : sim(load(file)) {}
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        SetCommandCacheState(false);
+        sim.Install();
+        std::string error;
+        ASSERT_TRUE(sim.AttachState(dir + "/state.json", error)) << error;
+        VEKSAL::SALInitialize("vekcli", false, false, false);
+        // This host's tree, whatever an earlier test's host left: no stamp
+        // of an earlier test spares a controller its re-enumeration.
+        VEKSAL_PRIVATE::gMasterDeviceRefreshTimeTable.clear();
+        VEKSAL_PRIVATE::gLastRescanTime = 0;
+        manager().Rescan();
+        VEKSAL::SALClearDeviceSelection(false);
+    }
+    void TearDown() override {
+        VEKSAL::SALClearDeviceSelection(false);
+        manager().ClearMasterDevice();
+        SetCommandCacheState(false);
+        TempDirTest::TearDown();
+    }
+
+    static VEKSAL_PRIVATE::_SALDeviceManager& manager() { return VEKSAL_PRIVATE::SALGlobals.m_deviceManager; }
+    // The public list of the type under the current selection.
+    static Common::vector<std::string> listed(const std::string& type) { return VEKSAL::SALEnumerateDevices(type); }
+    static void select(const std::string& id) {
+        VEKSAL::SALClearDeviceSelection(false);
+        if (!id.empty()) {
+            ASSERT_TRUE(VEKSAL::SALSelectDevice(id)) << id;
+        }
+    }
+    static std::string filterOf(const std::string& type, const Common::vector<std::string>& ids) {
+        return FilterText::filterText(VEKSAL::SALGetDeviceFilterInfo(type), ids);
+    }
+
+    Sim::Host sim;
+};
+
+} // namespace BrowsingScenarioFixture
+
+#endif
