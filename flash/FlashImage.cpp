@@ -35,6 +35,17 @@ bool refuse(const char* argument, Core::OperationReturn& result) {
 
 std::string FlashImage::toString() const { return "image of " + std::to_string(length) + " bytes"; }
 
+std::string WritableBuffer::toString() const { return "buffer of " + std::to_string(length) + " bytes"; }
+
+bool TakeWritableBuffer(const Core::DeviceOperation& operation, std::uint64_t length, WritableBuffer& buffer,
+                        Core::OperationReturn& result) {
+    const WritableBuffer* held = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS).any().get<WritableBuffer>();
+    if (held == nullptr || held->data == nullptr || held->length < length)
+        return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
+    buffer = *held;
+    return true;
+}
+
 bool HasImageArguments(const Core::DeviceOperation& operation) {
     return operation.hasArgument(FAC::ATTR_NAME_BUFFER_ADDRESS) && operation.hasArgument(FAC::ATTR_NAME_BUFFER_SIZE);
 }
