@@ -68,6 +68,7 @@ void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
 void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
+void InstallDeferredDriveUpdates(Host& host);   // request images of deferred drive updates: 36h, 37h, 27h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -143,6 +144,7 @@ const std::vector<Builder>& Transports() {
         InstallCacheModuleFlash,
         InstallNvmeFirmware,
         InstallDriveFirmware,   // over the enclosure and ATA handlers it passes other targets and commands on to
+        InstallDeferredDriveUpdates,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -488,6 +488,8 @@ const Table<PhysicalDrive>& DriveFields() {
             Text("creatingController", &PhysicalDrive::creatingController, 15),
             Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
             ListOf("firmwareFaults", &PhysicalDrive::firmwareFaults, 64, &FirmwareFaultFields),
+            Number("inquiryVersion", &PhysicalDrive::inquiryVersion, 0, 255),
+            Number("activateMicrocode", &PhysicalDrive::activateMicrocode, 0, 3),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -716,6 +718,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
         Text("vendorId", &I::vendorId, 8),
         Number("extendedLogicalUnitCount", &I::extendedLogicalUnitCount, 0, 0xFFFF),
+        Text("ddffVersion", &I::ddffVersion, 4),
     };
     return t;
 }
