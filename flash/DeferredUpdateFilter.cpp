@@ -3,6 +3,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "flash/FlashModNames.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
@@ -131,8 +132,9 @@ Core::FilterReturn SenseDeferredUpdateFilter::applyImpl(DevicePtr device) const 
     }
     if (inHbaUse(device, controller))
         verdict = FR::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_HBA;
+    // The revision field comes blank-padded; the image carries it trimmed.
     if (device->hasAttribute(PD::ATTR_NAME_FIRMWARE_REVISION) &&
-        device->getValueFor(PD::ATTR_NAME_FIRMWARE_REVISION).size() > kMostRevision)
+        Common::Trim(device->getValueFor(PD::ATTR_NAME_FIRMWARE_REVISION)).size() > kMostRevision)
         verdict = FR::ATTR_VALUE_UNAVAILABLE_REASON_FW_REVISION_LENGTH_NOT_SUPPORTED_BY_DDFF;
     return verdict;
 }

@@ -39,7 +39,8 @@ std::string WritableBuffer::toString() const { return "buffer of " + std::to_str
 
 bool TakeWritableBuffer(const Core::DeviceOperation& operation, std::uint64_t length, WritableBuffer& buffer,
                         Core::OperationReturn& result) {
-    const WritableBuffer* held = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS).any().get<WritableBuffer>();
+    const Core::AttributeValue address = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS);
+    const WritableBuffer* held = address.any().get<WritableBuffer>();
     if (held == nullptr || held->data == nullptr || held->length < length)
         return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
     buffer = *held;
