@@ -236,12 +236,7 @@ TEST_F(DeferredUpdate, ArgumentsThatCannotBeSentAreRefused) {
     const std::vector<unsigned char> bytes = image("VK600SAS", "A200", 8192);
     const std::vector<unsigned char> huge(255u * 32768u, 0x11);
     const std::vector<unsigned char> beyond24(0x1000000 + 1, 0x22);
-    struct Case {
-        const char* what;
-        Arguments arguments;
-        const char* status;
-        const char* argument;
-    };
+    typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"no buffer", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FPD::ATTR_NAME_BUFFER_SIZE},
         {"transfer size 0", with(buffer(bytes, 8192), FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "0"),

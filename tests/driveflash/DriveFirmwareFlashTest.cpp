@@ -134,12 +134,7 @@ TEST_F(DriveFlash, AnNvmeDriveBehindTheControllerDefaultsToMode7) {
 TEST_F(DriveFlash, ArgumentsThatCannotBeSentAreRefused) {
     const std::vector<unsigned char> bytes = image("VK600SAS", "A230", 8192);
     const std::vector<unsigned char> large = image("VK600SAS", "A230", 70000);
-    struct Case {
-        const char* what;
-        Arguments arguments;
-        const char* status;
-        const char* argument;
-    };
+    typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"15 alone", with({}, FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "15"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"hexadecimal reads 0", with(buffer(bytes, 8192), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "0x0E"),
@@ -240,12 +235,7 @@ TEST_F(DriveFlash, NvmeDownloadCommitAndActivation) {
 TEST_F(DriveFlash, NvmeArgumentsRefusedBeforeAnyCommand) {
     const DevicePtr nvme = direct("DF-NVME2");
     const std::vector<unsigned char> bytes = image("VEK NVMe 3.2T", "M200", 10000);
-    struct Case {
-        const char* what;
-        Arguments arguments;
-        const char* status;
-        const char* argument;
-    };
+    typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"both missing", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FPD::ATTR_NAME_BUFFER_ADDRESS},
         {"6 bytes", buffer(bytes, 6), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},

@@ -91,6 +91,14 @@ protected:
     std::string m_scenario;
 };
 
+// An argument set refused before anything is sent: its status and the argument named.
+struct Refusal {
+    const char* what;
+    Arguments arguments;
+    const char* status;
+    const char* argument;
+};
+
 inline std::string statusOf(const Core::OperationReturn& r) {
     return r.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS);
 }
