@@ -35,6 +35,18 @@ bool refuse(const char* argument, Core::OperationReturn& result) {
 
 std::string FlashImage::toString() const { return "image of " + std::to_string(length) + " bytes"; }
 
+std::string WritableBuffer::toString() const { return "buffer of " + std::to_string(length) + " bytes"; }
+
+bool TakeWritableBuffer(const Core::DeviceOperation& operation, std::uint64_t length, WritableBuffer& buffer,
+                        Core::OperationReturn& result) {
+    const Core::AttributeValue address = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS);
+    const WritableBuffer* held = address.any().get<WritableBuffer>();
+    if (held == nullptr || held->data == nullptr || held->length < length)
+        return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
+    buffer = *held;
+    return true;
+}
+
 bool HasImageArguments(const Core::DeviceOperation& operation) {
     return operation.hasArgument(FAC::ATTR_NAME_BUFFER_ADDRESS) && operation.hasArgument(FAC::ATTR_NAME_BUFFER_SIZE);
 }

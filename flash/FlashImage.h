@@ -28,6 +28,16 @@ struct FlashImage {
     std::string toString() const;
 };
 
+// A buffer the caller lends an operation to write into, held the same way
+// as an image (an address never travels as text).
+struct WritableBuffer {
+    unsigned char* data = nullptr;
+    std::uint64_t length = 0;
+
+    static WritableBuffer Of(std::vector<unsigned char>& bytes) { return WritableBuffer{bytes.data(), bytes.size()}; }
+    std::string toString() const;
+};
+
 // Both buffer arguments are present.
 bool HasImageArguments(const Core::DeviceOperation& operation);
 
@@ -39,6 +49,11 @@ bool HasImageArguments(const Core::DeviceOperation& operation);
 // false; the bytes are not read.
 bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
                        Core::OperationReturn& result);
+
+// The writable buffer of the address argument when it holds one of at least
+// `length` bytes; else ATTR_VALUE_STATUS_ARGUMENT_INVALID naming it.
+bool TakeWritableBuffer(const Core::DeviceOperation& operation, std::uint64_t length, WritableBuffer& buffer,
+                        Core::OperationReturn& result);
 
 } // namespace Operations
 

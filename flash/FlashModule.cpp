@@ -2,7 +2,9 @@
 
 #include "command/SCSIStatus.h"
 #include "flash/FlashModNames.h"
+#include "flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "flash/ReadNVRAM.h"
+#include "flash/SenseDeferredUpdate.h"
 #include "flash/WriteBackgroundActivity.h"
 #include "flash/WriteFlashArrayControllerFirmware.h"
 #include "flash/WriteFlashFBWC.h"
@@ -42,8 +44,8 @@ const Row kRows[] = {
     {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
     {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_CREATOR(WriteFlashTapeDrive)},
-    {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_PENDING(SenseDeferredUpdate)},
-    {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_PENDING(PhysicalDriveWriteDeferredUpdate)},
+    {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_CREATOR(SenseDeferredUpdate)},
+    {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_CREATOR(PhysicalDriveWriteDeferredUpdate)},
     {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_PENDING(WriteFlashBackplanePIC)},

@@ -12,6 +12,7 @@
 
 #include "sim/Roads.h"
 #include "sim/StateFile.h"
+#include "sim/emulator/DeferredDriveUpdate.h"
 #include "sim/roads/LegacyFirmware.h"
 
 namespace Sim {
@@ -113,6 +114,9 @@ std::unique_ptr<Host> Host::FromSetting(std::string& error) {
         return nullptr;
     std::unique_ptr<Host> host(new Host(std::move(scenario)));
     if (statePath && *statePath && !host->AttachState(statePath, error)) return nullptr;
+    // A run that starts as after a reboot: queued deferred drive updates are applied.
+    const char* reboot = std::getenv("VEKCLI_SIM_REBOOT");
+    if (reboot && std::string(reboot) == "1" && !RebootWithDeferredUpdates(*host, error)) return nullptr;
     // Lock files of one run's controllers may live apart from other runs'.
     const char* lockPath = std::getenv("VEKCLI_SIM_LOCKS");
     if (lockPath && *lockPath) {

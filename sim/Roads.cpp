@@ -75,6 +75,7 @@ void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
 void InstallLocalNvram(Host& host);         // 43h
 void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
 void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys (22h) and the SED refresh (1Fh)
+void InstallDeferredDriveUpdates(Host& host);   // request images of deferred drive updates: 36h, 37h, 27h
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -157,6 +158,7 @@ const std::vector<Builder>& Transports() {
         InstallLocalNvram,
         InstallControllerVpd,   // over the INQUIRY handlers above
         InstallEncryptionVolumes,   // over the setup's set handler and the status and identify answers
+        InstallDeferredDriveUpdates,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -642,6 +642,31 @@ const Member kMembers[] = {
      }},
     // Digests only: the boot password, its status word and the role words.
     {"encryptionAccess", WriteEncryptionAccess, ReadEncryptionAccess},
+    // Drive location to its queued update: the 156 status bytes and the version.
+    {"deferredUpdates",
+     [](const Controller& c, json& j) {
+         j = json::object();
+         for (const auto& u : c.deferredUpdates)
+             j[u.first] = {{"blocks", HexText(u.second.blocks)}, {"firmware", u.second.firmware}};
+     },
+     [](const json& j, Controller& c, const std::string& where, std::string& error) {
+         if (!j.is_object() || j.size() > kMaxDrives) return Fail(error, where, "must be an object of drive locations");
+         std::map<std::string, DeferredDriveUpdate> updates;
+         for (auto it = j.begin(); it != j.end(); ++it) {
+             const std::string at = where + "." + it.key();
+             if (!c.FindDrive(it.key())) return Fail(error, at, "the controller has no drive " + it.key());
+             if (!ObjectOf(*it, {"blocks", "firmware"}, at, error)) return false;
+             DeferredDriveUpdate& u = updates[it.key()];
+             auto blocks = it->find("blocks");
+             auto firmware = it->find("firmware");
+             if (blocks == it->end() || firmware == it->end()) return Fail(error, at, "needs blocks and firmware");
+             if (!ReadHex(*blocks, kDeferredUpdateBytes, kDeferredUpdateBytes, false, at + ".blocks", u.blocks, error) ||
+                 !ReadText(*firmware, kDeviceFirmware, at + ".firmware", u.firmware, error))
+                 return false;
+         }
+         c.deferredUpdates = updates;
+         return true;
+     }},
 };
 
 // Stored blocks: at most kMaxStoredBlocks, of `fewest` to `most` bytes, inside `capacity` blocks.

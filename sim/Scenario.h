@@ -287,6 +287,10 @@ struct PhysicalDrive {
     // Its firmware commands (WRITE BUFFER 3Bh, DOWNLOAD MICROCODE in 85h)
     // answered with faults, by chunk.
     std::vector<FirmwareFault> firmwareFaults;
+    // Its standard INQUIRY VERSION (6, SPC-4, unless given) and the ACTIVATE
+    // MICROCODE field (0-3) of its Extended INQUIRY Data page (86h).
+    std::uint8_t inquiryVersion = 6;
+    std::uint8_t activateMicrocode = 0;
     // Run time: progress reads seen by a started erase (none: not one that
     // progresses), statistics edited, the reserved sector cleared, and an
     // erase state the controller holds for it.
@@ -563,6 +567,8 @@ struct IdentifyFields {
     std::optional<std::uint16_t> nonDiskMapOffset;
     std::optional<std::uint16_t> zonedMapOffset;
     std::vector<std::uint16_t> zonedDrives;
+    // The deferred drive-update engine version (sDDFFVersion), e.g. "0102"; empty: none.
+    std::string ddffVersion;
 };
 
 // Cache configuration status (C1h) until a set replaces it, and the cache
@@ -856,6 +862,15 @@ struct LinkErrors {
 // only) before it is answered as usual.
 enum class FirmwareFaultAnswer { CheckCondition, TransportError, UnitAttention, TaskSetFull };
 
+// A deferred drive update the controller keeps: the status and request
+// blocks Sense Deferred Update Status (27h) answers, 156 bytes, and the
+// firmware version the image carries.
+constexpr std::size_t kDeferredUpdateBytes = 156;
+struct DeferredDriveUpdate {
+    std::vector<std::uint8_t> blocks;
+    std::string firmware;
+};
+
 struct FirmwareFault {
     std::uint8_t opcode = 0;
     std::optional<std::uint32_t> chunk;
@@ -1093,6 +1108,9 @@ struct Controller {
     std::optional<std::string> vpd80;
     std::optional<std::string> vpd83;
     std::vector<std::uint8_t> lowLevelFailingReads;
+    // Run time (saved): deferred drive updates queued (37h) by drive location,
+    // applied at the next simulated reboot.
+    std::map<std::string, DeferredDriveUpdate> deferredUpdates;
 
     std::uint32_t BoardId() const;
 

@@ -491,6 +491,8 @@ const Table<PhysicalDrive>& DriveFields() {
             Text("creatingController", &PhysicalDrive::creatingController, 15),
             Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
             ListOf("firmwareFaults", &PhysicalDrive::firmwareFaults, 64, &FirmwareFaultFields),
+            Number("inquiryVersion", &PhysicalDrive::inquiryVersion, 0, 255),
+            Number("activateMicrocode", &PhysicalDrive::activateMicrocode, 0, 3),
         };
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
@@ -738,6 +740,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("nonDiskMapOffset", &I::nonDiskMapOffset, 0, 0xFFFF),
         Number("zonedMapOffset", &I::zonedMapOffset, 0, 0xFFFF),
         Values("zonedDrives", &I::zonedDrives, 1024, Kind::Number, 0xFFFF),
+        Text("ddffVersion", &I::ddffVersion, 4),
     };
     return t;
 }

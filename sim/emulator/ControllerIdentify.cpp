@@ -100,6 +100,7 @@ void IdentifyDetails(const IdentifyFields& f, Payload::Typed<Payload::Layout::_I
     id.setText(L::sFamilyID, f.familyId);
     id.setText(L::sPartNumber, f.partNumber);
     id.setText(L::sFirmwareCompileTimeStamp, f.compileStamp);
+    id.setText(L::sDDFFVersion, f.ddffVersion);
     if (f.configuredLogicalDrives) id.set(L::bConfiguredLogicalDrives, *f.configuredLogicalDrives);
     id.set(L::wMinRAID01StripSize, f.minStrip01);
     id.set(L::wMinParityStripSize, f.minStripParity);

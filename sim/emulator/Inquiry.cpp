@@ -25,6 +25,7 @@ struct Identity {
     std::string product;
     std::string revision;
     std::string serial;
+    std::uint8_t version = 0x06;   // SPC-4
 };
 
 bool Find(Controller& c, const Lun& lun, Identity& t) {
@@ -60,6 +61,7 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
         t.product = d.model;
         t.revision = d.firmware;
         t.serial = d.serial;
+        t.version = d.inquiryVersion;
         return true;
     }
     int enclosure = indexed ? c.EnclosureAt(index) : -1;
@@ -123,7 +125,7 @@ void Inquiry(Request& r, Answer& a) {
         }
         out.assign(96, 0);
         out[0] = t.type;
-        out[2] = 0x06;
+        out[2] = t.version;
         out[3] = 0x02;
         out[4] = 91;
         Padded(out, 8, t.vendor, 8);

@@ -68,6 +68,7 @@ bool VpdPage(Request& r, Answer& a, const Target& t, std::uint8_t page) {
         reply[0] = type;
         reply[1] = 0x86;
         reply[3] = 60;
+        if (t.kind == Target::Drive) reply[4] = static_cast<std::uint8_t>(t.drive->activateMicrocode << 6);
         reply[5] = 0x07;   // head, ordered and simple task attributes
     } else if (page == 0xD0) {
         reply.assign(60, 0);

@@ -20,7 +20,7 @@
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/driveflash/DriveFlashHost.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 namespace Cap = Interface::ZELTMod::Capability;
 const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 
-typedef std::vector<std::pair<std::string, Core::AttributeValue>> Arguments;
+using DriveFlashHost::Arguments;
 
 struct Chunk {
     std::uint8_t mode;
@@ -46,50 +46,10 @@ std::ostream& operator<<(std::ostream& os, const Chunk& c) {
     return os << "{" << unsigned(c.mode) << ", " << c.offset << ", " << c.length << "}";
 }
 
-class DriveFlash : public DiscoveryTree::ControllerDiscoveryTree {
+class DriveFlash : public DriveFlashHost::Fixture {
 protected:
-    DriveFlash() : ControllerDiscoveryTree("drive-firmware.json") {}
+    DriveFlash() : Fixture("drive-firmware.json") {}
 
-    void SetUp() override {
-        ControllerDiscoveryTree::SetUp();
-        std::string error;
-        ASSERT_TRUE(sim.AttachState(dir + "/state.json", error)) << error;
-        rescan();
-        sim.Controllers().ClearHistory();
-    }
-
-    DevicePtr bySerial(const char* type, const std::string& serial) {
-        Core::DeviceList found;
-        Schema::findDown(root, TYPE, type, found);
-        for (const DevicePtr& d : found)
-            if (Common::Trim(d->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER)) == serial) return d;
-        ADD_FAILURE() << "no " << type << " " << serial;
-        return DevicePtr();
-    }
-    DevicePtr drive(const std::string& serial) { return bySerial(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, serial); }
-    DevicePtr direct(const std::string& serial) { return bySerial(NDPD::ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE, serial); }
-    DevicePtr tape() { return bySerial(Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, "TP06"); }
-
-    static std::vector<unsigned char> image(const std::string& model, const std::string& version, std::uint32_t size) {
-        const std::vector<std::uint8_t> bytes = Sim::BuildFirmwareImage(Sim::FirmwareKind::Drive, model, version, size);
-        return std::vector<unsigned char>(bytes.begin(), bytes.end());
-    }
-    static Arguments buffer(const std::vector<unsigned char>& bytes, std::size_t size) {
-        return {{FPD::ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(Operations::FlashImage::Of(bytes))},
-                {FPD::ATTR_NAME_BUFFER_SIZE, Core::AttributeValue(std::to_string(size))}};
-    }
-    static Arguments with(Arguments arguments, const std::string& name, const std::string& value) {
-        arguments.push_back({name, Core::AttributeValue(value)});
-        return arguments;
-    }
-
-    Core::OperationReturn flash(const DevicePtr& device, Core::DeviceOperation* raw, const Arguments& arguments) {
-        Common::shared_ptr<Core::DeviceOperation> op(raw);
-        for (const auto& a : arguments)
-            op->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                            Core::DeviceOperation::NamedValue(a.first, a.second)));
-        return device->perform(op);
-    }
     Core::OperationReturn flashDrive(const DevicePtr& device, const Arguments& arguments) {
         return flash(device, new Operations::WriteFlashPhysicalDrive(), arguments);
     }
@@ -113,20 +73,10 @@ protected:
         return out;
     }
 
-    // A drive's firmware as the next run's host starts with it.
-    std::string nextRunFirmware(std::size_t controller, std::size_t drive) {
-        Sim::Host next(DiscoveryTree::loadScenario("drive-firmware.json"));
-        std::string error;
-        EXPECT_TRUE(next.AttachState(dir + "/state.json", error)) << error;
-        const Sim::Controller& c = next.Model().controllers[controller];
-        return drive < c.drives.size() ? c.drives[drive].firmware : c.firmware;
-    }
-    const std::string& firmware(std::size_t controller, std::size_t drive) {
-        return sim.Model().controllers[controller].drives[drive].firmware;
-    }
 };
 
-std::string statusOf(const Core::OperationReturn& r) { return r.getValueFor(Status::ATTR_NAME_STATUS); }
+using DriveFlashHost::outlineOf;
+using DriveFlashHost::statusOf;
 
 // ------------------------------------------------------------- WRITE BUFFER
 
@@ -184,12 +134,7 @@ TEST_F(DriveFlash, AnNvmeDriveBehindTheControllerDefaultsToMode7) {
 TEST_F(DriveFlash, ArgumentsThatCannotBeSentAreRefused) {
     const std::vector<unsigned char> bytes = image("VK600SAS", "A230", 8192);
     const std::vector<unsigned char> large = image("VK600SAS", "A230", 70000);
-    struct Case {
-        const char* what;
-        Arguments arguments;
-        const char* status;
-        const char* argument;
-    };
+    typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"15 alone", with({}, FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "15"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"hexadecimal reads 0", with(buffer(bytes, 8192), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "0x0E"),
@@ -290,12 +235,7 @@ TEST_F(DriveFlash, NvmeDownloadCommitAndActivation) {
 TEST_F(DriveFlash, NvmeArgumentsRefusedBeforeAnyCommand) {
     const DevicePtr nvme = direct("DF-NVME2");
     const std::vector<unsigned char> bytes = image("VEK NVMe 3.2T", "M200", 10000);
-    struct Case {
-        const char* what;
-        Arguments arguments;
-        const char* status;
-        const char* argument;
-    };
+    typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"both missing", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FPD::ATTR_NAME_BUFFER_ADDRESS},
         {"6 bytes", buffer(bytes, 6), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
@@ -389,32 +329,6 @@ TEST_F(DriveFlash, FilterRefusals) {
 }
 
 // ------------------------------------------------------------ argument trees
-
-// One line per node: a class's name with its bounds, an instance's value
-// with its flags, indented by depth.
-void outline(const Common::shared_ptr<Core::Capability>& node, const std::string& className, int depth, std::string& out) {
-    for (Core::Capability::ChildIterator it = node->beginChild(); it != node->endChild(); ++it) {
-        const Common::shared_ptr<Core::Capability>& child = *it;
-        std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-        if (child->hasAttribute(Cap::ATTR_NAME_ATTRIBUTE_NAME)) {
-            line += child->getValueFor(Cap::ATTR_NAME_ATTRIBUTE_NAME);
-            if (child->hasAttribute(Cap::ATTR_NAME_MINIMUM_VALUE)) line += " min " + child->getValueFor(Cap::ATTR_NAME_MINIMUM_VALUE);
-            if (child->hasAttribute(Cap::ATTR_NAME_MAXIMUM_VALUE)) line += " max " + child->getValueFor(Cap::ATTR_NAME_MAXIMUM_VALUE);
-        } else {
-            // An instance holds its value under its class's name.
-            line += "'" + child->getPublicValueFor(className).text() + "'";
-            if (child->hasAttribute(Cap::ATTR_NAME_DEFAULT_VALUE)) line += " default";
-            if (child->hasAttribute(Cap::ATTR_NAME_CURRENT_VALUE)) line += " current";
-        }
-        out += line + "\n";
-        outline(child, child->getValueFor(Cap::ATTR_NAME_ATTRIBUTE_NAME), depth + 1, out);
-    }
-}
-std::string outlineOf(const Common::shared_ptr<Core::Capability>& root) {
-    std::string out;
-    outline(root, "", 0, out);
-    return out;
-}
 
 std::string modeTree(const char* transferMaximum) {
     const std::string t = transferMaximum;
