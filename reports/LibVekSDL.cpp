@@ -38,8 +38,10 @@ Common::shared_ptr<Core::Device> libraryRoot() { return SDLGlobals.rootClone; }
 _SDLGlobals::_SDLGlobals() { reportHelper.SetRootSource(libraryRoot); }
 
 _SDLGlobals::~_SDLGlobals() {
-    // A report thread still running finishes before the state goes.
+    // A report thread still running finishes before the state goes, then
+    // the active monitor stops.
     reportHelper.JoinReportThread();
+    consoleMonitor.reset();
     diagDevices.clear();
     selectedDeviceIds.clear();
 }
@@ -66,6 +68,10 @@ void _SDLGlobals::ReenumerateTopLevel() {
 Common::shared_ptr<Core::Device> _SDLGlobals::device(const std::string& id) const {
     auto found = diagDevices.find(id);
     return found == diagDevices.end() ? Common::shared_ptr<Core::Device>() : found->second;
+}
+
+Common::shared_ptr<Core::Device> _SDLGlobals::selectedDevice() const {
+    return selectedDeviceIds.size() == 1 ? device(selectedDeviceIds[0]) : Common::shared_ptr<Core::Device>();
 }
 
 void _RegisterDiagDeviceCallback(Common::shared_ptr<Core::Device> device) {

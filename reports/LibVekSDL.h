@@ -52,6 +52,24 @@ void SDLCancelReport();
 Common::OutputStream& SDLGetCompleteReportContents(Common::OutputStream& out);
 std::string SDLGetFormattedReportContents(EDiagOutputType type);
 
+// One controller log: its name, capture time (0 when not recorded) and bytes.
+struct LogFile {
+    std::string fileName;
+    std::int32_t timeStamp = 0;
+    std::string contents;
+};
+
+typedef void (*ConsoleOutputCallback)(void* context, const char* text, std::uint32_t length);
+
+void SDLStartControllerConsoleMonitor(bool wait, ConsoleOutputCallback callback, void* context);
+void SDLStopControllerConsoleMonitor();
+bool SDLSendContollerConsoleCommand(const std::string& text);
+// The captured console output and base-code log of every selected
+// controller; false (nothing written) without a selection or on a member
+// that could not be written.
+bool SDLGetLogsReport(Common::OutputStream& out);
+Common::vector<LogFile> SDLGetControllerSerialLogs(bool fromController);
+
 } // namespace VEKSDL
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "core/Device.h"
 #include "foundation/Containers.h"
+#include "reports/ConsoleMonitor.h"
 #include "reports/SDReportHelper.h"
 
 namespace VEKSDL_PRIVATE {
@@ -21,12 +22,15 @@ public:
     // The top-level rescan that records every device it reaches.
     void ReenumerateTopLevel();
     Common::shared_ptr<Core::Device> device(const std::string& id) const;
+    // The device of the one selected id; empty otherwise.
+    Common::shared_ptr<Core::Device> selectedDevice() const;
 
     bool initialized = false;
     Common::shared_ptr<Core::Device> rootClone;
     SDReportHelper reportHelper;
     Common::vector<std::string> selectedDeviceIds;
     Common::map<std::string, Common::shared_ptr<Core::Device> > diagDevices;
+    std::unique_ptr<ConsoleMonitor> consoleMonitor;
     bool ssdReportRequested = false;
 };
 

@@ -69,6 +69,7 @@ void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
 void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
+void InstallSerialConsole(Host& host);   // D0h console lines, D1h, 6Ah console commands echoed
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -145,6 +146,7 @@ const std::vector<Builder>& Transports() {
         InstallNvmeFirmware,
         InstallDriveFirmware,   // over the enclosure and ATA handlers it passes other targets and commands on to
         InstallControllerParameterFaults,   // over the block store's 64h
+        InstallSerialConsole,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

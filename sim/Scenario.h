@@ -1026,6 +1026,14 @@ struct Controller {
     std::uint8_t activeRomImage = 0;
     // Run time (saved): 256 bytes of backplane NVRAM per I2C id (46h).
     std::map<std::uint8_t, std::vector<std::uint8_t>> backplaneNvram;
+    // Serial console text pending on the controller, one line per event
+    // notification (D0h, class 11) before the idle answer; a console command
+    // (6Ah) is echoed as a line. A never-idle console repeats its last line.
+    std::vector<std::string> consoleLines;
+    bool consoleNeverIdle = false;
+    // Run time (not saved): console lines read, commands echoed not yet read.
+    std::size_t consoleRead = 0;
+    std::vector<std::string> consoleEchoes;
 
     std::uint32_t BoardId() const;
 

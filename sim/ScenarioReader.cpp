@@ -1157,6 +1157,8 @@ const Table<Controller>& ControllerFields() {
         Flag("noRecoveryRom", &Controller::noRecoveryRom),
         Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
         Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
+        Values("consoleLines", &Controller::consoleLines, 4096, Kind::Text, 80),
+        Flag("consoleNeverIdle", &Controller::consoleNeverIdle),
     };
     return t;
 }

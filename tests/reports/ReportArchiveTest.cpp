@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <unistd.h>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +10,7 @@
 #include "foundation/Zip.h"
 #include "reports/ReportViewerPage.h"
 #include "reports/SDReportHelper.h"
+#include "tests/reports/ArchiveMembers.h"
 
 namespace {
 
@@ -41,42 +40,9 @@ public:
     bool cancelAfterLastReport = false;
 };
 
-class MemoryStream : public Common::OutputStream {
-public:
-    void Accept(const char* data, const unsigned int& length) override { text.append(data, length); }
-    std::string text;
-};
-
-// The members of archive bytes and the content of each.
-struct Unpacked {
-    std::vector<std::string> names;
-    std::vector<std::string> contents;
-};
-
-Unpacked unpack(const std::string& bytes) {
-    Unpacked out;
-    char path[] = "/tmp/vek_report_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0)
-        return out;
-    (void)!write(fd, bytes.data(), bytes.size());
-    close(fd);
-    void* unzip = Z::UnZipOpen(path);
-    Common::list<std::string> names;
-    Z::UnZipListFiles(unzip, names);
-    for (const std::string& name : names) {
-        unsigned long size = 0;
-        Z::UnZipTell(unzip, name.c_str(), &size);
-        std::string content(size, '\0');
-        if (size)
-            Z::UnZipRead(unzip, name.c_str(), Z::_ZipDataStream(&content[0], static_cast<unsigned int>(size)));
-        out.names.push_back(name);
-        out.contents.push_back(content);
-    }
-    Z::UnZipClose(unzip);
-    unlink(path);
-    return out;
-}
+using ReportTests::MemoryStream;
+using ReportTests::Unpacked;
+using ReportTests::unpack;
 
 std::string contents(SDReportHelper& helper) {
     MemoryStream out;

@@ -8,16 +8,11 @@
 #include "reports/LibVekSDL.h"
 #include "reports/SDLGlobals.h"
 #include "tests/discovery/DiscoveryTree.h"
+#include "tests/reports/ArchiveMembers.h"
 
 namespace {
 
-namespace Z = Common::Compression;
-
-class MemoryStream : public Common::OutputStream {
-public:
-    void Accept(const char* data, const unsigned int& length) override { text.append(data, length); }
-    std::string text;
-};
+using ReportTests::MemoryStream;
 
 // The library on the controller-discovery host; its state lives for the
 // process, so each test runs in a process of its own (CTest) and sets up once.
@@ -30,19 +25,7 @@ protected:
     static std::vector<std::string> ids(const Common::vector<std::string>& list) {
         return std::vector<std::string>(list.begin(), list.end());
     }
-    static std::vector<std::string> members(const std::string& bytes) {
-        Z::_ZipInMemoryFile file;
-        std::string path = "/tmp/vek_sdl_archive_" + std::to_string(::getpid()) + ".zip";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        void* unzip = Z::UnZipOpen(path.c_str());
-        Common::list<std::string> names;
-        Z::UnZipListFiles(unzip, names);
-        Z::UnZipClose(unzip);
-        std::remove(path.c_str());
-        return std::vector<std::string>(names.begin(), names.end());
-    }
+    static std::vector<std::string> members(const std::string& bytes) { return ReportTests::unpack(bytes).names; }
 };
 
 TEST_F(ReportLibrary, InitialisesOnceWithTheDefaultVersion) {
