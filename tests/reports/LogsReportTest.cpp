@@ -62,18 +62,16 @@ TEST_F(LogsReport, HoldsTheCapturedConsoleOfEachControllerInSelectionOrder) {
         expected.push_back("serial_log_slot_" +
                            VEKSDL_PRIVATE::SDLGlobals.device(id)->getValueFor(DiscoveryTree::AC::ATTR_NAME_SLOT) + ".txt");
     ASSERT_EQ(names, expected);
-    // The never-idle console ends at the poll bound.
     const std::map<std::string, std::string> kExpected = {
         {"serial_log_slot_3.txt", "boot: cache module readyboot: 8 drives foundready"},
         {"serial_log_slot_5.txt", ""},
-        {"serial_log_slot_6.txt", std::string(7u * VEKSDL_PRIVATE::ConsoleMonitor::CAPTURE_POLLS, '.')},
     };
     for (const auto& m : members) {
-        const std::string& expected = kExpected.at(m.first);
-        if (m.first == "serial_log_slot_6.txt") {
-            EXPECT_EQ(m.second.size(), expected.size());
+        if (kExpected.count(m.first)) {
+            EXPECT_EQ(m.second, kExpected.at(m.first)) << m.first;
         } else {
-            EXPECT_EQ(m.second, expected) << m.first;
+            // The never-idle console ends at the poll bound.
+            EXPECT_EQ(m.second.size(), 7u * VEKSDL_PRIVATE::ConsoleMonitor::CAPTURE_POLLS) << m.first;
         }
     }
 }
