@@ -186,9 +186,9 @@ void* ZipOpen(const char* path) {
     return zipOpen(path, APPEND_STATUS_CREATE);
 }
 
-void ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data) {
+bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data) {
     if (!zip)
-        return;
+        return false;
     zip_fileinfo info;
     std::memset(&info, 0, sizeof info);
     Host::Clock& clock = Host::clock();
@@ -202,9 +202,10 @@ void ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStrea
         info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
         info.tmz_date.tm_year = static_cast<uInt>(local.tm_year);
     }
-    zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-    zipWriteInFileInZip(zip, data.data, data.length);
-    zipCloseFileInZip(zip);
+    if (zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK)
+        return false;
+    bool written = zipWriteInFileInZip(zip, data.data, data.length) == ZIP_OK;
+    return zipCloseFileInZip(zip) == ZIP_OK && written;
 }
 
 void ZipClose(void* zip) {

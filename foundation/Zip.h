@@ -62,8 +62,9 @@ struct _ZipDataStream {
 void* ZipOpen(_ZipInMemoryFile& file);
 void* ZipOpen(const char* path);
 // Adds one deflated member. time is seconds since the epoch (the current
-// time when null), stored as local time. A null zip does nothing.
-void ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data);
+// time when null), stored as local time. A null zip does nothing. False
+// when the member could not be written whole.
+bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data);
 // Writes the central directory and closes the archive.
 void ZipClose(void* zip);
 

@@ -76,6 +76,7 @@ void InstallLocalNvram(Host& host);         // 43h
 void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
 void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys (22h) and the SED refresh (1Fh)
 void InstallDeferredDriveUpdates(Host& host);   // request images of deferred drive updates: 36h, 37h, 27h
+void InstallSerialConsole(Host& host);   // D0h console lines, D1h, 6Ah console commands echoed
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -159,6 +160,7 @@ const std::vector<Builder>& Transports() {
         InstallControllerVpd,   // over the INQUIRY handlers above
         InstallEncryptionVolumes,   // over the setup's set handler and the status and identify answers
         InstallDeferredDriveUpdates,
+        InstallSerialConsole,
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -1111,6 +1111,14 @@ struct Controller {
     // Run time (saved): deferred drive updates queued (37h) by drive location,
     // applied at the next simulated reboot.
     std::map<std::string, DeferredDriveUpdate> deferredUpdates;
+    // Serial console text pending on the controller, one line per event
+    // notification (D0h, class 11) before the idle answer; a console command
+    // (6Ah) is echoed as a line. A never-idle console repeats its last line.
+    std::vector<std::string> consoleLines;
+    bool consoleNeverIdle = false;
+    // Run time (not saved): console lines read, commands echoed not yet read.
+    std::size_t consoleRead = 0;
+    std::vector<std::string> consoleEchoes;
 
     std::uint32_t BoardId() const;
 

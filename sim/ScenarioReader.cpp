@@ -1194,6 +1194,8 @@ const Table<Controller>& ControllerFields() {
         Hex("vpd80", &Controller::vpd80, 4, 255),
         Hex("vpd83", &Controller::vpd83, 4, 255),
         Values("lowLevelFailingReads", &Controller::lowLevelFailingReads, 256, Kind::Number, 255),
+        Values("consoleLines", &Controller::consoleLines, 4096, Kind::Text, 80),
+        Flag("consoleNeverIdle", &Controller::consoleNeverIdle),
     };
     return t;
 }

@@ -8,6 +8,7 @@
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
+#include "core/SecretAttributes.h"
 #include "core/ZELTMod.h"
 #include "foundation/Algorithm.h"
 #include "foundation/host/Clock.h"
@@ -151,7 +152,7 @@ std::string ModRoot::PrintAttributes(DevicePtr device, const std::string& name, 
             bool first = true;
             for (Common::list<Core::AttributeValue>::const_iterator v = values->begin(); v != values->end(); ++v) {
                 std::string readableValue;
-                TranslateAttribute(a->first, v->text(), readableName, readableValue);
+                TranslateAttribute(a->first, Core::loggableValue(a->first, v->text()), readableName, readableValue);
                 if (!first)
                     joined += ", ";
                 joined += readableValue;
@@ -161,7 +162,7 @@ std::string ModRoot::PrintAttributes(DevicePtr device, const std::string& name, 
         } else {
             std::string readableName;
             std::string readableValue;
-            TranslateAttribute(a->first, a->second.text(), readableName, readableValue);
+            TranslateAttribute(a->first, Core::loggableValue(a->first, a->second.text()), readableName, readableValue);
             r += "\t" + readableName + " : " + readableValue + "\n";
         }
     }

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/OutputStream.h"
+#include "foundation/Zip.h"
+#include "reports/ReportViewerPage.h"
+#include "reports/SDReportHelper.h"
+#include "tests/reports/ArchiveMembers.h"
+
+namespace {
+
+namespace Z = Common::Compression;
+using VEKSDL_PRIVATE::SDReportHelper;
+
+// Forms that name themselves; progress reports answered as the helper
+// answers, with an optional wait so a run can be caught while it goes.
+class StubGenerator : public VEKSDL_PRIVATE::CReportGenerator {
+public:
+    bool GenerateReport(VEKSDL_PRIVATE::KDXStateReporter* reporter, Common::shared_ptr<Core::Device>,
+                        const std::string& ids, bool, bool, long&) override {
+        list = ids;
+        ++runs;
+        while (hold)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bool answer = reporter->ProgressReportingCallback(1, 2, 3, "ctrl", 4, 5, "status");
+        return cancelAfterLastReport ? (reporter->ProgressReportingCallback(1, 2, 3, "", 4, 5, ""), true) : answer;
+    }
+    std::string FormatReport(int type) override {
+        static const char* const kForms[] = {"<b>html</b>", "js", "<?xml version=\"1.0\"?>\n<x/>", "text"};
+        return type >= 0 && type < 4 ? kForms[type] : "";
+    }
+    std::string list;
+    std::atomic<int> runs{0};
+    std::atomic<bool> hold{false};
+    bool cancelAfterLastReport = false;
+};
+
+using ReportTests::MemoryStream;
+using ReportTests::Unpacked;
+using ReportTests::unpack;
+
+std::string contents(SDReportHelper& helper) {
+    MemoryStream out;
+    helper.GetCompleteReportContents(out);
+    return out.text;
+}
+
+std::string line(const std::string& name, const std::string& data) {
+    Z::_ZipDataStream stream(data.data(), static_cast<unsigned int>(data.size()));
+    return SDReportHelper::GetChecksumStringForFileStream(name, stream);
+}
+
+StubGenerator* stubbed(std::unique_ptr<SDReportHelper>& helper) {
+    StubGenerator* stub = new StubGenerator;
+    helper.reset(new SDReportHelper(std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(stub)));
+    return stub;
+}
+
+TEST(ReportChecksum, LinesGiveSizeThenAdlerInUpperCaseHex) {
+    EXPECT_EQ(line("abc.txt", "abc"), "abc.txt:00000003:024D0127;\r\n");
+    EXPECT_EQ(line("empty", ""), "empty:00000000:00000001;\r\n");
+}
+
+TEST(ReportViewerPage, HasItsSizeAndOneInsertionPoint) {
+    std::string page = VEKSDL_PRIVATE::ReportViewerPage();
+    EXPECT_EQ(page.size(), 8275u);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+    std::string::size_type at = page.find("\n   <!.DiagHtmlOutput>\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(page.find("<!.DiagHtmlOutput>", at + 5), std::string::npos);
+    for (const char* function : {"onLoadHandler", "onResizeHandler", "AsyncLoadXML", "ResetKDXReportSections",
+                                 "ScrollToKDXReportTop", "ScrollToKDXReportDevice(sID)",
+                                 "ScrollToKDXReportDeviceSection", "AddFilterToIcon", "<title>KDX Report Viewer</title>",
+                                 "id=\"KDX_CONTAINER_AREA\" style=\"position:absolute;overflow:auto;background:#fff;\""})
+        EXPECT_NE(page.find(function), std::string::npos) << function;
+}
+
+TEST(ReportArchive, FullReportHoldsItsMembersInOrderWithTheirChecksums) {
+    std::unique_ptr<SDReportHelper> helper;
+    stubbed(helper);
+    helper->GenerateReport("A,B", false, false, true, false, nullptr, nullptr);
+    Unpacked archive = unpack(contents(*helper));
+    ASSERT_EQ(archive.names, (std::vector<std::string>{"KDXReport.htm", "KDXReport.txt", "KDXReport.xml",
+                                                       "report.checksum"}));
+    std::string page = VEKSDL_PRIVATE::ReportViewerPage();
+    page.replace(page.find("<!.DiagHtmlOutput>"), 18, "<b>html</b>");
+    EXPECT_EQ(archive.contents[0], page);
+    EXPECT_EQ(archive.contents[1], "text");
+    std::string expected;
+    for (std::size_t i = 0; i + 1 < archive.names.size(); ++i)
+        expected += line(archive.names[i], archive.contents[i]);
+    EXPECT_EQ(archive.contents.back(), expected);
+    // A second fetch gives the same bytes.
+    EXPECT_EQ(contents(*helper), contents(*helper));
+}
+
+TEST(ReportArchive, SsdReportHoldsTheWearGaugeFiles) {
+    std::unique_ptr<SDReportHelper> helper;
+    stubbed(helper);
+    helper->GenerateReport("A", false, true, true, false, nullptr, nullptr);
+    Unpacked archive = unpack(contents(*helper));
+    ASSERT_EQ(archive.names, (std::vector<std::string>{"WearsightWearGaugeReport.txt", "WearsightWearGaugeReport.htm",
+                                                       "WearsightWearGaugeReport.js", "report.checksum"}));
+    EXPECT_EQ(archive.contents[1], VEKSDL_PRIVATE::WearGaugePage());
+    EXPECT_EQ(archive.contents[2], "js");
+}
+
+TEST(ReportArchive, SaveReportNoteOfTheHtmlPointsToTheXmlMember) {
+    class NoteGenerator : public StubGenerator {
+        std::string FormatReport(int type) override {
+            return type == 0 ? "see it by clicking on the \"Save Report\" button below; or by clicking on the \"Save "
+                               "Report\" button below"
+                             : "";
+        }
+    };
+    SDReportHelper helper{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new NoteGenerator)};
+    helper.GenerateReport("", false, false, true, false, nullptr, nullptr);
+    Unpacked archive = unpack(contents(helper));
+    ASSERT_FALSE(archive.contents.empty());
+    EXPECT_NE(archive.contents[0].find("see it in KDXReport.xml; or in KDXReport.xml"), std::string::npos);
+}
+
+TEST(ReportArchive, CancelledOrArchiveLessRunsKeepOrDropThePreviousArchive) {
+    std::unique_ptr<SDReportHelper> helper;
+    StubGenerator* stub = stubbed(helper);
+    helper->GenerateReport("A", false, false, true, false, nullptr, nullptr);
+    std::string first = contents(*helper);
+    ASSERT_FALSE(first.empty());
+    // A reserved-information-sector run builds none and keeps the last.
+    helper->GenerateReport("A", true, false, false, false, nullptr, nullptr);
+    EXPECT_EQ(contents(*helper), first);
+    // A cancel after the last progress report: a whole archive, reported cancelled.
+    stub->cancelAfterLastReport = true;
+    helper->GenerateReport("A", false, false, true, true, nullptr, nullptr);
+    helper->JoinReportThread();
+    EXPECT_FALSE(contents(*helper).empty());
+    // A generation that fails drops the previous archive.
+    class Failing : public StubGenerator {
+        bool GenerateReport(VEKSDL_PRIVATE::KDXStateReporter*, Common::shared_ptr<Core::Device>, const std::string&,
+                            bool, bool, long&) override {
+            return false;
+        }
+    };
+    SDReportHelper failing{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new StubGenerator)};
+    failing.GenerateReport("A", false, false, true, false, nullptr, nullptr);
+    ASSERT_FALSE(contents(failing).empty());
+    SDReportHelper other{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new Failing)};
+    other.GenerateReport("A", false, false, true, false, nullptr, nullptr);
+    EXPECT_TRUE(contents(other).empty());
+}
+
+void countCall(void* context) { ++*static_cast<std::atomic<int>*>(context); }
+
+TEST(ReportRun, ThreadedRunsIgnoreASecondRequestAndKeepTheCancel) {
+    std::unique_ptr<SDReportHelper> helper;
+    StubGenerator* stub = stubbed(helper);
+    std::atomic<int> calls{0};
+    stub->hold = true;
+    helper->GenerateReport("A,B", false, false, true, true, countCall, &calls);
+    EXPECT_TRUE(helper->reportRunning);
+    EXPECT_FALSE(helper->reportGenerated);
+    helper->GenerateReport("C", false, false, true, true, countCall, &calls);
+    // The archive is not handed out while the run goes.
+    EXPECT_TRUE(contents(*helper).empty());
+    helper->CancelReport();
+    while (stub->runs == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    helper->CancelReport();
+    stub->hold = false;
+    helper->JoinReportThread();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stub->list, "A,B");
+    EXPECT_FALSE(helper->reportRunning);
+    EXPECT_TRUE(helper->reportGenerated);
+    EXPECT_FALSE(helper->reportContinue);
+    EXPECT_TRUE(contents(*helper).empty());
+    std::string status, name;
+    unsigned c1 = 0, c2 = 0, devices = 0, count = 0;
+    helper->GetReportStatus(status, name, c1, c2, devices, count);
+    EXPECT_EQ(status, "status");
+    EXPECT_EQ(name, "ctrl");
+    EXPECT_EQ((std::vector<unsigned>{c1, c2, devices, count}), (std::vector<unsigned>{2, 3, 4, 5}));
+    // A new run raises the continue flag again.
+    helper->GenerateReport("A", false, false, true, false, nullptr, nullptr);
+    EXPECT_TRUE(helper->reportContinue);
+    EXPECT_FALSE(contents(*helper).empty());
+}
+
+} // namespace
