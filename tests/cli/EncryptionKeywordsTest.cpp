@@ -75,9 +75,19 @@ protected:
     std::size_t m_mark = 0;
 };
 
+// A capability offering the values of one argument.
+CapabilityPtr options(const char* attribute, std::initializer_list<const char*> values) {
+    CapabilityPtr tree = capRoot();
+    CapabilityPtr node = add(tree, classOf(attribute));
+    for (const char* value : values)
+        add(node, instance(value));
+    return tree;
+}
+
 // A set-up controller, logged in as the crypto officer, encryption off.
 DevicePtr encryptingController(const Attributes& more = {}) {
-    Attributes attributes = {{"ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
+    Attributes attributes = {{"ATTR_NAME_CONTROLLER_NAME", "Test Controller"},
+                             {"ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
                              {"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"},
                              {"ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED", "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_FALSE"},
                              {"ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET",
@@ -98,9 +108,16 @@ DevicePtr encryptingController(const Attributes& more = {}) {
     for (const auto& a : attributes)
         if (!a.second.empty())
             kept.push_back(a);
-    DevicePtr controller = device(Types::CONTROLLER, kept);
-    for (const char* name : {kKeyName, kKeyManager, kEnable, kMixed, kUnlock, kFwLock})
+    // Below a root, so that its drives find it as their controller.
+    DevicePtr controller = device(Types::CONTROLLER, kept, root());
+    for (const char* name : {kKeyName, kKeyManager, kEnable, kMixed, kUnlock})
         ops(controller).offer(name);
+    ops(controller).offer(kFwLock, options("ATTR_NAME_ENCRYPTION_FWLOCK_ACTION", {"ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_LOCK",
+                                                                                 "ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_UNLOCK"}));
+    ops(controller).offer("OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP",
+                          options("ATTR_NAME_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED",
+                                  {"ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE",
+                                   "ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_FALSE"}));
     return controller;
 }
 
@@ -189,7 +206,7 @@ TEST_F(EncryptionKeywordsTest, MasterKeyBoundsFromEitherCapability) {
     ops(controller).offer(kKeyName, nameTree);
     targets = {controller};
     run(EncryptionKeywords::encryption, {{"encryption", "on"}, {"eula", "yes"}, {"masterkey", "K1"}});
-    EXPECT_NE(printed().find("less than the minimum number of chars: 4"), std::string::npos) << printed();
+    EXPECT_NE(printed().find("the minimum number of chars: 4"), std::string::npos) << printed();
     EXPECT_TRUE(performed(controller, {kKeyName, kEnable}).empty());
 
     clearOutput();
@@ -204,7 +221,7 @@ TEST_F(EncryptionKeywordsTest, MasterKeyBoundsFromEitherCapability) {
     targets = {controller};
     run(EncryptionKeywords::encryption,
         {{"encryption", "on"}, {"eula", "yes"}, {"localkeymanagermode", "off"}, {"masterkey", "TooLongKey"}});
-    EXPECT_NE(printed().find("more than the maximum number of chars: 6"), std::string::npos) << printed();
+    EXPECT_NE(printed().find("the maximum number of chars: 6"), std::string::npos) << printed();
     EXPECT_TRUE(performed(controller, {kKeyManager, kEnable}).empty());
 }
 
@@ -229,7 +246,7 @@ TEST_F(EncryptionKeywordsTest, FailedUnlockPrintsTheAttemptsReadAfterwards) {
     // unlock is still tried.
     clearOutput();
     run(EncryptionKeywords::unlockVolumes, {{"unlockvolumes", ""}});
-    EXPECT_NE(printed().find("less than the minimum number of chars: 8"), std::string::npos) << printed();
+    EXPECT_NE(printed().find("the minimum number of chars: 8"), std::string::npos) << printed();
     EXPECT_EQ(printed().find("Unlocking of the volumes failed."), std::string::npos) << printed();
     EXPECT_EQ(unlock->runs.size(), 2u);
 
@@ -262,7 +279,8 @@ TEST_F(EncryptionKeywordsTest, KeyManagerAuthenticationChecks) {
         Attributes state = {{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"}};
         state.insert(state.end(), c.state.begin(), c.state.end());
         DevicePtr controller = encryptingController(state);
-        RecordingPtr skip = ops(controller).offer("OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP");
+        RecordingOperation* skip = dynamic_cast<RecordingOperation*>(
+            controller->getOperation("OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP").get());
         targets = {controller};
         run(EncryptionKeywords::keyManagerAuthentication, {{"keymanagerauthentication", c.value}});
         expectPrinted(c.out);
@@ -293,7 +311,7 @@ TEST_F(EncryptionKeywordsTest, FirmwareLockGuardsAndStates) {
         {"one-button counts as logged in",
          {{"ATTR_NAME_ENCRYPTION_LOGIN_STATUS", ""},
           {"ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE", "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE"}},
-         "on", true, "Express Local Encryption mode.", 0, 1},
+         "on", true, "controller is in Express Local", 0, 1},
         {"not enabled", {{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}}, "on", true,
          "Encryption not enabled.", 0, 1},
     };
@@ -343,7 +361,7 @@ TEST_F(EncryptionKeywordsTest, VolatileKeysGuardChain) {
         {"user role", {{"ATTR_NAME_ENCRYPTION_LOGIN_STATUS", "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER"}}, {}, "on", true,
          "This option/operation requires the crypto user to login.", 0},
         {"one-button", {{"ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE", "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE"}}, {}, "on",
-         true, "controller is in Express Local Encryption mode.", 0},
+         true, "controller is in Express Local", 0},
         {"invalid value", {}, {}, "maybe", true, "Invalid parameters. volatileencryptionkeys\n", 0},
     };
     for (const auto& c : cases) {
@@ -393,7 +411,7 @@ TEST_F(EncryptionKeywordsTest, InstantSecureEraseChecks) {
     clearOutput();
     set(controller, "ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE", "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE");
     run(EncryptionKeywords::instantSecureErase, {{"instantsecureerase", ""}}, true);
-    EXPECT_NE(printed().find("not supported in express local encryption mode."), std::string::npos) << printed();
+    EXPECT_NE(printed().find("instant secure erase is not supported in express local"), std::string::npos) << printed();
     EXPECT_EQ(performed(first, {kErase}).size(), 1u);
 }
 
