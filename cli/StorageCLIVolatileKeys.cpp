@@ -72,7 +72,7 @@ void listOrRefuse(StorageUTILS& utils, const std::string& keyword, const std::st
     if (value == "?")
         utils.m_printer.print_ln(options);
     else
-        CError::logError(utils.m_printer, "Invalid parameters. " + keyword + "\n" + value, "", 1);
+        CError::logError(utils.m_printer, "Invalid parameters. " + keyword + "\n" + options, "", 1);
 }
 
 } // namespace
