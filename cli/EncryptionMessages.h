@@ -45,6 +45,20 @@ inline constexpr const char* kCertificateOfUse =
     "will follow the rules on the use and transfer of encryption that apply where the\n"
     "controller is used, and that you will keep its keys and passwords safe.\n";
 
+// The encryption change texts "enableencryption" and "modify encryption"
+// share.
+inline constexpr const char* kTurnOffQuestion =
+    "Turning off encryption will cause all physical drives that are currently encrypted to be inaccessible to the "
+    "operating system. Continue? (y/n) ";
+inline constexpr const char* kRemoteKeyFailed =
+    "The operation failed. Unable to retrieve the controller master key from the remote key manager. Please check "
+    "your remote key manager settings.";
+inline constexpr const char* kMasterKeyReminder =
+    "\nIMPORTANT!!! Please record the Master Key. A method does not exist for recovering or displaying the Master "
+    "Key once the value is set. Failure to provide the Master Key may result in encrypted data being "
+    "inaccessible.\n";
+inline constexpr const char* kMasterKeyNotAscii = "Invalid parameters. masterkey  must only contain ASCII characters.";
+
 } // namespace EncryptionMessages
 
 #endif

@@ -103,6 +103,8 @@ public:
     void ModifyBoot(bool forced);
     void ModifyErase(bool forced);
     void ModifyDriveMaintenance(bool forced);
+    // The encryption keywords (cli/EncryptionKeywords.h).
+    void ModifyEncryption(bool forced);
     // A boot-volume slot filled ("primary", "secondary") or emptied
     // ("none") on the target's controller; every refusal is reported.
     void EnableBootVolume(Common::shared_ptr<Core::Device> target, std::string& value);
@@ -142,6 +144,10 @@ public:
     void ExecuteShowEulaCommand();
     bool checkTextBounds(const Common::shared_ptr<Core::Capability>& node, const std::string& keyword,
                          const std::string& text);
+    // The master key's length in the bounds of every child of the key
+    // manager mode's option nodes; false after the first error.
+    bool checkModeKeyBounds(const Common::shared_ptr<Core::Capability>& modes, const std::string& mode,
+                            const std::string& masterKey);
     // The action word "remove", and the command itself: "drives" goes to
     // the shrink, "spares" drops the spares named ("all"; "?" lists them).
     void ExecuteRemoveAction();

@@ -29,19 +29,9 @@ using EncryptionArguments::setArgument;
 using EncryptionMessages::kHbaPending;
 using EncryptionMessages::kNotController;
 using EncryptionMessages::kNotSupported;
+using EncryptionMessages::kTurnOffQuestion;
 
 const char* const kOnOff = "\nAvailable options are:\n   on\n   off";
-const char* const kTurnOffQuestion =
-    "Turning off encryption will cause all physical drives that are currently encrypted to be inaccessible to the "
-    "operating system. Continue? (y/n) ";
-const char* const kRemoteFailed =
-    "The operation failed. Unable to retrieve the controller master key from the remote key manager. Please check "
-    "your remote key manager settings.";
-const char* const kReminder =
-    "\nIMPORTANT!!! Please record the Master Key. A method does not exist for recovering or displaying the Master "
-    "Key once the value is set. Failure to provide the Master Key may result in encrypted data being "
-    "inaccessible.\n";
-
 struct Wording {
     const char* refusal;
     const char* offRefusal;
@@ -78,6 +68,20 @@ bool StorageCLI::checkTextBounds(const Common::shared_ptr<Core::Capability>& nod
     if (text.size() > Common::toQWord(maximum)) {
         CError::logError(m_printer, head + "more than the maximum number of chars: " + maximum, "", 1);
         return false;
+    }
+    return true;
+}
+
+bool StorageCLI::checkModeKeyBounds(const Common::shared_ptr<Core::Capability>& modes, const std::string& mode,
+                                    const std::string& masterKey) {
+    if (!modes)
+        return true;
+    for (Core::Capability::ChildIterator m = modes->beginChild(); m != modes->endChild(); ++m) {
+        if ((*m)->getValueFor(D::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED) != mode)
+            continue;
+        for (Core::Capability::ChildIterator k = (*m)->beginChild(); k != (*m)->endChild(); ++k)
+            if (!checkTextBounds(*k, "masterkey", masterKey))
+                return false;
     }
     return true;
 }
@@ -187,16 +191,10 @@ bool StorageCLI::ExecuteEnableEncryptionCommand() {
         return true;
     const std::string standalone = CMFacade::toConfigMod(D::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED, keyManager);
     if (on && !masterKey.empty() && manual) {
-        if (CapabilityPtr modes = findNode(manual, D::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED))
-            for (Core::Capability::ChildIterator m = modes->beginChild(); m != modes->endChild(); ++m) {
-                if ((*m)->getValueFor(D::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED) != standalone)
-                    continue;
-                for (Core::Capability::ChildIterator k = (*m)->beginChild(); k != (*m)->endChild(); ++k)
-                    if (!checkTextBounds(*k, "masterkey", masterKey))
-                        return true;
-            }
+        if (!checkModeKeyBounds(findNode(manual, D::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED), standalone, masterKey))
+            return true;
         if (m_facade.hasNonAsciiChars(masterKey)) {
-            fail(std::string("Invalid parameters. masterkey ") + " must only contain ASCII characters.");
+            fail(EncryptionMessages::kMasterKeyNotAscii);
             return true;
         }
     }
@@ -215,13 +213,13 @@ bool StorageCLI::ExecuteEnableEncryptionCommand() {
     const Core::OperationReturn result = controller->perform(setup);
     if (!result) {
         if (keyManager == "off")
-            CError::logError(m_printer, kRemoteFailed, "", 1);
+            CError::logError(m_printer, EncryptionMessages::kRemoteKeyFailed, "", 1);
         else
             m_facade.opErrMsg(result);
         return true;
     }
     if (!masterKey.empty() && keyManager == "on") {
-        m_printer.print(CFormatter().format(kReminder, "", 79));
+        m_printer.print(CFormatter().format(EncryptionMessages::kMasterKeyReminder, "", 79));
         std::string key = masterKey;
         ShowMasterKeyInfo(controller, key);
     }

@@ -10,6 +10,7 @@
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
+#include "cli/EncryptionKeywords.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/LoginNames.h"
 #include "core/Capability.h"
@@ -44,14 +45,8 @@ bool hasValue(const DevicePtr& device, const char* name, const char* value) {
     return device->hasAttributeAndIs(name, value);
 }
 
-bool loggedIn(const DevicePtr& controller) {
-    return hasValue(controller, N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO) ||
-           hasValue(controller, N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER);
-}
-
-bool oneButtonMode(const DevicePtr& controller) {
-    return hasValue(controller, N::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, N::ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE);
-}
+using EncryptionKeywords::loggedIn;
+using EncryptionKeywords::oneButtonMode;
 
 
 
