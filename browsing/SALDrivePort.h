@@ -14,6 +14,9 @@ namespace VEKSAL_PRIVATE {
 // master device, else the associated port of the drive's active path, else
 // its first associated port; "STR_UNKNOWN" when none can be told.
 std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive);
+// The first port below the master device, itself included, whose name is
+// the text; empty without a master device or such a port.
+Common::shared_ptr<Core::Device> _FindMasterPort(const std::string& name);
 
 } // namespace VEKSAL_PRIVATE
 

@@ -1,6 +1,7 @@
 // Detail pages on the browsing scenario's tree discovered on the simulated
 // host: the statistics read runs against the simulated controller, and the
-// pages show the scenario's caching pair, RAID 50, rebuild and paths.
+// pages show the scenario's caching pair, RAID 50, rebuild and paths, and
+// the shelf controller with its manufacturing record and enclosure.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         SetCommandCacheState(false);
         sim.Install();
         root = DiscoveryTree::reenumeratedRoot();
-        controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
+        controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_NAME_SLOT", "3");
         ASSERT_TRUE(controller.get());
         // The controller read publishes multipath support from the identify
         // flags; nothing publishes the caching switch yet (the reader's SSD
@@ -186,6 +187,55 @@ TEST_F(BrowsingScenario, LevelRuleOnScenarioDevices) {
         EXPECT_EQ(1u, builders[i].second(devices[i], 2).size()) << builders[i].first;
         EXPECT_EQ(builders[i].second(devices[i], 3).size(), builders[i].second(devices[i], 100).size()) << builders[i].first;
     }
+}
+
+// The second controller: its hardware, the manufacturing record read from
+// the simulated controller, power, sensors and its shelf.
+TEST_F(BrowsingScenario, ShelfControllerPageAndItsManufacturingRead) {
+    const DevicePtr shelf = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_NAME_SLOT", "5");
+    ASSERT_TRUE(shelf.get());
+    const char* const info = "OPERATION_READ_ARRAY_CONTROLLER_INFO";
+    ASSERT_TRUE(shelf->hasOperation(info));
+    shelf->perform(shelf->getOperation(info));
+    shelf->Reenumerate(Core::Device::ReenumeratePredicate());
+    const SAL::DetailPage page = SAL::_SALGetArrayControllerDetails(shelf, 3);
+    EXPECT_EQ("0000:0b:00.0", value(page, "STR_CONTROLLER_HARDWARE_INFO", "STR_PCI_ADDRESS_WITH_DOMAIN"));
+    EXPECT_EQ("STR_PCIE_DATA_RATE_EXPANDED|3|8|7880", value(page, "STR_CONTROLLER_HARDWARE_INFO", "STR_NEGOTIATED_PCIE_DATA_RATE"));
+    EXPECT_EQ("STR_PORT_INFO_TEMPLATE|3|1|2", value(page, "STR_CONTROLLER_HARDWARE_INFO", "ATTR_NAME_PORTS"));
+    // The record is read from the simulated controller in the default format.
+    EXPECT_EQ("5FE57AD100AB0001", value(page, "STR_LABEL_CONTROLLER_MANUFACTURING_DATA", "ATTR_NAME_MANUFACTURING_WWID"));
+    EXPECT_EQ("2", value(page, "STR_LABEL_CONTROLLER_MANUFACTURING_DATA", "ATTR_NAME_MANUFACTURING_BOARD_REVISION"));
+    EXPECT_EQ(0u, value(page, "STR_LABEL_CONTROLLER_MANUFACTURING_DATA", "ATTR_NAME_MANUFACTURING_SERIAL_NUMBER").find("MFG-SHELF-1"));
+    EXPECT_EQ(Rows({{"ATTR_NAME_POWER_MODE_CONFIGURED", "ATTR_VALUE_POWER_MODE_PERFORMANT"},
+                    {"ATTR_NAME_POWER_MODE_OPERATIONAL", "ATTR_VALUE_POWER_MODE_LOW_AUTOMATED"},
+                    {"ATTR_NAME_POWER_MODE_WARNING_TEMPERATURE", "STR_POWER_MODE_WARNING_TEMPERATURE"},
+                    {"ATTR_NAME_SURVIVAL_MODE_ENABLED", "ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE"}}),
+              section(page, "STR_LABEL_CONTROLLER_POWER_SETTINGS"));
+    EXPECT_EQ("", value(page, "STR_TEMPERATURE_SENSORS", "STR_SENSOR_ID|1"));
+    EXPECT_EQ("45", value(page, "STR_TEMPERATURE_SENSORS", "ATTR_NAME_SENSOR_MAX_VALUE_SINCE_POWER_ON"));
+    const std::vector<std::string> titles = [&page] {
+        std::vector<std::string> names;
+        for (const SAL::DetailSection& s : page)
+            names.push_back(s.first);
+        return names;
+    }();
+    EXPECT_EQ(std::vector<std::string>({"L0", "STR_CONTROLLER_HARDWARE_INFO", "STR_LABEL_CONTROLLER_MANUFACTURING_DATA",
+                                        "STR_LABEL_CONTROLLER_POWER_SETTINGS", "STR_LABEL_CONTROLLER_SETTINGS",
+                                        "STR_CONTROLLER_CONFIGURATION", "STR_CONTROLLER_PORT", "STR_CONTROLLER_STATUS",
+                                        "STR_TEMPERATURE_SENSORS", "STR_STORAGE_ENCLOSURES"}),
+              titles);
+
+    const DevicePtr enclosure = first(shelf, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE");
+    ASSERT_TRUE(enclosure.get());
+    const std::string label = "Vektrix 12-Bay SAS Storage Enclosure";
+    EXPECT_EQ(Rows({{label + "|" + enclosure->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID), ""}}),
+              section(page, "STR_STORAGE_ENCLOSURES"));
+    const SAL::DetailPage enclosurePage = SAL::_SALGetStorageEnclosureDetails(enclosure, 3);
+    EXPECT_EQ(label, value(enclosurePage, "L0", "LABEL"));
+    EXPECT_EQ("12", value(enclosurePage, "STR_STORAGE_ENCLOSURE_DETAILS", "ATTR_NAME_DRIVE_BAYS"));
+    EXPECT_EQ("SH2E0001", value(enclosurePage, "STR_STORAGE_ENCLOSURE_DETAILS", "ATTR_NAME_SERIAL_NUMBER"));
+    EXPECT_EQ("ATTR_VALUE_LOCATION_EXTERNAL", value(enclosurePage, "ATTR_NAME_LOCATION", "ATTR_NAME_LOCATION"));
+    EXPECT_EQ("2E", value(enclosurePage, "ATTR_NAME_LOCATION", "ATTR_NAME_PORT"));
 }
 
 } // namespace
