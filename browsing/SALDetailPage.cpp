@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {
@@ -58,6 +59,14 @@ void _AppendRow(DetailSection& section, const std::string& key, const std::strin
     section.second.push_back(Common::pair<std::string, std::string>(key, value));
 }
 
+Core::DeviceList _DevicesBelow(Common::shared_ptr<Core::Device> device, const char* type) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE, Core::AttributeValue(type)));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
+}
+
 Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name) {
     Core::DeviceList devices;
     Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
@@ -88,6 +97,48 @@ std::string _StatusOverlay(const _DeviceStatus& status) {
 std::string _DeviceStatusOverlay(Common::shared_ptr<Core::Device> device, _DeviceStatus& status) {
     VEKSAL_PRIVATE::SALDeviceStatus(device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID), device, status, true);
     return _StatusOverlay(status);
+}
+
+void _AppendPathRows(Common::shared_ptr<Core::Device> device, std::string (*location)(const DevicePath&),
+                     DetailSection& section) {
+    typedef Common::map<std::string, Core::AttributeValue> PathMap;
+    for (Core::AttributeSource::const_iterator attribute = device->beginAttribute(); attribute != device->endAttribute();
+         ++attribute) {
+        if (attribute->first != "ATTR_NAME_MULTI_DOMAIN_PATHS")
+            continue;
+        const Common::list<Core::AttributeValue> list = attribute->second;
+        bool activeShown = false;
+        bool redundantShown = false;
+        for (const Core::AttributeValue& element : list) {
+            const PathMap facts = element;
+            DevicePath path;
+            for (const PathMap::value_type& fact : facts) {
+                const std::string text = fact.second.text();
+                if (fact.first == "ATTR_NAME_PORT")
+                    path.port = text;
+                else if (fact.first == "ATTR_NAME_BOX")
+                    path.box = text;
+                else if (fact.first == "ATTR_NAME_BAY")
+                    path.bay = text;
+                else if (fact.first == "ATTR_NAME_MULTI_DOMAIN_STATUS")
+                    path.status = text;
+                else if (fact.first == "ATTR_NAME_IS_PATH_ACTIVE")
+                    path.active = text == "ATTR_VALUE_IS_PATH_ACTIVE_TRUE";
+            }
+            if (path.box.empty())
+                continue;
+            bool& shown = path.active ? activeShown : redundantShown;
+            _AppendRow(section, shown ? "" : (path.active ? "GUI_NAME_ACTIVE_PATH" : "GUI_NAME_REDUNDANT_PATH"),
+                       location(path));
+            shown = true;
+        }
+    }
+}
+
+std::string _PathValue(const std::string& key, const std::string& arguments, const std::string& status) {
+    if (status.empty())
+        return key + "|" + arguments;
+    return key + "_STATUS|" + arguments + "|" + _EscapedText(status);
 }
 
 std::string _SALByteToSize(unsigned long long bytes, bool withDecimal) {

@@ -43,11 +43,25 @@ std::string _StatusOverlay(const _DeviceStatus& status);
 std::string _DeviceStatusOverlay(Common::shared_ptr<Core::Device> device, _DeviceStatus& status);
 
 void _AppendRow(DetailSection& section, const std::string& key, const std::string& value);
+// The devices of the type at or below the device, in the finder's order.
+Core::DeviceList _DevicesBelow(Common::shared_ptr<Core::Device> device, const char* type);
 // The devices of the device's association of the name, in its order.
 Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name);
 // The row ("ATTR_NAME_LOGICAL_DRIVE_BOOT", which boot volumes of the
 // controller the id names); nothing when it names neither.
 void _AppendBootRoleRow(const Core::AttributeSource& controller, const std::string& id, DetailSection& section);
+
+// One entry of a device's multi-domain path list.
+struct DevicePath {
+    std::string port, box, bay, status;
+    bool active = false;
+};
+// A row per path with a box, valued by the location: the first active and
+// the first redundant path keyed, later ones with an empty key.
+void _AppendPathRows(Common::shared_ptr<Core::Device> device, std::string (*location)(const DevicePath&),
+                     DetailSection& section);
+// key "|" arguments, or key "_STATUS|" arguments "|" the escaped status.
+std::string _PathValue(const std::string& key, const std::string& arguments, const std::string& status);
 
 // --- Sizes --------------------------------------------------------------
 // A KiB count text as bytes, held at 2^64-1 instead of wrapping.
@@ -96,6 +110,8 @@ DetailPage _SALGetTapeDriveDetails(Common::shared_ptr<Core::Device> device, int 
 DetailPage _SALGetStorageVolumePartitionDetails(Common::shared_ptr<Core::Device> device, int level);
 DetailPage _SALGetLogicalDriveDetails(Common::shared_ptr<Core::Device> device, int level);
 DetailPage _SALGetArrayDetails(Common::shared_ptr<Core::Device> device, int level);
+DetailPage _SALGetArrayControllerDetails(Common::shared_ptr<Core::Device> device, int level);
+DetailPage _SALGetStorageEnclosureDetails(Common::shared_ptr<Core::Device> enclosure, int level);
 
 } // namespace VEKSAL_PRIVATE
 

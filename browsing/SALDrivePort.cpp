@@ -23,18 +23,10 @@ const char* const kConnectorPhys[] = {PD::ATTR_NAME_DRIVE_CONNECTOR_PHY0, PD::AT
                                       PD::ATTR_NAME_DRIVE_CONNECTOR_PHY2, PD::ATTR_NAME_DRIVE_CONNECTOR_PHY3};
 
 std::string byName(const Common::shared_ptr<Core::Device>& drive) {
-    const Common::shared_ptr<Core::Device> master = SALGlobals.m_deviceManager.master();
-    if (!master || !drive->hasAttribute(PD::ATTR_NAME_PORT))
+    if (!drive->hasAttribute(PD::ATTR_NAME_PORT))
         return kUnknown;
-    Core::DeviceFinder finder(master);
-    finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_TYPE, Core::AttributeValue(PT::ATTR_VALUE_TYPE_PORT)));
-    Core::DeviceList ports;
-    finder.find(ports, Core::DeviceFinder::DOWN);
-    const std::string name = drive->getValueFor(PD::ATTR_NAME_PORT);
-    for (const Common::shared_ptr<Core::Device>& port : ports)
-        if (port->hasAttributeAndIs(PT::ATTR_NAME_PORT_NAME, name))
-            return port->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
-    return kUnknown;
+    const Common::shared_ptr<Core::Device> port = _FindMasterPort(drive->getValueFor(PD::ATTR_NAME_PORT));
+    return port ? port->getValueFor(Dev::ATTR_NAME_UNIQUE_ID) : kUnknown;
 }
 
 // The connection number of the port on the drive's active path; empty
@@ -57,6 +49,20 @@ Core::DeviceList associatedPorts(const Common::shared_ptr<Core::Device>& drive) 
 }
 
 } // namespace
+
+Common::shared_ptr<Core::Device> _FindMasterPort(const std::string& name) {
+    const Common::shared_ptr<Core::Device> master = SALGlobals.m_deviceManager.master();
+    if (!master)
+        return Common::shared_ptr<Core::Device>();
+    Core::DeviceFinder finder(master);
+    finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_TYPE, Core::AttributeValue(PT::ATTR_VALUE_TYPE_PORT)));
+    Core::DeviceList ports;
+    finder.find(ports, Core::DeviceFinder::DOWN);
+    for (const Common::shared_ptr<Core::Device>& port : ports)
+        if (port->hasAttributeAndIs(PT::ATTR_NAME_PORT_NAME, name))
+            return port;
+    return Common::shared_ptr<Core::Device>();
+}
 
 std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive) {
     if (!drive)

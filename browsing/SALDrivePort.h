@@ -17,6 +17,9 @@ std::string _GetPhysicalDrivePort(Common::shared_ptr<Core::Device> drive);
 // The unique id of what holds the drive: its parent, or the parent's parent
 // when the parent is a drive cage; the drive's own id without a parent.
 std::string _GetPhysicalDriveEnclosure(Common::shared_ptr<Core::Device> drive);
+// The first port below the master device, itself included, whose name is
+// the text; empty without a master device or such a port.
+Common::shared_ptr<Core::Device> _FindMasterPort(const std::string& name);
 
 } // namespace VEKSAL_PRIVATE
 

@@ -327,60 +327,21 @@ void identityRows(const Facts& facts, DetailSection& section) {
         _DisplayAttr("ATTR_NAME_FIRMWARE_REVISION", drive, section);
 }
 
-std::string pathLocation(const std::string& port, const std::string& box, const std::string& bay, const std::string& status) {
+std::string pathLocation(const DevicePath& path) {
     std::string key;
     std::string arguments;
-    if (port.empty()) {
+    if (path.port.empty()) {
         key = "STR_BOX_BAY";
-        arguments = _getDisplayValue("ATTR_NAME_BOX", box) + "|" + _getDisplayValue("ATTR_NAME_BAY", bay);
-    } else if (bay.empty()) {
+        arguments = _getDisplayValue("ATTR_NAME_BOX", path.box) + "|" + _getDisplayValue("ATTR_NAME_BAY", path.bay);
+    } else if (path.bay.empty()) {
         key = "STR_PORT_BOX_NOBAY";
-        arguments = _getDisplayValue("ATTR_NAME_PORT", port) + "|" + _getDisplayValue("ATTR_NAME_BOX", box);
+        arguments = _getDisplayValue("ATTR_NAME_PORT", path.port) + "|" + _getDisplayValue("ATTR_NAME_BOX", path.box);
     } else {
         key = "STR_PORT_BOX_BAY";
-        arguments = _getDisplayValue("ATTR_NAME_PORT", port) + "|" + _getDisplayValue("ATTR_NAME_BOX", box) + "|" +
-                    _getDisplayValue("ATTR_NAME_BAY", bay);
+        arguments = _getDisplayValue("ATTR_NAME_PORT", path.port) + "|" + _getDisplayValue("ATTR_NAME_BOX", path.box) + "|" +
+                    _getDisplayValue("ATTR_NAME_BAY", path.bay);
     }
-    if (status.empty())
-        return key + "|" + arguments;
-    return key + "_STATUS|" + arguments + "|" + _EscapedText(status);
-}
-
-void pathRows(const DevicePtr& drive, DetailSection& section) {
-    typedef Common::map<std::string, Core::AttributeValue> PathMap;
-    const char* const paths = "ATTR_NAME_MULTI_DOMAIN_PATHS";
-    for (Core::AttributeSource::const_iterator attribute = drive->beginAttribute(); attribute != drive->endAttribute();
-         ++attribute) {
-        if (attribute->first != paths)
-            continue;
-        const Common::list<Core::AttributeValue> list = attribute->second;
-        bool activeShown = false;
-        bool redundantShown = false;
-        for (const Core::AttributeValue& path : list) {
-            const PathMap facts = path;
-            std::string port, box, bay, status;
-            bool active = false;
-            for (const PathMap::value_type& fact : facts) {
-                const std::string text = fact.second.text();
-                if (fact.first == "ATTR_NAME_PORT")
-                    port = text;
-                else if (fact.first == "ATTR_NAME_BOX")
-                    box = text;
-                else if (fact.first == "ATTR_NAME_BAY")
-                    bay = text;
-                else if (fact.first == "ATTR_NAME_MULTI_DOMAIN_STATUS")
-                    status = text;
-                else if (fact.first == "ATTR_NAME_IS_PATH_ACTIVE")
-                    active = text == "ATTR_VALUE_IS_PATH_ACTIVE_TRUE";
-            }
-            if (box.empty())
-                continue;
-            bool& shown = active ? activeShown : redundantShown;
-            _AppendRow(section, shown ? "" : (active ? "GUI_NAME_ACTIVE_PATH" : "GUI_NAME_REDUNDANT_PATH"),
-                       pathLocation(port, box, bay, status));
-            shown = true;
-        }
-    }
+    return _PathValue(key, arguments, path.status);
 }
 
 std::string wearMessage(const DevicePtr& drive) {
@@ -425,7 +386,7 @@ void wearRows(const DevicePtr& drive, DetailSection& section) {
 void attachmentRows(const Facts& facts, DetailSection& section) {
     const DevicePtr& drive = facts.drive;
     if (facts.behindController) {
-        pathRows(drive, section);
+        _AppendPathRows(drive, pathLocation, section);
         if (drive->hasAttribute("ATTR_NAME_ROTATIONAL_SPEED"))
             _AppendRow(section, "ATTR_NAME_ROTATIONAL_SPEED",
                        "STR_VALUE_ROTATIONAL_SPEED|" + _EscapedText(drive->getValueFor("ATTR_NAME_ROTATIONAL_SPEED")));

@@ -77,6 +77,18 @@ inline void associate(const DevicePtr& device, const char* name, const std::vect
         link->clear(placeholder);
 }
 
+// A multi-domain path list: one map of (entry name, text) per path.
+inline Core::AttributeValue paths(const std::vector<std::vector<std::pair<const char*, const char*> > >& list) {
+    Common::list<Core::AttributeValue> values;
+    for (const auto& path : list) {
+        Common::map<std::string, Core::AttributeValue> facts;
+        for (const auto& fact : path)
+            facts[fact.first] = Core::AttributeValue(std::string(fact.second));
+        values.push_back(Core::AttributeValue(facts));
+    }
+    return Core::AttributeValue(values);
+}
+
 inline std::string id(const DevicePtr& device) {
     return device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
 }

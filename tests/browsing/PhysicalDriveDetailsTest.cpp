@@ -291,17 +291,6 @@ TEST_F(PhysicalDrivePage, DriveTypeArrayReasonsAndFirmwareRows) {
               detailRows(unsupported, {"ATTR_NAME_DRIVE_UNSUPPORTED_REASON", "", "ATTR_NAME_FIRMWARE_REVISION"}));
 }
 
-Core::AttributeValue paths(const std::vector<std::vector<std::pair<const char*, const char*> > >& list) {
-    Common::list<Core::AttributeValue> values;
-    for (const auto& path : list) {
-        Common::map<std::string, Core::AttributeValue> facts;
-        for (const auto& fact : path)
-            facts[fact.first] = Core::AttributeValue(std::string(fact.second));
-        values.push_back(Core::AttributeValue(facts));
-    }
-    return Core::AttributeValue(values);
-}
-
 TEST_F(PhysicalDrivePage, PathsWithAndWithoutStatusAndLinkRates) {
     const char* ACTIVE = "ATTR_VALUE_IS_PATH_ACTIVE_TRUE";
     // Devices with children stand below a root, which gives them their own pointer.
