@@ -72,6 +72,8 @@ VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_SED_LOCKED)
 // Refusals of the enclosure processor firmware flash.
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_SEP_NOT_FLASHABLE)
 VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_SEP_FIRMWARE_BELOW_MINIMUM_REVISION)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_SEP_CANNOT_BE_RESET)
+VEK_NAME(ATTR_VALUE_UNAVAILABLE_REASON_CARRIER_AUTHENTICATION_STATUS_NOT_OK)
 } // namespace UnavailableOperationReason
 
 namespace NVRAM {
@@ -118,6 +120,9 @@ VEK_NAME(ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT_COMBINATION)
 
 namespace DriveTrivexCarrier {
 VEK_NAME(OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER)
+using ArrayController::ATTR_NAME_BUFFER_ADDRESS;
+using ArrayController::ATTR_NAME_BUFFER_SIZE;
+using ArrayController::ATTR_NAME_FIRMWARE_FILE_NAME;
 } // namespace DriveTrivexCarrier
 
 namespace PhysicalDrive {
@@ -155,8 +160,17 @@ using PhysicalDrive::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE;
 VEK_NAME(ATTR_NAME_SCSI_WRITE_BUFFER_ID)
 } // namespace TapeDrive
 
+// Arguments of the SES firmware flash.
+namespace SEP {
+using PhysicalDrive::ATTR_NAME_SCSI_WRITE_BUFFER_MODE;
+using PhysicalDrive::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE;
+using TapeDrive::ATTR_NAME_SCSI_WRITE_BUFFER_ID;
+} // namespace SEP
+
 namespace StorageEnclosure {
 VEK_NAME(OPERATION_WRITE_FLASH_BACKPLANE_PIC)
+using ArrayController::ATTR_NAME_BUFFER_ADDRESS;
+using ArrayController::ATTR_NAME_BUFFER_SIZE;
 } // namespace StorageEnclosure
 
 namespace OperationReturn {
@@ -169,8 +183,14 @@ VEK_NAME(ATTR_NAME_ADDITIONAL_STATUS)
 
 namespace StorageMod {
 namespace ArrayController {
-// A controller model the enclosure processor flash asks a firmware level of.
+// Controller models the enclosure processor flash and reset ask a firmware level of.
 VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL045)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL042)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL047)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL044)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL043)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL046)
+VEK_NAME(ATTR_VALUE_CONTROLLER_NAME_MDL018)
 } // namespace ArrayController
 } // namespace StorageMod
 } // namespace Interface

@@ -70,8 +70,9 @@ void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
 void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
-void InstallSepFirmware(Host& host);   // WRITE BUFFER 07h, 0Eh, 0Fh of enclosure processors; their restart
+void InstallSepFirmware(Host& host);   // WRITE BUFFER 01h, 05h, 07h, 0Eh, 0Fh of enclosure processors; their restart
 void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
+void InstallBackplaneFirmware(Host& host);   // 6Ch to backplane PICs and drive carriers
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -151,6 +152,7 @@ const std::vector<Builder>& Transports() {
         InstallSepFirmware,   // after the enclosure, report and identify handlers it passes on to
         InstallEncryptionAccess,   // over the engine and setup commands it completes
         InstallEraseStateWords,   // after the erase progress handlers whose answer it patches
+        InstallBackplaneFirmware,   // over the cache module's 6Ch it passes other targets on to
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;
