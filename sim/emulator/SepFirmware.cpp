@@ -117,8 +117,14 @@ void WriteBuffer(SepFirmwareState& s, const Handler& before, Request& r, Answer&
     Return(s, r);
     const std::uint8_t mode = static_cast<std::uint8_t>(CdbField(r.command, 1, 1) & 0x1F);
     Target t = FindTarget(r);
-    const bool ours = mode == kVendorSpecific || mode == kDownloadAndSave || mode == kDownloadAndActivate ||
-                      mode == kDownloadDeferred || mode == kActivateDeferred;
+    bool ours = mode == kDownloadAndActivate || mode == kDownloadDeferred || mode == kActivateDeferred;
+    // Modes 01h and 05h carry other buffers too: ours only for a firmware
+    // image, and for the pieces of a 01h download begun with one.
+    const bool imageStart = CdbField(r.command, 3, 3) == 0 && r.command.data != nullptr && r.command.dataLength >= 8 &&
+                            std::memcmp(r.command.data, "VEKSIMFW", 8) == 0;
+    if (t.kind == Target::EnclosureProcessor && (mode == kVendorSpecific || mode == kDownloadAndSave))
+        ours = imageStart || (mode == kVendorSpecific && CdbField(r.command, 3, 3) != 0 &&
+                              s.pieces[KeyOf(r, *t.enclosure)] != 0);
     if (t.kind != Target::EnclosureProcessor || !ours) {
         if (before) before(r, a);
         else InvalidCommand(a);
