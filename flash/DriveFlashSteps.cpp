@@ -50,8 +50,8 @@ bool BufferArgumentsPresent(const Core::DeviceOperation& op, Core::OperationRetu
 }
 
 bool TakeTransferSize(const Core::DeviceOperation& op, const char* name, std::uint32_t most, std::uint32_t granule,
-                      std::uint32_t& size, Core::OperationReturn& result) {
-    size = DWordArgument(op, name, kDefaultTransferSize);
+                      std::uint32_t& size, Core::OperationReturn& result, std::uint32_t absent) {
+    size = DWordArgument(op, name, absent);
     // A size of 0 would never end the chunks; a larger one does not fit the command.
     return size != 0 && size <= most && size % granule == 0 ? true : refuse(name, result);
 }

@@ -52,7 +52,8 @@ bool BufferArgumentsPresent(const Core::DeviceOperation& op, Core::OperationRetu
 // The transfer size of a chunked type (32768 when absent): 1 to `most` and
 // a multiple of `granule`, else refused naming it.
 bool TakeTransferSize(const Core::DeviceOperation& op, const char* name, std::uint32_t most, std::uint32_t granule,
-                      std::uint32_t& size, Core::OperationReturn& result);
+                      std::uint32_t& size, Core::OperationReturn& result,
+                      std::uint32_t absent = kDefaultTransferSize);
 
 // The image of the buffer arguments, at most `bound` bytes and a multiple
 // of `granule`. A size of 0 is taken (as no image) only where `mayBeEmpty`;

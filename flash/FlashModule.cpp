@@ -14,6 +14,10 @@
 #include "flash/WriteSoftResetArrayController.h"
 #include "flash/WriteFlashTapeDrive.h"
 #include "flash/WriteToggleActiveRomImage.h"
+#include "flash/WriteFlashSESFirmware.h"
+#include "flash/WriteResetSEP.h"
+#include "flash/WriteFlashBackplanePIC.h"
+#include "flash/WriteFlashDriveTrivexCarrier.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 
@@ -38,17 +42,17 @@ const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
     {HBA, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
     {SEPK, SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE, false, VEK_CREATOR(WriteFlashSEPFirmware)},
-    {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_PENDING(WriteFlashSESFirmware)},
-    {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_PENDING(WriteResetSEP)},
+    {SEPK, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, false, VEK_CREATOR(WriteFlashSESFirmware)},
+    {SEPK, SEP::OPERATION_WRITE_RESET_SEP, false, VEK_CREATOR(WriteResetSEP)},
     {SEPK, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
-    {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_PENDING(WriteFlashDriveTrivexCarrier)},
+    {PD, DriveTrivexCarrier::OPERATION_WRITE_FLASH_DRIVE_TRIVEX_CARRIER, false, VEK_CREATOR(WriteFlashDriveTrivexCarrier)},
     {PD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {TAPE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, false, VEK_CREATOR(WriteFlashTapeDrive)},
     {PD, PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, false, VEK_CREATOR(SenseDeferredUpdate)},
     {PD, PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, false, VEK_CREATOR(PhysicalDriveWriteDeferredUpdate)},
     {NDPD, PhysicalDrive::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, false, VEK_CREATOR(WriteFlashPhysicalDrive)},
     {NDPD, ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, false, VEK_CREATOR(WriteBackgroundActivity)},
-    {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_PENDING(WriteFlashBackplanePIC)},
+    {ENCL, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, false, VEK_CREATOR(WriteFlashBackplanePIC)},
 };
 
 // The reduced start: the first row alone.

@@ -16,6 +16,7 @@
 #include "core/AttributeSource.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
+#include "flash/SEPIdentity.h"
 #include "foundation/Thread.h"
 #include "storage/schema/SEP.h"
 
@@ -91,12 +92,12 @@ public:
     // port or box of its own.
     std::string location() const;
 
-    const std::string& wwid() const { return m_wwid; }
+    const std::string& wwid() const { return m_identity.wwid; }
     float firmwareRevision() const { return m_firmwareRevision; }
-    const std::string& port() const { return m_port; }
-    const std::string& secondPort() const { return m_secondPort; }
-    std::uint8_t box() const { return m_box; }
-    std::uint8_t secondBox() const { return m_secondBox; }
+    const std::string& port() const { return m_identity.port; }
+    const std::string& secondPort() const { return m_identity.secondPort; }
+    std::uint8_t box() const { return m_identity.box; }
+    std::uint8_t secondBox() const { return m_identity.secondBox; }
 
 private:
     void readIdentity();
@@ -105,12 +106,8 @@ private:
     std::uint16_t index() const;
 
     Schema::SEP* m_sep;
-    std::string m_wwid;
+    SEPIdentity m_identity;
     float m_firmwareRevision;
-    std::string m_port;
-    std::string m_secondPort;
-    std::uint8_t m_box;
-    std::uint8_t m_secondBox;
 };
 
 struct FlashProductInfo;

@@ -70,13 +70,14 @@ void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
 void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
-void InstallSepFirmware(Host& host);   // WRITE BUFFER 07h, 0Eh, 0Fh of enclosure processors; their restart
+void InstallSepFirmware(Host& host);   // WRITE BUFFER 01h, 05h, 07h, 0Eh, 0Fh of enclosure processors; their restart
 void InstallEraseStateWords(Host& host);   // the scenario's words over E5h
 void InstallLocalNvram(Host& host);         // 43h
 void InstallControllerVpd(Host& host);      // the controller's own VPD 80h and 83h
 void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys (22h) and the SED refresh (1Fh)
 void InstallDeferredDriveUpdates(Host& host);   // request images of deferred drive updates: 36h, 37h, 27h
 void InstallSerialConsole(Host& host);   // D0h console lines, D1h, 6Ah console commands echoed
+void InstallBackplaneFirmware(Host& host);   // 6Ch to backplane PICs and drive carriers
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -161,6 +162,7 @@ const std::vector<Builder>& Transports() {
         InstallEncryptionVolumes,   // over the setup's set handler and the status and identify answers
         InstallDeferredDriveUpdates,
         InstallSerialConsole,
+        InstallBackplaneFirmware,   // over the cache module's 6Ch it passes other targets on to
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

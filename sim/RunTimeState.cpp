@@ -183,6 +183,10 @@ const EnclosureMember kEnclosureMembers[] = {
      [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
          return ReadByte(&j, where, e.options.nvramConfigurationMode, error);
      }},
+    {"picApplication", [](const Enclosure& e) { return json(e.options.picApplication); },
+     [](const json& j, Enclosure& e, const std::string& where, std::string& error) {
+         return ReadByte(&j, where, e.options.picApplication, error);
+     }},
 };
 
 bool ReadEnclosures(const json& j, Controller& c, const std::string& where, std::string& error) {
@@ -243,6 +247,7 @@ void StoreDriveEdits(const PhysicalDrive& d, json& o) {
     if (d.risCleared) o["risCleared"] = true;
     if (d.controllerErase) o["controllerErase"] = true;
     if (d.tape) o["quickBootRestore"] = d.quickBootRestore;
+    if (d.options.carrierApplication != 0) o["carrierApplication"] = d.options.carrierApplication;
 }
 
 bool ReadDriveEdits(const json& j, PhysicalDrive& d, const std::string& at, std::string& error) {
@@ -285,6 +290,9 @@ bool ReadDriveEdits(const json& j, PhysicalDrive& d, const std::string& at, std:
         if (d.quickBootRestore) d.deviceType = kCdRomType;
         else if (d.deviceType == kCdRomType) d.deviceType.reset();
     }
+    auto carrier = j.find("carrierApplication");
+    if (carrier != j.end() && !ReadByte(&*carrier, at + ".carrierApplication", d.options.carrierApplication, error))
+        return false;
     return true;
 }
 
@@ -296,7 +304,7 @@ bool ReadDrives(const json& j, Controller& c, const std::string& where, std::str
         PhysicalDrive* d = c.FindDrive(it.key());
         if (!d) return Fail(error, at, "the controller has no drive " + it.key());
         if (!ObjectOf(*it, {"firmware", "media", "eraseWord", "eraseReadsSeen", "statistics", "risCleared",
-                                "controllerErase", "quickBootRestore"}, at, error))
+                                "controllerErase", "quickBootRestore", "carrierApplication"}, at, error))
             return false;
         if (!ReadDriveEdits(*it, *d, at, error)) return false;
         auto erase = it->find("eraseWord");

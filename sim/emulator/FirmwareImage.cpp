@@ -28,6 +28,7 @@ const struct {
     {"sep", FirmwareKind::Sep},
     {"backplane", FirmwareKind::Backplane},
     {"cachemodule", FirmwareKind::CacheModule},
+    {"carrier", FirmwareKind::Carrier},
 };
 
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {

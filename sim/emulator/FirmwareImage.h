@@ -21,12 +21,12 @@
 
 namespace Sim {
 
-enum class FirmwareKind : std::uint8_t { Controller = 1, Drive = 2, Sep = 3, Backplane = 4, CacheModule = 5 };
+enum class FirmwareKind : std::uint8_t { Controller = 1, Drive = 2, Sep = 3, Backplane = 4, CacheModule = 5, Carrier = 6 };
 
 constexpr std::size_t kFirmwareHeaderBytes = 64;
 
 // The kind of a scenario's kind name ("controller", "drive", "sep",
-// "backplane", "cachemodule"); false for another name.
+// "backplane", "cachemodule", "carrier"); false for another name.
 bool FirmwareKindNamed(const std::string& name, FirmwareKind& kind);
 
 // An image of `size` bytes in all (a size below the header's is the

@@ -1,6 +1,7 @@
 // Enclosure processor firmware over the firmware receiver: WRITE BUFFER
-// mode 07h stages pieces by offset and activates once the image its header
-// announces has arrived; mode 0Eh stages pieces (raw or S-record text) and
+// modes 01h and 07h stage pieces by offset and activate once the image its
+// header announces has arrived; mode 05h carries the whole image and
+// activates it; mode 0Eh stages pieces (raw or S-record text) and
 // mode 0Fh activates them. An activation makes the image's version the
 // processor's; after a 0Fh the processor leaves the controller's lists for
 // the scenario's time and comes back, maybe under a new WWID, or never.
@@ -22,6 +23,8 @@ namespace Sim {
 namespace {
 
 const std::uint8_t kWriteBuffer = 0x3B;
+const std::uint8_t kVendorSpecific = 0x01;
+const std::uint8_t kDownloadAndSave = 0x05;
 const std::uint8_t kDownloadAndActivate = 0x07;
 const std::uint8_t kDownloadDeferred = 0x0E;
 const std::uint8_t kActivateDeferred = 0x0F;
@@ -114,7 +117,14 @@ void WriteBuffer(SepFirmwareState& s, const Handler& before, Request& r, Answer&
     Return(s, r);
     const std::uint8_t mode = static_cast<std::uint8_t>(CdbField(r.command, 1, 1) & 0x1F);
     Target t = FindTarget(r);
-    const bool ours = mode == kDownloadAndActivate || mode == kDownloadDeferred || mode == kActivateDeferred;
+    bool ours = mode == kDownloadAndActivate || mode == kDownloadDeferred || mode == kActivateDeferred;
+    // Modes 01h and 05h carry other buffers too: ours only for a firmware
+    // image, and for the pieces of a 01h download begun with one.
+    const bool imageStart = CdbField(r.command, 3, 3) == 0 && r.command.data != nullptr && r.command.dataLength >= 8 &&
+                            std::memcmp(r.command.data, "VEKSIMFW", 8) == 0;
+    if (t.kind == Target::EnclosureProcessor && (mode == kVendorSpecific || mode == kDownloadAndSave))
+        ours = imageStart || (mode == kVendorSpecific && CdbField(r.command, 3, 3) != 0 &&
+                              s.pieces[KeyOf(r, *t.enclosure)] != 0);
     if (t.kind != Target::EnclosureProcessor || !ours) {
         if (before) before(r, a);
         else InvalidCommand(a);
@@ -152,7 +162,9 @@ void WriteBuffer(SepFirmwareState& s, const Handler& before, Request& r, Answer&
     // activation then finds no image.
     if (!receiver.StageAt(offset, r.command.data, length, kMaxImageBytes)) receiver.Discard();
     const std::size_t announced = AnnouncedLength(receiver.Image());
-    if (mode == kDownloadAndActivate && announced != 0 && receiver.Image().size() >= announced) {
+    // Mode 05h carries the whole image; 01h, like 07h, activates once it is complete.
+    if (mode == kDownloadAndSave || ((mode == kDownloadAndActivate || mode == kVendorSpecific) && announced != 0 &&
+                                     receiver.Image().size() >= announced)) {
         Activate(s, r, a, e, t.position, false);
         return;
     }

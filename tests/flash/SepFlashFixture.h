@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
@@ -53,6 +54,30 @@ inline std::string HostWith(const std::vector<std::string>& seps, const std::str
            R"( "drives": [{"port": "9I", "box": 9, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"}],)"
            R"( "enclosures": [)" +
            list + "]" + (controllerMore.empty() ? "" : ", " + controllerMore) + "}]}";
+}
+
+// The tree as text: a class by its argument name, an instance by its value
+// with "*" when default and "!" when current, children in brackets.
+inline std::string Shape(const Common::shared_ptr<Core::Capability>& node, const std::string& argument = "") {
+    std::string out;
+    for (Core::Capability::ChildIterator c = node->beginChild(); c != node->endChild(); ++c) {
+        if (!out.empty())
+            out += " ";
+        if ((*c)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME)) {
+            out += (*c)->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME);
+            if ((*c)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_MAXIMUM_VALUE))
+                out += "(" + (*c)->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_MINIMUM_VALUE) + ".." +
+                       (*c)->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_MAXIMUM_VALUE) + ")";
+        } else {
+            out += "'" + (*c)->getValueFor(argument) + "'";
+            out += (*c)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_DEFAULT_VALUE) ? "*" : "";
+            out += (*c)->hasAttribute(Interface::ZELTMod::Capability::ATTR_NAME_CURRENT_VALUE) ? "!" : "";
+        }
+        const std::string below = Shape(*c, (*c)->getValueFor(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME));
+        if (!below.empty())
+            out += "[" + below + "]";
+    }
+    return out;
 }
 
 // A WRITE BUFFER as the simulated controller received it.

@@ -30,30 +30,6 @@ const std::string kHost = HostWith({
     Sep("VJ12 IOM", "1.10", "3I", 3, "5000C50000000030"),
 });
 
-// The tree as text: a class by its argument name, an instance by its value
-// with "*" when default and "!" when current, children in brackets.
-std::string Shape(const Common::shared_ptr<Core::Capability>& node, const std::string& argument = "") {
-    std::string out;
-    for (Core::Capability::ChildIterator c = node->beginChild(); c != node->endChild(); ++c) {
-        if (!out.empty())
-            out += " ";
-        if ((*c)->hasAttribute(Caps::ATTR_NAME_ATTRIBUTE_NAME)) {
-            out += (*c)->getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME);
-            if ((*c)->hasAttribute(Caps::ATTR_NAME_MAXIMUM_VALUE))
-                out += "(" + (*c)->getValueFor(Caps::ATTR_NAME_MINIMUM_VALUE) + ".." +
-                       (*c)->getValueFor(Caps::ATTR_NAME_MAXIMUM_VALUE) + ")";
-        } else {
-            out += "'" + (*c)->getValueFor(argument) + "'";
-            out += (*c)->hasAttribute(Caps::ATTR_NAME_DEFAULT_VALUE) ? "*" : "";
-            out += (*c)->hasAttribute(Caps::ATTR_NAME_CURRENT_VALUE) ? "!" : "";
-        }
-        const std::string below = Shape(*c, (*c)->getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME));
-        if (!below.empty())
-            out += "[" + below + "]";
-    }
-    return out;
-}
-
 const std::string kResetOptions = "ATTR_NAME_RESET_SEP['ATTR_VALUE_RESET_SEP_TRUE' 'ATTR_VALUE_RESET_SEP_FALSE'*]";
 const std::string kHotplugOptions =
     "ATTR_NAME_DISABLE_HOTPLUG_EVENTS['ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_TRUE'* 'ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_FALSE']";
