@@ -45,6 +45,10 @@ inline constexpr const char* kCertificateOfUse =
     "will follow the rules on the use and transfer of encryption that apply where the\n"
     "controller is used, and that you will keep its keys and passwords safe.\n";
 
+// Texts of the encryption maintenance commands.
+inline constexpr const char* kNotEnabled = "Encryption not enabled.";
+inline constexpr const char* kNotLogicalDrive = "The specified target must be a logicaldrive.";
+
 } // namespace EncryptionMessages
 
 #endif

@@ -11,6 +11,7 @@
 #include "cli/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
+#include "cli/EncryptionState.h"
 #include "cli/LoginNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -44,14 +45,8 @@ bool hasValue(const DevicePtr& device, const char* name, const char* value) {
     return device->hasAttributeAndIs(name, value);
 }
 
-bool loggedIn(const DevicePtr& controller) {
-    return hasValue(controller, N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO) ||
-           hasValue(controller, N::ATTR_NAME_ENCRYPTION_LOGIN_STATUS, N::ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER);
-}
-
-bool oneButtonMode(const DevicePtr& controller) {
-    return hasValue(controller, N::ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE, N::ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE);
-}
+using EncryptionState::loggedIn;
+using EncryptionState::oneButtonMode;
 
 
 
