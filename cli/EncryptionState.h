@@ -9,6 +9,8 @@
 #include "cli/CError.h"
 #include "cli/LoginNames.h"
 #include "cli/StorageUTILS.h"
+#include "core/Capability.h"
+#include "core/CapabilityFinder.h"
 #include "core/Device.h"
 
 namespace EncryptionState {
@@ -40,6 +42,18 @@ inline bool oneButtonMode(const Common::shared_ptr<Core::Device>& controller) {
 // The device of the first selected target; empty without targets.
 inline Common::shared_ptr<Core::Device> firstTarget(const StorageUTILS::TargetList& targets) {
     return targets.empty() ? Common::shared_ptr<Core::Device>() : targets[0].first;
+}
+
+// The argument node an operation's capability tree offers for the
+// attribute; empty without a tree or such a node.
+inline Common::shared_ptr<Core::Capability> argumentNode(const Common::shared_ptr<Core::Capability>& tree,
+                                                         const std::string& name) {
+    if (!tree)
+        return Common::shared_ptr<Core::Capability>();
+    Core::CapabilityFinder finder(tree);
+    finder.Add(Common::pair<std::string, Core::AttributeValue>(Interface::ZELTMod::Capability::ATTR_NAME_ATTRIBUTE_NAME,
+                                                               Core::AttributeValue(name)));
+    return finder.find();
 }
 
 // Reports a refusal (error code 1); false, for the handlers' results.

@@ -19,7 +19,6 @@
 namespace N = FacadeNames;
 namespace CMA = Interface::ConfigMod::ArrayController;
 namespace SMA = Interface::StorageMod::ArrayController;
-namespace CAP = Interface::ZELTMod::Capability;
 
 namespace {
 
@@ -70,16 +69,12 @@ bool StorageCLI::ExecuteSetBootPasswordCommand() {
         return false;
     }
     Common::shared_ptr<Core::DeviceOperation> operation = target->getOperation(kSetBoot);
-    if (const Common::shared_ptr<Core::Capability> tree = operation->getCapabilityPtr(target)) {
-        Core::CapabilityFinder finder(tree);
-        finder.Add(Common::pair<std::string, Core::AttributeValue>(
-            CAP::ATTR_NAME_ATTRIBUTE_NAME, Core::AttributeValue(std::string(N::ATTR_NAME_NEW_PASSWORD))));
-        const Common::shared_ptr<Core::Capability> bounds = finder.find();
-        if (bounds && password.empty())
-            return fail(std::string("Invalid parameters. \"spassword\" ") + " is required.");
-        if (!checkTextBounds(bounds, "spassword", password))
-            return false;
-    }
+    const Common::shared_ptr<Core::Capability> bounds =
+        EncryptionState::argumentNode(operation->getCapabilityPtr(target), N::ATTR_NAME_NEW_PASSWORD);
+    if (bounds && password.empty())
+        return fail(std::string("Invalid parameters. \"spassword\" ") + " is required.");
+    if (!checkTextBounds(bounds, "spassword", password))
+        return false;
     if (m_facade.hasNonAsciiChars(password))
         return fail(std::string("Invalid parameters. spassword ") + " must only contain ASCII characters.");
     setArgument(operation, N::ATTR_NAME_NEW_PASSWORD, password);

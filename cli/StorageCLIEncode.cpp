@@ -17,7 +17,6 @@
 
 namespace N = FacadeNames;
 namespace CMA = Interface::ConfigMod::ArrayController;
-namespace CAP = Interface::ZELTMod::Capability;
 
 namespace {
 
@@ -146,15 +145,10 @@ void StorageCLI::ExecuteEncodeCommand() {
         }
         Common::shared_ptr<Core::DeviceOperation> encode = device->getOperation(kEncode);
         if (arrays) {
-            if (const CapabilityPtr tree = encode->getCapabilityPtr(device)) {
-                Core::CapabilityFinder finder(tree);
-                finder.Add(Common::pair<std::string, Core::AttributeValue>(
-                    CAP::ATTR_NAME_ATTRIBUTE_NAME, Core::AttributeValue(std::string(N::ATTR_NAME_UNIQUE_ID))));
-                if (const CapabilityPtr ids = finder.find())
-                    for (auto value = ids->beginChild(); value != ids->endChild(); ++value)
-                        if ((*value)->hasAttribute(N::ATTR_NAME_UNIQUE_ID))
-                            setArgument(encode, N::ATTR_NAME_UNIQUE_ID, (*value)->getValueFor(N::ATTR_NAME_UNIQUE_ID));
-            }
+            if (const CapabilityPtr ids = EncryptionState::argumentNode(encode->getCapabilityPtr(device), N::ATTR_NAME_UNIQUE_ID))
+                for (auto value = ids->beginChild(); value != ids->endChild(); ++value)
+                    if ((*value)->hasAttribute(N::ATTR_NAME_UNIQUE_ID))
+                        setArgument(encode, N::ATTR_NAME_UNIQUE_ID, (*value)->getValueFor(N::ATTR_NAME_UNIQUE_ID));
         }
         if (choice == "yes" && !offers.preserve)
             fail("Encoding a volume with data preservation is not currently allowed. The cache is currently disabled.");

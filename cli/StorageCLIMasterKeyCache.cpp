@@ -38,12 +38,7 @@ const char* const kZeroQuestion =
 // The value the operation offers for a retry argument (the controller's
 // current setting); empty when it offers none.
 std::string offeredDefault(const CapabilityPtr& tree, const char* name) {
-    if (!tree)
-        return "";
-    Core::CapabilityFinder finder(tree);
-    finder.Add(Common::pair<std::string, Core::AttributeValue>(CAP::ATTR_NAME_ATTRIBUTE_NAME,
-                                                               Core::AttributeValue(std::string(name))));
-    const CapabilityPtr node = finder.find();
+    const CapabilityPtr node = EncryptionState::argumentNode(tree, name);
     if (!node)
         return "";
     for (auto child = node->beginChild(); child != node->endChild(); ++child)

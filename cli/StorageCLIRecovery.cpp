@@ -20,7 +20,6 @@
 
 namespace N = FacadeNames;
 namespace CMA = Interface::ConfigMod::ArrayController;
-namespace CAP = Interface::ZELTMod::Capability;
 
 namespace {
 
@@ -46,15 +45,6 @@ const TextCheck kTextChecks[] = {
     {[](CMFacade& facade, const std::string& text) { return facade.hasNonAsciiChars(text); },
      " must only contain ASCII characters."},
 };
-
-CapabilityPtr boundsOf(const CapabilityPtr& tree, const char* name) {
-    if (!tree)
-        return CapabilityPtr();
-    Core::CapabilityFinder finder(tree);
-    finder.Add(Common::pair<std::string, Core::AttributeValue>(CAP::ATTR_NAME_ATTRIBUTE_NAME,
-                                                               Core::AttributeValue(std::string(name))));
-    return finder.find();
-}
 
 } // namespace
 
@@ -92,8 +82,8 @@ bool StorageCLI::ExecuteSetRecoveryParamsCommand() {
     }
     Common::shared_ptr<Core::DeviceOperation> operation = target->getOperation(kSetParams);
     const CapabilityPtr tree = operation->getCapabilityPtr(target);
-    if (!checkTextBounds(boundsOf(tree, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER), "answer", answer) ||
-        !checkTextBounds(boundsOf(tree, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), "question", question))
+    if (!checkTextBounds(EncryptionState::argumentNode(tree, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER), "answer", answer) ||
+        !checkTextBounds(EncryptionState::argumentNode(tree, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), "question", question))
         return false;
     setArgument(operation, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION, question);
     setArgument(operation, CMA::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER, answer);
@@ -119,6 +109,7 @@ bool StorageCLI::ExecuteRecoverPasswordCommand() {
         return EncryptionState::refuse(m_printer, message);
     };
     if (error) {
+        // Left-over parameters: only the target check follows.
     } else if (const char* refusal = EncryptionState::stateRefusal(target)) {
         fail(refusal);
     } else if (EncryptionState::oneButtonMode(target)) {
