@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "cli/EncryptionState.h"
 #include "core/Device.h"
 
 class StorageCLI;
@@ -35,8 +36,8 @@ void instantSecureErase(StorageCLI& cli, StorageUTILS& utils, const std::string&
 
 // The controller's encryption login and mode as the keywords test them.
 bool loggedInAsCrypto(const Common::shared_ptr<Core::Device>& controller);
-bool loggedIn(const Common::shared_ptr<Core::Device>& controller);
-bool oneButtonMode(const Common::shared_ptr<Core::Device>& controller);
+using EncryptionState::loggedIn;
+using EncryptionState::oneButtonMode;
 // A yes/no question; true on yes.
 bool confirmed(const std::string& question);
 

@@ -58,6 +58,9 @@ inline constexpr const char* kMasterKeyReminder =
     "Key once the value is set. Failure to provide the Master Key may result in encrypted data being "
     "inaccessible.\n";
 inline constexpr const char* kMasterKeyNotAscii = "Invalid parameters. masterkey  must only contain ASCII characters.";
+// Texts of the encryption maintenance commands.
+inline constexpr const char* kNotEnabled = "Encryption not enabled.";
+inline constexpr const char* kNotLogicalDrive = "The specified target must be a logicaldrive.";
 
 } // namespace EncryptionMessages
 

@@ -59,6 +59,17 @@ const Action kActions[] = {
     {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
     {"setmasterkey", &StorageCLI::ExecuteSetLocalKEKAction},
     {"enableencryption", &StorageCLI::ExecuteEnableEncryptionAction},
+    {"encode", &StorageCLI::ExecuteEncodeCommand},
+    {"rekey", &StorageCLI::ExecuteSetRekeyCommand},
+    {"setrecoveryparams", &StorageCLI::ExecuteSetRecoveryParamsAction},
+    {"recoverpassword", &StorageCLI::ExecuteRecoverPasswordAction},
+    {"setpasswd", &StorageCLI::ExecuteSetPasswordAction},
+    {"setctrlpasswd", &StorageCLI::ExecuteSetBootPasswordAction},
+    {"removectrlpasswd", &StorageCLI::ExecuteRemoveBootPasswordAction},
+    {"clearencryptionconfig", &StorageCLI::ExecuteSetFactoryModeAction},
+    {"setmasterkeycache", &StorageCLI::ExecuteSetLocalKekCacheCommand},
+    {"import", &StorageCLI::ExecuteImportForeignKeyAction},
+    {"rescankeys", &StorageCLI::ExecuteRescanKeysCommand},
 };
 
 // The read words: they select without locking.

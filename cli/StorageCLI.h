@@ -137,6 +137,41 @@ public:
     // when a check, a question or the operation stopped it.
     bool ExecuteEnableEncryptionCommand();
     void ExecuteEnableEncryptionAction();
+    // The action words "encode" and "rekey": every target in order, up to
+    // the first reported error.
+    void ExecuteEncodeCommand();
+    void ExecuteSetRekeyCommand();
+    // The refusal of a rekey: the device's name and the reason line.
+    void reportRekeyRefusal(const Common::shared_ptr<Core::Device>& device);
+    // The action words "setrecoveryparams" and "recoverpassword": true
+    // when the operation was performed, whatever its outcome.
+    bool ExecuteSetRecoveryParamsCommand();
+    void ExecuteSetRecoveryParamsAction();
+    bool ExecuteRecoverPasswordCommand();
+    void ExecuteRecoverPasswordAction();
+    // The action word "setpasswd"; true when the new password was set. The
+    // flag skips the check for parameters the command does not take.
+    bool ExecuteSetPasswordCommand(bool skipExtraneousCheck);
+    void ExecuteSetPasswordAction();
+    // The action words "setctrlpasswd" and "removectrlpasswd": true once
+    // the operation was performed, whatever its outcome.
+    bool ExecuteSetBootPasswordCommand();
+    void ExecuteSetBootPasswordAction();
+    bool ExecuteRemoveBootPasswordCommand();
+    void ExecuteRemoveBootPasswordAction();
+    std::string bootPasswordRefusal(const Common::shared_ptr<Core::Device>& target, bool stateChecks);
+    // The action word "clearencryptionconfig": the controller's encryption
+    // back to its factory state; true once the operation was performed.
+    bool ExecuteSetFactoryModeCommand();
+    void ExecuteSetFactoryModeAction();
+    // The action word "setmasterkeycache": the local master key cache on
+    // or off with its retry count and interval.
+    void ExecuteSetLocalKekCacheCommand();
+    static bool isZeroNumber(const std::string& text);
+    // The action words "import" (a foreign master key) and "rescankeys".
+    bool ExecuteImportForeignKeyCommand();
+    void ExecuteImportForeignKeyAction();
+    void ExecuteRescanKeysCommand();
     // The text's length in the bounds a capability node offers (none: no
     // check); false after the error naming the keyword.
     // "show eula" and "show certificate": the agreement of the controller's brand.

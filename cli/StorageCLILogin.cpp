@@ -12,6 +12,7 @@
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"
 #include "cli/EncryptionMessages.h"
+#include "cli/EncryptionState.h"
 #include "cli/LoginNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -45,8 +46,8 @@ bool hasValue(const DevicePtr& device, const char* name, const char* value) {
     return device->hasAttributeAndIs(name, value);
 }
 
-using EncryptionKeywords::loggedIn;
-using EncryptionKeywords::oneButtonMode;
+using EncryptionState::loggedIn;
+using EncryptionState::oneButtonMode;
 
 
 

@@ -270,18 +270,9 @@ bool loggedInAsCrypto(const DevicePtr& controller) {
     return controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_LOGIN_STATUS", "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO");
 }
 
-bool loggedIn(const DevicePtr& controller) {
-    return loggedInAsCrypto(controller) ||
-           controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_LOGIN_STATUS", "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER");
-}
-
 bool confirmed(const std::string& question) {
     std::string answer;
     return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
-bool oneButtonMode(const DevicePtr& controller) {
-    return controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE", "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE");
 }
 
 void encryption(StorageCLI& cli, StorageUTILS& utils, const std::string&, bool forced) {
