@@ -59,6 +59,7 @@ const Action kActions[] = {
     {"expresslocalencryption", &StorageCLI::ExecuteEnableOneButtonEncryptionCommand},
     {"setmasterkey", &StorageCLI::ExecuteSetLocalKEKAction},
     {"enableencryption", &StorageCLI::ExecuteEnableEncryptionAction},
+    {"flash", &StorageCLI::ExecuteFlashCommand},
 };
 
 // The read words: they select without locking.
