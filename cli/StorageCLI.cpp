@@ -70,6 +70,7 @@ const Action kActions[] = {
     {"setmasterkeycache", &StorageCLI::ExecuteSetLocalKekCacheCommand},
     {"import", &StorageCLI::ExecuteImportForeignKeyAction},
     {"rescankeys", &StorageCLI::ExecuteRescanKeysCommand},
+    {"flash", &StorageCLI::ExecuteFlashCommand},
 };
 
 // The read words: they select without locking.

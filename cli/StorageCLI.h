@@ -58,6 +58,7 @@ public:
     void ExecuteFixMBRCommand();
     void ExecuteReadVirtualizationStats();
     void ExecuteSEDRefreshCommand();
+    void ExecuteFlashCommand();
 
     class FileImage;
 
