@@ -35,10 +35,10 @@ protected:
 
 TEST_F(ScenarioLists, ControllersInSlotTextOrderAndAdapters) {
     const Common::vector<std::string> controllers = listed("TypeDravinController");
-    ASSERT_EQ(controllers.size(), 3u) << idsText(controllers);
-    // Slot 10 before slot 3 as text; the failed controller has no slot and stays last.
+    ASSERT_EQ(controllers.size(), 4u) << idsText(controllers);
+    // Slot 10 before slots 3 and 5 as text; the failed controller has no slot and stays last.
     EXPECT_EQ(VEKSAL::SALGetDeviceType(controllers[0]), "TypeDravinController");
-    EXPECT_EQ(controllers[2].compare(0, 4, "FAC:"), 0) << controllers[2];
+    EXPECT_EQ(controllers[3].compare(0, 4, "FAC:"), 0) << controllers[3];
     EXPECT_EQ(listed("TypeHostBusAdapter").size(), 1u);
     select(controllers[0]);
     EXPECT_TRUE(listed("TypeHostBusAdapter").empty());
@@ -100,7 +100,7 @@ TEST_F(ScenarioLists, UnassignedDrivesOfTwoInterfacesInACageAndAShelf) {
 TEST_F(ScenarioLists, EachListBySelection) {
     // A controller's devices come in when it is first selected.
     const Common::vector<std::string> controllers = listed("TypeDravinController");
-    ASSERT_EQ(controllers.size(), 3u);
+    ASSERT_EQ(controllers.size(), 4u);
     for (const std::string& controller : controllers)
         select(controller);
     select("");
@@ -116,7 +116,7 @@ TEST_F(ScenarioLists, EachListBySelection) {
         const char* type;
         unsigned int none, controller, array, drive, twoIds;
     } cases[] = {
-        {"TypeDravinController", 3, 1, 1, 0, 0},
+        {"TypeDravinController", 4, 1, 1, 0, 0},
         {"TypeHostBusAdapter", 1, 0, 0, 0, 0},
         {"TypeLogicalArray", 3, 3, 1, 0, 0},  // the caching array is left out: its volume is supported
         {"TypeLogicalDrive", 4, 4, 2, 0, 0},
@@ -124,9 +124,9 @@ TEST_F(ScenarioLists, EachListBySelection) {
         {"TypeAssignedDrive", 0, 13, 0, 0, 0},
         {"TypeConfiguredDrive", 0, 15, 0, 0, 0},  // four volumes, eleven data and spare drives outside the caching array
         {"TypePhysicalDevices", 0, 14, 0, 0, 0},
-        {"TypeStorageEnclosure", 3, 1, 0, 0, 0},
+        {"TypeStorageEnclosure", 4, 1, 0, 0, 0},
         {"TypeTapeDrive", 1, 0, 0, 0, 0},
-        {"TypePort", 2, 0, 0, 0, 0},
+        {"TypePort", 5, 0, 0, 0, 0},
         {"TypeSolidStateDevice", 3, 2, 0, 0, 0},  // with nothing selected the adapter's NVMe drive too
         {"TypeUnassignedDrive", 0, 0, 0, 0, 0},
     };

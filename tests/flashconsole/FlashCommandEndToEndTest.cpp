@@ -110,8 +110,12 @@ TEST_F(FlashCommand, RefusalsWriteNothing) {
              error("Invalid parameters. transfersize should not be specified with mode 5"), 1},
             {with({"mode=7", "transfersize=04096"}), error("Invalid parameters. transfersize invalid"), 1},
             {{"ctrl", "slot=2", "enclosure", "1I:1", "flash", "file=" + drive}, kNotSupported, 1},
-            // The SES operation is not built on this host: it answers as unavailable.
-            {{"ctrl", "slot=2", "sep", "all", "flash", "file=" + drive, "mode=7", "forced"}, kNotSupported, 1},
+            // The enclosure processor takes the download and refuses a drive's image.
+            {{"ctrl", "slot=2", "sep", "all", "flash", "file=" + drive, "mode=7", "forced"},
+             "Flashing in progress...\n\nError: This command did not complete properly. Please check your "
+             "configuration \n       for possible hardware or configuration problems. Use the \"show\" command \n"
+             "       on devices to show additional details about the configuration.\n\n",
+             1},
             {{"ctrl", "slot=2", "sep", "all", "flash", "file=" + drive, "immediate=?"},
              "Available options are:\n   disable\n   enable\n", 0},
             {{"ctrl", "slot=2", "sep", "all", "flash", "file=" + drive, "immediate=now"},
