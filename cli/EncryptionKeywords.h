@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/EncryptionState.h"
 #include "core/Device.h"
 
@@ -39,7 +40,7 @@ bool loggedInAsCrypto(const Common::shared_ptr<Core::Device>& controller);
 using EncryptionState::loggedIn;
 using EncryptionState::oneButtonMode;
 // A yes/no question; true on yes.
-bool confirmed(const std::string& question);
+using ArrayCommand::confirmed;
 
 } // namespace EncryptionKeywords
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CMFacade.h"
@@ -98,8 +99,7 @@ bool isUbmBackplane(const DevicePtr& device) {
 
 // False (and the run stopped, silently) when the answer is no.
 bool confirmed(Run& run, const char* question) {
-    std::string answer;
-    if (run.forced || CLI_HELPERS::userResponse(question, false, true, answer))
+    if (run.forced || ArrayCommand::confirmed(question))
         return true;
     run.error = true;
     return false;

@@ -2,6 +2,7 @@
 // division of a controller's cache, capped to what its backup power
 // protects, and the write cache kept without a charged backup power source.
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/StorageCLI.h"
 
 #include "cli/CError.h"
@@ -123,10 +124,7 @@ std::string adjustedQuestion(const std::string& read, const std::string& write) 
            read + "% read / " + write + "% write. Continue? (y/n)";
 }
 
-bool ask(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
+using ArrayCommand::confirmed;
 
 } // namespace
 
@@ -158,7 +156,7 @@ void modifyCacheRatio(StorageCLI&, StorageUTILS& utils, const std::string& keywo
         const std::string::size_type slash = value.find('/');
         const int write = Conversion::toNumber<int>(slash == std::string::npos ? value : value.substr(slash + 1));
         if (write > maximum) {
-            if (!forced && !ask(StorageCLI::getCacheRatioAdjustedPrompt(controller, true)))
+            if (!forced && !confirmed(StorageCLI::getCacheRatioAdjustedPrompt(controller, true)))
                 failed = true;
             if (!failed) {
                 const int adjusted = maximum / 5 * 5;
@@ -186,12 +184,12 @@ void modifyNoBatteryWriteCache(StorageCLI& cli, StorageUTILS& utils, const std::
     }
     if (!forced && value == "enable") {
         const bool noBackup = controller->hasAttributeAndIs("ATTR_NAME_BACKUP_POWER_TYPE", "ATTR_VALUE_BACKUP_POWER_TYPE_NONE");
-        if (!ask(CLIStringMapper::getDisplayName(noBackup ? "STR_NOTE_NO_BATTERY_WRITE_CACHE_WARNING_BACKUP_POWER_TYPE_NONE"
+        if (!confirmed(CLIStringMapper::getDisplayName(noBackup ? "STR_NOTE_NO_BATTERY_WRITE_CACHE_WARNING_BACKUP_POWER_TYPE_NONE"
                                                           : "STR_NOTE_NO_BATTERY_WRITE_CACHE_WARNING")))
             return;
     }
     if (!forced && value == "disable" && exceedsBatteryCapacity(controller) &&
-        !ask(StorageCLI::getCacheRatioAdjustedPrompt(controller, false)))
+        !confirmed(StorageCLI::getCacheRatioAdjustedPrompt(controller, false)))
         return;
     for (StorageUTILS::Target& target : utils.m_targetList)
         cli.EnableNoBatteryWriteCache(target.first, value);

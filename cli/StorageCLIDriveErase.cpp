@@ -2,6 +2,7 @@
 // themselves, after each drive's tests and the confirmations; and
 // "modify stoperase" / "enableeraseddrive" on drives an erase holds.
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/StorageCLI.h"
 
 #include "cli/CError.h"
@@ -62,11 +63,6 @@ const char kSanitizeQuestion[] =
     "status, and other information may not be available. Continue? (y/n)";
 const char kEraseQuestion[] = "The erase process will begin immediately. All drive contents will be lost. Continue? (y/n) ";
 
-bool ask(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
-}
-
 std::string reasonLine(const DevicePtr& device, const std::string& operation) {
     const std::string reason = CError::UnavailableReasonFor(device, operation);
     return reason.empty() ? std::string() : "\nReason: " + CLIStringMapper::getDisplayName(reason);
@@ -105,7 +101,7 @@ struct Erase {
             return true;
         if (drive->hasAttributeAndIs("ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER", "ATTR_VALUE_UNSUPPORTED_CONFIG_MEMBER_TRUE"))
             return forced || patternInvalid ||
-                   ask("This physical drive is part of a logical drive that is not supported by the current "
+                   ArrayCommand::confirmed("This physical drive is part of a logical drive that is not supported by the current "
                        "configuration. Any configuration command (e.g. logical drive creation, array expansion, etc.) "
                        "or modification to the controller will result in the loss of all existing data on the "
                        "disabled logical drive(s). Continue (y/n)");
@@ -144,12 +140,12 @@ struct Erase {
         }
         if (isFree(drive) && oneOf(pattern, kSanitizePatterns)) {
             if (drive->hasAttributeAndIs("ATTR_NAME_SANITIZE_WHITELISTED_DRIVE", "ATTR_VALUE_SANITIZE_WHITELISTED_DRIVE_FALSE") &&
-                !forced && completion != "?" && !ask(name + " " + notQualifiedQuestion(drive)))
+                !forced && completion != "?" && !ArrayCommand::confirmed(name + " " + notQualifiedQuestion(drive)))
                 return false;
             sanitizeSelected = true;
         }
         if (!forced && !queried() && drive->hasAttributeAndIs(kExposed, kExposedTrue) &&
-            !ask(name +
+            !ArrayCommand::confirmed(name +
                  " This drive is currently exposed to the operating system. Commands to the drive may not complete "
                  "successfully until the erase is finished. Continue? (y/n)"))
             return false;
@@ -185,11 +181,11 @@ struct Erase {
         if (accepted == 0 || forced)
             return true;
         const bool valid = !patternInvalid && pattern != "?";
-        if (valid && completion == "off" && sanitizeSelected && !ask(restrictedQuestion(utils.m_targetList[0].first)))
+        if (valid && completion == "off" && sanitizeSelected && !ArrayCommand::confirmed(restrictedQuestion(utils.m_targetList[0].first)))
             return false;
-        if (valid && completion == "on" && sanitizeSelected && !ask(kSanitizeQuestion))
+        if (valid && completion == "on" && sanitizeSelected && !ArrayCommand::confirmed(kSanitizeQuestion))
             return false;
-        return !valid || completion == "?" || ask(kEraseQuestion);
+        return !valid || completion == "?" || ArrayCommand::confirmed(kEraseQuestion);
     }
 };
 

@@ -3,6 +3,7 @@
 // checks in their fixed order; then the key name or key manager step, the
 // enable step and the mixed-volume step, in that order.
 
+#include "cli/ArrayCommandHelpers.h"
 #include "cli/StorageCLI.h"
 
 #include "cli/CError.h"
@@ -268,11 +269,6 @@ namespace EncryptionKeywords {
 
 bool loggedInAsCrypto(const DevicePtr& controller) {
     return controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_LOGIN_STATUS", "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO");
-}
-
-bool confirmed(const std::string& question) {
-    std::string answer;
-    return CLI_HELPERS::userResponse(question, false, true, answer);
 }
 
 void encryption(StorageCLI& cli, StorageUTILS& utils, const std::string&, bool forced) {
