@@ -116,3 +116,13 @@ DetailPage _SALGetStorageEnclosureDetails(Common::shared_ptr<Core::Device> enclo
 } // namespace VEKSAL_PRIVATE
 
 #endif
+
+namespace VEKSAL {
+
+// The page of a device, pseudo device or, for an empty id, the selection:
+// the builder's sections with the activity overlay rows in the first, and
+// from level 1 a last "STATUS" section. A level above 9 refreshes first and
+// stands for the level less 10.
+VEKSAL_PRIVATE::DetailPage SALGetDeviceDetails(const std::string& id, int level, bool refresh);
+
+} // namespace VEKSAL

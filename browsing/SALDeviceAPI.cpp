@@ -1,6 +1,8 @@
 #include "browsing/SALDeviceAPI.h"
 
+#include "browsing/SALCacheManager.h"
 #include "browsing/SALDeviceLists.h"
+#include "browsing/SALEncryptionManager.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALPerform.h"
 #include "storage/schema/PublishedNames.h"
@@ -47,13 +49,13 @@ const SALDeviceKind SALDeviceKinds[] = {
     {&VEKSAL::SALTypePhysicalDevices, _SALEnumeratePhysicalDevices, _SALGetPhysicalDevicesFilters, nullptr},
     {&VEKSAL::SALTypeLogicalDrive, _SALEnumerateLogicalDrives, _SALGetLogicalDriveArrayFilters, nullptr},
     {&VEKSAL::SALTypeLogicalDrivePartition, _SALEnumerateLogicalDrivePartitions, nullptr, nullptr},
-    {&VEKSAL::SALTypeCacheManager, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeCache, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeCacheManager, _SALEnumerateControllerCacheManagers, nullptr, nullptr},
+    {&VEKSAL::SALTypeCache, _SALEnumerateCaches, _SALGetCacheFilters, nullptr},
     {&VEKSAL::SALTypeStorageEnclosure, _SALEnumerateStorageEnclosures, nullptr, nullptr},
     {&VEKSAL::SALTypePort, _SALEnumeratePorts, nullptr, nullptr},
     {&VEKSAL::SALTypeTapeDrive, _SALEnumerateTapeDrives, nullptr, nullptr},
-    {&VEKSAL::SALTypeCachoraArray, nullptr, nullptr, nullptr},
-    {&VEKSAL::SALTypeEncryptionManager, nullptr, nullptr, nullptr},
+    {&VEKSAL::SALTypeCachoraArray, _SALEnumerateCachoraArrays, nullptr, nullptr},
+    {&VEKSAL::SALTypeEncryptionManager, _SALEnumerateEncryptionManagers, nullptr, nullptr},
     {&VEKSAL::SALTypeSolidStateDevice, _SALEnumerateSolidStateDevices, nullptr, nullptr},
 };
 const unsigned int SALDeviceKindCount = sizeof SALDeviceKinds / sizeof SALDeviceKinds[0];
