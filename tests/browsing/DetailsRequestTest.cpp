@@ -150,7 +150,7 @@ TEST_F(DetailsRequest, PseudoIdsOfAControllerPickTheirPages) {
     EXPECT_EQ("TypeEncryptionManager", DetailPageFixture::value(details(x + ":EM", 0), "L0", "DEVICE_TYPE"));
     EXPECT_EQ(titles(SAL::_SALGetArrayControllerDetails(a, 3)).size() + 1, details(x, 3).size());
     EXPECT_EQ(titles(SAL::_SALGetArrayControllerDetails(a, 3))[0], details(x, 3)[0].first);
-    EXPECT_TRUE(details(id(b) + ":CM", 3).empty()) << "nobody registered it";
+    EXPECT_TRUE(details(x + "-unlisted:CM", 3).empty()) << "nobody registered it";
     // A logical drive is never dispatched by suffix.
     manager().RegisterPseudoDevice("LD:A1:CM", id(ld));
     EXPECT_EQ(DetailPageFixture::value(details(id(ld), 0), "L0", "LABEL"),
