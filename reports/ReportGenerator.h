@@ -9,12 +9,7 @@
 #include <string>
 
 #include "core/Device.h"
-
-namespace VEKSDL {
-
-enum EDiagOutputType { DIAG_OUTPUT_HTML = 0, DIAG_OUTPUT_JSON = 1, DIAG_OUTPUT_XML = 2, DIAG_OUTPUT_TEXT = 3 };
-
-} // namespace VEKSDL
+#include "reports/DiagOutputType.h"
 
 namespace VEKSDL_PRIVATE {
 
