@@ -55,7 +55,7 @@ bool ReportTopLevelControllerPredicate::canPerformDiscoverFor(Common::shared_ptr
 
 bool ReportTopLevelControllerPredicate::canReenumerateChildrenFor(Common::shared_ptr<Core::Device> device,
                                                                   bool reporting) const {
-    if (!reporting)
+    if (!reporting || !m_reported.insert(device.get()).second)
         return true;
     m_device(device, m_context, m_selectedIds);
     if (isTopLevelController(device))

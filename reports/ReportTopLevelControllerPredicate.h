@@ -4,6 +4,7 @@
 // The re-enumeration policy of a report: no mirror-group, parity-group or
 // phy discovery, and progress callbacks to the generator that runs it.
 
+#include <set>
 #include <string>
 
 #include "core/Device.h"
@@ -27,6 +28,9 @@ private:
     Callback m_device;
     void* m_context;
     std::string m_selectedIds;
+    // The device model walks a subtree in several passes: each device is
+    // reported in the first only.
+    mutable std::set<const Core::Device*> m_reported;
 };
 
 } // namespace VEKSDL_PRIVATE
