@@ -1,20 +1,17 @@
 #ifndef VEK_REPORTS_REPORTGENERATOR_H
 #define VEK_REPORTS_REPORTGENERATOR_H
 
-// The report generator frame: progress through a state reporter, the report
-// header's version entry and the formatted forms of the report. The device
-// conversion and the writers come later; until then the forms hold nothing
-// but the XML declaration.
+// The report generator: starts a report tree with its header, re-enumerates
+// the selected top-level devices, counts the devices the report covers,
+// converts each selected device into the tree and reports progress through a
+// state reporter; then formats the tree once per output form.
 
 #include <string>
 
 #include "core/Device.h"
-
-namespace VEKSDL {
-
-enum EDiagOutputType { DIAG_OUTPUT_HTML = 0, DIAG_OUTPUT_JSON = 1, DIAG_OUTPUT_XML = 2, DIAG_OUTPUT_TEXT = 3 };
-
-} // namespace VEKSDL
+#include "foundation/Set.h"
+#include "reports/DiagOutputType.h"
+#include "reports/Property.h"
 
 namespace VEKSDL_PRIVATE {
 
@@ -28,6 +25,7 @@ public:
 
 class CReportGenerator {
 public:
+    CReportGenerator();
     virtual ~CReportGenerator();
 
     // The report header's version entry.
@@ -35,17 +33,62 @@ public:
     const std::string& versionId() const { return m_headerId; }
     const std::string& versionValue() const { return m_headerValue; }
 
-    // The report of the listed top-level devices of root; the answer of the
-    // last progress report (true without a reporter).
+    // The report of the selected top-level devices of root (their unique ids
+    // joined with ",", "" for all); the answer of the last progress report
+    // (true without a reporter). The report time is not used.
     virtual bool GenerateReport(KDXStateReporter* reporter, Common::shared_ptr<Core::Device> root,
                                 const std::string& selectedIds, bool risReport, bool ssdReport, long& reportTime);
     // The current report in one form; "" outside 0 to 3.
     virtual std::string FormatReport(int type);
 
-private:
+    // Devices of the subtree that the report covers; top-level controllers
+    // outside a non-empty selection count nothing, their subtree included.
+    unsigned int DeviceCount(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds) const;
+
+    // Progress callbacks of the report's re-enumeration; context is the generator.
+    static void DiscoverTopLevelController(Common::shared_ptr<Core::Device> device, void* context,
+                                           const std::string& selectedIds);
+    static void ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* context,
+                                         const std::string& selectedIds);
+    static void ReportDevice(Common::shared_ptr<Core::Device> device, void* context, const std::string& selectedIds);
+
+    // Whether a device's unique id stands in the selection; an empty id never does.
+    static bool isSelected(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds);
+
+    unsigned int topLevelCount() const { return m_topLevelCount; }
+    unsigned int totalDevices() const { return m_totalDevices; }
+    const std::string& topLevelName() const { return m_topLevelName; }
+
+protected:
+    // Converts device and its subtree below parent.
+    void ProcessDevice(const Common::shared_ptr<Core::Device>& device, PropertyPtr parent, bool risReport,
+                       bool ssdReport);
+    // A progress report of the seven progress fields, done count as given;
+    // the answer, true without a reporter.
+    bool reportProgress(unsigned int devicesDone);
+    // Recounts the report's devices and reports with nothing done yet.
+    void recount(const std::string& selectedIds);
+
+    Common::shared_ptr<Core::Device> m_pCurrentDevice;
+    PropertyPtr m_pCurrentProperty;
+    KDXStateReporter* m_pStateReporter;
+    unsigned int m_topLevelCount;
+    unsigned int m_deviceIndex;
+    unsigned int m_deviceCount;
+    unsigned int m_totalDevices;
+    unsigned int m_devicesDone;
+    std::string m_topLevelName;
+    std::string m_deviceName;
     std::string m_headerId;
     std::string m_headerValue;
-    bool m_ssdReport = false;
+    bool m_risReport;
+    bool m_ssdReport;
+    Common::set<std::string> m_reportedTypes;
+    Common::set<std::string> m_ssdDiagnosticTypes;
+    Common::set<std::string> m_ssdDeviceTypes;
+    // The tree the running report walks.
+    Common::shared_ptr<Core::Device> m_root;
+    bool m_continue;
 };
 
 } // namespace VEKSDL_PRIVATE

@@ -1,0 +1,49 @@
+#ifndef VEK_REPORTS_CKDXPRESENTER_H
+#define VEK_REPORTS_CKDXPRESENTER_H
+
+// The report presenter: every text a reader of a report sees. Its members
+// are static and only read the device tree.
+
+#include <string>
+
+#include "core/Device.h"
+
+namespace VEKSDL_PRIVATE {
+
+// Severities of status messages.
+extern const std::string KDX_STATUS_CRITICAL;
+extern const std::string KDX_STATUS_WARNING;
+extern const std::string KDX_STATUS_INFORMATIONAL;
+
+class CKDXPresenter {
+public:
+    // The local time as "Wednesday December 16, 2026 7:48:58AM"; "" when the
+    // local time cannot be had.
+    static std::string timeStamp();
+    // Words split at "_", each capitalised and joined by separator.
+    static std::string sentCase(const std::string& name, const std::string& separator);
+    // A blank between the words of a run-together name ("RAIDLevel").
+    static std::string wordBreaker(const std::string& text);
+    // The name without "ATTR_NAME_".
+    static std::string stripZeltNamePrefix(const std::string& name);
+    // The value without "ATTR_VALUE_" and the attribute word, keeping the
+    // underscore before the value word.
+    static std::string stripZeltValuePrefix(const std::string& name, const std::string& value);
+    // "0x12 0x34 0x56 0x78" as 16-bit words in reverse order: "0x5678 0x1234".
+    static std::string crazyByteMapFixer(const std::string& text);
+};
+
+// True for bytes outside printable ASCII (20h to 7Eh).
+bool isNonASCIIChar(char c);
+// Hexadecimal text ("0x" optional) as decimal; "0" when no number.
+std::string __toDecimal(const std::string& hex);
+// A zero-based decimal index as its one-based text.
+std::string __increment(const std::string& index);
+// Whether the device is an array controller or a host bus adapter.
+bool __isControllerType(const Common::shared_ptr<Core::Device>& device);
+// The nearest controller at or above the device, else the device itself.
+Common::shared_ptr<Core::Device> __getController(const Common::shared_ptr<Core::Device>& device);
+
+} // namespace VEKSDL_PRIVATE
+
+#endif

@@ -1,0 +1,64 @@
+#include "reports/Property.h"
+
+#include "reports/PropertyFactory.h"
+#include "reports/PropertyNames.h"
+
+namespace VEKSDL_PRIVATE {
+
+Property::Property(const std::string& name)
+    : m_name(name), m_parent(nullptr), m_attributes(), m_lookupValid(false), m_lookupName(), m_lookupAt() {}
+
+Property::~Property() {}
+
+ChildPosition Property::beginChild() const { return ChildPosition(); }
+
+ChildPosition Property::endChild() const { return ChildPosition(); }
+
+void Property::SortChildren(PropertyPredicate) {}
+
+bool Property::hasParent() const { return m_parent != nullptr; }
+
+PropertyPtr Property::pParent() const {
+    if (m_parent == nullptr)
+        return PropertyPtr();
+    return m_parent->getPropertyPtr();
+}
+
+PropertyPtr Property::getPropertyPtr() const {
+    if (m_parent == nullptr)
+        return PropertyFactory::pRoot("");
+    for (ChildPosition child = m_parent->beginChild(); child != m_parent->endChild(); ++child)
+        if (child->get() == this)
+            return *child;
+    return PropertyPtr();
+}
+
+bool Property::AddChildImp(PropertyPtr) { return false; }
+
+bool Property::AddChild(PropertyPtr child) {
+    if (!AddChildImp(child))
+        return false;
+    if (child)
+        child->m_parent = this;
+    return true;
+}
+
+void Property::AddAttribute(const std::string& name, const std::string& value) {
+    m_attributes[name] = value;
+    m_lookupValid = false;
+}
+
+std::string Property::getAttribute(const std::string& name) const {
+    if (!m_lookupValid || m_lookupName != name) {
+        m_lookupAt = m_attributes.find(name);
+        m_lookupName = name;
+        m_lookupValid = true;
+    }
+    if (m_lookupAt == m_attributes.end())
+        return "";
+    return m_lookupAt->second;
+}
+
+bool IDSorter(PropertyPtr a, PropertyPtr b) { return a->getAttribute(ReportAttribute::Id).compare(b->getAttribute(ReportAttribute::Id)) <= 0; }
+
+} // namespace VEKSDL_PRIVATE

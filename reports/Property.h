@@ -1,0 +1,95 @@
+#ifndef VEK_REPORTS_PROPERTY_H
+#define VEK_REPORTS_PROPERTY_H
+
+// A node of the report tree: an element name, text attributes walked in
+// ascending byte order of their names, and a non-owning link to the parent.
+// Nodes are owned through counted pointers; a parent owns its children.
+
+#include <string>
+
+#include "foundation/List.h"
+#include "foundation/Map.h"
+#include "foundation/OutputStream.h"
+#include "foundation/SharedPtr.h"
+#include "reports/DiagOutputType.h"
+
+namespace VEKCOMMON {
+
+// The owning pointer of report nodes: a plain (non-atomic) shared count.
+template <class T>
+using shared_ptr = Common::shared_ptr<T>;
+
+} // namespace VEKCOMMON
+
+namespace VEKSDL_PRIVATE {
+
+class Property;
+
+typedef VEKCOMMON::shared_ptr<Property> PropertyPtr;
+typedef Common::list<PropertyPtr> PropertyList;
+// A position among a node's children; its element is the child's pointer.
+typedef PropertyList::const_iterator ChildPosition;
+typedef bool (*PropertyPredicate)(PropertyPtr, PropertyPtr);
+typedef Common::map<std::string, std::string> AttributeMap;
+
+class Property {
+public:
+    explicit Property(const std::string& name);
+    virtual ~Property();
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+
+    // Writers: the whole report, and the pieces the JSON form is made of.
+    virtual void getTextContent(Common::OutputStream& out, VEKSDL::EDiagOutputType type, bool flag,
+                                unsigned int level) const = 0;
+    virtual void getContent(Common::OutputStream& out, int kind, unsigned int level) const = 0;
+    virtual void getMetaPropertyContent(Common::OutputStream& out, unsigned int level) const = 0;
+    virtual void getMetaStructureContent(Common::OutputStream& out, int kind, unsigned int level,
+                                         const std::string& text) const = 0;
+    virtual void getDeviceContent(Common::OutputStream& out, int kind, unsigned int level) const = 0;
+    virtual void getOpenListContent(Common::OutputStream& out, const std::string& text) const = 0;
+
+    // A node that takes no children: both positions are the same empty one.
+    virtual ChildPosition beginChild() const;
+    virtual ChildPosition endChild() const;
+    virtual void SortChildren(PropertyPredicate predicate);
+
+    virtual bool hasParent() const;
+    // The parent's owning pointer; null for a node without a parent.
+    virtual PropertyPtr pParent() const;
+    // The pointer that owns this node: the parent's first entry holding it
+    // (null when the parent does not list it), or the report root for a node
+    // without a parent.
+    virtual PropertyPtr getPropertyPtr() const;
+
+    // Hands the child to AddChildImp; on acceptance links it to this node.
+    bool AddChild(PropertyPtr child);
+    // Sets the value of name; a present name keeps its place.
+    void AddAttribute(const std::string& name, const std::string& value);
+    // The value of name, "" when absent. Remembers the last name asked for.
+    std::string getAttribute(const std::string& name) const;
+
+    const std::string& name() const { return m_name; }
+    const AttributeMap& attributes() const { return m_attributes; }
+    Property* parent() const { return m_parent; }
+
+    // Refuses: a plain property takes no children.
+    virtual bool AddChildImp(PropertyPtr child);
+
+protected:
+    std::string m_name;
+    Property* m_parent;
+    AttributeMap m_attributes;
+
+private:
+    mutable bool m_lookupValid;
+    mutable std::string m_lookupName;
+    mutable AttributeMap::const_iterator m_lookupAt;
+};
+
+// True when a's "id" orders before b's or equals it, bytes as unsigned values.
+bool IDSorter(PropertyPtr a, PropertyPtr b);
+
+} // namespace VEKSDL_PRIVATE
+
+#endif

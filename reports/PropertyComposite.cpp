@@ -1,0 +1,23 @@
+#include "reports/PropertyComposite.h"
+
+namespace VEKSDL_PRIVATE {
+
+PropertyComposite::PropertyComposite(const std::string& name) : Property(name), m_children() {}
+
+// The children list releases its entries first to last.
+PropertyComposite::~PropertyComposite() {}
+
+void PropertyComposite::getContent(Common::OutputStream&, int, unsigned int) const {}
+
+ChildPosition PropertyComposite::beginChild() const { return m_children.begin(); }
+
+ChildPosition PropertyComposite::endChild() const { return m_children.end(); }
+
+void PropertyComposite::SortChildren(PropertyPredicate) {}
+
+bool PropertyComposite::AddChildImp(PropertyPtr child) {
+    m_children.push_back(child);
+    return true;
+}
+
+} // namespace VEKSDL_PRIVATE

@@ -1,0 +1,24 @@
+#ifndef VEK_REPORTS_PROPERTYFACTORY_H
+#define VEK_REPORTS_PROPERTYFACTORY_H
+
+// Holder of the process-wide report root.
+
+#include <string>
+
+#include "reports/Property.h"
+
+namespace VEKSDL_PRIVATE {
+
+class PropertyFactory {
+public:
+    // With an empty name and a root present: the current root. Otherwise a
+    // new empty composite of that name replaces the root and is returned.
+    static PropertyPtr pRoot(const std::string& name);
+
+private:
+    static PropertyPtr sm_pRoot;
+};
+
+} // namespace VEKSDL_PRIVATE
+
+#endif

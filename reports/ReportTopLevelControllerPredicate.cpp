@@ -1,0 +1,114 @@
+#include "reports/ReportTopLevelControllerPredicate.h"
+
+#include "reports/ControllerList.h"
+#include "reports/ReportGenerator.h"
+#include "storage/registration/KindTypes.h"
+#include "storage/registration/StorageModOperationNames.h"
+#include "storage/schema/PublishedNames.h"
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+
+namespace Kinds = Registration::Kinds;
+
+std::string typeOf(const Common::shared_ptr<Core::Device>& device) {
+    return device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+}
+
+bool isTopLevelController(const Common::shared_ptr<Core::Device>& device) {
+    return typeOf(device) == Kinds::CTRL && device->hasParent() && typeOf(device->pParent()) == Kinds::ROOT;
+}
+
+// Discoveries a report's re-enumeration leaves out.
+const char* const SkippedDiscoveries[] = {
+    Interface::StorageMod::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS,
+    Interface::StorageMod::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
+    Interface::StorageMod::PhysicalDrive::OPERATION_DISCOVER_PHYS,
+};
+
+// The device's report name. Stands in for the presenter's display name
+// until that lands.
+std::string displayName(const Common::shared_ptr<Core::Device>& device) {
+    return device->getValueFor(Interface::StorageMod::ArrayController::ATTR_NAME_MARKETING_NAME);
+}
+
+} // namespace
+
+ReportTopLevelControllerPredicate::ReportTopLevelControllerPredicate(Callback discover, Callback topLevel,
+                                                                     Callback device, void* context,
+                                                                     const std::string& selectedIds)
+    : m_discover(discover), m_topLevel(topLevel), m_device(device), m_context(context), m_selectedIds(selectedIds) {}
+
+bool ReportTopLevelControllerPredicate::canPerformDiscoverFor(Common::shared_ptr<Core::Device> device,
+                                                              const std::string& name) const {
+    std::string type = typeOf(device);
+    bool announced = (type == Kinds::CTRL && name == Interface::StorageMod::ArrayController::OPERATION_DISCOVER_STORAGE_ENCLOSURES) ||
+                     type == Kinds::HBA;
+    if (announced && (m_selectedIds.empty() || CReportGenerator::isSelected(device, m_selectedIds)))
+        m_discover(device, m_context, m_selectedIds);
+    for (const char* skipped : SkippedDiscoveries)
+        if (name == skipped)
+            return false;
+    return true;
+}
+
+bool ReportTopLevelControllerPredicate::canReenumerateChildrenFor(Common::shared_ptr<Core::Device> device,
+                                                                  bool reporting) const {
+    if (!reporting || !m_reported.insert(device.get()).second)
+        return true;
+    m_device(device, m_context, m_selectedIds);
+    if (isTopLevelController(device))
+        m_topLevel(device, m_context, m_selectedIds);
+    return true;
+}
+
+bool ReportTopLevelControllerPredicate::deferWriteOperationRegistration() const { return true; }
+
+bool CReportGenerator::isSelected(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds) {
+    return listHoldsId(selectedIds, device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID));
+}
+
+unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device>& device,
+                                           const std::string& selectedIds) const {
+    std::string type = typeOf(device);
+    unsigned int count = 0;
+    if (m_reportedTypes.contains(type)) {
+        bool topLevel = type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER ||
+                        isTopLevelController(device);
+        if (!selectedIds.empty() && topLevel && !isSelected(device, selectedIds))
+            return 0;
+        count = 1;
+    }
+    for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
+        count += DeviceCount(*child, selectedIds);
+    return count;
+}
+
+void CReportGenerator::recount(const std::string& selectedIds) {
+    if (m_pStateReporter == nullptr)
+        return;
+    m_totalDevices = m_root ? DeviceCount(m_root, selectedIds) : 0;
+    reportProgress(0);
+}
+
+void CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Device>, void* context,
+                                                  const std::string& selectedIds) {
+    static_cast<CReportGenerator*>(context)->recount(selectedIds);
+}
+
+void CReportGenerator::ReportDevice(Common::shared_ptr<Core::Device>, void* context, const std::string& selectedIds) {
+    static_cast<CReportGenerator*>(context)->recount(selectedIds);
+}
+
+void CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* context,
+                                                const std::string& selectedIds) {
+    CReportGenerator* generator = static_cast<CReportGenerator*>(context);
+    ++generator->m_topLevelCount;
+    if (generator->m_pStateReporter == nullptr)
+        return;
+    generator->m_topLevelName = displayName(device);
+    generator->recount(selectedIds);
+}
+
+} // namespace VEKSDL_PRIVATE
