@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "reports/PropertyComposite.h"
+#include "reports/PropertyFactory.h"
+#include "reports/ReportViewerPage.h"
+#include "common/StringListUtils.h"
+#include "tests/reports/ReportFormsFixture.h"
+
+// Every form of a tree full of hostile texts through the standard tools.
+
+namespace {
+
+using namespace ReportForms;
+using VEKSDL_PRIVATE::PropertyFactory;
+using VEKSDL_PRIVATE::PropertyPtr;
+
+const std::string kModel = "<script>alert(\"x\")</script> & 'quoted' \"double\"";
+const std::string kSerial = std::string("../../etc/passwd\x01") + "\xC3";
+
+// Checks an HTML page: parsed by an HTML5 parser, every element and
+// attribute is one the writers make, and the given texts appear as text.
+const char* const kHtmlCheck = R"PY(
+import sys, html5lib
+page = open(sys.argv[1], 'rb').read().decode('utf-8', 'replace')
+doc = html5lib.parse(page, namespaceHTMLElements=False)
+tags = {'html', 'head', 'meta', 'body', 'table', 'tbody', 'caption', 'tr', 'td', 'th', 'a', 'br', 'span', 'script', 'b'}
+attrs = {'id', 'border', 'cellspacing', 'cellpadding', 'width', 'class', 'style', 'title', 'onclick', 'nowrap',
+         'align', 'valign', 'rowspan', 'colspan', 'height', 'language', 'charset'}
+for e in doc.iter():
+    if e.tag not in tags: sys.exit('element made from a value: %r' % e.tag)
+    for name in e.attrib:
+        if name not in attrs: sys.exit('attribute made from a value: %r' % name)
+    if e.tag == 'script' and not (e.text or '').startswith('AddFilterToIcon('):
+        sys.exit('script made from a value: %r' % e.text)
+tables = [t for t in doc.iter('table') if t.get('class') == 'dataTable']
+if len(tables) != int(sys.argv[2]): sys.exit('device tables: %d' % len(tables))
+text = ''.join(doc.itertext())
+for wanted in sys.argv[3:]:
+    if wanted not in text: sys.exit('missing text: %r' % wanted)
+)PY";
+
+const char* const kJsonCheck = R"PY(
+import sys, json
+script = open(sys.argv[1], 'rb').read().decode('utf-8')
+prefix = 'var SSDWearGaugeReportJSON = '
+if not script.startswith(prefix): sys.exit('no variable')
+report = json.loads(script[len(prefix):])['SSDWearGaugeReport']
+drive = report['DeviceList'][0]['DeviceList'][0]
+if drive['marketingName'] != sys.argv[2]: sys.exit('model: %r' % drive['marketingName'])
+if len(drive['SSDWearGauge']) != 2: sys.exit('gauge')
+)PY";
+
+class ReportFormsTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vek-forms-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        if (!m_dir.empty())
+            std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+
+    // Creates a new file in the private directory; never follows a link.
+    std::string save(const std::string& name, const std::string& content) {
+        const std::string path = m_dir + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        EXPECT_GE(fd, 0) << path;
+        if (fd >= 0) {
+            EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+            close(fd);
+        }
+        return path;
+    }
+
+    static bool available(const char* tool) {
+        return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    static bool pythonHas(const char* module) {
+        return std::system((std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) == 0;
+    }
+    static int run(const std::string& command) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string quoted(const std::string& text) { return "'" + escapeQuotes(text) + "'"; }
+    static std::string escapeQuotes(const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out;
+    }
+
+    std::string m_dir;
+};
+
+PropertyPtr hostileTree(const std::string& rootName) {
+    PropertyPtr root = PropertyFactory::pRoot(rootName);
+    add(root, "MetaProperty", {{"id", "Time Generated"}, {"value", "Monday </td><b>x</b>"}});
+    PropertyPtr controller = add(root, "Device", {{"id", "C'1\"><x>"}, {"marketingName", "Ctrl <i>A</i>"},
+                                                  {"deviceType", "ArrayController"}, {"isEmbedded", "True"}});
+    PropertyPtr drive = add(controller, "Device", {{"id", "D1 ');alert(1);//"}, {"marketingName", kModel},
+                                                   {"serialNumber", kSerial}});
+    PropertyPtr gauge = add(drive, "MetaStructure", {{"id", "SSD Wear Gauge"}, {"variation", "\"v\" & <w>"}});
+    add(gauge, "MetaProperty", {{"id", "Serial Number"}, {"value", kSerial}, {"metaValue", "<m>"}});
+    add(gauge, "MetaProperty", {{"id", "Model"}, {"value", kModel + " " + std::string(300, 'w') + " end"}});
+    PropertyPtr table = add(gauge, "MetaPropertyStructure", {{"id", "Ports <p>"}, {"value", "2 & 3"}});
+    PropertyPtr row = add(table, "MetaStructure", {{"id", "row"}});
+    add(row, "MetaProperty", {{"id", "<cell>"}, {"value", kModel}});
+    PropertyPtr errors = add(controller, "Errors");
+    add(errors, "Message", {{"id", "D1 ');alert(1);//"}, {"marketingName", kModel}, {"severity", "Critical"},
+                            {"message", "Drive failed <script>alert('m')</script>"}});
+    return root;
+}
+
+std::string form(const PropertyPtr& root, VEKSDL::EDiagOutputType type, bool ssd) {
+    return written([&](Common::OutputStream& out) { root->getTextContent(out, type, ssd, 0); });
+}
+
+TEST_F(ReportFormsTools, XmlDocumentIsWellFormed) {
+    if (!available("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    PropertyPtr root = hostileTree("KDXReport");
+    const std::string path = save("KDXReport.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                                                       form(root, VEKSDL::DIAG_OUTPUT_XML, false));
+    EXPECT_EQ(run("xmllint --noout " + quoted(path)), 0);
+}
+
+TEST_F(ReportFormsTools, HtmlPageParsesWithOnlyTheWritersMarkup) {
+    if (!pythonHas("html5lib"))
+        GTEST_SKIP() << "python3-html5lib is not installed";
+    PropertyPtr root = hostileTree("KDXReport");
+    const std::string page = save("KDXReport.htm", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" +
+                                                       form(root, VEKSDL::DIAG_OUTPUT_HTML, false) + "</body></html>");
+    const std::string checker = save("check_html.py", kHtmlCheck);
+    EXPECT_EQ(run("/usr/bin/python3 " + quoted(checker) + " " + quoted(page) + " 3 " + quoted(kModel) + " " +
+                  quoted("Drive failed <script>alert('m')</script>") + " " + quoted("Ctrl <i>A</i>") + " " +
+                  quoted("Monday </td><b>x</b>")),
+              0);
+}
+
+TEST_F(ReportFormsTools, WearGaugeScriptAssignsOneJsonObject) {
+    if (!available("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    PropertyPtr root = hostileTree("SSDWearGaugeReport");
+    const std::string script = save("WearGauge.js", form(root, VEKSDL::DIAG_OUTPUT_JSON, true));
+    const std::string checker = save("check_json.py", kJsonCheck);
+    EXPECT_EQ(run("/usr/bin/python3 " + quoted(checker) + " " + quoted(script) + " " + quoted(kModel)), 0);
+}
+
+TEST_F(ReportFormsTools, TextLinesStayWithinTheWidth) {
+    for (bool ssd : {false, true}) {
+        PropertyPtr root = hostileTree(ssd ? "SSDWearGaugeReport" : "KDXReport");
+        const std::string text = form(root, VEKSDL::DIAG_OUTPUT_TEXT, ssd);
+        EXPECT_NE(text.find(kModel.substr(0, 20)), std::string::npos);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+            EXPECT_LE(end - start, 160u) << text.substr(start, end - start);
+            start = end + 2;
+        }
+    }
+}
+
+// The headless browser's DOM of a page, with its console messages.
+class BrowserPages : public ReportFormsTools {
+protected:
+    void SetUp() override {
+        ReportFormsTools::SetUp();
+        for (const char* name : {"chromium", "chromium-browser"})
+            if (m_browser.empty() && available(name))
+                m_browser = name;
+    }
+    std::string dump(const std::string& page, std::string& console) {
+        const std::string dom = m_dir + "/dom.out";
+        const std::string log = m_dir + "/console.out";
+        run(m_browser + " --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 --user-data-dir=" +
+            quoted(m_dir + "/profile") + " --dump-dom " + quoted("file://" + page) + " >" + quoted(dom) + " 2>" +
+            quoted(log));
+        console = read(log);
+        return read(dom);
+    }
+    static std::string read(const std::string& path) {
+        std::string text;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                text.append(buffer, n);
+            std::fclose(file);
+        }
+        return text;
+    }
+    std::string m_browser;
+};
+
+TEST_F(BrowserPages, WearGaugePageListsTheDrivesOfTheScript) {
+    if (m_browser.empty())
+        GTEST_SKIP() << "no headless browser (chromium) is installed";
+    PropertyPtr root = hostileTree("SSDWearGaugeReport");
+    save("WearsightWearGaugeReport.js", form(root, VEKSDL::DIAG_OUTPUT_JSON, true));
+    const std::string page = save("SSDWearGaugeReport.htm", VEKSDL_PRIVATE::WearGaugePage());
+    std::string console;
+    const std::string dom = dump(page, console);
+    EXPECT_NE(dom.find("class=\"node drive"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("Monday &lt;/td&gt;&lt;b&gt;x&lt;/b&gt;"), std::string::npos) << dom;
+    EXPECT_EQ(console.find("Uncaught"), std::string::npos) << console;
+}
+
+TEST_F(BrowserPages, ViewerPageShowsTheDeviceTables) {
+    if (m_browser.empty())
+        GTEST_SKIP() << "no headless browser (chromium) is installed";
+    PropertyPtr root = hostileTree("KDXReport");
+    std::string viewer = VEKSDL_PRIVATE::ReportViewerPage();
+    VEKCOMMON::ReplaceAll(viewer, "<!.DiagHtmlOutput>", form(root, VEKSDL::DIAG_OUTPUT_HTML, false));
+    const std::string page = save("KDXReport.htm", viewer);
+    std::string console;
+    const std::string dom = dump(page, console);
+    EXPECT_NE(dom.find("id=\"KDXReportTop\""), std::string::npos) << dom;
+    EXPECT_NE(dom.find("id=\"C'1&quot;&gt;&lt;x&gt;\""), std::string::npos) << dom;
+    EXPECT_NE(dom.find("Drive failed &lt;script&gt;"), std::string::npos) << dom;
+    EXPECT_EQ(console.find("Uncaught"), std::string::npos) << console;
+}
+
+} // namespace
