@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +9,7 @@
 #include "reports/PropertyFactory.h"
 #include "reports/ReportViewerPage.h"
 #include "common/StringListUtils.h"
+#include "tests/foundation/TempDirTest.h"
 #include "tests/reports/ReportFormsFixture.h"
 
 // Every form of a tree full of hostile texts through the standard tools.
@@ -58,29 +56,10 @@ if drive['marketingName'] != sys.argv[2]: sys.exit('model: %r' % drive['marketin
 if len(drive['SSDWearGauge']) != 2: sys.exit('gauge')
 )PY";
 
-class ReportFormsTools : public ::testing::Test {
+// A private directory per test (mkdtemp, mode 0700) holds the forms and checkers.
+class ReportFormsTools : public TempDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vek-forms-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!m_dir.empty())
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
-
-    // Creates a new file in the private directory; never follows a link.
-    std::string save(const std::string& name, const std::string& content) {
-        const std::string path = m_dir + "/" + name;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        EXPECT_GE(fd, 0) << path;
-        if (fd >= 0) {
-            EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-            close(fd);
-        }
-        return path;
-    }
+    std::string save(const std::string& name, const std::string& content) { return write(name, content); }
 
     static bool available(const char* tool) {
         return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -99,8 +78,6 @@ protected:
             out += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return out;
     }
-
-    std::string m_dir;
 };
 
 PropertyPtr hostileTree(const std::string& rootName) {
@@ -182,23 +159,13 @@ protected:
                 m_browser = name;
     }
     std::string dump(const std::string& page, std::string& console) {
-        const std::string dom = m_dir + "/dom.out";
-        const std::string log = m_dir + "/console.out";
+        const std::string dom = dir + "/dom.out";
+        const std::string log = dir + "/console.out";
         run(m_browser + " --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 --user-data-dir=" +
-            quoted(m_dir + "/profile") + " --dump-dom " + quoted("file://" + page) + " >" + quoted(dom) + " 2>" +
+            quoted(dir + "/profile") + " --dump-dom " + quoted("file://" + page) + " >" + quoted(dom) + " 2>" +
             quoted(log));
         console = read(log);
         return read(dom);
-    }
-    static std::string read(const std::string& path) {
-        std::string text;
-        if (FILE* file = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                text.append(buffer, n);
-            std::fclose(file);
-        }
-        return text;
     }
     std::string m_browser;
 };
