@@ -10,6 +10,7 @@
 #include "reports/ReportViewerPage.h"
 #include "common/StringListUtils.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/reports/FormTools.h"
 #include "tests/reports/ReportFormsFixture.h"
 
 // Every form of a tree full of hostile texts through the standard tools.
@@ -17,67 +18,17 @@
 namespace {
 
 using namespace ReportForms;
+using namespace FormTools;
 using VEKSDL_PRIVATE::PropertyFactory;
 using VEKSDL_PRIVATE::PropertyPtr;
 
 const std::string kModel = "<script>alert(\"x\")</script> & 'quoted' \"double\"";
 const std::string kSerial = std::string("../../etc/passwd\x01") + "\xC3";
 
-// Checks an HTML page: parsed by an HTML5 parser, every element and
-// attribute is one the writers make, and the given texts appear as text.
-const char* const kHtmlCheck = R"PY(
-import sys, html5lib
-page = open(sys.argv[1], 'rb').read().decode('utf-8', 'replace')
-doc = html5lib.parse(page, namespaceHTMLElements=False)
-tags = {'html', 'head', 'meta', 'body', 'table', 'tbody', 'caption', 'tr', 'td', 'th', 'a', 'br', 'span', 'script', 'b'}
-attrs = {'id', 'border', 'cellspacing', 'cellpadding', 'width', 'class', 'style', 'title', 'onclick', 'nowrap',
-         'align', 'valign', 'rowspan', 'colspan', 'height', 'language', 'charset'}
-for e in doc.iter():
-    if e.tag not in tags: sys.exit('element made from a value: %r' % e.tag)
-    for name in e.attrib:
-        if name not in attrs: sys.exit('attribute made from a value: %r' % name)
-    if e.tag == 'script' and not (e.text or '').startswith('AddFilterToIcon('):
-        sys.exit('script made from a value: %r' % e.text)
-tables = [t for t in doc.iter('table') if t.get('class') == 'dataTable']
-if len(tables) != int(sys.argv[2]): sys.exit('device tables: %d' % len(tables))
-text = ''.join(doc.itertext())
-for wanted in sys.argv[3:]:
-    if wanted not in text: sys.exit('missing text: %r' % wanted)
-)PY";
-
-const char* const kJsonCheck = R"PY(
-import sys, json
-script = open(sys.argv[1], 'rb').read().decode('utf-8')
-prefix = 'var SSDWearGaugeReportJSON = '
-if not script.startswith(prefix): sys.exit('no variable')
-report = json.loads(script[len(prefix):])['SSDWearGaugeReport']
-drive = report['DeviceList'][0]['DeviceList'][0]
-if drive['marketingName'] != sys.argv[2]: sys.exit('model: %r' % drive['marketingName'])
-if len(drive['SSDWearGauge']) != 2: sys.exit('gauge')
-)PY";
-
-// A private directory per test (mkdtemp, mode 0700) holds the forms and checkers.
 class ReportFormsTools : public TempDirTest {
 protected:
     std::string save(const std::string& name, const std::string& content) { return write(name, content); }
 
-    static bool available(const char* tool) {
-        return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-    }
-    static bool pythonHas(const char* module) {
-        return std::system((std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) == 0;
-    }
-    static int run(const std::string& command) {
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string quoted(const std::string& text) { return "'" + escapeQuotes(text) + "'"; }
-    static std::string escapeQuotes(const std::string& text) {
-        std::string out;
-        for (char c : text)
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out;
-    }
 };
 
 PropertyPtr hostileTree(const std::string& rootName) {
@@ -139,13 +90,8 @@ TEST_F(ReportFormsTools, TextLinesStayWithinTheWidth) {
         PropertyPtr root = hostileTree(ssd ? "SSDWearGaugeReport" : "KDXReport");
         const std::string text = form(root, VEKSDL::DIAG_OUTPUT_TEXT, ssd);
         EXPECT_NE(text.find(kModel.substr(0, 20)), std::string::npos);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find("\r\n", start);
-            ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
-            EXPECT_LE(end - start, 160u) << text.substr(start, end - start);
-            start = end + 2;
-        }
+        EXPECT_EQ(text.compare(text.size() - 2, 2, "\r\n"), 0);
+        EXPECT_LE(longestLine(text), 160u);
     }
 }
 
