@@ -207,18 +207,45 @@ void writeSectionMember(Common::OutputStream& os, const Property& section, int l
 
 } // namespace
 
+namespace {
+
+struct FormAction {
+    bool ssdReport;
+    VEKSDL::EDiagOutputType type;
+    void (*write)(Common::OutputStream& os, const PropertyComposite& root, unsigned int level);
+};
+
+// Forms not listed write nothing.
+const FormAction kFormActions[] = {
+    {false, VEKSDL::DIAG_OUTPUT_HTML,
+     [](Common::OutputStream& os, const PropertyComposite& root, unsigned int) { writeHtmlSummary(os, root); }},
+    {false, VEKSDL::DIAG_OUTPUT_XML,
+     [](Common::OutputStream& os, const PropertyComposite& root, unsigned int level) {
+         root.getXML(os, VEKSDL::DIAG_OUTPUT_XML, false, level);
+     }},
+    {false, VEKSDL::DIAG_OUTPUT_TEXT,
+     [](Common::OutputStream& os, const PropertyComposite& root, unsigned int) {
+         writeTextSummary(os, root, getTextReport, true);
+     }},
+    {true, VEKSDL::DIAG_OUTPUT_JSON,
+     [](Common::OutputStream& os, const PropertyComposite& root, unsigned int level) {
+         root.getSSDWearGaugeReport(os, static_cast<int>(level), 0);
+     }},
+    {true, VEKSDL::DIAG_OUTPUT_TEXT,
+     [](Common::OutputStream& os, const PropertyComposite& root, unsigned int) {
+         writeTextSummary(os, root, getSSDTextReport, false);
+     }},
+};
+
+} // namespace
+
 void PropertyComposite::getTextContent(Common::OutputStream& os, VEKSDL::EDiagOutputType type, bool ssdReport,
                                        unsigned int level) const {
-    if (!ssdReport && type == VEKSDL::DIAG_OUTPUT_HTML)
-        writeHtmlSummary(os, *this);
-    else if (!ssdReport && type == VEKSDL::DIAG_OUTPUT_XML)
-        getXML(os, VEKSDL::DIAG_OUTPUT_XML, false, level);
-    else if (!ssdReport && type == VEKSDL::DIAG_OUTPUT_TEXT)
-        writeTextSummary(os, *this, getTextReport, true);
-    else if (ssdReport && type == VEKSDL::DIAG_OUTPUT_JSON)
-        getSSDWearGaugeReport(os, static_cast<int>(level), 0);
-    else if (ssdReport && type == VEKSDL::DIAG_OUTPUT_TEXT)
-        writeTextSummary(os, *this, getSSDTextReport, false);
+    for (const FormAction& action : kFormActions)
+        if (action.ssdReport == ssdReport && action.type == type) {
+            action.write(os, *this, level);
+            return;
+        }
 }
 
 void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType type, bool ssdReport,
