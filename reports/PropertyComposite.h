@@ -31,6 +31,11 @@ public:
     // Appends the child, sharing ownership; duplicates are kept.
     bool AddChildImp(PropertyPtr child) override;
 
+    // The node and its subtree as XML elements indented by level.
+    void getXML(Common::OutputStream& out, VEKSDL::EDiagOutputType type, bool flag, unsigned int level) const;
+    // The wear-gauge script: the tree as one JSON object in a variable.
+    void getSSDWearGaugeReport(Common::OutputStream& out, int kind, unsigned int level) const;
+
 private:
     PropertyList m_children;
 };

@@ -82,8 +82,10 @@ TEST_F(ReportLibrary, FullReportOfOneControllerGivesItsArchive) {
     VEKSDL::SDLGetCompleteReportContents(out);
     EXPECT_EQ(members(out.text), (std::vector<std::string>{"KDXReport.htm", "KDXReport.txt", "KDXReport.xml",
                                                           "zeltapiDump.txt", "report.checksum"}));
-    EXPECT_EQ(VEKSDL::SDLGetFormattedReportContents(VEKSDL::DIAG_OUTPUT_XML),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const std::string xml = VEKSDL::SDLGetFormattedReportContents(VEKSDL::DIAG_OUTPUT_XML);
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KDXReport>\r\n", 0), 0u) << xml;
+    const std::string end = "</KDXReport>\r\n";
+    EXPECT_EQ(xml.compare(xml.size() - end.size(), end.size(), end), 0) << xml;
     EXPECT_EQ(VEKSDL::SDLGetFormattedReportContents(static_cast<VEKSDL::EDiagOutputType>(4)), "");
 
     VEKSDL::SDLBeginSSDReport(true, nullptr, nullptr);

@@ -1,0 +1,231 @@
+#include "reports/HtmlWriter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "reports/PropertyNames.h"
+#include "reports/ReportEscaping.h"
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+
+const char* const kPathSeparator = "&#160;&#8594;&#160;";
+const char* const kRisHexDump = "RIS Hex Dump";
+const char* const kRisHexDumpText =
+    "Not displayed.  Note: The configuration metadata has been captured but it is too large to display in this "
+    "application. A complete report, including the metadata, is available by clicking on the \"Save Report\" "
+    "button below.";
+
+// Flips once per property row of the process, across reports.
+bool oddProperty = true;
+
+std::string attr(const PropertyPtr& node, const char* name) {
+    return htmlText(node->getAttribute(name));
+}
+
+std::string pathOf(const PropertyPtr& node) {
+    std::string path;
+    htmlDevicePath(node, path, kPathSeparator);
+    return path;
+}
+
+void openPropertyRow(Common::OutputStream& os) {
+    os << (oddProperty ? "<tr class=\"altRowColor\">" : "<tr>");
+    oddProperty = !oddProperty;
+}
+
+// The section's id with its variation in parentheses, escaped.
+std::string sectionTitle(const PropertyPtr& section) {
+    std::string title = attr(section, ReportAttribute::Id);
+    const std::string variation = attr(section, ReportAttribute::Variation);
+    if (!variation.empty())
+        title += " (" + variation + ")";
+    return title;
+}
+
+bool named(const PropertyPtr& node, const char* name) { return node->name() == name; }
+
+void writeDevice(Common::OutputStream& os, const PropertyPtr& device, unsigned int level) {
+    const std::string id = attr(device, ReportAttribute::Id);
+    const std::string scriptId = htmlScriptArgument(device->getAttribute(ReportAttribute::Id));
+    os << "<table id=\"" << id << "\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" class=\"dataTable\">\n";
+    os << "<caption>" << pathOf(device) << attr(device, ReportAttribute::MarketingName) << "</caption>";
+    os << "<tr>" << "<td nowrap=\"1\" width=\"20%\" align=\"right\">Report Section(s):</td>" << "<td colspan=\"2\">";
+    unsigned int sections = 0;
+    unsigned int attached = 0;
+    for (ChildPosition at = device->beginChild(); at != device->endChild(); ++at) {
+        const PropertyPtr& child = *at;
+        if (named(child, ReportElement::Device)) {
+            ++attached;
+            continue;
+        }
+        if (!named(child, ReportElement::MetaStructure))
+            continue;
+        if (sections++ != 0)
+            os << "<br/>";
+        os << "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('" << scriptId
+           << "','" << htmlScriptArgument(child->getAttribute(ReportAttribute::Id)) << "');\">"
+           << sectionTitle(child) << "</a>";
+    }
+    if (sections == 0)
+        os << "<a style=\"cursor:hand;cursor:pointer;\">None<br/></a>";
+    os << "</td>" << "</tr>";
+    bool firstAttached = true;
+    for (ChildPosition at = device->beginChild(); attached != 0 && at != device->endChild(); ++at) {
+        if (!named(*at, ReportElement::Device))
+            continue;
+        os << "<tr>";
+        if (firstAttached) {
+            char count[16];
+            const int length = std::snprintf(count, sizeof count, "%u", attached);
+            os << "<td nowrap=\"1\" align=\"right\" valign=\"top\"" << " rowspan=\"";
+            os.Accept(count, static_cast<unsigned int>(length));
+            os << "\">" << "Attached Device(s):" << "</td>";
+            firstAttached = false;
+        }
+        os << "<td colspan=\"2\">";
+        WriteChildDeviceLinks(*at, os);
+        os << "</td>" << "</tr>";
+    }
+    for (ChildPosition at = device->beginChild(); at != device->endChild(); ++at)
+        getHTML(os, *at, level);
+    os << "</table>";
+}
+
+void writeErrors(Common::OutputStream& os, const PropertyPtr& errors, unsigned int) {
+    bool first = true;
+    for (ChildPosition at = errors->beginChild(); at != errors->endChild(); ++at) {
+        const PropertyPtr& message = *at;
+        if (!named(message, ReportElement::Message))
+            continue;
+        if (first) {
+            os << "<tr class=\"captionRow\">" << "<th colspan=\"3\">" << pathOf(errors) << "Device Error Report</th>"
+               << "</tr>" << "<tr>" << "<th>Device</th>" << "<th align=\"left\">Status</th>" << "</tr>";
+            first = false;
+        }
+        os << "<tr>" << "<td nowrap>"
+           << "<a style=\"cursor:hand;cursor:pointer;\" title=\"Click to scroll to this device\" "
+           << "onclick=\"ScrollToKDXReportDevice('" << htmlScriptArgument(message->getAttribute(ReportAttribute::Id))
+           << "');\">" << attr(message, ReportAttribute::MarketingName) << "</a>" << "</td>" << "<td>"
+           << htmlSeverityLabel(message->getAttribute(ReportAttribute::Severity))
+           << attr(message, ReportAttribute::Message) << "</td>" << "</tr>";
+    }
+}
+
+void writeSection(Common::OutputStream& os, const PropertyPtr& section, unsigned int level) {
+    os << "<tr class=\"captionRow\" id=\"" << attr(section, ReportAttribute::Id) << "\">" << "<th colspan=\"3\">"
+       << pathOf(section) << sectionTitle(section) << "</th></tr>" << "\r\n";
+    for (ChildPosition at = section->beginChild(); at != section->endChild(); ++at)
+        getHTML(os, *at, level);
+}
+
+void writeProperty(Common::OutputStream& os, const PropertyPtr& property, unsigned int) {
+    openPropertyRow(os);
+    const std::string id = property->getAttribute(ReportAttribute::Id);
+    os << "<td width=\"20%\">" << htmlText(id) << "</td>" << "<td width=\"80%\" colspan=\"2\">";
+    os << (id == kRisHexDump ? kRisHexDumpText : htmlText(htmlPropVal(property)));
+    os << "</td></tr>";
+}
+
+void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structure, unsigned int) {
+    openPropertyRow(os);
+    os << "<td>" << attr(structure, ReportAttribute::Id) << "</td>" << "<td colspan=\"2\">";
+    const std::string value = htmlPropVal(structure);
+    if (value != "empty")
+        os << htmlText(value);
+    os << "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\">" << "<tr class=\"captionRow\">";
+    if (structure->beginChild() != structure->endChild()) {
+        const PropertyPtr& firstRow = *structure->beginChild();
+        for (ChildPosition cell = firstRow->beginChild(); cell != firstRow->endChild(); ++cell)
+            os << "<th>" << attr(*cell, ReportAttribute::Id) << "</th>";
+    }
+    os << "</tr>";
+    for (ChildPosition row = structure->beginChild(); row != structure->endChild(); ++row) {
+        os << "<tr>";
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell)
+            os << "<td>" << htmlText(htmlPropVal(*cell)) << "</td>";
+        os << "</tr>";
+    }
+    os << "</table></td></tr>";
+}
+
+struct ElementWriter {
+    const char* element;
+    void (*write)(Common::OutputStream&, const PropertyPtr&, unsigned int);
+};
+
+const ElementWriter kWriters[] = {
+    {ReportElement::Device, writeDevice},
+    {ReportElement::Errors, writeErrors},
+    {ReportElement::MetaStructure, writeSection},
+    {ReportElement::MetaProperty, writeProperty},
+    {ReportElement::MetaPropertyStructure, writePropertyStructure},
+};
+
+} // namespace
+
+const char* htmlSeverityLabel(const std::string& severity) {
+    if (severity == "Critical")
+        return "<B>Critical: &nbsp</B>";
+    if (severity == "Warning")
+        return "<B>Warning: &nbsp</B>";
+    return "<B>Informational: &nbsp</B>";
+}
+
+void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
+    for (const ElementWriter& writer : kWriters)
+        if (node->name() == writer.element) {
+            writer.write(os, node, level);
+            return;
+        }
+}
+
+void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator) {
+    while (node) {
+        if (!node->hasParent()) {
+            path = "<a style=\"cursor:hand;cursor:pointer;\" title=\"Scroll to the top of the report\""
+                   " onclick=\"ScrollToKDXReportTop();\">[ Top ]</a>" + path;
+            return;
+        }
+        if (path.empty())
+            path = separator;
+        else
+            path = std::string(separator) +
+                   "<a style=\"cursor:hand;cursor:pointer;\" title=\"Click to scroll to this device\"" +
+                   " onclick=\"ScrollToKDXReportDevice('" + htmlScriptArgument(node->getAttribute(ReportAttribute::Id)) +
+                   "');\">" + "[ " + attr(node, ReportAttribute::MarketingName) + " ]</a>" + path;
+        node = node->pParent();
+    }
+}
+
+std::string htmlPropVal(PropertyPtr node) {
+    const std::string value = node->getAttribute(ReportAttribute::Value);
+    if (value.empty())
+        return "empty";
+    const std::string meaning = node->getAttribute(ReportAttribute::MetaValue);
+    if (meaning.empty())
+        return value;
+    return meaning + " (" + value + ")";
+}
+
+void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& os) {
+    os << "<a style=\"cursor:hand;cursor:pointer;\"" << " onclick=\"ScrollToKDXReportDevice('"
+       << htmlScriptArgument(device->getAttribute(ReportAttribute::Id)) << "');\">"
+       << attr(device, ReportAttribute::MarketingName) << "</a>";
+    bool opened = false;
+    for (ChildPosition at = device->beginChild(); at != device->endChild(); ++at) {
+        if (!named(*at, ReportElement::Device))
+            continue;
+        if (!opened)
+            os << "<table style=\"margin-left:60px;border-collapse:collapse;\">";
+        opened = true;
+        os << "<tr>" << "<td style=\"border:none;padding:0px;\">";
+        WriteChildDeviceLinks(*at, os);
+        os << "</td>" << "</tr>";
+    }
+    if (opened)
+        os << "</table>";
+}
+
+} // namespace VEKSDL_PRIVATE

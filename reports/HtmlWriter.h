@@ -1,0 +1,28 @@
+#ifndef VEK_REPORTS_HTMLWRITER_H
+#define VEK_REPORTS_HTMLWRITER_H
+
+// The device sections of the HTML report: one linked table per device.
+
+#include <string>
+
+#include "foundation/OutputStream.h"
+#include "reports/Property.h"
+
+namespace VEKSDL_PRIVATE {
+
+// Writes node and its subtree as table markup, by its element name.
+void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level);
+// Puts the links from the top of the report down to node in front of path.
+void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator);
+// The display text of a node's value: "empty", the value, or the meaning
+// with the value in parentheses. Not escaped.
+std::string htmlPropVal(PropertyPtr node);
+// The link to device, then nested tables of links to its descendants.
+void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& os);
+
+// The severity label of an error row.
+const char* htmlSeverityLabel(const std::string& severity);
+
+} // namespace VEKSDL_PRIVATE
+
+#endif

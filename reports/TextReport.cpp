@@ -1,0 +1,207 @@
+#include "reports/TextReport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/DebugLogger.h"
+#include "reports/HtmlWriter.h"
+#include "reports/PropertyNames.h"
+#include "reports/TextLayout.h"
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+
+const char* const kLineEnd = "\r\n";
+const unsigned int kIndentStep = 3;
+const unsigned int kValueColumn = 40;
+const unsigned int kLineWidth = 160;
+const char* const kTitleSeparator = " : ";
+
+// What a text form writes of sections and error tables.
+struct TextForm {
+    bool (*writesSection)(const PropertyPtr& section);
+    bool writesErrors;
+};
+
+bool everySection(const PropertyPtr&) { return true; }
+
+bool wearSection(const PropertyPtr& section) {
+    const std::string id = section->getAttribute(ReportAttribute::Id);
+    return id == "SSD Wear Gauge" || id == "Physical Drive Info";
+}
+
+const TextForm kFullForm = {everySection, true};
+const TextForm kWearForm = {wearSection, false};
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+// Writes the indentation, id and pad; returns the value column.
+unsigned int writeLabel(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
+    const std::string id = node->getAttribute(ReportAttribute::Id);
+    const unsigned int length = kIndentStep * level + static_cast<unsigned int>(id.size());
+    const unsigned int pad = length <= kValueColumn - 1 ? kValueColumn - length : 1;
+    os << std::string(kIndentStep * level, ' ') << id << std::string(pad, ' ');
+    return length + pad;
+}
+
+void writeTitle(Common::OutputStream& os, const std::string& title) {
+    os << kLineEnd << title << kLineEnd << kLineEnd;
+}
+
+void writeProperty(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
+    const unsigned int column = writeLabel(os, node, level);
+    outputTextValueLine(os, htmlPropVal(node), kLineEnd, column, kLineWidth);
+    os << kLineEnd;
+}
+
+struct Column {
+    std::string name;
+    std::size_t width;
+};
+
+void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
+    const unsigned int column = writeLabel(os, node, level);
+    const std::string value = htmlPropVal(node);
+    if (value != "empty") {
+        outputTextValueLine(os, value, kLineEnd, column, kLineWidth);
+        os << kLineEnd << std::string(column, ' ');
+    }
+    if (node->beginChild() == node->endChild()) {
+        os << kLineEnd;
+        return;
+    }
+    std::vector<Column> columns;
+    auto indexOf = [&columns](const std::string& name) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name == name)
+                return i;
+        return columns.size();
+    };
+    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row)
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
+            const std::string name = (*cell)->getAttribute(ReportAttribute::Id);
+            if (indexOf(name) == columns.size())
+                columns.push_back(Column{name, name.size()});
+        }
+    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row)
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
+            Column& held = columns[indexOf((*cell)->getAttribute(ReportAttribute::Id))];
+            held.width = std::max(held.width, htmlPropVal(*cell).size());
+        }
+    const std::string margin(column, ' ');
+    for (const Column& held : columns)
+        os << padded(held.name, held.width + 1);
+    os << kLineEnd << margin;
+    for (const Column& held : columns)
+        os << std::string(held.width, '-') << " ";
+    os << kLineEnd;
+    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row) {
+        std::vector<std::string> cells(columns.size(), std::string());
+        std::vector<bool> present(columns.size(), false);
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
+            const std::size_t at = indexOf((*cell)->getAttribute(ReportAttribute::Id));
+            cells[at] = htmlPropVal(*cell);
+            present[at] = true;
+        }
+        os << margin;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            os << padded(present[i] ? cells[i] : std::string(), columns[i].width + 1);
+        os << kLineEnd;
+    }
+    os << kLineEnd;
+}
+
+void writeErrors(Common::OutputStream& os, const PropertyPtr& node) {
+    if (node->beginChild() == node->endChild())
+        return;
+    std::string title = "Device Error Report";
+    devicePath(node, title, kTitleSeparator);
+    writeTitle(os, title);
+    std::size_t widths[3] = {6, 8, 5};
+    const char* const fields[3] = {ReportAttribute::MarketingName, ReportAttribute::Severity,
+                                   ReportAttribute::Message};
+    for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at)
+        for (int i = 0; i < 3; ++i)
+            widths[i] = std::max(widths[i], (*at)->getAttribute(fields[i]).size());
+    os << padded("Device", widths[0] + 1) << padded("Severity", widths[1] + 1) << padded("Error", widths[2] + 1)
+       << kLineEnd;
+    for (std::size_t width : widths)
+        os << std::string(width, '-') << " ";
+    os << kLineEnd;
+    for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at)
+        os << padded((*at)->getAttribute(fields[0]), widths[0]) << " "
+           << padded((*at)->getAttribute(fields[1]), widths[1]) << " " << (*at)->getAttribute(fields[2])
+           << kLineEnd;
+    os << kLineEnd;
+}
+
+void writeNode(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form);
+
+void writeSection(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
+    std::string title;
+    devicePath(node, title, kTitleSeparator);
+    writeTitle(os, title);
+    for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at)
+        writeNode(os, *at, level + 1, form);
+}
+
+void writeErrorTable(Common::OutputStream& os, const PropertyPtr& node, unsigned int, const TextForm&) {
+    writeErrors(os, node);
+}
+
+void writePropertyLine(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm&) {
+    writeProperty(os, node, level);
+}
+
+void writeStructureTable(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm&) {
+    writePropertyStructure(os, node, level);
+}
+
+void writeDevice(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
+    for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at)
+        writeNode(os, *at, level, form);
+}
+
+bool sectionWritten(const PropertyPtr& node, const TextForm& form) { return form.writesSection(node); }
+bool errorsWritten(const PropertyPtr&, const TextForm& form) { return form.writesErrors; }
+bool always(const PropertyPtr&, const TextForm&) { return true; }
+
+struct NodeWriter {
+    const char* element;
+    bool (*applies)(const PropertyPtr& node, const TextForm& form);
+    void (*write)(Common::OutputStream&, const PropertyPtr&, unsigned int, const TextForm&);
+};
+
+// Tried in order; the first row that matches writes the node.
+const NodeWriter kNodeWriters[] = {
+    {ReportElement::MetaStructure, sectionWritten, writeSection},
+    {ReportElement::Errors, errorsWritten, writeErrorTable},
+    {ReportElement::MetaProperty, always, writePropertyLine},
+    {ReportElement::MetaPropertyStructure, always, writeStructureTable},
+    {ReportElement::Device, always, writeDevice},
+};
+
+void writeNode(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
+    for (const NodeWriter& writer : kNodeWriters)
+        if (node->name() == writer.element && writer.applies(node, form)) {
+            writer.write(os, node, level, form);
+            return;
+        }
+    Common::DebugLogger::LogCommand("Plain text generator property name undefined: %s", node->name().c_str());
+}
+
+} // namespace
+
+void getTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
+    writeNode(os, node, level, kFullForm);
+}
+
+void getSSDTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
+    writeNode(os, node, level, kWearForm);
+}
+
+} // namespace VEKSDL_PRIVATE

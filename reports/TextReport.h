@@ -1,0 +1,19 @@
+#ifndef VEK_REPORTS_TEXTREPORT_H
+#define VEK_REPORTS_TEXTREPORT_H
+
+// The plain-text report bodies: the full report and the SSD wear report.
+
+#include "foundation/OutputStream.h"
+#include "reports/Property.h"
+
+namespace VEKSDL_PRIVATE {
+
+// Writes node and its subtree as lines of text at depth level.
+void getTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level);
+// The same with only the wear and drive-information sections and no error
+// tables.
+void getSSDTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level);
+
+} // namespace VEKSDL_PRIVATE
+
+#endif
