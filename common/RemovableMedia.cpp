@@ -123,6 +123,14 @@ bool GetRemovableDevices(Common::map<std::string, std::string>& devices) {
     return !devices.empty();
 }
 
+int MountFatFileSystem(const std::string& device, const std::string& directory) {
+    Host::Seam& host = Host::host();
+    if (host.Mount(device, directory, "vfat") == 0)
+        return 0;
+    const int code = errno;
+    return code == EBUSY && host.IsMountedOn(device, directory) ? 0 : code;
+}
+
 bool MountDevice(const std::string& device, std::string& directory, std::string& error) {
     error.clear();
     Host::Seam& host = Host::host();
@@ -132,11 +140,8 @@ bool MountDevice(const std::string& device, std::string& directory, std::string&
         error = "ERROR: could not create temporary mount point";
         return false;
     }
-    if (host.Mount(device, directory, "vfat") == 0)
-        return true;
-    const int code = errno;
-    // Busy is success only for this node already mounted on this directory.
-    if (code == EBUSY && host.IsMountedOn(device, directory))
+    const int code = MountFatFileSystem(device, directory);
+    if (code == 0)
         return true;
     host.RemoveDirectory(directory);
     directory.clear();

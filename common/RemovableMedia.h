@@ -21,6 +21,9 @@ bool IsSpecialMount(const std::string& path);
 // The sorted entry names of the directory that the basic regular expression
 // matches; empty when the directory cannot be read or the pattern is bad.
 Common::list<std::string> GetFilenamesFor(const std::string& directory, const std::string& pattern);
+// Mounts the node's FAT file system on the directory: 0, or the errno of
+// the failure. Busy counts as mounted only for this node on this directory.
+int MountFatFileSystem(const std::string& device, const std::string& directory);
 // Mounts the device's FAT file system on a new private directory, whose
 // path comes back in directory; false with the error text otherwise.
 bool MountDevice(const std::string& device, std::string& directory, std::string& error);
