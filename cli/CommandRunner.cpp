@@ -1,10 +1,14 @@
 #include "cli/CommandRunner.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 #include <termios.h>
 #include <unistd.h>
 
+#include "cli/Base64Converter.h"
 #include "cli/InstallPaths.h"
+#include "common/RemovableMedia.h"
 #include "cli/RemoteServer.h"
 #include "foundation/Paths.h"
 #include "foundation/Conversion.h"
@@ -28,6 +32,32 @@ public:
 };
 
 const unsigned int kAnswerBuffer = 1024;
+// Failed saves to removable media: the ninth prints its reason, the tenth aborts.
+const unsigned int kLastReportedAttempt = 9;
+const int kDeviceChoiceTries = 10;
+const int kDeviceChoiceLine = 32;
+
+// The name a report gets on a medium: the given name's last component, so
+// that no name can lead out of the medium.
+std::string fileOnMedium(const std::string& name) {
+    const std::string base = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    return base == "." || base == ".." ? "" : base;
+}
+
+// Passes everything on and counts it.
+class CountingStream : public Common::OutputStream {
+public:
+    explicit CountingStream(Common::OutputStream& target) : m_target(target) {}
+    void Accept(const char* data, const unsigned int& length) override {
+        m_bytes += length;
+        m_target.Accept(data, length);
+    }
+    std::uint64_t bytes() const { return m_bytes; }
+
+private:
+    Common::OutputStream& m_target;
+    std::uint64_t m_bytes = 0;
+};
 
 // One answer line without its line end; false at the end of the input.
 bool readAnswer(std::FILE* input, std::string& line) {
@@ -88,6 +118,10 @@ public:
             if (pendingExit || m_stop || m_result == VEKSCL::CRSuccess || m_result == VEKSCL::CRError ||
                 m_result == VEKSCL::CRSuccessReport)
                 break;
+            if (m_saveAttempts > kLastReportedAttempt) {
+                m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
+                break;
+            }
         }
         if (pendingExit)
             m_console << "The \"exitonerror\" feature has been enabled and therefore the\n"
@@ -161,27 +195,98 @@ private:
 
     void fileRequest() {
         const std::string fileName = m_question;
-        // Saving to removable media and Base64 output arrive with the reports.
-        if (m_offline || (runsFromInstallFile() && m_command.find("genkdxrep") != std::string::npos)) {
-            m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
-            m_stop = true;
-            return;
-        }
-        if (fileName.empty()) {
+        const bool installed = runsFromInstallFile();
+        if (installed && m_command.find("genkdxrep") != std::string::npos)
+            return base64Report();
+        if (!installed && fileName.empty()) {
             m_returnCode = m_channel.Abort(VEKSCL::ARFileNameNeeded);
             m_stop = true;
             return;
         }
-        Common::OutputStreamToFile file(fileName.c_str(), false);
+        if (!m_offline) {
+            writeReport(fileName, "done\n\n");
+            return;
+        }
+        saveToRemovableMedia(fileName);
+    }
+
+    // The report collected in memory and printed as Base64 text.
+    void base64Report() {
+        Common::OutputStreamToBuffer buffer;
+        proceed("", &buffer);
+        m_console << Base64Converter().encodeStream(buffer) << "\n";
+    }
+
+    // Hands the opened file to the command; a report that wrote nothing
+    // leaves no file behind.
+    void writeReport(const std::string& path, const char* doneText) {
+        Common::OutputStreamToFile file(path.c_str(), false);
         if (!file.isOpen()) {
             m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
             m_stop = true;
             return;
         }
         m_console << "\n   Generating diagnostic report...";
-        proceed("", &file);
+        CountingStream counted(file);
+        proceed("", &counted);
         file.Close();
-        m_console << "done\n\n";
+        if (counted.bytes() == 0)
+            ::unlink(path.c_str());
+        m_console << doneText;
+    }
+
+    // One attempt to save the report on a removable medium the user picks.
+    void saveToRemovableMedia(const std::string& fileName) {
+        Common::map<std::string, std::string> devices;
+        std::string error;
+        std::string chosen;
+        if (!VEKCOMMON::GetRemovableDevices(devices))
+            error = "No valid removable devices found. Please connect and try again";
+        else if (!chooseDevice(devices, chosen))
+            error = "ERROR: no device selected";
+        std::string directory;
+        if (error.empty() && VEKCOMMON::MountDevice(chosen, directory, error)) {
+            m_console << ("Saving file: " + fileName + " to " + devices[chosen] + "\n").c_str();
+            writeReport(directory + "/" + fileOnMedium(fileName), "done\n");
+            VEKCOMMON::UnmountRemovableDevice(directory);
+            m_saveAttempts = 0;
+            return;
+        }
+        if (++m_saveAttempts == kLastReportedAttempt)
+            m_console << (error + "\n").c_str();
+    }
+
+    // The one device there is, or the one whose number the user enters.
+    bool chooseDevice(Common::map<std::string, std::string>& devices, std::string& chosen) {
+        std::vector<std::string> numbered;
+        for (const auto& device : devices)
+            if (!device.first.empty())
+                numbered.push_back(device.first);
+        if (numbered.size() == 1) {
+            chosen = numbered.front();
+            return true;
+        }
+        m_console << "Valid devices to save to:\n";
+        for (std::size_t i = 0; i < numbered.size(); ++i)
+            m_console << (std::to_string(i + 1) + ") " + devices[numbered[i]] + "\n").c_str();
+        m_console << "\nEnter the number corresponding to the device to save the file\n";
+        for (int tries = 0; tries < kDeviceChoiceTries; ++tries) {
+            char line[kDeviceChoiceLine];
+            // The end of the input chooses nothing at once.
+            if (!std::fgets(line, sizeof line, m_input))
+                return false;
+            std::string answer = line;
+            if (!answer.empty() && answer.back() == '\n')
+                answer.pop_back();
+            for (std::size_t i = 0; i < numbered.size(); ++i)
+                if (answer == std::to_string(i + 1)) {
+                    chosen = numbered[i];
+                    m_console << ("Selected " + devices[chosen] + "\n").c_str();
+                    return true;
+                }
+            m_console << "Invalid selection, try again\n";
+        }
+        return false;
     }
 
     CommandChannel& m_channel;
@@ -195,6 +300,7 @@ private:
     std::string m_question;
     int m_returnCode = 0;
     bool m_stop = false;
+    unsigned int m_saveAttempts = 0;
 };
 
 } // namespace

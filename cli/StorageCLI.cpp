@@ -71,6 +71,9 @@ const Action kActions[] = {
     {"import", &StorageCLI::ExecuteImportForeignKeyAction},
     {"rescankeys", &StorageCLI::ExecuteRescanKeysCommand},
     {"flash", &StorageCLI::ExecuteFlashCommand},
+    {"diag", &StorageCLI::ExecuteDiagCommand},
+    {"genkdxrep", &StorageCLI::ExecuteKDXReportCommand},
+    {"genssdrep", &StorageCLI::ExecuteSSDReportCommand},
 };
 
 // The read words: they select without locking.
@@ -262,7 +265,10 @@ void StorageCLI::ParseCommandLine(const std::string& line, bool& reportFlag) {
         ExecuteSetCommand();
         return;
     }
-    selectAndRun(m_storUtils->m_paramList.front().first);
+    const std::string word = m_storUtils->m_paramList.front().first;
+    selectAndRun(word);
+    // The report actions hand back their own result.
+    reportFlag = word == "diag" || word == "genkdxrep" || word == "genssdrep";
 }
 
 void StorageCLI::selectAndRun(std::string action) {

@@ -59,6 +59,14 @@ public:
     void ExecuteReadVirtualizationStats();
     void ExecuteSEDRefreshCommand();
     void ExecuteFlashCommand();
+    // The report actions: "diag" (false, false), "genkdxrep" (true, false),
+    // "genssdrep" (true, true).
+    void ExecuteDiagsCommand(bool kdx, bool ssd);
+    void ExecuteDiagCommand();
+    void ExecuteKDXReportCommand();
+    void ExecuteSSDReportCommand();
+    // The report file name with ".zip" added where it is missing.
+    static std::string ReportFileName(const std::string& name);
 
     class FileImage;
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/CError.h"
+#include "common/RemovableMedia.h"
 #include "config/ConfigModNames.h"
 #include "system/host/Seam.h"
 
@@ -65,12 +66,8 @@ bool StorageUTILS::mountDevice(std::string& device, const char* mountPoint) {
         m_printer.print_ln("ERROR: could not create temporary mount point");
         return false;
     }
-    Host::Seam& host = Host::host();
-    if (host.Mount(device, directory, "vfat") == 0)
-        return true;
-    const int error = errno;
-    // Busy is success only for this node already mounted on this directory.
-    if (error == EBUSY && host.IsMountedOn(device, directory))
+    const int error = VEKCOMMON::MountFatFileSystem(device, directory);
+    if (error == 0)
         return true;
     m_printer.print_ln("ERROR could not mount device");
     std::cout << "errno=" << error << std::endl;

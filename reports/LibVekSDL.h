@@ -69,6 +69,9 @@ bool SDLSendContollerConsoleCommand(const std::string& text);
 // that could not be written.
 bool SDLGetLogsReport(Common::OutputStream& out);
 Common::vector<LogFile> SDLGetControllerSerialLogs(bool fromController);
+// Adds one known device to the selection, keeping what is selected; false
+// (nothing changed) for an id no enumeration has reported.
+bool SDLAddDiagDevice(const std::string& id);
 
 } // namespace VEKSDL
 

@@ -208,6 +208,12 @@ public:
         std::string device, directory, type;
     };
     const std::vector<MountRecord>& Mounts() const { return mounts_; }
+    // A real private directory (sim/HostMedia.cpp); an unmount keeps the
+    // files the medium received, by the device path it was mounted by.
+    int MakeTemporaryDirectory(std::string& pathTemplate) override;
+    int Unmount(const std::string& directory) override;
+    int RemoveDirectory(const std::string& path) override;
+    std::map<std::string, std::string> MediumFiles(const std::string& device) const;
 
     int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,
                      vmk_MgmtUserHandle* handle) override;
@@ -282,6 +288,7 @@ private:
     std::vector<std::function<void()>> pinned_;
     std::vector<ControllerReset> resets_;
     std::vector<MountRecord> mounts_;
+    std::map<std::string, std::map<std::string, std::string>> media_;
     std::map<int, std::uint32_t> resetBusyGiven_;
     bool installed_ = false;
     Core::SysMod::Host::Seam* previous_ = nullptr;

@@ -85,6 +85,7 @@ void BuildHostFiles(Host& host);       // the files the scenario places on the h
 void BuildFirmwareVariables(Host& host);   // writes of the scenario's firmware variables kept
 void BuildFirmwareFiles(Host& host);   // the scenario's firmware images made by the image builder
 void BuildLegacyFirmware(Host& host);   // the IPL table of a legacy firmware in the BIOS segment
+void BuildRemovableMedia(Host& host);   // removable devices by id, their nodes and the mount table
 
 const std::vector<Builder>& Transports() {
     static const std::vector<Builder> list = {
@@ -175,6 +176,7 @@ const std::vector<Builder>& Roads() {
         BuildFirmwareVariables,   // after the files it watches
         BuildFirmwareFiles,
         BuildLegacyFirmware,
+        BuildRemovableMedia,
     };
     return list;
 }

@@ -1172,6 +1172,15 @@ struct LegacyFirmware {
     std::vector<IplEntry> ipl;
 };
 
+// A removable device of the host: its persistent name below
+// /dev/disk/by-id/, the node it links to below /dev/ and, for the host's own
+// boot partition, where the host mounted it.
+struct RemovableDevice {
+    std::string name;
+    std::string node;
+    std::string mountedAt;
+};
+
 struct Scenario {
     std::string name;
     std::string digest;   // of the scenario's JSON text, to tie a state file to it
@@ -1184,6 +1193,7 @@ struct Scenario {
     // budget it fails once that many bytes were given.
     std::uint64_t randomSeed = 1;
     std::optional<std::uint64_t> randomBudget;
+    std::vector<RemovableDevice> removableDevices;
 
     // False with a message naming the file (or "scenario") and the field's
     // path on bad input; `out` is left as it was then.

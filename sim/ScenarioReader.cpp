@@ -1253,6 +1253,15 @@ const Table<LegacyFirmware>& LegacyFirmwareFields() {
     return t;
 }
 
+const Table<RemovableDevice>& RemovableDeviceFields() {
+    static const Table<RemovableDevice> t = {
+        Text("name", &RemovableDevice::name, 255, true),
+        Text("node", &RemovableDevice::node, 32, true),
+        Text("mountedAt", &RemovableDevice::mountedAt, 255),
+    };
+    return t;
+}
+
 const Table<Scenario>& ScenarioFields() {
     static const Table<Scenario> t = {
         Text("name", &Scenario::name, 256),
@@ -1263,6 +1272,7 @@ const Table<Scenario>& ScenarioFields() {
         ObjectOf("legacyFirmware", &Scenario::legacyFirmware, &LegacyFirmwareFields),
         Number("randomSeed", &Scenario::randomSeed, 0, 0xFFFFFFFFFFFFFFFFull),
         Number("randomBudget", &Scenario::randomBudget, 0, 0xFFFFFFFFull),
+        ListOf("removableDevices", &Scenario::removableDevices, 32, &RemovableDeviceFields),
     };
     return t;
 }

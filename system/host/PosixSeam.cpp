@@ -138,6 +138,18 @@ public:
         ::endmntent(table);
         return found;
     }
+    int MakeTemporaryDirectory(std::string& pathTemplate) override {
+        std::vector<char> name(pathTemplate.begin(), pathTemplate.end());
+        name.push_back('\0');
+        if (!::mkdtemp(name.data())) return -1;
+        pathTemplate = name.data();
+        return 0;
+    }
+    int Unmount(const std::string& directory) override {
+        ::sync();
+        return ::umount(directory.c_str());
+    }
+    int RemoveDirectory(const std::string& path) override { return ::rmdir(path.c_str()); }
 
     // This host has no user-world management interface. Failures are
     // positive status codes, as the host's own calls return them.
@@ -212,6 +224,21 @@ int Seam::Mount(const std::string&, const std::string&, const std::string&) {
 }
 
 bool Seam::IsMountedOn(const std::string&, const std::string&) { return false; }
+
+int Seam::MakeTemporaryDirectory(std::string&) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int Seam::Unmount(const std::string&) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int Seam::RemoveDirectory(const std::string&) {
+    errno = ENOSYS;
+    return -1;
+}
 
 bool Seam::ReadLines(const std::string& path, std::vector<std::string>& lines) {
     std::string text;

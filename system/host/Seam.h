@@ -99,6 +99,13 @@ public:
     virtual int Mount(const std::string& device, const std::string& directory, const std::string& type);
     // True when the node is mounted on the directory now.
     virtual bool IsMountedOn(const std::string& device, const std::string& directory);
+    // A new directory of mode 0700 from a template ending in "XXXXXX"
+    // (mkdtemp); the path made comes back in the template.
+    virtual int MakeTemporaryDirectory(std::string& pathTemplate);
+    // Flushes the file-system buffers, then unmounts the directory.
+    virtual int Unmount(const std::string& directory);
+    // Removes an empty directory.
+    virtual int RemoveDirectory(const std::string& path);
 
     // Lines of a whole file, without their line ends.
     bool ReadLines(const std::string& path, std::vector<std::string>& lines);

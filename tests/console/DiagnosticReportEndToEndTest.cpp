@@ -1,0 +1,207 @@
+// Runs the report actions on vekcli-sim: the refusals with their texts, the
+// report file with its ".zip" ending, the archive checked with unzip and
+// python's zlib against its checksum member, the kinds of report, the
+// devices a report covers, and the files it refuses to write.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::string kSerialConsole = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/serial-console.json";
+const std::string kAdapters = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/host-bus-adapter.json";
+const std::string kRemovableOne = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/removable-media-one.json";
+
+const std::string kGenerated = "\n   Generating diagnostic report...done\n\n";
+const std::string kOptions = "Available options are:\n   off\n   on\n";
+const std::string kCouldNotOpen = "\nError: Could not open file \n\n\n";
+
+class DiagnosticReport : public Console {
+protected:
+    // What a shell command prints on standard output, and whether it succeeded.
+    bool shell(const std::string& command, std::string& out) {
+        out.clear();
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return false;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        return ::pclose(pipe) == 0;
+    }
+    std::vector<std::string> members(const std::string& archive) {
+        std::string names;
+        EXPECT_TRUE(shell("unzip -Z1 '" + archive + "'", names)) << archive;
+        std::vector<std::string> list;
+        std::istringstream lines(names);
+        for (std::string line; std::getline(lines, line);)
+            list.push_back(line);
+        return list;
+    }
+    Outcome runIn(const std::vector<std::string>& args, const std::string& scenario) {
+        Options options;
+        options.scenario = scenario;
+        return run(args, options);
+    }
+    bool exists(const std::string& path) {
+        struct stat status;
+        return ::lstat(path.c_str(), &status) == 0;
+    }
+};
+
+TEST_F(DiagnosticReport, RefusalsPrintTheirTextsAndRequestNoFile) {
+    const std::string onlyOne = "\nError: Only one report type can be generated at a time. Please select only one \n"
+                                "       report type to generate.\n\n";
+    const std::string noName =
+        "\nError: \n       You must provide a filename to obtain diagnostic information.\n       \n       \n\n";
+    const std::string path = m_dir + "/refused";
+    const std::vector<RunCase> cases = {
+        {{"ctrl", "slot=0", "diag", "file=" + path, "type=1"}, "\nError: Invalid parameters.\n\n", 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "logs=on", "ssdrpt=off"}, onlyOne, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "logs=on", "xml=on"}, onlyOne, 1},
+        {{"ctrl", "slot=0", "genssdrep", "file=" + path, "logs=on", "zip=off"}, onlyOne, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "ris=yes"}, "\nError: Invalid parameters. ris \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "ssdrpt=1"},
+         "\nError: Invalid parameters. ssdrpt \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "ris=1", "xml=2"},
+         "\nError: Invalid parameters. ris \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "xml=x"}, "\nError: Invalid parameters. xml \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "zip=x"}, "\nError: Invalid parameters. zip \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + path, "logs=x"}, "\nError: Invalid parameters. logs \n\n" + kOptions, 1},
+        {{"ctrl", "slot=0", "diag"}, noName, 1},
+        {{"ctrl", "slot=0", "diag", "file=" + m_dir + "/missing/report"}, kCouldNotOpen, 1},
+    };
+    expectRuns(cases, kScenario);
+    EXPECT_FALSE(exists(path + ".zip"));
+    EXPECT_FALSE(exists(m_dir + "/missing"));
+}
+
+TEST_F(DiagnosticReport, ArchiveUnzipsAndMatchesItsChecksumMember) {
+    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/report"});
+    EXPECT_EQ(r.out, kGenerated);
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string archive = m_dir + "/report.zip";
+    std::string tested;
+    EXPECT_TRUE(shell("unzip -t '" + archive + "'", tested)) << tested;
+    const std::vector<std::string> names = members(archive);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "report.checksum");
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+    // One line per member before the checksum, in the archive's order, with
+    // the size and Adler-32 sum python's zlib computes.
+    const std::string script =
+        "import sys, zipfile, zlib\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "names = [n for n in z.namelist() if n != 'report.checksum']\n"
+        "mine = ''.join('%s:%08X:%08X;\\r\\n' % (n, len(z.read(n)), zlib.adler32(z.read(n))) for n in names)\n"
+        "sys.stdout.write(mine == z.read('report.checksum').decode() and 'same' or mine)\n";
+    std::ofstream(m_dir + "/check.py") << script;
+    std::string verdict;
+    EXPECT_TRUE(shell("python3 '" + m_dir + "/check.py' '" + archive + "'", verdict));
+    EXPECT_EQ(verdict, "same");
+}
+
+TEST_F(DiagnosticReport, ReportKindFollowsTheActionAndTheKeywords) {
+    const std::vector<std::string> full = {"KDXReport.htm", "KDXReport.txt", "KDXReport.xml"};
+    const std::vector<std::string> wear = {"WearsightWearGaugeReport.txt", "WearsightWearGaugeReport.htm",
+                                           "WearsightWearGaugeReport.js"};
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> firstMembers;
+    } cases[] = {
+        {{"diag"}, full},
+        {{"genkdxrep"}, full},
+        {{"diag", "ris=on", "zip=off"}, full},
+        {{"genssdrep"}, wear},
+        {{"diag", "ssdrpt=on", "xml=on"}, wear},
+        {{"genkdxrep", "ssdrpt=on"}, wear},
+        {{"genssdrep", "logs=on"}, {"serial_log_slot_3.txt"}},
+        {{"diag", "logs=on"}, {"serial_log_slot_3.txt"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = m_dir + "/kind" + std::to_string(n++) + ".zip";
+        std::vector<std::string> args = {"ctrl", "slot=3"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        args.push_back("file=" + file);
+        const Outcome r = runIn(args, kSerialConsole);
+        EXPECT_EQ(r.out, kGenerated) << c.words[0];
+        const std::vector<std::string> names = members(file);
+        ASSERT_GE(names.size(), c.firstMembers.size()) << c.words[0];
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + c.firstMembers.size()), c.firstMembers)
+            << c.words[0];
+    }
+}
+
+TEST_F(DiagnosticReport, LogsReportHoldsOneSerialLogPerSelectedController) {
+    const struct {
+        const char* controller;
+        std::vector<std::string> logs;
+    } cases[] = {
+        {"all", {"serial_log_slot_6.txt", "serial_log_slot_5.txt", "serial_log_slot_3.txt"}},
+        {"slot=5", {"serial_log_slot_5.txt"}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = m_dir + "/logs.zip";
+        const Outcome r = runIn({"ctrl", c.controller, "diag", "logs=on", "file=" + file}, kSerialConsole);
+        EXPECT_EQ(r.out, kGenerated) << c.controller;
+        EXPECT_EQ(members(file), c.logs) << c.controller;
+        ::unlink(file.c_str());
+    }
+}
+
+TEST_F(DiagnosticReport, LinkAtTheReportPathIsRefused) {
+    const std::string victim = m_dir + "/victim";
+    std::ofstream(victim) << "kept";
+    ASSERT_EQ(::symlink(victim.c_str(), (m_dir + "/r.zip").c_str()), 0);
+    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/r"});
+    EXPECT_EQ(r.out, kCouldNotOpen);
+    EXPECT_EQ(r.exitCode, 1);
+    std::ifstream in(victim);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST_F(DiagnosticReport, EmptyArchiveFailsAndLeavesNoFile) {
+    // The adapters are no controllers the logs report can capture.
+    const Outcome r = runIn({"ctrl", "nondv", "diag", "logs=on", "file=" + m_dir + "/empty"}, kAdapters);
+    EXPECT_EQ(r.out, "\n   Generating diagnostic report...\nError: The diagnostic report could not be generated.\n\n"
+                     "done\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(exists(m_dir + "/empty.zip"));
+}
+
+TEST_F(DiagnosticReport, OfflineReportGoesToTheOneRemovableDevice) {
+    Options options;
+    options.scenario = kRemovableOne;
+    options.offline = true;
+    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/offline"}, options);
+    EXPECT_EQ(r.out, "Saving file: " + m_dir + "/offline.zip to Tamsin PocketDrive TP42-0:0\n"
+                     "\n   Generating diagnostic report...done\n");
+    EXPECT_EQ(r.exitCode, 0);
+    // Written on the medium, not at the path given.
+    EXPECT_FALSE(exists(m_dir + "/offline.zip"));
+}
+
+TEST_F(DiagnosticReport, OfflineWithoutRemovableDeviceAbortsAfterTenAttempts) {
+    Options options;
+    options.offline = true;
+    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/offline"}, options);
+    EXPECT_EQ(r.out, "No valid removable devices found. Please connect and try again\n" + kCouldNotOpen);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace
