@@ -1,0 +1,17 @@
+#include "reports/ReportGenerator.h"
+
+// Stand in for the special converters until they land: each node takes the
+// generic conversion.
+
+namespace VEKSDL_PRIVATE {
+
+void CReportGenerator::AddRISDump(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
+void CReportGenerator::AddDriveErrorLog(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
+void CReportGenerator::AddMetaStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
+void CReportGenerator::AddMetaFlatStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
+void CReportGenerator::AddMemberStructureArray(const Composite& node, PropertyPtr parent) {
+    AddProperties(node, parent);
+}
+void CReportGenerator::AddWorkloadInformation(const Common::shared_ptr<Core::Device>&, PropertyPtr) {}
+
+} // namespace VEKSDL_PRIVATE
