@@ -89,7 +89,7 @@ std::string percent(const std::string& v) { return decimal(v) + "%"; }
 std::string connection(const std::string& v) { return coded(v, {"RAID", "HBA", "Mixed"}, "Unknown"); }
 std::string bypassLimit(const std::string& v) {
     const Number units = hexValue(v);
-    return std::to_string((units == 0 ? 1040 : units) * 16) + " KiB";
+    return std::to_string(units == 0 ? 1040 : units * 16) + " KiB";
 }
 std::string backupPower(const std::string& v) {
     return coded(v,
