@@ -1,0 +1,236 @@
+// Device processing on a small device tree: which devices get nodes and of
+// which shape, the report order below controllers, the SSD wear flavour,
+// the RIS flavour, progress and cancellation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ZELTMod.h"
+#include "reports/PropertyComposite.h"
+#include "reports/ReportGenerator.h"
+#include "storage/registration/KindTypes.h"
+#include "storage/schema/PublishedNames.h"
+#include "tests/core/TreeFixture.h"
+#include "tests/reports/ReportTreeLines.h"
+
+namespace {
+
+namespace Kinds = Registration::Kinds;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+typedef Common::shared_ptr<Core::AttributeComposite> Node;
+typedef Common::map<std::string, Core::AttributeValue> Descriptor;
+typedef std::vector<std::string> Lines;
+using VEKSDL_PRIVATE::PropertyPtr;
+
+// The diagnostic read: a root with the device's type and one section.
+class DiagnosticRead : public Core::DeviceOperation {
+public:
+    DiagnosticRead() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
+    Core::OperationReturn visit(Core::Device& device) override {
+        Descriptor d;
+        d["ATTR_NAME_TYPE"] = Core::AttributeValue(device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE));
+        Node root(new Core::AttributeComposite("ATTR_NAME_DIAGNOSTIC_DATA", Core::AttributeValue(d)));
+        Descriptor s;
+        s["ATTR_NAME_NAME"] = Core::AttributeValue(std::string("IDENTIFY"));
+        root->Receive(Node(new Core::AttributeComposite("ATTR_NAME_STRUCTURE", Core::AttributeValue(s))));
+        Core::OperationReturn result;
+        result.Receive(Core::Attribute("ATTR_NAME_OTHER", Core::AttributeValue(std::string("x"))));
+        result.Receive(Core::Attribute("ATTR_NAME_DIAGNOSTIC_DATA", Core::AttributeValue(root)));
+        return result;
+    }
+
+protected:
+    std::string nameImpl() const override { return "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"; }
+    // Offered as soon as the device refreshes its operations.
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+};
+
+Core::OperationList& readable() {
+    static Core::OperationList list;
+    if (list.empty())
+        list.push_back(Common::shared_ptr<Core::DeviceOperation>(new DiagnosticRead));
+    return list;
+}
+
+DevicePtr device(const DevicePtr& parent, const std::string& id, const char* type, bool withRead = true) {
+    DevicePtr d(new TreeFixture::Node(id, type, withRead ? &readable() : &TreeFixture::Node::noOperations()));
+    d->Receive(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(id)));
+    parent->receive(d);
+    d->RefreshOperations();
+    return d;
+}
+
+DevicePtr drive(const DevicePtr& parent, const std::string& id, const char* port, const char* box, const char* bay,
+                const char* interface = PD::ATTR_VALUE_INTERFACE_SAS, const char* type = Kinds::PD) {
+    DevicePtr d = device(parent, id, type);
+    const std::pair<const char*, const char*> values[] = {
+        {PD::ATTR_NAME_PORT, port}, {PD::ATTR_NAME_BOX, box}, {PD::ATTR_NAME_BAY, bay}, {PD::ATTR_NAME_INTERFACE, interface}};
+    for (const auto& v : values)
+        if (v.second != nullptr)
+            d->Receive(Core::Attribute(v.first, Core::AttributeValue(std::string(v.second))));
+    return d;
+}
+
+class Reporter : public VEKSDL_PRIVATE::KDXStateReporter {
+public:
+    bool ProgressReportingCallback(int, int, int, const std::string&, int, int, const std::string& text) override {
+        calls.push_back(text);
+        return calls.size() != refuseAt;
+    }
+    Lines calls;
+    std::size_t refuseAt = 0;
+};
+
+class Generator : public VEKSDL_PRIVATE::CReportGenerator {
+public:
+    PropertyPtr run(const DevicePtr& root, const DevicePtr& start, bool ris, bool ssd, Reporter* reporter = nullptr) {
+        m_root = root;
+        m_pStateReporter = reporter;
+        m_continue = true;
+        PropertyPtr top(new VEKSDL_PRIVATE::PropertyComposite("Top"));
+        ProcessDevice(start, top, ris, ssd);
+        return top;
+    }
+};
+
+class DeviceProcessing : public TreeFixture::TreeTest {
+protected:
+    void SetUp() override {
+        root = TreeFixture::Root::make("root");
+        root->Receive(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE, Core::AttributeValue(std::string(Kinds::ROOT))));
+        controller = device(root, "C", Kinds::CTRL);
+        controller->Receive(Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_SLOT,
+                                            Core::AttributeValue(std::string("0"))));
+        device(controller, "A-B", Kinds::ARR);
+        drive(controller, "D-2I", "2I", "1", "1");
+        device(controller, "A-A", Kinds::ARR);
+        drive(controller, "D-1I-10", "1I", "1", "10", PD::ATTR_VALUE_INTERFACE_SAS_SSD_4K);
+        drive(controller, "D-CN0", "CN0", "1", "1");
+        drive(controller, "D-1E", "1E", "1", "1");
+        drive(controller, "D-1I-9", "1I", "1", "9");
+        // Without a drive position the port never moves.
+        const DevicePtr port = device(controller, "P", Kinds::PORT);
+        drive(port, "D-P", "3I", "1", "1");
+    }
+
+    Lines nodes(const PropertyPtr& top) { return ReportTree::below(top, {"id", "deviceType", "isEmbedded", "port"}); }
+
+    DevicePtr root;
+    DevicePtr controller;
+};
+
+TEST_F(DeviceProcessing, ArraysFirstThenDrivesByPosition) {
+    Generator g;
+    const Lines lines = nodes(g.run(root, root, false, false));
+    const Lines expected = {
+        "Device id=C deviceType=ArrayController isEmbedded=True",
+        "  Errors",
+        "  MetaStructure id=Identify",
+        "  Device id=A-B deviceType=Array",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=A-A deviceType=Array",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=D-1I-9 deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=D-1I-10 deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=D-2I deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=D-1E deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        "  Device id=D-CN0 deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+        // The port has no node: its drive hangs below the controller.
+        "  Device id=D-P deviceType=PhysicalDrive",
+        "    Errors",
+        "    MetaStructure id=Identify",
+    };
+    EXPECT_EQ(expected, lines);
+}
+
+TEST_F(DeviceProcessing, RisReportCoversTheDeviceAlone) {
+    Generator g;
+    EXPECT_TRUE(nodes(g.run(root, root, true, false)).empty());
+    const Lines lines = nodes(g.run(root, controller, true, false));
+    EXPECT_EQ((Lines{"Device id=C deviceType=ArrayController isEmbedded=True", "  Errors",
+                     "  MetaStructure id=Identify"}),
+              lines);
+}
+
+TEST_F(DeviceProcessing, SsdWearReportKeepsControllersAndSsds) {
+    Generator g;
+    const Lines lines = nodes(g.run(root, root, false, true));
+    EXPECT_EQ((Lines{"Device id=C deviceType=ArrayController isEmbedded=True", "  Errors",
+                     "  MetaStructure id=Identify", "  Device id=D-1I-10 deviceType=PhysicalDrive port=1I",
+                     "    Errors", "    MetaStructure id=Identify"}),
+              lines);
+}
+
+TEST_F(DeviceProcessing, FailedControllerWithoutReadAndKindsWithoutOne) {
+    const DevicePtr failed = device(root, "F", Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, false);
+    const DevicePtr silent = device(root, "S", Kinds::CTRL, false);
+    device(silent, "S-A", Kinds::ARR);
+    Generator g;
+    const Lines lines = nodes(g.run(root, root, true, false));
+    EXPECT_TRUE(lines.empty());
+    const Lines failedLines = nodes(g.run(root, failed, false, false));
+    EXPECT_EQ((Lines{"Device id=F deviceType=ArrayController", "  Errors"}), failedLines);
+    // A controller without the read has no node; its array hangs above.
+    EXPECT_EQ((Lines{"Device id=S-A deviceType=Array", "  Errors", "  MetaStructure id=Identify"}),
+              nodes(g.run(root, silent, false, false)));
+}
+
+TEST_F(DeviceProcessing, RefusedProgressDropsTheDeviceAndItsSubtree) {
+    Generator g;
+    Reporter reporter;
+    // Two calls for the controller and for each array before it: the
+    // seventh is the first drive's first.
+    reporter.refuseAt = 7;
+    const PropertyPtr top = g.run(root, root, false, false, &reporter);
+    Lines ids;
+    for (const std::string& line : nodes(top))
+        if (line.find("Device id=") != std::string::npos)
+            ids.push_back(line.substr(line.find("id=") + 3, line.find(' ', line.find("id=")) - line.find("id=") - 3));
+    EXPECT_EQ((Lines{"C", "A-B", "A-A", "D-1I-10", "D-2I", "D-1E", "D-CN0", "D-P"}), ids);
+    // Each later drive still reports twice, the port once, and the
+    // top-level device closes.
+    EXPECT_EQ(7u + 2 * 5 + 1 + 1, reporter.calls.size());
+}
+
+struct OrderCase {
+    const char* a[3];
+    const char* b[3];
+    bool aFirst;
+};
+
+TEST(PhysicalDriveOrder, PortsBoxesAndBays) {
+    const OrderCase cases[] = {
+        {{"1I", "1", "1"}, {"2I", "1", "1"}, true},   {{"2I", "1", "1"}, {"1I", "1", "1"}, false},
+        {{"1E", "1", "1"}, {"2I", "1", "1"}, false},  {{"2I", "1", "1"}, {"1E", "1", "1"}, true},
+        {{"CN0", "1", "1"}, {"1E", "1", "1"}, false}, {{"1E", "1", "1"}, {"CN0", "1", "1"}, true},
+        {{"12", "1", "1"}, {"1I", "1", "1"}, false},  {{nullptr, "1", "1"}, {"1I", "1", "1"}, true},
+        {{"1I", "1", "1"}, {nullptr, "1", "1"}, true}, {{"1I", "1", "10"}, {"1I", "1", "9"}, false},
+        {{"1I", "2", "1"}, {"1I", "10", "1"}, true},  {{"1I", "1", nullptr}, {"1I", "1", "1"}, true},
+    };
+    const DevicePtr holder = TreeFixture::Root::make("holder");
+    int n = 0;
+    for (const OrderCase& c : cases) {
+        const DevicePtr a = drive(holder, "a" + std::to_string(n), c.a[0], c.a[1], c.a[2]);
+        const DevicePtr b = drive(holder, "b" + std::to_string(n), c.b[0], c.b[1], c.b[2]);
+        EXPECT_EQ(c.aFirst, VEKSDL_PRIVATE::PhysicalDriveSortPredicate(a, b)) << "case " << n;
+        ++n;
+    }
+    TreeFixture::Root::releaseAll();
+}
+
+} // namespace
