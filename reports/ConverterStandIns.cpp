@@ -5,8 +5,6 @@
 
 namespace VEKSDL_PRIVATE {
 
-void CReportGenerator::AddRISDump(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
-void CReportGenerator::AddDriveErrorLog(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
 void CReportGenerator::AddMetaStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
 void CReportGenerator::AddMetaFlatStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
 void CReportGenerator::AddMemberStructureArray(const Composite& node, PropertyPtr parent) {

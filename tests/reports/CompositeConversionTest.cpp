@@ -149,3 +149,85 @@ TEST(CompositeConversion, StructureTests) {
 }
 
 } // namespace
+
+namespace {
+
+// A log of the given slot count and errors-logged count whose slots hold
+// one member named after their slot number.
+Node errorLog(const char* slotCount, const char* errors, int slots) {
+    Node entries = node("ATTR_NAME_MEMBER_STRUCTURE", {{"ATTR_NAME_NAME", "PhysicalDriveErrorLogEntries"}});
+    for (int s = 0; s < slots; ++s) {
+        static const char* const Names[] = {"bSlot0", "bSlot1", "bSlot2", "bSlot3", "bSlot4", "bSlot5",
+                                            "bSlot6", "bSlot7", "bSlot8"};
+        entries->Receive(node("ATTR_NAME_MEMBER_STRUCTURE_INSTANCE", {}, {member(Names[s])}));
+    }
+    return structure("SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG",
+                     {member("wEntryCount", slotCount), member("dwErrorsLogged", errors), entries});
+}
+
+// The slot numbers in the order the log shows them.
+std::string slotOrder(const Lines& lines) {
+    std::string order;
+    for (const std::string& line : lines)
+        if (line.find("id=Slot ") != std::string::npos)
+            order += line.substr(line.find("id=Slot ") + 8, 1);
+    return order;
+}
+
+TEST(CompositeConversion, DriveErrorLogOldestFirst) {
+    struct Case {
+        const char* slots;
+        const char* errors;
+        int present;
+        std::string order;
+    } cases[] = {
+        {"0x0004", "0x00000004", 4, "0123"}, {"0x0004", "0x00000009", 4, "1230"},
+        {"0x0005", "0x0000000C", 5, "23401"}, {"0x0005", "0x00000003", 5, "012"},
+        // No slot count: slots in order up to the errors logged.
+        {"0x0000", "0x00000007", 5, "01234"},
+        // The oldest slot lies beyond the instances present.
+        {"0x0009", "0x0000000F", 5, "01234"},
+        {"0x0005", "0x0000000C", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Converter converter;
+        const Lines lines = converter.convert(errorLog(c.slots, c.errors, c.present));
+        EXPECT_EQ(c.order, slotOrder(lines)) << c.slots << "/" << c.errors;
+        ASSERT_GE(lines.size(), 3u);
+        // The counts are shown like any member.
+        EXPECT_EQ(std::string("  MetaProperty id=Entry Count value=") + c.slots, lines[1]);
+    }
+}
+
+TEST(CompositeConversion, RawDumpsAsBarePairs) {
+    struct Case {
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"0xAB", "0xab"},
+        {"0xAB 0xCD", "0xab 0xcd"},
+        {"0xAB 0xCD 0x01", "ab cd 01"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        Converter converter;
+        const Lines lines = converter.convert(
+            node("ATTR_NAME_MEMBER", {{"ATTR_NAME_NAME", "bBuffer"}, {"ATTR_NAME_VALUE", c.value}, {"ATTR_NAME_OFFSET", "8"}}));
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ(std::string("MetaProperty id=RIS Hex Dump value=") + c.shown, lines[0]) << c.value;
+    }
+    // The dump keeps its offset as an attribute, and a member with children
+    // is no dump.
+    PropertyPtr parent(new VEKSDL_PRIVATE::PropertyComposite("Device"));
+    Converter converter;
+    converter.ProcessAttribute(
+        node("ATTR_NAME_MEMBER", {{"ATTR_NAME_NAME", "bNVRAMRawHexDump"}, {"ATTR_NAME_VALUE", "0x01 0x02 0x03"},
+                                  {"ATTR_NAME_OFFSET", "8"}}),
+        parent);
+    converter.ProcessAttribute(member("bBuffer", "0x01 0x02 0x03", {index("0")}), parent);
+    const PropertyPtr dump = *parent->beginChild();
+    EXPECT_EQ("8", dump->getAttribute("ATTR_NAME_OFFSET"));
+    EXPECT_EQ("0x01 0x02 0x03", (*++parent->beginChild())->getAttribute("value"));
+}
+
+} // namespace
