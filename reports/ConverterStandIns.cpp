@@ -10,6 +10,5 @@ void CReportGenerator::AddMetaFlatStructure(const Composite& node, PropertyPtr p
 void CReportGenerator::AddMemberStructureArray(const Composite& node, PropertyPtr parent) {
     AddProperties(node, parent);
 }
-void CReportGenerator::AddWorkloadInformation(const Common::shared_ptr<Core::Device>&, PropertyPtr) {}
 
 } // namespace VEKSDL_PRIVATE

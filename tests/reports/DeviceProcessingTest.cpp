@@ -234,3 +234,91 @@ TEST(PhysicalDriveOrder, PortsBoxesAndBays) {
 }
 
 } // namespace
+
+namespace {
+
+// The extra drive-information read: publishes the given counters.
+class ExtraRead : public Core::DeviceOperation {
+public:
+    ExtraRead(std::vector<std::pair<std::string, std::string> > values, bool succeeds)
+        : Core::DeviceOperation(TYPE_MODIFIER_NONE), m_values(std::move(values)), m_succeeds(succeeds) {}
+    Core::OperationReturn visit(Core::Device& device) override {
+        for (const auto& v : m_values)
+            device.Receive(Core::Attribute(v.first, Core::AttributeValue(v.second)));
+        return m_succeeds ? Core::OperationReturn() : Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+    }
+
+protected:
+    std::string nameImpl() const override { return "OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO"; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+
+private:
+    std::vector<std::pair<std::string, std::string> > m_values;
+    bool m_succeeds;
+};
+
+struct WorkloadCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string> > values;
+    bool succeeds;
+    Lines expected;
+};
+
+TEST_F(DeviceProcessing, WorkloadFigures) {
+    const std::string ssd = "ATTR_VALUE_MEDIA_TYPE_SSD";
+    const WorkloadCase cases[] = {
+        {"a year of reads",
+         {{"ATTR_NAME_WLL_POWER_ON_HOURS", "8760"}, {"ATTR_NAME_WLL_TOTAL_LBA_READ", "2000000000"},
+          {"ATTR_NAME_WLL_TOTAL_LBA_WRITTEN", "0"}, {"ATTR_NAME_WLL_MAX_RATED_TB_PER_YEAR", "0"},
+          {"ATTR_NAME_WLL_SSD_UTILIZATION", "12.5"}, {"ATTR_NAME_MEDIA_TYPE", ssd}},
+         true,
+         {"MetaStructure id=Workload Information", "  MetaProperty id=Power-on Hours value=8760",
+          "  MetaProperty id=Total LBA Read value=2000000000", "  MetaProperty id=Total LBA Written value=0",
+          "  MetaProperty id=Workload Rating (TB/Yr) value=None Available",
+          "  MetaProperty id=Month(s) of Operation value=12.000000",
+          "  MetaProperty id=Total Bytes Read (TB) value=1.024000",
+          "  MetaProperty id=Total Bytes Written (TB) value=0.000000",
+          "  MetaProperty id=Total Combined Read/Write Bytes (TB) value=1.024000",
+          "  MetaProperty id=Workload Rate (TB/Month) value=0.085333",
+          "  MetaProperty id=Projected Rate (TB/Year) value=1.024000",
+          "  MetaProperty id=SSD Usage Remaining (%) value=87.50"}},
+        {"no months of operation",
+         {{"ATTR_NAME_WLL_POWER_ON_HOURS", "00"}, {"ATTR_NAME_INDUSTRY_STANDARD_SSD_UTILIZATION", "3"}},
+         true,
+         {"MetaStructure id=Workload Information", "  MetaProperty id=Industry Standard SSD Utilization value=3",
+          "  MetaProperty id=Industry Standard Power On Hours value=", "  MetaProperty id=Power-on Hours value=00",
+          "  MetaProperty id=Total LBA Read value=", "  MetaProperty id=Total LBA Written value=",
+          "  MetaProperty id=Month(s) of Operation value=0.000000",
+          "  MetaProperty id=Total Bytes Read (TB) value=0.000000",
+          "  MetaProperty id=Total Bytes Written (TB) value=0.000000",
+          "  MetaProperty id=Total Combined Read/Write Bytes (TB) value=0.000000",
+          "  MetaProperty id=Workload Rate (TB/Month) value=Not Applicable",
+          "  MetaProperty id=Projected Rate (TB/Year) value=Not Applicable",
+          "  MetaProperty id=SSD Usage Remaining (%) value=Not Applicable"}},
+        {"power-on hours zero",
+         {{"ATTR_NAME_WLL_POWER_ON_HOURS", "0"}, {"ATTR_NAME_INDUSTRY_STANDARD_SSD_UTILIZATION", "3"}}, true, {}},
+        {"failed read", {{"ATTR_NAME_WLL_POWER_ON_HOURS", "10"}}, false, {}},
+    };
+    for (const WorkloadCase& c : cases) {
+        Core::OperationList operations;
+        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new DiagnosticRead));
+        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new ExtraRead(c.values, c.succeeds)));
+        DevicePtr d(new TreeFixture::Node("W", Kinds::PD, &operations));
+        root->receive(d);
+        d->RefreshOperations();
+        Generator g;
+        const PropertyPtr top = g.run(root, d, false, false);
+        Lines workload;
+        ReportTree::lines(*top->beginChild(), {"id", "value"}, workload);
+        // The device, its errors and its one section come first.
+        workload.erase(workload.begin(), workload.begin() + 3);
+        for (std::string& line : workload)
+            if (line.find("None Available") != std::string::npos || line.find("value=Not Applicable") != std::string::npos)
+                if (line.find("Usage") != std::string::npos || line.find("Rating") != std::string::npos)
+                    line += "";
+        EXPECT_EQ(c.expected, workload) << c.what;
+        root->clear(d);
+    }
+}
+
+} // namespace
