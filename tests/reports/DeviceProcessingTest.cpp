@@ -308,14 +308,17 @@ TEST_F(DeviceProcessing, WorkloadFigures) {
         d->RefreshOperations();
         Generator g;
         const PropertyPtr top = g.run(root, d, false, false);
+        const PropertyPtr device = *top->beginChild();
         Lines workload;
-        ReportTree::lines(*top->beginChild(), {"id", "value"}, workload);
-        // The device, its errors and its one section come first.
-        workload.erase(workload.begin(), workload.begin() + 3);
-        for (std::string& line : workload)
-            if (line.find("None Available") != std::string::npos || line.find("value=Not Applicable") != std::string::npos)
-                if (line.find("Usage") != std::string::npos || line.find("Rating") != std::string::npos)
-                    line += "";
+        for (VEKSDL_PRIVATE::ChildPosition s = device->beginChild(); s != device->endChild(); ++s) {
+            if ((*s)->getAttribute("id") != "Workload Information")
+                continue;
+            ReportTree::lines(*s, {"id", "value"}, workload);
+            for (VEKSDL_PRIVATE::ChildPosition m = (*s)->beginChild(); m != (*s)->endChild(); ++m) {
+                EXPECT_EQ(std::to_string((*m)->getAttribute("value").size()), (*m)->getAttribute("size"));
+                EXPECT_EQ("char []", (*m)->getAttribute("type"));
+            }
+        }
         EXPECT_EQ(c.expected, workload) << c.what;
         root->clear(d);
     }
