@@ -49,6 +49,8 @@ public:
     static std::string guiMetaValue(const std::string& name, const std::string& value, const std::string& offset);
     // The device's display name; "" for a kind without one.
     static std::string marketingName(const Common::shared_ptr<Core::Device>& device);
+    // The display name of the attribute a meta value pairs; "" without a pair.
+    static std::string zeltMetaName(const Core::AttributeValue& value);
     // The display text of a meta value: a (name, value) pair held in value.
     static std::string zeltMetaValue(const Core::AttributeValue& value, const Common::shared_ptr<Core::Device>& device);
     // The display name of the first device at or below the device's

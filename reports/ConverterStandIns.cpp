@@ -1,12 +1,10 @@
 #include "reports/ReportGenerator.h"
 
-// Stand in for the special converters until they land: each node takes the
-// generic conversion.
+// Stands in for the port-information arrays until they land: the node
+// takes the generic conversion.
 
 namespace VEKSDL_PRIVATE {
 
-void CReportGenerator::AddMetaStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
-void CReportGenerator::AddMetaFlatStructure(const Composite& node, PropertyPtr parent) { AddProperties(node, parent); }
 void CReportGenerator::AddMemberStructureArray(const Composite& node, PropertyPtr parent) {
     AddProperties(node, parent);
 }

@@ -146,6 +146,12 @@ std::string CKDXPresenter::findAssociatedDevice(const Common::map<std::string, C
     return marketingName(found);
 }
 
+std::string CKDXPresenter::zeltMetaName(const Core::AttributeValue& meta) {
+    if (!meta.any().is<Common::pair<std::string, Core::AttributeValue> >())
+        return "";
+    return sentCase(stripZeltNamePrefix(static_cast<Common::pair<std::string, Core::AttributeValue> >(meta).first), " ");
+}
+
 std::string CKDXPresenter::zeltMetaValue(const Core::AttributeValue& meta, const DevicePtr& device) {
     const Common::pair<std::string, Core::AttributeValue> held =
         static_cast<Common::pair<std::string, Core::AttributeValue> >(meta);

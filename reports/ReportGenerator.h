@@ -83,6 +83,11 @@ public:
     void AddMetaStructure(const Composite& node, PropertyPtr parent);
     void AddMetaFlatStructure(const Composite& node, PropertyPtr parent);
     void AddMemberStructureArray(const Composite& node, PropertyPtr parent);
+    // One row of meta properties of a decoded bit or index entry.
+    void AddMetaProperties(const Common::map<std::string, Core::AttributeValue>& attributes, PropertyPtr parent);
+    PropertyPtr createMetaPropertyStructure(const Composite& member);
+    // The report's device an index entry's association designates.
+    Common::shared_ptr<Core::Device> associatedDevice(const Composite& entry);
     // Fills errors with the status messages of the device and its subtree.
     void ProcessDeviceStatus(const Common::shared_ptr<Core::Device>& device, PropertyPtr errors);
     // The workload section of a drive below node.

@@ -231,3 +231,54 @@ TEST(CompositeConversion, RawDumpsAsBarePairs) {
 }
 
 } // namespace
+
+namespace {
+
+Lines items(const PropertyPtr& parent) { return ReportTree::below(parent, {"id", "value", "size"}); }
+
+TEST(CompositeConversion, MetaPropertiesOfBitsAndEntries) {
+    Converter c;
+    PropertyPtr empty(new VEKSDL_PRIVATE::PropertyComposite("MetaStructure"));
+    c.AddMetaProperties(Descriptor(), empty);
+    EXPECT_EQ((Lines{"MetaProperty id=Status value=Informational size=13"}), items(empty));
+
+    Descriptor bit;
+    bit["ATTR_NAME_BIT_VALUE"] = Core::AttributeValue(std::string("1"));
+    bit["ATTR_NAME_META_VALUE"] = Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(
+        "ATTR_NAME_CACHE_STATE", Core::AttributeValue(std::string("ATTR_VALUE_CACHE_STATE_ENABLED"))));
+    bit["ATTR_NAME_STATUS"] = Core::AttributeValue(std::string("ATTR_VALUE_STATUS_WARNING"));
+    bit["ATTR_NAME_VALUE"] = Core::AttributeValue(std::string("3"));
+    PropertyPtr row(new VEKSDL_PRIVATE::PropertyComposite("MetaStructure"));
+    c.AddMetaProperties(bit, row);
+    EXPECT_EQ((Lines{"MetaProperty id=Position value=3 size=1", "MetaProperty id=Value value=1 size=1",
+                     "MetaProperty id=Cache State value=Enabled size=7", "MetaProperty id=Status value=Warning size=7"}),
+              items(row));
+
+    // A pair naming a parity group gives the meta node alone.
+    Descriptor parity;
+    parity["ATTR_NAME_META_VALUE"] = Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(
+        "ATTR_NAME_PARITY_GROUP", Core::AttributeValue(std::string("2"))));
+    PropertyPtr group(new VEKSDL_PRIVATE::PropertyComposite("MetaStructure"));
+    c.AddMetaProperties(parity, group);
+    EXPECT_EQ((Lines{"MetaProperty id=Parity Group value=2 size=1", "MetaProperty id=Status value=Informational size=13"}),
+              items(group));
+}
+
+TEST(CompositeConversion, FlatStructuresOfIndexedMembers) {
+    Converter c;
+    const Lines lines = c.convert(member("wDeviceNumber", "0x0001 0x0002", {index("0"), index("1")}));
+    EXPECT_EQ((Lines{"MetaPropertyStructure id=Device Number value=0x0001 0x0002", "  MetaStructure",
+                     "    MetaProperty id=Status value=Informational", "  MetaStructure", "    MetaProperty id=Status value=Informational"}),
+              lines);
+    // Bits below index entries: one structure per bit, each with its index
+    // and, without a device, "None".
+    const Node bit = node("ATTR_NAME_BIT_POSITION", {{"ATTR_NAME_VALUE", "4"}, {"ATTR_NAME_BIT_VALUE", "1"}});
+    const Lines perIndex = c.convert(member("wMap", "0x10", {index("2", {bit, bit}), index("3")}));
+    EXPECT_EQ((Lines{"MetaPropertyStructure id=Map value=0x10", "  MetaStructure", "    MetaProperty id=Index value=2",
+                     "    MetaProperty id=Device value=None", "    MetaProperty id=Status value=Informational", "  MetaStructure",
+                     "    MetaProperty id=Index value=2", "    MetaProperty id=Device value=None",
+                     "    MetaProperty id=Status value=Informational"}),
+              perIndex);
+}
+
+} // namespace
