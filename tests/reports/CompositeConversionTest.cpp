@@ -282,3 +282,33 @@ TEST(CompositeConversion, FlatStructuresOfIndexedMembers) {
 }
 
 } // namespace
+
+namespace {
+
+Node element(std::initializer_list<std::pair<const char*, const char*> > position, std::initializer_list<Node> members) {
+    return node("ATTR_NAME_MEMBER_STRUCTURE_INSTANCE", position, members);
+}
+
+TEST(CompositeConversion, PortInformationAsNumberedElements) {
+    const Node ports = node(
+        "ATTR_NAME_MEMBER_STRUCTURE", {{"ATTR_NAME_NAME", "internalPortInfo"}, {"ATTR_NAME_VALUE", ""}},
+        {element({{"ATTR_NAME_OFFSET", "0"}, {"ATTR_NAME_SIZE", "12"}}, {member("bPortMode"), index("0")}),
+         element({{"ATTR_NAME_OFFSET", "25"}, {"ATTR_NAME_SIZE", "12"}}, {}),
+         element({{"ATTR_NAME_OFFSET", "-25"}, {"ATTR_NAME_SIZE", "12"}}, {}),
+         element({{"ATTR_NAME_OFFSET", "24"}}, {}), element({{"ATTR_NAME_OFFSET", "0x18"}, {"ATTR_NAME_SIZE", "12"}}, {}),
+         element({}, {})});
+    Converter c;
+    PropertyPtr parent(new VEKSDL_PRIVATE::PropertyComposite("Device"));
+    c.ProcessAttribute(ports, parent);
+    EXPECT_EQ((Lines{"MetaPropertyStructure id=Internal Port Info value= size=0",
+                     "  MetaStructure size=12", "    MetaProperty id=Index value=0 size=1",
+                     "    MetaProperty id=Port Mode value=0x01",
+                     "  MetaStructure size=12", "    MetaProperty id=Index value=2 size=1",
+                     "  MetaStructure size=12", "    MetaProperty id=Index value=-2 size=2",
+                     "  MetaStructure", "    MetaProperty id=Index value=24 size=2",
+                     "  MetaStructure size=12", "    MetaProperty id=Index value=0 size=1",
+                     "  MetaStructure", "    MetaProperty id=Index value=0 size=1"}),
+              items(parent));
+}
+
+} // namespace
