@@ -150,7 +150,7 @@ void CReportGenerator::ProcessDevice(const Common::shared_ptr<Core::Device>& dev
             if (!hasRead)
                 node = minimalNode(device);
             else if (!ssdReport || ssdFull)
-                node = fullNode(device, parent, withPort);
+                node = fullNode(device, withPort);
             else if (ssdListed)
                 node = listedNode(device);
             if (m_continue && node) {
@@ -171,15 +171,12 @@ void CReportGenerator::ProcessDevice(const Common::shared_ptr<Core::Device>& dev
         reportProgress(m_devicesDone);
 }
 
-PropertyPtr CReportGenerator::fullNode(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& parent,
-                                       bool withPort) {
+PropertyPtr CReportGenerator::fullNode(const Common::shared_ptr<Core::Device>& device, bool withPort) {
     const Core::OperationReturn read = device->perform(device->getOperation(DiagnosticRead));
     const Composite diagnostic = m_continue ? firstComposite(read) : Composite();
-    if (!diagnostic) {
-        // No node for a read without a composite: no workload section either.
-        (void)parent;
+    // No node for a read without a composite, and no workload section either.
+    if (!diagnostic)
         return PropertyPtr();
-    }
     PropertyPtr node = createProperty(diagnostic, true);
     addIdentity(node, device);
     const std::string slot = device->getValueFor(Interface::StorageMod::ArrayController::ATTR_NAME_SLOT);

@@ -99,7 +99,7 @@ protected:
                        bool ssdReport);
     // The three node shapes of a reported device; a full node is null when
     // the device's read carries no composite.
-    PropertyPtr fullNode(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& parent, bool withPort);
+    PropertyPtr fullNode(const Common::shared_ptr<Core::Device>& device, bool withPort);
     PropertyPtr minimalNode(const Common::shared_ptr<Core::Device>& device);
     PropertyPtr listedNode(const Common::shared_ptr<Core::Device>& device);
     void addErrors(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& node);
