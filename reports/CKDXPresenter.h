@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "core/AttributeValue.h"
 #include "core/Device.h"
+#include "foundation/Map.h"
 
 namespace VEKSDL_PRIVATE {
 
@@ -31,6 +33,30 @@ public:
     static std::string stripZeltValuePrefix(const std::string& name, const std::string& value);
     // "0x12 0x34 0x56 0x78" as 16-bit words in reverse order: "0x5678 0x1234".
     static std::string crazyByteMapFixer(const std::string& text);
+
+    // Fills both vocabularies; a second call changes nothing.
+    static void InitializeStringMaps();
+    static std::size_t displayNameCount();
+    static std::size_t displayValueCount();
+    // The report name of a model name, else the name itself.
+    static std::string displayName(const std::string& name);
+    // The text shown for value of attributeName; holderName is the name of
+    // the composite node that carries it, or "".
+    static std::string displayValue(const std::string& attributeName, const std::string& value,
+                                    const std::string& holderName);
+    // A readable meaning of a structure member's value by its name (and
+    // offset, for two names); "" for members it does not know.
+    static std::string guiMetaValue(const std::string& name, const std::string& value, const std::string& offset);
+    // The device's display name; "" for a kind without one.
+    static std::string marketingName(const Common::shared_ptr<Core::Device>& device);
+    // The display name of the attribute a meta value pairs; "" without a pair.
+    static std::string zeltMetaName(const Core::AttributeValue& value);
+    // The display text of a meta value: a (name, value) pair held in value.
+    static std::string zeltMetaValue(const Core::AttributeValue& value, const Common::shared_ptr<Core::Device>& device);
+    // The display name of the first device at or below the device's
+    // controller carrying every pair of key; "" when none.
+    static std::string findAssociatedDevice(const Common::map<std::string, Core::AttributeValue>& key,
+                                            const Common::shared_ptr<Core::Device>& device);
 };
 
 // True for bytes outside printable ASCII (20h to 7Eh).

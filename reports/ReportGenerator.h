@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "foundation/Set.h"
 #include "reports/DiagOutputType.h"
@@ -22,6 +23,9 @@ public:
                                            const std::string& currentControllerName, int devicesReported,
                                            int deviceCount, const std::string& statusText) = 0;
 };
+
+// Whether a may stay in front of b: by port, then box, then bay.
+bool PhysicalDriveSortPredicate(Common::shared_ptr<Core::Device> a, const Common::shared_ptr<Core::Device>& b);
 
 class CReportGenerator {
 public:
@@ -59,10 +63,48 @@ public:
     unsigned int totalDevices() const { return m_totalDevices; }
     const std::string& topLevelName() const { return m_topLevelName; }
 
+    // Conversion of diagnostic composites into report nodes.
+    typedef Common::shared_ptr<Core::AttributeComposite> Composite;
+    static Common::pair<std::string, Core::AttributeValue> extractDescriptor(const Composite& node,
+                                                                             const std::string& key);
+    static bool hasMetaFlatStructure(const Composite& node);
+    static bool hasMetaStructure(const Composite& node);
+    static bool isEmptyStructure(const Composite& node);
+    static bool isSurfaceStatusSection(const Composite& node);
+    static bool isDriveErrorLog(const Composite& node);
+    static bool isCollapsable(const Composite& node);
+    // The node's property, unattached; isDevice names a device's own node.
+    PropertyPtr createProperty(const Composite& node, bool isDevice);
+    void ProcessAttribute(const Composite& node, PropertyPtr parent);
+    PropertyPtr AddProperties(const Composite& node, PropertyPtr parent);
+    void AddCollapsedStructure(const Composite& node, PropertyPtr parent);
+    void AddRISDump(const Composite& node, PropertyPtr parent);
+    void AddDriveErrorLog(const Composite& node, PropertyPtr parent);
+    void AddMetaStructure(const Composite& node, PropertyPtr parent);
+    void AddMetaFlatStructure(const Composite& node, PropertyPtr parent);
+    void AddMemberStructureArray(const Composite& node, PropertyPtr parent);
+    // One row of meta properties of a decoded bit or index entry.
+    void AddMetaProperties(const Common::map<std::string, Core::AttributeValue>& attributes, PropertyPtr parent);
+    PropertyPtr createMetaPropertyStructure(const Composite& member);
+    // The report's device an index entry's association designates.
+    Common::shared_ptr<Core::Device> associatedDevice(const Composite& entry);
+    // Fills errors with the status messages of the device and its subtree.
+    void ProcessDeviceStatus(const Common::shared_ptr<Core::Device>& device, PropertyPtr errors);
+    // The workload section of a drive below node.
+    void AddWorkloadInformation(const Common::shared_ptr<Core::Device>& device, PropertyPtr node);
+
 protected:
     // Converts device and its subtree below parent.
     void ProcessDevice(const Common::shared_ptr<Core::Device>& device, PropertyPtr parent, bool risReport,
                        bool ssdReport);
+    // The three node shapes of a reported device; a full node is null when
+    // the device's read carries no composite.
+    PropertyPtr fullNode(const Common::shared_ptr<Core::Device>& device, bool withPort);
+    PropertyPtr minimalNode(const Common::shared_ptr<Core::Device>& device);
+    PropertyPtr listedNode(const Common::shared_ptr<Core::Device>& device);
+    void addErrors(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& node);
+    // Arrays first below controllers, the rest in drive-position order.
+    void processChildren(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& node, bool ssdReport);
     // A progress report of the seven progress fields, done count as given;
     // the answer, true without a reporter.
     bool reportProgress(unsigned int devicesDone);

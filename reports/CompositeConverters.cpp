@@ -1,0 +1,191 @@
+#include "core/ZELTMod.h"
+#include "reports/CKDXPresenter.h"
+#include "reports/PropertyComposite.h"
+#include "reports/ReportGenerator.h"
+
+// The composite dispatcher and the generic converters: one report node per
+// diagnostic composite node, with the presenter's names and values.
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+
+typedef CReportGenerator::Composite Composite;
+typedef Common::map<std::string, Core::AttributeValue> Descriptor;
+typedef Core::AttributeComposite::ChildList::const_iterator ChildIt;
+
+constexpr const char* Structure = "ATTR_NAME_STRUCTURE";
+constexpr const char* Member = "ATTR_NAME_MEMBER";
+constexpr const char* MemberStructure = "ATTR_NAME_MEMBER_STRUCTURE";
+constexpr const char* Index = "ATTR_NAME_INDEX";
+constexpr const char* BitPosition = "ATTR_NAME_BIT_POSITION";
+constexpr const char* Error = "ATTR_NAME_ERROR";
+constexpr const char* Name = "ATTR_NAME_NAME";
+constexpr const char* Status = "ATTR_NAME_STATUS";
+constexpr const char* MetaValue = "ATTR_NAME_META_VALUE";
+
+Descriptor descriptorOf(const Composite& node) {
+    if (!node || !node->second.any().is<Descriptor>())
+        return Descriptor();
+    return static_cast<Descriptor>(node->second);
+}
+
+std::string descriptorName(const Composite& node) {
+    return CReportGenerator::extractDescriptor(node, Name).second.any().toString();
+}
+
+bool oneOf(const std::string& text, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (text == name)
+            return true;
+    return false;
+}
+
+bool anyChild(const Composite& node, bool (*test)(const Composite&)) {
+    for (ChildIt c = node->beginChild(); c != node->endChild(); ++c)
+        if (test(*c))
+            return true;
+    return false;
+}
+
+bool isBit(const Composite& node) { return node->first == BitPosition; }
+bool isIndexWithBits(const Composite& node) { return node->first == Index && anyChild(node, isBit); }
+
+} // namespace
+
+Common::pair<std::string, Core::AttributeValue> CReportGenerator::extractDescriptor(const Composite& node,
+                                                                                    const std::string& key) {
+    const Descriptor descriptor = descriptorOf(node);
+    Descriptor::const_iterator found = descriptor.find(key);
+    if (found == descriptor.end())
+        return Common::pair<std::string, Core::AttributeValue>("", Core::AttributeValue(std::string()));
+    return Common::pair<std::string, Core::AttributeValue>(found->first, found->second);
+}
+
+bool CReportGenerator::hasMetaFlatStructure(const Composite& node) { return anyChild(node, isBit); }
+
+bool CReportGenerator::hasMetaStructure(const Composite& node) { return anyChild(node, isIndexWithBits); }
+
+bool CReportGenerator::isEmptyStructure(const Composite& node) {
+    return node->first == Structure && node->beginChild() != node->endChild() && (*node->beginChild())->first == Error;
+}
+
+bool CReportGenerator::isSurfaceStatusSection(const Composite& node) {
+    return node->first == Structure && descriptorName(node) == "SURFACE_STATUS";
+}
+
+bool CReportGenerator::isDriveErrorLog(const Composite& node) {
+    return node->first == Structure &&
+           oneOf(descriptorName(node), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
+}
+
+bool CReportGenerator::isCollapsable(const Composite& node) {
+    return node->first == MemberStructure && oneOf(descriptorName(node), {"boxInquiryData", "alarmData"});
+}
+
+PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevice) {
+    PropertyPtr property(new PropertyComposite(CKDXPresenter::displayName(node->first)));
+    std::string memberName;
+    std::string offset;
+    const Descriptor descriptor = descriptorOf(node);
+    for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry) {
+        const std::string& key = entry->first;
+        const std::string text = entry->second.any().toString();
+        if (key == Status) {
+            property->AddAttribute(CKDXPresenter::displayName(Status), CKDXPresenter::displayValue(Status, text, ""));
+        } else if (isDevice && key == Interface::ZELTMod::Device::ATTR_NAME_TYPE) {
+            property->AddAttribute("deviceType", CKDXPresenter::displayValue(key, text, ""));
+        } else if (key == MetaValue) {
+            property->AddAttribute("metaValue", CKDXPresenter::zeltMetaValue(entry->second, m_pCurrentDevice));
+        } else if (key == "ATTR_NAME_OFFSET") {
+            offset = text;
+        } else if (key != "ATTR_NAME_ASSOCIATION") {
+            if (key == Name)
+                memberName = text;
+            property->AddAttribute(CKDXPresenter::displayName(key), CKDXPresenter::displayValue(key, text, node->first));
+        }
+    }
+    if (!memberName.empty() && property->getAttribute("metaValue").empty()) {
+        const std::string meaning =
+            CKDXPresenter::guiMetaValue(memberName, property->getAttribute("value"), offset);
+        if (!meaning.empty())
+            property->AddAttribute("metaValue", meaning);
+    }
+    if (node->first == Error)
+        property->AddAttribute(CKDXPresenter::displayName(Status), CKDXPresenter::displayValue(Status, "Critical", ""));
+    return property;
+}
+
+void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr parent) {
+    if (!node)
+        return;
+    const std::string& kind = node->first;
+    const std::string name = descriptorName(node);
+    const bool hasChildren = node->beginChild() != node->endChild();
+    if (kind == Structure) {
+        if (hasChildren && isEmptyStructure(node))
+            AddProperties(node, parent);
+        else if (isDriveErrorLog(node))
+            AddDriveErrorLog(node, parent);
+        else if (isSurfaceStatusSection(node)) {
+            if (parent->getAttribute("deviceType") == "ArrayController")
+                AddProperties(node, parent);
+        } else if (name != "CREATED_BY_DATA")
+            AddProperties(node, parent);
+    } else if (kind == Member && hasChildren) {
+        if (hasMetaStructure(node))
+            AddMetaStructure(node, parent);
+        else if (hasMetaFlatStructure(node) ||
+                 oneOf(name, {"pwPairedDrive", "wExtendedPairedDrive", "wDeviceNumber", "wPhysicalDriveEraseState",
+                              "wLogicalDriveEraseState"}))
+            AddMetaFlatStructure(node, parent);
+        else
+            AddProperties(node, parent);
+    } else if (kind == Member) {
+        if (oneOf(name, {"bBuffer", "bNVRAMRawHexDump"}))
+            AddRISDump(node, parent);
+        else
+            AddProperties(node, parent);
+    } else if (kind == MemberStructure) {
+        if (isCollapsable(node))
+            AddCollapsedStructure(node, parent);
+        else if (oneOf(name, {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
+                              "additionalExternalPortInfo"}))
+            AddMemberStructureArray(node, parent);
+        else
+            AddProperties(node, parent);
+    } else {
+        AddProperties(node, parent);
+    }
+}
+
+PropertyPtr CReportGenerator::AddProperties(const Composite& node, PropertyPtr parent) {
+    PropertyPtr property = createProperty(node, false);
+    for (ChildIt c = node->beginChild(); c != node->endChild(); ++c) {
+        if ((*c)->first == Index || (*c)->first == BitPosition)
+            continue;
+        ChildIt next = c;
+        ++next;
+        // The sense code before its qualifier, although the entry stores the
+        // qualifier first.
+        if (next != node->endChild() && descriptorName(*c) == "bQualifier" && descriptorName(*next) == "bSenseCode") {
+            AddProperties(*next, property);
+            AddProperties(*c, property);
+            c = next;
+            continue;
+        }
+        ProcessAttribute(*c, property);
+    }
+    parent->AddChild(property);
+    return property;
+}
+
+void CReportGenerator::AddCollapsedStructure(const Composite& node, PropertyPtr parent) {
+    if (node->beginChild() == node->endChild())
+        return;
+    const Composite& first = *node->beginChild();
+    for (ChildIt c = first->beginChild(); c != first->endChild(); ++c)
+        ProcessAttribute(*c, parent);
+}
+
+} // namespace VEKSDL_PRIVATE

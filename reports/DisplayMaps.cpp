@@ -1,0 +1,157 @@
+#include "reports/CKDXPresenter.h"
+
+#include <cctype>
+
+#include "foundation/Map.h"
+
+// The presenter's two vocabularies: report names of model names, and
+// display texts of (attribute, value) pairs; both filled on first use.
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+
+typedef Common::map<std::string, std::string> StringMap;
+
+struct NameRow {
+    const char* name;
+    const char* display;
+};
+
+const NameRow DisplayNames[] = {
+    {"ATTR_NAME_ACCESS_ID", "accessID"},
+    {"ATTR_NAME_BOX", "boxNumber"},
+    {"ATTR_NAME_CONTROLLER_SERIAL_NUMBER", "serialNumber"},
+    {"ATTR_NAME_DEVICE_NUMBER", "deviceNumber"},
+    {"ATTR_NAME_DIAGNOSTIC_DATA", "Device"},
+    {"ATTR_NAME_ERROR", "MetaProperty"},
+    {"ATTR_NAME_MEMBER", "MetaProperty"},
+    {"ATTR_NAME_MEMBER_STRUCTURE", "MetaPropertyStructure"},
+    {"ATTR_NAME_MEMBER_STRUCTURE_INSTANCE", "MetaStructure"},
+    {"ATTR_NAME_NAME", "id"},
+    {"ATTR_NAME_PORT", "port"},
+    {"ATTR_NAME_SIZE", "size"},
+    {"ATTR_NAME_STATUS", "statusLevel"},
+    {"ATTR_NAME_STRUCTURE", "MetaStructure"},
+    {"ATTR_NAME_SUBSYSTEM_ID", "subSystemID"},
+    {"ATTR_NAME_TYPE", "type"},
+    {"ATTR_NAME_VALUE", "value"},
+    {"ATTR_NAME_VARIATION", "variation"},
+    {"ATTR_NAME_WWN_PORT", "wwnPort"},
+};
+
+struct ValueRow {
+    const char* attribute;
+    const char* value;
+    const char* display;
+};
+
+const ValueRow DisplayValues[] = {
+#define VEK_DISPLAY_VALUE(attribute, value, text) {attribute, value, text},
+#include "reports/DisplayValues.def"
+#undef VEK_DISPLAY_VALUE
+};
+
+StringMap& names() {
+    static StringMap map;
+    return map;
+}
+
+StringMap& values() {
+    static StringMap map;
+    return map;
+}
+
+void fillOnFirstUse() {
+    if (!values().empty())
+        return;
+    CKDXPresenter::InitializeStringMaps();
+}
+
+bool startsHex(const std::string& text) { return text.size() > 2 && text[0] == '0' && text[1] == 'x'; }
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A dump of equal zero elements as its count; "" when the text is no such dump.
+std::string zeroRun(const std::string& text) {
+    if (text.size() < 41)
+        return "";
+    const std::size_t p = text.find("0x", 2);
+    // Elements need room for "0x", a digit and a separator.
+    if (p == std::string::npos || p < 4)
+        return "";
+    const std::string first = text.substr(2, p - 3);
+    if (first.find_first_not_of('0') != std::string::npos)
+        return "";
+    unsigned long count = 1;
+    for (std::size_t at = p + 2; at < text.size(); at += p, ++count)
+        if (text.compare(at, p - 3, first) != 0)
+            return "";
+    return "All Zeroes (" + std::to_string(count) + " x [0x" + first + "])";
+}
+
+} // namespace
+
+void CKDXPresenter::InitializeStringMaps() {
+    for (const NameRow& row : DisplayNames)
+        names()[row.name] = row.display;
+    for (const ValueRow& row : DisplayValues)
+        values()[std::string(row.attribute) + row.value] = row.display;
+}
+
+std::size_t CKDXPresenter::displayNameCount() {
+    fillOnFirstUse();
+    return names().size();
+}
+
+std::size_t CKDXPresenter::displayValueCount() {
+    fillOnFirstUse();
+    return values().size();
+}
+
+std::string CKDXPresenter::displayName(const std::string& name) {
+    fillOnFirstUse();
+    StringMap::const_iterator found = names().find(name);
+    return found == names().end() ? name : found->second;
+}
+
+std::string CKDXPresenter::displayValue(const std::string& attributeName, const std::string& value,
+                                        const std::string& holderName) {
+    fillOnFirstUse();
+    std::string result = value;
+    bool settled = false;
+    StringMap::const_iterator found = values().find(attributeName + value);
+    if (found != values().end()) {
+        result = found->second;
+        settled = true;
+    } else if (attributeName == "ATTR_NAME_NAME") {
+        settled = true;
+        if (holderName == "ATTR_NAME_STRUCTURE" && value.size() > 1) {
+            result = sentCase(value, " ");
+        } else {
+            std::size_t upper = 0;
+            while (upper < value.size() && !std::isupper(static_cast<unsigned char>(value[upper])))
+                ++upper;
+            result = upper < value.size() ? wordBreaker(value.substr(upper)) : sentCase(value, " ");
+        }
+    }
+
+    if (startsHex(result)) {
+        if (settled)
+            return result;
+        const std::string zeros = zeroRun(result);
+        return zeros.empty() ? lowered(result) : zeros;
+    }
+    if (settled || result.empty())
+        return result;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (isNonASCIIChar(value[i]))
+            return value.substr(0, i);
+    return value;
+}
+
+} // namespace VEKSDL_PRIVATE
