@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace FormTools {
 
@@ -76,6 +77,39 @@ inline std::size_t longestLine(const std::string& text) {
         start = end + 2;
     }
     return longest;
+}
+
+// The lines of a text split at CR LF.
+inline std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The first line longer than width outside the tables (a header line, its
+// rule line of hyphen runs and the rows up to the empty line), which are
+// never wrapped; empty when none.
+inline std::string firstValueLineOver(const std::string& text, std::size_t width) {
+    const std::vector<std::string> lines = textLines(text);
+    const auto isRule = [](const std::string& line) {
+        return line.find('-') != std::string::npos && line.find_first_not_of(" -") == std::string::npos;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() && isRule(lines[i + 1])) {
+            while (i < lines.size() && !lines[i].empty())
+                ++i;
+            continue;
+        }
+        if (lines[i].size() > width)
+            return lines[i];
+    }
+    return std::string();
 }
 
 // A text as one shell word.

@@ -41,7 +41,8 @@ TEST_P(ReportLibraryForms, FullReportFormsPassTheirTools) {
     }
     const std::string text = VEKSDL::SDLGetFormattedReportContents(VEKSDL::DIAG_OUTPUT_TEXT);
     EXPECT_NE(text.find("Device Summary:\r\n"), std::string::npos);
-    EXPECT_LE(longestLine(text), 160u);
+    // Structure and error tables are never wrapped; every other line is.
+    EXPECT_EQ(firstValueLineOver(text, 160), "");
 }
 
 TEST_P(ReportLibraryForms, WearReportFormsPassTheirTools) {
