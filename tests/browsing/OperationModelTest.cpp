@@ -1,0 +1,210 @@
+// The operation page records, the handler's name mapping and buttons, the
+// validation frame's handshake and the result texts of a performed operation.
+
+#include <gtest/gtest.h>
+
+#include "browsing/SALGlobals.h"
+#include "browsing/SALOperationHandler.h"
+#include "browsing/SALOperationValidation.h"
+
+namespace {
+
+using VEKSAL::DetailsPtr;
+using VEKSAL::NameValue;
+using VEKSAL::NameValueList;
+using VEKSAL::OperationControl;
+using VEKSAL::OperationDetails;
+
+OperationControl control(const std::string& name) {
+    OperationControl c;
+    c.name = name;
+    return c;
+}
+
+std::string texts(const DetailsPtr& details) {
+    std::string out;
+    for (const VEKSAL::OperationMessage& m : details->messages) {
+        out += m.type;
+        for (const std::string& t : m.texts)
+            out += " " + t;
+        out += ";";
+    }
+    return out;
+}
+
+TEST(OperationControls, FirstMatchRulesAndShallowSearchWins) {
+    OperationControl c;
+    EXPECT_EQ(c.displayType, "NORMAL");
+    c.AddAttribute("CONTROL_TYPE", "Radio");
+    c.AddAttribute("CONTROL_TYPE", "Slider");
+    c.SetControlType("TextBox");
+    EXPECT_EQ(c.attributes[0].second, "TextBox");
+    EXPECT_EQ(c.attributes[1].second, "Slider");
+    c.ChangeAtrributeValue("DEFAULT_VALUE", "x");
+    EXPECT_EQ(c.attributes.size(), 2u);
+    c.AppendAttribute("DEFAULT_VALUE", "a");
+    c.AppendAttribute("DEFAULT_VALUE", "b");
+    EXPECT_EQ(c.GetDefaultValue(), "a|b");
+    c.values.push_back("p");
+    c.values.push_back("q");
+    c.values.push_back("r");
+    EXPECT_EQ(c.HasValueAt("r"), 2);
+    c.RemoveValue("p");
+    EXPECT_EQ(c.HasValueAt("q"), 0);
+    c.AddDynamicNote("q", "NOTE", "K1");
+    c.AddDynamicNote("q", "NOTE", "K2");
+    ASSERT_EQ(c.dynamicNotes.size(), 1u);
+    EXPECT_EQ(c.dynamicNotes[0].second.size(), 2u);
+
+    // A first control with a child X, a second control itself X.
+    VEKSAL::OperationControls children(1, control("X"));
+    children[0].label = "child";
+    VEKSAL::OperationControls top(1, control("A"));
+    top[0].AddValueControl("v", children);
+    top.push_back(control("X"));
+    top[1].label = "top";
+    EXPECT_EQ(VEKSAL::GetInControlsCollection("X", top, true)->label, "top");
+    top.pop_back();
+    EXPECT_FALSE(VEKSAL::FindInControlsCollection("X", top, false));
+    EXPECT_EQ(VEKSAL::GetInControlsCollection("X", top, true)->label, "child");
+
+    // Copies are deep.
+    OperationControl copy = top[0];
+    copy.valueControls[0].second[0].label = "changed";
+    EXPECT_EQ(top[0].GetChildControls("v")[0].label, "child");
+}
+
+TEST(OperationDetailsPage, ByNameChangesAndRefreshList) {
+    DetailsPtr page(new OperationDetails("OP"));
+    page->controls.push_back(control("X"));
+    page->controls.push_back(control("Y"));
+    page->controls.push_back(control("X"));
+    page->controls[1].AddValueControl("v", VEKSAL::OperationControls(1, control("X")));
+    EXPECT_TRUE(page->HideControl("X", true));
+    EXPECT_TRUE(page->controls[0].hidden && page->controls[2].hidden);
+    EXPECT_FALSE(page->controls[1].valueControls[0].second[0].hidden);
+    EXPECT_TRUE(page->SetControlValueOptional("X", true));
+    EXPECT_FALSE(page->controls[2].optional);
+    page->ChangeControlLabel("X", "L");
+    EXPECT_EQ(page->controls[1].valueControls[0].second[0].label, "L");
+    page->SetControlType("X", "Slider");
+    EXPECT_EQ(page->controls[0].GetAtrributeValue("CONTROL_TYPE"), "Slider");
+    EXPECT_EQ(page->controls[1].valueControls[0].second[0].GetAtrributeValue("CONTROL_TYPE"), "");
+    page->AddInvalidateType("Other");
+    page->AddInvalidateType("Other");
+    EXPECT_EQ(page->invalidateTypes.size(), 1u);
+    page->SetAllTypesInvalid();
+    EXPECT_EQ(page->invalidateTypes.size(), 19u);
+    EXPECT_EQ(page->invalidateTypes[18], "TypePort");
+}
+
+TEST(OperationRecords, HintsByLabelAndEscaping) {
+    VEKSAL_PRIVATE::SALGlobals.m_operationHintMap.Load();
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_WRITE_CREATE_ARRAY").hint, "STR_OP_HINT_WRITE_CREATE_ARRAY");
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_WRITE_CLEAR_RIS").hint, "STR_OP_HINT_CLEAR_RIS");
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_WRITE_SET_ALL_PORTS_MODE").hint, "STR_OP_HINT_WRITE_SET_ALL_PORT_MODE");
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_WRITE_CREATE_ARRAY", "OTHER").hint, "");
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_READ_DEBUG_LOG").hint, "");
+    EXPECT_EQ(VEKSAL::Operation("OPERATION_READ_DEBUG_LOG").extra, "0");
+    EXPECT_EQ(VEKSAL_PRIVATE::EscapeForMasterKey("a|b%c"), "a%7Cb%25c");
+    EXPECT_EQ(VEKSAL_PRIVATE::EscapeForMasterKey("%7C"), "%257C");
+    Common::vector<VEKSAL::Operation> three(3, VEKSAL::Operation("N"));
+    VEKSAL::OperationGroups groups = VEKSAL::GroupOperations("ctx", three);
+    ASSERT_EQ(groups.groups.size(), 1u);
+    EXPECT_EQ(groups.groups[0].name, "Default Group");
+    EXPECT_EQ(groups.groups[0].operations.size(), 3u);
+}
+
+TEST(OperationHandlerBase, DeviceOperationNamesButtonsAndNextOperation) {
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    const struct {
+        const char* name;
+        const char* deviceOperation;
+        const char* execute;
+        const char* dismiss;
+        bool executeDefault;
+    } cases[] = {
+        {"OPERATION_WRITE_DELETE_CACHING_ARRAY", "OPERATION_WRITE_DELETE_ARRAY", "STR_YES", "STR_NO", false},
+        {"OPERATION_WRITE_ENABLE_QR_SSD_PATHORA", "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION", "STR_OK_BUTTON",
+         "STR_CANCEL", true},
+        {"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY", "STR_CANCEL",
+         true},
+        {"OPERATION_WRITE_CLEAR_RIS", "OPERATION_WRITE_CLEAR_RIS", "STR_CLEAR", "STR_CANCEL", false},
+        {"OPERATION_WRITE_ENABLE_HBA", "OPERATION_WRITE_SET_HBA_MODE", "STR_OK_BUTTON", "STR_CANCEL", true},
+    };
+    VEKSAL::SALOperationFactory factory;
+    for (const auto& c : cases) {
+        VEKSAL::HandlerPtr handler = factory.GetOperationHandler(c.name);
+        ASSERT_TRUE(handler.get());
+        EXPECT_EQ(handler->deviceOperationName(), c.deviceOperation) << c.name;
+        EXPECT_FALSE(handler->device().get());
+        Common::vector<VEKSAL::OperationButton> buttons = handler->GetOperationButtons();
+        ASSERT_EQ(buttons.size(), 2u) << c.name;
+        EXPECT_EQ(buttons[0].label, c.execute) << c.name;
+        EXPECT_EQ(buttons[0].operation, c.name);
+        EXPECT_EQ(buttons[1].label, c.dismiss) << c.name;
+        EXPECT_EQ(buttons[0].isDefault, c.executeDefault) << c.name;
+        EXPECT_NE(buttons[1].isDefault, c.executeDefault) << c.name;
+    }
+    VEKSAL::HandlerPtr passwords = factory.GetOperationHandler("OPERATION_WRITE_SET_ENCRYPTION_MANAGE_PASSWORDS");
+    ASSERT_EQ(passwords->GetOperationButtons().size(), 1u);
+    EXPECT_EQ(passwords->GetOperationButtons()[0].label, "STR_DISMISS");
+
+    VEKSAL::HandlerPtr handler = factory.GetOperationHandler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    EXPECT_EQ(handler->GetNextOperation().name, "");
+    handler->SetNextOperation("A");
+    handler->SetNextOperation("B");
+    const VEKSAL::Operation next = handler->GetNextOperation();
+    EXPECT_EQ(next.name, "B");
+    EXPECT_EQ(next.hint + next.label + next.extra, "");
+    EXPECT_EQ(VEKSAL::SALOperationHandler::GetDeviceIDs("a|b").size(), 2u);
+    EXPECT_TRUE(VEKSAL::SALOperationHandler::GetDeviceIDs("").empty());
+}
+
+TEST(OperationHandlerBase, PageWithoutDeviceIsAnErrorPage) {
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    DetailsPtr page = VEKSAL::SALOperationFactory().GetOperationHandler("OPERATION_WRITE_SET_BOOT_VOLUME")->GetOperationDetails();
+    EXPECT_EQ(page->resultKind, "ExecutedWithError");
+    EXPECT_EQ(texts(page), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    ASSERT_EQ(page->buttons.size(), 1u);
+    EXPECT_EQ(page->buttons[0].action, "Dismiss");
+    EXPECT_TRUE(page->controls.empty());
+}
+
+TEST(ValidationFrame, ConfirmedPairIsTakenOffOnlyAtTheEnd) {
+    VEKSAL::SALOperationHandler handler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    DetailsPtr page(new OperationDetails("OPERATION_WRITE_SET_BOOT_VOLUME"));
+    page->messages.push_back(VEKSAL::OperationMessage("NOTE", "OLD"));
+    page->resultKind = "Kept";
+    NameValueList params;
+    params.push_back(NameValue("A", "1"));
+    params.push_back(NameValue("Confirmed", "Yes"));
+    EXPECT_TRUE(handler.ValidateParameters(params, page));
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(handler.argumentList().size(), 1u);
+    EXPECT_TRUE(page->messages.empty());
+    EXPECT_EQ(page->resultKind, "Kept");
+
+    NameValueList inside;
+    inside.push_back(NameValue("Confirmed", "Yes"));
+    inside.push_back(NameValue("A", "1"));
+    EXPECT_TRUE(handler.ValidateParameters(inside, page));
+    EXPECT_EQ(handler.argumentList().size(), 2u);
+}
+
+TEST(ValidationFrame, QuestionExitEndsWithTheClosingNoteOnlyWhenConfirming) {
+    VEKSAL::SALOperationHandler handler("OP");
+    DetailsPtr page(new OperationDetails("OP"));
+    NameValueList params, args;
+    VEKSAL::ValidationCall call(handler, params, args, page);
+    call.ask("ConfirmNeeded", VEKSAL::OperationMessage("CONFIRM", "Q"));
+    EXPECT_FALSE(call.askOrGoAheadWithSubmitted());
+    EXPECT_EQ(texts(page), "CONFIRM Q;CONFIRMNOTE STR_CONFIRM_CONTINUE;");
+    EXPECT_EQ(page->resultKind, "ConfirmNeeded");
+    VEKSAL::ValidationCall refusal(handler, params, args, page);
+    refusal.ask("ResubmitNeeded", VEKSAL::OperationMessage("ERROR", "E"));
+    EXPECT_FALSE(refusal.questionExit());
+    EXPECT_EQ(texts(page), "ERROR E;");
+}
+
+} // namespace
