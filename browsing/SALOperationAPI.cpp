@@ -44,12 +44,6 @@ void listDeviceOperations(const Common::shared_ptr<Core::Device>& device, const 
     }
 }
 
-std::string masterId() {
-    Common::shared_ptr<Core::Device> master = SALGlobals.m_deviceManager.master();
-    const std::string id = SALDeviceId(master);
-    return id == ROOT_DEVICE_ID ? std::string() : id;
-}
-
 VEKSAL::DetailsPtr copyOf(const VEKSAL::DetailsPtr& page) {
     return page.get() ? VEKSAL::DetailsPtr(new VEKSAL::OperationDetails(*page)) : page;
 }
@@ -157,7 +151,7 @@ Common::vector<Operation> SALEnumerateOperations() {
         const Ids& selected = globals.m_selectedDeviceIds;
         if (selected.empty()) {
             Common::shared_ptr<Core::Device> master = globals.m_deviceManager.master();
-            if (!masterId().empty() && master->hasOperation("OPERATION_WRITE_CREATE_ARRAY"))
+            if (!_SALCurrentMasterId().empty() && master->hasOperation("OPERATION_WRITE_CREATE_ARRAY"))
                 operations.push_back(Operation("OPERATION_WRITE_CREATE_ARRAY"));
         } else if (selected.size() == 1) {
             // The controller, cache-manager and array catalogues join here
@@ -177,10 +171,10 @@ bool SALSelectOperation(const std::string& name) {
     globals.m_selectedOperation = name;
     if (!globals.m_selectedDeviceIds.empty()) {
         globals.m_operationDeviceIds = globals.m_selectedDeviceIds;
-    } else if (!masterId().empty()) {
+    } else if (!_SALCurrentMasterId().empty()) {
         globals.m_operationDeviceIds.clear();
-        globals.m_operationDeviceIds.push_back(masterId());
-        globals.m_selectedDeviceIds.push_back(masterId());
+        globals.m_operationDeviceIds.push_back(_SALCurrentMasterId());
+        globals.m_selectedDeviceIds.push_back(_SALCurrentMasterId());
     }
     return true;
 }

@@ -34,6 +34,8 @@ VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name);
 // result lets it run; otherwise the page to answer with.
 VEKSAL::DetailsPtr _SALCheckExecution(const VEKSAL::DetailsPtr& kept, const std::string& name);
 VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const VEKSAL::NameValueList& parameters);
+// The selected controller's id; empty when only the root is the master.
+std::string _SALCurrentMasterId();
 // Raw command and service operations a client never runs.
 bool _SALIsRawOperation(const std::string& name);
 

@@ -41,13 +41,8 @@ DetailsPtr refusal(const DetailsPtr& kept) {
     return page;
 }
 
-std::string masterIdText() {
-    const std::string id = SALDeviceId(SALGlobals.m_deviceManager.master());
-    return id == ROOT_DEVICE_ID ? std::string() : id;
-}
-
 bool belowMaster(const std::string& id) {
-    const std::string master = masterIdText();
+    const std::string master = _SALCurrentMasterId();
     return !master.empty() && SALGlobals.m_deviceManager.GetDevicePtr(id).get() &&
            SALGlobals.m_deviceManager.GetMasterDevice(id) == master;
 }
@@ -124,6 +119,12 @@ bool buttonCarries(const DetailsPtr& kept, const std::string& operation) {
 
 } // namespace
 
+std::string _SALCurrentMasterId() {
+    Common::shared_ptr<Core::Device> master = SALGlobals.m_deviceManager.master();
+    const std::string id = master.get() ? SALDeviceId(master) : std::string();
+    return id == ROOT_DEVICE_ID ? std::string() : id;
+}
+
 bool _SALIsRawOperation(const std::string& name) { return VEKSAL_PRIVATE::_SALNamed(kRawOperations, name); }
 
 DetailsPtr _SALCheckExecution(const DetailsPtr& kept, const std::string& name) {
@@ -135,7 +136,7 @@ DetailsPtr _SALCheckExecution(const DetailsPtr& kept, const std::string& name) {
     if (!manager.CheckAccessControl(Common::shared_ptr<Core::Device>(), true))
         return _SALErrorPage(name, "STR_MSG_CONTROLLER_IS_LOCKED");
     const Common::vector<std::string>& ids = SALGlobals.m_operationDeviceIds;
-    if (ids.empty() || !manager.GetDevicePtr(ids[0]).get() || manager.GetMasterDevice(ids[0]) != masterIdText())
+    if (ids.empty() || !manager.GetDevicePtr(ids[0]).get() || manager.GetMasterDevice(ids[0]) != _SALCurrentMasterId())
         return _SALErrorPage(name, "STR_ERROR_DEVICE_NO_LONGER_VALID");
     return DetailsPtr();
 }
