@@ -5,6 +5,7 @@
 
 #include "browsing/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
+#include "tests/browsing/OperationText.h"
 #include "browsing/SALOperationValidation.h"
 
 namespace {
@@ -19,17 +20,6 @@ OperationControl control(const std::string& name) {
     OperationControl c;
     c.name = name;
     return c;
-}
-
-std::string texts(const DetailsPtr& details) {
-    std::string out;
-    for (const VEKSAL::OperationMessage& m : details->messages) {
-        out += m.type;
-        for (const std::string& t : m.texts)
-            out += " " + t;
-        out += ";";
-    }
-    return out;
 }
 
 TEST(OperationControls, FirstMatchRulesAndShallowSearchWins) {
@@ -165,7 +155,7 @@ TEST(OperationHandlerBase, PageWithoutDeviceIsAnErrorPage) {
     VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
     DetailsPtr page = VEKSAL::SALOperationFactory().GetOperationHandler("OPERATION_WRITE_SET_BOOT_VOLUME")->GetOperationDetails();
     EXPECT_EQ(page->resultKind, "ExecutedWithError");
-    EXPECT_EQ(texts(page), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    EXPECT_EQ(OperationText::messages(page), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
     ASSERT_EQ(page->buttons.size(), 1u);
     EXPECT_EQ(page->buttons[0].action, "Dismiss");
     EXPECT_TRUE(page->controls.empty());
@@ -199,12 +189,12 @@ TEST(ValidationFrame, QuestionExitEndsWithTheClosingNoteOnlyWhenConfirming) {
     VEKSAL::ValidationCall call(handler, params, args, page);
     call.ask("ConfirmNeeded", VEKSAL::OperationMessage("CONFIRM", "Q"));
     EXPECT_FALSE(call.askOrGoAheadWithSubmitted());
-    EXPECT_EQ(texts(page), "CONFIRM Q;CONFIRMNOTE STR_CONFIRM_CONTINUE;");
+    EXPECT_EQ(OperationText::messages(page), "CONFIRM Q;CONFIRMNOTE STR_CONFIRM_CONTINUE;");
     EXPECT_EQ(page->resultKind, "ConfirmNeeded");
     VEKSAL::ValidationCall refusal(handler, params, args, page);
     refusal.ask("ResubmitNeeded", VEKSAL::OperationMessage("ERROR", "E"));
     EXPECT_FALSE(refusal.questionExit());
-    EXPECT_EQ(texts(page), "ERROR E;");
+    EXPECT_EQ(OperationText::messages(page), "ERROR E;");
 }
 
 } // namespace

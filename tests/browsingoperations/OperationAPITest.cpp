@@ -10,6 +10,7 @@
 
 #include "browsing/SALOperationAPI.h"
 #include "browsing/SALOperationHandler.h"
+#include "tests/browsing/OperationText.h"
 #include "browsing/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
@@ -25,16 +26,7 @@ using VEKSAL::NameValueList;
 const char* const kSetName = "OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME";
 const char* const kDeleteDrive = "OPERATION_WRITE_DELETE_LOGICAL_DRIVE";
 
-std::string messages(const DetailsPtr& details) {
-    std::string out;
-    for (const VEKSAL::OperationMessage& m : details->messages) {
-        out += m.type;
-        for (const std::string& t : m.texts)
-            out += " " + t;
-        out += ";";
-    }
-    return out;
-}
+using OperationText::messages;
 
 NameValueList pairs(std::initializer_list<NameValue> list) {
     NameValueList out;
@@ -47,7 +39,9 @@ class OperationAPI : public BrowsingScenarioFixture::Fixture {
 protected:
     void SetUp() override {
         BrowsingScenarioFixture::Fixture::SetUp();
-        controller = listed("TypeDravinController")[1];  // BR-MAIN
+        const Common::vector<std::string> controllers = listed("TypeDravinController");
+        other = controllers[0];
+        controller = controllers[1];  // BR-MAIN
         select(controller);
         drives = listed("TypeLogicalDrive");
         ASSERT_EQ(drives.size(), 4u);
@@ -83,6 +77,7 @@ protected:
     }
 
     std::string controller;
+    std::string other;
     Common::vector<std::string> drives;
     std::string lastDrive;
 };
@@ -193,7 +188,7 @@ TEST_F(OperationAPI, ExecutionWithoutPageTargetOrLockIsAnErrorPage) {
 
     // A target of another controller than the current master.
     pageOn(lastDrive, kDeleteDrive);
-    select(listed("TypeDravinController")[0]);
+    select(other);
     EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
 
     // A hidden pass-through operation, page and execution.
