@@ -198,3 +198,79 @@ TEST(ValidationFrame, QuestionExitEndsWithTheClosingNoteOnlyWhenConfirming) {
 }
 
 } // namespace
+
+namespace {
+
+Core::OperationReturn returnWith(std::initializer_list<NameValue> attributes) {
+    Core::OperationReturn ret("ATTR_VALUE_STATUS_SUCCESS");
+    for (const NameValue& a : attributes)
+        ret.Receive(Core::Attribute(a.first, Core::AttributeValue(a.second)));
+    return ret;
+}
+
+TEST(ResultFormatting, KindMessagesAndDeviceByOperation) {
+    const struct {
+        const char* operation;
+        const char* firstId;
+        Core::OperationReturn ret;
+        const char* kind;
+        const char* messages;
+        const char* deviceId;
+    } cases[] = {
+        {"OPERATION_WRITE_DELETE_LOGICAL_DRIVE", "AC:1,LD:1", returnWith({}), "ExecutedDelete",
+         "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;", ""},
+        {"OPERATION_WRITE_ERASE_DRIVES", "PD:1", returnWith({}), "ExecutedWithMessage", "NOTE STR_EXECUTE_SUCCESS;",
+         "PD:1"},
+        {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", "AC:1", returnWith({}), "Executed", "", "AC:1:EM"},
+        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION", "AC:1", returnWith({}), "Executed", "", "AC:1"},
+        {"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "AC:1:CM", returnWith({}), "ExecutedWithMessage",
+         "NOTE STR_MANAGE_ARRAY_ACCELERATOR_SUCCESS;", "AC:1:CC"},
+        {"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "AC", returnWith({}), "ExecutedWithMessage",
+         "NOTE STR_MANAGE_ARRAY_ACCELERATOR_SUCCESS;", "AC"},
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({{"ATTR_NAME_ARRAYS_CREATED_COUNT", "1"}}),
+         "ExecutedWithMessage", "NOTE STR_CREATE_SINGLE_ARRAY_AND_RAID0_SUCCESS;", "AC:1"},
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({{"ATTR_NAME_ARRAYS_CREATED_COUNT", "3"}}),
+         "ExecutedWithMessage", "NOTE STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|3;", "AC:1"},
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({}), "Executed", "", "AC:1"},
+        {"OPERATION_WRITE_SET_POWER_MODE", "AC:1", returnWith({}), "ExecutedWithMessage",
+         "NOTE STR_SET_POWER_MODE_SUCCESS;", "AC:1"},
+    };
+    for (const auto& c : cases) {
+        VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+        VEKSAL::SALOperationHandler handler(c.operation);
+        VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.push_back(c.firstId);
+        DetailsPtr details(new OperationDetails(c.operation));
+        details->resultKind = "Executed";
+        details->messages.push_back(VEKSAL::OperationMessage("NOTE", "EARLIER"));
+        handler.FormatOutput(c.ret, details);
+        EXPECT_EQ(details->resultKind, c.kind) << c.operation;
+        EXPECT_EQ(OperationText::messages(details), c.messages) << c.operation;
+        EXPECT_EQ(details->deviceId, c.deviceId) << c.operation;
+        ASSERT_EQ(details->buttons.size(), 1u);
+        EXPECT_TRUE(details->buttons[0].isDefault);
+        EXPECT_EQ(details->invalidateTypes.size(), 19u);
+    }
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+}
+
+TEST(ResultFormatting, CacheStatisticsRoundTheRatesAndKeepTheRefreshList) {
+    VEKSAL::SALOperationHandler handler("OPERATION_READ_SSD_CACHE_STATS");
+    DetailsPtr details(new OperationDetails("OPERATION_READ_SSD_CACHE_STATS"));
+    handler.FormatOutput(returnWith({{"ATTR_NAME_READ_CACHE_HITS", "7"},
+                                     {"ATTR_NAME_READ_CACHE_HIT_RATE", "99.5"},
+                                     {"ATTR_NAME_WRITE_CACHE_HIT_RATE", "none"}}),
+                         details);
+    ASSERT_EQ(details->validateDetails.size(), 3u);
+    EXPECT_EQ(details->validateDetails[0].second, "7");
+    EXPECT_EQ(details->validateDetails[1].second, "100%");
+    EXPECT_EQ(details->validateDetails[2].second, "0%");
+    EXPECT_TRUE(details->invalidateTypes.empty());
+
+    DetailsPtr empty(new OperationDetails("OPERATION_READ_SSD_CACHE_STATS"));
+    handler.FormatOutput(returnWith({}), empty);
+    ASSERT_EQ(empty->validateDetails.size(), 2u);
+    EXPECT_EQ(empty->validateDetails[0].first, "ATTR_NAME_READ_CACHE_HIT_RATE");
+    EXPECT_EQ(empty->validateDetails[1].second, "0");
+}
+
+} // namespace
