@@ -7,6 +7,7 @@
 #include "browsing/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
 #include "browsing/SALOperationValidation.h"
+#include "core/Capability.h"
 
 namespace {
 
@@ -271,6 +272,59 @@ TEST(ResultFormatting, CacheStatisticsRoundTheRatesAndKeepTheRefreshList) {
     ASSERT_EQ(empty->validateDetails.size(), 2u);
     EXPECT_EQ(empty->validateDetails[0].first, "ATTR_NAME_READ_CACHE_HIT_RATE");
     EXPECT_EQ(empty->validateDetails[1].second, "0");
+}
+
+} // namespace
+
+namespace {
+
+typedef Common::shared_ptr<Core::Capability> Cap;
+
+Cap argument(const char* name, const char* type, const char* cardinality, const char* range) {
+    return Cap(new CapabilityClass(std::string(name), std::string(type), std::string(cardinality),
+                                         std::string("ATTR_VALUE_ACTION_ABSOLUTE"), std::string(range)));
+}
+
+Cap value(const char* text, bool isDefault, bool isCurrent) {
+    return Cap(new CapabilityInstance(std::string(text), isDefault, isCurrent));
+}
+
+TEST(ControlsFromCapabilities, ValuesDefaultsNestingAndTypes) {
+    Cap root(new Core::Capability());
+    Cap pick = argument("ATTR_NAME_PICK", "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_MULTIPLE",
+                        "ATTR_VALUE_INSTANCE_RANGE_CLOSED");
+    root->Subscribe(pick);
+    pick->Subscribe(value("a", true, false));
+    Cap b = value("b", false, false);
+    pick->Subscribe(b);
+    pick->Subscribe(value("c", true, true));
+    b->Subscribe(argument("ATTR_NAME_SUB", "ATTR_VALUE_INSTANCE_TYPE_NUMERIC", "ATTR_VALUE_CARDINALITY_SINGLE",
+                          "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
+    root->Subscribe(argument("ATTR_NAME_TARGET", "ATTR_VALUE_INSTANCE_TYPE_DEVICE", "ATTR_VALUE_CARDINALITY_SINGLE",
+                             "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
+
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    VEKSAL::SALOperationHandler handler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    VEKSAL::OperationControls controls = handler.GetOperationControls(root);
+    ASSERT_EQ(controls.size(), 2u);
+    const OperationControl& c = controls[0];
+    EXPECT_EQ(c.name, "ATTR_NAME_PICK");
+    EXPECT_EQ(c.GetAtrributeValue("CONTROL_TYPE"), "CheckBox");
+    EXPECT_EQ(c.GetAtrributeValue("CARDINALITY"), "Multiple");
+    EXPECT_EQ(c.GetDefaultValue(), "a|c");
+    EXPECT_EQ(c.GetAtrributeValue("DEFAULT_VALUE_INDEX"), "0|2");
+    EXPECT_EQ(c.GetCurrentValue(), "c");
+    EXPECT_EQ(c.GetAtrributeValue("ATTR_NAME_ACTION"), "");
+    ASSERT_EQ(c.valueControls.size(), 1u);
+    EXPECT_EQ(c.valueControls[0].first, "b");
+    EXPECT_EQ(c.valueControls[0].second[0].GetAtrributeValue("CONTROL_TYPE"), "Slider");
+    EXPECT_TRUE(FindInControlsCollection("ATTR_NAME_SUB", controls, true));
+    EXPECT_FALSE(FindInControlsCollection("ATTR_NAME_SUB", controls, false));
+    EXPECT_EQ(controls[1].GetAtrributeValue("DATA_TYPE"), "DeviceID");
+    EXPECT_EQ(controls[1].GetAtrributeValue("CONTROL_TYPE"), "");
+    EXPECT_EQ(controls[1].GetAtrributeValue("USE_INTERFACE_FILTER"), "");
+
+    EXPECT_TRUE(handler.GetOperationControls(Cap()).empty());
 }
 
 } // namespace
