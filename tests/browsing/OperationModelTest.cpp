@@ -8,6 +8,9 @@
 #include "tests/browsing/OperationText.h"
 #include "browsing/SALOperationValidation.h"
 #include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "tests/core/TreeFixture.h"
 
 namespace {
 
@@ -325,6 +328,58 @@ TEST(ControlsFromCapabilities, ValuesDefaultsNestingAndTypes) {
     EXPECT_EQ(controls[1].GetAtrributeValue("USE_INTERFACE_FILTER"), "");
 
     EXPECT_TRUE(handler.GetOperationControls(Cap()).empty());
+}
+
+} // namespace
+
+namespace {
+
+class LoginTimedOut : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override {
+        Core::FilterReturn ret;
+        ret = "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT";
+        return ret;
+    }
+};
+
+class TimedOutWrite : public Core::DeviceOperation {
+public:
+    TimedOutWrite() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
+    Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
+
+protected:
+    std::string nameImpl() const override { return "OPERATION_WRITE_SET_BOOT_VOLUME"; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override {
+        return Common::shared_ptr<Core::Filter>(new LoginTimedOut());
+    }
+};
+
+TEST(OperationHandlerBase, ALoginTimeoutOnAControllerLeadsToTheLoginPage) {
+    Core::OperationList registry;
+    registry.push_back(Common::shared_ptr<Core::DeviceOperation>(new TimedOutWrite()));
+    Common::shared_ptr<Core::Device> controller = TreeFixture::Root::make("c", &registry);
+    controller->Receive(TreeFixture::attr("ATTR_NAME_TYPE", std::string("ATTR_VALUE_TYPE_ARRAY_CONTROLLER")));
+    VEKSAL_PRIVATE::SALGlobals.m_deviceManager.RegisterDevice("T:LOGIN", controller);
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.push_back("T:LOGIN");
+    if (!VEKSAL_PRIVATE::SALGlobals.m_operationFactory.get())
+        VEKSAL_PRIVATE::SALGlobals.m_operationFactory =
+            Common::shared_ptr<VEKSAL::SALOperationFactory>(new VEKSAL::SALOperationFactory());
+
+    VEKSAL::SALOperationHandler handler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    DetailsPtr page = handler.GetOperationDetails();
+    EXPECT_EQ(page->operationName, "OPERATION_WRITE_SET_ENCRYPTION_LOGIN");
+    EXPECT_EQ(page->resultKind, "ExecutedWithNewPage");
+    EXPECT_EQ(page->nextOperation, "OPERATION_WRITE_SET_BOOT_VOLUME");
+    EXPECT_EQ(OperationText::messages(page), "ERROR STR_ENCRYPTION_LOGIN_TIMEOUT_AND_RELOGIN;");
+
+    DetailsPtr performed = handler.PerformOperation(5);
+    EXPECT_EQ(performed->resultKind, "ExecutedWithNewPage");
+    EXPECT_EQ(performed->nextOperation, "OPERATION_WRITE_SET_BOOT_VOLUME");
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    TreeFixture::Root::releaseAll();
 }
 
 } // namespace
