@@ -234,3 +234,27 @@ TEST_F(OperationAPI, TheHandlerHoldingTheLastReferenceReleasesTheDevice) {
 }
 
 } // namespace
+
+namespace {
+
+// A page that asked for confirmation takes "Confirmed" only with the pairs
+// it stored; then the operation runs.
+TEST_F(OperationAPI, ConfirmedCountsOnlyWithTheStoredPairs) {
+    pageOn(drives[0], kSetName);
+    VEKSAL::DetailsPtr& kept = VEKSAL_PRIVATE::SALGlobals.m_operationDetails;
+    kept->resultKind = "ConfirmNeeded";
+    kept->parameters = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}});
+    const std::string before = state();
+
+    NameValueList other = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Other"}, {"Confirmed", "Yes"}});
+    EXPECT_EQ(VEKSAL::SALExecuteOperation(other)->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(state(), before);
+
+    kept->resultKind = "ConfirmNeeded";
+    NameValueList same = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}, {"Confirmed", "Yes"}});
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(same)), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    reenumerate();
+    EXPECT_EQ(nameOf(drives[0]), "Asked");
+}
+
+} // namespace
