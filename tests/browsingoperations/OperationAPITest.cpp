@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -35,8 +36,24 @@ NameValueList pairs(std::initializer_list<NameValue> list) {
     return out;
 }
 
+// The browsing scenario with serials and PCI domains of this process: the controller locks
+// that the operations take are not those of a test running beside it.
+Sim::Scenario ownControllers() {
+    Sim::Scenario scenario = BrowsingScenarioFixture::load("browsing.json");
+    char domain[8];
+    std::snprintf(domain, sizeof(domain), "%04x", static_cast<unsigned int>(::getpid()) & 0xffffu);
+    for (Sim::Controller& controller : scenario.controllers) {
+        controller.serial += "-" + std::to_string(::getpid());
+        if (controller.pci.address.size() > 4)
+            controller.pci.address.replace(0, 4, domain);
+    }
+    return scenario;
+}
+
 class OperationAPI : public BrowsingScenarioFixture::Fixture {
 protected:
+    OperationAPI() : BrowsingScenarioFixture::Fixture(ownControllers()) {}
+
     void SetUp() override {
         BrowsingScenarioFixture::Fixture::SetUp();
         const Common::vector<std::string> controllers = listed("TypeDravinController");
