@@ -1,0 +1,277 @@
+// Operation pages of the browsing layer submitted through its public calls on
+// the simulated host: the page, its execution and result, the change seen
+// after re-enumeration and in the state file, and the submissions that are
+// refused before anything runs.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "browsing/SALOperationAPI.h"
+#include "browsing/SALOperationHandler.h"
+#include "tests/browsing/OperationText.h"
+#include "browsing/SALPerform.h"
+#include "common/ControllerSupport.h"
+#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/common/OtherProcess.h"
+#include "tests/storage/SchemaTestKinds.h"
+
+namespace {
+
+using VEKSAL::DetailsPtr;
+using VEKSAL::NameValue;
+using VEKSAL::NameValueList;
+
+const char* const kSetName = "OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME";
+const char* const kDeleteDrive = "OPERATION_WRITE_DELETE_LOGICAL_DRIVE";
+
+using OperationText::messages;
+
+NameValueList pairs(std::initializer_list<NameValue> list) {
+    NameValueList out;
+    for (const NameValue& pair : list)
+        out.push_back(pair);
+    return out;
+}
+
+// The browsing scenario with serials and PCI domains of this process: the controller locks
+// that the operations take are not those of a test running beside it.
+Sim::Scenario ownControllers() {
+    Sim::Scenario scenario = BrowsingScenarioFixture::load("browsing.json");
+    char domain[8];
+    std::snprintf(domain, sizeof(domain), "%04x", static_cast<unsigned int>(::getpid()) & 0xffffu);
+    for (Sim::Controller& controller : scenario.controllers) {
+        controller.serial += "-" + std::to_string(::getpid());
+        if (controller.pci.address.size() > 4)
+            controller.pci.address.replace(0, 4, domain);
+    }
+    return scenario;
+}
+
+class OperationAPI : public BrowsingScenarioFixture::Fixture {
+protected:
+    OperationAPI() : BrowsingScenarioFixture::Fixture(ownControllers()) {}
+
+    void SetUp() override {
+        BrowsingScenarioFixture::Fixture::SetUp();
+        const Common::vector<std::string> controllers = listed("TypeDravinController");
+        other = controllers[0];
+        controller = controllers[1];  // BR-MAIN
+        select(controller);
+        drives = listed("TypeLogicalDrive");
+        ASSERT_EQ(drives.size(), 4u);
+        lastDrive = drives[3];
+    }
+
+    // The page of the operation on the device, as a caller reaches it.
+    DetailsPtr pageOn(const std::string& id, const std::string& operation) {
+        select(id);
+        VEKSAL::SALEnumerateOperations();
+        VEKSAL::SALSelectOperation(operation);
+        return VEKSAL::SALGetOperationDetails(operation);
+    }
+
+    std::string state() const {
+        std::ifstream in(dir + "/state.json", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The tree enumerated afresh, the controller selected again.
+    void reenumerate() {
+        manager().Rescan();
+        listed("TypeDravinController");
+        select(controller);
+        listed("TypeLogicalDrive");
+    }
+
+    std::string nameOf(const std::string& id) {
+        Common::shared_ptr<Core::Device> drive = manager().GetDevicePtr(id);
+        return drive.get() ? drive->getValueFor("ATTR_NAME_LOGICAL_DRIVE_NAME") : std::string("<gone>");
+    }
+
+    std::string controller;
+    std::string other;
+    Common::vector<std::string> drives;
+    std::string lastDrive;
+};
+
+TEST_F(OperationAPI, SetNameRunsAndIsSeenAfterReenumerationAndInTheState) {
+    DetailsPtr page = pageOn(drives[0], kSetName);
+    ASSERT_TRUE(page->HasControl("ATTR_NAME_LOGICAL_DRIVE_NAME", false));
+    ASSERT_EQ(page->buttons.size(), 2u);
+    EXPECT_EQ(page->buttons[0].operation, kSetName);
+
+    NameValueList submitted = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Vault"}});
+    DetailsPtr result = VEKSAL::SALExecuteOperation(submitted);
+    EXPECT_EQ(result->resultKind, "ExecutedWithMessage");
+    EXPECT_EQ(messages(result), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    EXPECT_EQ(result->deviceId, drives[0]);
+    ASSERT_EQ(result->buttons.size(), 1u);
+    EXPECT_EQ(result->buttons[0].action, "Dismiss");
+    EXPECT_EQ(result->invalidateTypes.size(), 19u);
+
+    reenumerate();
+    EXPECT_EQ(nameOf(drives[0]), "Vault");
+    EXPECT_NE(state().find("Vault"), std::string::npos);
+}
+
+TEST_F(OperationAPI, DeleteAsksNothingAndTheDriveIsGone) {
+    DetailsPtr page = pageOn(lastDrive, kDeleteDrive);
+    ASSERT_EQ(page->buttons.size(), 2u);
+    EXPECT_EQ(page->buttons[0].label, "STR_YES");
+    EXPECT_TRUE(page->buttons[1].isDefault);
+    const std::string before = state();
+
+    NameValueList none;
+    DetailsPtr result = VEKSAL::SALExecuteOperation(none);
+    EXPECT_EQ(result->resultKind, "ExecutedDelete");
+    EXPECT_EQ(messages(result), "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;");
+    EXPECT_EQ(result->deviceId, "");
+
+    reenumerate();
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 3u);
+    EXPECT_NE(state(), before);
+}
+
+TEST_F(OperationAPI, PagesHandedOutAreCopies) {
+    DetailsPtr page = pageOn(drives[0], kSetName);
+    page->operationName = kDeleteDrive;
+    page->controls.clear();
+    NameValueList submitted = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Copy"}});
+    DetailsPtr result = VEKSAL::SALExecuteOperation(submitted);
+    EXPECT_EQ(messages(result), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    reenumerate();
+    EXPECT_EQ(nameOf(drives[0]), "Copy");
+    select(controller);
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
+}
+
+// Each refused submission answers as decided and leaves the host untouched.
+TEST_F(OperationAPI, RefusedSubmissionsChangeNothing) {
+    const std::string invalid = "ERROR ATTR_VALUE_STATUS_ARGUMENT_INVALID;";
+    const struct {
+        const char* what;
+        const char* operation;
+        bool onArray;
+        NameValueList submitted;
+    } cases[] = {
+        {"unknown name", kSetName, false, pairs({{"ATTR_NAME_BOGUS", "x"}})},
+        {"text beyond its length", kSetName, false, pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", std::string(65, 'n')}})},
+        {"value not offered", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_6"}})},
+        {"handle argument", kSetName, false,
+         pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}, {"ATTR_NAME_BUFFER_ADDRESS", "140737488355328"}})},
+        {"raw request", kSetName, false, pairs({{"ATTR_NAME_BMIC_REQUEST", "1"}})},
+        {"unasked Confirmed", kDeleteDrive, false, pairs({{"Confirmed", "Yes"}})},
+        {"Confirmed not last", kSetName, false, pairs({{"Confirmed", "Yes"}, {"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}})},
+        {"ConfirmExecute of no button", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true,
+         pairs({{"Button", "ConfirmExecute"}, {"Op", "OPERATION_WRITE_CREATE_CACHING_ARRAY"}})},
+    };
+    select(controller);
+    const std::string array = listed("TypeLogicalArray")[0];
+    for (const auto& c : cases) {
+        DetailsPtr page = pageOn(c.onArray ? array : lastDrive, c.operation);
+        ASSERT_EQ(page->resultKind, "") << c.what;
+        const std::string before = state();
+        NameValueList submitted = c.submitted;
+        DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
+        EXPECT_EQ(answer->resultKind, "ResubmitNeeded") << c.what;
+        EXPECT_EQ(messages(answer), invalid) << c.what;
+        EXPECT_EQ(answer->operationName, c.operation) << c.what;
+        EXPECT_EQ(state(), before) << c.what;
+    }
+    reenumerate();
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
+    EXPECT_EQ(nameOf(lastDrive), "");
+}
+
+TEST_F(OperationAPI, ExecutionWithoutPageTargetOrLockIsAnErrorPage) {
+    const std::string before = state();
+    NameValueList none;
+
+    VEKSAL::SALCancelOperation();
+    DetailsPtr noPage = VEKSAL::SALExecuteOperation(none);
+    EXPECT_EQ(noPage->resultKind, "ExecutedWithError");
+    EXPECT_EQ(messages(noPage), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+
+    // A page whose target is no longer registered.
+    pageOn(lastDrive, kDeleteDrive);
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.push_back("AC:0,LD:99");
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+
+    // A target of another controller than the current master.
+    pageOn(lastDrive, kDeleteDrive);
+    select(other);
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+
+    // A hidden pass-through operation, page and execution.
+    DetailsPtr raw = pageOn(controller, "OPERATION_WRITE_BMIC_COMMAND");
+    EXPECT_EQ(raw->resultKind, "ExecutedWithError");
+    EXPECT_EQ(VEKSAL::SALExecuteOperation(none)->resultKind, "ExecutedWithError");
+
+    // The controller's lock held by another instance.
+    pageOn(lastDrive, kDeleteDrive);
+    Common::shared_ptr<Core::Device> ctrl = manager().GetDevicePtr(controller);
+    VEKCOMMON::UnlockController(ctrl);
+    OtherProcess holder([ctrl](OtherProcess& self) {
+        if (!VEKCOMMON::TryLockController(ctrl))
+            ::_exit(1);
+        self.ready();
+        self.awaitGo();
+        VEKCOMMON::UnlockController(ctrl);
+    });
+    ASSERT_TRUE(holder.waitReady());
+    DetailsPtr locked = VEKSAL::SALExecuteOperation(none);
+    EXPECT_EQ(messages(locked), "ERROR STR_MSG_CONTROLLER_IS_LOCKED;");
+    EXPECT_EQ(holder.finish(), 0);
+
+    EXPECT_EQ(state(), before);
+    reenumerate();
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
+}
+
+TEST_F(OperationAPI, TheHandlerHoldingTheLastReferenceReleasesTheDevice) {
+    const std::string id = "T:1";
+    manager().RegisterDevice(id, TestKinds::plain("ATTR_VALUE_TYPE_LOGICAL_DRIVE", "held"));
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.push_back(id);
+    VEKSAL::HandlerPtr handler = VEKSAL_PRIVATE::SALGlobals.m_operationFactory->GetOperationHandler(kDeleteDrive);
+    ASSERT_TRUE(handler->device().get());
+    manager().RegisterDevice(id, TestKinds::plain("ATTR_VALUE_TYPE_LOGICAL_DRIVE", "other"));
+    EXPECT_EQ(handler->device().use_count(), 1u);
+    NameValueList submitted = pairs({{"A", "1"}});
+    DetailsPtr page(new VEKSAL::OperationDetails(kDeleteDrive));
+    EXPECT_TRUE(handler->ValidateParameters(submitted, page));
+    handler = VEKSAL::HandlerPtr();  // the device goes with the handler
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+}
+
+} // namespace
+
+namespace {
+
+// A page that asked for confirmation takes "Confirmed" only with the pairs
+// it stored; then the operation runs.
+TEST_F(OperationAPI, ConfirmedCountsOnlyWithTheStoredPairs) {
+    pageOn(drives[0], kSetName);
+    VEKSAL::DetailsPtr& kept = VEKSAL_PRIVATE::SALGlobals.m_operationDetails;
+    kept->resultKind = "ConfirmNeeded";
+    kept->parameters = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}});
+    const std::string before = state();
+
+    NameValueList other = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Other"}, {"Confirmed", "Yes"}});
+    EXPECT_EQ(VEKSAL::SALExecuteOperation(other)->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(state(), before);
+
+    kept->resultKind = "ConfirmNeeded";
+    NameValueList same = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}, {"Confirmed", "Yes"}});
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(same)), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    reenumerate();
+    EXPECT_EQ(nameOf(drives[0]), "Asked");
+}
+
+} // namespace
