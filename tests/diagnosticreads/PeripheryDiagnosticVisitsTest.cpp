@@ -1,0 +1,124 @@
+// The diagnostic reads of the devices around the drives on the simulated
+// host: tapes, enclosures with their processors and version forms,
+// expanders, drive cages, external controllers and host bus adapters.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/operations/ControllerInfoNames.h"
+#include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnosticreads/DeviceVisit.h"
+
+namespace {
+
+using DiagnosticReads::Lines;
+namespace AC = Interface::StorageMod::ArrayController;
+
+class PeripheryDiagnosticVisits : public DiagnosticReads::ControllerTree {
+protected:
+    PeripheryDiagnosticVisits() : DiagnosticReads::ControllerTree("periphery-diagnostics.json") {}
+
+    Core::DeviceList all(const char* type) {
+        Core::DeviceList found;
+        Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, type, found);
+        return found;
+    }
+    // The root's children with their maps, sizes left out.
+    static Lines outline(const Lines& visit) {
+        Lines out;
+        for (std::string line : DiagnosticReads::topLines(visit)) {
+            const std::size_t size = line.find(" SIZE=");
+            if (size != std::string::npos) {
+                const std::size_t end = line.find(' ', size + 1);
+                line.erase(size, end == std::string::npos ? std::string::npos : end - size);
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    Core::Device& only(const char* type, const std::string& uniqueIdTail = std::string()) {
+        for (Common::shared_ptr<Core::Device> d : all(type)) {
+            const std::string id = d->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
+            if (id.size() >= uniqueIdTail.size() && id.compare(id.size() - uniqueIdTail.size(), uniqueIdTail.size(), uniqueIdTail) == 0)
+                return *d;
+        }
+        ADD_FAILURE() << "no " << type << " ending " << uniqueIdTail;
+        return *root;
+    }
+    Lines visit(Core::Device& device) { return outline(DiagnosticReads::visitLines(device)); }
+    void family(const char* value) {
+        controller->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, Core::AttributeValue(std::string(value))));
+    }
+};
+
+const std::string kIdentify = "STRUCTURE NAME=PHYSICAL_DRIVE_STATUS";
+const std::string kBus = "STRUCTURE NAME=SENSE_BUS_PARAMETERS";
+const std::string kVersions = "STRUCTURE NAME=SUBCOMPONENT_VERSIONS";
+
+TEST_F(PeripheryDiagnosticVisits, TapeGetsItsInquiryAndPagesUnlessTheFamilyForbids) {
+    Core::Device& tape = only("ATTR_VALUE_TYPE_TAPE_DRIVE");
+    const Lines pages = {kIdentify, "STRUCTURE NAME=PASS_THROUGH_SPECIAL_INQUIRY", "STRUCTURE NAME=VPD_PAGE_80",
+                         "STRUCTURE NAME=VPD_PAGE_83"};
+    EXPECT_EQ(pages, visit(tape));
+    family(AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZJM_QUELLOR);
+    EXPECT_EQ(Lines(pages.begin(), pages.begin() + 2), visit(tape));
+}
+
+TEST_F(PeripheryDiagnosticVisits, EnclosureVersionsFollowTheModelOfItsFirstProcessor) {
+    // Three descriptors: the enclosure processor's version, then two of
+    // the power supply, in subcomponent order.
+    const Lines known = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDBP000100"));
+    EXPECT_EQ((Lines{kBus, kVersions}), outline(known));
+    EXPECT_EQ((Lines{"STRUCTURE NAME=SUBCOMPONENT_VERSIONS", "MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) 2.00",
+                     "MEMBER NAME=PowerSupply SIZE=1 TYPE=BYTE VALUE=(1) 1.10, (2) 1.12"}),
+              DiagnosticReads::childLines(known, kVersions));
+    // The same model in lower case is no known model.
+    EXPECT_EQ(Lines{kBus}, visit(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDBP000310")));
+    // The SES page form: the processor's revision first.
+    const Lines pages = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDEN000220"));
+    EXPECT_EQ((Lines{kBus, kVersions}), outline(pages));
+    const Lines versions = DiagnosticReads::childLines(pages, kVersions);
+    ASSERT_GE(versions.size(), 2u);
+    EXPECT_EQ(0u, versions[1].find("MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) ")) << versions[1];
+}
+
+TEST_F(PeripheryDiagnosticVisits, ProcessorsExpandersAndCagesReadThroughTheController) {
+    for (Common::shared_ptr<Core::Device> sep : all("ATTR_VALUE_TYPE_SEP"))
+        EXPECT_EQ(Lines{kIdentify}, visit(*sep)) << "identify by BMIC index, no revision read on this host";
+    EXPECT_EQ(Lines{kIdentify}, visit(only("ATTR_VALUE_TYPE_EXPANDER")));
+    const Core::DeviceList cages = all("ATTR_VALUE_TYPE_DRIVE_CAGE");
+    ASSERT_FALSE(cages.empty());
+    for (Common::shared_ptr<Core::Device> cage : cages)
+        EXPECT_EQ(Lines{kBus}, visit(*cage));
+}
+
+TEST_F(PeripheryDiagnosticVisits, ExternalControllerGetsIdentifyAndDeviceInfo) {
+    Core::Device& external = only("ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER");
+    Operations::ReadDeviceDiagnosticInfo reader;
+    const Core::OperationReturn result = reader.visit(dynamic_cast<Schema::ExternalArrayController&>(external));
+    ASSERT_TRUE(result);
+    const Lines lines = DiagnosticTree::Lines(static_cast<Operations::DiagnosticNode>(
+        result.getPublicValueFor(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_DIAGNOSTIC_DATA)));
+    EXPECT_EQ((Lines{kIdentify, "STRUCTURE NAME=DEVICE_INFO"}), outline(lines));
+    Lines names;
+    for (const std::string& line : DiagnosticReads::childLines(lines, "STRUCTURE NAME=DEVICE_INFO"))
+        if (line.find("MEMBER NAME=") == 0)
+            names.push_back(line.substr(12, line.find(' ', 12) - 12));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ("VendorID", names.front());
+}
+
+TEST_F(PeripheryDiagnosticVisits, AdapterNamesItsType) {
+    const Lines lines = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_HBA"));
+    EXPECT_EQ(Lines{"STRUCTURE NAME=HOST_BUS_ADAPTER_INFO"}, outline(lines));
+    const Lines info = DiagnosticReads::childLines(lines, "STRUCTURE NAME=HOST_BUS_ADAPTER_INFO");
+    EXPECT_NE(info.end(), std::find(info.begin(), info.end(), "MEMBER NAME=AdapterType SIZE=10 TYPE=char [] VALUE=QR SAS HBA"))
+        << testing::PrintToString(info);
+}
+
+} // namespace
