@@ -36,6 +36,21 @@ inline Lines topLines(const Lines& visit) {
     return out;
 }
 
+// The root's children's own lines with their size entries left out: what
+// a visit appends, in order.
+inline Lines outline(const Lines& visit) {
+    Lines out;
+    for (std::string line : topLines(visit)) {
+        const std::size_t size = line.find(" SIZE=");
+        if (size != std::string::npos) {
+            const std::size_t end = line.find(' ', size + 1);
+            line.erase(size, end == std::string::npos ? std::string::npos : end - size);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The lines of the n-th child of the root whose line starts with head,
 // the child's own first and its subtree unindented by one level.
 inline Lines childLines(const Lines& visit, const std::string& head, std::size_t n = 0) {

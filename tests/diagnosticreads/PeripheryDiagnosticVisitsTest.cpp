@@ -28,19 +28,6 @@ protected:
         Schema::findDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE, type, found);
         return found;
     }
-    // The root's children with their maps, sizes left out.
-    static Lines outline(const Lines& visit) {
-        Lines out;
-        for (std::string line : DiagnosticReads::topLines(visit)) {
-            const std::size_t size = line.find(" SIZE=");
-            if (size != std::string::npos) {
-                const std::size_t end = line.find(' ', size + 1);
-                line.erase(size, end == std::string::npos ? std::string::npos : end - size);
-            }
-            out.push_back(line);
-        }
-        return out;
-    }
     Core::Device& only(const char* type, const std::string& uniqueIdTail = std::string()) {
         for (Common::shared_ptr<Core::Device> d : all(type)) {
             const std::string id = d->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID);
@@ -50,7 +37,7 @@ protected:
         ADD_FAILURE() << "no " << type << " ending " << uniqueIdTail;
         return *root;
     }
-    Lines visit(Core::Device& device) { return outline(DiagnosticReads::visitLines(device)); }
+    Lines visit(Core::Device& device) { return DiagnosticReads::outline(DiagnosticReads::visitLines(device)); }
     void family(const char* value) {
         controller->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, Core::AttributeValue(std::string(value))));
     }
@@ -73,7 +60,7 @@ TEST_F(PeripheryDiagnosticVisits, EnclosureVersionsFollowTheModelOfItsFirstProce
     // Three descriptors: the enclosure processor's version, then two of
     // the power supply, in subcomponent order.
     const Lines known = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDBP000100"));
-    EXPECT_EQ((Lines{kBus, kVersions}), outline(known));
+    EXPECT_EQ((Lines{kBus, kVersions}), DiagnosticReads::outline(known));
     EXPECT_EQ((Lines{"STRUCTURE NAME=SUBCOMPONENT_VERSIONS", "MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) 2.00",
                      "MEMBER NAME=PowerSupply SIZE=1 TYPE=BYTE VALUE=(1) 1.10, (2) 1.12"}),
               DiagnosticReads::childLines(known, kVersions));
@@ -81,7 +68,7 @@ TEST_F(PeripheryDiagnosticVisits, EnclosureVersionsFollowTheModelOfItsFirstProce
     EXPECT_EQ(Lines{kBus}, visit(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDBP000310")));
     // The SES page form: the processor's revision first.
     const Lines pages = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDEN000220"));
-    EXPECT_EQ((Lines{kBus, kVersions}), outline(pages));
+    EXPECT_EQ((Lines{kBus, kVersions}), DiagnosticReads::outline(pages));
     const Lines versions = DiagnosticReads::childLines(pages, kVersions);
     ASSERT_GE(versions.size(), 2u);
     EXPECT_EQ(0u, versions[1].find("MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) ")) << versions[1];
@@ -104,7 +91,7 @@ TEST_F(PeripheryDiagnosticVisits, ExternalControllerGetsIdentifyAndDeviceInfo) {
     ASSERT_TRUE(result);
     const Lines lines = DiagnosticTree::Lines(static_cast<Operations::DiagnosticNode>(
         result.getPublicValueFor(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_DIAGNOSTIC_DATA)));
-    EXPECT_EQ((Lines{kIdentify, "STRUCTURE NAME=DEVICE_INFO"}), outline(lines));
+    EXPECT_EQ((Lines{kIdentify, "STRUCTURE NAME=DEVICE_INFO"}), DiagnosticReads::outline(lines));
     Lines names;
     for (const std::string& line : DiagnosticReads::childLines(lines, "STRUCTURE NAME=DEVICE_INFO"))
         if (line.find("MEMBER NAME=") == 0)
@@ -115,7 +102,7 @@ TEST_F(PeripheryDiagnosticVisits, ExternalControllerGetsIdentifyAndDeviceInfo) {
 
 TEST_F(PeripheryDiagnosticVisits, AdapterNamesItsType) {
     const Lines lines = DiagnosticReads::visitLines(only("ATTR_VALUE_TYPE_HBA"));
-    EXPECT_EQ(Lines{"STRUCTURE NAME=HOST_BUS_ADAPTER_INFO"}, outline(lines));
+    EXPECT_EQ(Lines{"STRUCTURE NAME=HOST_BUS_ADAPTER_INFO"}, DiagnosticReads::outline(lines));
     const Lines info = DiagnosticReads::childLines(lines, "STRUCTURE NAME=HOST_BUS_ADAPTER_INFO");
     EXPECT_NE(info.end(), std::find(info.begin(), info.end(), "MEMBER NAME=AdapterType SIZE=10 TYPE=char [] VALUE=QR SAS HBA"))
         << testing::PrintToString(info);

@@ -51,20 +51,6 @@ protected:
         set(*controller, AC::ATTR_NAME_EXTENDED_DRIVE_DATA_SUPPORTED,
             ControllerInfo::flagValue(AC::ATTR_NAME_EXTENDED_DRIVE_DATA_SUPPORTED, supported));
     }
-    // The root's children with size and error children left out of view:
-    // what the visit appends, in order.
-    static Lines outline(const Lines& visit) {
-        Lines out;
-        for (const std::string& line : DiagnosticReads::topLines(visit)) {
-            std::string shown = line;
-            const std::size_t size = shown.find(" SIZE=");
-            if (size != std::string::npos)
-                shown.erase(size, shown.find(' ', size + 1) == std::string::npos ? std::string::npos
-                                                                                  : shown.find(' ', size + 1) - size);
-            out.push_back(shown);
-        }
-        return out;
-    }
     // A block's error children by name.
     static Lines errors(const Lines& block) {
         Lines out;
@@ -94,7 +80,7 @@ TEST_F(PhysicalDriveDiagnosticVisit, DiskReadsEveryStructureInOrder) {
     EXPECT_NE(std::string::npos, visit[0].find("TYPE=ATTR_VALUE_TYPE_PHYSICAL_DRIVE")) << visit[0];
     EXPECT_EQ((Lines{"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", kFactory, kReset, kLog, "STRUCTURE NAME=MODE_SENSE_10",
                      "STRUCTURE NAME=VPD_PAGE_80", "STRUCTURE NAME=VPD_PAGE_83", "STRUCTURE NAME=EXTENDED_DRIVE_DATA"}),
-              outline(visit));
+              DiagnosticReads::outline(visit));
 
     // Statistics nodes never keep their size; the plain error log does.
     EXPECT_EQ(kFactory, DiagnosticReads::childLines(visit, "STRUCTURE NAME=SENSE_MNP_STATISTICS")[0]);
@@ -116,7 +102,7 @@ TEST_F(PhysicalDriveDiagnosticVisit, CachedValuesFollowTheirFailureBlock) {
     const Lines visit = DiagnosticReads::visitLines(drive(1));
     // The SSD's wear summary follows its identify; its since-factory read and
     // its log read answer the cached-data status.
-    const Lines top = outline(visit);
+    const Lines top = DiagnosticReads::outline(visit);
     ASSERT_GE(top.size(), 6u);
     EXPECT_EQ("STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", top[0]);
     EXPECT_NE(std::string::npos, top[1].find("STRUCTURE NAME=")) << top[1];
@@ -134,7 +120,7 @@ TEST_F(PhysicalDriveDiagnosticVisit, CachedValuesFollowTheirFailureBlock) {
 TEST_F(PhysicalDriveDiagnosticVisit, OtherFailuresLeaveBlocksOnly) {
     // A SATA disk: no wear summary, still asked for statistics and the log.
     const Lines visit = DiagnosticReads::visitLines(drive(2));
-    const Lines top = outline(visit);
+    const Lines top = DiagnosticReads::outline(visit);
     ASSERT_GE(top.size(), 4u);
     EXPECT_EQ((Lines{"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", kFactory, kReset, kLog}), Lines(top.begin(), top.begin() + 4));
     EXPECT_EQ(Lines{"ERROR NAME=i32LowLevelStatus"}, errors(DiagnosticReads::childLines(visit, kFactory)));
@@ -148,14 +134,14 @@ TEST_F(PhysicalDriveDiagnosticVisit, OtherFailuresLeaveBlocksOnly) {
 TEST_F(PhysicalDriveDiagnosticVisit, QuellorFamilyGetsNoScsiPages) {
     extendedDataSupported(true);
     set(*controller, AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZJM_QUELLOR);
-    const Lines top = outline(DiagnosticReads::visitLines(drive(0)));
+    const Lines top = DiagnosticReads::outline(DiagnosticReads::visitLines(drive(0)));
     EXPECT_EQ((Lines{"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", kFactory, kReset, kLog, "STRUCTURE NAME=EXTENDED_DRIVE_DATA"}),
               top);
 }
 
 TEST_F(PhysicalDriveDiagnosticVisit, ExtendedDataNeedsSupportAndOemIdOne) {
     const auto hasExtended = [&](unsigned short number) {
-        const Lines top = outline(DiagnosticReads::visitLines(drive(number)));
+        const Lines top = DiagnosticReads::outline(DiagnosticReads::visitLines(drive(number)));
         return std::find(top.begin(), top.end(), "STRUCTURE NAME=EXTENDED_DRIVE_DATA") != top.end();
     };
     EXPECT_FALSE(hasExtended(0));   // the attribute missing
