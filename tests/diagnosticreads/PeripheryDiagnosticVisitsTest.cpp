@@ -12,6 +12,7 @@
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnosticreads/DecodedStructure.h"
 #include "tests/diagnosticreads/DeviceVisit.h"
 
 namespace {
@@ -106,6 +107,53 @@ TEST_F(PeripheryDiagnosticVisits, AdapterNamesItsType) {
     const Lines info = DiagnosticReads::childLines(lines, "STRUCTURE NAME=HOST_BUS_ADAPTER_INFO");
     EXPECT_NE(info.end(), std::find(info.begin(), info.end(), "MEMBER NAME=AdapterType SIZE=10 TYPE=char [] VALUE=QR SAS HBA"))
         << testing::PrintToString(info);
+}
+
+TEST_F(PeripheryDiagnosticVisits, SubcomponentTextsNumberEachSubcomponentsVersionsInTableOrder) {
+    typedef std::vector<Sim::EnclosureVersion> Versions;
+    const auto v = [](std::uint8_t type, const char* version, bool valid = true) {
+        Sim::EnclosureVersion e;
+        e.valid = valid;
+        e.type = type;
+        e.version = version;
+        return e;
+    };
+    Versions twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.push_back(v(1, "1.00"));
+    struct Case {
+        const char* what;
+        Versions versions;
+        Lines members;
+    } cases[] = {
+        {"no descriptor", {v(0, "1.00", false)}, {}},
+        {"a descriptor after an untagged one is not read", {v(0, "2.00"), v(0, "1.00", false), v(6, "1.10")},
+         {"SEP (1) 2.00"}},
+        {"index 7 adds nothing", {v(7, "3.00"), v(2, "0.50")}, {"FanControlModule(FCM) (1) 0.50"}},
+        {"a version without digits takes no number", {v(3, "    "), v(3, "4.01")}, {"HealthMonitorModule(HMM) (1) 4.01"}},
+        {"twenty descriptors", twenty,
+         {"BackplaneModule(BPM) (1) 1.00, (2) 1.00, (3) 1.00, (4) 1.00, (5) 1.00, (6) 1.00, (7) 1.00, (8) 1.00, "
+          "(9) 1.00, (10) 1.00, (11) 1.00, (12) 1.00, (13) 1.00, (14) 1.00, (15) 1.00, (16) 1.00, (17) 1.00, "
+          "(18) 1.00, (19) 1.00, (20) 1.00"}},
+    };
+    Core::DeviceList seps;
+    Schema::findDown(Common::shared_ptr<Core::Device>(only("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "PDBP000100").getDevicePtr()),
+                     Interface::ZELTMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_SEP", seps);
+    ASSERT_FALSE(seps.empty());
+    Operations::ReadDeviceDiagnosticInfo reader;
+    for (const Case& c : cases) {
+        editController([&](Sim::Controller& controller) { controller.enclosures[0].versions = c.versions; });
+        Lines members;
+        const Lines lines = DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {
+            reader.GetEnclosureSubcomponentVersions(dynamic_cast<SCSIDevice&>(*seps.front()), parent);
+        });
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_EQ("STRUCTURE NAME=SUBCOMPONENT_VERSIONS", lines[0]) << c.what;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            members.push_back(lines[i].substr(14, lines[i].find(" SIZE=") - 14) + " " +
+                              lines[i].substr(lines[i].find(" VALUE=") + 7));
+        EXPECT_EQ(c.members, members) << c.what;
+    }
 }
 
 } // namespace
