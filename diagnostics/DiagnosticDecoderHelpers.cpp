@@ -80,6 +80,17 @@ DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const 
     return member;
 }
 
+void handMember(DiagnosticNode parent, const char* name, const char* type, unsigned char size,
+                const std::string& value) {
+    namespace Tree = Interface::DiagnosticMod::AttributeComposite;
+    DiagnosticMap keys;
+    keys[Tree::ATTR_NAME_TYPE] = std::string(type);
+    keys[Tree::ATTR_NAME_SIZE] = size;
+    keys[Tree::ATTR_NAME_NAME] = std::string(name);
+    keys[Tree::ATTR_NAME_VALUE] = value;
+    parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
+}
+
 void textMember(DiagnosticNode structure, const char* label, const std::string& text) {
     namespace Tree = Interface::DiagnosticMod::AttributeComposite;
     DiagnosticMap keys;

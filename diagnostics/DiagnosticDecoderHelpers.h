@@ -66,6 +66,11 @@ bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t wid
 DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
                               const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes);
 
+// A member node built by hand, without offset: its name, type, an 8-bit
+// size and the value text, appended to parent.
+void handMember(DiagnosticNode parent, const char* name, const char* type, unsigned char size,
+                const std::string& value);
+
 // A text member of a structure built by hand: its label, the length of the
 // text as size, type "char []" and the text, appended to the structure.
 void textMember(DiagnosticNode structure, const char* label, const std::string& text);

@@ -39,20 +39,21 @@
 #include "storage/schema/TapeDrive.h"
 
 // The device kinds the reader visits; those whose visit is the root alone
-// so far, and the array controller with a driver of its own.
+// so far, and those with a visit of their own.
 #define VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)                                                               \
     X(Array)                                                                                            \
-    X(ExternalArrayController)                                                                          \
-    X(DriveCage)                                                                                        \
-    X(Expander)                                                                                         \
-    X(HostBusAdapter)                                                                                   \
-    X(LogicalDrive)                                                                                     \
+    X(LogicalDrive)
+#define VEK_DIAGNOSTIC_OWN_KINDS(X)                                                                     \
     X(PhysicalDrive)                                                                                    \
     X(NonDravinPhysicalDrive)                                                                           \
+    X(TapeDrive)                                                                                        \
     X(SEP)                                                                                              \
     X(StorageEnclosure)                                                                                 \
-    X(TapeDrive)
-#define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
+    X(HostBusAdapter)                                                                                   \
+    X(ExternalArrayController)                                                                          \
+    X(Expander)                                                                                         \
+    X(DriveCage)
+#define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) VEK_DIAGNOSTIC_OWN_KINDS(X) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
 
 namespace Operations {
 
@@ -222,6 +223,18 @@ public:
     // generations whose record has named fields; nothing for a controller
     // of the storage-array family.
     void GetLocalNVRAMData(Core::Device& controller, BMICDevice& bmic, unsigned int boardId, DiagnosticNode root);
+    // Every current mode page of the SCSI target (MODE SENSE(10)) under
+    // parent: the header with its block descriptors, then one instance per
+    // page in ascending page code.
+    void GetModeSense(SCSIDevice& device, DiagnosticNode parent);
+    // The drive's extended data (84h) under parent, read only when its
+    // controller supports it and the drive's identify names OEM id 1.
+    void GetExtendedData(Schema::PhysicalDrive& drive, DiagnosticNode parent, unsigned short driveNumber);
+    // The enclosure processor's subcomponent versions under parent: from
+    // its vendor READ BUFFER list, or (the second form) from its SES
+    // configuration and element descriptor pages.
+    void GetEnclosureSubcomponentVersions(SCSIDevice& device, DiagnosticNode parent);
+    void GetEnclosureSubcomponentVersions2(SCSIDevice& device, DiagnosticNode parent);
 
 
 protected:

@@ -43,15 +43,6 @@ std::string printable(const std::string& identifier) {
     return out;
 }
 
-void member(DiagnosticNode parent, const char* name, const char* type, unsigned char size, const std::string& value) {
-    DiagnosticMap keys;
-    keys[Tree::ATTR_NAME_TYPE] = std::string(type);
-    keys[Tree::ATTR_NAME_SIZE] = size;
-    keys[Tree::ATTR_NAME_NAME] = std::string(name);
-    keys[Tree::ATTR_NAME_VALUE] = value;
-    parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
-}
-
 void descriptorInstance(DiagnosticNode list, const VPDPage83::IdentificationDescriptor& d) {
     DiagnosticMap offset;
     offset[Tree::ATTR_NAME_OFFSET] = 0u;
@@ -60,14 +51,14 @@ void descriptorInstance(DiagnosticNode list, const VPDPage83::IdentificationDesc
     const bool protocolApplies = d.piv == 1 && (d.association == 1 || d.association == 2);
     const unsigned char* identifier = reinterpret_cast<const unsigned char*>(d.designator.data());
     const unsigned int length = static_cast<unsigned int>(d.designator.size());
-    member(instance, "bCodeSet", "BYTE", 1, word(kCodeSets, d.codeSet));
-    member(instance, "bProtocolIdentifier", "char []", 1, protocolApplies ? word(kProtocols, d.protocolIdentifier) : "N/A");
-    member(instance, "bIdentifierType", "char []", 1, word(kIdentifierTypes, d.designatorType));
-    member(instance, "bAssociation", "char []", 1, word(kAssociations, d.association));
-    member(instance, "bIdentifierLength", "BYTE", 1, toNumberTypeProxy<unsigned char>(d.designatorLength));
-    member(instance, "bIdentifier", "char []", 1, d.designatorText);
-    member(instance, "bIdentifier (Hex)", "BYTE []", 124, toNumberTypeProxyWithSize(identifier, length));
-    member(instance, "bIdentifier (as String)", "char []", 1, printable(d.designator));
+    handMember(instance, "bCodeSet", "BYTE", 1, word(kCodeSets, d.codeSet));
+    handMember(instance, "bProtocolIdentifier", "char []", 1, protocolApplies ? word(kProtocols, d.protocolIdentifier) : "N/A");
+    handMember(instance, "bIdentifierType", "char []", 1, word(kIdentifierTypes, d.designatorType));
+    handMember(instance, "bAssociation", "char []", 1, word(kAssociations, d.association));
+    handMember(instance, "bIdentifierLength", "BYTE", 1, toNumberTypeProxy<unsigned char>(d.designatorLength));
+    handMember(instance, "bIdentifier", "char []", 1, d.designatorText);
+    handMember(instance, "bIdentifier (Hex)", "BYTE []", 124, toNumberTypeProxyWithSize(identifier, length));
+    handMember(instance, "bIdentifier (as String)", "char []", 1, printable(d.designator));
 }
 
 } // namespace
@@ -84,7 +75,7 @@ void ReadDeviceDiagnosticInfo::GetVPDPage80(SCSIDevice& device, DiagnosticNode p
     DiagnosticNode structure = appendStructure(parent, kStructure);
     // A length past the page keeps the bytes the page holds; the size stays as received.
     const unsigned int n = std::min<unsigned int>(page.bPageLength, kSerialBytes);
-    member(structure, "bProductSerialNumber", "char []", page.bPageLength, std::string(page.sSerialNumber, n));
+    handMember(structure, "bProductSerialNumber", "char []", page.bPageLength, std::string(page.sSerialNumber, n));
 }
 
 void ReadDeviceDiagnosticInfo::GetVPDPage83(SCSIDevice& device, DiagnosticNode parent) {

@@ -49,6 +49,7 @@ void InstallLogicalDriveReorder(Host& host);   // reorder logical drives: number
 void InstallSsdCaching(Host& host);   // SSD caching pairs: bind, change, dissolve; their settings and state
 void InstallDriveEraseProgress(Host& host);   // erase progress moving started erases on
 void InstallDriveStatistics(Host& host);   // second statistics set, statistics set and reset
+void InstallDriveDiagnosticReads(Host& host);   // error log, statistics and log faults
 void InstallControllerConfigClear(Host& host);   // clear controller config: drive sectors, parameters
 void InstallParameterDelays(Host& host);   // set surface analysis delay, set MNP delay
 void InstallPortSettings(Host& host);   // connector modes and rate limits of a set parameter block, protocols for the next reboot
@@ -164,6 +165,7 @@ const std::vector<Builder>& Transports() {
         InstallDeferredDriveUpdates,
         InstallSerialConsole,
         InstallBackplaneFirmware,   // over the cache module's 6Ch it passes other targets on to
+        InstallDriveDiagnosticReads,   // over both statistics sets
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -161,6 +161,11 @@ struct DevicePhy {
     std::uint8_t maximum = 0;
 };
 
+// How a drive read fails: CHECK CONDITION 05h/3Ah/00h with the cached
+// values still in the payload, CHECK CONDITION 05h/3Ah/01h, or a transport
+// failure that never reaches the controller.
+enum class ReadFault { None, Cached, Sense, Transport };
+
 // What a drive's identify answer (15h) reports beyond its identity, its
 // statistics (A0h), extended data (84h) and erase word (E5h). Absent
 // values take defaults from the drive's kind and state.
@@ -230,6 +235,12 @@ struct DriveOptions {
     // bYetMoreDeviceFlags: clocking, U320, packetized and write-cache bits.
     std::uint8_t yetMoreFlags = 0;
     bool unlocksOnRefresh = false;             // a locked self-encrypting drive a status refresh unlocks
+    // The serial SCSI error log (A6h): its entries, and how the statistics
+    // reads (A0h, since factory and since reset) and the log read fail.
+    std::uint8_t errorLogEntries = 0;
+    ReadFault statisticsFault = ReadFault::None;
+    ReadFault recentStatisticsFault = ReadFault::None;
+    ReadFault errorLogFault = ReadFault::None;
 };
 
 struct FirmwareFault;   // below

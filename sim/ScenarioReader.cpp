@@ -374,6 +374,10 @@ const Table<DevicePhy>& DevicePhyFields() {
     return t;
 }
 
+std::vector<std::pair<const char*, ReadFault>> ReadFaults() {
+    return {{"cached", ReadFault::Cached}, {"sense", ReadFault::Sense}, {"transport", ReadFault::Transport}};
+}
+
 const Table<DriveOptions>& DriveOptionFields() {
     typedef DriveOptions O;
     static const Table<O> t = {
@@ -433,6 +437,10 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("lifetimeWrites", &O::lifetimeWrites, 0, kAny),
         Number("yetMoreFlags", &O::yetMoreFlags, 0, 255),
         Flag("unlocksOnRefresh", &O::unlocksOnRefresh),
+        Number("errorLogEntries", &O::errorLogEntries, 0, 64),
+        Choice("statisticsFault", &O::statisticsFault, ReadFaults()),
+        Choice("recentStatisticsFault", &O::recentStatisticsFault, ReadFaults()),
+        Choice("errorLogFault", &O::errorLogFault, ReadFaults()),
     };
     return t;
 }

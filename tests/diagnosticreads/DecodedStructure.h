@@ -4,6 +4,7 @@
 // One decoder's structure node as printed lines, and the lines of one of
 // its members with the member's children.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,17 @@
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 
 namespace DiagnosticReads {
+
+// The bytes as hexadecimal digits, as a scenario gives raw answers.
+inline std::string hex(const std::vector<unsigned char>& bytes) {
+    std::string out;
+    char two[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(two, sizeof two, "%02X", b);
+        out += two;
+    }
+    return out;
+}
 
 // What the decoder appends to a fresh parent, one line per node; the
 // structure node's line comes first.

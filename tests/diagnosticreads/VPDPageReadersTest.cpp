@@ -18,15 +18,7 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-std::string hex(const std::vector<unsigned char>& bytes) {
-    std::string out;
-    char two[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(two, sizeof two, "%02X", b);
-        out += two;
-    }
-    return out;
-}
+using DiagnosticReads::hex;
 
 // A page 83h of these descriptors: {byte 0, byte 1, identifier}.
 struct Descriptor {

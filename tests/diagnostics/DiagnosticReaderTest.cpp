@@ -76,10 +76,13 @@ TEST_F(DiagnosticReader, EachDeviceGetsItsRootWithTypeAndUniqueId) {
     ASSERT_TRUE(result);
     const Operations::DiagnosticNode root =
         static_cast<Operations::DiagnosticNode>(result.getPublicValueFor(Tree::ATTR_NAME_DIAGNOSTIC_DATA));
-    EXPECT_EQ(Lines({"DIAGNOSTIC_DATA ASSOCIATION={UNIQUE_ID=" +
-                     drives[0]->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID) +
-                     "} TYPE=ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}),
-              DiagnosticTree::Lines(root));
+    // The root's own line; the drive's structures follow below it.
+    const Lines lines = DiagnosticTree::Lines(root);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("DIAGNOSTIC_DATA ASSOCIATION={UNIQUE_ID=" +
+                  drives[0]->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID) +
+                  "} TYPE=ATTR_VALUE_TYPE_PHYSICAL_DRIVE",
+              lines[0]);
     EXPECT_EQ("OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", Operations::ReadDeviceDiagnosticInfo().name());
 }
 
