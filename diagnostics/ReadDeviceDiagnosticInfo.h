@@ -39,20 +39,18 @@
 #include "storage/schema/TapeDrive.h"
 
 // The device kinds the reader visits; those whose visit is the root alone
-// so far, and the array controller with a driver of its own.
+// so far, and the kinds with a driver of their own.
 #define VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)                                                               \
-    X(Array)                                                                                            \
     X(ExternalArrayController)                                                                          \
     X(DriveCage)                                                                                        \
     X(Expander)                                                                                         \
     X(HostBusAdapter)                                                                                   \
-    X(LogicalDrive)                                                                                     \
     X(PhysicalDrive)                                                                                    \
     X(NonDravinPhysicalDrive)                                                                           \
     X(SEP)                                                                                              \
     X(StorageEnclosure)                                                                                 \
     X(TapeDrive)
-#define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
+#define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) X(Array) X(LogicalDrive) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
 
 namespace Operations {
 
