@@ -107,6 +107,48 @@ TEST_F(LogicalDriveDiagnosticVisit, MirroredDriveReadsEveryStructureWithItsPartn
               Lines({"0 partner@1 @0", "1 partner@0 @1", "4 partner@0 @4"}));
 }
 
+TEST_F(LogicalDriveDiagnosticVisit, SimulatedStateReachesTheDecodes) {
+    editController([](Sim::Controller& c) {
+        Sim::LogicalDrive& ld = c.arrays[0].logicalDrives[0];
+        ld.unitStatus = 5;
+        ld.rebuildingDrive = "1I:1:2";
+        ld.bootDisabled = true;
+        ld.cablingFlags = 0x03;
+        ld.remapCounts = {0, 7};
+    });
+    Operations::DiagnosticNode root = read(device(SLD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SLD::ATTR_VALUE_RAID_1));
+    EXPECT_EQ(DiagnosticReads::children(structure(root, "IDENTIFY_LOGICAL_DRIVE"), "bBIOSDisableFlag"),
+              Lines({"0 ATTR_VALUE_BOOT_SUPPORT_DISABLED INFORMATIONAL"}));
+    EXPECT_EQ(DiagnosticReads::children(structure(root, "LOGICAL_DRIVE_CONFIG"), "bBIOSDisableFlag"),
+              Lines({"0 ATTR_VALUE_BOOT_SUPPORT_DISABLED"}));
+    Operations::DiagnosticNode status = structure(root, "LOGICAL_DRIVE_STATUS");
+    EXPECT_EQ(DiagnosticReads::own(status, "bUnitStatus"), "5 WARNING");
+    EXPECT_EQ(DiagnosticReads::own(status, "bDriveRebuilding"), "@1");
+    EXPECT_EQ(DiagnosticReads::own(status, "bBigDriveRebuilding"), "@1");
+    EXPECT_EQ(DiagnosticReads::own(status, "wExtendedDriveRebuilding"), "@1");
+    EXPECT_EQ(DiagnosticReads::children(status, "pwBigRemapCount"), Lines({"0 @0", "1 WARNING @1", "4 @4"}));
+    EXPECT_EQ(DiagnosticReads::children(status, "bRedundantCablingFlags"),
+              Lines({"0 ATTR_VALUE_REDUNDANT_CABLING_FLAGS_FULLY_PATH_REDUNDANT",
+                     "1 ATTR_VALUE_REDUNDANT_CABLING_FLAGS_DEGRADED_PATH_REDUNDANCY WARNING"}));
+}
+
+TEST_F(LogicalDriveDiagnosticVisit, ControllerAbove128DrivesShowsExtendedMapsAndTheLongerPairStructure) {
+    editController([](Sim::Controller& c) {
+        c.maxPhysicalUnits = 240;
+        c.arrays[0].logicalDrives[0].remapCounts = {3, 0};
+    });
+    rediscover();
+    Operations::DiagnosticNode root = read(device(SLD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SLD::ATTR_VALUE_RAID_1));
+    Operations::DiagnosticNode config = structure(root, "LOGICAL_DRIVE_CONFIG");
+    EXPECT_EQ(DiagnosticReads::children(config, "bExtendedDriveAssignmentMap"), Lines({"0 @0", "1 @1"}));
+    EXPECT_EQ(DiagnosticReads::children(config, "bExtendedSpareAssignmentMap"), Lines({"4 @4"}));
+    Operations::DiagnosticNode status = structure(root, "LOGICAL_DRIVE_STATUS");
+    EXPECT_EQ(DiagnosticReads::extended(status, "wExtendedRemapCount"), "WORD [] 240 2528");
+    EXPECT_EQ(DiagnosticReads::children(status, "wExtendedRemapCount"), Lines({"0 WARNING @0", "1 @1", "4 @4"}));
+    // 240 drives per unit keep the extended partners closed.
+    EXPECT_EQ(DiagnosticReads::extended(structure(root, "MIRROR_DRIVE_PAIR_INFO"), "wExtendedPairedDrive"), "");
+}
+
 TEST_F(LogicalDriveDiagnosticVisit, ParityDriveSendsNoMirrorPairCommand) {
     sim.Controllers().ClearHistory();
     Operations::DiagnosticNode root = read(device(SLD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SLD::ATTR_VALUE_RAID_5));
