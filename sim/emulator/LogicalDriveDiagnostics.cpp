@@ -67,11 +67,12 @@ void Status12(Request& r, Answer& a, const Handler& previous) {
     }
 }
 
-// Above 128 drives the partners follow the structure, one word per drive,
-// and the structure states its whole length.
+// On a controller the scenario gives more than 128 drives the partners
+// follow the structure, one word per drive, and the structure states its
+// whole length.
 void MirrorPairs5D(Request& r, Answer& a, const Handler& previous) {
     previous(r, a);
-    const std::uint32_t units = MaximumPhysicalUnits(r.controller);
+    const std::uint32_t units = r.controller.maxPhysicalUnits.value_or(0);
     if (units <= 128 || Answered(r, a, Pairs::structureSize) == nullptr) return;
     const Command& c = r.command;
     Payload::Typed<Pairs> p(c.data, c.dataLength);
