@@ -252,4 +252,12 @@ enum EnEncryptionSubCommand : unsigned int {
 template <>
 bool LogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait>::sendCommand(BMICDevice& device);
 
+// Mirror drive pair information: on a controller of more than 32 logical or
+// 128 physical drives whose size cache holds nothing for the opcode, a first
+// exchange at the cached default size learns the structure's total length
+// (taken when not 0 and within a controller transfer), which sizes the real
+// exchange. A failed first exchange keeps the default size.
+template <>
+bool LogicalDriveCommand<MirrorDrivePairInfoTrait>::sendCommand(BMICDevice& device);
+
 #endif

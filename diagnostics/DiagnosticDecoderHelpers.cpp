@@ -1,5 +1,7 @@
 #include "diagnostics/DiagnosticDecoderHelpers.h"
 
+#include <vector>
+
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "diagnostics/DiagnosticModNames.h"
@@ -66,18 +68,35 @@ bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t wid
     return offset <= received && count * width <= received - offset;
 }
 
-DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
-                              const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes) {
+namespace {
+DiagnosticNode extendedNode(DiagnosticNode structure, const char* name, const char* type,
+                            const Core::AttributeValue& size, const Core::AttributeValue& offset,
+                            const std::string& value) {
     namespace Tree = Interface::DiagnosticMod::AttributeComposite;
     DiagnosticMap keys;
-    keys[Tree::ATTR_NAME_TYPE] = std::string("BYTE []");
+    keys[Tree::ATTR_NAME_TYPE] = std::string(type);
     keys[Tree::ATTR_NAME_SIZE] = size;
     keys[Tree::ATTR_NAME_OFFSET] = offset;
     keys[Tree::ATTR_NAME_NAME] = std::string(name);
-    keys[Tree::ATTR_NAME_VALUE] = toNumberTypeProxyWithSize(at, bytes);
+    keys[Tree::ATTR_NAME_VALUE] = value;
     DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, keys);
     structure->Receive(member);
     return member;
+}
+} // namespace
+
+DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
+                              const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes) {
+    return extendedNode(structure, name, "BYTE []", size, offset, toNumberTypeProxyWithSize(at, bytes));
+}
+
+DiagnosticNode extendedWordMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
+                                  const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes) {
+    std::vector<unsigned short> words(bytes / 2);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<unsigned short>(at[2 * i] | at[2 * i + 1] << 8);
+    return extendedNode(structure, name, "WORD []", size, offset,
+                        toNumberTypeProxyWithSize<unsigned short>(words.data(), static_cast<unsigned int>(2 * words.size())));
 }
 
 void handMember(DiagnosticNode parent, const char* name, const char* type, unsigned char size,

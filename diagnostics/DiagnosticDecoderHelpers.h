@@ -65,6 +65,9 @@ bool insideReceived(std::uint64_t offset, std::uint64_t count, std::uint64_t wid
 // a byte array of that name with its size, offset and value text.
 DiagnosticNode extendedMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
                               const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes);
+// The same for a word array: bytes / 2 little-endian words of type "WORD []".
+DiagnosticNode extendedWordMember(DiagnosticNode structure, const char* name, const Core::AttributeValue& size,
+                                  const Core::AttributeValue& offset, const unsigned char* at, unsigned int bytes);
 
 // A member node built by hand, without offset: its name, type, an 8-bit
 // size and the value text, appended to parent.

@@ -39,19 +39,19 @@
 #include "storage/schema/TapeDrive.h"
 
 // The device kinds the reader visits; those whose visit is the root alone
-// so far, and those with a visit of their own.
-#define VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)                                                               \
-    X(Array)                                                                                            \
-    X(LogicalDrive)
-#define VEK_DIAGNOSTIC_OWN_KINDS(X)                                                                     \
-    X(PhysicalDrive)                                                                                    \
-    X(NonDravinPhysicalDrive)                                                                           \
-    X(TapeDrive)                                                                                        \
-    X(SEP)                                                                                              \
-    X(StorageEnclosure)                                                                                 \
-    X(HostBusAdapter)                                                                                   \
-    X(ExternalArrayController)                                                                          \
-    X(Expander)                                                                                         \
+// so far (none now), and those with a visit of their own.
+#define VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
+#define VEK_DIAGNOSTIC_OWN_KINDS(X)                                                                 \
+    X(Array)                                                                                        \
+    X(LogicalDrive)                                                                                 \
+    X(PhysicalDrive)                                                                                \
+    X(NonDravinPhysicalDrive)                                                                       \
+    X(TapeDrive)                                                                                    \
+    X(SEP)                                                                                          \
+    X(StorageEnclosure)                                                                             \
+    X(HostBusAdapter)                                                                               \
+    X(ExternalArrayController)                                                                      \
+    X(Expander)                                                                                     \
     X(DriveCage)
 #define VEK_DIAGNOSTIC_KINDS(X) X(ArrayController) VEK_DIAGNOSTIC_OWN_KINDS(X) VEK_DIAGNOSTIC_ROOT_ONLY_KINDS(X)
 

@@ -79,6 +79,7 @@ void InstallEncryptionVolumes(Host& host);   // rekeys, plaintext, volatile keys
 void InstallDeferredDriveUpdates(Host& host);   // request images of deferred drive updates: 36h, 37h, 27h
 void InstallSerialConsole(Host& host);   // D0h console lines, D1h, 6Ah console commands echoed
 void InstallBackplaneFirmware(Host& host);   // 6Ch to backplane PICs and drive carriers
+void InstallLogicalDriveDiagnostics(Host& host);   // boot flag, rebuild forms, cabling, remaps, extended partners
 
 // Roads, one line each.
 void BuildDiscoveryRoads(Host& host);  // driver files, PCI list, SIS, native, CSMI and NVMe adapters
@@ -166,6 +167,7 @@ const std::vector<Builder>& Transports() {
         InstallSerialConsole,
         InstallBackplaneFirmware,   // over the cache module's 6Ch it passes other targets on to
         InstallDriveDiagnosticReads,   // over both statistics sets
+        InstallLogicalDriveDiagnostics,   // over the logical drive answers it completes
         InstallOutOfBandSettings,   // last: a locked-up controller silences every handler before it
     };
     return list;

@@ -404,6 +404,12 @@ struct LogicalDrive {
     // the data key rekeys done (state only).
     std::uint8_t volatileKeys = 0;
     std::uint32_t rekeys = 0;
+    // Diagnostic state: boot disabled (bit 0 of the identify and configuration
+    // boot flag), the redundant cabling flags (12h byte 1027) and the remap
+    // count of each data drive in the array's order.
+    bool bootDisabled = false;
+    std::uint8_t cablingFlags = 0;
+    std::vector<std::uint16_t> remapCounts;
 };
 
 struct Array {

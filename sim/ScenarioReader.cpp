@@ -334,6 +334,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Text("awaitedKey", &LogicalDrive::awaitedKey, 32),
             Flag("encodeRefused", &LogicalDrive::encodeRefused),
             Number("volatileKeys", &LogicalDrive::volatileKeys, 0, 3),
+            Flag("bootDisabled", &LogicalDrive::bootDisabled),
+            Number("cablingFlags", &LogicalDrive::cablingFlags, 0, 255),
+            Values("remapCounts", &LogicalDrive::remapCounts, kMaxDrives, Kind::Number, 65535),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1433,6 +1436,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.cacheMaxWriteCommands) l["cacheMaxWriteCommands"] = ld.cacheMaxWriteCommands;
             if (ld.cacheMaxReadCommands) l["cacheMaxReadCommands"] = ld.cacheMaxReadCommands;
             if (ld.cacheWarmDepth) l["cacheWarmDepth"] = ld.cacheWarmDepth;
+            if (ld.bootDisabled) l["bootDisabled"] = true;
+            if (ld.cablingFlags) l["cablingFlags"] = ld.cablingFlags;
+            if (!ld.remapCounts.empty()) l["remapCounts"] = ld.remapCounts;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

@@ -454,6 +454,13 @@ template <class P, unsigned int O, unsigned int B, unsigned int F, unsigned int 
 using LogicalDriveDWordQWordArrayTemplate2 = DriveValueArrayTemplate2<P, LogicalDriveUnits, O, B, 4, F, W, 8>;
 template <class P, unsigned int O, unsigned int B, unsigned int BO, unsigned int BB, unsigned int F, unsigned int W>
 using PhysicalDriveDWordDWordQWordArrayTemplate3 = DriveValueArrayTemplate3<P, O, B, BO, BB, F, W, 4, 8>;
+template <class P, unsigned int O, unsigned int B, unsigned int BO, unsigned int BB, unsigned int F, unsigned int W>
+using PhysicalDriveByteByteWordArrayTemplate3 = DriveValueArrayTemplate3<P, O, B, BO, BB, F, W, 1, 2>;
+template <class P, unsigned int O, unsigned int B, unsigned int BO, unsigned int BB, unsigned int F, unsigned int W>
+using PhysicalDriveWordArrayTemplate3 = DriveValueArrayTemplate3<P, O, B, BO, BB, F, W, 2, 2>;
+// No legacy array: the fixed array, or the extended one beyond 128 drives.
+template <class P, unsigned int BO, unsigned int BB, unsigned int F, unsigned int W>
+using PhysicalDriveWordArrayTemplate2 = DriveValueArrayTemplate3<P, 0, 0, BO, BB, F, W, 2, 2>;
 
 // The value arrays of the system's payloads, placed by the payload layouts.
 #define VEK_ARRAY1(NAME, FAMILY, S, FIELD)                                                                  \
@@ -497,5 +504,28 @@ typedef PhysicalDriveDWordDWordQWordArrayTemplate3<
     SurfaceStatusLayout::pdwBigCurrentBlock.offset, SurfaceStatusLayout::pdwBigCurrentBlock.size,
     SurfaceStatusLayout::dwOffsetToExtendedCurrentBlock.offset, SurfaceStatusLayout::dwOffsetToExtendedCurrentBlock.size>
     CurrentBlockArray;
+
+#define VEK_ARRAY3(NAME, FAMILY, S, LEGACY, FIXED, FIELD)                                                  \
+    typedef FAMILY<Common::copy_ptr<PayloadStructure::_##S>, Payload::Layout::_##S::LEGACY.offset,           \
+                   Payload::Layout::_##S::LEGACY.size, Payload::Layout::_##S::FIXED.offset,                  \
+                   Payload::Layout::_##S::FIXED.size, Payload::Layout::_##S::FIELD.offset,                   \
+                   Payload::Layout::_##S::FIELD.size>                                                        \
+        NAME;
+// What each active spare replaces: a byte per drive up to 128 drives, a word
+// per drive beyond; and each drive's remap count.
+VEK_ARRAY3(LogicalDriveStatusSpareToReplaceArray, PhysicalDriveByteByteWordArrayTemplate3, LOGICAL_DRIVE_STATUS,
+           bSpareToReplaceMap, pbBigSpareToReplaceMap, wOffsetToExtendedSpareToReplaceMap)
+VEK_ARRAY3(LogicalDriveStatusRemapCountArray, PhysicalDriveWordArrayTemplate3, LOGICAL_DRIVE_STATUS, wRemapCount,
+           pwBigRemapCount, wOffsetToExtendedRemapCount)
+#undef VEK_ARRAY3
+
+// Each drive's mirror partner (or group) in the mirror drive pair information.
+typedef Payload::Layout::_MIRROR_DRIVE_PAIR_INFO MirrorDrivePairInfoLayout;
+typedef PhysicalDriveWordArrayTemplate2<Common::copy_ptr<PayloadStructure::_MIRROR_DRIVE_PAIR_INFO>,
+                                        MirrorDrivePairInfoLayout::pwPairedDrive.offset,
+                                        MirrorDrivePairInfoLayout::pwPairedDrive.size,
+                                        MirrorDrivePairInfoLayout::wOffsetToExtendedPairedDrive.offset,
+                                        MirrorDrivePairInfoLayout::wOffsetToExtendedPairedDrive.size>
+    MirrorPairedDriveArray;
 
 #endif
