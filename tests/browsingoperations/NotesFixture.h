@@ -11,6 +11,7 @@
 
 #include "browsing/SALOperationHandler.h"
 #include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 #include "tests/storage/SchemaTestKinds.h"
