@@ -1,12 +1,12 @@
 #include "browsing/SALOperationNotes.h"
 
+#include <cctype>
+#include <limits>
+
 #include "browsing/SALDeviceDetails.h"
 #include "browsing/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
-
-#include <cctype>
-#include <limits>
 
 namespace VEKSAL {
 namespace Notes {

@@ -64,11 +64,12 @@ void eraseDrive(SALOperationHandler& handler, DetailsPtr details, CapabilityPtr)
                  : "STR_NOTE_ERASE_EXPOSED_TO_OS");
 }
 
-void eraseDrives(SALOperationHandler& handler, DetailsPtr details, CapabilityPtr) {
+void eraseDrives(SALOperationHandler&, DetailsPtr details, CapabilityPtr) {
     if (SALOperationHandler::IsSanitizeSupported() && SALOperationHandler::IsSanitizeCapableDriveSelected(selection()))
         sanitizeWarnings(details);
-    // The selected drives' controller, as for a single drive.
-    sanitizeLockWarning(controllerOf(handler.device()), details);
+    // The lock of the selected drives' controller, the selected one, as
+    // for a single drive.
+    sanitizeLockWarning(VEKSAL_PRIVATE::SALGlobals.m_deviceManager.master(), details);
     push(details, "NOTE", "STR_NOTE_ERASE");
     push(details, "NOTE", "STR_NOTE_ERASE_MUL_UPD");
     if (SALOperationHandler::IsHBADriveSelected(selection()))

@@ -223,20 +223,25 @@ TEST_F(OperationNotesBlocks, EraseWarnsOfSanitizeLocksAndExposedDrivesOnce) {
                   c.messages);
     }
 
-    // Several drives: the lock of the selected drives' controller, each
-    // warning once however many drives match.
-    const DevicePtr controller = device(kController, frozen);
-    const DevicePtr plainDrive = device(kPhysicalDrive, {}, controller);
-    const DevicePtr capable = device(kPhysicalDrive, {{sanitize, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"}}, controller);
-    const DevicePtr both = device(kPhysicalDrive, {{exposed, "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE"}, {boot, "ATTR_VALUE_BOOT_TARGET_TRUE"}},
-                                  controller);
+    // Several drives: the lock of the selected drives' controller (the
+    // selected controller), each warning once however many drives match.
+    const DevicePtr master = selectController();
+    ASSERT_TRUE(master.get());
+    const DevicePtr plainDrive = device(kPhysicalDrive);
+    const DevicePtr capable = device(kPhysicalDrive, {{sanitize, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"}});
+    const DevicePtr both = device(kPhysicalDrive, {{exposed, "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE"}, {boot, "ATTR_VALUE_BOOT_TARGET_TRUE"}});
+    const std::string erase = "NOTE STR_NOTE_ERASE;NOTE STR_NOTE_ERASE_MUL_UPD;";
     selectIds({plainDrive, capable, both, both});
     EXPECT_EQ(notes("OPERATION_WRITE_ERASE_DRIVES", plainDrive),
-              sanitizeWarnings + "WARNING STR_NOTE_SANITIZE_LOCK_FREEZE;NOTE STR_NOTE_ERASE;NOTE STR_NOTE_ERASE_MUL_UPD;"
-                                 "WARNING STR_NOTE_ERASE_MUL_EXPOSED_TO_OS;WARNING STR_NOTE_ERASE_MUL_BOOT_DRIVE;");
+              sanitizeWarnings + erase + "WARNING STR_NOTE_ERASE_MUL_EXPOSED_TO_OS;WARNING STR_NOTE_ERASE_MUL_BOOT_DRIVE;");
+    set(master, {{"ATTR_NAME_SANITIZE_LOCK", "ATTR_VALUE_SANITIZE_LOCK_FREEZE"},
+                 {"ATTR_NAME_PENDING_SANITIZE_LOCK", "ATTR_VALUE_PENDING_SANITIZE_LOCK_FREEZE"}});
     selectIds({plainDrive, DevicePtr()});
-    EXPECT_EQ(notes("OPERATION_WRITE_ERASE_DRIVES", plainDrive),
-              "WARNING STR_NOTE_SANITIZE_LOCK_FREEZE;NOTE STR_NOTE_ERASE;NOTE STR_NOTE_ERASE_MUL_UPD;");
+    EXPECT_EQ(notes("OPERATION_WRITE_ERASE_DRIVES", plainDrive), "WARNING STR_NOTE_SANITIZE_LOCK_FREEZE;" + erase);
+    master->Clear("ATTR_NAME_SANITIZE_LOCK");
+    EXPECT_EQ(notes("OPERATION_WRITE_ERASE_DRIVES", plainDrive), "WARNING STR_NOTE_PENDING_SANITIZE_LOCK_FREEZE;" + erase);
+    master->Clear("ATTR_NAME_PENDING_SANITIZE_LOCK");
+    EXPECT_EQ(notes("OPERATION_WRITE_ERASE_DRIVES", plainDrive), erase);
 }
 
 TEST_F(OperationNotesBlocks, CachingDeletionAndBypassFollowTheArray) {
