@@ -22,6 +22,12 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
 typedef std::vector<std::pair<std::string, std::string> > Pairs;
 
+inline const char* const kController = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
+inline const char* const kArray = "ATTR_VALUE_TYPE_ARRAY";
+inline const char* const kLogicalDrive = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
+inline const char* const kPhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+inline const char* const kMultiPath = "ATTR_NAME_MULTI_PATH_SUPPORTED";
+
 inline void set(const DevicePtr& device, const Pairs& attributes) {
     for (const std::pair<std::string, std::string>& a : attributes)
         device->Receive(Core::Attribute(a.first, Core::AttributeValue(a.second)));

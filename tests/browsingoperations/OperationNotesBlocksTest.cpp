@@ -10,12 +10,6 @@ namespace {
 using namespace NotesFixture;
 using VEKSAL::OperationControl;
 
-const char* const kController = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
-const char* const kArray = "ATTR_VALUE_TYPE_ARRAY";
-const char* const kLogicalDrive = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
-const char* const kPhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
-const char* const kMultiPath = "ATTR_NAME_MULTI_PATH_SUPPORTED";
-
 class OperationNotesBlocks : public NotesFixture::Fixture {
 protected:
     // An array of the data drives' count under the controller.

@@ -9,12 +9,6 @@ namespace {
 using namespace NotesFixture;
 using VEKSAL::OperationControl;
 
-const char* const kController = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
-const char* const kArray = "ATTR_VALUE_TYPE_ARRAY";
-const char* const kLogicalDrive = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
-const char* const kPhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
-const char* const kMultiPath = "ATTR_NAME_MULTI_PATH_SUPPORTED";
-
 // The first message of a notes line; empty without one.
 std::string firstOf(const std::string& line) { return line.substr(0, line.find(';')); }
 
