@@ -63,46 +63,54 @@ bool isSasArray(const DevicePtr& array) {
 // The transformations of the data-drive management control.
 enum Transformation { MOVE, EXPAND, EXPAND_NDPG, EXPAND_NPG, SHRINK, SHRINK_NDPG, SHRINK_NPG, REPLACE, MIRROR, OTHER };
 
+// A transformation value, its kind and, for the expansions, the keys of
+// its exact and ranged limits and whether 1/1 limits go unmentioned.
 struct TransformationRow {
     const char* value;
     Transformation kind;
+    const char* exact;
+    const char* ranged;
+    bool passOverOnes;
 };
 
 const TransformationRow kTransformations[] = {
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY", MOVE},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY", EXPAND},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NDPG", EXPAND_NDPG},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NPG", EXPAND_NPG},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY", SHRINK},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NDPG", SHRINK_NDPG},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG", SHRINK_NPG},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY", REPLACE},
-    {"ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY", MIRROR},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY", MOVE, nullptr, nullptr, false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY", EXPAND, "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_RAID_ZUR_EXACT",
+     "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_RAID_ZUR", true},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NDPG", EXPAND_NDPG, "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_GROUP_EXACT",
+     "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_GROUP", false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NPG", EXPAND_NPG, "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT",
+     "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS", false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY", SHRINK, nullptr, nullptr, false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NDPG", SHRINK_NDPG, nullptr, nullptr, false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG", SHRINK_NPG, nullptr, nullptr, false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY", REPLACE, nullptr, nullptr, false},
+    {"ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY", MIRROR, nullptr, nullptr, false},
 };
 
-Transformation transformationOf(const std::string& value) {
+const TransformationRow kOther = {"", OTHER, nullptr, nullptr, false};
+
+const TransformationRow& transformationOf(const std::string& value) {
     for (const TransformationRow& row : kTransformations)
         if (value == row.value)
-            return row.kind;
-    return OTHER;
+            return row;
+    return kOther;
 }
 
 bool isShrink(Transformation kind) { return kind == SHRINK || kind == SHRINK_NDPG || kind == SHRINK_NPG; }
 
-// Keys of one expansion kind: none when 1/1, exact, ranged.
-struct ExpandKeys {
-    bool passOverOnes;
-    const char* exact;
-    const char* ranged;
+// The confirmation of a split by the RAID level of the first logical drive.
+struct SplitRow {
+    const char* raid;
+    const char* key;
 };
 
-ExpandKeys expandKeys(Transformation kind) {
-    if (kind == EXPAND)
-        return {true, "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_RAID_ZUR_EXACT", "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_RAID_ZUR"};
-    if (kind == EXPAND_NDPG)
-        return {false, "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_GROUP_EXACT", "STR_NOTE_EXPAND_ARRAY_ADD_DRIVE_TO_GROUP"};
-    return {false, "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT", "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS"};
-}
+const SplitRow kSplits[] = {
+    {"ATTR_VALUE_RAID_1", "STR_WARNING_SPLIT_MIRROR_1_10"},
+    {"ATTR_VALUE_RAID_10", "STR_WARNING_SPLIT_MIRROR_1_10"},
+    {"ATTR_VALUE_RAID_1ZUR", "STR_WARNING_SPLIT_MIRROR_1ZUR"},
+    {"ATTR_VALUE_RAID_10ZUR", "STR_WARNING_SPLIT_MIRROR_10ZUR"},
+};
 
 std::string shrinkText(const std::string& family, const Limits& limits) {
     const std::string key = "STR_NOTE_SHRINK_ARRAY_REMOVE_" + family;
@@ -317,7 +325,7 @@ void manageDataDrives(SALOperationHandler& handler, DetailsPtr details, Capabili
     const Common::vector<std::string> values = control ? control->values : Common::vector<std::string>();
     int shrinkCount = 0;
     for (const std::string& value : values)
-        if (isShrink(transformationOf(value)))
+        if (isShrink(transformationOf(value).kind))
             ++shrinkCount;
     const DevicePtr& array = handler.device();
     const bool sas = array.get() && isSasArray(array);
@@ -326,7 +334,8 @@ void manageDataDrives(SALOperationHandler& handler, DetailsPtr details, Capabili
         mixedPortNote(parentOf(array), details);
     bool transientNoted = false;
     for (const std::string& value : values) {
-        const Transformation kind = transformationOf(value);
+        const TransformationRow& row = transformationOf(value);
+        const Transformation kind = row.kind;
         if (kind == OTHER)
             continue;
         if ((kind == MOVE || isShrink(kind)) && !transientNoted) {
@@ -346,14 +355,11 @@ void manageDataDrives(SALOperationHandler& handler, DetailsPtr details, Capabili
         } else if (isShrink(kind)) {
             const char* family = kind == SHRINK || shrinkCount == 1 ? "DRIVES" : kind == SHRINK_NDPG ? "NDPG" : "NPG";
             push(details, "NOTE", shrinkText(family, limits));
-        } else {
-            const ExpandKeys keys = expandKeys(kind);
-            if (keys.passOverOnes && limits.increment == 1 && limits.minimum == 1)
-                continue;
+        } else if (!(row.passOverOnes && limits.increment == 1 && limits.minimum == 1)) {
             push(details, "NOTE",
                  limits.minimum == limits.maximum
-                     ? withNumbers(keys.exact, {limits.minimum})
-                     : withNumbers(keys.ranged, {limits.minimum, limits.maximum, limits.increment}));
+                     ? withNumbers(row.exact, {limits.minimum})
+                     : withNumbers(row.ranged, {limits.minimum, limits.maximum, limits.increment}));
         }
     }
 }
@@ -391,10 +397,12 @@ void splitMirror(SALOperationHandler& handler, DetailsPtr details, CapabilityPtr
     }
     const Core::DeviceList drives = devicesBelow(array, kLogicalDrive);
     const std::string raid = drives.empty() ? std::string() : drives.front()->getValueFor("ATTR_NAME_RAID");
-    const char* key = raid == "ATTR_VALUE_RAID_1" || raid == "ATTR_VALUE_RAID_10" ? "STR_WARNING_SPLIT_MIRROR_1_10"
-                      : raid == "ATTR_VALUE_RAID_1ZUR"                           ? "STR_WARNING_SPLIT_MIRROR_1ZUR"
-                      : raid == "ATTR_VALUE_RAID_10ZUR"                          ? "STR_WARNING_SPLIT_MIRROR_10ZUR"
-                                                                                 : "STR_WARNING_SPLIT_MIRROR";
+    const char* key = "STR_WARNING_SPLIT_MIRROR";
+    for (const SplitRow& row : kSplits)
+        if (raid == row.raid) {
+            key = row.key;
+            break;
+        }
     push(details, "CONFIRMNOTE", key);
 }
 
