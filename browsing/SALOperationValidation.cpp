@@ -238,6 +238,8 @@ bool SALOperationHandler::ValidateParameters(NameValueList& parameters, DetailsP
 }
 
 void SALOperationHandler::GetOperationNotes(DetailsPtr details, CapabilityPtr capability) {
+    if (!details.get())
+        return;
     details->messages.clear();
     for (const NotesEntry& entry : kNotes)
         if (entry.name && entry.rule && m_sOperationName == entry.name) {

@@ -396,6 +396,63 @@ TEST_F(OperationNotesBlocks, EncryptionModesKeyManagerUnlockAndEncode) {
               "NOTE STR_NOTE_SET_ENCRYPTION_ENCODE_NO_DATA_PRESERVATION;");
 }
 
+// The encode operation of a device, with the capability it publishes.
+class EncodeOperation : public Core::DeviceOperation {
+public:
+    explicit EncodeOperation(const CapabilityPtr& capability)
+        : Core::DeviceOperation(TYPE_MODIFIER_TOP_DOWN), m_capability(capability) {}
+    Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
+    CapabilityPtr getCapabilityPtr(DevicePtr) override { return m_capability; }
+
+protected:
+    std::string nameImpl() const override { return "OPERATION_WRITE_SET_ENCRYPTION_ENCODE"; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+
+private:
+    CapabilityPtr m_capability;
+};
+
+class Encoder : public TestKinds::Plain {
+public:
+    Encoder(const std::string& id, const CapabilityPtr& capability)
+        : Plain(kController, id), m_operation(new EncodeOperation(capability)) {}
+    Common::shared_ptr<Core::DeviceOperation> getOperation(const std::string& name) override {
+        return name == "OPERATION_WRITE_SET_ENCRYPTION_ENCODE" ? m_operation : Plain::getOperation(name);
+    }
+
+private:
+    Common::shared_ptr<Core::DeviceOperation> m_operation;
+};
+
+TEST_F(OperationNotesBlocks, EncodingPreservesDataOnlyWhereAnOptionOfTheFirstArgumentSaysSo) {
+    const char* const preserve = "ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA";
+    const Pairs yes = {{preserve, "ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE"}};
+    const Pairs no = {{preserve, "ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE"}};
+    const std::string preserved = "NOTE STR_NOTE_SET_ENCRYPTION_ENCODE;";
+    const std::string lost = "NOTE STR_NOTE_SET_ENCRYPTION_ENCODE_NO_DATA_PRESERVATION;";
+    struct Case {
+        CapabilityPtr capability;
+        std::string notes;
+    } cases[] = {
+        {node({}, {node({}, {node(no), node(yes)}), node({}, {node(no)})}), preserved},
+        {node({}, {node({}, {node(no)}), node({}, {node(yes)})}), lost},
+        {node({}, {node(yes, {node(no)})}), lost},
+        {node({}, {node({}, {node(no, {node(yes)})})}), lost},
+        {node({}), lost},
+        {CapabilityPtr(), lost},
+    };
+    selectController();
+    int count = 0;
+    for (const Case& c : cases) {
+        const std::string id = "NOTES:encoder-" + std::to_string(++count);
+        const DevicePtr encoder(new Encoder(id, c.capability));
+        encoder->Receive(Core::Attribute("ATTR_NAME_UNIQUE_ID", Core::AttributeValue(id)));
+        holder()->receive(encoder);
+        manager().RegisterDevice(id, encoder);
+        EXPECT_EQ(notes("OPERATION_WRITE_SET_ENCRYPTION_ENCODE", encoder), c.notes) << count;
+    }
+}
+
 TEST_F(OperationNotesBlocks, LedsAndJoiningNameWhatTheyTouch) {
     const OperationControl leds = control("ATTR_NAME_CONTROL_IDENTIFICATION_LEDS");
     const DevicePtr controller = device(kController);
