@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "browsing/SALAgreementMessages.h"
+#include "browsing/SALHandlerPredicates.h"
 #include "browsing/SALOperationModel.h"
 #include "core/Capability.h"
 #include "core/Device.h"
@@ -17,7 +19,7 @@ namespace VEKSAL {
 
 typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
 
-class SALOperationHandler {
+class SALOperationHandler : public SALHandlerPredicates, public SALAgreementMessages {
 public:
     explicit SALOperationHandler(const std::string& name);
     virtual ~SALOperationHandler();

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "browsing/SALAgreementMessages.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
 #include "core/DeviceFinder.h"
@@ -11,46 +12,13 @@ namespace {
 
 typedef Common::vector<std::string> Texts;
 
-std::string lockoutMinutes(const std::string& seconds) {
-    const long long value = std::atoll(seconds.c_str());
-    return std::to_string(value <= 0 ? 0 : (value + 59) / 60);
-}
+std::string lockoutMinutes(const std::string& seconds) { return VEKSAL_PRIVATE::_SALLockoutMinutes(seconds); }
 
 // A failed login's texts: the reason, the attempts left or the lock-out.
 void loginFailed(Texts& errors, const std::string& reason, const NameValueList& arguments) {
-    if (reason != "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD" &&
-        reason != "ATTR_VALUE_OPERATION_FAILURE_REASON_LOGIN_ATTEMPTS_EXCEEDED") {
-        errors.push_back(reason);
-        return;
-    }
-    std::string role;
-    for (const NameValue& pair : arguments) {
-        if (pair.first == "ATTR_NAME_ENCRYPTION_MYROLE") {
-            role = pair.second;
-            break;
-        }
-        if (pair.first == "ATTR_NAME_ENCRYPTION_PASSWORD") {
-            role = "ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO";
-            break;
-        }
-    }
-    const std::string suffix = role == "ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO" ? "CRYPTO"
-                               : role == "ATTR_VALUE_ENCRYPTION_MYROLE_USER" ? "USER"
-                                                                              : "";
-    Common::shared_ptr<Core::Device> master = VEKSAL_PRIVATE::SALGlobals.m_deviceManager.master();
-    const std::string attempts = "ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_" + suffix;
-    if (suffix.empty() || !master.get() || !master->hasAttribute(attempts)) {
-        errors.push_back(reason);
-        return;
-    }
-    const std::string left = master->getValueFor(attempts);
-    if (left == "0") {
-        errors.push_back("STR_ENCRYPTION_LOGIN_LOCKED_OUT|" +
-                         lockoutMinutes(master->getValueFor("ATTR_NAME_ENCRYPTION_LOCKOUT_SECONDS_REMAINING_" + suffix)));
-        return;
-    }
-    errors.push_back(reason);
-    errors.push_back("STR_ENCRYPTION_LOGIN_ATTEMP_REMAIN|" + left);
+    std::string failure = reason;
+    NameValueList given = arguments;
+    VEKSAL_PRIVATE::InvalidLoginHandler().GetLoginFailedMessage(errors, failure, given);
 }
 
 void bootPasswordFailed(Texts& errors, const std::string& reason, const Common::shared_ptr<Core::Device>& device) {
