@@ -1,50 +1,54 @@
 #include "browsing/SALOperationValidation.h"
 
+#include "browsing/SALValidationRules.h"
+
 namespace VEKSAL {
 
 namespace {
+
+namespace R = VEKSAL_PRIVATE;
 
 const char* const kDataDrives = "OPERATION_WRITE_MANAGE_DATA_DRIVES";
 
 // Tested in order, first match wins. The rules of each operation fill in
 // their entry's rule.
 const ValidationBranch kBranches[] = {
-    {{"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY"}, {}, nullptr},
-    {{"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0"}, {}, nullptr},
-    {{"OPERATION_WRITE_MANAGE_SPARE_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_CREATE_LOGICAL_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_MOVE_ARRAY"}, {}, nullptr},
-    {{kDataDrives}, {"ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY"}, nullptr},
-    {{"OPERATION_WRITE_REPLACE_ARRAY"}, {}, nullptr},
+    {{"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY"}, {}, &R::_CreateArrayRules},
+    {{"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0"}, {}, &R::_CreateArrayAndRaid0Rules},
+    {{"OPERATION_WRITE_MANAGE_SPARE_DRIVE"}, {}, &R::_SpareDriveRules},
+    {{"OPERATION_WRITE_CREATE_LOGICAL_DRIVE"}, {}, &R::_CreateLogicalDriveRules},
+    {{"OPERATION_WRITE_MOVE_ARRAY"}, {}, &R::_MoveArrayRules},
+    {{kDataDrives}, {"ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY"}, &R::_MoveArrayRules},
+    {{"OPERATION_WRITE_REPLACE_ARRAY"}, {}, &R::_ReplaceArrayRules},
     {{kDataDrives},
      {"ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY", "ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY_ACROSS_BOOT_CONNECTOR"},
-     nullptr},
+     &R::_ReplaceArrayRules},
     {{kDataDrives},
      {"ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY", "ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NDPG",
       "ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG"},
-     nullptr},
-    {{kDataDrives}, {"ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY"}, nullptr},
-    {{"OPERATION_WRITE_SHRINK_ARRAY"}, {}, nullptr},
-    {{"OPERATION_WRITE_EXPAND_ARRAY"}, {}, nullptr},
+     &R::_DataDriveShrinkRules},
+    {{kDataDrives}, {"ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY"}, &R::_DataDriveMirrorRules},
+    {{"OPERATION_WRITE_SHRINK_ARRAY"}, {}, &R::_ShrinkArrayRules},
+    {{"OPERATION_WRITE_EXPAND_ARRAY"}, {}, &R::_ExpandArrayRules},
     {{kDataDrives},
      {"ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY", "ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NDPG",
       "ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NPG"},
-     nullptr},
-    {{"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"}, {}, nullptr},
-    {{"OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP", "OPERATION_WRITE_SPLIT_ARRAY"}, {}, nullptr},
-    {{"OPERATION_WRITE_EXTEND_LOGICAL_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_MOVE_LOGICAL_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_ERASE_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_ERASE_DRIVES"}, {}, nullptr},
-    {{"OPERATION_WRITE_HEAL_ARRAY"}, {}, nullptr},
-    {{"OPERATION_WRITE_CREATE_CACHING_ARRAY"}, {}, nullptr},
-    {{"OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_CLEAR_CONFIGURATION"}, {}, nullptr},
+     &R::_ExpandArrayRules},
+    {{"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"}, {}, &R::_ArrayAcceleratorRules},
+    {{"OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP", "OPERATION_WRITE_SPLIT_ARRAY"}, {}, &R::_SplitMirrorRules},
+    {{"OPERATION_WRITE_EXTEND_LOGICAL_DRIVE"}, {}, &R::_ExtendLogicalDriveRules},
+    {{"OPERATION_WRITE_MOVE_LOGICAL_DRIVE"}, {}, &R::_MoveLogicalDriveRules},
+    {{"OPERATION_WRITE_ERASE_DRIVE"}, {}, &R::_EraseDriveRules},
+    {{"OPERATION_WRITE_ERASE_DRIVES"}, {}, &R::_EraseDrivesRules},
+    {{"OPERATION_WRITE_HEAL_ARRAY"}, {}, &R::_HealArrayRules},
+    {{"OPERATION_WRITE_CREATE_CACHING_ARRAY"}, {}, &R::_CreateCachingArrayRules},
+    {{"OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE"}, {}, &R::_MigrateLogicalDriveRules},
+    {{"OPERATION_WRITE_CLEAR_CONFIGURATION"}, {}, &R::_ClearConfigurationRules},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MODE"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_ENCODE"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME"}, {}, nullptr},
-    {{"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS"}, {}, nullptr},
+    {{"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS"}, {}, &R::_AdvancedControllerParameterRules},
     {{"OPERATION_WRITE_SET_ENCRYPTION_LOCK_FIRMWARE"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_FIRMWARE"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_SUSPEND_BOOT_PASSWORD"}, {}, nullptr},
@@ -53,16 +57,16 @@ const ValidationBranch kBranches[] = {
     {{"OPERATION_WRITE_SET_ENCRYPTION_MODE_DISABLE_ENCRYPTION"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS_ALLOW"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS_DISALLOW"}, {}, nullptr},
-    {{"OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"}, {}, nullptr},
-    {{"OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS"}, {}, nullptr},
+    {{"OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"}, {}, &R::_CreateCachingLogicalDriveRules},
+    {{"OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS"}, {}, &R::_ModifySSDCachingRules},
     {{"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_ENABLE_CONTROLLER_PASSWORD_SKIP"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_DISABLE_CONTROLLER_PASSWORD_SKIP"}, {}, nullptr},
     {{"OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE"}, {}, nullptr},
-    {{"OPERATION_WRITE_SET_PORT_MODE"}, {}, nullptr},
-    {{"OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS"}, {}, nullptr},
-    {{"OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY"}, {}, nullptr},
-    {{"OPERATION_WRITE_APPLICATION_SETTINGS"}, {}, nullptr},
+    {{"OPERATION_WRITE_SET_PORT_MODE"}, {}, &R::_PortModeRules},
+    {{"OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS"}, {}, &R::_IdentificationLEDRules},
+    {{"OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY"}, {}, &R::_DriveWriteCachePolicyRules},
+    {{"OPERATION_WRITE_APPLICATION_SETTINGS"}, {}, &R::_ApplicationSettingRules},
 };
 
 // The notes of an operation's page; a row per operation that has some.
