@@ -4,7 +4,6 @@
 
 #include "browsing/SALValidationRules.h"
 
-#include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {
@@ -16,15 +15,6 @@ const char* const kCacheLine = "ATTR_NAME_CACHE_LINE_SIZE_KB";
 const char* const kWith = "_WITH_";
 // The display prefix the control puts before each cache-line size.
 const std::size_t kCacheLinePrefix = 8;
-
-RuleDevice firstBelow(const RuleDevice& root, std::initializer_list<NameValue> criteria) {
-    if (!root.get())
-        return RuleDevice();
-    Core::DeviceFinder finder(root);
-    for (const NameValue& criterion : criteria)
-        finder.AddAttribute(Core::Attribute(criterion.first, Core::AttributeValue(criterion.second)));
-    return finder.find(Core::DeviceFinder::DOWN);
-}
 
 bool cachingVersionOne(const RuleDevice& master) { return _RuleIs(master, "ATTR_NAME_SSD_CACHING_VERSION", "1"); }
 
@@ -129,7 +119,7 @@ bool _CreateCachingLogicalDriveRules(ValidationCall& call) {
         const RuleDevice& device = call.handler.device();
         const RuleDevice array = _RuleIs(device, "ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY")
                                      ? device
-                                     : firstBelow(master, {NameValue("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE")});
+                                     : _FirstBelow(master, {NameValue("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE")});
         if (array.get() && SALHandlerPredicates::hasSEDInArray(array))
             call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_WARNING_LOGICAL_DRIVE_CONTAINS_SED"));
         if (!call.goAhead)
@@ -145,7 +135,7 @@ bool _ModifySSDCachingRules(ValidationCall& call) {
     if (!call.confirmationRequired || call.value("ATTR_NAME_CACHE_WRITE_POLICY") != "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK")
         return call.goAheadWithSubmitted();
     const int lun = Conversion::toNumber<int>(_RuleValue(call.handler.device(), "ATTR_NAME_CACHE_LUN"));
-    const RuleDevice cached = firstBelow(_RuleMaster(), {NameValue("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"),
+    const RuleDevice cached = _FirstBelow(_RuleMaster(), {NameValue("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"),
                                                          NameValue("ATTR_NAME_DRIVE_NUMBER", Conversion::toString(lun))});
     if (!_RuleIs(cached, "ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"))
         return call.goAheadWithSubmitted();

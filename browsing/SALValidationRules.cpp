@@ -2,6 +2,7 @@
 
 #include "browsing/SALGlobals.h"
 #include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {
@@ -71,6 +72,15 @@ unsigned long long _SmallestSize(const Common::vector<RuleDevice>& drives) {
             smallest = size;
     }
     return smallest;
+}
+
+RuleDevice _FirstBelow(const RuleDevice& root, std::initializer_list<VEKSAL::NameValue> criteria) {
+    if (!root.get())
+        return RuleDevice();
+    Core::DeviceFinder finder(root);
+    for (const VEKSAL::NameValue& criterion : criteria)
+        finder.AddAttribute(Core::Attribute(criterion.first, Core::AttributeValue(criterion.second)));
+    return finder.find(Core::DeviceFinder::DOWN);
 }
 
 void _AppendUniqueIds(VEKSAL::NameValueList& arguments, const RuleIds& ids) {

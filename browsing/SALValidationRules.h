@@ -6,6 +6,7 @@
 // reads the call's submitted pairs and devices, asks or refuses through
 // ValidationCall::ask and ends in one of the call's endings.
 
+#include <initializer_list>
 #include <string>
 
 #include "browsing/SALOperationValidation.h"
@@ -38,6 +39,9 @@ bool _RuleHasAssociation(const RuleDevice& device, const std::string& name);
 RuleDevice _RuleParent(const RuleDevice& device);
 // Running minimum of drive sizes: a size of 0 clears it, the next one is taken.
 unsigned long long _SmallestSize(const Common::vector<RuleDevice>& drives);
+// The first device at or below the root with every (name, value); empty
+// without a root or a match.
+RuleDevice _FirstBelow(const RuleDevice& root, std::initializer_list<VEKSAL::NameValue> criteria);
 Common::vector<RuleDevice> _AssociatedDevices(const RuleDevice& device, const std::string& name);
 Common::vector<RuleDevice> _RegisteredDevices(const RuleIds& ids);
 // Appends ("ATTR_NAME_UNIQUE_ID", id) per id, in order.
@@ -104,6 +108,17 @@ bool _CreateCachingArrayRules(VEKSAL::ValidationCall& call);
 bool _CreateCachingLogicalDriveRules(VEKSAL::ValidationCall& call);
 bool _ModifySSDCachingRules(VEKSAL::ValidationCall& call);
 bool _DriveWriteCachePolicyRules(VEKSAL::ValidationCall& call);
+
+// Encryption.
+bool _EncryptionSetupRules(VEKSAL::ValidationCall& call);
+bool _EncryptionEncodeRules(VEKSAL::ValidationCall& call);
+bool _ReturnToFactoryRules(VEKSAL::ValidationCall& call);
+bool _EnableEncryptionRules(VEKSAL::ValidationCall& call);
+bool _EncryptionDriveOptionRules(VEKSAL::ValidationCall& call);
+bool _MasterKeyRules(VEKSAL::ValidationCall& call);
+bool _LocalKeyCacheRules(VEKSAL::ValidationCall& call);
+// The operations whose one argument is fixed by their name.
+bool _FixedArgumentRules(VEKSAL::ValidationCall& call);
 
 // Settings.
 bool _AdvancedControllerParameterRules(VEKSAL::ValidationCall& call);
