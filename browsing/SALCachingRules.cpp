@@ -50,7 +50,8 @@ void askWriteBackQuestions(ValidationCall& call, const RuleDevice& master) {
         if (pair.second.compare(0, writeBack.size(), writeBack) == 0 &&
             _RuleIs(master, "ATTR_NAME_NO_BATTERY_WRITE_CACHE", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED") &&
             !_RuleIs(master, "ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_OK"))
-            call.ask("ConfirmNeeded", OperationMessage("CONFIRMCRITICAL", "STR_NOTE_SSD_CACHING_WRITEBACK_WITH_NO_BATTERY"));
+            call.ask("ConfirmNeeded",
+                     OperationMessage("CONFIRMCRITICAL", "STR_NOTE_SSD_CACHING_WRITEBACK_WITH_NO_BATTERY"));
         if (pair.second == "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK_WITH_ATTR_VALUE_RAID_0")
             call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0"));
     }
@@ -117,9 +118,10 @@ bool _CreateCachingLogicalDriveRules(ValidationCall& call) {
         if (!versionOne)
             askWriteBackQuestions(call, master);
         const RuleDevice& device = call.handler.device();
-        const RuleDevice array = _RuleIs(device, "ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY")
-                                     ? device
-                                     : _FirstBelow(master, {NameValue("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE")});
+        const RuleDevice array =
+            _RuleIs(device, "ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY")
+                ? device
+                : _FirstBelow(master, {NameValue("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE")});
         if (array.get() && SALHandlerPredicates::hasSEDInArray(array))
             call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_WARNING_LOGICAL_DRIVE_CONTAINS_SED"));
         if (!call.goAhead)
@@ -132,11 +134,13 @@ bool _CreateCachingLogicalDriveRules(ValidationCall& call) {
 }
 
 bool _ModifySSDCachingRules(ValidationCall& call) {
-    if (!call.confirmationRequired || call.value("ATTR_NAME_CACHE_WRITE_POLICY") != "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK")
+    if (!call.confirmationRequired ||
+        call.value("ATTR_NAME_CACHE_WRITE_POLICY") != "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK")
         return call.goAheadWithSubmitted();
     const int lun = Conversion::toNumber<int>(_RuleValue(call.handler.device(), "ATTR_NAME_CACHE_LUN"));
-    const RuleDevice cached = _FirstBelow(_RuleMaster(), {NameValue("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"),
-                                                         NameValue("ATTR_NAME_DRIVE_NUMBER", Conversion::toString(lun))});
+    const RuleDevice cached =
+        _FirstBelow(_RuleMaster(), {NameValue("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"),
+                                    NameValue("ATTR_NAME_DRIVE_NUMBER", Conversion::toString(lun))});
     if (!_RuleIs(cached, "ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"))
         return call.goAheadWithSubmitted();
     call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0"));

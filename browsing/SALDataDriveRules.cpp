@@ -183,8 +183,8 @@ bool _DataDriveMirrorRules(ValidationCall& call) {
         _AppendUniqueIds(call.arguments, ids);
         return call.goAheadWithBuilt();
     }
-    call.ask("ConfirmNeeded",
-             OperationMessage("CONFIRM", ids.size() <= 1 ? "STR_WARNING_MIRROR_ARRAY_RAID_1" : "STR_WARNING_MIRROR_ARRAY_RAID_10"));
+    call.ask("ConfirmNeeded", OperationMessage("CONFIRM", ids.size() <= 1 ? "STR_WARNING_MIRROR_ARRAY_RAID_1"
+                                                                          : "STR_WARNING_MIRROR_ARRAY_RAID_10"));
     _AskDriveQuestions(call, ids, kMirrorQuestions);
     return call.questionExit();
 }

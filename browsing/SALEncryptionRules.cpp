@@ -24,7 +24,8 @@ const struct {
     const char* value;
 } kFixedArguments[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_DISABLE_ENCRYPTION", kEnabled, "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"},
-    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS_ALLOW", kMixed, "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE"},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS_ALLOW", kMixed,
+     "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE"},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS_DISALLOW", kMixed,
      "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_FALSE"},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOCK_FIRMWARE", "ATTR_NAME_ENCRYPTION_FWLOCK_ACTION",
@@ -214,7 +215,8 @@ bool _MasterKeyRules(ValidationCall& call) {
                                  NameValue("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_BACKUP",
                                            "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_BACKUP_TRUE")})
             .get())
-        call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_NOTE_SET_ENCRYPTION_CHANGE_TO_LOCAL_MODE_VOLATILE_KEY"));
+        call.ask("ConfirmNeeded",
+                 OperationMessage("CONFIRM", "STR_NOTE_SET_ENCRYPTION_CHANGE_TO_LOCAL_MODE_VOLATILE_KEY"));
     return call.questionExit();
 }
 
@@ -225,7 +227,8 @@ bool _LocalKeyCacheRules(ValidationCall& call) {
     if (lastSubmitted(call, "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE", "") ==
         "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE")
         call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_ENCRYPTION_LOCAL_KEK_CACHE_DISABLED"));
-    else if (Conversion::toNumber<int>(lastSubmitted(call, "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS", "0")) == 0)
+    else if (Conversion::toNumber<int>(
+                 lastSubmitted(call, "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS", "0")) == 0)
         call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_0"));
     return call.askOrGoAheadWithSubmitted();
 }

@@ -44,9 +44,9 @@ void askSSDCacheLimit(ValidationCall& call, const RuleDevice& controller, unsign
 // Every submitted pair, the stripe size as a plain number.
 bool goAheadWithPlainStripe(ValidationCall& call) {
     for (const NameValue& pair : call.params)
-        call.arguments.push_back(pair.first == kStripe
-                                     ? NameValue(pair.first, Conversion::toString(Conversion::toNumber<int>(pair.second)))
-                                     : pair);
+        call.arguments.push_back(
+            pair.first == kStripe ? NameValue(pair.first, Conversion::toString(Conversion::toNumber<int>(pair.second)))
+                                  : pair);
     return call.goAheadWithBuilt();
 }
 
@@ -73,9 +73,9 @@ CreationRequest readCreation(const ValidationCall& call, unsigned short dataDriv
         else if (pair.first == "ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED")
             request.overprovisioning = pair.second;
         else if (pair.first == kStripe)
-            request.footprint = toSize(pair.second) *
-                                Schema::LogicalDrive::CalcTransformationStripeMultiplier(
-                                    dataDrives, request.raid, static_cast<unsigned short>(request.parityGroups));
+            request.footprint =
+                toSize(pair.second) * Schema::LogicalDrive::CalcTransformationStripeMultiplier(
+                                          dataDrives, request.raid, static_cast<unsigned short>(request.parityGroups));
         else if (pair.first == "ATTR_NAME_VOLUME_SIZE_KB")
             request.volume = toSize(pair.second);
     }
@@ -115,8 +115,7 @@ bool transformationsUnavailable(const RuleDevice& controller, unsigned long long
 }
 
 const DriveQuestion kNewArrayQuestions[] = {
-    {&_SizeMismatch, "NOTE",
-     "STR_WARNING_MOVE_LOGICAL_DRIVE_WASTING_CAPACITY"},
+    {&_SizeMismatch, "NOTE", "STR_WARNING_MOVE_LOGICAL_DRIVE_WASTING_CAPACITY"},
     {&SALHandlerPredicates::IsHBADriveSelected, "CONFIRM", "STR_NOTE_DRIVE_EXPOSED_TO_OS"},
     {&SALHandlerPredicates::BootDriveSelected, "CONFIRM", "STR_WARNING_BOOT_DRIVE_IN_ARRAY"},
     {&SALHandlerPredicates::IsSEDSelected, "CONFIRM", "STR_WARNING_DATA_DRIVE_CONTAINS_SED"},

@@ -21,9 +21,7 @@ std::string _RuleValue(const RuleDevice& device, const std::string& name) {
     return device.get() ? device->getValueFor(name) : std::string();
 }
 
-bool _RuleHas(const RuleDevice& device, const std::string& name) {
-    return device.get() && device->hasAttribute(name);
-}
+bool _RuleHas(const RuleDevice& device, const std::string& name) { return device.get() && device->hasAttribute(name); }
 
 bool _RuleIs(const RuleDevice& device, const std::string& name, const std::string& value) {
     return device.get() && device->hasAttributeAndIs(name, value);
@@ -90,7 +88,8 @@ void _AppendUniqueIds(VEKSAL::NameValueList& arguments, const RuleIds& ids) {
 
 void _AppendInterfaceOfFirst(VEKSAL::NameValueList& arguments, const RuleIds& ids) {
     if (!ids.empty())
-        arguments.push_back(VEKSAL::NameValue("ATTR_NAME_INTERFACE", _RuleValue(_RuleDevice(ids[0]), "ATTR_NAME_INTERFACE")));
+        arguments.push_back(
+            VEKSAL::NameValue("ATTR_NAME_INTERFACE", _RuleValue(_RuleDevice(ids[0]), "ATTR_NAME_INTERFACE")));
 }
 
 bool _SizeMismatch(RuleIds& ids) { return SALHandlerPredicates::IsSizeMismatch(ids); }

@@ -23,23 +23,43 @@ TEST_F(ArrayRules, CreationWarnsAboutTheDrivesAndHandsOnIdsAndInterface) {
         " ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d2}; ATTR_NAME_INTERFACE=ATTR_VALUE_INTERFACE_SAS_d0;";
     expectCases({
         {"OPERATION_WRITE_CREATE_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", "{d0}"}}, false, "true  |  |" + plainArgs},
-        {"OPERATION_WRITE_CREATE_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}}, false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_CREATE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
+        {"OPERATION_WRITE_CREATE_ARRAY",
+         "a",
+         {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}},
+         false,
+         std::string(
+             "false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_CREATE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
              CONFIRMNOTE + " |"},
         {"OPERATION_WRITE_CREATE_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}}, true, "true  |  |" + mixedArgs},
-        {"OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}}, true,
+        {"OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
+         "a",
+         {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}},
+         true,
          "true  |  |" + mixedArgs},
         {"OPERATION_WRITE_CREATE_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", ""}}, false, "true  |  |"},
         {"OPERATION_WRITE_CREATE_ARRAY", "a", {}, true, "true  |  |"},
-        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "a", {{"X", "{d0}|{d1}|{d2}"}}, false,
-         std::string("false ConfirmNeeded | CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|3;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
-                     "CONFIRM STR_WARNING_BOOT_DRIVE_CREATE_ARRAY_RAID_0;CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+         "a",
+         {{"X", "{d0}|{d1}|{d2}"}},
+         false,
+         std::string(
+             "false ConfirmNeeded | CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|3;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
+             "CONFIRM STR_WARNING_BOOT_DRIVE_CREATE_ARRAY_RAID_0;CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
              CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "a", {}, false,
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+         "a",
+         {},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|0;") + CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "a", {{"X", "{d0}|{d1}"}}, true,
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+         "a",
+         {{"X", "{d0}|{d1}"}},
+         true,
          "true  |  | ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d1};"},
-        {"OPERATION_WRITE_CLEAR_CONFIGURATION", "a", {{"A", "1"}}, false,
+        {"OPERATION_WRITE_CLEAR_CONFIGURATION",
+         "a",
+         {{"A", "1"}},
+         false,
          "true  |  | ATTR_NAME_CLEAR_CONFIGURATION_FORCED=ATTR_VALUE_CLEAR_CONFIGURATION_FORCED_TRUE;"},
     });
 }
@@ -67,14 +87,30 @@ TEST_F(ArrayRules, SparesRefuseFailedDrivesEvenWhenConfirmed) {
     expectCases({
         {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}}, false, refusal},
         {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}}, true, refusal},
-        {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}}, false,
+        {spare,
+         "a1",
+         {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_ROAMING_SPARE_LARGER_SIZE;") + CONFIRMNOTE + " |"},
-        {spare, "a1", {dedicated, {"ATTR_NAME_UNIQUE_ID", "{d1}"}}, false,
+        {spare,
+         "a1",
+         {dedicated, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
+         false,
          "true  |  | ATTR_NAME_SPARE_REBUILD_MODE=ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED; ATTR_NAME_UNIQUE_ID={d1};"},
-        {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}}, true,
+        {spare,
+         "a1",
+         {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
+         true,
          "true  |  | ATTR_NAME_SPARE_REBUILD_MODE=ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING; ATTR_NAME_UNIQUE_ID={d1};"},
-        {spare, "a1", {roaming}, false, "true  |  | ATTR_NAME_SPARE_REBUILD_MODE=ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING;"},
-        {spare, "a1", {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d1}"}, roaming}, false,
+        {spare,
+         "a1",
+         {roaming},
+         false,
+         "true  |  | ATTR_NAME_SPARE_REBUILD_MODE=ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING;"},
+        {spare,
+         "a1",
+         {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d1}"}, roaming},
+         false,
          "true  |  | ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d1};"},
         {spare, "a1", {{"ATTR_NAME_UNIQUE_ID", ""}}, false, "true  |  |"},
     });
@@ -85,8 +121,9 @@ TEST_F(ArrayRules, SparesAskAboutPredictiveBootAndSelfEncryptingDrives) {
     set("d0", "ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE");
     set("d1", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     EXPECT_EQ(validate("OPERATION_WRITE_MANAGE_SPARE_DRIVE", "a1", {{"U", "{d0}|{d1}"}}, false),
-              std::string("false ConfirmNeeded | CONFIRM STR_WARNING_SMART_DRIVE_SPARE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;"
-                          "CONFIRM STR_WARNING_SPARE_DRIVE_CONTAINS_SED;") +
+              std::string(
+                  "false ConfirmNeeded | CONFIRM STR_WARNING_SMART_DRIVE_SPARE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;"
+                  "CONFIRM STR_WARNING_SPARE_DRIVE_CONTAINS_SED;") +
                   CONFIRMNOTE + " |");
 }
 
@@ -110,7 +147,10 @@ TEST_F(ArrayRules, MovingOntoTheArraysOwnDrivesIsRefusedEvenWhenConfirmed) {
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", descending}}, true, "true  |  |" + args(descending)},
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", ""}}, false, "true  |  |"},
         {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {moveType, {"U", ""}}, false, "true  |  |"},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {moveType, {"U", descending}}, false,
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {moveType, {"U", descending}},
+         false,
          "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY;" + args(sorted)},
         {"OPERATION_WRITE_MOVE_ARRAY", "a2", {{"U", ""}}, false, refusal},
     });
@@ -127,31 +167,59 @@ TEST_F(ArrayRules, MoveAndReplaceAskAboutSparesAndTheNewDrives) {
     const NameValue acrossType("ATTR_NAME_TRANSFORMATION_TYPE",
                                "ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY_ACROSS_BOOT_CONNECTOR");
     expectCases({
-        {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}"}}, false,
+        {"OPERATION_WRITE_MOVE_ARRAY",
+         "a1",
+         {{"U", "{d1}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}|{d2}"}}, false,
+        {"OPERATION_WRITE_MOVE_ARRAY",
+         "a1",
+         {{"U", "{d1}|{d2}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;"
                      "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
              CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_REPLACE_ARRAY", "a1", {newArray, {"U", "{d1}"}}, false,
+        {"OPERATION_WRITE_REPLACE_ARRAY",
+         "a1",
+         {newArray, {"U", "{d1}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_REPLACE_ARRAY", "a1", {newArray, {"U", "{d1}|{d2}"}}, false,
+        {"OPERATION_WRITE_REPLACE_ARRAY",
+         "a1",
+         {newArray, {"U", "{d1}|{d2}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
                      "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
              CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_REPLACE_ARRAY", "a1", {sameArray, {"U", "{d1}|{d2}"}}, false,
+        {"OPERATION_WRITE_REPLACE_ARRAY",
+         "a1",
+         {sameArray, {"U", "{d1}|{d2}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_REPLACE_ARRAY", "a1", {newArray, {"U", "{d1}|{d2}"}}, true,
+        {"OPERATION_WRITE_REPLACE_ARRAY",
+         "a1",
+         {newArray, {"U", "{d1}|{d2}"}},
+         true,
          "true  |  | ATTR_NAME_REPLACE_TYPE=ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY; ATTR_NAME_UNIQUE_ID={d1}; "
          "ATTR_NAME_UNIQUE_ID={d2}; ATTR_NAME_INTERFACE=ATTR_VALUE_INTERFACE_SATA;"},
-        {"OPERATION_WRITE_REPLACE_ARRAY", "a1", {sameArray, {"U", "{d1}"}, {"C", "3"}}, true,
+        {"OPERATION_WRITE_REPLACE_ARRAY",
+         "a1",
+         {sameArray, {"U", "{d1}"}, {"C", "3"}},
+         true,
          "true  |  | ATTR_NAME_REPLACE_TYPE=ATTR_VALUE_REPLACE_TYPE_SAME_ARRAY; U={d1}; C=3;"},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {acrossType, {"U", "{d1}|{d2}"}}, false,
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {acrossType, {"U", "{d1}|{d2}"}},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
                      "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
              CONFIRMNOTE + " |"},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {acrossType}, true,
-         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY_ACROSS_BOOT_CONNECTOR;"},
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {acrossType},
+         true,
+         "true  |  | "
+         "ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY_ACROSS_BOOT_CONNECTOR;"},
     });
 }
 
@@ -171,17 +239,30 @@ TEST_F(ArrayRules, ShrinkComparesSparesWithTheDrivesThatStay) {
         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_SHRINK_ARRAY_SPARE_TOO_SMALL;") + CONFIRMNOTE + " |";
     expectCases({
         {"OPERATION_WRITE_SHRINK_ARRAY", "a1", {shrink, {"K", "{d3}|{d1}"}}, false, tooSmall},
-        {"OPERATION_WRITE_SHRINK_ARRAY", "a1", {shrink, {"K", "{d3}|{d1}"}}, true,
+        {"OPERATION_WRITE_SHRINK_ARRAY",
+         "a1",
+         {shrink, {"K", "{d3}|{d1}"}},
+         true,
          "true  |  | ATTR_NAME_SHRINK=ATTR_VALUE_SHRINK_DRIVES; ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d2};"},
-        {"OPERATION_WRITE_SHRINK_ARRAY", "a1", {shrink, {"K", ""}}, false,
+        {"OPERATION_WRITE_SHRINK_ARRAY",
+         "a1",
+         {shrink, {"K", ""}},
+         false,
          "true  |  | ATTR_NAME_SHRINK=ATTR_VALUE_SHRINK_DRIVES; ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d1}; "
          "ATTR_NAME_UNIQUE_ID={d2}; ATTR_NAME_UNIQUE_ID={d3};"},
         {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {npg, {"K", "{d3}|{d1}"}}, false, tooSmall},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {npg, {"K", "{d3}|{d1}"}}, true,
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {npg, {"K", "{d3}|{d1}"}},
+         true,
          "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG; "
          "ATTR_NAME_UNIQUE_ID={d3}; ATTR_NAME_UNIQUE_ID={d1};"},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a2", {npg, {"K", "{d3}"}}, false,
-         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG; ATTR_NAME_UNIQUE_ID={d3};"},
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a2",
+         {npg, {"K", "{d3}"}},
+         false,
+         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG; "
+         "ATTR_NAME_UNIQUE_ID={d3};"},
     });
     set("s0", "ATTR_NAME_MARKETING_BLOCKS", "1500");
     EXPECT_EQ(validate("OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {npg, {"K", "{d1}"}}, false),
@@ -198,16 +279,30 @@ TEST_F(ArrayRules, MirroringAlwaysAsksUnlessConfirmed) {
     const NameValue mirror("ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY");
     const char* const op = "OPERATION_WRITE_MANAGE_DATA_DRIVES";
     expectCases({
-        {op, "a1", {mirror}, false,
+        {op,
+         "a1",
+         {mirror},
+         false,
          std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_1;") + CONFIRMNOTE + " |"},
-        {op, "a1", {mirror, {"U", "{d0}|{d1}"}}, false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_10;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
-                     "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
+        {op,
+         "a1",
+         {mirror, {"U", "{d0}|{d1}"}},
+         false,
+         std::string(
+             "false ConfirmNeeded | CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_10;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
+             "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
              CONFIRMNOTE + " |"},
-        {op, "a1", {mirror, {"U", "{d0}|{d1}"}}, true,
-         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY; ATTR_NAME_UNIQUE_ID={d0}; "
+        {op,
+         "a1",
+         {mirror, {"U", "{d0}|{d1}"}},
+         true,
+         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY; "
+         "ATTR_NAME_UNIQUE_ID={d0}; "
          "ATTR_NAME_UNIQUE_ID={d1};"},
-        {op, "a1", {{"ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_OTHER"}, {"U", "{d0}"}}, false,
+        {op,
+         "a1",
+         {{"ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_OTHER"}, {"U", "{d0}"}},
+         false,
          "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_OTHER; U={d0};"},
     });
 }
@@ -226,7 +321,10 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
         {op, "a1", {grow, {"U", "{n0}"}}, false, refusal},
         {op, "a1", {grow, {"U", "{n0}"}}, true, refusal},
         {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {npg, {"U", "{n0}"}}, true, refusal},
-        {op, "a1", {grow, {"U", "{n0}|{n1}"}}, false,
+        {op,
+         "a1",
+         {grow, {"U", "{n0}|{n1}"}},
+         false,
          "true  |  | ATTR_NAME_EXPAND=ATTR_VALUE_EXPAND_DRIVES; ATTR_NAME_UNIQUE_ID={n0}; ATTR_NAME_UNIQUE_ID={n1};"},
         {op, "a1", {grow, {"U", ""}}, false, "true  |  |"},
     });
@@ -254,7 +352,8 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
     set("n0", "ATTR_NAME_MARKETING_BLOCKS", "2000");
     set("n0", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false),
-              std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_EXPAND;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;") +
+              std::string(
+                  "false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_EXPAND;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;") +
                   CONFIRMNOTE + " |");
 }
 
@@ -264,12 +363,20 @@ TEST_F(ArrayRules, HealAsksAboutReplacementsAndSplitTakesThePreselectedOptions) 
     const char* const heal = "OPERATION_WRITE_HEAL_ARRAY";
     expectCases({
         {heal, "a1", {{"U", "{d1}|{d2}"}}, false, "true  |  | ATTR_NAME_UNIQUE_ID={d1}; ATTR_NAME_UNIQUE_ID={d2};"},
-        {heal, "a1", {{"U", "{d0}"}}, false,
-         std::string("false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
+        {heal,
+         "a1",
+         {{"U", "{d0}"}},
+         false,
+         std::string(
+             "false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
              CONFIRMNOTE + " |"},
         {heal, "a1", {{"U", "{d0}"}}, true, "true  |  | ATTR_NAME_UNIQUE_ID={d0};"},
-        {heal, "a1", {{"U", "{d0}"}, {"Confirmed", "No"}}, false,
-         std::string("false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
+        {heal,
+         "a1",
+         {{"U", "{d0}"}, {"Confirmed", "No"}},
+         false,
+         std::string(
+             "false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
              CONFIRMNOTE + " |"},
         {heal, "a1", {{"U", ""}}, false, "true  |  |"},
     });
@@ -283,7 +390,8 @@ TEST_F(ArrayRules, HealAsksAboutReplacementsAndSplitTakesThePreselectedOptions) 
     drivesControl.AddAttribute("DEFAULT_VALUE", "a|c|z");
     page->controls.push_back(drivesControl);
     for (const char* op : {"OPERATION_WRITE_SPLIT_ARRAY", "OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP"})
-        EXPECT_EQ(validate(op, "a1", {{"X", "b"}}, false, page), "true  |  | ATTR_NAME_UNIQUE_ID=c; ATTR_NAME_UNIQUE_ID=a;");
+        EXPECT_EQ(validate(op, "a1", {{"X", "b"}}, false, page),
+                  "true  |  | ATTR_NAME_UNIQUE_ID=c; ATTR_NAME_UNIQUE_ID=a;");
 }
 
 } // namespace

@@ -57,9 +57,9 @@ TEST_F(EraseRules, SeveralDrivesListTheSanitizeGroupsByAllowList) {
     set("d1", "ATTR_NAME_SANITIZE_WHITELISTED_DRIVE", "ATTR_VALUE_SANITIZE_WHITELISTED_DRIVE_FALSE");
     set("d3", "ATTR_NAME_SANITIZE_WHITELISTED_DRIVE", "ATTR_VALUE_SANITIZE_WHITELISTED_DRIVE_FALSE");
     DetailsPtr page(new VEKSAL::OperationDetails(kEraseMany));
-    const std::vector<std::pair<const char*, const char*> > groups = {{"STR_SEL_ERASE_TYPE_GROUP_A", "{d0}|{d1}|{d2}"},
-                                                                      {"STR_SEL_ERASE_TYPE_GROUP_B", "{d3}"},
-                                                                      {"STR_SEL_ERASE_TYPE_GROUP_C", "{d0}"}};
+    const std::vector<std::pair<const char*, const char*>> groups = {{"STR_SEL_ERASE_TYPE_GROUP_A", "{d0}|{d1}|{d2}"},
+                                                                     {"STR_SEL_ERASE_TYPE_GROUP_B", "{d3}"},
+                                                                     {"STR_SEL_ERASE_TYPE_GROUP_C", "{d0}"}};
     for (const auto& group : groups) {
         VEKSAL::OperationControl control;
         control.name = group.first;
@@ -69,16 +69,22 @@ TEST_F(EraseRules, SeveralDrivesListTheSanitizeGroupsByAllowList) {
     const std::string multi = "CONFIRMCRITICAL STR_WARNING_ERASE_MULTI_UPD;";
     EXPECT_EQ(validate(kEraseMany, "a", {{"STR_SEL_ERASE_TYPE_GROUP_A", "ATTR_VALUE_ERASE_PATTERN_ZERO"}}, false, page),
               asks(multi));
-    EXPECT_EQ(validate(kEraseMany, "a",
-                       {{"STR_SEL_ERASE_TYPE_GROUP_A", kScramble}, {"STR_SEL_ERASE_TYPE_GROUP_B", kOverwrite},
-                        {"STR_SEL_ERASE_TYPE_GROUP_Z", kOverwrite}},
-                       false, page),
-              asks(multi + "CONFIRMCRITICAL STR_WARNING_ERASE_MUL_SANITIZE;CONFIRM STR_WARNING_ERASE_MUL_SANITIZE_NO_WHITELIST_OEM " +
-                   label("d1", kScramble) + " " + label("d3", kOverwrite) + ";NOTE STR_WARNING_ERASE_MUL_SANITIZE_WHITELIST " +
-                   label("d0", kScramble) + " " + label("d2", kScramble) + ";"));
-    EXPECT_EQ(validate(kEraseMany, "a", {{"STR_SEL_ERASE_TYPE_GROUP_B", kBlock}}, false, page),
-              asks(multi + "CONFIRMCRITICAL STR_WARNING_ERASE_MUL_SANITIZE;CONFIRM STR_WARNING_ERASE_MUL_SANITIZE_NO_WHITELIST_OEM " +
-                   label("d3", kBlock) + ";"));
+    EXPECT_EQ(
+        validate(kEraseMany, "a",
+                 {{"STR_SEL_ERASE_TYPE_GROUP_A", kScramble},
+                  {"STR_SEL_ERASE_TYPE_GROUP_B", kOverwrite},
+                  {"STR_SEL_ERASE_TYPE_GROUP_Z", kOverwrite}},
+                 false, page),
+        asks(multi +
+             "CONFIRMCRITICAL STR_WARNING_ERASE_MUL_SANITIZE;CONFIRM STR_WARNING_ERASE_MUL_SANITIZE_NO_WHITELIST_OEM " +
+             label("d1", kScramble) + " " + label("d3", kOverwrite) +
+             ";NOTE STR_WARNING_ERASE_MUL_SANITIZE_WHITELIST " + label("d0", kScramble) + " " + label("d2", kScramble) +
+             ";"));
+    EXPECT_EQ(
+        validate(kEraseMany, "a", {{"STR_SEL_ERASE_TYPE_GROUP_B", kBlock}}, false, page),
+        asks(multi +
+             "CONFIRMCRITICAL STR_WARNING_ERASE_MUL_SANITIZE;CONFIRM STR_WARNING_ERASE_MUL_SANITIZE_NO_WHITELIST_OEM " +
+             label("d3", kBlock) + ";"));
     page->resultKind.clear();
     EXPECT_EQ(validate(kEraseMany, "a", {{"STR_SEL_ERASE_TYPE_GROUP_A", kBlock}}, true, page),
               "true  |  | STR_SEL_ERASE_TYPE_GROUP_A=" + std::string(kBlock) + ";");
@@ -88,7 +94,8 @@ class CachingRules : public Fixture {};
 
 TEST_F(CachingRules, AcceleratorSplitsIdsKeepsAttributesAndAsksAboutRatioAndBattery) {
     const char* const op = "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR";
-    EXPECT_EQ(validate(op, "a", {{"ATTR_NAME_UNIQUE_ID", "{ld}|{d0}"}, {"OTHER", "1"}, {"ATTR_NAME_CACHE_RATIO", "25"}}, true),
+    EXPECT_EQ(validate(op, "a", {{"ATTR_NAME_UNIQUE_ID", "{ld}|{d0}"}, {"OTHER", "1"}, {"ATTR_NAME_CACHE_RATIO", "25"}},
+                       true),
               expand("true  |  | ATTR_NAME_UNIQUE_ID={ld}; ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_CACHE_RATIO=25;"));
     set("a", "ATTR_NAME_SSD_CACHING_NOBATTERY_WARNING", "ATTR_VALUE_SSD_CACHING_NOBATTERY_WARNING_TRUE");
     const NameValue disabled("ATTR_NAME_NO_BATTERY_WRITE_CACHE", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_DISABLED");
@@ -108,8 +115,12 @@ TEST_F(CachingRules, CachingArrayWarnsOfTheFeaturesItDisables) {
     set("d0", "ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS");
     expectCases({
         {op, "a", {{"U", "{d0}|{d1}"}}, false, asks(features)},
-        {op, "a", {{"U", "{d0}|{d1}"}}, true,
-         "true  |  | ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d1}; ATTR_NAME_INTERFACE=ATTR_VALUE_INTERFACE_SAS;"},
+        {op,
+         "a",
+         {{"U", "{d0}|{d1}"}},
+         true,
+         "true  |  | ATTR_NAME_UNIQUE_ID={d0}; ATTR_NAME_UNIQUE_ID={d1}; "
+         "ATTR_NAME_INTERFACE=ATTR_VALUE_INTERFACE_SAS;"},
         {op, "a", {}, true, "true  |  |"},
     });
 }
@@ -127,11 +138,18 @@ TEST_F(CachingRules, CachingLogicalDriveSplitsItsChoicesAndRefusesWhatCannotBeSp
     set("a", "ATTR_NAME_NO_BATTERY_WRITE_CACHE", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED");
     expectCases({
         {op, "a1", {writeBackRaid0, line}, true, split},
-        {op, "a1", {writeBackRaid0, line}, false,
+        {op,
+         "a1",
+         {writeBackRaid0, line},
+         false,
          asks("CONFIRMCRITICAL STR_NOTE_SSD_CACHING_WRITEBACK_WITH_NO_BATTERY;"
               "CONFIRM STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0;")},
-        {op, "a1", {{"STR_RAID_AND_CACHE_WRITE_POLICY", "ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH_WITH_X_WITH_Y"}}, false,
-         "true  |  | ATTR_NAME_RAID=Y; ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH_WITH_X;"},
+        {op,
+         "a1",
+         {{"STR_RAID_AND_CACHE_WRITE_POLICY", "ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH_WITH_X_WITH_Y"}},
+         false,
+         "true  |  | ATTR_NAME_RAID=Y; "
+         "ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH_WITH_X;"},
         {op, "a1", {{"STR_RAID_AND_CACHE_WRITE_POLICY", "ATTR_VALUE_RAID_0"}}, false, invalid},
         {op, "a1", {{"STR_RAID_AND_CACHE_WRITE_POLICY", "ATTR_VALUE_RAID_0"}}, true, invalid},
         {op, "a1", {{"ATTR_NAME_CACHE_LINE_SIZE_KB", "256"}}, true, invalid},
@@ -139,8 +157,9 @@ TEST_F(CachingRules, CachingLogicalDriveSplitsItsChoicesAndRefusesWhatCannotBeSp
     set("a", "ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_OK");
     associate("a1", "ASSOCIATION_DATA_DRIVE", {"d1"});
     set("d1", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
-    EXPECT_EQ(validate(op, "a1", {writeBackRaid0, line}, false),
-              asks("CONFIRM STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0;CONFIRM STR_WARNING_LOGICAL_DRIVE_CONTAINS_SED;"));
+    EXPECT_EQ(
+        validate(op, "a1", {writeBackRaid0, line}, false),
+        asks("CONFIRM STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0;CONFIRM STR_WARNING_LOGICAL_DRIVE_CONTAINS_SED;"));
     // On the controller without a caching array there is no array to examine.
     EXPECT_EQ(validate(op, "a", {line}, false), "true  |  | ATTR_NAME_CACHE_LINE_SIZE_KB=256;");
     set("a2", "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE");
@@ -148,9 +167,10 @@ TEST_F(CachingRules, CachingLogicalDriveSplitsItsChoicesAndRefusesWhatCannotBeSp
     set("d2", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     EXPECT_EQ(validate(op, "a", {line}, false), asks("CONFIRM STR_WARNING_LOGICAL_DRIVE_CONTAINS_SED;"));
     set("a", "ATTR_NAME_SSD_CACHING_VERSION", "1");
-    EXPECT_EQ(validate(op, "a1", {writeBackRaid0, {"ATTR_NAME_CACHE_LINE_SIZE_KB", "256"}}, true),
-              "true  |  | STR_RAID_AND_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK_WITH_ATTR_VALUE_RAID_0; "
-              "ATTR_NAME_CACHE_LINE_SIZE_KB=256;");
+    EXPECT_EQ(
+        validate(op, "a1", {writeBackRaid0, {"ATTR_NAME_CACHE_LINE_SIZE_KB", "256"}}, true),
+        "true  |  | STR_RAID_AND_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK_WITH_ATTR_VALUE_RAID_0; "
+        "ATTR_NAME_CACHE_LINE_SIZE_KB=256;");
 }
 
 TEST_F(CachingRules, WriteBackOnARaid0CacheVolumeAndDriveWriteCachesAsk) {
@@ -165,10 +185,17 @@ TEST_F(CachingRules, WriteBackOnARaid0CacheVolumeAndDriveWriteCachesAsk) {
     const char* const policy = "OPERATION_WRITE_MANAGE_DRIVE_WRITE_CACHE_POLICY";
     expectCases({
         {modify, "a1", {writeBack}, false, asks("CONFIRM STR_NOTE_MODIFY_SSD_CACHING_WRITEBACK_RAID_0;")},
-        {modify, "a1", {writeThrough, writeBack}, false,
+        {modify,
+         "a1",
+         {writeThrough, writeBack},
+         false,
          "true  |  | ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH; "
          "ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK;"},
-        {modify, "a1", {writeBack}, true, "true  |  | ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK;"},
+        {modify,
+         "a1",
+         {writeBack},
+         true,
+         "true  |  | ATTR_NAME_CACHE_WRITE_POLICY=ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK;"},
         {policy, "a", {enable, enable, enable}, false, asks("CONFIRM STR_WARNING_MANAGE_DRIVE_WRITE_CACHE_POLICY;")},
         {policy, "a", {enable}, true, "true  |  | ATTR_NAME_ACTION=ATTR_VALUE_ACTION_ENABLE;"},
     });

@@ -38,8 +38,8 @@ class Fixture : public BrowsingTree::Tree {
 protected:
     void SetUp() override {
         Tree::SetUp();
-        named = {{"a", a}, {"a1", a1}, {"a2", a2}, {"ld", ld}, {"d0", drives[0]}, {"d1", drives[1]},
-                 {"d2", drives[2]}, {"b", b}, {"b1", b1}};
+        named = {{"a", a},          {"a1", a1},        {"a2", a2}, {"ld", ld}, {"d0", drives[0]},
+                 {"d1", drives[1]}, {"d2", drives[2]}, {"b", b},   {"b1", b1}};
     }
     void TearDown() override {
         SALGlobals.m_operationDeviceIds.clear();

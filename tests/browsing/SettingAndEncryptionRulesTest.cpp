@@ -40,21 +40,41 @@ TEST_F(SettingRules, FoldsParametersAsksForRaidModeAndLanguageAndRefusesEmptyLED
                                    "ERROR STR_ERROR_SELECT_AT_LEASE_ONE_DRIVE_FOR_LED; |";
     const char* const leds = "OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS";
     expectCases({
-        {"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", "a", {{"A", "1"}, {"B", "2"}, {"A", "3"}}, false,
+        {"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS",
+         "a",
+         {{"A", "1"}, {"B", "2"}, {"A", "3"}},
+         false,
          "true  |  | A=3; B=2;"},
         {"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", "a", {}, false, "true  |  |"},
         {"OPERATION_WRITE_SET_PORT_MODE", "b1", {dravin}, false, asks("CONFIRM STR_WARNING_SET_PORT_MODE_HBA;")},
-        {"OPERATION_WRITE_SET_PORT_MODE", "b1", {dravin}, true, "true  |  | ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_DRAVIN;"},
-        {"OPERATION_WRITE_SET_PORT_MODE", "b1", {hba, dravin}, false,
+        {"OPERATION_WRITE_SET_PORT_MODE",
+         "b1",
+         {dravin},
+         true,
+         "true  |  | ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_DRAVIN;"},
+        {"OPERATION_WRITE_SET_PORT_MODE",
+         "b1",
+         {hba, dravin},
+         false,
          "true  |  | ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_HBA; ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_DRAVIN;"},
-        {"OPERATION_WRITE_SET_PORT_MODE", "b1", {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_MIXED"}}, false,
+        {"OPERATION_WRITE_SET_PORT_MODE",
+         "b1",
+         {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_MIXED"}},
+         false,
          "true  |  | ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_MIXED;"},
         {leds, "a", {noDrives, {"X", "1"}, noDrives}, false, ledRefusal},
         {leds, "a", {noDrives, {"X", "1"}, noDrives}, true, ledRefusal},
-        {leds, "a", {{"ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES", "{d0}"}}, false,
+        {leds,
+         "a",
+         {{"ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES", "{d0}"}},
+         false,
          "true  |  | ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES={d0};"},
         {leds, "a1", {noDrives}, false, "true  |  | ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES=;"},
-        {"OPERATION_WRITE_APPLICATION_SETTINGS", "a", {{"L", "de"}}, false, asks("CONFIRM STR_LANGUAGE_WARNING_SWITCH;")},
+        {"OPERATION_WRITE_APPLICATION_SETTINGS",
+         "a",
+         {{"L", "de"}},
+         false,
+         asks("CONFIRM STR_LANGUAGE_WARNING_SWITCH;")},
         {"OPERATION_WRITE_APPLICATION_SETTINGS", "a", {{"L", "de"}}, true, "true  |  | L=de;"},
     });
     set("b1", "ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_DRAVIN");
@@ -84,9 +104,10 @@ protected:
 
 TEST_F(EncryptionRules, OneStepSetUpRunsItsDialogueThroughTheMarker) {
     const char* const op = "OPERATION_WRITE_SET_ENCRYPTION_MODE";
-    const std::vector<NameValue> request = {{"ATTR_NAME_ENCRYPTION_SETUP_TYPE", "ATTR_VALUE_ENCRYPTION_SETUP_TYPE_AUTO"},
-                                            {"ATTR_NAME_ENCRYPTION_ENCODE_DATA", "ATTR_VALUE_ENCRYPTION_ENCODE_DATA_TRUE"},
-                                            {"ATTR_NAME_ENCRYPTION_ENABLED", "STR_ENCRYPTION_ENABLED_WITH_PLAINTEXT"}};
+    const std::vector<NameValue> request = {
+        {"ATTR_NAME_ENCRYPTION_SETUP_TYPE", "ATTR_VALUE_ENCRYPTION_SETUP_TYPE_AUTO"},
+        {"ATTR_NAME_ENCRYPTION_ENCODE_DATA", "ATTR_VALUE_ENCRYPTION_ENCODE_DATA_TRUE"},
+        {"ATTR_NAME_ENCRYPTION_ENABLED", "STR_ENCRYPTION_ENABLED_WITH_PLAINTEXT"}};
     EXPECT_EQ(validate(op, "a", request, false),
               asks("CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_ONE_BUTTON;WARNING STR_NOTE_LOCAL_EXPRESS_ENCODE_TRUE;"));
     ASSERT_EQ(submitted.size(), 4u);
@@ -105,22 +126,23 @@ TEST_F(EncryptionRules, SetUpByHandRecordsTheMasterKeyEscapedThenAsksForTheAgree
     const char* const op = "OPERATION_WRITE_SET_ENCRYPTION_MODE";
     set("a", "ATTR_NAME_MARKETING_NAME", "Vekra|Line 9");
     set("a", "ATTR_NAME_CONTROLLER_NAME", "ignored");
-    const std::vector<NameValue> request = {{"ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED",
-                                             "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"},
-                                            {"ATTR_NAME_KEK_NAME", "first"},
-                                            {"ATTR_NAME_KEK_NAME", "k|e%y"},
-                                            {"ATTR_NAME_ENCRYPTION_ENABLED", "STR_ENCRYPTION_ENABLED_WITHOUT_PLAINTEXT"}};
-    std::string record = "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + VEKSAL_PRIVATE::_EscapedText(systemName()) + "|" +
-                         "Vekra&#x7C;Line 9|||k&#x7C;e&#x25;y";
+    const std::vector<NameValue> request = {
+        {"ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"},
+        {"ATTR_NAME_KEK_NAME", "first"},
+        {"ATTR_NAME_KEK_NAME", "k|e%y"},
+        {"ATTR_NAME_ENCRYPTION_ENABLED", "STR_ENCRYPTION_ENABLED_WITHOUT_PLAINTEXT"}};
+    std::string record = "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + VEKSAL_PRIVATE::_EscapedText(systemName()) +
+                         "|" + "Vekra&#x7C;Line 9|||k&#x7C;e&#x25;y";
     EXPECT_EQ(std::count(record.begin(), record.end(), '|'), 5);
     EXPECT_EQ(validate(op, "a", request, false, pageWithChoice()), asks("CONFIRMCRITICAL " + record + ";"));
     EXPECT_EQ(submitted[submitted.size() - 1].first, "ConfirmSetup");
     EXPECT_EQ(submitted[2].second, "k|e%y");
     EXPECT_EQ(validate(op, "a", kept(), true, pageWithChoice()), "false AgreementNeeded | " + agreement() + " |");
-    const std::string translated = "true  |  | ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED="
-                                   "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE; ATTR_NAME_KEK_NAME=first; "
-                                   "ATTR_NAME_KEK_NAME=k|e%y; ATTR_NAME_ENCRYPTION_ENABLED=ATTR_VALUE_ENCRYPTION_ENABLED_TRUE; "
-                                   "ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED=ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_FALSE;";
+    const std::string translated =
+        "true  |  | ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED="
+        "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE; ATTR_NAME_KEK_NAME=first; "
+        "ATTR_NAME_KEK_NAME=k|e%y; ATTR_NAME_ENCRYPTION_ENABLED=ATTR_VALUE_ENCRYPTION_ENABLED_TRUE; "
+        "ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED=ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_FALSE;";
     EXPECT_EQ(validate(op, "a", kept(), true, pageWithChoice()), translated);
     // Without the choice on the page nothing is asked.
     EXPECT_EQ(validate(op, "a", request, false), translated);
@@ -136,28 +158,58 @@ TEST_F(EncryptionRules, VolumeAndSwitchOperations) {
     VEKSAL::OperationControl keyName;
     keyName.name = "ATTR_NAME_KEK_NAME";
     factoryPage->controls.push_back(keyName);
-    EXPECT_EQ(validate("OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", "a", {{"P", "secret"}}, false, factoryPage),
-              asks("CONFIRM STR_ENCRYPTION_RETURN_TO_FACTORY_MODE;"));
+    EXPECT_EQ(
+        validate("OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", "a", {{"P", "secret"}}, false, factoryPage),
+        asks("CONFIRM STR_ENCRYPTION_RETURN_TO_FACTORY_MODE;"));
     const NameValue volatileKey("ATTR_NAME_VOLATILE_KEY", "ATTR_VALUE_VOLATILE_KEY_TRUE");
     const NameValue noPreserve("ATTR_NAME_PRESERVE", "ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE");
     expectCases({
-        {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", "a", {{"P", "secret"}}, false, "true  |  | P=secret;"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE", "a", {noPreserve, {"ATTR_NAME_UNIQUE_ID", "{ld}"}}, false,
+        {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE",
+         "a",
+         {{"P", "secret"}},
+         false,
+         "true  |  | P=secret;"},
+        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE",
+         "a",
+         {noPreserve, {"ATTR_NAME_UNIQUE_ID", "{ld}"}},
+         false,
          asks("CONFIRM STR_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE;")},
-        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE", "a", {noPreserve, {"ATTR_NAME_UNIQUE_ID", "{ld}|{a1}|{a2}"}}, true,
+        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE",
+         "a",
+         {noPreserve, {"ATTR_NAME_UNIQUE_ID", "{ld}|{a1}|{a2}"}},
+         true,
          "true  |  | ATTR_NAME_PRESERVE=ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE; ATTR_NAME_UNIQUE_ID={ld}; "
          "ATTR_NAME_UNIQUE_ID={a1}; ATTR_NAME_UNIQUE_ID={a2};"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE", "a", {{"ATTR_NAME_UNIQUE_ID", ""}, noPreserve}, false,
+        {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE",
+         "a",
+         {{"ATTR_NAME_UNIQUE_ID", ""}, noPreserve},
+         false,
          "true  |  | ATTR_NAME_PRESERVE=ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE;"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION", "a", {}, false, "false AgreementNeeded | " + agreement() + " |"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION", "a",
-         {{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}, {"X", "1"}}, true,
+        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION",
+         "a",
+         {},
+         false,
+         "false AgreementNeeded | " + agreement() + " |"},
+        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION",
+         "a",
+         {{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_FALSE"}, {"X", "1"}},
+         true,
          "true  |  | ATTR_NAME_ENCRYPTION_ENABLED=ATTR_VALUE_ENCRYPTION_ENABLED_TRUE; X=1;"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION", "a", {{"X", "1"}}, true,
+        {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION",
+         "a",
+         {{"X", "1"}},
+         true,
          "true  |  | X=1; ATTR_NAME_ENCRYPTION_ENABLED=ATTR_VALUE_ENCRYPTION_ENABLED_TRUE;"},
-        {"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS", "a", {volatileKey, volatileKey}, false,
-         asks("CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_DRIVE_OPTIONS;CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_DRIVE_OPTIONS;")},
-        {"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS", "a", {volatileKey}, true,
+        {"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS",
+         "a",
+         {volatileKey, volatileKey},
+         false,
+         asks("CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_DRIVE_OPTIONS;CONFIRMCRITICAL "
+              "STR_NOTE_SET_ENCRYPTION_DRIVE_OPTIONS;")},
+        {"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS",
+         "a",
+         {volatileKey},
+         true,
          "true  |  | ATTR_NAME_VOLATILE_KEY=ATTR_VALUE_VOLATILE_KEY_TRUE;"},
     });
 }
@@ -205,8 +257,7 @@ TEST_F(EncryptionRules, MasterKeyAndCacheQuestions) {
     set("ld", "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
         "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE");
     const std::string record = "CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" +
-                               VEKSAL_PRIVATE::_EscapedText(systemName()) + "|Vekra 8|3|SN-1|" +
-                               "n&#x7C;1;";
+                               VEKSAL_PRIVATE::_EscapedText(systemName()) + "|Vekra 8|3|SN-1|" + "n&#x7C;1;";
     const std::vector<NameValue> names = {{"ATTR_NAME_KEK_NAME", "n|1"}, {"ATTR_NAME_KEK_NAME", "n2"}};
     EXPECT_EQ(validate(manager, "a", names, false), asks(record));
     EXPECT_EQ(validate(keyName, "a", names, false), "true  |  | ATTR_NAME_KEK_NAME=n|1; ATTR_NAME_KEK_NAME=n2;");
@@ -218,18 +269,25 @@ TEST_F(EncryptionRules, MasterKeyAndCacheQuestions) {
     set("a", "ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE");
     EXPECT_EQ(validate(keyName, "a", names, false), asks(record));
 
-    const NameValue off("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE", "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE");
-    const NameValue on("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE", "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE");
+    const NameValue off("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE",
+                        "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE");
+    const NameValue on("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE",
+                       "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE");
     const NameValue none("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS", "0");
     const NameValue three("ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS", "3");
-    EXPECT_EQ(validate(cache, "a", {off, none}, false),
-              "true  |  | ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE=ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE; "
-              "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS=0;");
-    set("a", "ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT", "ATTR_VALUE_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT_TRUE");
+    EXPECT_EQ(
+        validate(cache, "a", {off, none}, false),
+        "true  |  | ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE=ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE; "
+        "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS=0;");
+    set("a", "ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT",
+        "ATTR_VALUE_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT_TRUE");
     expectCases({
         {cache, "a", {off, none}, false, asks("CONFIRM STR_ENCRYPTION_LOCAL_KEK_CACHE_DISABLED;")},
         {cache, "a", {on}, false, asks("CONFIRM STR_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_0;")},
-        {cache, "a", {on, three}, false,
+        {cache,
+         "a",
+         {on, three},
+         false,
          "true  |  | ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE=ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE; "
          "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS=3;"},
         {cache, "a", {on, three, none}, false, asks("CONFIRM STR_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_0;")},
