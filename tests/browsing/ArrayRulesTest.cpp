@@ -27,9 +27,7 @@ TEST_F(ArrayRules, CreationWarnsAboutTheDrivesAndHandsOnIdsAndInterface) {
          "a",
          {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}},
          false,
-         std::string(
-             "false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_CREATE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_MIXED_CAP_CREATE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;")},
         {"OPERATION_WRITE_CREATE_ARRAY", "a", {{"ATTR_NAME_UNIQUE_ID", "{d0}|{d2}"}}, true, "true  |  |" + mixedArgs},
         {"OPERATION_WRITE_CREATE_BOOT_CONNECTOR_ARRAY",
          "a",
@@ -42,15 +40,13 @@ TEST_F(ArrayRules, CreationWarnsAboutTheDrivesAndHandsOnIdsAndInterface) {
          "a",
          {{"X", "{d0}|{d1}|{d2}"}},
          false,
-         std::string(
-             "false ConfirmNeeded | CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|3;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
-             "CONFIRM STR_WARNING_BOOT_DRIVE_CREATE_ARRAY_RAID_0;CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|3;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
+              "CONFIRM STR_WARNING_BOOT_DRIVE_CREATE_ARRAY_RAID_0;CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;")},
         {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
          "a",
          {},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|0;") + CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|0;")},
         {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
          "a",
          {{"X", "{d0}|{d1}"}},
@@ -69,9 +65,8 @@ TEST_F(ArrayRules, CreationAsksAboutFailingAndConfiguredDrives) {
     set("d1", "ATTR_NAME_MASKED_FROM_HBA_HAS_RIS", "ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_TRUE");
     set("d1", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
     EXPECT_EQ(validate("OPERATION_WRITE_CREATE_ARRAY", "a", {{"U", "{d0}|{d1}"}}, false),
-              std::string("false ConfirmNeeded | CONFIRM STR_WARNING_SMART_DRIVE_EXPAND_MOVE;"
-                          "CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_DRIVE_HAS_DRAVIN_CONFIG;") +
-                  CONFIRMNOTE + " |");
+              asks("CONFIRM STR_WARNING_SMART_DRIVE_EXPAND_MOVE;"
+                   "CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_DRIVE_HAS_DRAVIN_CONFIG;"));
 }
 
 TEST_F(ArrayRules, SparesRefuseFailedDrivesEvenWhenConfirmed) {
@@ -91,7 +86,7 @@ TEST_F(ArrayRules, SparesRefuseFailedDrivesEvenWhenConfirmed) {
          "a1",
          {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_ROAMING_SPARE_LARGER_SIZE;") + CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_ROAMING_SPARE_LARGER_SIZE;")},
         {spare,
          "a1",
          {dedicated, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
@@ -121,10 +116,8 @@ TEST_F(ArrayRules, SparesAskAboutPredictiveBootAndSelfEncryptingDrives) {
     set("d0", "ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE");
     set("d1", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     EXPECT_EQ(validate("OPERATION_WRITE_MANAGE_SPARE_DRIVE", "a1", {{"U", "{d0}|{d1}"}}, false),
-              std::string(
-                  "false ConfirmNeeded | CONFIRM STR_WARNING_SMART_DRIVE_SPARE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;"
-                  "CONFIRM STR_WARNING_SPARE_DRIVE_CONTAINS_SED;") +
-                  CONFIRMNOTE + " |");
+              asks("CONFIRM STR_WARNING_SMART_DRIVE_SPARE;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;"
+                   "CONFIRM STR_WARNING_SPARE_DRIVE_CONTAINS_SED;"));
 }
 
 TEST_F(ArrayRules, MovingOntoTheArraysOwnDrivesIsRefusedEvenWhenConfirmed) {
@@ -167,35 +160,29 @@ TEST_F(ArrayRules, MoveAndReplaceAskAboutSparesAndTheNewDrives) {
     const NameValue acrossType("ATTR_NAME_TRANSFORMATION_TYPE",
                                "ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY_ACROSS_BOOT_CONNECTOR");
     expectCases({
-        {"OPERATION_WRITE_MOVE_ARRAY",
-         "a1",
-         {{"U", "{d1}"}},
-         false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
+        {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}"}}, false, asks("CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;")},
         {"OPERATION_WRITE_MOVE_ARRAY",
          "a1",
          {{"U", "{d1}|{d2}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;"
-                     "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_MOVE_ARRAY_SPARE;"
+              "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;")},
         {"OPERATION_WRITE_REPLACE_ARRAY",
          "a1",
          {newArray, {"U", "{d1}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;")},
         {"OPERATION_WRITE_REPLACE_ARRAY",
          "a1",
          {newArray, {"U", "{d1}|{d2}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
-                     "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
+              "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;")},
         {"OPERATION_WRITE_REPLACE_ARRAY",
          "a1",
          {sameArray, {"U", "{d1}|{d2}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;") + CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;")},
         {"OPERATION_WRITE_REPLACE_ARRAY",
          "a1",
          {newArray, {"U", "{d1}|{d2}"}},
@@ -211,9 +198,8 @@ TEST_F(ArrayRules, MoveAndReplaceAskAboutSparesAndTheNewDrives) {
          "a1",
          {acrossType, {"U", "{d1}|{d2}"}},
          false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
-                     "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_REPLACE_ARRAY_SPARE;"
+              "CONFIRM STR_WARNING_REPLACE_ARRAY_WASTING_CAPACITY;")},
         {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
          "a1",
          {acrossType},
@@ -235,8 +221,7 @@ TEST_F(ArrayRules, ShrinkComparesSparesWithTheDrivesThatStay) {
     set("s1", "ATTR_NAME_MARKETING_BLOCKS", "2000");
     const NameValue shrink("ATTR_NAME_SHRINK", "ATTR_VALUE_SHRINK_DRIVES");
     const NameValue npg("ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY_NPG");
-    const std::string tooSmall =
-        std::string("false ConfirmNeeded | CONFIRM STR_WARNING_SHRINK_ARRAY_SPARE_TOO_SMALL;") + CONFIRMNOTE + " |";
+    const std::string tooSmall = asks("CONFIRM STR_WARNING_SHRINK_ARRAY_SPARE_TOO_SMALL;");
     expectCases({
         {"OPERATION_WRITE_SHRINK_ARRAY", "a1", {shrink, {"K", "{d3}|{d1}"}}, false, tooSmall},
         {"OPERATION_WRITE_SHRINK_ARRAY",
@@ -279,19 +264,13 @@ TEST_F(ArrayRules, MirroringAlwaysAsksUnlessConfirmed) {
     const NameValue mirror("ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY");
     const char* const op = "OPERATION_WRITE_MANAGE_DATA_DRIVES";
     expectCases({
-        {op,
-         "a1",
-         {mirror},
-         false,
-         std::string("false ConfirmNeeded | CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_1;") + CONFIRMNOTE + " |"},
+        {op, "a1", {mirror}, false, asks("CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_1;")},
         {op,
          "a1",
          {mirror, {"U", "{d0}|{d1}"}},
          false,
-         std::string(
-             "false ConfirmNeeded | CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_10;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
-             "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_WARNING_MIRROR_ARRAY_RAID_10;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"
+              "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;")},
         {op,
          "a1",
          {mirror, {"U", "{d0}|{d1}"}},
@@ -329,22 +308,19 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
         {op, "a1", {grow, {"U", ""}}, false, "true  |  |"},
     });
     set("n0", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
-    EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false),
-              std::string("false ConfirmNeeded | ERROR STR_EXPAND_ARRAY_EVEN_REQUIRED;"
-                          "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;") +
-                  CONFIRMNOTE + " |");
+    EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false), asks("ERROR STR_EXPAND_ARRAY_EVEN_REQUIRED;"
+                                                                     "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;"));
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, true), refusal);
     set("n0", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_FALSE");
 
     set("a", "ATTR_NAME_PARITY_RAID_SUPPORTED", "ATTR_VALUE_PARITY_RAID_SUPPORTED_TRUE");
-    const std::string raid5 =
-        std::string("false ConfirmNeeded | CONFIRM STR_EXPAND_ARRAY_MIGRATE_RAID5;") + CONFIRMNOTE + " |";
+    const std::string raid5 = asks("CONFIRM STR_EXPAND_ARRAY_MIGRATE_RAID5;");
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false), raid5);
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, true),
               expand("true  |  | ATTR_NAME_EXPAND=ATTR_VALUE_EXPAND_DRIVES; ATTR_NAME_UNIQUE_ID={n0};"));
     set("a", "ATTR_NAME_IS_ZAR_SUPPORTED", "ATTR_VALUE_IS_ZAR_SUPPORTED_TRUE");
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}|{n1}|{n2}"}}, false),
-              std::string("false ConfirmNeeded | CONFIRM STR_EXPAND_ARRAY_MIGRATE_RAIDADG;") + CONFIRMNOTE + " |");
+              asks("CONFIRM STR_EXPAND_ARRAY_MIGRATE_RAIDADG;"));
     // A RAID 5 logical drive is no mirror.
     set("ld", "ATTR_NAME_RAID", "ATTR_VALUE_RAID_5");
     set("d0", "ATTR_NAME_MARKETING_BLOCKS", "1000");
@@ -352,9 +328,7 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
     set("n0", "ATTR_NAME_MARKETING_BLOCKS", "2000");
     set("n0", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false),
-              std::string(
-                  "false ConfirmNeeded | CONFIRM STR_WARNING_MIXED_CAP_EXPAND;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;") +
-                  CONFIRMNOTE + " |");
+              asks("CONFIRM STR_WARNING_MIXED_CAP_EXPAND;CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;"));
 }
 
 TEST_F(ArrayRules, HealAsksAboutReplacementsAndSplitTakesThePreselectedOptions) {
@@ -367,17 +341,13 @@ TEST_F(ArrayRules, HealAsksAboutReplacementsAndSplitTakesThePreselectedOptions) 
          "a1",
          {{"U", "{d0}"}},
          false,
-         std::string(
-             "false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;")},
         {heal, "a1", {{"U", "{d0}"}}, true, "true  |  | ATTR_NAME_UNIQUE_ID={d0};"},
         {heal,
          "a1",
          {{"U", "{d0}"}, {"Confirmed", "No"}},
          false,
-         std::string(
-             "false ConfirmNeeded | CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;") +
-             CONFIRMNOTE + " |"},
+         asks("CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_BOOT_DRIVE_IN_ARRAY;")},
         {heal, "a1", {{"U", ""}}, false, "true  |  |"},
     });
 

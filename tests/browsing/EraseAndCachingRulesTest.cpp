@@ -14,10 +14,6 @@ const char* const kBlock = "ATTR_VALUE_ERASE_PATTERN_BLOCK_ERASE";
 const char* const kScramble = "ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCRAMBLE";
 const char* const kOverwrite = "ATTR_VALUE_ERASE_PATTERN_OVERWRITE";
 
-std::string asks(const std::string& messages, const std::string& args = "") {
-    return "false ConfirmNeeded | " + messages + CONFIRMNOTE + " |" + args;
-}
-
 class EraseRules : public Fixture {
 protected:
     std::string label(const std::string& key, const char* pattern) {

@@ -13,8 +13,6 @@ const char* const kExtend = "OPERATION_WRITE_EXTEND_LOGICAL_DRIVE";
 const char* const kMove = "OPERATION_WRITE_MOVE_LOGICAL_DRIVE";
 const char* const kMigrate = "OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE";
 
-std::string asks(const std::string& messages) { return "false ConfirmNeeded | " + messages + CONFIRMNOTE + " |"; }
-
 class LogicalDriveRules : public Fixture {
 protected:
     // The array a1 with its three drives as data drives.
@@ -25,12 +23,7 @@ protected:
 };
 
 TEST_F(LogicalDriveRules, CreationAsksItsSixQuestionsInOrder) {
-    std::vector<std::string> members;
-    for (int i = 0; i < 15; ++i) {
-        addDrive("a", "w" + std::to_string(i));
-        members.push_back("w" + std::to_string(i));
-    }
-    associate("a1", "ASSOCIATION_DATA_DRIVE", members);
+    associate("a1", "ASSOCIATION_DATA_DRIVE", addDrives("a", "w", 15));
     associate("a1", "ASSOCIATION_SPARE_DRIVE", {"d0"});
     set("d0", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     set("a", "ATTR_NAME_TRANSFORMATION_CACHE_SIZE_KB", "1");
@@ -56,12 +49,7 @@ TEST_F(LogicalDriveRules, CreationAsksItsSixQuestionsInOrder) {
 }
 
 TEST_F(LogicalDriveRules, CreationQuestionsHoldOnlyAtTheirBounds) {
-    std::vector<std::string> members;
-    for (int i = 0; i < 14; ++i) {
-        addDrive("a", "w" + std::to_string(i));
-        members.push_back("w" + std::to_string(i));
-    }
-    associate("a1", "ASSOCIATION_DATA_DRIVE", members);
+    associate("a1", "ASSOCIATION_DATA_DRIVE", addDrives("a", "w", 14));
     set("a", "ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_TRUE");
     set("a", "ATTR_NAME_SSD_CACHING_MAX_CACHEABLE_DATA_VOLUME_SIZE_KB", "1073741823");
     const NameValue rapid("ATTR_NAME_PARITY_INITIALIZATION_METHOD", "ATTR_VALUE_PARITY_INITIALIZATION_METHOD_RAPID");

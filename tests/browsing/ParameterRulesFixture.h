@@ -26,6 +26,11 @@ using VEKSAL::NameValueList;
 
 inline const char* const CONFIRMNOTE = "CONFIRMNOTE STR_CONFIRM_CONTINUE;";
 
+// The answer of a question: the messages, the closing note, the arguments.
+inline std::string asks(const std::string& messages, const std::string& args = "") {
+    return "false ConfirmNeeded | " + messages + CONFIRMNOTE + " |" + args;
+}
+
 struct Case {
     const char* operation;
     const char* device;
@@ -70,6 +75,15 @@ protected:
         DevicePtr drive = add(named.at(parent), SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD:X-" + key, {});
         named[key] = drive;
         manager().RegisterDevice(id(drive), drive);
+    }
+    // Drives <stem>0.. added below the keyed parent; their keys.
+    std::vector<std::string> addDrives(const std::string& parent, const std::string& stem, int count) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i) {
+            keys.push_back(stem + std::to_string(i));
+            addDrive(parent, keys.back());
+        }
+        return keys;
     }
     void masterOn(const std::string& key) { ASSERT_TRUE(manager().SelectDevice(id(named.at(key)))); }
 

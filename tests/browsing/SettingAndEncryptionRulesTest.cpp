@@ -11,8 +11,6 @@ namespace {
 
 using namespace ParameterRulesFixture;
 
-std::string asks(const std::string& messages) { return "false ConfirmNeeded | " + messages + CONFIRMNOTE + " |"; }
-
 // The agreement messages of the master controller as one line.
 std::string agreement() {
     Common::vector<VEKSAL::OperationMessage> messages;
