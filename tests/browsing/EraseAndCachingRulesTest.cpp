@@ -102,6 +102,53 @@ TEST_F(CachingRules, AcceleratorSplitsIdsKeepsAttributesAndAsksAboutRatioAndBatt
               "true  |  | ATTR_NAME_NO_BATTERY_WRITE_CACHE=ATTR_VALUE_NO_BATTERY_WRITE_CACHE_DISABLED;");
 }
 
+// A handler whose page offers logical drives to the accelerator.
+class AcceleratorWithDrives : public VEKSAL::SALOperationHandler {
+public:
+    AcceleratorWithDrives() : SALOperationHandler("OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR") {}
+    DetailsPtr GetOperationDetails() override {
+        DetailsPtr page(new VEKSAL::OperationDetails(m_sOperationName));
+        VEKSAL::OperationControl drives;
+        drives.name = "ATTR_NAME_UNIQUE_ID";
+        drives.values.push_back("LD:1");
+        page->controls.push_back(drives);
+        return page;
+    }
+};
+
+TEST_F(CachingRules, AcceleratorRatioCannotChangeWithoutCachedDrives) {
+    SALGlobals.m_operationDeviceIds.clear();
+    SALGlobals.m_operationDeviceIds.push_back(id(a));
+    set("a", "ATTR_NAME_SSD_CACHING_NOBATTERY_WARNING", "ATTR_VALUE_SSD_CACHING_NOBATTERY_WARNING_TRUE");
+    struct {
+        const char* count;
+        std::vector<NameValue> params;
+        std::string expected;
+    } cases[] = {
+        {"0",
+         {{"ATTR_NAME_UNIQUE_ID", ""}},
+         "CONFIRM STR_WARNING_CACHE_RATIO_CANNOT_BE_CHANGED;" + std::string(CONFIRMNOTE)},
+        {"0",
+         {{"ATTR_NAME_UNIQUE_ID", ""},
+          {"ATTR_NAME_NO_BATTERY_WRITE_CACHE", "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_DISABLED"}},
+         "CONFIRM STR_WARNING_CACHE_RATIO_CANNOT_BE_CHANGED;CONFIRMCRITICAL STR_WARNING_DISABLE_NBWC;" +
+             std::string(CONFIRMNOTE)},
+        {"0", {{"ATTR_NAME_UNIQUE_ID", "LD:1"}}, ""},
+        {"2", {{"ATTR_NAME_UNIQUE_ID", ""}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        set("a", "ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", c.count);
+        AcceleratorWithDrives handler;
+        DetailsPtr page(new VEKSAL::OperationDetails("OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"));
+        NameValueList params;
+        for (const NameValue& pair : c.params)
+            params.push_back(pair);
+        EXPECT_EQ(handler.ValidateParameters(params, page), c.expected.empty());
+        EXPECT_EQ(OperationText::messages(page), c.expected);
+    }
+}
+
 TEST_F(CachingRules, CachingArrayWarnsOfTheFeaturesItDisables) {
     const char* const op = "OPERATION_WRITE_CREATE_CACHING_ARRAY";
     std::string features = "CONFIRM STR_WARNING_CACHORA_DISABLED_FEATURES_1 HTML_BEGIN_UL";

@@ -212,6 +212,18 @@ TEST_F(EncryptionRules, VolumeAndSwitchOperations) {
     });
 }
 
+TEST_F(EncryptionRules, KeyNamesAndPasswordsPassUnchangedAndUnlogged) {
+    set("a", "ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE");
+    logText().clear();
+    const std::vector<NameValue> secrets = {{"ATTR_NAME_KEK_NAME", "Kx7-secret"}, {"ATTR_NAME_PASSWORD", "Pw9-secret"}};
+    validate("OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", "a", secrets, false);
+    EXPECT_EQ(validate("OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", "a", secrets, true),
+              "true  |  | ATTR_NAME_KEK_NAME=Kx7-secret; ATTR_NAME_PASSWORD=Pw9-secret;");
+    EXPECT_EQ(validate("OPERATION_WRITE_SET_ENCRYPTION_MODE", "a", secrets, true),
+              "true  |  | ATTR_NAME_KEK_NAME=Kx7-secret; ATTR_NAME_PASSWORD=Pw9-secret;");
+    EXPECT_EQ(logText().find("secret"), std::string::npos) << logText();
+}
+
 TEST_F(EncryptionRules, FixedActionOperationsHandOnOnlyTheirAction) {
     const struct {
         const char* operation;
