@@ -238,6 +238,44 @@ TEST_F(ArrayCatalogue, CombinedDeletionConfirmsInAPopupOrRefusesWithCancel) {
     SALGlobals.m_operationDetails = VEKSAL::DetailsPtr();
 }
 
+typedef Catalogue NewArrayPage;
+
+TEST_F(NewArrayPage, SuccessNoteWithFollowUpsAndDismissOnlyWhenTheArrayMayBeLeft) {
+    const char* const followUps[] = {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
+                                     "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"};
+    for (const DevicePtr& array : {a1, a2})
+        offer(array, {followUps[0], followUps[1], followUps[2], "OPERATION_WRITE_HEAL_ARRAY"});
+    auto pageOf = [](const std::string& arrayId) {
+        SALGlobals.m_operationDeviceIds = idList({arrayId});
+        VEKSAL::DetailsPtr details(new VEKSAL::OperationDetails("OPERATION_WRITE_CREATE_LOGICAL_DRIVE"));
+        details->messages.push_back(VEKSAL::OperationMessage("ERROR", "STR_EARLIER"));
+        details->buttons.push_back(VEKSAL::OperationButton("STR_EARLIER", true, VEKSAL::ButtonActionDismiss));
+        VEKSAL_PRIVATE::_SALGetNewArrayDetails(details, "STR_CREATE_LOGICAL_DRIVE_SUCCESSFUL");
+        Names out = {details->deviceId};
+        for (const VEKSAL::OperationMessage& message : details->messages)
+            out.push_back(message.type + " " + message.texts[0]);
+        for (const VEKSAL::OperationButton& button : details->buttons)
+            out.push_back(buttonText(button));
+        return out;
+    };
+    const std::string note = "NOTE STR_CREATE_LOGICAL_DRIVE_SUCCESSFUL";
+    // In the array's own order of operations.
+    const Names buttons = {
+        "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE Execute [OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE]",
+        "OPERATION_WRITE_CREATE_LOGICAL_DRIVE Execute [OPERATION_WRITE_CREATE_LOGICAL_DRIVE]",
+        "OPERATION_WRITE_MANAGE_SPARE_DRIVE Execute [OPERATION_WRITE_MANAGE_SPARE_DRIVE]"};
+    Names empty = {id(a2), note};
+    empty.insert(empty.end(), buttons.begin(), buttons.end());
+    EXPECT_EQ(pageOf(id(a2)), empty);
+    Names holding = {id(a1), note};
+    holding.insert(holding.end(), buttons.begin(), buttons.end());
+    holding.push_back("STR_DISMISS Dismiss [] default");
+    EXPECT_EQ(pageOf(id(a1)), holding);
+    EXPECT_EQ(pageOf(id(a3)), (Names{id(a3), note, "STR_DISMISS Dismiss [] default"}));
+    EXPECT_EQ(pageOf("AR:NONE"), (Names{"AR:NONE", note, "STR_DISMISS Dismiss [] default"}));
+    SALGlobals.m_operationDeviceIds.clear();
+}
+
 typedef Catalogue CacheCatalogue;
 
 TEST_F(CacheCatalogue, ControllerCacheAndCacheManagerLists) {
