@@ -1,0 +1,72 @@
+// Operation catalogues and combined operations reached through the
+// browsing layer's public calls on the simulated host.
+
+#include <algorithm>
+
+#include "browsing/SALOperationAPI.h"
+#include "tests/browsinglists/BrowsingScenarioFixture.h"
+
+namespace {
+
+typedef std::vector<std::string> Names;
+
+class CataloguesEndToEnd : public BrowsingScenarioFixture::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        controller = listed("TypeDravinController")[1]; // BR-MAIN
+        select(controller);
+    }
+    static Names offered() {
+        Names out;
+        for (const VEKSAL::Operation& operation : VEKSAL::SALEnumerateOperations())
+            out.push_back(operation.name);
+        return out;
+    }
+    static void selectSeveral(const Common::vector<std::string>& ids) { ASSERT_TRUE(VEKSAL::SALSelectDevices(ids)); }
+    std::string controller;
+};
+
+TEST_F(CataloguesEndToEnd, TheControllerOffersItsCatalogueNotItsRawOperations) {
+    // The controller carries the accelerator, fault injection, cache
+    // settings, pass-through and LED reads too; none is offered by name.
+    EXPECT_TRUE(manager().GetDevicePtr(controller)->hasOperation("OPERATION_WRITE_INJECT_FAULT"));
+    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS", "OPERATION_WRITE_CLEAR_CONFIGURATION",
+                                "OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS"}));
+}
+
+TEST_F(CataloguesEndToEnd, AnArrayOffersItsOwnWrites) {
+    const Common::vector<std::string> arrays = listed("TypeLogicalArray");
+    ASSERT_EQ(arrays.size(), 3u);
+    select(arrays[0]);
+    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DEVICE_BLINK"}));
+}
+
+TEST_F(CataloguesEndToEnd, ArraysThatCannotAllBeDeletedGetNoCombinedDeletionAndItsErrorPage) {
+    const Common::vector<std::string> arrays = listed("TypeLogicalArray");
+    selectSeveral(arrays);
+    EXPECT_EQ(offered(), Names{});
+    VEKSAL::SALSelectOperation("STR_DELETE_SELECTED_ARRAYS");
+    VEKSAL::DetailsPtr page = VEKSAL::SALExecuteCombineOperation();
+    ASSERT_EQ(page->messages.size(), 1u);
+    EXPECT_EQ(page->messages[0].type + " " + page->messages[0].texts[0], "ERROR STR_ERROR_ARRAY_DELETE_ALL");
+    ASSERT_EQ(page->buttons.size(), 1u);
+    EXPECT_EQ(page->buttons[0].label, "STR_CANCEL");
+}
+
+TEST_F(CataloguesEndToEnd, BlinkingSeveralDrivesPreparesTheBlinkPageForThem) {
+    const Common::vector<std::string> drives = listed("TypePhysicalDrive");
+    ASSERT_GE(drives.size(), 2u);
+    Common::vector<std::string> two;
+    two.push_back(drives[0]);
+    two.push_back(drives[1]);
+    selectSeveral(two);
+    VEKSAL::SALSelectOperation("OPERATION_WRITE_DEVICE_BLINK");
+    VEKSAL::DetailsPtr page = VEKSAL::SALExecuteCombineOperation();
+    EXPECT_EQ(page->operationName, "OPERATION_WRITE_DEVICE_BLINK");
+    EXPECT_EQ(std::vector<std::string>(VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.begin(),
+                                       VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.end()),
+              (Names{drives[0], drives[1]}));
+}
+
+} // namespace
