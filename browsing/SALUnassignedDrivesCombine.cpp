@@ -58,6 +58,7 @@ const CombinedRow kCombined[] = {
 };
 
 const char* const kBlink = "OPERATION_WRITE_DEVICE_BLINK";
+const char* const kSelectedDrives = "STR_MSG_SEL_PDRIVES_FOR_ARRAY";
 
 const Common::vector<std::string>& selected() { return SALGlobals.m_selectedDeviceIds; }
 
@@ -230,7 +231,16 @@ VEKSAL::DetailsPtr _SALExecuteUnassignedDrivesCombineOperation(const std::string
     if (!known || !allowed)
         return details;
     VEKSAL::NameValueList parameters;
-    parameters.push_back(VEKSAL::NameValue("STR_MSG_SEL_PDRIVES_FOR_ARRAY", joinedSelection()));
+    parameters.push_back(VEKSAL::NameValue(kSelectedDrives, joinedSelection()));
+    // The page offers exactly the checked selection, so that the submission
+    // check lets this submission through and no other.
+    VEKSAL::OperationControl drives;
+    drives.name = kSelectedDrives;
+    drives.label = kSelectedDrives;
+    drives.displayType = "HIDDEN";
+    drives.values = selected();
+    drives.AddAttribute("DATA_TYPE", "DeviceID");
+    details->controls.push_back(drives);
     SALGlobals.m_operationDeviceIds.clear();
     SALGlobals.m_operationDetails = details;
     SALGlobals.m_operationDeviceIds.push_back(SALGlobals.m_deviceManager.master()->getValueFor("ATTR_NAME_UNIQUE_ID"));

@@ -4,18 +4,20 @@
 #include <algorithm>
 
 #include "browsing/SALOperationAPI.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 
 namespace {
 
 typedef std::vector<std::string> Names;
 
-class CataloguesEndToEnd : public BrowsingScenarioFixture::Fixture {
+class CataloguesEndToEndBase : public BrowsingScenarioFixture::Fixture {
 protected:
+    explicit CataloguesEndToEndBase(const std::string& scenario) : Fixture(scenario) {}
+    // No page of an earlier test stays current.
     void SetUp() override {
         Fixture::SetUp();
-        controller = listed("TypeDravinController")[1]; // BR-MAIN
-        select(controller);
+        VEKSAL::SALCancelOperation();
     }
     static Names offered() {
         Names out;
@@ -24,6 +26,16 @@ protected:
         return out;
     }
     static void selectSeveral(const Common::vector<std::string>& ids) { ASSERT_TRUE(VEKSAL::SALSelectDevices(ids)); }
+};
+
+class CataloguesEndToEnd : public CataloguesEndToEndBase {
+protected:
+    CataloguesEndToEnd() : CataloguesEndToEndBase("browsing.json") {}
+    void SetUp() override {
+        CataloguesEndToEndBase::SetUp();
+        controller = listed("TypeDravinController")[1]; // BR-MAIN
+        select(controller);
+    }
     std::string controller;
 };
 
@@ -70,6 +82,51 @@ TEST_F(CataloguesEndToEnd, BlinkingSeveralDrivesPreparesTheBlinkPageForThem) {
     EXPECT_EQ(std::vector<std::string>(VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.begin(),
                                        VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.end()),
               (Names{drives[0], drives[1]}));
+}
+
+
+class UnassignedEndToEnd : public CataloguesEndToEndBase {
+protected:
+    UnassignedEndToEnd() : CataloguesEndToEndBase("../../tests/data/sim/unassigned-combine.json") {}
+};
+
+TEST_F(UnassignedEndToEnd, GroupOperationsOfferedPagedAndCarriedOutOnTheController) {
+    const std::string controller = listed("TypeDravinController")[0];
+    select(controller);
+    const Common::vector<std::string> drives = listed("TypeUnassignedDrive");
+    ASSERT_EQ(drives.size(), 4u);
+    Common::vector<std::string> two;
+    two.push_back(drives[0]);
+    two.push_back(drives[2]);
+    selectSeveral(two);
+    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_DEVICE_BLINK"}));
+    VEKSAL_PRIVATE::DetailPage page;
+    VEKSAL_PRIVATE::_SALGetUnassignedDrivesDetails(page);
+    // Two drives of 900000000 blocks.
+    EXPECT_EQ(FilterText::pageText(page), "STR_LESS_INFO\n  STR_SELECTED = 2\n  STR_SIZE = " +
+                                               VEKSAL_PRIVATE::_SALByteToSize(2ull * 900000000 * 512, true) + "\n");
+
+    // A SAS and a SATA drive make no array; the page says why.
+    Common::vector<std::string> mixed;
+    mixed.push_back(drives[0]);
+    mixed.push_back(drives[3]);
+    selectSeveral(mixed);
+    EXPECT_EQ(offered(), Names{"OPERATION_WRITE_DEVICE_BLINK"});
+    VEKSAL_PRIVATE::DetailPage refused;
+    VEKSAL_PRIVATE::_SALGetUnassignedDrivesDetails(refused);
+    EXPECT_EQ(FilterText::pageText(refused), "STR_LESS_INFO\n  STR_SELECTED = 2\n  STR_INFORMATION = "
+                                             "STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE\n");
+
+    // Carried out: the controller performs it with the joined selection,
+    // past the submission check that refuses pairs a page does not offer.
+    selectSeveral(two);
+    VEKSAL::SALSelectOperation("OPERATION_WRITE_CREATE_ARRAY");
+    VEKSAL::DetailsPtr result = VEKSAL::SALExecuteCombineOperation();
+    EXPECT_EQ(result->operationName, "OPERATION_WRITE_CREATE_ARRAY");
+    EXPECT_NE(result->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(std::vector<std::string>(VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.begin(),
+                                       VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.end()),
+              Names{controller});
 }
 
 } // namespace
