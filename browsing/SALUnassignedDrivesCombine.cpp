@@ -62,10 +62,10 @@ const char* const kSelectedDrives = "STR_MSG_SEL_PDRIVES_FOR_ARRAY";
 
 const Common::vector<std::string>& selected() { return SALGlobals.m_selectedDeviceIds; }
 
-// A selection the tests can work on: a master device and at least one id,
-// every id registered and free of the "|" that joins them.
+// A selection the tests can work on: a master device other than the root
+// and at least one id, every id registered and free of the "|" that joins them.
 bool usableSelection() {
-    if (!SALGlobals.m_deviceManager.master().get() || selected().empty())
+    if (_SALCurrentMasterId().empty() || selected().empty())
         return false;
     for (const std::string& id : selected())
         if (id.find('|') != std::string::npos || !SALGlobals.m_deviceManager.GetDevicePtr(id).get())

@@ -118,11 +118,14 @@ TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingAndReadNoMissingDevice) 
                                  information("STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE")}))
             << c.what;
     }
-    choose({0, 1});
+    // Only the root as master: no controller to act on, though the drives
+    // are registered and offer their blink.
     manager().ClearMasterDevice();
-    SALGlobals.m_deviceManager.ClearDeviceSelection();
+    for (const DevicePtr& drive : drives)
+        manager().RegisterDevice(id(drive), drive);
     choose({0, 1});
     EXPECT_EQ(offered(), Names{});
+    EXPECT_TRUE(VEKSAL_PRIVATE::_SALExecuteUnassignedDrivesCombineOperation(kCreate)->messages.empty());
 }
 
 TEST_F(UnassignedCombine, WhyNoArrayCanBeMade) {
