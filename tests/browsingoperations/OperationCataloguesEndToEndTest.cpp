@@ -30,10 +30,11 @@ protected:
 
 class CataloguesEndToEnd : public CataloguesEndToEndBase {
 protected:
-    CataloguesEndToEnd() : CataloguesEndToEndBase("browsing.json") {}
+    // A scenario of its own: its controller's lock is no other test's.
+    CataloguesEndToEnd() : CataloguesEndToEndBase("../../tests/data/sim/unassigned-combine.json") {}
     void SetUp() override {
         CataloguesEndToEndBase::SetUp();
-        controller = listed("TypeDravinController")[1]; // BR-MAIN
+        controller = listed("TypeDravinController")[0];
         select(controller);
     }
     std::string controller;
@@ -46,27 +47,35 @@ TEST_F(CataloguesEndToEnd, TheControllerOffersItsCatalogueNotItsRawOperations) {
     // The flash operation stands there once another test registered it.
     Names names = offered();
     names.erase(std::remove(names.begin(), names.end(), "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE"), names.end());
-    EXPECT_EQ(names, (Names{"OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS", "OPERATION_WRITE_CLEAR_CONFIGURATION",
+    EXPECT_EQ(names, (Names{"OPERATION_WRITE_CREATE_ARRAY", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0",
+                            "OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS", "OPERATION_WRITE_CLEAR_CONFIGURATION",
                             "OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS"}));
 }
 
 TEST_F(CataloguesEndToEnd, AnArrayOffersItsOwnWrites) {
     const Common::vector<std::string> arrays = listed("TypeLogicalArray");
-    ASSERT_EQ(arrays.size(), 3u);
+    ASSERT_EQ(arrays.size(), 2u);
     select(arrays[0]);
-    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_DEVICE_BLINK"}));
+    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
+                                "OPERATION_WRITE_DELETE_ARRAY", "OPERATION_WRITE_DEVICE_BLINK"}));
 }
 
-TEST_F(CataloguesEndToEnd, ArraysThatCannotAllBeDeletedGetNoCombinedDeletionAndItsErrorPage) {
+TEST_F(CataloguesEndToEnd, TwoDeletableArraysGetTheCombinedDeletionAndItsConfirmation) {
     const Common::vector<std::string> arrays = listed("TypeLogicalArray");
     selectSeveral(arrays);
-    EXPECT_EQ(offered(), Names{});
+    EXPECT_EQ(offered(), Names{"STR_DELETE_SELECTED_ARRAYS"});
     VEKSAL::SALSelectOperation("STR_DELETE_SELECTED_ARRAYS");
     VEKSAL::DetailsPtr page = VEKSAL::SALExecuteCombineOperation();
+    EXPECT_EQ(page->displayType, "POPUP");
     ASSERT_EQ(page->messages.size(), 1u);
-    EXPECT_EQ(page->messages[0].type + " " + page->messages[0].texts[0], "ERROR STR_ERROR_ARRAY_DELETE_ALL");
-    ASSERT_EQ(page->buttons.size(), 1u);
-    EXPECT_EQ(page->buttons[0].label, "STR_CANCEL");
+    EXPECT_EQ(page->messages[0].type + " " + page->messages[0].texts[0], "CONFIRM STR_WARNING_DELETE_ARRAY");
+    ASSERT_EQ(page->buttons.size(), 2u);
+    EXPECT_EQ(page->buttons[0].label + " " + page->buttons[0].operation, "STR_YES STR_DELETE_SELECTED_ARRAYS");
+    EXPECT_EQ(page->buttons[1].label, "STR_NO");
+    // One array is no set: its own operations, no combined entry.
+    select(arrays[0]);
+    const Names own = offered();
+    EXPECT_EQ(std::count(own.begin(), own.end(), "STR_DELETE_SELECTED_ARRAYS"), 0);
 }
 
 TEST_F(CataloguesEndToEnd, BlinkingSeveralDrivesPreparesTheBlinkPageForThem) {
