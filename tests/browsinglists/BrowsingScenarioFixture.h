@@ -31,6 +31,7 @@ inline Sim::Scenario load(const std::string& file) {
 class Fixture : public TempDirTest {
 protected:
     explicit Fixture(const std::string& file = "browsing.json") : sim(load(file)) {}
+    explicit Fixture(const Sim::Scenario& scenario) : sim(scenario) {}
 
     void SetUp() override {
         TempDirTest::SetUp();

@@ -2,8 +2,10 @@
 // browsing layer's public calls on the simulated host.
 
 #include <algorithm>
+#include <functional>
 
 #include "browsing/SALOperationAPI.h"
+#include "foundation/Conversion.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 
@@ -11,9 +13,20 @@ namespace {
 
 typedef std::vector<std::string> Names;
 
+// The scenario with its controllers on PCI buses of the test's own: their
+// ids, and so their locks, are the test's, so tests running at once never meet.
+Sim::Scenario ownScenario(const std::string& file) {
+    Sim::Scenario scenario = BrowsingScenarioFixture::load(file);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (Sim::Controller& controller : scenario.controllers)
+        controller.pci.address = Conversion::printBounded(16, "0000:%02x:00.0",
+                                                          static_cast<unsigned>(0x40 + std::hash<std::string>()(test) % 0x80));
+    return scenario;
+}
+
 class CataloguesEndToEndBase : public BrowsingScenarioFixture::Fixture {
 protected:
-    explicit CataloguesEndToEndBase(const std::string& scenario) : Fixture(scenario) {}
+    explicit CataloguesEndToEndBase(const std::string& scenario) : Fixture(ownScenario(scenario)) {}
     // No page of an earlier test stays current.
     void SetUp() override {
         Fixture::SetUp();
