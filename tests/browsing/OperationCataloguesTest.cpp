@@ -309,3 +309,35 @@ TEST_F(CacheCatalogue, ControllerCacheAndCacheManagerLists) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace OperationCatalogueTree;
+typedef std::vector<std::string> Names;
+
+typedef Catalogue CatalogueDispatch;
+
+TEST_F(CatalogueDispatch, TheOperationListFollowsTheSelectedKindAndPseudoId) {
+    offer(a, {"OPERATION_WRITE_RECOVER_CACHE_MODULE", "OPERATION_WRITE_CLEAR_CONFIGURATION",
+              "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"});
+    offer(a1, {"OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION"});
+    withdraw(a, BLINK);
+    manager().RegisterPseudoDevice(id(a) + ":CC", id(a));
+    manager().RegisterPseudoDevice(id(a) + ":CM", id(a));
+    struct Case {
+        std::vector<std::string> selection;
+        Names offered;
+    } cases[] = {
+        {{id(a)}, {"OPERATION_WRITE_RECOVER_CACHE_MODULE", "OPERATION_WRITE_CLEAR_CONFIGURATION"}},
+        {{id(a) + ":CC"}, {"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "OPERATION_WRITE_RECOVER_CACHE_MODULE"}},
+        {{id(a) + ":CM"}, {"OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "OPERATION_WRITE_RECOVER_CACHE_MODULE"}},
+        {{id(a1)}, {"OPERATION_WRITE_DELETE_ARRAY", "OPERATION_WRITE_ENABLE_QR_SSD_PATHORA"}},
+        {{id(a1), id(a2)}, {"STR_DELETE_SELECTED_ARRAYS"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(manager().SelectDevices(idList(c.selection))) << c.selection[0];
+        EXPECT_EQ(names(VEKSAL::SALEnumerateOperations()), c.offered) << c.selection[0];
+    }
+}
+
+} // namespace
