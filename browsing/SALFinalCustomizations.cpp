@@ -1,6 +1,5 @@
 #include "browsing/SALFinalCustomizations.h"
 
-#include "browsing/SALOperationHandler.h"
 
 namespace VEKSAL_PRIVATE {
 
@@ -101,11 +100,3 @@ VEKSAL::OperationControl* _SALTopControl(VEKSAL::DetailsPtr details, const std::
 }
 
 } // namespace VEKSAL_PRIVATE
-
-namespace VEKSAL {
-
-void SALOperationHandler::FinalCustomizations(DetailsPtr details) {
-    VEKSAL_PRIVATE::_SALFinalCustomizations(m_sOperationName, m_pDevice, details);
-}
-
-} // namespace VEKSAL

@@ -1,5 +1,6 @@
 #include "browsing/SALOperationHandler.h"
 
+#include "browsing/SALFinalCustomizations.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "core/DeviceFinder.h"
@@ -224,6 +225,10 @@ Common::vector<OperationButton> SALOperationHandler::GetOperationButtons() {
     buttons.push_back(execute);
     buttons.push_back(OperationButton(labels.dismiss, !labels.executeIsDefault, ButtonActionDismiss));
     return buttons;
+}
+
+void SALOperationHandler::FinalCustomizations(DetailsPtr details) {
+    VEKSAL_PRIVATE::_SALFinalCustomizations(m_sOperationName, m_pDevice, details);
 }
 
 Common::vector<std::string> SALOperationHandler::GetDeviceIDs(const std::string& ids) {
