@@ -101,6 +101,11 @@ public:
 };
 
 typedef Common::map<std::string, SALPositions, EnclosureSortPredicate> SALEnclosureTable;
+// One filter entry of the value over its positions: one set by size and
+// location, by value (for STR_ALL of several values) and by enclosure.
+void __ProcessInterface(const SALDeviceIds& ids, const std::string& value, const std::string& attributeName,
+                        const SALPositions& positions, bool singleValue, const SALPositionTable& valueTable,
+                        const SALEnclosureTable& enclosureTable, VEKSAL::Filter& filter);
 
 // --- Configured drives ------------------------------------------------
 void _SALEnumerateConfiguredDrives(SALDeviceIds& ids);

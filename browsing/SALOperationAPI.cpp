@@ -2,6 +2,7 @@
 
 #include "browsing/SALDeviceAPI.h"
 #include "browsing/SALGlobals.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "browsing/SALOperationHandler.h"
 #include "browsing/SALPerform.h"
 #include "core/DeviceOperation.h"
@@ -126,15 +127,15 @@ int _SALGetSelectedDeviceSets(bool operationIds) {
 VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name) {
     VEKSAL::DetailsPtr result(new VEKSAL::OperationDetails(name));
     const int sets = _SALGetSelectedDeviceSets(true);
-    // The combined pages of unassigned drives and of arrays come with their
-    // builders; until then they answer with the empty page.
     if ((name == "OPERATION_WRITE_CREATE_ARRAY" && (sets & 1)) || VEKSAL_PRIVATE::_SALNamed(kUnassignedCombined, name))
-        return result;
+        return _SALExecuteUnassignedDrivesCombineOperation(name);
     if (SALGlobals.m_selectedDeviceIds.size() == 1) {
         SALGlobals.m_operationDeviceIds.clear();
         SALGlobals.m_operationDeviceIds.push_back(SALGlobals.m_selectedDeviceIds[0]);
         return VEKSAL::SALGetOperationDetails(name);
     }
+    if (sets & 2)
+        return _SALExecuteArraysCombineOperation(name);
     return result;
 }
 
@@ -154,12 +155,12 @@ Common::vector<Operation> SALEnumerateOperations() {
             if (!_SALCurrentMasterId().empty() && master->hasOperation("OPERATION_WRITE_CREATE_ARRAY"))
                 operations.push_back(Operation("OPERATION_WRITE_CREATE_ARRAY"));
         } else if (selected.size() == 1) {
-            // The controller, cache-manager and array catalogues join here
-            // when they land; every kind lists its own operations till then.
             Common::shared_ptr<Core::Device> device = globals.m_deviceManager.GetDevicePtr(selected[0]);
-            if (device.get())
+            if (device.get() && !_SALEnumerateKindOperations(selected[0], SALGetDeviceType(selected[0]), operations))
                 listDeviceOperations(device, SALGetDeviceType(selected[0]), operations);
         }
+        if (!selected.empty())
+            _SALGetSelectedCombineOperations(operations);
     }
     Common::list<Common::shared_ptr<Core::Device> > none;
     _SALActivityCallbackFunction(SAL_ACTIVITY_OPERATIONS_ENUMERATED, none);

@@ -1,6 +1,8 @@
 #include "browsing/SALOperationHandler.h"
 
+#include "browsing/SALFinalCustomizations.h"
 #include "browsing/SALGlobals.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 
@@ -96,14 +98,7 @@ bool isArrayController(const Common::shared_ptr<Core::Device>& device) {
 }
 
 Common::shared_ptr<Core::Device> cachingArrayBelow(const Common::shared_ptr<Core::Device>& controller) {
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_ARRAY"))));
-    Core::DeviceList arrays;
-    finder.find(arrays, Core::DeviceFinder::DOWN);
-    for (Core::DeviceList::iterator i = arrays.begin(); i != arrays.end(); ++i)
-        if ((*i)->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
-            return *i;
-    return Common::shared_ptr<Core::Device>();
+    return VEKSAL_PRIVATE::_SALCachingArrayBelow(controller);
 }
 
 } // namespace
@@ -232,7 +227,9 @@ Common::vector<OperationButton> SALOperationHandler::GetOperationButtons() {
     return buttons;
 }
 
-void SALOperationHandler::FinalCustomizations(DetailsPtr) {}
+void SALOperationHandler::FinalCustomizations(DetailsPtr details) {
+    VEKSAL_PRIVATE::_SALFinalCustomizations(m_sOperationName, m_pDevice, details);
+}
 
 Common::vector<std::string> SALOperationHandler::GetDeviceIDs(const std::string& ids) {
     Common::vector<std::string> result;

@@ -47,6 +47,8 @@ Common::vector<VEKSAL::SortList> sizeAndLocation(const SALDeviceIds& ids, const 
     return lists;
 }
 
+} // namespace
+
 void __ProcessInterface(const SALDeviceIds& ids, const std::string& value, const std::string& attributeName,
                         const SALPositions& positions, bool singleValue, const SALPositionTable& valueTable,
                         const SALEnclosureTable& enclosureTable, VEKSAL::Filter& filter) {
@@ -82,6 +84,8 @@ void __ProcessInterface(const SALDeviceIds& ids, const std::string& value, const
         groups.push_back(byEnclosure);
     filter.entries.push_back(VEKSAL::Filter::Entry(value, groups));
 }
+
+namespace {
 
 // Drives grouped by the attribute's value and by enclosure.
 void buildByAttribute(const SALDeviceIds& ids, const char* attributeName, VEKSAL::Filter& filter) {
