@@ -231,6 +231,9 @@ public:
 
     Common::Host::Clock& Time() override { return clock_; }
     std::string LockDirectory() override { return lockDirectory_; }
+    // Lock files of this host's controllers in a directory of their own
+    // (an absolute path ending in "/"), apart from other processes' runs.
+    void SetLockDirectory(const std::string& directory) { lockDirectory_ = directory; }
     // The scenario's seeded sequence (HostRandom.cpp).
     bool RandomBytes(void* buffer, std::size_t length) override;
 

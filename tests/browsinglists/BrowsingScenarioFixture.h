@@ -36,6 +36,9 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         SetCommandCacheState(false);
+        // Controller locks of this test only: tests running beside it load
+        // the same scenario.
+        sim.SetLockDirectory(dir + "/");
         sim.Install();
         std::string error;
         ASSERT_TRUE(sim.AttachState(dir + "/state.json", error)) << error;
