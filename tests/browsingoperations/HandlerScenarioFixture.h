@@ -1,0 +1,79 @@
+#ifndef VEK_TESTS_BROWSINGOPERATIONS_HANDLERSCENARIOFIXTURE_H
+#define VEK_TESTS_BROWSINGOPERATIONS_HANDLERSCENARIOFIXTURE_H
+
+// The browsing layer on the handlers' scenario: one controller with a RAID 5
+// array of four drives (A), an array of two logical drives (B), an array
+// with a spare (C) and unassigned SAS and SATA drives. Pages are asked for
+// and submitted through the operation API.
+
+#include <fstream>
+#include <sstream>
+
+#include "browsing/SALOperationAPI.h"
+#include "tests/browsing/OperationText.h"
+#include "tests/browsinglists/BrowsingScenarioFixture.h"
+
+namespace HandlerScenario {
+
+using VEKSAL::DetailsPtr;
+using VEKSAL::NameValue;
+using VEKSAL::NameValueList;
+
+class Fixture : public BrowsingScenarioFixture::Fixture {
+protected:
+    Fixture() : BrowsingScenarioFixture::Fixture("browsing-handlers.json") {}
+
+    void SetUp() override {
+        BrowsingScenarioFixture::Fixture::SetUp();
+        const Common::vector<std::string> controllers = listed("TypeDravinController");
+        ASSERT_EQ(controllers.size(), 1u);
+        controller = controllers[0];
+        select(controller);
+        arrays = listed("TypeLogicalArray");
+        drives = listed("TypeLogicalDrive");
+    }
+
+    // The page of the operation on the device, as a caller reaches it.
+    DetailsPtr pageOn(const std::string& id, const std::string& operation) {
+        select(id);
+        VEKSAL::SALEnumerateOperations();
+        VEKSAL::SALSelectOperation(operation);
+        return VEKSAL::SALGetOperationDetails(operation);
+    }
+
+    static DetailsPtr submit(NameValueList pairs) { return VEKSAL::SALExecuteOperation(pairs); }
+
+    Common::shared_ptr<Core::Device> device(const std::string& id) { return manager().GetDevicePtr(id); }
+
+    // The tree enumerated afresh, the controller selected again.
+    void reenumerate() {
+        manager().Rescan();
+        listed("TypeDravinController");
+        select(controller);
+        arrays = listed("TypeLogicalArray");
+        drives = listed("TypeLogicalDrive");
+    }
+
+    std::string state() const {
+        std::ifstream in(dir + "/state.json", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string controller;
+    Common::vector<std::string> arrays;
+    Common::vector<std::string> drives;
+};
+
+// "label/action/operation" of each button, joined by ";".
+inline std::string buttons(const DetailsPtr& details) {
+    std::string out;
+    for (const VEKSAL::OperationButton& b : details->buttons)
+        out += b.label + "/" + b.action + "/" + b.operation + (b.isDefault ? "*" : "") + ";";
+    return out;
+}
+
+} // namespace HandlerScenario
+
+#endif
