@@ -5,7 +5,7 @@
 
 #include "browsing/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
-#include "tests/browsingoperations/HandlerScenarioFixture.h"
+#include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGOPERATIONS_HANDLERSCENARIOFIXTURE_H
-#define VEK_TESTS_BROWSINGOPERATIONS_HANDLERSCENARIOFIXTURE_H
+#ifndef VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
+#define VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
 
 // The browsing layer on the handlers' scenario: one controller with a RAID 5
 // array of four drives (A), an array of two logical drives (B), an array
