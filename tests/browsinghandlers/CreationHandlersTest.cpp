@@ -57,7 +57,12 @@ TEST_F(CreationHandlers, ANewArrayLandsOnItsLogicalDrivePage) {
     DetailsPtr result = createArray();
     reenumerate();
     ASSERT_EQ(arrays.size(), 4u);
-    EXPECT_EQ(operationDevice(), arrays[3]);
+    // The one operation device is the new array, still without drives.
+    Common::shared_ptr<Core::Device> created = device(operationDevice());
+    ASSERT_TRUE(created.get());
+    EXPECT_EQ(created->getValueFor("ATTR_NAME_TYPE"), "ATTR_VALUE_TYPE_ARRAY");
+    for (const std::string& drive : drives)
+        EXPECT_NE(arrayOf(drive), operationDevice());
     EXPECT_EQ(result->operationName, kCreateDrive);
     EXPECT_EQ(result->invalidateTypes.size(), 19u);
     ASSERT_FALSE(result->controls.empty());
@@ -88,7 +93,6 @@ TEST_F(CreationHandlers, CancelOnTheEmptyArrayDeletesItAfterConfirmation) {
 
 TEST_F(CreationHandlers, ANewLogicalDriveLeadsToItsArraysFollowUps) {
     createArray();
-    const std::string created = operationDevice();
     NameValueList form;
     form.push_back(NameValue("ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"));
     form.push_back(NameValue("ATTR_NAME_STRIPE_SIZE_KB", "256|256"));
@@ -97,9 +101,17 @@ TEST_F(CreationHandlers, ANewLogicalDriveLeadsToItsArraysFollowUps) {
     DetailsPtr result = submit(form);
     EXPECT_EQ(result->resultKind, "ExecutedWithMessage") << messages(result);
     EXPECT_EQ(messages(result), "NOTE STR_CREATE_LOGICAL_DRIVE_SUCCESSFUL;");
-    EXPECT_EQ(result->deviceId, created);
-    EXPECT_EQ(operationDevice(), created);
     EXPECT_EQ(result->invalidateTypes.size(), 19u);
+    const std::string shown = operationDevice();
+    // A follow-up button leads to its page on the new array.
+    DetailsPtr next = VEKSAL::SALGetOperationDetails(kCreateDrive);
+    EXPECT_EQ(buttons(next).find("ConfirmExecute"), std::string::npos) << buttons(next);
+
+    reenumerate();
+    ASSERT_FALSE(driveNumbered("4").empty());
+    const std::string created = arrayOf(driveNumbered("4"));
+    EXPECT_EQ(result->deviceId, created);
+    EXPECT_EQ(shown, created);
     // The array now holds a logical drive: its follow-ups and a Dismiss.
     ASSERT_FALSE(result->buttons.empty());
     EXPECT_EQ(result->buttons[static_cast<unsigned int>(result->buttons.size() - 1)].label, "STR_DISMISS");
@@ -107,11 +119,6 @@ TEST_F(CreationHandlers, ANewLogicalDriveLeadsToItsArraysFollowUps) {
     for (unsigned int i = 0; i + 1 < result->buttons.size(); ++i)
         EXPECT_EQ(result->buttons[i].action, "Execute");
 
-    // A follow-up button leads to its page on the new array.
-    DetailsPtr next = VEKSAL::SALGetOperationDetails(kCreateDrive);
-    EXPECT_EQ(buttons(next).find("ConfirmExecute"), std::string::npos) << buttons(next);
-
-    reenumerate();
     EXPECT_EQ(drives.size(), 5u);
     const std::string saved = state();
     EXPECT_NE(saved.find("\"id\": \"D\""), std::string::npos);

@@ -54,6 +54,21 @@ protected:
         drives = listed("TypeLogicalDrive");
     }
 
+    // The listed logical drive of the number; empty when none is.
+    std::string driveNumbered(const std::string& number) {
+        for (const std::string& id : drives)
+            if (device(id)->getValueFor("ATTR_NAME_DRIVE_NUMBER") == number)
+                return id;
+        return std::string();
+    }
+
+    // The id of the listed logical drive's array.
+    std::string arrayOf(const std::string& drive) {
+        Common::shared_ptr<Core::Device> found = device(drive);
+        Common::shared_ptr<Core::Device> array = found.get() ? found->pParent() : found;
+        return array.get() ? array->getValueFor("ATTR_NAME_UNIQUE_ID") : std::string();
+    }
+
     std::string state() const {
         std::ifstream in(dir + "/state.json", std::ios::binary);
         std::ostringstream text;
