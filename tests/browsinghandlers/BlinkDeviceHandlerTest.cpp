@@ -135,8 +135,9 @@ TEST_F(BlinkDeviceHandler, WhatASubmissionHandsToTheLEDManager) {
         blink(arrays[0], {ledsOff});
         DetailsPtr result = blink(c.device, c.pairs);
         EXPECT_EQ(option(), c.option) << c.what;
-        if (*c.count)
+        if (*c.count) {
             EXPECT_EQ(identifying(), c.count) << c.what;
+        }
         EXPECT_EQ(messages(result), c.messages) << c.what;
         EXPECT_EQ(result->resultKind, *c.messages ? "ExecutedWithMessage" : "Executed") << c.what;
         EXPECT_EQ(buttons(result), *c.messages ? "STR_DISMISS/Dismiss/*;" : "") << c.what;

@@ -162,10 +162,11 @@ TEST_F(ResultPageHandlers, ACachingDriveByTheDeviceItWasStartedFrom) {
         EXPECT_EQ(details->resultKind, "ExecutedWithMessage");
         EXPECT_EQ(messages(details), c.messages) << c.start;
         EXPECT_EQ(details->deviceId, cache) << c.start;
-        if (*c.buttonsText)
+        if (*c.buttonsText) {
             EXPECT_EQ(buttons(details), c.buttonsText) << c.start;
-        else
+        } else {
             EXPECT_FALSE(details->buttons.empty());
+        }
         EXPECT_EQ(operationIds()[0], cachingArray) << c.start;
         EXPECT_EQ(details->invalidateTypes.size(), 19u);
     }
