@@ -1,9 +1,10 @@
 #ifndef VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
 #define VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
 
-// The browsing layer on the handlers' scenario: one controller with a RAID 5
+// The browsing layer on the handlers' scenario: a controller with a RAID 5
 // array of four drives (A), an array of two logical drives (B), an array
-// with a spare (C) and unassigned SAS and SATA drives. Pages are asked for
+// with a spare (C), a caching array (E) and unassigned SAS and SATA
+// drives, and a second controller with encryption set up. Pages are asked for
 // and submitted through the operation API.
 
 #include <fstream>
@@ -26,8 +27,13 @@ protected:
     void SetUp() override {
         BrowsingScenarioFixture::Fixture::SetUp();
         const Common::vector<std::string> controllers = listed("TypeDravinController");
-        ASSERT_EQ(controllers.size(), 1u);
-        controller = controllers[0];
+        ASSERT_EQ(controllers.size(), 2u);
+        // BH-MAIN lists three data arrays, BH-CRYPT two.
+        for (const std::string& id : controllers) {
+            select(id);
+            (listed("TypeLogicalArray").size() == 3u ? controller : encrypting) = id;
+        }
+        ASSERT_FALSE(controller.empty());
         select(controller);
         arrays = listed("TypeLogicalArray");
         drives = listed("TypeLogicalDrive");
@@ -77,6 +83,7 @@ protected:
     }
 
     std::string controller;
+    std::string encrypting; // BH-CRYPT, with encryption set up
     Common::vector<std::string> arrays;
     Common::vector<std::string> drives;
 };
