@@ -51,6 +51,15 @@ TEST_F(ArrayAcceleratorHandler, TheDrivesNotSubmittedAreSwitchedOff) {
     EXPECT_EQ(accelerator(drives[2]), "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED");
 }
 
+TEST_F(ArrayAcceleratorHandler, ADriveThePageDidNotOfferIsRefusedBeforeAnythingRuns) {
+    pageOn(controller, kAccelerator);
+    NameValueList submitted;
+    submitted.push_back(NameValue("ATTR_NAME_UNIQUE_ID", drives[3]));
+    EXPECT_EQ(submit(submitted)->resultKind, "ResubmitNeeded");
+    reenumerate();
+    EXPECT_EQ(accelerator(drives[0]), "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED");
+}
+
 TEST_F(ArrayAcceleratorHandler, LeftOutListsInSortedOrder) {
     EXPECT_EQ(leftOutAfter({drives[1]}), drives[0] + ";" + drives[2] + ";");
     EXPECT_EQ(leftOutAfter({}), drives[0] + ";" + drives[1] + ";" + drives[2] + ";");
