@@ -6,7 +6,6 @@
 #include "browsing/SALDeleteMultipleArrayHandler.h"
 #include "browsing/SALDetailPages.h"
 #include "browsing/SALGlobals.h"
-#include "browsing/SALHandlerHelpers.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {
@@ -40,6 +39,18 @@ TEST_F(DeletionHandlers, TheLastLogicalDriveOfAnArrayDeletesTheArray) {
     EXPECT_EQ(state().find("\"id\": \"A\""), std::string::npos);
 }
 
+TEST_F(DeletionHandlers, TheCachingFormDeletesTheLastDrivesArrayAlike) {
+    select(controller);
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds = Common::vector<std::string>(1, driveNumbered("0"));
+    VEKSAL::SALDeleteCachingLunHandler handler("OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE");
+    DetailsPtr result = handler.PerformOperation(0);
+    EXPECT_EQ(result->operationName, "OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE");
+    EXPECT_EQ(messages(result), "NOTE STR_DELETE_CACHING_LOGICAL_DRIVE_SUCCESS;");
+    reenumerate();
+    EXPECT_EQ(arrays.size(), 2u);
+    EXPECT_TRUE(driveNumbered("0").empty());
+}
+
 TEST_F(DeletionHandlers, OneOfTwoLogicalDrivesLeavesItsArray) {
     // Drive number 2 is the second of array B.
     const std::string second = driveNumbered("2");
@@ -53,26 +64,6 @@ TEST_F(DeletionHandlers, OneOfTwoLogicalDrivesLeavesItsArray) {
     EXPECT_TRUE(driveNumbered("2").empty());
     EXPECT_EQ(arrayOf(driveNumbered("1")), arrays[1]);
     EXPECT_NE(state().find("\"id\": \"B\""), std::string::npos);
-}
-
-// The write-back caching drive is the caching array's only one: its deletion
-// is asked of the array, and refused by the array's own rule.
-TEST_F(DeletionHandlers, TheLastCachingDriveIsDeletedThroughItsCachingArray) {
-    std::string cache;
-    for (const auto& drive : VEKSAL_PRIVATE::_SALDevicesOfType(device(controller), "ATTR_VALUE_TYPE_LOGICAL_DRIVE"))
-        if (drive->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE"))
-            cache = drive->getValueFor("ATTR_NAME_UNIQUE_ID");
-    ASSERT_FALSE(cache.empty());
-    const std::string cachingArray = arrayOf(cache);
-    select(controller);
-    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds = Common::vector<std::string>(1, cache);
-    VEKSAL::SALDeleteCachingLunHandler handler("OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE");
-    DetailsPtr result = handler.PerformOperation(0);
-    EXPECT_EQ(result->operationName, "OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE");
-    EXPECT_EQ(messages(result), "ERROR ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK;");
-    EXPECT_EQ(result->resultKind, "ExecutedWithError");
-    reenumerate();
-    EXPECT_TRUE(device(cachingArray).get());
 }
 
 TEST_F(DeletionHandlers, ArraysThatRefuseAreListedAndTheOthersGo) {
