@@ -64,6 +64,21 @@ TEST_F(CreateLogicalDriveControls, StripeChoicesCarryTheFullStripeOfTheRaidAbove
     }
 }
 
+TEST_F(CreateLogicalDriveControls, AParityGroupCountNestedBelowTheRaidReachesItsStripes) {
+    const char* const kGroups = "ATTR_NAME_PARITY_GROUP_COUNT";
+    // RAID 50 in two groups of the four drives: (4 - 2) / 2 data widths.
+    Cap groups = argument(kGroups, {value(kGroups, "2", "d", {stripes({"128", "256"})})});
+    Cap tree = node({}, {argument(kRaid, {value(kRaid, "ATTR_VALUE_RAID_50", "", {groups})})});
+    VEKSAL::OperationControls built = controls(tree);
+    ASSERT_EQ(built.size(), 1u);
+    const VEKSAL::OperationControls below = built[0].GetChildControls("ATTR_VALUE_RAID_50");
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_EQ(line(below[0]), "ATTR_NAME_PARITY_GROUP_COUNT: CONTROL_TYPE=Dropdown DATA_TYPE=Integer CARDINALITY=Single "
+                              "DEFAULT_VALUE=2 DEFAULT_VALUE_INDEX=0 [2]");
+    EXPECT_EQ(line(below[0].GetChildControls("2")[0]),
+              "ATTR_NAME_STRIPE_SIZE_KB: CONTROL_TYPE=SelectTable DATA_TYPE=Integer CARDINALITY=Single [128|128 256|256]");
+}
+
 TEST_F(CreateLogicalDriveControls, TheRaidLevelLivesForOnePageOnly) {
     // Before any RAID value in a build the stripe sizes stay plain, also
     // after a build that met one.
