@@ -1,0 +1,109 @@
+#include "browsing/SALHandlerHelpers.h"
+
+#include "browsing/SALDeviceLists.h"
+#include "browsing/SALGlobals.h"
+#include "core/DeviceFinder.h"
+#include "core/DeviceOperation.h"
+
+namespace VEKSAL_PRIVATE {
+
+namespace {
+
+const char* const kFollowUps[] = {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
+                                  "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"};
+
+Core::DeviceList devicesMatching(const Common::shared_ptr<Core::Device>& root, const std::string& type,
+                                 const std::string* number) {
+    Core::DeviceList found;
+    if (!root.get())
+        return found;
+    Core::DeviceFinder finder(root);
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(type)));
+    if (number)
+        finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", Core::AttributeValue(*number)));
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
+}
+
+} // namespace
+
+Core::DeviceList _SALDevicesOfType(const Common::shared_ptr<Core::Device>& root, const std::string& type) {
+    return devicesMatching(root, type, nullptr);
+}
+
+Common::shared_ptr<Core::Device> _SALLogicalDriveNumbered(const Common::shared_ptr<Core::Device>& root,
+                                                          const std::string& number) {
+    Core::DeviceList found = devicesMatching(root, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", &number);
+    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+}
+
+void _SALSetOperationDevice(const std::string& id) {
+    SALGlobals.m_operationDeviceIds.clear();
+    SALGlobals.m_operationDeviceIds.push_back(id);
+}
+
+std::string _SALFirstOperationDevice() {
+    const Common::vector<std::string>& ids = SALGlobals.m_operationDeviceIds;
+    return ids.empty() ? std::string() : ids[0];
+}
+
+VEKSAL::OperationButton _SALDismissButton(const std::string& label, bool isDefault) {
+    return VEKSAL::OperationButton(label, isDefault, VEKSAL::ButtonActionDismiss);
+}
+
+void _SALDriveSelectorFilter(const Common::vector<std::string>& ids, VEKSAL::Filter& filter) {
+    _SALGetUnassignedDriveFilters(ids, filter);
+}
+
+void _SALFollowUpDetails(VEKSAL::DetailsPtr details, const std::string& messageKey) {
+    const std::string id = _SALFirstOperationDevice();
+    details->messages.clear();
+    details->messages.push_back(VEKSAL::OperationMessage("NOTE", messageKey));
+    details->deviceId = id;
+    details->buttons.clear();
+    Common::shared_ptr<Core::Device> device = SALGlobals.m_deviceManager.GetDevicePtr(id);
+    if (device.get()) {
+        device->RefreshOperations();
+        for (Core::OperationList::iterator i = device->beginOperation(); i != device->endOperation(); ++i) {
+            const std::string name = (*i)->name();
+            if (!_SALNamed(kFollowUps, name))
+                continue;
+            VEKSAL::OperationButton button(name, false, VEKSAL::ButtonActionExecute);
+            button.operation = name;
+            details->buttons.push_back(button);
+        }
+    }
+    if (details->buttons.empty() || !_SALDevicesOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE").empty())
+        details->buttons.push_back(_SALDismissButton("STR_DISMISS", true));
+}
+
+_SALValueNode _SALReadValueNode(const Common::shared_ptr<Core::Capability>& node, const std::string& argument) {
+    _SALValueNode read;
+    for (auto a = node->beginAttribute(); a != node->endAttribute(); ++a) {
+        const std::string text = a->second.text();
+        if (a->first == "ATTR_NAME_DEFAULT_VALUE" && text == "ATTR_VALUE_DEFAULT_VALUE_TRUE") {
+            read.isDefault = true;
+        } else if (a->first == "ATTR_NAME_CURRENT_VALUE" && text == "ATTR_VALUE_CURRENT_VALUE_TRUE") {
+            read.isCurrent = true;
+        } else if (!argument.empty() && a->first == argument) {
+            read.value = text;
+            read.named = true;
+        }
+    }
+    return read;
+}
+
+void _SALMarkValue(VEKSAL::OperationControl& control, const _SALValueNode& node, int position, bool joined) {
+    void (VEKSAL::OperationControl::*add)(const std::string&, std::string) =
+        joined ? &VEKSAL::OperationControl::AppendAttribute : &VEKSAL::OperationControl::AddAttribute;
+    if (node.isDefault) {
+        (control.*add)("DEFAULT_VALUE", node.value);
+        (control.*add)("DEFAULT_VALUE_INDEX", std::to_string(position));
+    }
+    if (node.isCurrent) {
+        (control.*add)("CURRENT_VALUE", node.value);
+        (control.*add)("CURRENT_VALUE_INDEX", std::to_string(position));
+    }
+}
+
+} // namespace VEKSAL_PRIVATE

@@ -1,0 +1,13 @@
+#include "browsing/SALSpareManageOperationHandler.h"
+
+#include "browsing/SALHandlerHelpers.h"
+
+namespace VEKSAL {
+
+void SALSpareManageOperationHandler::FormatOutput(Core::OperationReturn, DetailsPtr details) {
+    VEKSAL_PRIVATE::_SALFollowUpDetails(details, "STR_SPARE_MANAGEMENT_SUCCESSFUL");
+    details->resultKind = "ExecutedWithMessage";
+    details->SetAllTypesInvalid();
+}
+
+} // namespace VEKSAL

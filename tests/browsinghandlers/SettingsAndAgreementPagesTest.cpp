@@ -1,0 +1,49 @@
+// The language and agreement pages reached through the operation API on the
+// handlers' scenario: a language outside the table is refused before it is
+// stored, and an agreement page only closes.
+
+#include "common/Personality.h"
+#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+
+namespace {
+
+using namespace HandlerScenario;
+
+class SettingsAndAgreementPages : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        saved = VEKPERSONALITY::LangSettings;
+    }
+    void TearDown() override {
+        VEKPERSONALITY::LangSettings = saved;
+        Fixture::TearDown();
+    }
+    VEKPERSONALITY::_LangSettings saved;
+};
+
+TEST_F(SettingsAndAgreementPages, OnlyTheTablesLanguagesAreStored) {
+    VEKPERSONALITY::LangSettings.selectedCode = "en";
+    VEKPERSONALITY::LangSettings.changed = false;
+    DetailsPtr page = pageOn(controller, "OPERATION_WRITE_APPLICATION_SETTINGS");
+    ASSERT_TRUE(page->HasControl("STR_SEL_LANGUAGE", false));
+    NameValueList unknown;
+    unknown.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ELVISH"));
+    EXPECT_EQ(submit(unknown)->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "en");
+    EXPECT_FALSE(VEKPERSONALITY::LangSettings.changed);
+
+    NameValueList italian;
+    italian.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ITALIAN"));
+    EXPECT_EQ(submit(italian)->resultKind, "ExecutedWithRescan");
+    EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "it");
+    EXPECT_TRUE(VEKPERSONALITY::LangSettings.changed);
+}
+
+TEST_F(SettingsAndAgreementPages, AnAgreementPageClosesWithOneButton) {
+    DetailsPtr page = pageOn(controller, "OPERATION_READ_SHOW_EULA");
+    EXPECT_TRUE(page->controls.empty());
+    EXPECT_EQ(buttons(page), "STR_CLOSE/Dismiss/;");
+}
+
+} // namespace
