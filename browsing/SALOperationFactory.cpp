@@ -1,5 +1,11 @@
 #include "browsing/SALOperationFactory.h"
 
+#include "browsing/SALEraseDrivesHandler.h"
+#include "browsing/SALErasingDrivesHandler.h"
+#include "browsing/SALSetAllBackplaneDiscoveryProtocoHandler.h"
+#include "browsing/SALSetAllPortsModeHandler.h"
+#include "browsing/SALSetAllPortsPhyLimitHandler.h"
+
 namespace VEKSAL {
 
 namespace {
@@ -20,11 +26,11 @@ const FactoryRow kFactoryRows[] = {
     {{"OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE"}, &MakeHandler<SALOperationHandler>},
     {{"OPERATION_READ_SHOW_EULA", "OPERATION_READ_SHOW_COU"}, &MakeHandler<SALOperationHandler>},
     {{"OPERATION_WRITE_JOIN_ARRAY"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_ERASE_DRIVES"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_ENABLE_ERASED_DRIVES", "OPERATION_WRITE_STOP_DRIVES_ERASE"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_PORTS_MODE"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL"}, &MakeHandler<SALOperationHandler>},
+    {{"OPERATION_WRITE_ERASE_DRIVES"}, &MakeHandler<SALEraseDrivesHandler>},
+    {{"OPERATION_WRITE_ENABLE_ERASED_DRIVES", "OPERATION_WRITE_STOP_DRIVES_ERASE"}, &MakeHandler<SALErasingDrivesHandler>},
+    {{"OPERATION_WRITE_SET_ALL_PORTS_MODE"}, &MakeHandler<SALSetAllPortsModeHandler>},
+    {{"OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT"}, &MakeHandler<SALSetAllPortsPhyLimitHandler>},
+    {{"OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL"}, &MakeHandler<SALSetAllBackplaneDiscoveryProtocoHandler>},
     {{"OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE"}, &MakeHandler<SALOperationHandler>},
     {{"OPERATION_WRITE_APPLICATION_SETTINGS"}, &MakeHandler<SALOperationHandler>},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MANAGE_PASSWORDS"}, &MakeHandler<SALOperationHandler>},
