@@ -1,0 +1,100 @@
+// The controller-wide port handlers through the operation API on the
+// simulated host: a controller whose ports (ids 0 to 3, named 1I, 2I, 3I and
+// 1E) take modes and PHY limits one by one, the change seen on the re-enumerated ports and in the state file.
+
+#include <fstream>
+#include <sstream>
+
+#include "browsing/SALOperationAPI.h"
+#include "core/DeviceFinder.h"
+#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/OperationText.h"
+#include "tests/browsinglists/BrowsingScenarioFixture.h"
+
+namespace {
+
+using OperationText::messages;
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+class PortSettingsScenario : public BrowsingScenarioFixture::Fixture {
+protected:
+    PortSettingsScenario() : Fixture("../../tests/data/sim/browsing-ports.json") {}
+
+    void SetUp() override {
+        Fixture::SetUp();
+        for (const std::string& id : listed("TypeDravinController")) {
+            DevicePtr device = manager().GetDevicePtr(id);
+            if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == "BP-PORTS")
+                controller = id;
+        }
+        ASSERT_FALSE(controller.empty());
+        select(controller);
+    }
+
+    VEKSAL::DetailsPtr pageOf(const std::string& operation) {
+        select(controller);
+        VEKSAL::SALSelectOperation(operation);
+        return VEKSAL::SALGetOperationDetails(operation);
+    }
+    VEKSAL::DetailsPtr submit(VEKSAL::NameValueList submitted) { return VEKSAL::SALExecuteOperation(submitted); }
+    static VEKSAL::NameValueList pairs(std::initializer_list<VEKSAL::NameValue> list) { return PortHandlerTree::pairs(list); }
+
+    // The port of the name below the controller, after a fresh enumeration.
+    DevicePtr port(const std::string& name) {
+        manager().Rescan();
+        listed("TypeDravinController");
+        select(controller);
+        Core::DeviceFinder finder(manager().GetDevicePtr(controller));
+        finder.AddAttribute(Core::Attribute("ATTR_NAME_PORT_NAME", Core::AttributeValue(name)));
+        DevicePtr found = finder.find(Core::DeviceFinder::DOWN);
+        EXPECT_TRUE(found.get()) << name;
+        return found.get() ? found : DevicePtr(new TestKinds::Plain("ATTR_VALUE_TYPE_PORT", "none"));
+    }
+    std::string state() const {
+        std::ifstream in(dir + "/state.json", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string controller;
+};
+
+std::string names(const VEKSAL::OperationControls& controls) {
+    std::string out;
+    for (const VEKSAL::OperationControl& control : controls)
+        out += control.name + ";";
+    return out;
+}
+
+TEST_F(PortSettingsScenario, PortModesSetPortByPort) {
+    const VEKSAL::DetailsPtr page = pageOf("OPERATION_WRITE_SET_ALL_PORTS_MODE");
+    ASSERT_EQ(page->controls.size(), 1u);
+    const VEKSAL::OperationControl& main = page->controls[0];
+    EXPECT_EQ(main.GetDefaultValue(), "STR_SET_PORT_MODE_SET_TYPE_SEPARATELY");
+    EXPECT_EQ(names(main.GetChildControls("STR_SET_PORT_MODE_SET_TYPE_SEPARATELY")),
+              "STR_SEL_PORT_MODE_FOR_PORT_0;STR_SEL_PORT_MODE_FOR_PORT_1;STR_SEL_PORT_MODE_FOR_PORT_2;"
+              "STR_SEL_PORT_MODE_FOR_PORT_3;");
+    const std::string before = state();
+
+    const VEKSAL::DetailsPtr result = submit(pairs({{"STR_SEL_PORT_MODE_SET_TYPE", "STR_SET_PORT_MODE_SET_TYPE_SEPARATELY"},
+                                              {"STR_SEL_PORT_MODE_FOR_PORT_2", "ATTR_VALUE_PORT_MODE_HBA"}}));
+    EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS;");
+    EXPECT_EQ(port("3I")->getValueFor("ATTR_NAME_PENDING_PORT_MODE"), "ATTR_VALUE_PENDING_PORT_MODE_HBA");
+    EXPECT_NE(port("2I")->getValueFor("ATTR_NAME_PENDING_PORT_MODE"), "ATTR_VALUE_PENDING_PORT_MODE_HBA");
+    EXPECT_NE(state(), before);
+}
+
+TEST_F(PortSettingsScenario, PhyLimitOfOnePort) {
+    const VEKSAL::DetailsPtr page = pageOf("OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT");
+    ASSERT_EQ(page->controls.size(), 1u);
+    const VEKSAL::OperationControls perPort = page->controls[0].GetChildControls("STR_SET_PORT_PHY_RATE_SET_TYPE_SEPARATELY");
+    ASSERT_FALSE(perPort.empty());
+    const VEKSAL::DetailsPtr result = submit(pairs({{"STR_SEL_PORT_PHY_LIMIT_SET_TYPE", "STR_SET_PORT_PHY_RATE_SET_TYPE_SEPARATELY"},
+                                              {"STR_SEL_PORT_PHY_RATE_FOR_PORT_0", "ATTR_VALUE_PORT_PHY_LIMIT_6GB"}}));
+    EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS_PHY_RATE;");
+    EXPECT_EQ(port("1I")->getValueFor("ATTR_NAME_PORT_PHY_RATE_MAX_LIMIT"), "ATTR_VALUE_PORT_PHY_RATE_MAX_LIMIT_6GB");
+    EXPECT_NE(port("2I")->getValueFor("ATTR_NAME_PORT_PHY_RATE_MAX_LIMIT"), "ATTR_VALUE_PORT_PHY_RATE_MAX_LIMIT_6GB");
+}
+
+} // namespace
