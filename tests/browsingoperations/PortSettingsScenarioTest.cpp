@@ -98,3 +98,51 @@ TEST_F(PortSettingsScenario, PhyLimitOfOnePort) {
 }
 
 } // namespace
+
+namespace {
+
+class EncryptedPortsScenario : public PortSettingsScenario {
+protected:
+    void SetUp() override {
+        PortSettingsScenario::SetUp();
+        select("");
+        for (const std::string& id : listed("TypeDravinController")) {
+            DevicePtr device = manager().GetDevicePtr(id);
+            if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == "BP-CRYPT")
+                controller = id;
+        }
+        select(controller);
+    }
+};
+
+// Every port of this controller is settable and port 2I, which holds an
+// array, offers no HBA mode (nor does the controller): HBA for every port
+// submitted is refused and nothing is written; one port in RAID mode runs.
+TEST_F(EncryptedPortsScenario, EveryPortToHbaIsRefused) {
+    const char* const hba = "ATTR_VALUE_PORT_MODE_HBA";
+    const VEKSAL::NameValue separately("STR_SEL_PORT_MODE_SET_TYPE", "STR_SET_PORT_MODE_SET_TYPE_SEPARATELY");
+    const struct {
+        VEKSAL::NameValueList submitted;
+        bool refused;
+    } cases[] = {
+        {pairs({separately, {"STR_SEL_PORT_MODE_FOR_PORT_0", hba}, {"STR_SEL_PORT_MODE_FOR_PORT_2", hba},
+                {"STR_SEL_PORT_MODE_FOR_PORT_3", hba}}),
+         true},
+        {pairs({separately, {"STR_SEL_PORT_MODE_FOR_PORT_0", hba}, {"STR_SEL_PORT_MODE_FOR_PORT_1", "ATTR_VALUE_PORT_MODE_DRAVIN"}}),
+         false},
+    };
+    for (const auto& c : cases) {
+        pageOf("OPERATION_WRITE_SET_ALL_PORTS_MODE");
+        const std::string before = state();
+        const VEKSAL::DetailsPtr result = submit(c.submitted);
+        if (c.refused) {
+            EXPECT_EQ(messages(result), "ERROR ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_CONFIGURED;");
+            EXPECT_EQ(state(), before);
+        } else {
+            EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS;");
+            EXPECT_EQ(port("1I")->getValueFor("ATTR_NAME_PENDING_PORT_MODE"), "ATTR_VALUE_PENDING_PORT_MODE_HBA");
+        }
+    }
+}
+
+} // namespace
