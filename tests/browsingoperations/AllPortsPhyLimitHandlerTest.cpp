@@ -129,3 +129,38 @@ TEST_F(AllPortsPhyLimit, SeparatelyWithoutParametersRunsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace PortHandlerTree;
+
+// Without an array controller as the master device, both controller-wide
+// handlers offer no values and perform nothing.
+class ControllerWideHandlers : public Tree {};
+
+TEST_F(ControllerWideHandlers, PhyLimitAndDiscoveryProtocolWantAControllerAsMaster) {
+    const struct {
+        const char* operation;
+        const char* device;
+        const char* main;
+    } cases[] = {
+        {"OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT", PHY_LIMIT, "STR_SEL_PORT_PHY_LIMIT_SET_TYPE"},
+        {"OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL", PROTOCOL, "STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_OPTIONS"},
+    };
+    for (const auto& c : cases) {
+        offer(controller, c.device, rootOf({argumentClass("ATTR_NAME_X", {{"A", false, false}})}));
+        offer(ports[0], c.device, rootOf({argumentClass("ATTR_NAME_X", {{"A", false, false}})}));
+        EXPECT_FALSE(mainControl(c.operation).values.empty()) << c.operation;
+    }
+    VEKSAL::SALClearDeviceSelection(true);
+    manager().ClearMasterDevice();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(mainControl(c.operation).values.empty()) << c.operation;
+        performed().clear();
+        const VEKSAL::DetailsPtr result = execute(c.operation, pairs({{c.main, "A"}}));
+        EXPECT_EQ(OperationText::messages(result), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;") << c.operation;
+        EXPECT_TRUE(performed().empty()) << c.operation;
+    }
+}
+
+} // namespace
