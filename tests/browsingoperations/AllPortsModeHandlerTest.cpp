@@ -72,8 +72,7 @@ TEST_F(AllPortsMode, SettablePortsAddTheSeparateChoiceAsDefaultWithOneControlEac
 TEST_F(AllPortsMode, WithoutTheOperationOrWithoutAControllerAsMasterNoValues) {
     EXPECT_EQ(attributesOf(mainControl(kOperation)), "CONTROL_TYPE=Radio;DATA_TYPE=String;CARDINALITY=Single;");
     offerAll();
-    VEKSAL::SALClearDeviceSelection(true);
-    manager().ClearMasterDevice();
+    selectAdapter();
     const VEKSAL::OperationControl main = mainControl(kOperation);
     EXPECT_TRUE(main.values.empty());
     EXPECT_EQ(attributesOf(main), "CONTROL_TYPE=Radio;DATA_TYPE=String;CARDINALITY=Single;");

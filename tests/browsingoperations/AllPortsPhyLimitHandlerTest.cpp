@@ -152,8 +152,7 @@ TEST_F(ControllerWideHandlers, PhyLimitAndDiscoveryProtocolWantAControllerAsMast
         offer(ports[0], c.device, rootOf({argumentClass("ATTR_NAME_X", {{"A", false, false}})}));
         EXPECT_FALSE(mainControl(c.operation).values.empty()) << c.operation;
     }
-    VEKSAL::SALClearDeviceSelection(true);
-    manager().ClearMasterDevice();
+    selectAdapter();
     for (const auto& c : cases) {
         EXPECT_TRUE(mainControl(c.operation).values.empty()) << c.operation;
         performed().clear();

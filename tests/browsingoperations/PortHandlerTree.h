@@ -19,6 +19,7 @@
 #include "browsing/SALOperationHandler.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
+#include "foundation/host/Clock.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 #include "tests/storage/SchemaTestKinds.h"
@@ -154,6 +155,17 @@ inline void registerOnce() {
         operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Scripted(name)));
 }
 
+// The tree of the host now installed: the simulated clock stepped past the
+// rescan interval, whatever an earlier test's host left, and the top level
+// enumerated afresh.
+inline void enumerateAfresh() {
+    Common::Host::clock().SleepMilliseconds(3000);
+    VEKSAL_PRIVATE::gLastRescanTime = 0;
+    VEKSAL_PRIVATE::gMasterDeviceRefreshTimeTable.clear();
+    VEKSAL_PRIVATE::SALGlobals.m_deviceManager.Rescan();
+    VEKSAL::SALClearDeviceSelection(false);
+}
+
 inline VEKSAL::NameValueList pairs(std::initializer_list<VEKSAL::NameValue> list) {
     VEKSAL::NameValueList out;
     for (const VEKSAL::NameValue& pair : list)
@@ -166,6 +178,7 @@ protected:
     void SetUp() override {
         BrowsingScenarioFixture::Fixture::SetUp();
         registerOnce();
+        VEKSAL::SALCancelOperation();
         performed().clear();
         capabilities().clear();
         const std::string tag = "-" + std::to_string(::getpid());
@@ -176,6 +189,7 @@ protected:
             set(port, "ATTR_NAME_PORT_NAME", std::string("Port ") + id);
             ports.push_back(port);
         }
+        adapter = add(manager().root(), "ATTR_VALUE_TYPE_HBA", "HBA:ports" + tag);
         for (const char* id : {"PD:E1", "PD:E2", "PD:E3"})
             drives.push_back(add(controller, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", id + tag));
         VEKSAL_PRIVATE::gLastRescanTime = 0;
@@ -186,6 +200,7 @@ protected:
     void TearDown() override {
         BrowsingScenarioFixture::Fixture::TearDown();
         manager().root()->clear(controller);
+        manager().root()->clear(adapter);
         capabilities().clear();
     }
 
@@ -208,6 +223,8 @@ protected:
     static std::string id(const DevicePtr& device) { return device->getValueFor("ATTR_NAME_UNIQUE_ID"); }
 
     void selectController() { select(id(controller)); }
+    // A master device that is no array controller.
+    void selectAdapter() { select(id(adapter)); }
 
     // The operation's page as the layer keeps it.
     VEKSAL::DetailsPtr page(const std::string& operation) {
@@ -231,6 +248,7 @@ protected:
     }
 
     DevicePtr controller;
+    DevicePtr adapter;
     std::vector<DevicePtr> ports;
     std::vector<DevicePtr> drives;
 };

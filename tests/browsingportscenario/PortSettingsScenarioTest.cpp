@@ -22,6 +22,7 @@ protected:
 
     void SetUp() override {
         Fixture::SetUp();
+        PortHandlerTree::enumerateAfresh();
         for (const std::string& id : listed("TypeDravinController")) {
             DevicePtr device = manager().GetDevicePtr(id);
             if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == "BP-PORTS")
