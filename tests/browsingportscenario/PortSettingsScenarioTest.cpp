@@ -1,6 +1,6 @@
 // The controller-wide port handlers through the operation API on the
 // simulated host: a controller whose ports (ids 0 to 3, named 1I, 2I, 3I and
-// 1E) take modes and PHY limits one by one, the change seen on the re-enumerated ports and in the state file.
+// 1E) take modes, PHY limits and discovery protocols one by one, the change seen on the re-enumerated ports and in the state file.
 
 #include <fstream>
 #include <sstream>
@@ -144,6 +144,32 @@ TEST_F(EncryptedPortsScenario, EveryPortToHbaIsRefused) {
             EXPECT_EQ(port("1I")->getValueFor("ATTR_NAME_PENDING_PORT_MODE"), "ATTR_VALUE_PENDING_PORT_MODE_HBA");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Direct attach with its target count for port 1I, then for the whole
+// controller: the page's own target count goes with it.
+TEST_F(PortSettingsScenario, DiscoveryProtocolWithTargetCounts) {
+    const char* const direct = "ATTR_VALUE_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL_DIRECT_ATTACH";
+    pageOf("OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL");
+    std::string before = state();
+    VEKSAL::DetailsPtr result = submit(pairs({{"STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_OPTIONS", "STR_SET_BACKPLANE_DISCOVERY_PROTOCOL_SEPARATELY"},
+                                              {"STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_FOR_PORT_X0", direct},
+                                              {"STR_SEL_TARGET_COUNT_FOR_PORT_X0", "ATTR_VALUE_TARGET_COUNT_4"}}));
+    EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS;");
+    EXPECT_NE(state(), before);
+    EXPECT_EQ(port("1I")->getValueFor("ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL"), direct);
+    EXPECT_NE(port("2I")->getValueFor("ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL"), direct);
+
+    pageOf("OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL");
+    before = state();
+    result = submit(pairs({{"STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_OPTIONS", direct}, {"ATTR_NAME_TARGET_COUNT", "ATTR_VALUE_TARGET_COUNT_2"}}));
+    EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS;");
+    EXPECT_NE(state(), before);
+    EXPECT_EQ(port("2I")->getValueFor("ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL"), direct);
 }
 
 } // namespace
