@@ -76,6 +76,9 @@ TEST_F(PortSettingsScenario, PortModesSetPortByPort) {
     EXPECT_EQ(names(main.GetChildControls("STR_SET_PORT_MODE_SET_TYPE_SEPARATELY")),
               "STR_SEL_PORT_MODE_FOR_PORT_0;STR_SEL_PORT_MODE_FOR_PORT_1;STR_SEL_PORT_MODE_FOR_PORT_2;"
               "STR_SEL_PORT_MODE_FOR_PORT_3;");
+    // Port 3I is the boot connector.
+    EXPECT_EQ(main.GetChildControls("STR_SET_PORT_MODE_SET_TYPE_SEPARATELY")[2].label,
+              "STR_SEL_PORT_MODE_FOR_PORT_X|3I (Boot Port)");
     const std::string before = state();
 
     const VEKSAL::DetailsPtr result = submit(pairs({{"STR_SEL_PORT_MODE_SET_TYPE", "STR_SET_PORT_MODE_SET_TYPE_SEPARATELY"},
