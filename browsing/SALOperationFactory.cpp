@@ -10,9 +10,14 @@
 #include "browsing/SALDeleteLogicalDriveHandler.h"
 #include "browsing/SALDeleteMultipleArrayHandler.h"
 #include "browsing/SALEncryptionManagePasswordHandler.h"
+#include "browsing/SALEraseDrivesHandler.h"
+#include "browsing/SALErasingDrivesHandler.h"
 #include "browsing/SALJoinArrayOperationHandler.h"
 #include "browsing/SALManageArrayAcceleratorHandler.h"
 #include "browsing/SALOFAValidateHandler.h"
+#include "browsing/SALSetAllBackplaneDiscoveryProtocoHandler.h"
+#include "browsing/SALSetAllPortsModeHandler.h"
+#include "browsing/SALSetAllPortsPhyLimitHandler.h"
 #include "browsing/SALShowEULAHandler.h"
 #include "browsing/SALSpareManageOperationHandler.h"
 
@@ -36,11 +41,11 @@ const FactoryRow kFactoryRows[] = {
     {{"OPERATION_WRITE_DELETE_CACHING_LOGICAL_DRIVE"}, &MakeHandler<SALDeleteCachingLunHandler>},
     {{"OPERATION_READ_SHOW_EULA", "OPERATION_READ_SHOW_COU"}, &MakeHandler<SALShowEULAHandler>},
     {{"OPERATION_WRITE_JOIN_ARRAY"}, &MakeHandler<SALJoinArrayOperationHandler>},
-    {{"OPERATION_WRITE_ERASE_DRIVES"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_ENABLE_ERASED_DRIVES", "OPERATION_WRITE_STOP_DRIVES_ERASE"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_PORTS_MODE"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT"}, &MakeHandler<SALOperationHandler>},
-    {{"OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL"}, &MakeHandler<SALOperationHandler>},
+    {{"OPERATION_WRITE_ERASE_DRIVES"}, &MakeHandler<SALEraseDrivesHandler>},
+    {{"OPERATION_WRITE_ENABLE_ERASED_DRIVES", "OPERATION_WRITE_STOP_DRIVES_ERASE"}, &MakeHandler<SALErasingDrivesHandler>},
+    {{"OPERATION_WRITE_SET_ALL_PORTS_MODE"}, &MakeHandler<SALSetAllPortsModeHandler>},
+    {{"OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT"}, &MakeHandler<SALSetAllPortsPhyLimitHandler>},
+    {{"OPERATION_WRITE_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL"}, &MakeHandler<SALSetAllBackplaneDiscoveryProtocoHandler>},
     {{"OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE"}, &MakeHandler<SALOFAValidateHandler>},
     {{"OPERATION_WRITE_APPLICATION_SETTINGS"}, &MakeHandler<SALApplicationSettingsHandler>},
     {{"OPERATION_WRITE_SET_ENCRYPTION_MANAGE_PASSWORDS"}, &MakeHandler<SALEncryptionManagePasswordHandler>},
