@@ -1,7 +1,8 @@
 // The status messages of a diagnostic report on vekcli-sim: a failed drive,
 // a logical drive in interim recovery and a cache backup failure, in the
 // text report's consolidated error report, as the XML's "Message" nodes and
-// escaped in the HTML error rows.
+// escaped in the HTML error rows; an NVRAM fault and a rebuild in a second
+// scenario.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ const std::string kBackupFailure = "A cache backup failure has occurred. Please 
 
 class StatusMessagesReport : public Console {
 protected:
+    virtual std::string scenario() const { return kScenarioFile; }
+    virtual std::string slot() const { return "slot=0"; }
     // What a shell command prints, and whether it succeeded.
     bool shell(const std::string& command, std::string& out) {
         out.clear();
@@ -44,8 +47,8 @@ protected:
     void SetUp() override {
         Console::SetUp();
         Options options;
-        options.scenario = kScenarioFile;
-        const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/r"}, options);
+        options.scenario = scenario();
+        const Outcome r = run({"ctrl", slot(), "diag", "file=" + m_dir + "/r"}, options);
         ASSERT_EQ(r.exitCode, 0) << r.out;
     }
 };
@@ -82,6 +85,24 @@ TEST_F(StatusMessagesReport, HtmlErrorRowsAreEscaped) {
     EXPECT_NE(html.find("<B>Critical: &nbsp</B>" + kFailed), std::string::npos);
     EXPECT_NE(html.find("Please run the &#x27;Re-enable Cache Module&#x27; operation"), std::string::npos);
     EXPECT_EQ(html.find("'Re-enable Cache Module'"), std::string::npos);
+}
+
+// A controller whose board id cannot be read and a logical drive being rebuilt.
+class StatusStatesReport : public StatusMessagesReport {
+protected:
+    std::string scenario() const override { return std::string(VEK_SOURCE_DIR) + "/tests/data/sim/status-states.json"; }
+    std::string slot() const override { return "slot=1"; }
+};
+
+TEST_F(StatusStatesReport, NvramAndRebuildMessagesReachTheReport) {
+    const std::string xml = member("KDXReport.xml");
+    EXPECT_NE(xml.find("message=\"NVRAM Error: Board ID could not be read (Read-Only Table failed checksum test). "
+                       "Unrecoverable error.\" severity=\"Warning\"/>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("marketingName=\"Logical Drive 1\" message=\"Logical drive status: The array controller is "
+                       "rebuilding this logical drive\" severity=\"Warning\"/>"),
+              std::string::npos);
+    EXPECT_EQ(xml.find("severity=\"Critical\""), std::string::npos);
 }
 
 } // namespace
