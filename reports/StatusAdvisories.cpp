@@ -1,9 +1,8 @@
 #include "reports/StatusAdvisories.h"
 
-#include <cstdio>
-
 #include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
+#include "foundation/Conversion.h"
 #include "reports/CKDXPresenter.h"
 
 // The frame of the status messages: the dispatch by device kind, the
@@ -186,12 +185,9 @@ std::string lockupMessage(const DevicePtr& device) {
     std::string message = "Controller lockup error";
     if (!device->hasAttribute(Code))
         return message;
-    const unsigned int code = static_cast<unsigned int>(leadingDecimal(device->getValueFor(Code)) & 0xFFFFu);
-    if (code != 0) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%02X%02X", code >> 8, code & 0xFFu);
-        message += std::string(" (code: ") + digits + "h)";
-    }
+    const unsigned short code = static_cast<unsigned short>(leadingDecimal(device->getValueFor(Code)) & 0xFFFFu);
+    if (code != 0)
+        message += " (code: " + Conversion::hexToString<unsigned short>(code) + "h)";
     return message + ": Restart the server and run a diagnostic report.  Install the latest version of controller "
                      "firmware.  If the condition persists, the controller may need to be replaced or require "
                      "service.";
