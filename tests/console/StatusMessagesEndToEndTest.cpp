@@ -1,8 +1,8 @@
 // The status messages of a diagnostic report on vekcli-sim: a failed drive,
 // a logical drive in interim recovery and a cache backup failure, in the
 // text report's consolidated error report, as the XML's "Message" nodes and
-// escaped in the HTML error rows; an NVRAM fault and a rebuild in a second
-// scenario.
+// escaped in the HTML error rows; an NVRAM fault, reboot reasons and a
+// rebuild in a second scenario.
 
 #include <gtest/gtest.h>
 
@@ -87,14 +87,15 @@ TEST_F(StatusMessagesReport, HtmlErrorRowsAreEscaped) {
     EXPECT_EQ(html.find("'Re-enable Cache Module'"), std::string::npos);
 }
 
-// A controller whose board id cannot be read and a logical drive being rebuilt.
+// A controller whose board id cannot be read and that waits for a reboot for
+// two reasons, and a logical drive being rebuilt.
 class StatusStatesReport : public StatusMessagesReport {
 protected:
     std::string scenario() const override { return std::string(VEK_SOURCE_DIR) + "/tests/data/sim/status-states.json"; }
     std::string slot() const override { return "slot=1"; }
 };
 
-TEST_F(StatusStatesReport, NvramAndRebuildMessagesReachTheReport) {
+TEST_F(StatusStatesReport, NvramRebootAndRebuildMessagesReachTheReport) {
     const std::string xml = member("KDXReport.xml");
     EXPECT_NE(xml.find("message=\"NVRAM Error: Board ID could not be read (Read-Only Table failed checksum test). "
                        "Unrecoverable error.\" severity=\"Warning\"/>"),
@@ -102,6 +103,10 @@ TEST_F(StatusStatesReport, NvramAndRebuildMessagesReachTheReport) {
     EXPECT_NE(xml.find("marketingName=\"Logical Drive 1\" message=\"Logical drive status: The array controller is "
                        "rebuilding this logical drive\" severity=\"Warning\"/>"),
               std::string::npos);
+    for (const char* reason : {"CPLD Update", "for FW Update"})
+        EXPECT_NE(xml.find(std::string("message=\"Reboot Required for ") + reason + "\" severity=\"Warning\"/>"),
+                  std::string::npos)
+            << reason;
     EXPECT_EQ(xml.find("severity=\"Critical\""), std::string::npos);
 }
 
