@@ -57,6 +57,9 @@ public:
     // controller carrying every pair of key; "" when none.
     static std::string findAssociatedDevice(const Common::map<std::string, Core::AttributeValue>& key,
                                             const Common::shared_ptr<Core::Device>& device);
+    // Adds the device's own status messages to out: message text to
+    // severity text, in text order.
+    static void displayStatus(Common::shared_ptr<Core::Device> device, Common::map<std::string, std::string>& out);
 };
 
 // True for bytes outside printable ASCII (20h to 7Eh).

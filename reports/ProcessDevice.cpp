@@ -257,8 +257,25 @@ void CReportGenerator::processChildren(const Common::shared_ptr<Core::Device>& d
         ProcessDevice(child, node, false, ssdReport);
 }
 
-void CReportGenerator::ProcessDeviceStatus(const Common::shared_ptr<Core::Device>&, PropertyPtr) {
-    // The status messages land with their own work; the node stays empty.
+void CReportGenerator::ProcessDeviceStatus(const Common::shared_ptr<Core::Device>& device, PropertyPtr errors) {
+    Common::map<std::string, std::string> messages;
+    CKDXPresenter::displayStatus(device, messages);
+    for (Common::map<std::string, std::string>::const_iterator m = messages.begin(); m != messages.end(); ++m)
+        AddStatusMessage(device, errors, m->first, m->second);
+    for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
+        ProcessDeviceStatus(*child, errors);
+}
+
+PropertyPtr CReportGenerator::AddStatusMessage(const Common::shared_ptr<Core::Device>& device, PropertyPtr node,
+                                               const std::string& message, const std::string& severity) {
+    PropertyPtr entry(new PropertyComposite("Message"));
+    if (device->hasAttribute(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID))
+        entry->AddAttribute("id", device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID));
+    entry->AddAttribute("marketingName", CKDXPresenter::marketingName(device));
+    entry->AddAttribute("severity", severity);
+    entry->AddAttribute("message", message);
+    node->AddChild(entry);
+    return entry;
 }
 
 } // namespace VEKSDL_PRIVATE

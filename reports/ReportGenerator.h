@@ -90,6 +90,9 @@ public:
     Common::shared_ptr<Core::Device> associatedDevice(const Composite& entry);
     // Fills errors with the status messages of the device and its subtree.
     void ProcessDeviceStatus(const Common::shared_ptr<Core::Device>& device, PropertyPtr errors);
+    // One "Message" node of the device hung below node, and returned.
+    PropertyPtr AddStatusMessage(const Common::shared_ptr<Core::Device>& device, PropertyPtr node,
+                                 const std::string& message, const std::string& severity);
     // The workload section of a drive below node.
     void AddWorkloadInformation(const Common::shared_ptr<Core::Device>& device, PropertyPtr node);
 
