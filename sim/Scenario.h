@@ -410,6 +410,12 @@ struct LogicalDrive {
     bool bootDisabled = false;
     std::uint8_t cablingFlags = 0;
     std::vector<std::uint16_t> remapCounts;
+    // The status's (12h) drives replaced and marked OK and drives whose
+    // redundant path failed, by location, and the cache unit's state flags
+    // of the configuration (50h bLUCacheState).
+    std::vector<std::string> replacedMarkedOK;
+    std::vector<std::string> redundantPathFailures;
+    std::uint8_t cacheState = 0;
 };
 
 struct Array {

@@ -337,6 +337,9 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Flag("bootDisabled", &LogicalDrive::bootDisabled),
             Number("cablingFlags", &LogicalDrive::cablingFlags, 0, 255),
             Values("remapCounts", &LogicalDrive::remapCounts, kMaxDrives, Kind::Number, 65535),
+            Values("replacedMarkedOK", &LogicalDrive::replacedMarkedOK, kMaxDrives, Kind::Text, 32),
+            Values("redundantPathFailures", &LogicalDrive::redundantPathFailures, kMaxDrives, Kind::Text, 32),
+            Number("cacheState", &LogicalDrive::cacheState, 0, 255),
         };
         AddRawAnswers(t, &LogicalDrive::raw);
         return t;
@@ -1439,6 +1442,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.bootDisabled) l["bootDisabled"] = true;
             if (ld.cablingFlags) l["cablingFlags"] = ld.cablingFlags;
             if (!ld.remapCounts.empty()) l["remapCounts"] = ld.remapCounts;
+            if (!ld.replacedMarkedOK.empty()) l["replacedMarkedOK"] = ld.replacedMarkedOK;
+            if (!ld.redundantPathFailures.empty()) l["redundantPathFailures"] = ld.redundantPathFailures;
+            if (ld.cacheState) l["cacheState"] = ld.cacheState;
             if (ld.raw.vpd83) l["vpd83"] = *ld.raw.vpd83;
             if (ld.raw.modeSense) l["modeSense"] = *ld.raw.modeSense;
             for (const auto& p : ld.raw.logPages) {

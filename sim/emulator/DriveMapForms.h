@@ -30,6 +30,20 @@ inline std::size_t MapBytes(std::uint32_t units) { return units > 128 ? (units +
 // A little-endian bit map of `bytes` bytes with a bit per index.
 std::vector<std::uint8_t> BitMap(const std::vector<std::uint16_t>& indexes, std::size_t bytes);
 
+// Writes a map without a legacy form: the fixed one and the extended one at
+// `extendedAt` when the payload holds it.
+template <class L, class Fixed, class Offset>
+void PutFixedDriveMap(Payload::Typed<L>& payload, const Fixed& fixed, const Offset& offsetField,
+                      std::size_t extendedAt, std::uint32_t units, const std::vector<std::uint16_t>& indexes) {
+    std::vector<std::uint8_t> small = BitMap(indexes, 16);
+    payload.setBytes(fixed, small.data(), small.size());
+    if (units <= 128) return;
+    std::vector<std::uint8_t> big = BitMap(indexes, MapBytes(units));
+    if (extendedAt + big.size() > payload.length()) return;
+    payload.set(offsetField, extendedAt);
+    std::memcpy(payload.data() + extendedAt, big.data(), big.size());
+}
+
 // Writes the map in its forms; `extendedAt` is where the extended form goes.
 template <class L, class Legacy, class Fixed, class Offset>
 void PutDriveMap(Payload::Typed<L>& payload, const Legacy& legacy, const Fixed& fixed, const Offset& offsetField,
@@ -38,12 +52,7 @@ void PutDriveMap(Payload::Typed<L>& payload, const Legacy& legacy, const Fixed& 
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < 4 && i < legacy.size; ++i) word |= static_cast<std::uint64_t>(small[i]) << (8 * i);
     payload.set(legacy, word);
-    payload.setBytes(fixed, small.data(), small.size());
-    if (units <= 128) return;
-    std::vector<std::uint8_t> big = BitMap(indexes, MapBytes(units));
-    if (extendedAt + big.size() > payload.length()) return;
-    payload.set(offsetField, extendedAt);
-    std::memcpy(payload.data() + extendedAt, big.data(), big.size());
+    PutFixedDriveMap(payload, fixed, offsetField, extendedAt, units, indexes);
 }
 
 // The device indexes of the drives at these locations, in their order;

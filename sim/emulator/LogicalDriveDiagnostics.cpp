@@ -1,7 +1,9 @@
 // What the logical drive answers add for the diagnostic read: the boot flag
 // of identify (10h) and configuration (50h), the status's (12h) rebuilding
-// drive in all three forms, cabling flags and remap counts, and the mirror
-// pairs' (5Dh) extended partner array on controllers above 128 drives.
+// drive in all three forms, cabling flags, remap counts, the replaced-marked-OK
+// and redundant-path failure maps, the configuration's cache unit state, and
+// the mirror pairs' (5Dh) extended partner array on controllers above 128
+// drives.
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +67,25 @@ void Status12(Request& r, Answer& a, const Handler& previous) {
             r.command.data[at + 1] = static_cast<std::uint8_t>(ld->remapCounts[i] >> 8);
         }
     }
+    // The two maps' extended forms follow the extended remap counts; a
+    // payload without room for them keeps the fixed forms only.
+    const std::size_t replacedAt = kStatusRemapCountAt + 2u * units;
+    PutDriveMap(s, Status::dwReplacedMarkedOKMap, Status::pbBigReplacedMarkedOKMap,
+                Status::wOffsetToExtendedReplacedMarkedOKMap, replacedAt, units,
+                DriveIndexes(r.controller, ld->replacedMarkedOK));
+    PutFixedDriveMap(s, Status::pbBigRedundantPathFailureMap, Status::wOffsetToExtendedRedundantPathFailureMap,
+                     replacedAt + MapBytes(units), units, DriveIndexes(r.controller, ld->redundantPathFailures));
+}
+
+// A cache unit of a caching pair counts its one primary unit; the state
+// flags come from the scenario. A configuration set by 51h is answered as
+// it was set.
+void CacheUnit50(Request& r, const Answer& a) {
+    const LogicalDrive* ld = Answered(r, a, Config::bLUCacheState.offset + 1);
+    if (ld == nullptr || !ld->configuration.empty()) return;
+    Payload::Typed<Config> p(r.command.data, r.command.dataLength);
+    if (p.value(Config::bLUCacheBits) & 0x01) p.set(Config::bLUCacheNumberOfPrimaryUnits, 1);
+    if (ld->cacheState != 0) p.set(Config::bLUCacheState, ld->cacheState);
 }
 
 // On a controller the scenario gives more than 128 drives the partners
@@ -99,6 +120,7 @@ void InstallLogicalDriveDiagnostics(Host& host) {
     e.RegisterBmic(false, 0x50, [config](Request& r, Answer& a) {
         config(r, a);
         SetBootBit<Config>(r, a, Config::bBIOSDisableFlag);
+        CacheUnit50(r, a);
     });
     const Handler status = e.BmicHandler(false, 0x12);
     e.RegisterBmic(false, 0x12, [status](Request& r, Answer& a) { Status12(r, a, status); });

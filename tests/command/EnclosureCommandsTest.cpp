@@ -88,6 +88,71 @@ TEST(EnclosureVersions2, ElementTextsAndTheSharedPositions) {
     EXPECT_TRUE(wild.getEnclosureSubcomponentVersions(configuration));
 }
 
+// One element type of a page built by hand: its overall descriptor's text,
+// its element descriptors' texts and its count N (the elements' number when
+// negative).
+struct ElementType {
+    std::string overall;
+    std::vector<std::string> elements;
+    int count = -1;
+};
+
+// The versions read from a page of these types at positions 0, 1, ...
+std::vector<std::string> WalkVersions(const std::vector<ElementType>& types) {
+    ENCLOSURE_CONFIGURATION_DIAGNOSTIC_PAGE_DATA configuration;
+    std::vector<unsigned char> counts(22, 0);
+    std::vector<unsigned char> page(8, 0);
+    for (std::size_t t = 0; t < types.size(); ++t) {
+        counts[t] = static_cast<unsigned char>(types[t].count < 0 ? types[t].elements.size() : types[t].count);
+        Descriptor(page, types[t].overall);
+        for (const std::string& text : types[t].elements) Descriptor(page, text);
+    }
+    Configuration(configuration, counts);
+    page.resize(1032, 0);
+    ELEMENT_DESCRIPTOR_DIAGNOSTIC_PAGE elements;
+    std::memcpy(&elements, page.data(), sizeof elements);
+    ReadEnclosureSubcomponentVersions2 read(elements);
+    EXPECT_TRUE(read.getEnclosureSubcomponentVersions(configuration));
+    return std::vector<std::string>(read.versions, read.versions + ReadEnclosureSubcomponentVersions2::TYPE_POSITIONS);
+}
+
+TEST(EnclosureVersions2, WalkOverOverallAndElementTexts) {
+    const ElementType none;
+    const std::vector<ElementType> upToPortB(12, none);
+    std::vector<ElementType> portBOnly = upToPortB;
+    portBOnly.push_back({"0120", {""}});
+    std::vector<ElementType> portAOnly(6, none);
+    portAOnly.push_back({"1.10", {""}});
+    // Four elements of 246 characters put type 3's text at offset 1022 of
+    // the 1024-byte area: two of its version bytes lie past it.
+    const ElementType filler{"BAYS01", std::vector<std::string>(4, std::string(246, 'x'))};
+    const struct {
+        const char* what;
+        std::vector<ElementType> types;
+        std::vector<std::pair<int, std::string>> versions;
+    } cases[] = {
+        {"an overall text gives one version whatever the elements",
+         {none, none, none, {"1.30 PS", {"9.99 A", "9.99 B"}}}, {{3, "(1) 1.30"}}},
+        {"without an overall text each element gives one",
+         {none, none, none, none, {"", {"1.40 FAN", "1.41 FAN"}}}, {{4, "(1) 1.40, (2) 1.41"}}},
+        {"elements are stepped at the first one's length",
+         {none, none, none, none, none, {"", {"1.50 FAN", "1.51", "1.52 FAN"}}}, {{5, "(1) 1.50, (2) 1.51"}}},
+        {"N = 0 reads none and the next type follows the overall descriptor",
+         {none, none, none, {"1.60", {}, 0}, {"1.61", {""}}}, {{4, "(1) 1.61"}}},
+        {"positions without a version offset never get one",
+         {{"1.00", {"1.01"}}, {"1.02", {"1.03"}}, {"1.04", {"1.05"}}}, {}},
+        {"port B's link module is copied to port A", portBOnly, {{6, "(1) 0120"}, {12, "(1) 0120"}}},
+        {"port A's link module is copied to port B", portAOnly, {{6, "(1) 1.10"}, {12, "(1) 1.10"}}},
+        {"version bytes past the area read as zero, the walk ends there",
+         {filler, {"", {}, 0}, {"", {}, 0}, {"1.23", {"4.56"}}, {"7.89", {""}}}, {{3, "(1) 1."}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected(ReadEnclosureSubcomponentVersions2::TYPE_POSITIONS);
+        for (const auto& v : c.versions) expected[v.first] = v.second;
+        EXPECT_EQ(WalkVersions(c.types), expected) << c.what;
+    }
+}
+
 TEST_F(EnclosureCommands, ZoningConfigurationModeAndScanCommandBlocks) {
     WriteSEPZoning off(false);
     off(sep);

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/console/ConsoleFixture.h"
+#include "tests/console/ReportArchiveFixture.h"
 
 namespace {
 
@@ -26,39 +26,6 @@ const std::string kRemovableOne = std::string(VEK_SOURCE_DIR) + "/tests/data/sim
 const std::string kGenerated = "\n   Generating diagnostic report...done\n\n";
 const std::string kOptions = "Available options are:\n   off\n   on\n";
 const std::string kCouldNotOpen = "\nError: Could not open file \n\n\n";
-
-class DiagnosticReport : public Console {
-protected:
-    // What a shell command prints on standard output, and whether it succeeded.
-    bool shell(const std::string& command, std::string& out) {
-        out.clear();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return false;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        return ::pclose(pipe) == 0;
-    }
-    std::vector<std::string> members(const std::string& archive) {
-        std::string names;
-        EXPECT_TRUE(shell("unzip -Z1 '" + archive + "'", names)) << archive;
-        std::vector<std::string> list;
-        std::istringstream lines(names);
-        for (std::string line; std::getline(lines, line);)
-            list.push_back(line);
-        return list;
-    }
-    Outcome runIn(const std::vector<std::string>& args, const std::string& scenario) {
-        Options options;
-        options.scenario = scenario;
-        return run(args, options);
-    }
-    bool exists(const std::string& path) {
-        struct stat status;
-        return ::lstat(path.c_str(), &status) == 0;
-    }
-};
 
 TEST_F(DiagnosticReport, RefusalsPrintTheirTextsAndRequestNoFile) {
     const std::string onlyOne = "\nError: Only one report type can be generated at a time. Please select only one \n"

@@ -115,6 +115,9 @@ TEST_F(LogicalDriveDiagnosticVisit, SimulatedStateReachesTheDecodes) {
         ld.bootDisabled = true;
         ld.cablingFlags = 0x03;
         ld.remapCounts = {0, 7};
+        ld.replacedMarkedOK = {"1I:1:2"};
+        ld.redundantPathFailures = {"1I:1:1", "1I:1:2"};
+        ld.cacheState = 0x81;
     });
     Operations::DiagnosticNode root = read(device(SLD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SLD::ATTR_VALUE_RAID_1));
     EXPECT_EQ(DiagnosticReads::children(structure(root, "IDENTIFY_LOGICAL_DRIVE"), "bBIOSDisableFlag"),
@@ -130,12 +133,18 @@ TEST_F(LogicalDriveDiagnosticVisit, SimulatedStateReachesTheDecodes) {
     EXPECT_EQ(DiagnosticReads::children(status, "bRedundantCablingFlags"),
               Lines({"0 ATTR_VALUE_REDUNDANT_CABLING_FLAGS_FULLY_PATH_REDUNDANT",
                      "1 ATTR_VALUE_REDUNDANT_CABLING_FLAGS_DEGRADED_PATH_REDUNDANCY WARNING"}));
+    EXPECT_EQ(DiagnosticReads::children(status, "pbBigReplacedMarkedOKMap"), Lines({"1 @1"}));
+    EXPECT_EQ(DiagnosticReads::children(status, "pbBigRedundantPathFailureMap"), Lines({"0 @0", "1 @1"}));
+    EXPECT_EQ(DiagnosticReads::children(structure(root, "LOGICAL_DRIVE_CONFIG"), "bLUCacheState"),
+              Lines({"0 ATTR_VALUE_LU_CACHE_STATE_GOOD", "7 ATTR_VALUE_LU_CACHE_STATE_CONFIG_FAILED"}));
 }
 
 TEST_F(LogicalDriveDiagnosticVisit, ControllerAbove128DrivesShowsExtendedMapsAndTheLongerPairStructure) {
     editController([](Sim::Controller& c) {
         c.maxPhysicalUnits = 240;
         c.arrays[0].logicalDrives[0].remapCounts = {3, 0};
+        c.arrays[0].logicalDrives[0].replacedMarkedOK = {"1I:1:2"};
+        c.arrays[0].logicalDrives[0].redundantPathFailures = {"1I:1:1"};
     });
     rediscover();
     Operations::DiagnosticNode root = read(device(SLD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, SLD::ATTR_VALUE_RAID_1));
@@ -145,6 +154,11 @@ TEST_F(LogicalDriveDiagnosticVisit, ControllerAbove128DrivesShowsExtendedMapsAnd
     Operations::DiagnosticNode status = structure(root, "LOGICAL_DRIVE_STATUS");
     EXPECT_EQ(DiagnosticReads::extended(status, "wExtendedRemapCount"), "WORD [] 240 2528");
     EXPECT_EQ(DiagnosticReads::children(status, "wExtendedRemapCount"), Lines({"0 WARNING @0", "1 @1", "4 @4"}));
+    // The two maps follow the 240 remap count words.
+    EXPECT_EQ(DiagnosticReads::extended(status, "bExtendedReplacedMarkedOKMap"), "BYTE [] 30 3008");
+    EXPECT_EQ(DiagnosticReads::children(status, "bExtendedReplacedMarkedOKMap"), Lines({"1 @1"}));
+    EXPECT_EQ(DiagnosticReads::extended(status, "bExtendedRedundantPathFailureMap"), "BYTE [] 30 3038");
+    EXPECT_EQ(DiagnosticReads::children(status, "bExtendedRedundantPathFailureMap"), Lines({"0 @0"}));
     // 240 drives per unit keep the extended partners closed.
     EXPECT_EQ(DiagnosticReads::extended(structure(root, "MIRROR_DRIVE_PAIR_INFO"), "wExtendedPairedDrive"), "");
 }
