@@ -17,18 +17,16 @@ const char* const kCreateDrive = "OPERATION_WRITE_CREATE_LOGICAL_DRIVE";
 
 class CreationHandlers : public Fixture {
 protected:
-    // The new array of the first two offered drives, made by the handler
-    // the page's submission reaches (the drive rule that turns the
-    // selector into drive ids is not part of these handlers).
+    // The new array of the first two offered drives, submitted through the
+    // page's own drive selector.
     DetailsPtr createArray() {
         DetailsPtr page = pageOn(controller, kCreateArray);
         EXPECT_EQ(page->controls.size(), 1u);
-        NameValueList drivesOf;
-        drivesOf.push_back(NameValue("ATTR_NAME_UNIQUE_ID", page->controls[0].values[0]));
-        drivesOf.push_back(NameValue("ATTR_NAME_UNIQUE_ID", page->controls[0].values[1]));
-        DetailsPtr result =
-            VEKSAL_PRIVATE::SALGlobals.m_operationFactory->GetOperationHandler(kCreateArray)->ExecuteOperation(drivesOf);
-        VEKSAL_PRIVATE::SALGlobals.m_operationDetails = result;
+        NameValueList chosen;
+        chosen.push_back(NameValue(page->controls[0].name, page->controls[0].values[0] + "|" +
+                                                               page->controls[0].values[1]));
+        DetailsPtr result = submit(chosen);
+        EXPECT_EQ(result->operationName, kCreateDrive) << messages(result);
         return result;
     }
 
