@@ -2,8 +2,8 @@
 
 #include "browsing/SALBlinkDeviceHandler.h"
 #include "browsing/SALGlobals.h"
+#include "browsing/SALHandlerHelpers.h"
 #include "core/Capability.h"
-#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 
 namespace VEKSAL_PRIVATE {
@@ -116,13 +116,7 @@ unsigned int portModeChoices(const DevicePtr& device) {
     return choiceCount(device->getOperation("OPERATION_WRITE_SET_PORT_MODE")->getCapabilityPtr(device));
 }
 
-Core::DeviceList portsBelow(const DevicePtr& controller) {
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_PORT"))));
-    Core::DeviceList ports;
-    finder.find(ports, Core::DeviceFinder::DOWN);
-    return ports;
-}
+Core::DeviceList portsBelow(const DevicePtr& controller) { return _SALDevicesOfType(controller, "ATTR_VALUE_TYPE_PORT"); }
 
 bool offersPortModeChoice(const DevicePtr& controller) {
     if (!controller->hasOperation("OPERATION_WRITE_SET_PORT_MODE"))
