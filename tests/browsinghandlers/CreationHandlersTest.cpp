@@ -51,6 +51,20 @@ TEST_F(CreationHandlers, TheDriveSelectorOffersTheUnassignedDrivesByInterface) {
     EXPECT_FALSE(selector.filter.name.empty());
 }
 
+TEST_F(CreationHandlers, ADriveTheSelectorDidNotOfferMakesNoArray) {
+    DetailsPtr page = pageOn(controller, kCreateArray);
+    ASSERT_EQ(page->controls.size(), 1u);
+    const VEKSAL::OperationControl& selector = page->controls[0];
+    // Ids the selector did not offer, one of them naming no device at all.
+    for (const std::string& foreign : {std::string(controller + ",PD:99"), std::string("PD:NONE")}) {
+        NameValueList chosen;
+        chosen.push_back(NameValue(selector.name, selector.values[0] + "|" + foreign));
+        EXPECT_EQ(submit(chosen)->resultKind, "ResubmitNeeded") << foreign;
+    }
+    reenumerate();
+    EXPECT_EQ(arrays.size(), 3u);
+}
+
 TEST_F(CreationHandlers, ANewArrayLandsOnItsLogicalDrivePage) {
     DetailsPtr result = createArray();
     reenumerate();
