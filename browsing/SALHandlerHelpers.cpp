@@ -1,34 +1,25 @@
 #include "browsing/SALHandlerHelpers.h"
 
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALGlobals.h"
 #include "core/DeviceFinder.h"
 
 namespace VEKSAL_PRIVATE {
 
-namespace {
-
-Core::DeviceList devicesMatching(const Common::shared_ptr<Core::Device>& root, const std::string& type,
-                                 const std::string* number) {
-    Core::DeviceList found;
-    if (!root.get())
-        return found;
-    Core::DeviceFinder finder(root);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(type)));
-    if (number)
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", Core::AttributeValue(*number)));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
-
-} // namespace
-
 Core::DeviceList _SALDevicesOfType(const Common::shared_ptr<Core::Device>& root, const std::string& type) {
-    return devicesMatching(root, type, nullptr);
+    return root.get() ? _DevicesBelow(root, type.c_str()) : Core::DeviceList();
 }
 
 Common::shared_ptr<Core::Device> _SALLogicalDriveNumbered(const Common::shared_ptr<Core::Device>& root,
                                                           const std::string& number) {
-    Core::DeviceList found = devicesMatching(root, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", &number);
+    if (!root.get())
+        return Common::shared_ptr<Core::Device>();
+    Core::DeviceFinder finder(root);
+    finder.AddAttribute(
+        Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_LOGICAL_DRIVE"))));
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", Core::AttributeValue(number)));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
     return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
 }
 
