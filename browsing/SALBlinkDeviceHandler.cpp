@@ -1,6 +1,7 @@
 #include "browsing/SALBlinkDeviceHandler.h"
 
 #include "browsing/SALDeviceAPI.h"
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
@@ -95,15 +96,12 @@ unsigned int setOfDrive(const Common::shared_ptr<Core::Device>& drive) {
 }
 
 void addAssociated(const Common::shared_ptr<Core::Device>& device, const char* name, Devices& devices, bool front) {
-    if (!device->hasAssociation(name))
-        return;
-    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
     const Devices::iterator head = devices.begin();
-    for (Core::DeviceList::iterator drive = association->beginDevice(); drive != association->endDevice(); ++drive)
+    for (const Common::shared_ptr<Core::Device>& drive : VEKSAL_PRIVATE::_AssociatedDevices(device, name))
         if (front)
-            devices.insert(head, *drive);
-        else if (!(*drive)->hasAssociation("ASSOCIATION_TRANSIENT_DATA_DRIVE"))
-            devices.push_back(*drive);
+            devices.insert(head, drive);
+        else if (!drive->hasAssociation("ASSOCIATION_TRANSIENT_DATA_DRIVE"))
+            devices.push_back(drive);
 }
 
 // The device under the id; an id the manager does not hold adds nothing.

@@ -3,6 +3,7 @@
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL {
@@ -77,7 +78,7 @@ OperationControls SALCreateArrayOperationHandler::GetOperationControls(Capabilit
         if (m_sOperationName == kRaid0)
             VEKSAL_PRIVATE::_SALGetUnassignedDriveFilters(options, control.filter);
         else
-            VEKSAL_PRIVATE::_SALDriveSelectorFilter(options, control.filter);
+            VEKSAL_PRIVATE::_SALGetPhysicalDriveFilters(options, control.filter);
         result.push_back(control);
     }
     return result;

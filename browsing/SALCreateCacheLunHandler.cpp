@@ -3,6 +3,7 @@
 #include "browsing/SALCreateLogicalDriveHandler.h"
 #include "browsing/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
+#include "browsing/SALOperationCatalogues.h"
 
 namespace VEKSAL {
 
@@ -38,7 +39,7 @@ void SALCreateCacheLunHandler::FormatOutput(Core::OperationReturn ret, DetailsPt
     Common::shared_ptr<Core::Device> start = manager.GetDevicePtr(VEKSAL_PRIVATE::_SALFirstOperationDevice());
     VEKSAL_PRIVATE::_SALSetOperationDevice(arrayId);
     if (start.get() && start->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY")) {
-        VEKSAL_PRIVATE::_SALFollowUpDetails(details, "STR_SPARE_CREATE_CACHE_LUN_SUCCESSFUL");
+        VEKSAL_PRIVATE::_SALGetNewArrayDetails(details, "STR_SPARE_CREATE_CACHE_LUN_SUCCESSFUL");
     } else {
         details->messages.clear();
         details->messages.push_back(OperationMessage("NOTE", "STR_EXECUTE_SUCCESS"));

@@ -2,6 +2,7 @@
 
 #include "browsing/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/LogicalDrive.h"
@@ -135,7 +136,7 @@ void SALCreateLogicalDriveHandler::FormatOutput(Core::OperationReturn ret, Detai
     Common::shared_ptr<Core::Device> drive = VEKSAL_PRIVATE::_SALCreatedLogicalDrive(ret);
     Common::shared_ptr<Core::Device> shown = drive.get() ? drive->pParent() : VEKSAL_PRIVATE::SALGlobals.m_deviceManager.master();
     VEKSAL_PRIVATE::_SALSetOperationDevice(shown.get() ? shown->getValueFor("ATTR_NAME_UNIQUE_ID") : std::string());
-    VEKSAL_PRIVATE::_SALFollowUpDetails(details, "STR_CREATE_LOGICAL_DRIVE_SUCCESSFUL");
+    VEKSAL_PRIVATE::_SALGetNewArrayDetails(details, "STR_CREATE_LOGICAL_DRIVE_SUCCESSFUL");
     details->resultKind = "ExecutedWithMessage";
     details->SetAllTypesInvalid();
 }

@@ -67,8 +67,10 @@ Core::DeviceList _DevicesBelow(Common::shared_ptr<Core::Device> device, const ch
     return found;
 }
 
-Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name) {
+Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const std::string& name) {
     Core::DeviceList devices;
+    if (!device.get() || !device->hasAssociation(name))
+        return devices;
     Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
     if (association)
         for (Core::DeviceList::iterator d = association->beginDevice(); d != association->endDevice(); ++d)

@@ -45,8 +45,9 @@ std::string _DeviceStatusOverlay(Common::shared_ptr<Core::Device> device, _Devic
 void _AppendRow(DetailSection& section, const std::string& key, const std::string& value);
 // The devices of the type at or below the device, in the finder's order.
 Core::DeviceList _DevicesBelow(Common::shared_ptr<Core::Device> device, const char* type);
-// The devices of the device's association of the name, in its order.
-Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const char* name);
+// The devices of the device's association of the name, in its order; none
+// without a device or the association.
+Core::DeviceList _AssociatedDevices(Common::shared_ptr<Core::Device> device, const std::string& name);
 // The row ("ATTR_NAME_LOGICAL_DRIVE_BOOT", which boot volumes of the
 // controller the id names); nothing when it names neither.
 void _AppendBootRoleRow(const Core::AttributeSource& controller, const std::string& id, DetailSection& section);

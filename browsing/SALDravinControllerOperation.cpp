@@ -1,8 +1,9 @@
 #include "browsing/SALOperationCatalogues.h"
 
+#include "browsing/SALBlinkDeviceHandler.h"
 #include "browsing/SALGlobals.h"
+#include "browsing/SALHandlerHelpers.h"
 #include "core/Capability.h"
-#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 
 namespace VEKSAL_PRIVATE {
@@ -115,13 +116,7 @@ unsigned int portModeChoices(const DevicePtr& device) {
     return choiceCount(device->getOperation("OPERATION_WRITE_SET_PORT_MODE")->getCapabilityPtr(device));
 }
 
-Core::DeviceList portsBelow(const DevicePtr& controller) {
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_PORT"))));
-    Core::DeviceList ports;
-    finder.find(ports, Core::DeviceFinder::DOWN);
-    return ports;
-}
+Core::DeviceList portsBelow(const DevicePtr& controller) { return _SALDevicesOfType(controller, "ATTR_VALUE_TYPE_PORT"); }
 
 bool offersPortModeChoice(const DevicePtr& controller) {
     if (!controller->hasOperation("OPERATION_WRITE_SET_PORT_MODE"))
@@ -149,15 +144,6 @@ bool offersParameters(const DevicePtr& controller, Core::DeviceOperation& operat
     return false;
 }
 
-// Stands in for the identification-LED handler's drive sets until it
-// lands: a controller has a set when any physical drive lies below it.
-unsigned int allowedLedSets(const DevicePtr& controller) {
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(
-        Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_PHYSICAL_DRIVE"))));
-    return finder.find(Core::DeviceFinder::DOWN).get() ? 1u : 0u;
-}
-
 } // namespace
 
 void _SALEnumerateDravinControllerOperation(SALOperations& operations) {
@@ -183,7 +169,7 @@ void _SALEnumerateDravinControllerOperation(SALOperations& operations) {
             operations.push_back(VEKSAL::Operation(name));
         }
     }
-    if (controller->hasOperation("OPERATION_WRITE_DEVICE_BLINK") && allowedLedSets(controller) != 0)
+    if (controller->hasOperation("OPERATION_WRITE_DEVICE_BLINK") && VEKSAL::SALBlinkDeviceHandler::GetAllowedDeviceSets(controller) != 0)
         operations.push_back(VEKSAL::Operation("OPERATION_WRITE_MANAGE_IDENTIFICATION_LEDS"));
     if (controller->hasOperation("OPERATION_WRITE_SET_PORT_PHY_LIMIT"))
         operations.push_back(VEKSAL::Operation("OPERATION_WRITE_SET_ALL_PORTS_PHY_LIMIT"));

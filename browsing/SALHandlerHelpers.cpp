@@ -1,39 +1,25 @@
 #include "browsing/SALHandlerHelpers.h"
 
-#include "browsing/SALDeviceLists.h"
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALGlobals.h"
 #include "core/DeviceFinder.h"
-#include "core/DeviceOperation.h"
 
 namespace VEKSAL_PRIVATE {
 
-namespace {
-
-const char* const kFollowUps[] = {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
-                                  "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"};
-
-Core::DeviceList devicesMatching(const Common::shared_ptr<Core::Device>& root, const std::string& type,
-                                 const std::string* number) {
-    Core::DeviceList found;
-    if (!root.get())
-        return found;
-    Core::DeviceFinder finder(root);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(type)));
-    if (number)
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", Core::AttributeValue(*number)));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
-
-} // namespace
-
 Core::DeviceList _SALDevicesOfType(const Common::shared_ptr<Core::Device>& root, const std::string& type) {
-    return devicesMatching(root, type, nullptr);
+    return root.get() ? _DevicesBelow(root, type.c_str()) : Core::DeviceList();
 }
 
 Common::shared_ptr<Core::Device> _SALLogicalDriveNumbered(const Common::shared_ptr<Core::Device>& root,
                                                           const std::string& number) {
-    Core::DeviceList found = devicesMatching(root, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", &number);
+    if (!root.get())
+        return Common::shared_ptr<Core::Device>();
+    Core::DeviceFinder finder(root);
+    finder.AddAttribute(
+        Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_LOGICAL_DRIVE"))));
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", Core::AttributeValue(number)));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
     return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
 }
 
@@ -49,32 +35,6 @@ std::string _SALFirstOperationDevice() {
 
 VEKSAL::OperationButton _SALDismissButton(const std::string& label, bool isDefault) {
     return VEKSAL::OperationButton(label, isDefault, VEKSAL::ButtonActionDismiss);
-}
-
-void _SALDriveSelectorFilter(const Common::vector<std::string>& ids, VEKSAL::Filter& filter) {
-    _SALGetUnassignedDriveFilters(ids, filter);
-}
-
-void _SALFollowUpDetails(VEKSAL::DetailsPtr details, const std::string& messageKey) {
-    const std::string id = _SALFirstOperationDevice();
-    details->messages.clear();
-    details->messages.push_back(VEKSAL::OperationMessage("NOTE", messageKey));
-    details->deviceId = id;
-    details->buttons.clear();
-    Common::shared_ptr<Core::Device> device = SALGlobals.m_deviceManager.GetDevicePtr(id);
-    if (device.get()) {
-        device->RefreshOperations();
-        for (Core::OperationList::iterator i = device->beginOperation(); i != device->endOperation(); ++i) {
-            const std::string name = (*i)->name();
-            if (!_SALNamed(kFollowUps, name))
-                continue;
-            VEKSAL::OperationButton button(name, false, VEKSAL::ButtonActionExecute);
-            button.operation = name;
-            details->buttons.push_back(button);
-        }
-    }
-    if (details->buttons.empty() || !_SALDevicesOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE").empty())
-        details->buttons.push_back(_SALDismissButton("STR_DISMISS", true));
 }
 
 _SALValueNode _SALReadValueNode(const Common::shared_ptr<Core::Capability>& node, const std::string& argument) {

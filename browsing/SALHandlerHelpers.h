@@ -2,8 +2,8 @@
 #define VEK_BROWSING_SALHANDLERHELPERS_H
 
 // Small steps the special operation handlers share: devices of a type below
-// a root, the operation device list set to one id, the Dismiss button, the
-// drive selector filter and the follow-up page after an array change.
+// a root, the operation device list set to one id, the Dismiss button and
+// the marks of a capability's allowed values.
 
 #include <string>
 
@@ -25,14 +25,6 @@ void _SALSetOperationDevice(const std::string& id);
 std::string _SALFirstOperationDevice();
 // A button without operation that closes the page.
 VEKSAL::OperationButton _SALDismissButton(const std::string& label, bool isDefault);
-// The filter of a physical drive selector over the ids: the drives grouped
-// by their interface.
-void _SALDriveSelectorFilter(const Common::vector<std::string>& ids, VEKSAL::Filter& filter);
-// The page after an array or spare change: one "NOTE" of the key, the
-// first operation device as the device to show, one Execute button per
-// follow-up creation the device offers (in its order) and a default
-// Dismiss when the device holds a logical drive or offers none.
-void _SALFollowUpDetails(VEKSAL::DetailsPtr details, const std::string& messageKey);
 
 // One allowed value of a capability argument: its text under the
 // argument's attribute name and its default and current marks.

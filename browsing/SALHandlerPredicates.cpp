@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
@@ -36,20 +37,8 @@ std::uint64_t sizeOf(const std::string& id) {
 
 bool isSED(const Core::Device& device) { return device.hasAttributeAndIsTrue("ATTR_NAME_DRIVE_FEATURE_SED"); }
 
-// The devices of the named association; empty without a device or the association.
-Core::DeviceList associated(const DevicePtr& device, const char* name) {
-    Core::DeviceList devices;
-    if (!device.get() || !device->hasAssociation(name))
-        return devices;
-    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
-    if (association.get())
-        for (Core::DeviceList::iterator i = association->beginDevice(); i != association->endDevice(); ++i)
-            devices.push_back(*i);
-    return devices;
-}
-
 bool anyAssociatedSED(const DevicePtr& array, const char* name) {
-    for (const DevicePtr& drive : associated(array, name))
+    for (const DevicePtr& drive : VEKSAL_PRIVATE::_AssociatedDevices(array, name))
         if (drive.get() && isSED(*drive))
             return true;
     return false;
@@ -134,7 +123,7 @@ bool SALHandlerPredicates::IsSizeMismatch(IdList& ids) {
 
 bool SALHandlerPredicates::IsSizeMismatch(IdList& ids, Common::shared_ptr<Core::Device> array) {
     std::uint64_t smallest = 0;
-    for (const DevicePtr& drive : associated(array, kDataDrive)) {
+    for (const DevicePtr& drive : VEKSAL_PRIVATE::_AssociatedDevices(array, kDataDrive)) {
         const std::uint64_t size = drive.get() ? sizeOf(*drive) : 0;
         if (smallest == 0 || size < smallest)
             smallest = size;
@@ -161,7 +150,7 @@ bool SALHandlerPredicates::hasSEDInArray(Common::shared_ptr<Core::Device> array)
 
 SALHandlerPredicates::IdList SALHandlerPredicates::GetDriveIDsFromArray(Common::shared_ptr<Core::Device> array) {
     IdList ids;
-    for (const DevicePtr& drive : associated(array, kDataDrive))
+    for (const DevicePtr& drive : VEKSAL_PRIVATE::_AssociatedDevices(array, kDataDrive))
         ids.push_back(drive.get() ? drive->getValueFor("ATTR_NAME_UNIQUE_ID") : std::string());
     return ids;
 }

@@ -1,6 +1,6 @@
 #include "browsing/SALGlobals.h"
+#include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"
-#include "core/DeviceFinder.h"
 
 namespace VEKSAL_PRIVATE {
 
@@ -9,23 +9,13 @@ namespace {
 const char* const kFollowUps[] = {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", "OPERATION_WRITE_MANAGE_SPARE_DRIVE",
                                   "OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE"};
 
-bool holdsLogicalDrive(const Common::shared_ptr<Core::Device>& array) {
-    if (!array.get())
-        return false;
-    Core::DeviceFinder finder(array);
-    finder.AddAttribute(
-        Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_LOGICAL_DRIVE"))));
-    return finder.find(Core::DeviceFinder::DOWN).get() != nullptr;
-}
-
 } // namespace
 
 void _SALGetNewArrayDetails(VEKSAL::DetailsPtr details, const std::string& messageKey) {
     details->messages.clear();
     details->messages.push_back(VEKSAL::OperationMessage("NOTE", messageKey));
-    const Common::vector<std::string>& ids = SALGlobals.m_operationDeviceIds;
     // Without an array to name: the note and a dismiss button.
-    const std::string id = ids.empty() ? std::string() : ids[0];
+    const std::string id = _SALFirstOperationDevice();
     Common::shared_ptr<Core::Device> array = SALGlobals.m_deviceManager.GetDevicePtr(id);
     SALOperations operations;
     if (array.get())
@@ -38,8 +28,8 @@ void _SALGetNewArrayDetails(VEKSAL::DetailsPtr details, const std::string& messa
             button.operation = operation.name;
             buttons.push_back(button);
         }
-    if (holdsLogicalDrive(array) || buttons.empty())
-        buttons.push_back(VEKSAL::OperationButton("STR_DISMISS", true, VEKSAL::ButtonActionDismiss));
+    if (!_SALDevicesOfType(array, "ATTR_VALUE_TYPE_LOGICAL_DRIVE").empty() || buttons.empty())
+        buttons.push_back(_SALDismissButton("STR_DISMISS", true));
     details->buttons = buttons;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "browsing/SALHandlerHelpers.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "core/CapabilityFinder.h"
 
 namespace VEKSAL {
@@ -54,7 +55,7 @@ OperationControls SALReplaceArrayOperationHandler::GetOperationControls(Capabili
             control.values.push_back(read.value);
         }
         const Common::vector<std::string> values = control.values;
-        VEKSAL_PRIVATE::_SALDriveSelectorFilter(values, control.filter);
+        VEKSAL_PRIVATE::_SALGetPhysicalDriveFilters(values, control.filter);
         result.push_back(control);
     }
     return result;

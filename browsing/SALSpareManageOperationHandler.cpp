@@ -1,11 +1,12 @@
 #include "browsing/SALSpareManageOperationHandler.h"
 
 #include "browsing/SALHandlerHelpers.h"
+#include "browsing/SALOperationCatalogues.h"
 
 namespace VEKSAL {
 
 void SALSpareManageOperationHandler::FormatOutput(Core::OperationReturn, DetailsPtr details) {
-    VEKSAL_PRIVATE::_SALFollowUpDetails(details, "STR_SPARE_MANAGEMENT_SUCCESSFUL");
+    VEKSAL_PRIVATE::_SALGetNewArrayDetails(details, "STR_SPARE_MANAGEMENT_SUCCESSFUL");
     details->resultKind = "ExecutedWithMessage";
     details->SetAllTypesInvalid();
 }

@@ -1,5 +1,6 @@
 #include "browsing/SALValidationRules.h"
 
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
@@ -31,17 +32,6 @@ bool _RuleIsTrue(const RuleDevice& device, const std::string& name) {
     return device.get() && device->hasAttributeAndIsTrue(name);
 }
 
-Common::vector<RuleDevice> _AssociatedDevices(const RuleDevice& device, const std::string& name) {
-    Common::vector<RuleDevice> devices;
-    if (!device.get() || !device->hasAssociation(name))
-        return devices;
-    Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
-    if (association.get())
-        for (Core::DeviceList::iterator i = association->beginDevice(); i != association->endDevice(); ++i)
-            devices.push_back(*i);
-    return devices;
-}
-
 unsigned int _AssociationSize(const RuleDevice& device, const std::string& name) {
     return static_cast<unsigned int>(_AssociatedDevices(device, name).size());
 }
@@ -54,14 +44,14 @@ RuleDevice _RuleParent(const RuleDevice& device) {
     return device.get() && device->hasParent() ? device->pParent() : RuleDevice();
 }
 
-Common::vector<RuleDevice> _RegisteredDevices(const RuleIds& ids) {
-    Common::vector<RuleDevice> devices;
+Core::DeviceList _RegisteredDevices(const RuleIds& ids) {
+    Core::DeviceList devices;
     for (const std::string& id : ids)
         devices.push_back(_RuleDevice(id));
     return devices;
 }
 
-unsigned long long _SmallestSize(const Common::vector<RuleDevice>& drives) {
+unsigned long long _SmallestSize(const Core::DeviceList& drives) {
     unsigned long long smallest = 0;
     for (const RuleDevice& drive : drives) {
         const unsigned long long size =

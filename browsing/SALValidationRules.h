@@ -38,12 +38,11 @@ bool _RuleHasAssociation(const RuleDevice& device, const std::string& name);
 // The parent of a device that has one; empty otherwise.
 RuleDevice _RuleParent(const RuleDevice& device);
 // Running minimum of drive sizes: a size of 0 clears it, the next one is taken.
-unsigned long long _SmallestSize(const Common::vector<RuleDevice>& drives);
+unsigned long long _SmallestSize(const Core::DeviceList& drives);
 // The first device at or below the root with every (name, value); empty
 // without a root or a match.
 RuleDevice _FirstBelow(const RuleDevice& root, std::initializer_list<VEKSAL::NameValue> criteria);
-Common::vector<RuleDevice> _AssociatedDevices(const RuleDevice& device, const std::string& name);
-Common::vector<RuleDevice> _RegisteredDevices(const RuleIds& ids);
+Core::DeviceList _RegisteredDevices(const RuleIds& ids);
 // Appends ("ATTR_NAME_UNIQUE_ID", id) per id, in order.
 void _AppendUniqueIds(VEKSAL::NameValueList& arguments, const RuleIds& ids);
 // Appends ("ATTR_NAME_INTERFACE", the first id's drive interface).

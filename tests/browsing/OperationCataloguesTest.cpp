@@ -152,6 +152,8 @@ TEST_F(ControllerCatalogue, ParametersOnlyWithMoreThanTheRightPhysicalSwitch) {
 }
 
 TEST_F(ControllerCatalogue, LedsPhyLimitAndOneDiscoveryProtocolEntry) {
+    // The LED entry needs a drive of a set the LED page offers.
+    set(drives[1], "ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
     offer(a, {"OPERATION_WRITE_SET_PORT_PHY_LIMIT"});
     DevicePtr p1 = port(a, "PORT:1"), p2 = port(a, "PORT:2");
     offer(p1, {"OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL"});

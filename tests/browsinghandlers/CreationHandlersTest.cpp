@@ -17,18 +17,16 @@ const char* const kCreateDrive = "OPERATION_WRITE_CREATE_LOGICAL_DRIVE";
 
 class CreationHandlers : public Fixture {
 protected:
-    // The new array of the first two offered drives, made by the handler
-    // the page's submission reaches (the drive rule that turns the
-    // selector into drive ids is not part of these handlers).
+    // The new array of the first two offered drives, submitted through the
+    // page's own drive selector.
     DetailsPtr createArray() {
         DetailsPtr page = pageOn(controller, kCreateArray);
         EXPECT_EQ(page->controls.size(), 1u);
-        NameValueList drivesOf;
-        drivesOf.push_back(NameValue("ATTR_NAME_UNIQUE_ID", page->controls[0].values[0]));
-        drivesOf.push_back(NameValue("ATTR_NAME_UNIQUE_ID", page->controls[0].values[1]));
-        DetailsPtr result =
-            VEKSAL_PRIVATE::SALGlobals.m_operationFactory->GetOperationHandler(kCreateArray)->ExecuteOperation(drivesOf);
-        VEKSAL_PRIVATE::SALGlobals.m_operationDetails = result;
+        NameValueList chosen;
+        chosen.push_back(NameValue(page->controls[0].name, page->controls[0].values[0] + "|" +
+                                                               page->controls[0].values[1]));
+        DetailsPtr result = submit(chosen);
+        EXPECT_EQ(result->operationName, kCreateDrive) << messages(result);
         return result;
     }
 
@@ -51,6 +49,20 @@ TEST_F(CreationHandlers, TheDriveSelectorOffersTheUnassignedDrivesByInterface) {
     EXPECT_EQ(device(selector.values[0])->getValueFor("ATTR_NAME_INTERFACE"), "ATTR_VALUE_INTERFACE_SAS");
     EXPECT_EQ(device(selector.values[4])->getValueFor("ATTR_NAME_INTERFACE"), "ATTR_VALUE_INTERFACE_SATA");
     EXPECT_FALSE(selector.filter.name.empty());
+}
+
+TEST_F(CreationHandlers, ADriveTheSelectorDidNotOfferMakesNoArray) {
+    DetailsPtr page = pageOn(controller, kCreateArray);
+    ASSERT_EQ(page->controls.size(), 1u);
+    const VEKSAL::OperationControl& selector = page->controls[0];
+    // Ids the selector did not offer, one of them naming no device at all.
+    for (const std::string& foreign : {std::string(controller + ",PD:99"), std::string("PD:NONE")}) {
+        NameValueList chosen;
+        chosen.push_back(NameValue(selector.name, selector.values[0] + "|" + foreign));
+        EXPECT_EQ(submit(chosen)->resultKind, "ResubmitNeeded") << foreign;
+    }
+    reenumerate();
+    EXPECT_EQ(arrays.size(), 3u);
 }
 
 TEST_F(CreationHandlers, ANewArrayLandsOnItsLogicalDrivePage) {

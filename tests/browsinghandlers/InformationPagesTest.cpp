@@ -53,6 +53,8 @@ protected:
         NameValueList list;
         for (const NameValue& pair : pairs)
             list.push_back(pair);
+        // The switch's question answered.
+        list.push_back(NameValue("Confirmed", "Yes"));
         VEKSAL_PRIVATE::SALGlobals.m_operationDetails = DetailsPtr(new VEKSAL::OperationDetails(kSettings));
         VEKSAL::SALApplicationSettingsHandler handler(kSettings);
         return handler.ExecuteOperation(list);

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace HandlerScenario;
+using OperationText::messages;
 
 class SettingsAndAgreementPages : public Fixture {
 protected:
@@ -35,6 +36,12 @@ TEST_F(SettingsAndAgreementPages, OnlyTheTablesLanguagesAreStored) {
 
     NameValueList italian;
     italian.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ITALIAN"));
+    // The switch is asked about first and stored once confirmed.
+    DetailsPtr asked = submit(italian);
+    EXPECT_EQ(asked->resultKind, "ConfirmNeeded");
+    EXPECT_EQ(messages(asked), "CONFIRM STR_LANGUAGE_WARNING_SWITCH;CONFIRMNOTE STR_CONFIRM_CONTINUE;");
+    EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "en");
+    italian.push_back(NameValue("Confirmed", "Yes"));
     EXPECT_EQ(submit(italian)->resultKind, "ExecutedWithRescan");
     EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "it");
     EXPECT_TRUE(VEKPERSONALITY::LangSettings.changed);

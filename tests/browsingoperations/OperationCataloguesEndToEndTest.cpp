@@ -6,6 +6,7 @@
 
 #include "browsing/SALOperationAPI.h"
 #include "foundation/Conversion.h"
+#include "browsing/SALDetailPages.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 
@@ -144,11 +145,27 @@ TEST_F(UnassignedEndToEnd, GroupOperationsOfferedPagedAndCarriedOutOnTheControll
     selectSeveral(two);
     VEKSAL::SALSelectOperation("OPERATION_WRITE_CREATE_ARRAY");
     VEKSAL::DetailsPtr result = VEKSAL::SALExecuteCombineOperation();
-    EXPECT_EQ(result->operationName, "OPERATION_WRITE_CREATE_ARRAY");
-    EXPECT_NE(result->resultKind, "ResubmitNeeded");
-    EXPECT_EQ(std::vector<std::string>(VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.begin(),
-                                       VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.end()),
-              Names{controller});
+    // The new array's logical-drive page follows.
+    EXPECT_EQ(result->operationName, "OPERATION_WRITE_CREATE_LOGICAL_DRIVE");
+    const Common::vector<std::string>& shown = VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds;
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string created = shown[0];
+    manager().Rescan();
+    listed("TypeDravinController");
+    select(controller);
+    const Common::vector<std::string> arrays = listed("TypeLogicalArray");
+    EXPECT_NE(std::find(arrays.begin(), arrays.end(), created), arrays.end());
+    Common::shared_ptr<Core::Device> array = manager().GetDevicePtr(created);
+    ASSERT_TRUE(array.get());
+    EXPECT_EQ(array->getValueFor("ATTR_NAME_TYPE"), "ATTR_VALUE_TYPE_ARRAY");
+    Names members;
+    for (const Common::shared_ptr<Core::Device>& drive :
+         VEKSAL_PRIVATE::_AssociatedDevices(array, "ASSOCIATION_DATA_DRIVE"))
+        members.push_back(drive->getValueFor("ATTR_NAME_UNIQUE_ID"));
+    std::sort(members.begin(), members.end());
+    Names chosen{two[0], two[1]};
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(members, chosen);
 }
 
 } // namespace

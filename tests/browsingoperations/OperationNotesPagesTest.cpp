@@ -18,9 +18,14 @@ protected:
     }
 
     // The page of the operation on the device, or "not offered".
+    // A device listed below another one is reached through it first.
     std::string pageNotes(const std::string& controller, const std::string& type, const std::string& id,
-                          const std::string& operation) {
+                          const std::string& operation, const char* viaType = nullptr, const std::string& via = "") {
         select(controller);
+        if (viaType) {
+            listed(viaType);
+            select(via);
+        }
         if (id != controller) {
             listed(type);
             select(id);
@@ -54,8 +59,6 @@ TEST_F(OperationNotesPages, EveryKindOfOfferedPageCarriesItsNotes) {
         {main, "TypeDravinController", main, "OPERATION_WRITE_CLEAR_CONFIGURATION",
          "CONFIRMCRITICAL STR_WARNING_CLEAR_CONFIG_1 STR_WARNING_CLEAR_CONFIG_2 STR_WARNING_CLEAR_CONFIG_3;"
          "CONFIRMNOTE STR_WARNING_CLEAR_CONFIG_QUESTION;"},
-        {main, "TypeDravinController", main, "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR",
-         "NOTE STR_NOTE_NO_BATTERY_WRITE_CACHE_WARNING_BACKUP_POWER_TYPE_NONE;"},
         {side, "TypeDravinController", side, "OPERATION_WRITE_CREATE_ARRAY",
          "NOTE STR_NOTE_MIXED_1P_2P_SAS_DRIVES;NOTE STR_NOTE_CREATE_ARRAY;"},
         {side, "TypeDravinController", side, "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "NOTE STR_NOTE_CREATE_ARRAY_AND_RAID0;"},
@@ -81,6 +84,11 @@ TEST_F(OperationNotesPages, EveryKindOfOfferedPageCarriesItsNotes) {
         // A second request builds the same list afresh.
         EXPECT_EQ(pageNotes(c.controller, c.type, c.id, c.operation), c.notes);
     }
+    // The accelerator is offered on the controller's cache entry, listed
+    // below its cache manager.
+    EXPECT_EQ(pageNotes(main, "TypeCache", main + ":CC", "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR", "TypeCacheManager",
+                        main + ":CM"),
+              "NOTE STR_NOTE_NO_BATTERY_WRITE_CACHE_WARNING_BACKUP_POWER_TYPE_NONE;");
 }
 
 } // namespace

@@ -48,17 +48,18 @@ TEST_F(ParameterRulesOnHost, RaidZeroArraysAskFirstAndAreCreatedOnConfirmation) 
     select(controller);
     const std::size_t before = listed("TypeLogicalDrive").size();
     DetailsPtr page = pageOn(controller, "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0");
-    const VEKSAL::OperationControl* drives = page->GetControl("ATTR_NAME_UNIQUE_ID", false);
+    const char* const selector = "STR_MSG_SEL_PDRIVES_FOR_ARRAY_AND_RAID0";
+    const VEKSAL::OperationControl* drives = page->GetControl(selector, false);
     ASSERT_TRUE(drives != nullptr);
     ASSERT_GE(drives->values.size(), 2u);
     const std::string chosen = drives->values[0] + "|" + drives->values[1];
 
-    NameValueList first = pairs({{"ATTR_NAME_UNIQUE_ID", chosen}});
+    NameValueList first = pairs({{selector, chosen}});
     DetailsPtr asked = VEKSAL::SALExecuteOperation(first);
     EXPECT_EQ(asked->resultKind, "ConfirmNeeded");
     EXPECT_EQ(messages(asked), "CONFIRM STR_CONFIRM_CREATE_ARRAY_AND_RAID0|2;CONFIRMNOTE STR_CONFIRM_CONTINUE;");
 
-    NameValueList confirmed = pairs({{"ATTR_NAME_UNIQUE_ID", chosen}, {"Confirmed", "Yes"}});
+    NameValueList confirmed = pairs({{selector, chosen}, {"Confirmed", "Yes"}});
     DetailsPtr done = VEKSAL::SALExecuteOperation(confirmed);
     EXPECT_EQ(done->resultKind, "ExecutedWithMessage");
     EXPECT_EQ(messages(done), "NOTE STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|2;");
