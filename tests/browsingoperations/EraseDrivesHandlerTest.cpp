@@ -153,7 +153,11 @@ TEST_F(EraseDrives, TheKeptPageNamesTheDrives) {
     VEKSAL::DetailsPtr copy = VEKSAL::SALGetOperationDetails(kErase);
     copy->controls[0].ChangeAtrributeValue("CONTAINED_DEVICES", id(drives[1]));
     VEKSAL::NameValueList submitted = pairs({{"STR_SEL_ERASE_TYPE_GROUP0", k3}});
-    VEKSAL::SALExecuteOperation(submitted);
+    // The erase asks first; nothing runs until it is confirmed.
+    EXPECT_EQ(VEKSAL::SALExecuteOperation(submitted)->resultKind, "ConfirmNeeded");
+    EXPECT_TRUE(performed().empty());
+    VEKSAL::NameValueList confirmed = pairs({{"STR_SEL_ERASE_TYPE_GROUP0", k3}, {"Confirmed", "Yes"}});
+    VEKSAL::SALExecuteOperation(confirmed);
     EXPECT_EQ(performed(), std::vector<std::string>({erased(drives[0], k3), erased(drives[2], k3)}));
 }
 
