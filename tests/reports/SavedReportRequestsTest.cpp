@@ -23,12 +23,14 @@ protected:
     void SetUp() override {
         DiscoveryTree::ControllerDiscoveryTree::SetUp();
         ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
+        VEKSDL::SDLUnselectAllDevices();
         const Common::vector<std::string> listed = VEKSDL::SDLEnumerateDiagDevices(VEKSDL::SDLClassKDXReport);
         ASSERT_FALSE(listed.empty());
         ASSERT_TRUE(VEKSDL::SDLSelectDiagDevice(*listed.begin()));
     }
+    // The library lives for the process: leave no selection behind.
     void TearDown() override {
-        VEKSDL::SDLShutdown();
+        VEKSDL::SDLUnselectAllDevices();
         DiscoveryTree::ControllerDiscoveryTree::TearDown();
     }
     // What the python script prints of the file, its errors included.
