@@ -1,8 +1,6 @@
 #include "cli/DisplayValue.h"
 
-#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "cli/CLIStringMapper.h"
 #include "cli/SizeConvert.h"
@@ -116,15 +114,6 @@ const struct {
     {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", thresholdKiB},
 };
 
-// Held in single precision; beyond its range the sign's infinity.
-float asFloat(double value) {
-    if (value > FLT_MAX)
-        return std::numeric_limits<float>::infinity();
-    if (value < -FLT_MAX)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
 } // namespace
 
 std::string GetDisplayValue(const std::string& name, const std::string& value, const std::string& deviceType,
@@ -136,17 +125,6 @@ std::string GetDisplayValue(const std::string& name, const std::string& value, c
         return units ? rule.form(value, deviceType, *units) : value;
     }
     return mapper ? mapper->LoadStr(value) : value;
-}
-
-std::string toPercent(const std::string& number, int precision) {
-    static const std::string sPERCENT("%");
-    const std::string format = "%." + Conversion::toString(precision < 0 ? 0 : precision) + "f";
-    return Conversion::printBounded(32, format.c_str(), static_cast<double>(asFloat(readDouble(number)))) + sPERCENT;
-}
-
-std::string increment(const std::string& number) {
-    const unsigned int next = static_cast<unsigned int>(Conversion::toNumber<int>(number)) + 1u;
-    return Conversion::printBounded(21, "%u", next);
 }
 
 } // namespace QTMCOMMON

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/StringMapper.h"
+#include "common/DisplayNumbers.h"
 #include "foundation/SharedPtr.h"
 
 namespace QTMCOMMON {
@@ -18,12 +19,9 @@ namespace QTMCOMMON {
 std::string GetDisplayValue(const std::string& name, const std::string& value, const std::string& deviceType,
                             Common::shared_ptr<StringMapper> mapper);
 
-// The number (strtod, held in single precision) with the given decimals and
-// "%": "45%". A number too long for the 32-character print leaves "%" alone.
-std::string toPercent(const std::string& number, int precision);
-
-// The number (read as an int) plus one, printed unsigned: "-1" gives "0".
-std::string increment(const std::string& number);
+// Shared with the report's display values.
+using VEKCOMMON::increment;
+using VEKCOMMON::toPercent;
 
 } // namespace QTMCOMMON
 

@@ -257,6 +257,18 @@ void UnZipRead(void* unzip, const char* name, const _ZipDataStream& buffer) {
     unzCloseCurrentFile(unzip);
 }
 
+bool UnZipReadExact(void* unzip, const char* name, const _ZipDataStream& buffer) {
+    if (!locate(unzip, name) || !buffer.data || unzOpenCurrentFile(unzip) != UNZ_OK)
+        return false;
+    const int read = unzReadCurrentFile(unzip, buffer.data, buffer.length);
+    char beyond = 0;
+    const bool filled = read >= 0 && static_cast<unsigned int>(read) == buffer.length &&
+                        unzReadCurrentFile(unzip, &beyond, 1) == 0;
+    // The CRC is checked only once the member was read to its end.
+    const int closed = unzCloseCurrentFile(unzip);
+    return filled && closed == UNZ_OK;
+}
+
 int UnZipListFiles(void* unzip, Common::list<std::string>& names) {
     names.clear();
     if (!unzip)

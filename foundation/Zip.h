@@ -78,6 +78,9 @@ bool UnZipTell(void* unzip, const char* name, unsigned long* size);
 // Reads up to the buffer's capacity of the member named exactly name;
 // reads nothing when it is missing.
 void UnZipRead(void* unzip, const char* name, const _ZipDataStream& buffer);
+// Reads the member named exactly name into the buffer; true only when the
+// member fills the buffer exactly, ends there and passes its CRC.
+bool UnZipReadExact(void* unzip, const char* name, const _ZipDataStream& buffer);
 // Names of all members in archive order; returns the library status that
 // ended the walk (-100, the end of the list, when all went well).
 int UnZipListFiles(void* unzip, Common::list<std::string>& names);

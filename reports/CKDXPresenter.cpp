@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/DisplayNumbers.h"
 #include "foundation/Conversion.h"
 #include "foundation/host/Clock.h"
 #include "storage/schema/StorageModNames.h"
@@ -137,10 +138,7 @@ std::string __toDecimal(const std::string& hex) {
     return std::to_string(value);
 }
 
-std::string __increment(const std::string& index) {
-    unsigned int next = static_cast<unsigned int>(Conversion::toNumber<int>(index)) + 1u;
-    return std::to_string(next);
-}
+std::string __increment(const std::string& index) { return VEKCOMMON::increment(index); }
 
 bool __isControllerType(const Common::shared_ptr<Core::Device>& device) {
     const char* type = Interface::ZELTMod::Device::ATTR_NAME_TYPE;

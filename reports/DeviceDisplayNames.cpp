@@ -5,6 +5,7 @@
 #include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
 #include "foundation/Conversion.h"
+#include "reports/AttributeDisplayValue.h"
 #include "reports/DeviceDisplayNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/registration/KindTypes.h"
@@ -20,6 +21,13 @@ namespace Kinds = Registration::Kinds;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace HBA = Interface::StorageMod::HostBusAdapter;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+// The device's bytes per block, 512 when it names none.
+unsigned long long deviceBlockSize(const DevicePtr& device) {
+    if (!device->hasAttribute(PD::ATTR_NAME_BLOCK_SIZE))
+        return 512;
+    return Conversion::toNumber<unsigned long long>(device->getValueFor(PD::ATTR_NAME_BLOCK_SIZE));
+}
 
 struct InterfaceRow {
     const char* interface;
@@ -77,9 +85,7 @@ std::string directDriveName(const DevicePtr& device) {
         serial = " (SN: " + Common::Trim(device->getValueFor(PD::ATTR_NAME_SERIAL_NUMBER)) + ")";
     std::string size;
     if (device->hasAttribute(PD::ATTR_NAME_TOTAL_BLOCKS)) {
-        unsigned long long blockSize = 512;
-        if (device->hasAttribute(PD::ATTR_NAME_BLOCK_SIZE))
-            blockSize = Conversion::toNumber<unsigned long long>(device->getValueFor(PD::ATTR_NAME_BLOCK_SIZE));
+        const unsigned long long blockSize = deviceBlockSize(device);
         // Wraps at 2^64 like the block arithmetic it stands for.
         size = VEKCOMMON::ByteToMarketingSize(
             Conversion::toNumber<unsigned long long>(device->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS)) * blockSize);
@@ -167,6 +173,10 @@ std::string CKDXPresenter::zeltMetaValue(const Core::AttributeValue& meta, const
             static_cast<Common::map<std::string, Core::AttributeValue> >(held.second), device);
         return found.empty() ? shown : found;
     }
+    const std::string type = device ? device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) : std::string();
+    const std::string converted = GetDisplayValue(name, text, type, device ? deviceBlockSize(device) : 512);
+    if (converted != text)
+        return converted;
     return sentCase(stripZeltValuePrefix(name, text), " ");
 }
 

@@ -942,6 +942,19 @@ struct DebugLogContent {
     std::uint32_t repeat = 1;
 };
 
+// One record of the controller's event log, kept in the event-log area of
+// the reserved information sectors it writes.
+struct ControllerEvent {
+    std::uint16_t eventClass = 0;
+    std::uint16_t subclass = 0;
+    std::uint16_t detail = 0;
+    std::vector<std::uint32_t> data;   // up to five data words
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint32_t seconds = 0;
+};
+
 struct Controller {
     std::string model;
     std::string serial;        // unique; the key of its state
@@ -1139,6 +1152,11 @@ struct Controller {
     // (6Ah) is echoed as a line. A never-idle console repeats its last line.
     std::vector<std::string> consoleLines;
     bool consoleNeverIdle = false;
+    // The event log: the ring's records from slot 0, the count (the number of
+    // records when absent) and the start slot.
+    std::vector<ControllerEvent> events;
+    std::optional<std::uint16_t> eventCount;
+    std::uint16_t eventStart = 0;
     // Run time (not saved): console lines read, commands echoed not yet read.
     std::size_t consoleRead = 0;
     std::vector<std::string> consoleEchoes;

@@ -1090,6 +1090,21 @@ const Table<FirmwareFault>& FirmwareFaultFields() {
     return t;
 }
 
+const Table<ControllerEvent>& ControllerEventFields() {
+    typedef ControllerEvent E;
+    static const Table<E> t = {
+        Number("class", &E::eventClass, 0, 0xFFFF, true),
+        Number("subclass", &E::subclass, 0, 0xFFFF),
+        Number("detail", &E::detail, 0, 0xFFFF),
+        Values("data", &E::data, 5, Kind::Number, 0xFFFFFFFFull),
+        Number("year", &E::year, 0, 0xFFFF),
+        Number("month", &E::month, 0, 255),
+        Number("day", &E::day, 0, 255),
+        Number("seconds", &E::seconds, 0, 0xFFFFFFFFull),
+    };
+    return t;
+}
+
 const Table<Controller>& ControllerFields() {
     static const Table<Controller> t = {
         Text("model", &Controller::model, 40),
@@ -1210,6 +1225,9 @@ const Table<Controller>& ControllerFields() {
         Values("lowLevelFailingReads", &Controller::lowLevelFailingReads, 256, Kind::Number, 255),
         Values("consoleLines", &Controller::consoleLines, 4096, Kind::Text, 80),
         Flag("consoleNeverIdle", &Controller::consoleNeverIdle),
+        ListOf("events", &Controller::events, 128, &ControllerEventFields),
+        Number("eventCount", &Controller::eventCount, 0, 0xFFFF),
+        Number("eventStart", &Controller::eventStart, 0, 0xFFFF),
     };
     return t;
 }

@@ -12,7 +12,8 @@
 // controller's serial at 4192 (16 characters, zero-padded), the drive's
 // index again in the last two bytes, and every other byte the first
 // character of the drive's array id (0 outside an array), so drives of one
-// array differ only in byte 0 and the last two bytes.
+// array differ only in byte 0 and the last two bytes. Both kinds of image
+// carry the controller's scenario event log when it has one.
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <zlib.h>
 
 #include "sim/Host.h"
+#include "sim/emulator/ControllerEventLog.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -76,8 +78,11 @@ std::vector<std::uint8_t> Image(const Controller& controller, const PhysicalDriv
         image.resize(size);
         return image;
     }
-    if (!drive.creatingController.empty())
-        return Record(drive, position, size);
+    if (!drive.creatingController.empty()) {
+        std::vector<std::uint8_t> record = Record(drive, position, size);
+        PutEventLog(controller, record);
+        return record;
+    }
     std::vector<std::uint8_t> image(size, static_cast<std::uint8_t>(ArrayMark(controller, drive)));
     const std::uint16_t index = drive.index ? *drive.index : static_cast<std::uint16_t>(position);
     auto put = [&image](std::size_t at, const void* bytes, std::size_t count) {
@@ -91,6 +96,7 @@ std::vector<std::uint8_t> Image(const Controller& controller, const PhysicalDriv
     serial.resize(kSerialLength, '\0');
     put(kSerialAt, serial.data(), kSerialLength);
     if (image.size() >= 2) put(image.size() - 2, pair, 2);
+    PutEventLog(controller, image);
     return image;
 }
 

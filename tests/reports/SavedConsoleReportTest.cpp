@@ -1,0 +1,45 @@
+// A report file the console writes validates; changed, it does not.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "reports/SavedReportRequests.h"
+#include "tests/foundation/TempDirTest.h"
+#include "tests/reports/FormTools.h"
+
+namespace {
+
+class SavedConsoleReport : public TempDirTest {};
+
+TEST_F(SavedConsoleReport, ValidatesUntilOneMemberByteChanges) {
+    const char* data = std::getenv("VEK_TEST_DATA");
+    const std::string scenario = std::string(data ? data : "tests/data") + "/sim/event-log.json";
+    const std::string command = "cd " + FormTools::quoted(dir) + " && VEKCLI_SIM_SCENARIO=" +
+                                FormTools::quoted(scenario) + " VEKCLI_SIM_LOCKS=" + FormTools::quoted(dir) + " VEKCLI_SIM_STATE=state.json " +
+                                FormTools::quoted(VEKCLI_SIM_PATH) + " ctrl slot=0 diag file=r >/dev/null";
+    ASSERT_EQ(0, FormTools::run(command));
+    const std::string report = dir + "/r.zip";
+    VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(report);
+    EXPECT_TRUE(result.valid);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("Report File is valid.", result.message);
+
+    // The same members with one byte of the text report changed.
+    const char* const change =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:\n"
+        "    for n in z.namelist():\n"
+        "        d = bytearray(z.read(n))\n"
+        "        if n == 'KDXReport.txt': d[100] ^= 1\n"
+        "        out.writestr(n, bytes(d))\n";
+    const std::string changed = dir + "/changed.zip";
+    ASSERT_EQ(0, FormTools::run("/usr/bin/python3 -c " + FormTools::quoted(change) + " " + FormTools::quoted(report) +
+                                " " + FormTools::quoted(changed)));
+    result = VEKSDL::SDLValidateReport(changed);
+    EXPECT_FALSE(result.valid);
+    EXPECT_EQ(3, result.status);
+}
+
+} // namespace
