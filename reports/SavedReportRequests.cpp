@@ -6,6 +6,8 @@
 #include "reports/ReportOpener.h"
 #include "reports/ReportParser.h"
 #include "reports/SDLGlobals.h"
+#include "common/ControllerSupport.h"
+#include "common/ReenumeratePredicates.h"
 
 namespace VEKSDL {
 
@@ -36,6 +38,20 @@ SDLValidationResult SDLValidateReport(const std::string& path) {
 }
 
 void SDLGetRISInfo(Common::OutputStream& out) { writeParsedReport(out, &VEKSDL_PRIVATE::ReportParser::GetRISInfo); }
+
+Common::vector<ErrorReportDevice> SDLGetErrorReport() {
+    Common::vector<ErrorReportDevice> report;
+    VEKSDL_PRIVATE::_SDLGlobals& globals = VEKSDL_PRIVATE::SDLGlobals;
+    if (globals.selectedDeviceIds.size() != 1)
+        return report;
+    Common::shared_ptr<Core::Device> device = globals.device(globals.selectedDeviceIds[0]);
+    if (!device)
+        return report;
+    VEKCOMMON::ClearCommandCache(device);
+    device->Reenumerate(VEKCOMMON::ReenumeratePredicateWithCallback(VEKSDL_PRIVATE::_RegisterDiagDeviceCallback));
+    VEKSDL_PRIVATE::_GetDeviceErrorReport(device, report);
+    return report;
+}
 
 void SDLGetRISLogs(Common::OutputStream& out) {
     writeParsedReport(out, &VEKSDL_PRIVATE::ReportParser::GetEventLogJSON);

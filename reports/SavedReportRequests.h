@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/OutputStream.h"
+#include "foundation/Vector.h"
+#include "reports/DeviceErrorReport.h"
 
 namespace VEKSDL {
 
@@ -18,6 +20,9 @@ struct SDLValidationResult {
 
 // Needs no SDLInitialize.
 SDLValidationResult SDLValidateReport(const std::string& path);
+// The status messages of the one selected device and its subtree, after a
+// fresh re-enumeration of it; empty unless exactly one device is selected.
+Common::vector<ErrorReportDevice> SDLGetErrorReport();
 // Write nothing when no report was generated or its text cannot be parsed.
 void SDLGetRISInfo(Common::OutputStream& out);
 void SDLGetRISLogs(Common::OutputStream& out);

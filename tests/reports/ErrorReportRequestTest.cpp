@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reports/LibVekSDL.h"
+#include "reports/SavedReportRequests.h"
+#include "tests/discovery/DiscoveryTree.h"
+
+namespace {
+
+class ErrorReportRequest : public DiscoveryTree::ControllerDiscoveryTree {
+protected:
+    ErrorReportRequest() : DiscoveryTree::ControllerDiscoveryTree("status-messages.json") {}
+    void SetUp() override {
+        DiscoveryTree::ControllerDiscoveryTree::SetUp();
+        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
+        VEKSDL::SDLUnselectAllDevices();
+    }
+    void TearDown() override {
+        VEKSDL::SDLUnselectAllDevices();
+        DiscoveryTree::ControllerDiscoveryTree::TearDown();
+    }
+};
+
+TEST_F(ErrorReportRequest, WithoutExactlyOneSelectedDeviceTheReportIsEmpty) {
+    EXPECT_TRUE(VEKSDL::SDLGetErrorReport().empty());
+}
+
+TEST_F(ErrorReportRequest, TheSelectedControllersSubtreeGivesItsMessagesWithSeverityCodes) {
+    const Common::vector<std::string> listed = VEKSDL::SDLEnumerateDiagDevices(VEKSDL::SDLClassKDXReport);
+    ASSERT_FALSE(listed.empty());
+    ASSERT_TRUE(VEKSDL::SDLSelectDiagDevice(*listed.begin()));
+    const Common::vector<VEKSDL::ErrorReportDevice> report = VEKSDL::SDLGetErrorReport();
+    bool failedDrive = false;
+    for (const VEKSDL::ErrorReportDevice& entry : report) {
+        EXPECT_FALSE(entry.uniqueId.empty());
+        if (entry.message == "The physical drive has failed.") {
+            failedDrive = true;
+            EXPECT_EQ(entry.severity, VEKSDL::ERROR_SEVERITY_CRITICAL);
+        }
+    }
+    EXPECT_TRUE(failedDrive);
+}
+
+} // namespace
