@@ -26,10 +26,9 @@ function(vek_layer name)
 endfunction()
 
 # One test program per tests/<layer> folder, registered with CTest.
-# DIR and EXCLUDE as for vek_layer, below tests/; LOCK names a resource its
-# tests hold one at a time (the lock files of in-process simulated hosts).
+# DIR and EXCLUDE as for vek_layer, below tests/.
 function(vek_tests name)
-  cmake_parse_arguments(T "" "DIR;LOCK" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${name})
   endif()
@@ -44,12 +43,8 @@ function(vek_tests name)
   target_compile_options(test_${name} PRIVATE ${VEK_WARNINGS})
   target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
-  set(lock_property)
-  if(T_LOCK)
-    set(lock_property RESOURCE_LOCK ${T_LOCK})
-  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "VEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" ${lock_property})
+                       PROPERTIES ENVIRONMENT "VEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
 
 # A libFuzzer target tests/fuzz/<Source>.cpp with its seed corpus in

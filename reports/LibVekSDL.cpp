@@ -1,10 +1,10 @@
 #include "reports/LibVekSDL.h"
 
-#include <cstdio>
 
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
 #include "common/ReenumeratePredicates.h"
+#include "common/Version.h"
 #include "core/DeviceFinder.h"
 #include "foundation/DebugLogger.h"
 #include "reports/ControllerList.h"
@@ -126,12 +126,6 @@ void beginReport(bool risReport, bool ssdReport, bool buildArchive, CompletionCa
 
 } // namespace
 
-std::string DefaultVersionText() {
-    char text[128];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d %s", 5, 30, 6, 0, "2022-01-05");
-    return text;
-}
-
 bool SDLInitialize(bool consoleDebug, bool allControllers, bool setUpControllers, const char* version) {
     if (SDLGlobals.initialized)
         return true;
@@ -144,7 +138,7 @@ bool SDLInitialize(bool consoleDebug, bool allControllers, bool setUpControllers
             VEKCOMMON::EnableSupportedControllers(SDLGlobals.rootClone);
         VEKCOMMON::EnableCommandCache(SDLGlobals.rootClone);
     }
-    SDLGlobals.reportHelper.generator().SetVersion("KDX Version", version ? std::string(version) : DefaultVersionText());
+    SDLGlobals.reportHelper.generator().SetVersion("KDX Version", version ? std::string(version) : VEKCOMMON::VersionText());
     return true;
 }
 

@@ -20,9 +20,6 @@ extern const std::string SDLClassKDXReport;
 extern const std::string SDLClassSSDReport;
 extern const std::string SDLClassHasConsole;
 
-// Builds the version text as the library does: 5.30.6.0, a blank, the date.
-std::string DefaultVersionText();
-
 bool SDLInitialize(bool consoleDebug, bool allControllers, bool setUpControllers, const char* version);
 void SDLShutdown();
 Common::vector<std::string> SDLEnumerateDiagDevices(const std::string& reportClass);

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "tests/console/ConsoleFixture.h"
+#include "tests/reports/FormTools.h"
 
 namespace VEKTEST {
 
 class DiagnosticReport : public Console {
 protected:
-    // What a shell command prints on standard output, and whether it succeeded.
-    bool shell(const std::string& command, std::string& out) {
-        out.clear();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return false;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        return ::pclose(pipe) == 0;
-    }
+    bool shell(const std::string& command, std::string& out) { return FormTools::capture(command, out); }
     std::vector<std::string> members(const std::string& archive) {
         std::string names;
         EXPECT_TRUE(shell("unzip -Z1 '" + archive + "'", names)) << archive;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/console/ConsoleFixture.h"
+#include "tests/reports/FormTools.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ class StatusMessagesReport : public Console {
 protected:
     virtual std::string scenario() const { return kScenarioFile; }
     virtual std::string slot() const { return "slot=0"; }
-    // What a shell command prints, and whether it succeeded.
-    bool shell(const std::string& command, std::string& out) {
-        out.clear();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return false;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        return ::pclose(pipe) == 0;
-    }
+    bool shell(const std::string& command, std::string& out) { return FormTools::capture(command, out); }
     std::string member(const std::string& name) {
         std::string text;
         EXPECT_TRUE(shell("unzip -p '" + m_dir + "/r.zip' " + name, text)) << name;

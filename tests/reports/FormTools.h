@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,6 +56,18 @@ inline bool available(const char* tool) {
 }
 inline bool pythonHas(const char* module) {
     return std::system((std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) == 0;
+}
+// What a shell command prints on standard output; true when it ran and
+// succeeded.
+inline bool capture(const std::string& command, std::string& out) {
+    out.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    return ::pclose(pipe) == 0;
 }
 inline int run(const std::string& command) {
     const int status = std::system(command.c_str());

@@ -202,12 +202,7 @@ protected:
         const std::string command = std::string("/usr/bin/python3 -c ") + FormTools::quoted(script) + " " +
                                     FormTools::quoted(file) + " 2>&1";
         std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        if (pipe)
-            ::pclose(pipe);
+        FormTools::capture(command, out);
         return out;
     }
 };
