@@ -103,7 +103,9 @@ bool ReportOpener::ValidateFileAndChecksum(const std::string& name, const std::s
         return false;
     std::uint32_t size = 0;
     Common::shared_ptr<std::vector<unsigned char> > data = UnzipFile(name, size, kLargestMember);
-    if (size == 0)
+    // A member that is present and empty is valid with the checksum of no
+    // bytes, as the archive writer lists it; a member that reads short is not.
+    if (size == 0 && declared != 0)
         return false;
     return Conversion::hexToString(Zip::GenerateChecksum(data->data(), size)) == checksumText;
 }

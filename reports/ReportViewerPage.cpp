@@ -4,7 +4,10 @@ namespace VEKSDL_PRIVATE {
 
 namespace {
 
-// The report viewer page; the HTML report replaces its insertion point.
+// The report viewer page; the HTML report replaces its insertion point. The
+// page keeps the standards-mode doctype, so the html and body elements are
+// given the window's height: the script sizes the report's container from
+// the body's client height.
 const char* const kViewerPage[] = {
 R"page(<!DOCTYPE html PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://www.w3.org/TR/html4/loose.dtd">
 <html>
@@ -12,109 +15,342 @@ R"page(<!DOCTYPE html PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://ww
 <meta http-equiv="Content-Type" content="text/html; charset=UTF-8">
 <title>KDX Report Viewer</title>
 <style type="text/css">
-body { margin: 0; padding: 0; background: #fff; font-family: Arial, sans-serif; font-size: 70%; }
-hr { height: 1px; border: none; background: #ccc; color: #ccc; }
-form { display: inline; }
-table { border-collapse: collapse; font-size: 100%; }
-td, th { padding: 2px 6px; vertical-align: top; text-align: left; }
-th { font-weight: bold; }
-a { color: #1a4c80; text-decoration: none; }
-a:hover { text-decoration: underline; }
-img { border: 0; }
-.deviceTable { width: 100%; margin: 4px 0 12px 0; }
-.captionRow td { background: #d9e2ec; font-weight: bold; border-bottom: 1px solid #9fb1c4; }
-.attrName { width: 35%; color: #333; }
-.attrValue { color: #000; }
-.errorRow td { color: #a00000; }
-.warningRow td { color: #8a5a00; }
-.infoRow td { color: #004080; }
-.sectionTitle { font-size: 130%; font-weight: bold; margin: 10px 0 4px 0; }
-.deviceTitle { font-size: 150%; font-weight: bold; margin: 14px 0 6px 0; }
-.icon { vertical-align: middle; margin-right: 4px; }
-.indent1 { padding-left: 16px; }
-.indent2 { padding-left: 32px; }
-.indent3 { padding-left: 48px; }
-.hexDump { font-family: "Courier New", monospace; white-space: pre; }
-.note { font-style: italic; color: #555; }
-.statusOK { color: #007000; }
-.statusFailed { color: #c00000; font-weight: bold; }
-.statusDegraded { color: #b06000; }
-.summaryTable td { border-bottom: 1px solid #eee; }
-.linkList { margin: 4px 0; padding-left: 18px; }
-.linkList li { margin: 2px 0; }
-.metaTable td { color: #444; }
-.tocTitle { font-weight: bold; margin-top: 8px; }
-.indent4 { padding-left: 64px; }
-.indent5 { padding-left: 80px; }
-.indent6 { padding-left: 96px; }
-.indent7 { padding-left: 112px; }
-.indent8 { padding-left: 128px; }
-.indent9 { padding-left: 144px; }
-.indent10 { padding-left: 160px; }
-.indent11 { padding-)page",
-R"page(left: 176px; }
-.indent12 { padding-left: 192px; }
-.indent13 { padding-left: 208px; }
-.indent14 { padding-left: 224px; }
-.indent15 { padding-left: 240px; }
-.indent16 { padding-left: 256px; }
-.indent17 { padding-left: 272px; }
-.indent18 { padding-left: 288px; }
-.indent19 { padding-left: 304px; }
-.indent20 { padding-left: 320px; }
-.indent21 { padding-left: 336px; }
-.indent22 { padding-left: 352px; }
-.indent23 { padding-left: 368px; }
-.indent24 { padding-left: 384px; }
-.deviceList { list-style: none; margin: 0; padding: 0; }
-.deviceList li { margin: 1px 0; padding: 1px 0; }
-.controllerHeading { font-size: 140%; font-weight: bold; color: #1a4c80; margin: 16px 0 4px 0; }
-.arrayHeading { font-size: 120%; font-weight: bold; margin: 12px 0 4px 0; }
-.driveHeading { font-weight: bold; margin: 8px 0 2px 0; }
-.errorList { margin: 4px 0 8px 0; padding-left: 18px; color: #a00000; }
-.warningList { margin: 4px 0 8px 0; padding-left: 18px; color: #8a5a00; }
-.infoList { margin: 4px 0 8px 0; padding-left: 18px; color: #004080; }
-.metaName { font-weight: bold; padding-right: 12px; }
-.metaValue { color: #222; }
-.collapsed { display: none; }
-.expanded { display: block; }
-.captionRow td a { color: #0d2f55; }
-.subCaptionRow td { background: #eef2f6; font-weight: bold; }
-.oddRow td { background: #fafafa; }
-.evenRow td { background: #fff; }
-.numeric { text-align: right; font-family: "Courier New", monospace; }
-.timeStamp { color: #666; white-space: nowrap; }
-.headerTable { margin: 6px 0 10px 0; }
-.headerTable td { padding: 1px 8px 1px 0; }
-.footer { margin: 20px 0 8px 0; color: #888; font-size: 90%; }
-@media print {
-  body { font-size: 9pt; }
-  #KDX_CONTAINER_AREA { position: static !important; overflow: visible !important; }
-  .collapsed { display: block; }
-  a { color: #000; }
+html, body
+{
+   height: 100%;
 }
-.sensorTable td { padding: 1px 10px 1px 0; }
-.portTable td { padding: 1px 10px 1px 0; }
-.cacheTable td { padding: 1px 10px 1px 0; }
-.encryptionTable td { padding: 1px 10px 1px 0; }
-.expanderTable td { padding: 1px 1)page",
-R"page(0px 1px 0; }
-.enclosureTable td { padding: 1px 10px 1px 0; }
-.logicalDriveTable td { padding: 1px 10px 1px 0; }
-.physicalDriveTable td { padding: 1px 10px 1px 0; }
-.risTable td { font-family: "Courier New", monospace; padding: 0 6px 0 0; }
-.eventTable td { padding: 1px 8px 1px 0; border-bottom: 1px dotted #ddd; }
-.eventClass { color: #1a4c80; font-weight: bold; }
-.eventDetail { color: #333; }
-.ssdWear { color: #004080; font-weight: bold; }
-.ssdWearLow { color: #a00000; font-weight: bold; }
-.bigNote { font-size: 110%; font-style: italic; color: #555; margin: 6px 0; }
-.missingValue { color: #999; }
-.legend { margin: 8px 0; color: #555; }
-.legend span { margin-right: 12px; }
-.tabBar { margin: 4px 0; border-bottom: 1px solid #9fb1c4; }
-.tabBar a { padding: 2px 10px; margin-right: 2px; background: #eef2f6; border: 1px solid #9fb1c4; }
-.legend b { font-weight: bolder; }
+body
+{
+   margin: 0;
+   padding: 0;
+   background: #fff;
+   color: #000;
+   font-family: Arial, sans-serif;
+   font-size: 70%;
+   overflow: hidden;
+}
+hr
+{
+   height: 1px;
+   border: none;
+   background: #ccc;
+   color: #ccc;
+}
+form
+{
+   display: inline;
+}
+a
+{
+   color: #1a4c80;
+   text-decoration: none;
+}
+a:hover
+{
+   text-decoration: underline;
+}
+a[onclick]
+{
+   cursor: pointer;
+}
+img
+{
+   border: 0;
+}
+table
+{
+   font-size: 100%;
+}
+#KDX_CONTAINER_AREA
+{
+   top: 0;
+   left: 0;
+}
+.dataTable
+{
+   border-collapse: collapse;
+   margin: 0 0 16px 0;
+}
+.dataTable caption
+{
+   caption-side: top;
+   text-align: left;
+   padding: 6px 8px;
+   background: #1a4c80;
+   color: #fff;
+   font-size: 130%;
+   font-weight: bold;
+   white-space: normal;
+}
+.dataTable caption a
+{
+   color: #dbe7f5;
+   font-weight: normal;
+}
+.dataTable caption a:hover
+{
+   color: #fff;
+}
+.dataTable td, .dataTable th
+{
+   padding: 3px 8px;
+   vertical-align: top;
+   text-align: left;
+   border-bottom: 1px solid #e3e8ee;
+}
+.dataTable td[nowrap]
+{
+   white-space: nowrap;
+}
+.dataTable td[align="right"]
+{
+   text-align: right;
+   color: #333;
+   font-weight: bold;
+}
+.dataTable td[width="20%"]
+{
+   color: #222;
+}
+.dataTable td[width="80%"]
+{
+   word-break: break-word;
+}
+.dataTable th[align="left"]
+{
+   text-align: left;
+}
+.captionRow th
+{
+   background: #d9e2ec;
+   color: #0d2f55;
+   font-weight: bold;
+   text-align: left;
+   padding: 5px 8px;
+   border-top: 1px solid #9fb1c4;
+   border-bottom: 1px solid #9fb1c4;
+}
+.captionRow th a
+{
+   color: #0d2f55;
+}
+.altRowColor td
+{
+   background: #f1f4f8;
+}
+.nestedTable
+{
+   border-collapse: collapse;
+   margin: 3px 0;
+}
+.nestedTable td, .nestedTable th
+{
+   padding: 1px 6px;
+)page",
+R"page(   border: 1px solid #c9d3de;
+   vertical-align: top;
+}
+.nestedTable .captionRow th
+{
+   background: #eef2f6;
+   color: #222;
+   padding: 2px 6px;
+   border: 1px solid #c9d3de;
+}
+#KDXReportTop
+{
+   margin-top: 0;
+}
+#KDXReportTop caption
+{
+   font-size: 150%;
+}
+#KDXReportTop td b, .dataTable td b
+{
+   color: #7a1010;
+}
+@media print
+{
+   html, body
+   {
+      height: auto;
+      overflow: visible;
+   }
+   #KDX_CONTAINER_AREA
+   {
+      position: static !important;
+      overflow: visible !important;
+      width: auto !important;
+      height: auto !important;
+   }
+   .dataTable caption
+   {
+      background: #fff;
+      color: #000;
+      border-bottom: 2px solid #000;
+   }
+   .dataTable caption a
+   {
+      color: #000;
+   }
+   .captionRow th, .altRowColor td, .nestedTable .captionRow th
+   {
+      background: #fff;
+   }
+   a
+   {
+      color: #000;
+   }
+}
+.dataTable tr:hover td
+{
+   background: #fbf5dc;
+}
+.dataTable td[height]
+{
+   height: 15px;
+   padding: 0;
+   border-bottom: none;
+}
+.dataTable td[colspan="2"] > a[onclick^="ScrollToKDXReportDeviceSection"]
+{
+   display: inline-block;
+   margin: 1px 0;
+}
+.dataTable table[style]
+{
+   margin-top: 1px;
+}
+.dataTable table[style] td
+{
+   border-bottom: none;
+}
+.dataTable td[valign="top"]
+{
+   vertical-align: top;
+}
+#KDXReportTop td[colspan="2"] > a
+{
+   font-weight: bold;
+}
+#KDXReportTop td[nowrap] a
+{
+   font-weight: normal;
+}
+::selection
+{
+   background: #b8cde4;
+}
+.dataTable th
+{
+   font-weight: bold;
+}
+.dataTable tr > th[colspan="3"]
+{
+   font-size: 110%;
+}
+.dataTable td[colspan="2"]
+{
+   word-break: break-word;
+}
+.dataTable td[rowspan]
+{
+   border-right: 1px solid #e3e8ee;
+}
+.nestedTable tr:nth-child(even) td
+{
+   background: #f7f9fb;
+}
+.nestedTable tr:hover td
+{
+   background: #fbf5dc;
+}
+.nestedTable tr.captionRow:hover th
+{
+   background: #eef2f6;
+}
+span[id^="controllerIcon"]
+{
+   display: inline-block;
+   width: 0;
+   height: 0;
+}
+#KDX_CONTAINER_AREA > table:first-child
+{
+   margin-top: 0;
+}
+)page",
+R"page(#KDX_CONTAINER_AREA > table
+{
+   width: 100%;
+}
+#KDXReportTop td[width="20%"]
+{
+   font-weight: bold;
+   white-space: nowrap;
+}
+.dataTable caption a[title]
+{
+   text-decoration: none;
+}
+.dataTable td > table[style] a
+{
+   display: inline-block;
+   padding: 1px 0;
+}
+.dataTable td[nowrap] a
+{
+   white-space: nowrap;
+}
+a:focus
+{
+   outline: 1px dotted #1a4c80;
+}
+.dataTable td b
+{
+   color: #7a1010;
+   font-weight: bold;
+}
+.captionRow th a[title]
+{
+   font-weight: normal;
+   color: #1a4c80;
+   cursor: pointer;
+}
+@media screen and (max-width: 800px)
+{
+   body
+   {
+      font-size: 80%;
+   }
+   .dataTable td[width="20%"]
+   {
+      width: 35%;
+   }
+   .dataTable caption
+   {
+      font-size: 115%;
+   }
+}
+@media print
+{
+   .dataTable
+   {
+      page-break-inside: auto;
+   }
+   .dataTable caption
+   {
+      page-break-after: avoid;
+   }
+   .dataTable tr
+   {
+      page-break-inside: avoid;
+   }
+   .dataTable tr:hover td
+   {
+      background: none;
+   }
+}
 </style>
 <script type="text/javascript">
 function onLoadHandler()
@@ -153,13 +389,13 @@ function AsyncLoadXML(documentXMLPath, documentXSLPath, documentDOMID)
       xml.async = false;
       xsl.async = false;
       xml.load(documentXMLPath);
-      if (xml.parseError.errorCode != 0)
+)page",
+R"page(      if (xml.parseError.errorCode != 0)
       {
          showXMLError(target, xml.parseError);
          return;
       }
-  )page",
-R"page(    xsl.load(documentXSLPath);
+      xsl.load(documentXSLPath);
       if (xsl.parseError.errorCode != 0)
       {
          showXMLError(target, xsl.parseError);
@@ -199,16 +435,20 @@ function ScrollToKDXReportTop()
       container.scrollTop = 0;
 }
 
+function ScrollToKDXReportElement(element)
+{
+   var container = document.getElementById("KDX_CONTAINER_AREA");
+   if (container)
+      container.scrollTop += element.getBoundingClientRect().top - container.getBoundingClientRect().top;
+   else
+      window.scrollTo(0, element.getBoundingClientRect().top + window.pageYOffset);
+}
+
 function ScrollToKDXReportDevice(sID)
 {
    var element = document.getElementById(sID);
-   if (!element)
-      return;
-   var container = document.getElementById("KDX_CONTAINER_AREA");
-   if (container)
-      container.scrollTop = element.offsetTop;
-   else
-      window.scrollTo(0, element.offsetTop);
+   if (element)
+      ScrollToKDXReportElement(element);
 }
 
 function ScrollToKDXReportDeviceSection(sID, sectionID)
@@ -221,18 +461,14 @@ function ScrollToKDXReportDeviceSection(sID, sectionID)
    {
       if (rows[i].className == "captionRow" && rows[i].id == sectionID)
       {
-         var container = document.getElementById("KDX_CONTAINER_AREA");
-         if (container)
-            container.scrollTop = rows[i].offsetTop + element.offsetTop;
-         else
-            window.scrollTo(0, rows[i].offsetTop + element.offsetTop);
+)page",
+R"page(         ScrollToKDXReportElement(rows[i]);
          return;
       }
    }
 }
 
-function AddFilterToIcon(parentID, iconFileNa)page",
-R"page(me, iconHeight, iconWidth, iconClass, iconID)
+function AddFilterToIcon(parentID, iconFileName, iconHeight, iconWidth, iconClass, iconID)
 {
 }
 </script>

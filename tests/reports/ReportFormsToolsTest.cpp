@@ -8,7 +8,6 @@
 #include "reports/PropertyComposite.h"
 #include "reports/PropertyFactory.h"
 #include "reports/ReportViewerPage.h"
-#include "common/StringListUtils.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 #include "tests/reports/ReportFormsFixture.h"
@@ -95,53 +94,48 @@ TEST_F(ReportFormsTools, TextLinesStayWithinTheWidth) {
     }
 }
 
-// The headless browser's DOM of a page, with its console messages.
-class BrowserPages : public ReportFormsTools {
-protected:
-    void SetUp() override {
-        ReportFormsTools::SetUp();
-        for (const char* name : {"chromium", "chromium-browser"})
-            if (m_browser.empty() && available(name))
-                m_browser = name;
+// A wear report with wear figures, which the simulated host's archives lack:
+// the wear page in headless Chromium shows each drive's used endurance and
+// rates the overall status by the worst drive.
+PropertyPtr wornTree() {
+    PropertyPtr root = PropertyFactory::pRoot("SSDWearGaugeReport");
+    add(root, "MetaProperty", {{"id", "Time Generated"}, {"value", "Monday <b>&\"'"}});
+    PropertyPtr controller = add(root, "Device", {{"id", "C1"}, {"marketingName", "Ctrl <b>&\"'"}});
+    const struct {
+        const char* name;
+        const char* serial;
+        const char* used;
+        const char* warning;
+    } drives[] = {
+        {"Drive <b>&\"' 1", "S1<b>&\"'", "42.500000", "NONE"},
+        {"Drive <i>2</i>", "S2')", "97.250000", "2PERCENT"},
+    };
+    for (const auto& d : drives) {
+        PropertyPtr drive = add(controller, "Device", {{"id", std::string("D ") + d.name}, {"marketingName", d.name}});
+        PropertyPtr status = add(drive, "MetaStructure", {{"id", "Physical Drive Status"}});
+        add(status, "MetaProperty", {{"id", "Drive Serial Number"}, {"value", d.serial}});
+        PropertyPtr gauge = add(drive, "MetaStructure", {{"id", "SSD Wear Gauge"}});
+        const std::pair<const char*, const char*> members[] = {
+            {"Status", "OK"}, {"Supported", "TRUE"}, {"Utilization", d.used}, {"HasSmartTripSSDWearout", "FALSE"},
+            {"RemainingDaysUntilWearout", "800"}, {"HasUtilizationWarning", d.warning}};
+        for (const auto& m : members)
+            add(gauge, "MetaProperty", {{"id", m.first}, {"value", m.second}});
     }
-    std::string dump(const std::string& page, std::string& console) {
-        const std::string dom = dir + "/dom.out";
-        const std::string log = dir + "/console.out";
-        run(m_browser + " --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 --user-data-dir=" +
-            quoted(dir + "/profile") + " --dump-dom " + quoted("file://" + page) + " >" + quoted(dom) + " 2>" +
-            quoted(log));
-        console = read(log);
-        return read(dom);
-    }
-    std::string m_browser;
-};
-
-TEST_F(BrowserPages, WearGaugePageListsTheDrivesOfTheScript) {
-    if (m_browser.empty())
-        GTEST_SKIP() << "no headless browser (chromium) is installed";
-    PropertyPtr root = hostileTree("SSDWearGaugeReport");
-    save("WearsightWearGaugeReport.js", form(root, VEKSDL::DIAG_OUTPUT_JSON, true));
-    const std::string page = save("SSDWearGaugeReport.htm", VEKSDL_PRIVATE::WearGaugePage());
-    std::string console;
-    const std::string dom = dump(page, console);
-    EXPECT_NE(dom.find("class=\"node drive"), std::string::npos) << dom;
-    EXPECT_NE(dom.find("Monday &lt;/td&gt;&lt;b&gt;x&lt;/b&gt;"), std::string::npos) << dom;
-    EXPECT_EQ(console.find("Uncaught"), std::string::npos) << console;
+    return root;
 }
 
-TEST_F(BrowserPages, ViewerPageShowsTheDeviceTables) {
-    if (m_browser.empty())
-        GTEST_SKIP() << "no headless browser (chromium) is installed";
-    PropertyPtr root = hostileTree("KDXReport");
-    std::string viewer = VEKSDL_PRIVATE::ReportViewerPage();
-    VEKCOMMON::ReplaceAll(viewer, "<!.DiagHtmlOutput>", form(root, VEKSDL::DIAG_OUTPUT_HTML, false));
-    const std::string page = save("KDXReport.htm", viewer);
-    std::string console;
-    const std::string dom = dump(page, console);
-    EXPECT_NE(dom.find("id=\"KDXReportTop\""), std::string::npos) << dom;
-    EXPECT_NE(dom.find("id=\"C'1&quot;&gt;&lt;x&gt;\""), std::string::npos) << dom;
-    EXPECT_NE(dom.find("Drive failed &lt;script&gt;"), std::string::npos) << dom;
-    EXPECT_EQ(console.find("Uncaught"), std::string::npos) << console;
+TEST_F(ReportFormsTools, WearPageShowsTheWearFiguresInTheBrowser) {
+    PropertyPtr root = wornTree();
+    save("WearsightWearGaugeReport.js", form(root, VEKSDL::DIAG_OUTPUT_JSON, true));
+    save("WearsightWearGaugeReport.txt", form(root, VEKSDL::DIAG_OUTPUT_TEXT, true));
+    save("WearsightWearGaugeReport.htm", VEKSDL_PRIVATE::WearGaugePage());
+    std::string out;
+    EXPECT_TRUE(capture("/usr/bin/python3 " + FormTools::quoted(std::string(VEK_SOURCE_DIR) +
+                                                   "/tests/reports/BrowserReportPages.py") +
+                            " --wear-folder " + FormTools::quoted(dir) + " 2>&1",
+                        out))
+        << out;
+    EXPECT_NE(out.find("2 SSD rows checked"), std::string::npos) << out;
 }
 
 } // namespace

@@ -39,6 +39,8 @@ elif case == 'nine': checksum = lines[0] + lines[1].replace(':000000', ':0000000
 elif case == 'colon': members['a:b'] = b'x'; checksum += line('a:b', b'x')
 elif case == 'missing': checksum += line('gone.txt', b'x')
 elif case == 'empty-member': members['empty'] = b''; checksum += line('empty', b'')
+elif case == 'empty-member-wrong-checksum': members['empty'] = b''; checksum += line('empty', b'', adler=0)
+elif case == 'missing-empty': checksum += line('gone.txt', b'')
 elif case == 'changed': members['KDXReport.xml'] = b'<?xml version="1.0"?><s/>'
 elif case == 'no-checksum': checksum = None
 elif case == 'empty-checksum': checksum = ''
@@ -94,7 +96,10 @@ TEST_F(ReportOpening, ArchivesAgainstTheirChecksumLines) {
         {"nine", 1, kCorrupt},
         {"colon", 1, kCorrupt},
         {"missing", 3, kInvalid},
-        {"empty-member", 3, kInvalid},
+        // An empty member lists size 0 and the checksum of no bytes, 1.
+        {"empty-member", 0, kValid},
+        {"empty-member-wrong-checksum", 3, kInvalid},
+        {"missing-empty", 3, kInvalid},
         {"changed", 3, kInvalid},
         {"size-mismatch", 3, kInvalid},
         {"no-checksum", 4, kNotFound},

@@ -1,4 +1,5 @@
-// A report file the console writes validates; changed, it does not.
+// A report file the console writes validates, an empty member included;
+// changed, it does not.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,23 @@
 
 namespace {
 
-class SavedConsoleReport : public TempDirTest {};
+class SavedConsoleReport : public TempDirTest {
+protected:
+    // The report file the console writes for the controllers on a scenario.
+    std::string consoleReport(const std::string& scenarioFile, const std::string& controllers) {
+        const char* data = std::getenv("VEK_TEST_DATA");
+        const std::string scenario = std::string(data ? data : "tests/data") + "/sim/" + scenarioFile;
+        const std::string command = "cd " + FormTools::quoted(dir) + " && VEKCLI_SIM_SCENARIO=" +
+                                    FormTools::quoted(scenario) + " VEKCLI_SIM_LOCKS=" + FormTools::quoted(dir) +
+                                    " VEKCLI_SIM_STATE=state.json " + FormTools::quoted(VEKCLI_SIM_PATH) + " ctrl " +
+                                    controllers + " diag file=r >/dev/null";
+        EXPECT_EQ(0, FormTools::run(command));
+        return dir + "/r.zip";
+    }
+};
 
 TEST_F(SavedConsoleReport, ValidatesUntilOneMemberByteChanges) {
-    const char* data = std::getenv("VEK_TEST_DATA");
-    const std::string scenario = std::string(data ? data : "tests/data") + "/sim/event-log.json";
-    const std::string command = "cd " + FormTools::quoted(dir) + " && VEKCLI_SIM_SCENARIO=" +
-                                FormTools::quoted(scenario) + " VEKCLI_SIM_LOCKS=" + FormTools::quoted(dir) + " VEKCLI_SIM_STATE=state.json " +
-                                FormTools::quoted(VEKCLI_SIM_PATH) + " ctrl slot=0 diag file=r >/dev/null";
-    ASSERT_EQ(0, FormTools::run(command));
-    const std::string report = dir + "/r.zip";
+    const std::string report = consoleReport("event-log.json", "slot=0");
     VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(report);
     EXPECT_TRUE(result.valid);
     EXPECT_EQ(0, result.status);
@@ -40,6 +48,17 @@ TEST_F(SavedConsoleReport, ValidatesUntilOneMemberByteChanges) {
     result = VEKSDL::SDLValidateReport(changed);
     EXPECT_FALSE(result.valid);
     EXPECT_EQ(3, result.status);
+}
+
+TEST_F(SavedConsoleReport, ArchiveWithAnEmptySerialLogValidates) {
+    const std::string report = consoleReport("report-pages-hostile.json", "all");
+    std::string checksum;
+    ASSERT_TRUE(FormTools::capture("unzip -p " + FormTools::quoted(report) + " report.checksum", checksum));
+    EXPECT_NE(checksum.find("\r\nslot.3:00000000:00000001;\r\n"), std::string::npos) << checksum;
+    const VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(report);
+    EXPECT_TRUE(result.valid);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("Report File is valid.", result.message);
 }
 
 } // namespace
