@@ -185,6 +185,18 @@ KDX_LAYOUT = r'''(() => {
       const hit = document.elementFromPoint(box.left + Math.min(box.width / 2, 40), box.top + box.height / 2);
       device.seen = !!hit && caption.contains(hit);
     }
+    // The section links of the device bring the first caption row of each
+    // section id on screen.
+    device.sections = [];
+    const linked = new Set();
+    for (const row of table.querySelectorAll(':scope > tbody > tr.captionRow[id]')) {
+      if (linked.has(row.id)) continue;
+      linked.add(row.id);
+      ScrollToKDXReportDeviceSection(table.id, row.id);
+      const box = row.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.left + 20, box.top + box.height / 2);
+      if (!hit || !row.contains(hit)) device.sections.push(row.id);
+    }
     out.devices.push(device);
   }
   const top = document.getElementById('KDXReportTop');
@@ -230,6 +242,8 @@ def check_kdx_page(browser, folder):
             fail('KDXReport.htm: caption of %r has no height' % name)
         if not d['seen']:
             fail('KDXReport.htm: caption of %r is not on screen after scrolling to it' % name)
+        if d['sections']:
+            fail('KDXReport.htm: sections %r of %r are not on screen after their links' % (d['sections'], name))
         if not normal(d['caption'] or '').endswith(normal(name)):
             fail('KDXReport.htm: caption %r does not show %r' % (d['caption'], name))
     controllers = [normal(c.get('marketingName')) for c in root if c.tag == 'Device']

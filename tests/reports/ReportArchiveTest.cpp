@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +80,23 @@ TEST(ReportViewerPage, HasItsSizeAndOneInsertionPoint) {
                                  "ScrollToKDXReportDeviceSection", "AddFilterToIcon", "<title>KDX Report Viewer</title>",
                                  "id=\"KDX_CONTAINER_AREA\" style=\"position:absolute;overflow:auto;background:#fff;\""})
         EXPECT_NE(page.find(function), std::string::npos) << function;
+}
+
+// The style sheet styles exactly the classes the HTML report writes.
+TEST(ReportViewerPage, StyleSheetRulesTheReportsClassesOnly) {
+    const std::string page = VEKSDL_PRIVATE::ReportViewerPage();
+    const std::string::size_type begin = page.find("<style");
+    const std::string::size_type end = page.find("</style>");
+    ASSERT_LT(begin, end);
+    const std::string sheet = page.substr(begin, end - begin);
+    std::set<std::string> classes;
+    const std::regex selector("\\.([A-Za-z][A-Za-z0-9_-]*)");
+    for (std::sregex_iterator it(sheet.begin(), sheet.end(), selector), last; it != last; ++it)
+        classes.insert((*it)[1]);
+    EXPECT_EQ(classes, (std::set<std::string>{"altRowColor", "captionRow", "dataTable", "nestedTable"}));
+    // The report writes its caption rows with th cells.
+    EXPECT_NE(sheet.find(".captionRow th"), std::string::npos);
+    EXPECT_EQ(sheet.find(".captionRow td"), std::string::npos);
 }
 
 TEST(ReportArchive, FullReportHoldsItsMembersInOrderWithTheirChecksums) {
