@@ -292,6 +292,7 @@ R"page(#KDX_CONTAINER_AREA > table
 .dataTable caption a[title]
 {
    text-decoration: none;
+   font-style: normal;
 }
 .dataTable td > table[style] a
 {
@@ -305,11 +306,6 @@ R"page(#KDX_CONTAINER_AREA > table
 a:focus
 {
    outline: 1px dotted #1a4c80;
-}
-.dataTable td b
-{
-   color: #7a1010;
-   font-weight: bold;
 }
 .captionRow th a[title]
 {
@@ -389,10 +385,10 @@ function AsyncLoadXML(documentXMLPath, documentXSLPath, documentDOMID)
       xml.async = false;
       xsl.async = false;
       xml.load(documentXMLPath);
-)page",
-R"page(      if (xml.parseError.errorCode != 0)
+      if (xml.parseError.errorCode != 0)
       {
-         showXMLError(target, xml.parseError);
+)page",
+R"page(         showXMLError(target, xml.parseError);
          return;
       }
       xsl.load(documentXSLPath);
@@ -435,20 +431,16 @@ function ScrollToKDXReportTop()
       container.scrollTop = 0;
 }
 
-function ScrollToKDXReportElement(element)
-{
-   var container = document.getElementById("KDX_CONTAINER_AREA");
-   if (container)
-      container.scrollTop += element.getBoundingClientRect().top - container.getBoundingClientRect().top;
-   else
-      window.scrollTo(0, element.getBoundingClientRect().top + window.pageYOffset);
-}
-
 function ScrollToKDXReportDevice(sID)
 {
    var element = document.getElementById(sID);
-   if (element)
-      ScrollToKDXReportElement(element);
+   if (!element)
+      return;
+   var container = document.getElementById("KDX_CONTAINER_AREA");
+   if (container)
+      container.scrollTop = element.offsetTop;
+   else
+      window.scrollTo(0, element.offsetTop);
 }
 
 function ScrollToKDXReportDeviceSection(sID, sectionID)
@@ -461,9 +453,13 @@ function ScrollToKDXReportDeviceSection(sID, sectionID)
    {
       if (rows[i].className == "captionRow" && rows[i].id == sectionID)
       {
+         var container = document.getElementById("KDX_CONTAINER_AREA");
+         if (container)
+            container.scrollTop = rows[i].offsetTop + element.offsetTop;
+         else
+            window.scrollTo(0, rows[i].offsetTop + element.offsetTop);
 )page",
-R"page(         ScrollToKDXReportElement(rows[i]);
-         return;
+R"page(         return;
       }
    }
 }
