@@ -139,24 +139,34 @@ const ReadDeviceDiagnosticInfo::BlackList& ReadDeviceDiagnosticInfo::blackListFo
     return list;
 }
 
-bool ReadDeviceDiagnosticInfo::IsInBlacklist(const char* structureName, const char* memberName,
-                                             Common::shared_ptr<Core::Device> device) {
-    const BlackList& list = blackListFor(device);
-    for (const tBlackListType* hidden : list)
-        if (hidden->structureName == structureName && hidden->memberName == memberName)
+namespace {
+
+bool listed(const Common::vector<const ReadDeviceDiagnosticInfo::tBlackListType*>& hidden, const char* structureName,
+            const char* memberName) {
+    for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
+        if (entry->structureName == structureName && entry->memberName == memberName)
             return true;
     return false;
+}
+
+} // namespace
+
+bool ReadDeviceDiagnosticInfo::IsInBlacklist(const char* structureName, const char* memberName,
+                                             Common::shared_ptr<Core::Device> device) {
+    return listed(blackListFor(device), structureName, memberName);
 }
 
 void ReadDeviceDiagnosticInfo::ProcessStructure(const char* structureName, const unsigned char* payload,
                                                 unsigned int length, DiagnosticNode parent,
                                                 Common::shared_ptr<Core::Device> device) {
-    processBounded(structureName, payload, length, parent, device, 0);
+    if (!parent.get())
+        return;
+    processBounded(structureName, payload, length, parent, blackListFor(device), 0);
 }
 
 void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const unsigned char* payload,
-                                              unsigned int length, DiagnosticNode parent,
-                                              Common::shared_ptr<Core::Device> device, unsigned int depth) {
+                                              unsigned int length, DiagnosticNode parent, const BlackList& hidden,
+                                              unsigned int depth) {
     if (!parent.get() || depth > kMaxDepth)
         return;
     unsigned char* bytes = payload != nullptr ? const_cast<unsigned char*>(payload) : nullptr;
@@ -174,7 +184,7 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
         unsigned int offset = 0;
         bool isStructure = false;
         proxy.MemberInfo(name, type, size, offset, isStructure);
-        if (IsInBlacklist(structureName, name, device))
+        if (listed(hidden, structureName, name))
             continue;
         if (payload == nullptr || !Payload::insideBuffer(offset, size, length))
             continue;
@@ -202,7 +212,7 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
             put(at, Tree::ATTR_NAME_OFFSET, i * element);
             DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
             member->Receive(instance);
-            processBounded(nested.c_str(), payload + offset + i * element, element, instance, device, depth + 1);
+            processBounded(nested.c_str(), payload + offset + i * element, element, instance, hidden, depth + 1);
         }
     }
 }

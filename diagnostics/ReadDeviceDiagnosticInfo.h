@@ -250,8 +250,10 @@ private:
     // published in result.
     static DiagnosticNode newRoot(Core::Device& device, Core::OperationReturn& result);
     const BlackList& blackListFor(Common::shared_ptr<Core::Device> device);
+    // One structure and its nested ones, with the hidden members of the
+    // device's controller decided once for all of them.
     void processBounded(const char* structureName, const unsigned char* payload, unsigned int length,
-                        DiagnosticNode parent, Common::shared_ptr<Core::Device> device, unsigned int depth);
+                        DiagnosticNode parent, const BlackList& hidden, unsigned int depth);
     // The one routine of every subpage decoder: its subpages in row order.
     void decodeFeatureSubpages(const FeatureBuffer& buffer, DiagnosticNode parent,
                                FeaturePages::Rows<FeaturePages::Subpage> subpages);

@@ -186,7 +186,12 @@ void* ZipOpen(const char* path) {
     return zipOpen(path, APPEND_STATUS_CREATE);
 }
 
-bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data) {
+namespace {
+
+// Pieces smaller than this are gathered before they reach the deflater.
+const std::size_t kMemberPiece = 65536;
+
+bool openMember(void* zip, const char* name, const long* time) {
     if (!zip)
         return false;
     zip_fileinfo info;
@@ -202,10 +207,61 @@ bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStrea
         info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
         info.tmz_date.tm_year = static_cast<uInt>(local.tm_year);
     }
-    if (zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK)
+    return zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION) == ZIP_OK;
+}
+
+} // namespace
+
+bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data) {
+    if (!openMember(zip, name, time))
         return false;
     bool written = zipWriteInFileInZip(zip, data.data, data.length) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+ZipMemberWriter::ZipMemberWriter(void* zip, const char* name, const long* time)
+    : m_zip(zip), m_open(openMember(zip, name, time)), m_whole(true), m_length(0),
+      m_checksum(GenerateChecksum(nullptr, 0)) {
+    if (m_open)
+        m_pending.reserve(kMemberPiece);
+}
+
+ZipMemberWriter::~ZipMemberWriter() { Close(); }
+
+void ZipMemberWriter::Accept(const char* data, const unsigned int& length) {
+    if (!m_open || length == 0)
+        return;
+    // The count is the member's 32-bit size field: a member past it is not whole.
+    if (length > std::numeric_limits<std::uint32_t>::max() - m_length)
+        m_whole = false;
+    m_length += length;
+    m_checksum = static_cast<std::uint32_t>(adler32(m_checksum, reinterpret_cast<const Bytef*>(data), length));
+    if (m_pending.size() + length > kMemberPiece && !flush())
+        m_whole = false;
+    if (length >= kMemberPiece) {
+        if (zipWriteInFileInZip(m_zip, data, length) != ZIP_OK)
+            m_whole = false;
+        return;
+    }
+    m_pending.insert(m_pending.end(), data, data + length);
+}
+
+bool ZipMemberWriter::flush() {
+    if (m_pending.empty())
+        return true;
+    const bool written =
+        zipWriteInFileInZip(m_zip, m_pending.data(), static_cast<unsigned int>(m_pending.size())) == ZIP_OK;
+    m_pending.clear();
+    return written;
+}
+
+bool ZipMemberWriter::Close() {
+    if (!m_open)
+        return false;
+    m_open = false;
+    const bool flushed = flush();
+    return zipCloseFileInZip(m_zip) == ZIP_OK && flushed && m_whole;
 }
 
 void ZipClose(void* zip) {

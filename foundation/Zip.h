@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Containers.h"
 #include "foundation/InputStream.h"
@@ -67,6 +68,36 @@ void* ZipOpen(const char* path);
 bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data);
 // Writes the central directory and closes the archive.
 void ZipClose(void* zip);
+
+// One deflated member written in pieces as they come, with the count and
+// Adler-32 of the bytes taken, so a member never has to be held whole.
+class ZipMemberWriter : public Common::OutputStream {
+public:
+    // Opens the member as ZipWrite does; a null zip or a refused member
+    // leaves the writer closed and every piece is dropped.
+    ZipMemberWriter(void* zip, const char* name, const long* time);
+    ~ZipMemberWriter() override;
+    ZipMemberWriter(const ZipMemberWriter&) = delete;
+    ZipMemberWriter& operator=(const ZipMemberWriter&) = delete;
+
+    void Accept(const char* data, const unsigned int& length) override;
+    // Ends the member; false when it was not opened or not written whole.
+    bool Close();
+
+    bool isOpen() const { return m_open; }
+    std::uint32_t length() const { return m_length; }
+    std::uint32_t checksum() const { return m_checksum; }
+
+private:
+    bool flush();
+
+    void* m_zip;
+    bool m_open;
+    bool m_whole;
+    std::uint32_t m_length;
+    std::uint32_t m_checksum;
+    std::vector<char> m_pending;
+};
 
 // An archive file or an archive in a memory file; null on failure.
 void* UnZipOpen(const char* path);

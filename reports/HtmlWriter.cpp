@@ -60,13 +60,18 @@ void writeDevice(Common::OutputStream& os, const PropertyPtr& device, unsigned i
             ++attached;
             continue;
         }
+        if (const unsigned int spooled = child->spooledSections()) {
+            if (sections != 0)
+                os << "<br/>";
+            child->writeSpooled(os, SPOOLED_LINKS);
+            sections += spooled;
+            continue;
+        }
         if (!named(child, ReportElement::MetaStructure))
             continue;
         if (sections++ != 0)
             os << "<br/>";
-        os << "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('" << scriptId
-           << "','" << htmlScriptArgument(child->getAttribute(ReportAttribute::Id)) << "');\">"
-           << sectionTitle(child) << "</a>";
+        htmlSectionLink(os, scriptId, child);
     }
     if (sections == 0)
         os << "<a style=\"cursor:hand;cursor:pointer;\">None<br/></a>";
@@ -173,7 +178,14 @@ const char* htmlSeverityLabel(const std::string& severity) {
     return "<B>Informational: &nbsp</B>";
 }
 
+void htmlSectionLink(Common::OutputStream& os, const std::string& scriptId, const PropertyPtr& section) {
+    os << "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('" << scriptId << "','"
+       << htmlScriptArgument(section->getAttribute(ReportAttribute::Id)) << "');\">" << sectionTitle(section) << "</a>";
+}
+
 void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
+    if (node->writeSpooled(os, SPOOLED_HTML))
+        return;
     for (const ElementWriter& writer : kWriters)
         if (node->name() == writer.element) {
             writer.write(os, node, level);

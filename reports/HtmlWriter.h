@@ -20,6 +20,9 @@ std::string htmlPropVal(PropertyPtr node);
 // The link to device, then nested tables of links to its descendants.
 void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& os);
 
+// The link of a device's report section, scriptId the device's id as a
+// script argument.
+void htmlSectionLink(Common::OutputStream& os, const std::string& scriptId, const PropertyPtr& section);
 // The severity label of an error row.
 const char* htmlSeverityLabel(const std::string& severity);
 

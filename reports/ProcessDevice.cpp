@@ -9,7 +9,12 @@
 #include "reports/CKDXPresenter.h"
 #include "reports/DeviceDisplayNames.h"
 #include "reports/PropertyComposite.h"
+#include "reports/HtmlWriter.h"
+#include "reports/PropertyNames.h"
+#include "reports/ReportEscaping.h"
 #include "reports/ReportGenerator.h"
+#include "reports/SpooledSections.h"
+#include "reports/TextReport.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/schema/PublishedNames.h"
 
@@ -64,11 +69,35 @@ bool isControllerKind(const std::string& kind) { return kind == Kinds::CTRL || k
 
 } // namespace
 
-bool PhysicalDriveSortPredicate(Common::shared_ptr<Core::Device> a, const Common::shared_ptr<Core::Device>& b) {
-    if (!a->hasAttribute(PD::ATTR_NAME_PORT) || !b->hasAttribute(PD::ATTR_NAME_PORT))
+namespace {
+
+// The attributes the drive order reads, taken once per device.
+struct DrivePosition {
+    explicit DrivePosition(const DevicePtr& device) {
+        hasPort = device->hasAttribute(PD::ATTR_NAME_PORT);
+        if (hasPort)
+            port = device->getValueFor(PD::ATTR_NAME_PORT);
+        const char* const names[] = {PD::ATTR_NAME_BOX, PD::ATTR_NAME_BAY};
+        for (int i = 0; i < 2; ++i) {
+            has[i] = device->hasAttribute(names[i]);
+            if (has[i]) {
+                text[i] = device->getValueFor(names[i]);
+                number[i] = Conversion::toNumber<int>(text[i]);
+            }
+        }
+    }
+    bool hasPort;
+    std::string port;
+    bool has[2] = {false, false};
+    std::string text[2];
+    int number[2] = {0, 0};
+};
+
+bool mayStayInFront(const DrivePosition& a, const DrivePosition& b) {
+    if (!a.hasPort || !b.hasPort)
         return true;
-    const std::string pa = a->getValueFor(PD::ATTR_NAME_PORT);
-    const std::string pb = b->getValueFor(PD::ATTR_NAME_PORT);
+    const std::string& pa = a.port;
+    const std::string& pb = b.port;
     if (pa != pb) {
         if (pa.size() == 2 && pb.size() == 2) {
             const bool digitA = pa[1] >= '0' && pa[1] <= '9';
@@ -85,16 +114,21 @@ bool PhysicalDriveSortPredicate(Common::shared_ptr<Core::Device> a, const Common
             return pa < pb;
         return pa.size() < pb.size();
     }
-    for (const char* position : {PD::ATTR_NAME_BOX, PD::ATTR_NAME_BAY}) {
-        if (!a->hasAttribute(position) || !b->hasAttribute(position))
+    // Box, then bay.
+    for (int i = 0; i < 2; ++i) {
+        if (!a.has[i] || !b.has[i])
             return true;
-        const std::string ta = a->getValueFor(position);
-        const std::string tb = b->getValueFor(position);
-        if (ta != tb)
-            return Conversion::toNumber<int>(ta) < Conversion::toNumber<int>(tb);
+        if (a.text[i] != b.text[i])
+            return a.number[i] < b.number[i];
     }
     // Same port, box and bay: neither goes first.
     return true;
+}
+
+} // namespace
+
+bool PhysicalDriveSortPredicate(Common::shared_ptr<Core::Device> a, const Common::shared_ptr<Core::Device>& b) {
+    return mayStayInFront(DrivePosition(a), DrivePosition(b));
 }
 
 void CReportGenerator::ProcessDevice(const Common::shared_ptr<Core::Device>& device, PropertyPtr parent,
@@ -156,6 +190,7 @@ void CReportGenerator::ProcessDevice(const Common::shared_ptr<Core::Device>& dev
             if (m_continue && node) {
                 parent->AddChild(node);
                 current = node;
+                spoolSections(node);
             }
             if (!m_continue) {
                 if (topLevel)
@@ -246,10 +281,17 @@ void CReportGenerator::processChildren(const Common::shared_ptr<Core::Device>& d
         (split && kindOf(*child) == Kinds::ARR ? arrays : others).push_back(*child);
     if (split) {
         // An exchange sort: pairs the predicate accepts both ways never move.
-        for (std::size_t n = others.size(); n > 1; --n)
+        // Each device's position is read once, not once per comparison.
+        std::vector<std::pair<DrivePosition, DevicePtr> > placed;
+        placed.reserve(others.size());
+        for (const DevicePtr& child : others)
+            placed.emplace_back(DrivePosition(child), child);
+        for (std::size_t n = placed.size(); n > 1; --n)
             for (std::size_t i = 0; i + 1 < n; ++i)
-                if (!PhysicalDriveSortPredicate(others[i], others[i + 1]))
-                    std::swap(others[i], others[i + 1]);
+                if (!mayStayInFront(placed[i].first, placed[i + 1].first))
+                    std::swap(placed[i], placed[i + 1]);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            others[i] = placed[i].second;
     }
     for (const DevicePtr& child : arrays)
         ProcessDevice(child, node, false, ssdReport);
@@ -276,6 +318,66 @@ PropertyPtr CReportGenerator::AddStatusMessage(const Common::shared_ptr<Core::De
     entry->AddAttribute("message", message);
     node->AddChild(entry);
     return entry;
+}
+
+void CReportGenerator::spoolSections(const PropertyPtr& node) {
+    PropertyComposite* device = dynamic_cast<PropertyComposite*>(node.get());
+    if (!m_spool || !device)
+        return;
+    // The device's own children so far: its errors, then its sections.
+    std::size_t kept = 0;
+    std::vector<PropertyPtr> sections;
+    for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at) {
+        const std::string& name = (*at)->name();
+        if (name == ReportElement::Device || (name == ReportElement::Errors && !sections.empty()))
+            return;
+        if (name == ReportElement::Errors)
+            ++kept;
+        else
+            sections.push_back(*at);
+    }
+    if (sections.empty())
+        return;
+    unsigned int depth = 0;
+    for (const Property* at = node.get(); at->parent() != nullptr; at = at->parent())
+        ++depth;
+    unsigned int linked = 0;
+    for (const PropertyPtr& section : sections)
+        if (section->name() == ReportElement::MetaStructure)
+            ++linked;
+    Common::shared_ptr<SpooledSections> spooled(new SpooledSections(m_spool, linked));
+
+    // In the order the writers meet them: the links at the head of the
+    // device's table, then the sections in each form.
+    ReportSpool::Piece& links = spooled->piece(SPOOLED_LINKS);
+    Common::OutputStream& html = m_spool->begin(SPOOL_HTML, links);
+    const std::string scriptId = htmlScriptArgument(node->getAttribute(ReportAttribute::Id));
+    unsigned int written = 0;
+    for (const PropertyPtr& section : sections) {
+        if (section->name() != ReportElement::MetaStructure)
+            continue;
+        if (written++ != 0)
+            html << "<br/>";
+        htmlSectionLink(html, scriptId, section);
+    }
+    m_spool->end(SPOOL_HTML, links);
+    ReportSpool::Piece& htmlPiece = spooled->piece(SPOOLED_HTML);
+    m_spool->begin(SPOOL_HTML, htmlPiece);
+    for (const PropertyPtr& section : sections)
+        getHTML(html, section, 0);
+    m_spool->end(SPOOL_HTML, htmlPiece);
+    ReportSpool::Piece& textPiece = spooled->piece(SPOOLED_TEXT);
+    Common::OutputStream& text = m_spool->begin(SPOOL_TEXT, textPiece);
+    for (const PropertyPtr& section : sections)
+        getTextReport(text, section, 0);
+    m_spool->end(SPOOL_TEXT, textPiece);
+    ReportSpool::Piece& xmlPiece = spooled->piece(SPOOLED_XML);
+    Common::OutputStream& xml = m_spool->begin(SPOOL_XML, xmlPiece);
+    for (const PropertyPtr& section : sections)
+        section->getTextContent(xml, VEKSDL::DIAG_OUTPUT_XML, false, depth + 1);
+    m_spool->end(SPOOL_XML, xmlPiece);
+    sections.clear();
+    device->ReplaceChildrenAfter(kept, PropertyPtr(spooled));
 }
 
 } // namespace VEKSDL_PRIVATE

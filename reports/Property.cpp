@@ -35,6 +35,10 @@ PropertyPtr Property::getPropertyPtr() const {
 
 bool Property::AddChildImp(PropertyPtr) { return false; }
 
+bool Property::writeSpooled(Common::OutputStream&, SpooledPart) const { return false; }
+
+unsigned int Property::spooledSections() const { return 0; }
+
 bool Property::AddChild(PropertyPtr child) {
     if (!AddChildImp(child))
         return false;

@@ -32,6 +32,9 @@ typedef PropertyList::const_iterator ChildPosition;
 typedef bool (*PropertyPredicate)(PropertyPtr, PropertyPtr);
 typedef Common::map<std::string, std::string> AttributeMap;
 
+// The parts of a device's sections written ahead into a report spool.
+enum SpooledPart { SPOOLED_LINKS, SPOOLED_HTML, SPOOLED_TEXT, SPOOLED_XML, SPOOLED_PARTS };
+
 class Property {
 public:
     explicit Property(const std::string& name);
@@ -75,6 +78,12 @@ public:
 
     // Refuses: a plain property takes no children.
     virtual bool AddChildImp(PropertyPtr child);
+
+    // A node standing for sections written ahead writes that part of them
+    // and answers true; every other node answers false.
+    virtual bool writeSpooled(Common::OutputStream& out, SpooledPart part) const;
+    // The number of sections whose links the spooled HTML holds.
+    virtual unsigned int spooledSections() const;
 
 protected:
     std::string m_name;

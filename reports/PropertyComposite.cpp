@@ -20,4 +20,13 @@ bool PropertyComposite::AddChildImp(PropertyPtr child) {
     return true;
 }
 
+void PropertyComposite::ReplaceChildrenAfter(std::size_t kept, PropertyPtr replacement) {
+    PropertyList::iterator at = m_children.begin();
+    for (std::size_t i = 0; i < kept && at != m_children.end(); ++i)
+        ++at;
+    while (at != m_children.end())
+        at = m_children.erase(at);
+    AddChild(replacement);
+}
+
 } // namespace VEKSDL_PRIVATE

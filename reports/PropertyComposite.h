@@ -30,6 +30,9 @@ public:
 
     // Appends the child, sharing ownership; duplicates are kept.
     bool AddChildImp(PropertyPtr child) override;
+    // Keeps the first `kept` children, releases the others and adds
+    // replacement after them.
+    void ReplaceChildrenAfter(std::size_t kept, PropertyPtr replacement);
 
     // The node and its subtree as XML elements indented by level.
     void getXML(Common::OutputStream& out, VEKSDL::EDiagOutputType type, bool flag, unsigned int level) const;

@@ -7,6 +7,7 @@
 #include "reports/PropertyComposite.h"
 #include "reports/PropertyFactory.h"
 #include "reports/PropertyNames.h"
+#include "reports/ReportSpool.h"
 #include "reports/ReportTopLevelControllerPredicate.h"
 #include "storage/registration/KindTypes.h"
 
@@ -96,6 +97,7 @@ bool CReportGenerator::GenerateReport(KDXStateReporter* reporter, Common::shared
     m_risReport = risReport;
     m_ssdReport = ssdReport;
     m_root = root;
+    m_spool.reset(m_spooling && !ssdReport && !risReport ? new ReportSpool : nullptr);
     m_continue = reportProgress(m_devicesDone);
 
     PropertyPtr tree =
@@ -145,14 +147,17 @@ bool CReportGenerator::GenerateReport(KDXStateReporter* reporter, Common::shared
 }
 
 std::string CReportGenerator::FormatReport(int type) {
-    if (type < VEKSDL::DIAG_OUTPUT_HTML || type > VEKSDL::DIAG_OUTPUT_TEXT)
-        return "";
     Common::OutputStreamToBuffer out;
-    PropertyFactory::pRoot("")->getTextContent(out, static_cast<VEKSDL::EDiagOutputType>(type), m_ssdReport, 0);
-    std::string text = *out.buffer();
+    FormatReport(type, out);
+    return *out.buffer();
+}
+
+void CReportGenerator::FormatReport(int type, Common::OutputStream& out) {
+    if (type < VEKSDL::DIAG_OUTPUT_HTML || type > VEKSDL::DIAG_OUTPUT_TEXT)
+        return;
     if (type == VEKSDL::DIAG_OUTPUT_XML)
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
-    return text;
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    PropertyFactory::pRoot("")->getTextContent(out, static_cast<VEKSDL::EDiagOutputType>(type), m_ssdReport, 0);
 }
 
 } // namespace VEKSDL_PRIVATE

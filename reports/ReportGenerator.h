@@ -6,6 +6,7 @@
 // converts each selected device into the tree and reports progress through a
 // state reporter; then formats the tree once per output form.
 
+#include <memory>
 #include <string>
 
 #include "core/AttributeComposite.h"
@@ -15,6 +16,8 @@
 #include "reports/Property.h"
 
 namespace VEKSDL_PRIVATE {
+
+class ReportSpool;
 
 class KDXStateReporter {
 public:
@@ -42,8 +45,16 @@ public:
     // (true without a reporter). The report time is not used.
     virtual bool GenerateReport(KDXStateReporter* reporter, Common::shared_ptr<Core::Device> root,
                                 const std::string& selectedIds, bool risReport, bool ssdReport, long& reportTime);
+    // Whether the next reports write each device's sections ahead into a
+    // spool of their HTML, text and XML forms as the device is converted,
+    // keeping only the devices and their errors as nodes (full reports;
+    // a report archive formats each of these forms once).
+    void SetSpooling(bool spooling) { m_spooling = spooling; }
+
     // The current report in one form; "" outside 0 to 3.
     virtual std::string FormatReport(int type);
+    // The same form written piece by piece to out; nothing outside 0 to 3.
+    virtual void FormatReport(int type, Common::OutputStream& out);
 
     // Devices of the subtree that the report covers; top-level controllers
     // outside a non-empty selection count nothing, their subtree included.
@@ -113,6 +124,9 @@ protected:
     bool reportProgress(unsigned int devicesDone);
     // Recounts the report's devices and reports with nothing done yet.
     void recount(const std::string& selectedIds);
+    // Writes the sections of a device node just added to the tree into the
+    // spool and puts one node in their place; the node's errors stay.
+    void spoolSections(const PropertyPtr& node);
 
     Common::shared_ptr<Core::Device> m_pCurrentDevice;
     PropertyPtr m_pCurrentProperty;
@@ -134,6 +148,9 @@ protected:
     // The tree the running report walks.
     Common::shared_ptr<Core::Device> m_root;
     bool m_continue;
+    bool m_spooling = false;
+    // The running report's spool; null when it does not spool.
+    std::shared_ptr<ReportSpool> m_spool;
 };
 
 } // namespace VEKSDL_PRIVATE

@@ -1,6 +1,8 @@
 #include "reports/SDReportHelper.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "common/ControllerSupport.h"
 #include "common/ReenumeratePredicates.h"
@@ -31,22 +33,74 @@ bool isTopLevelReportType(const std::string& type) {
     return false;
 }
 
-// Replaces every occurrence of from with to, each later search starting
-// where the last replacement began.
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    std::string::size_type at = 0;
-    while ((at = text.find(from, at)) != std::string::npos)
-        text.replace(at, from.size(), to);
+// The viewer page's note on the configuration metadata, and what the
+// archive's copy says in its place.
+const char kSaveReportNote[] = "by clicking on the \"Save Report\" button below";
+const char kSaveReportPlace[] = "in KDXReport.xml";
+
+// Passes the text on with every occurrence of the note replaced, holding
+// back only the tail that may begin one. No match can begin inside the
+// replacement, so this is the replacement done over the whole text.
+class NoteReplacingStream : public Common::OutputStream {
+public:
+    explicit NoteReplacingStream(Common::OutputStream& out) : m_out(out) {}
+    void Accept(const char* data, const unsigned int& length) override {
+        m_pending.append(data, length);
+        if (m_pending.size() >= kHeld)
+            pass(false);
+    }
+    // Passes what is still held back.
+    void finish() { pass(true); }
+
+private:
+    static const std::size_t kHeld = 65536;
+    static const std::size_t kNote = sizeof kSaveReportNote - 1;
+
+    void pass(bool all) {
+        std::string::size_type from = 0;
+        for (std::string::size_type at; (at = m_pending.find(kSaveReportNote, from)) != std::string::npos;
+             from = at + kNote) {
+            write(from, at - from);
+            m_out << kSaveReportPlace;
+        }
+        const std::size_t rest = m_pending.size() - from;
+        const std::size_t kept = all ? 0 : (rest < kNote - 1 ? rest : kNote - 1);
+        write(from, rest - kept);
+        m_pending.erase(0, m_pending.size() - kept);
+    }
+    void write(std::string::size_type at, std::size_t count) {
+        if (count != 0) {
+            const unsigned int n = static_cast<unsigned int>(count);
+            m_out.Accept(m_pending.data() + at, n);
+        }
+    }
+
+    Common::OutputStream& m_out;
+    std::string m_pending;
+};
+
+// The viewer page with the HTML form written at its insertion point.
+void writeViewerPage(Common::OutputStream& out, CReportGenerator& generator) {
+    const std::string page = ReportViewerPage();
+    static const std::string kInsertion = "<!.DiagHtmlOutput>";
+    NoteReplacingStream replacing(out);
+    const std::string::size_type at = page.find(kInsertion);
+    if (at == std::string::npos) {
+        replacing << page;
+    } else {
+        const unsigned int head = static_cast<unsigned int>(at);
+        const unsigned int tail = static_cast<unsigned int>(page.size() - at - kInsertion.size());
+        replacing.Accept(page.data(), head);
+        generator.FormatReport(VEKSDL::DIAG_OUTPUT_HTML, replacing);
+        replacing.Accept(page.data() + at + kInsertion.size(), tail);
+    }
+    replacing.finish();
 }
 
-std::string viewerPageWith(const std::string& html) {
-    std::string page = ReportViewerPage();
-    static const std::string kInsertion = "<!.DiagHtmlOutput>";
-    std::string::size_type at = page.find(kInsertion);
-    if (at != std::string::npos)
-        page.replace(at, kInsertion.size(), html);
-    replaceAll(page, "by clicking on the \"Save Report\" button below", "in KDXReport.xml");
-    return page;
+std::string checksumLine(const std::string& name, std::uint32_t size, std::uint32_t sum) {
+    char fields[32];
+    std::snprintf(fields, sizeof fields, "%08X:%08X", size, sum);
+    return name + ":" + fields + ";\r\n";
 }
 
 } // namespace
@@ -126,6 +180,9 @@ void SDReportHelper::GenerateReportThreadFunc(ReportThreadArgs* args) {
     std::string list = self.settleControllerList(args->controllerList);
     long reportTime = static_cast<long>(Common::Host::clock().Now());
     Common::shared_ptr<Core::Device> root = self.m_rootSource ? self.m_rootSource() : Common::shared_ptr<Core::Device>();
+    // An archive formats each form once: the devices' sections are written
+    // ahead as they are converted instead of being held as a tree.
+    self.m_generator->SetSpooling(args->buildArchive);
     bool generated = self.m_generator->GenerateReport(&self, root, list, args->risReport, args->ssdReport, reportTime);
     self.reportGenerated = true;
     if (generated && args->buildArchive) {
@@ -160,21 +217,29 @@ bool SDReportHelper::buildArchive(const std::string& list, bool ssdReport, long 
         return false;
     std::string checksumText;
     bool whole = true;
-    auto member = [&](const std::string& name, const std::string& text) {
-        Common::Compression::_ZipDataStream data(text.data(), static_cast<unsigned int>(text.size()));
-        if (AddDataStreamToCompleteReport(name, &reportTime, data, archiveHandle))
-            checksumText += GetChecksumStringForFileStream(name, data);
+    // Each member goes into the archive as it is written.
+    auto streamed = [&](const std::string& name, const std::function<void(Common::OutputStream&)>& write) {
+        Common::Compression::ZipMemberWriter out(archiveHandle, name.c_str(), &reportTime);
+        write(out);
+        if (out.Close())
+            checksumText += checksumLine(name, out.length(), out.checksum());
         else
             whole = false;
     };
+    auto member = [&](const std::string& name, const std::string& text) {
+        streamed(name, [&](Common::OutputStream& out) { out << text; });
+    };
+    auto form = [&](const std::string& name, VEKSDL::EDiagOutputType type) {
+        streamed(name, [&](Common::OutputStream& out) { m_generator->FormatReport(type, out); });
+    };
     if (ssdReport) {
-        member("WearsightWearGaugeReport.txt", m_generator->FormatReport(VEKSDL::DIAG_OUTPUT_TEXT));
+        form("WearsightWearGaugeReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
         member("WearsightWearGaugeReport.htm", WearGaugePage());
-        member("WearsightWearGaugeReport.js", m_generator->FormatReport(VEKSDL::DIAG_OUTPUT_JSON));
+        form("WearsightWearGaugeReport.js", VEKSDL::DIAG_OUTPUT_JSON);
     } else {
-        member("KDXReport.htm", viewerPageWith(m_generator->FormatReport(VEKSDL::DIAG_OUTPUT_HTML)));
-        member("KDXReport.txt", m_generator->FormatReport(VEKSDL::DIAG_OUTPUT_TEXT));
-        member("KDXReport.xml", m_generator->FormatReport(VEKSDL::DIAG_OUTPUT_XML));
+        streamed("KDXReport.htm", [&](Common::OutputStream& out) { writeViewerPage(out, *m_generator); });
+        form("KDXReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
+        form("KDXReport.xml", VEKSDL::DIAG_OUTPUT_XML);
     }
     Common::shared_ptr<Core::Device> root = m_rootSource ? m_rootSource() : Common::shared_ptr<Core::Device>();
     if (!ssdReport && root) {
@@ -182,10 +247,13 @@ bool SDReportHelper::buildArchive(const std::string& list, bool ssdReport, long 
         WriteControllerLogs(root, list, member);
     }
     if (Schema::ModRoot* modRoot = dynamic_cast<Schema::ModRoot*>(root.get())) {
-        Common::shared_ptr<Common::OutputStreamToBuffer> dump(new Common::OutputStreamToBuffer);
-        ProcessSysDumpCommand("", dump);
-        member("zeltapiDump.txt", modRoot->DumpOperations() + "\n\n" + std::string(59, '*') + "\n\t\t\tProp Table\n" +
-                                      *dump->buffer());
+        streamed("zeltapiDump.txt", [&](Common::OutputStream& out) {
+            Common::shared_ptr<Common::OutputStreamToBuffer> dump(new Common::OutputStreamToBuffer);
+            ProcessSysDumpCommand("", dump);
+            modRoot->DumpOperations(out);
+            out << "\n\n" << std::string(59, '*') << "\n\t\t\tProp Table\n"
+                << *dump->buffer();
+        });
     }
     Common::Compression::_ZipDataStream sums(checksumText.data(), static_cast<unsigned int>(checksumText.size()));
     return AddDataStreamToCompleteReport("report.checksum", &reportTime, sums, archiveHandle) && whole;
@@ -240,11 +308,8 @@ Common::OutputStream& SDReportHelper::GetCompleteReportContents(Common::OutputSt
 
 std::string SDReportHelper::GetChecksumStringForFileStream(const std::string& name,
                                                            Common::Compression::_ZipDataStream& data) {
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "%08X:%08X",
-                  data.length,
-                  Common::Compression::GenerateChecksum(static_cast<unsigned char*>(data.data), data.length));
-    return name + ":" + fields + ";\r\n";
+    return checksumLine(name, data.length,
+                        Common::Compression::GenerateChecksum(static_cast<unsigned char*>(data.data), data.length));
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -186,6 +186,8 @@ const NodeWriter kNodeWriters[] = {
 };
 
 void writeNode(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
+    if (node->writeSpooled(os, SPOOLED_TEXT))
+        return;
     for (const NodeWriter& writer : kNodeWriters)
         if (node->name() == writer.element && writer.applies(node, form)) {
             writer.write(os, node, level, form);

@@ -80,10 +80,29 @@ bool ModRoot::operator==(const Core::Device& other) const {
     return root != nullptr && root->m_text == m_text;
 }
 
+namespace {
+
+// Collects the dump as one text.
+class TextCollector : public Common::OutputStream {
+public:
+    explicit TextCollector(std::string& text) : m_text(text) {}
+    void Accept(const char* data, const unsigned int& length) override { m_text.append(data, length); }
+
+private:
+    std::string& m_text;
+};
+
+} // namespace
+
 const std::string& ModRoot::DumpOperations() {
     static std::string output;
     output.clear();
+    TextCollector collector(output);
+    DumpOperations(collector);
+    return output;
+}
 
+void ModRoot::DumpOperations(Common::OutputStream& out) {
     DevicePtr self = getDevicePtr();
     self->Reenumerate(Core::Device::ReenumeratePredicate());
 
@@ -93,25 +112,26 @@ const std::string& ModRoot::DumpOperations() {
     std::memset(&local, 0, sizeof(local));
     if (Common::Host::clock().LocalTime(Common::Host::clock().Now(), local))
         std::strftime(captured, sizeof(captured), "%a %b %e %H:%M:%S %Y\n", &local);
-    output = std::string("Date captured: ") + captured + "\n";
-    output += std::string("ZELTAPI Version: ") + versionNumbers() + "-" + Interface::ZELTMod::SCMRevision() + " " +
-              Interface::ZELTMod::BuildDate() + "\n" + "\n\n";
+    out << std::string("Date captured: ") + captured + "\n";
+    out << std::string("ZELTAPI Version: ") + versionNumbers() + "-" + Interface::ZELTMod::SCMRevision() + " " +
+               Interface::ZELTMod::BuildDate() + "\n" + "\n\n";
 
     Core::DeviceList servers;
     findDown(self, Interface::ZELTMod::Device::ATTR_NAME_TYPE, Interface::StorageMod::Server::ATTR_VALUE_TYPE_SERVER,
              servers);
-    output = DumpServer(servers, output);
+    out << DumpServer(servers, std::string());
 
-    Core::DeviceList controllers;
-    findDown(self, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-             Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, controllers);
-    output = DumpListItems(controllers, output);
-
-    Core::DeviceList adapters;
-    findDown(self, Interface::ZELTMod::Device::ATTR_NAME_TYPE, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
-             adapters);
-    output = DumpListItems(adapters, output);
-    return output;
+    // One controller's text at a time, whatever the number of controllers.
+    for (const char* type : {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                             Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA}) {
+        Core::DeviceList items;
+        findDown(self, Interface::ZELTMod::Device::ATTR_NAME_TYPE, type, items);
+        for (Core::DeviceList::iterator i = items.begin(); i != items.end(); ++i) {
+            Core::DeviceList one;
+            one.push_back(*i);
+            out << DumpListItems(one, std::string());
+        }
+    }
 }
 
 std::string ModRoot::DumpServer(Core::DeviceList& servers, std::string text) {

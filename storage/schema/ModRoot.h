@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/OutputStream.h"
 #include "storage/schema/SchemaDevice.h"
 
 namespace Schema {
@@ -29,6 +30,8 @@ public:
 
     // Text dump of the whole tree below the root, taken after a re-enumeration.
     const std::string& DumpOperations();
+    // The same dump written to out one controller at a time.
+    void DumpOperations(Common::OutputStream& out);
     std::string DumpServer(Core::DeviceList& servers, std::string text);
     std::string DumpListItems(Core::DeviceList& items, std::string text);
     std::string PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot, std::string kind);

@@ -190,6 +190,53 @@ TEST_F(Zip, MemoryArchiveCopiesAndReadsInMemory) {
     EXPECT_EQ(*out.buffer(), a);
 }
 
+TEST_F(Zip, MemberWrittenInPiecesReadsBackWholeWithItsSizeAndChecksum) {
+    Z::_ZipInMemoryFile file;
+    void* zip = Z::ZipOpen(file);
+    ASSERT_NE(zip, nullptr);
+    // Pieces of one byte, of many bytes and larger than the gathering
+    // buffer, so every path of the writer is taken.
+    std::string body;
+    for (int i = 0; i < 30000; ++i)
+        body += std::to_string(i * 7919 % 10007) + ",";
+    const std::string large(200000, 'L');
+    const long stamp = 1700000000;
+    std::uint32_t length = 0;
+    std::uint32_t checksum = 0;
+    {
+        Z::ZipMemberWriter member(zip, "pieces.txt", &stamp);
+        ASSERT_TRUE(member.isOpen());
+        for (char c : std::string("head"))
+            member.Accept(&c, 1);
+        member << body << large << "tail";
+        ASSERT_TRUE(member.Close());
+        length = member.length();
+        checksum = member.checksum();
+    }
+    Z::ZipWrite(zip, "after", &stamp, Z::_ZipDataStream("x", 1));
+    Z::ZipClose(zip);
+
+    std::string whole = "head" + body + large + "tail";
+    EXPECT_EQ(length, whole.size());
+    EXPECT_EQ(checksum, Z::GenerateChecksum(reinterpret_cast<unsigned char*>(&whole[0]),
+                                            static_cast<unsigned int>(whole.size())));
+    void* unzip = Z::UnZipOpen(file);
+    ASSERT_NE(unzip, nullptr);
+    std::string back(whole.size(), '\0');
+    EXPECT_TRUE(Z::UnZipReadExact(unzip, "pieces.txt", Z::_ZipDataStream(&back[0], static_cast<unsigned int>(back.size()))));
+    EXPECT_EQ(back, whole);
+    char after = 0;
+    EXPECT_TRUE(Z::UnZipReadExact(unzip, "after", Z::_ZipDataStream(&after, 1)));
+    Z::UnZipClose(unzip);
+
+    // Without an archive nothing is taken and the member is not written.
+    Z::ZipMemberWriter none(nullptr, "none", &stamp);
+    EXPECT_FALSE(none.isOpen());
+    none << "dropped";
+    EXPECT_EQ(none.length(), 0u);
+    EXPECT_FALSE(none.Close());
+}
+
 TEST(ZipMemoryFile, CallbacksFollowTheFileContract) {
     Z::_ZipInMemoryFile file;
     zlib_filefunc_def* f = static_cast<zlib_filefunc_def*>(file);

@@ -36,6 +36,8 @@ public:
         static const char* const kForms[] = {"<b>html</b>", "js", "<?xml version=\"1.0\"?>\n<x/>", "text"};
         return type >= 0 && type < 4 ? kForms[type] : "";
     }
+    // The archive takes each form as a stream.
+    void FormatReport(int type, Common::OutputStream& out) override { out << FormatReport(type); }
     std::string list;
     std::atomic<int> runs{0};
     std::atomic<bool> hold{false};
@@ -142,6 +144,33 @@ TEST(ReportArchive, SaveReportNoteOfTheHtmlPointsToTheXmlMember) {
     Unpacked archive = unpack(contents(helper));
     ASSERT_FALSE(archive.contents.empty());
     EXPECT_NE(archive.contents[0].find("see it in KDXReport.xml; or in KDXReport.xml"), std::string::npos);
+}
+
+TEST(ReportArchive, NoteSplitAcrossPiecesOfAStreamedFormIsStillReplaced) {
+    // The HTML form comes in pieces: one note a byte at a time just past
+    // the first 64 KiB, one whole, and a beginning of one at the very end.
+    static const std::string kNote = "by clicking on the \"Save Report\" button below";
+    static const std::string kFiller(65530, 'f');
+    class PieceGenerator : public StubGenerator {
+        void FormatReport(int type, Common::OutputStream& out) override {
+            if (type != 0)
+                return;
+            out << kFiller;
+            for (char c : kNote)
+                out.Accept(&c, 1);
+            out << "|" << kNote << "|by clicking on the";
+        }
+    };
+    SDReportHelper helper{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new PieceGenerator)};
+    helper.GenerateReport("", false, false, true, false, nullptr, nullptr);
+    Unpacked archive = unpack(contents(helper));
+    ASSERT_FALSE(archive.contents.empty());
+    std::string page = VEKSDL_PRIVATE::ReportViewerPage();
+    page.replace(page.find("<!.DiagHtmlOutput>"), 18,
+                 kFiller + "in KDXReport.xml|in KDXReport.xml|by clicking on the");
+    EXPECT_EQ(archive.contents[0], page);
+    EXPECT_EQ(archive.contents.back().substr(0, archive.contents.back().find("\r\n") + 2),
+              line("KDXReport.htm", page));
 }
 
 TEST(ReportArchive, CancelledOrArchiveLessRunsKeepOrDropThePreviousArchive) {

@@ -147,4 +147,53 @@ TEST_F(ReportGeneratorOnHost, FormsOfAnSsdWearReportAndOutOfRangeTypes) {
         EXPECT_EQ(generator.FormatReport(type), "") << type;
 }
 
+// The three forms of the current report, its time text blanked.
+struct Forms {
+    std::string html, text, xml;
+};
+
+Forms formsOf(CReportGenerator& generator) {
+    std::string time;
+    for (const std::pair<std::string, std::string>& header : headers())
+        if (header.first == "Time Generated")
+            time = header.second;
+    auto blank = [&time](std::string text) {
+        for (std::string::size_type at = 0; !time.empty() && (at = text.find(time, at)) != std::string::npos;)
+            text.replace(at, time.size(), "T");
+        return text;
+    };
+    return Forms{blank(generator.FormatReport(VEKSDL::DIAG_OUTPUT_HTML)),
+                 blank(generator.FormatReport(VEKSDL::DIAG_OUTPUT_TEXT)),
+                 blank(generator.FormatReport(VEKSDL::DIAG_OUTPUT_XML))};
+}
+
+unsigned int nodesNamed(const PropertyPtr& node, const std::string& name) {
+    unsigned int count = node->name() == name ? 1 : 0;
+    for (ChildPosition child = node->beginChild(); child != node->endChild(); ++child)
+        count += nodesNamed(*child, name);
+    return count;
+}
+
+TEST_F(ReportGeneratorOnHost, SpooledReportWritesTheSameFormsWithoutHoldingTheSections) {
+    ASSERT_TRUE(generator.GenerateReport(nullptr, root, "", false, false, time));
+    const Forms held = formsOf(generator);
+    ASSERT_GT(nodesNamed(PropertyFactory::pRoot(""), "MetaStructure"), 0u);
+    // The HTML rows alternate across the process: one more HTML form puts
+    // the next report's rows where the first one's began.
+    generator.FormatReport(VEKSDL::DIAG_OUTPUT_HTML);
+
+    generator.SetSpooling(true);
+    ASSERT_TRUE(generator.GenerateReport(nullptr, root, "", false, false, time));
+    PropertyPtr tree = PropertyFactory::pRoot("");
+    EXPECT_EQ(nodesNamed(tree, "MetaStructure"), 0u);
+    EXPECT_GT(nodesNamed(tree, "SpooledSections"), 0u);
+    const Forms spooled = formsOf(generator);
+    EXPECT_EQ(spooled.html, held.html);
+    EXPECT_EQ(spooled.text, held.text);
+    EXPECT_EQ(spooled.xml, held.xml);
+    // Asked for again, the spool is read once more from its start.
+    EXPECT_EQ(formsOf(generator).xml, held.xml);
+    EXPECT_EQ(formsOf(generator).text, held.text);
+}
+
 } // namespace

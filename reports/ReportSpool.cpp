@@ -1,0 +1,142 @@
+#include "reports/ReportSpool.h"
+
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
+namespace VEKSDL_PRIVATE {
+
+namespace {
+const std::size_t kChunk = 65536;
+} // namespace
+
+// One form: a deflate stream into memory, and an inflate stream reading it
+// back from wherever the last piece ended.
+class ReportSpool::Form : public Common::OutputStream {
+public:
+    Form() {
+        std::memset(&m_deflate, 0, sizeof m_deflate);
+        std::memset(&m_inflate, 0, sizeof m_inflate);
+        m_good = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK;
+    }
+    ~Form() override {
+        deflateEnd(&m_deflate);
+        if (m_reading)
+            inflateEnd(&m_inflate);
+    }
+
+    void Accept(const char* data, const unsigned int& length) override {
+        if (!m_good || m_finished || length == 0)
+            return;
+        m_deflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_deflate.avail_in = length;
+        m_written += length;
+        run(Z_NO_FLUSH);
+    }
+
+    std::uint64_t written() const { return m_written; }
+
+    bool write(const Piece& piece, Common::OutputStream& out) {
+        if (!finish() || piece.start + piece.length > m_written)
+            return false;
+        if (!m_reading || piece.start < m_readAt) {
+            if (!restart())
+                return false;
+        }
+        std::vector<char> chunk(kChunk);
+        // Skips to the piece, then passes it on.
+        while (m_readAt < piece.start + piece.length) {
+            const std::uint64_t want =
+                m_readAt < piece.start ? piece.start - m_readAt : piece.start + piece.length - m_readAt;
+            const unsigned int n = want < kChunk ? static_cast<unsigned int>(want) : static_cast<unsigned int>(kChunk);
+            const unsigned int got = read(chunk.data(), n);
+            if (got == 0)
+                return false;
+            if (m_readAt >= piece.start)
+                out.Accept(chunk.data(), got);
+            m_readAt += got;
+        }
+        return true;
+    }
+
+private:
+    void run(int flush) {
+        unsigned char out[kChunk];
+        do {
+            m_deflate.next_out = out;
+            m_deflate.avail_out = sizeof out;
+            const int status = deflate(&m_deflate, flush);
+            if (status == Z_STREAM_ERROR) {
+                m_good = false;
+                return;
+            }
+            m_compressed.append(reinterpret_cast<const char*>(out), sizeof out - m_deflate.avail_out);
+        } while (m_deflate.avail_out == 0 || (flush == Z_FINISH && m_deflate.avail_in != 0));
+    }
+
+    // The deflate stream is ended before the first read.
+    bool finish() {
+        if (!m_good)
+            return false;
+        if (!m_finished) {
+            m_deflate.next_in = nullptr;
+            m_deflate.avail_in = 0;
+            run(Z_FINISH);
+            m_finished = true;
+        }
+        return m_good;
+    }
+
+    bool restart() {
+        if (m_reading)
+            inflateEnd(&m_inflate);
+        std::memset(&m_inflate, 0, sizeof m_inflate);
+        m_reading = inflateInit(&m_inflate) == Z_OK;
+        m_inflate.next_in = reinterpret_cast<Bytef*>(&m_compressed[0]);
+        m_inflate.avail_in = static_cast<uInt>(m_compressed.size());
+        m_readAt = 0;
+        return m_reading && m_compressed.size() == m_inflate.avail_in;
+    }
+
+    unsigned int read(char* into, unsigned int n) {
+        m_inflate.next_out = reinterpret_cast<Bytef*>(into);
+        m_inflate.avail_out = n;
+        while (m_inflate.avail_out != 0) {
+            const int status = inflate(&m_inflate, Z_NO_FLUSH);
+            if (status != Z_OK)
+                break;
+        }
+        return n - m_inflate.avail_out;
+    }
+
+    z_stream m_deflate;
+    z_stream m_inflate;
+    bool m_good = false;
+    bool m_finished = false;
+    bool m_reading = false;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_readAt = 0;
+    std::string m_compressed;
+};
+
+ReportSpool::ReportSpool() {
+    for (std::unique_ptr<Form>& form : m_forms)
+        form.reset(new Form);
+}
+
+ReportSpool::~ReportSpool() {}
+
+Common::OutputStream& ReportSpool::begin(SpooledForm form, Piece& piece) {
+    piece.start = m_forms[form]->written();
+    piece.length = 0;
+    return *m_forms[form];
+}
+
+void ReportSpool::end(SpooledForm form, Piece& piece) { piece.length = m_forms[form]->written() - piece.start; }
+
+bool ReportSpool::write(SpooledForm form, const Piece& piece, Common::OutputStream& out) {
+    return piece.length == 0 || m_forms[form]->write(piece, out);
+}
+
+} // namespace VEKSDL_PRIVATE
