@@ -3,6 +3,7 @@
 
 #include "cli/StorageUTILS.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -61,8 +62,18 @@ void StorageUTILS::SortDevicesEx(DeviceVector& devices, bool physicalView) {
     for (const DevicePtr& device : devices)
         keys.push_back(Keyed{CLI_SORT::genDeviceNameString(device, physicalView), device});
     CLI_SORT::DevicesPred ascending(m_printer, 0);
-    Common::sort(keys.begin(), keys.end(),
-                 [&ascending](const Keyed& a, const Keyed& b) { return ascending(a.key, b.key); });
+    auto before = [&ascending](const Keyed& a, const Keyed& b) { return ascending(a.key, b.key); };
+    // Distinct keys have one ascending order, whatever sort makes it; only
+    // among equal keys does the exchange sort's own order show.
+    std::vector<Keyed> sorted(keys);
+    std::sort(sorted.begin(), sorted.end(), before);
+    const bool distinct = std::adjacent_find(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
+                              return a.key == b.key;
+                          }) == sorted.end();
+    if (distinct)
+        keys.swap(sorted);
+    else
+        Common::sort(keys.begin(), keys.end(), before);
 
     CLI_SORT::ClearSparesList();
     const Walk fresh(devices, physicalView);

@@ -459,6 +459,10 @@ TEST_F(DeviceSorting, PredicateOrdersByControllerArrayAndName) {
     StorageUTILS::DeviceVector twins = listOf({twin1, twin2});
     utils.SortDevices(twins);
     EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{twin2, twin1}));
+    // Equal keys: the placement walk finds the first twin for each copy.
+    twins = listOf({twin1, d2, twin2});
+    utils.SortDevicesEx(twins, false);
+    EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{d2, twin1, twin1}));
 }
 
 // Two controllers found in the wrong order, each with an array, its
