@@ -1,13 +1,34 @@
 #include "cli/CLIStringMapper.h"
 
+#include <unordered_map>
+
 #include "cli/ControllerName.h"
 #include "cli/DisplayValue.h"
 #include "cli/strings/DisplayStringRows.h"
 #include "cli/strings/TextConstants.h"
 
-// Definition order is construction order: the table exists before the
-// default mapper fills it, and outlives it at exit.
+// Definition order is construction order: the table and its index exist
+// before the default mapper fills them, and outlive it at exit.
 QTMCOMMON::StringTable CLIStringMapper::sm_stringTable;
+
+namespace {
+
+// Each key of sm_stringTable and its row, made once the table is filled,
+// so that a lookup does not walk the table's list.
+typedef std::unordered_map<std::string, QTMCOMMON::StringTable::const_iterator> StringIndex;
+StringIndex stringIndex;
+
+void indexStringTable() {
+    if (!stringIndex.empty())
+        return;
+    const QTMCOMMON::StringTable& table = CLIStringMapper::sm_stringTable;
+    stringIndex.reserve(table.size());
+    for (QTMCOMMON::StringTable::const_iterator row = table.begin(); row != table.end(); ++row)
+        stringIndex.emplace(row->first, row);
+}
+
+} // namespace
+
 Common::shared_ptr<QTMCOMMON::StringMapper> defaultStringMapper(new CLIStringMapper);
 
 namespace VEKSCL_PRIVATE {
@@ -21,14 +42,16 @@ void fillStringTable(QTMCOMMON::StringTable& table) {
 
 } // namespace VEKSCL_PRIVATE
 
-CLIStringMapper::CLIStringMapper() { VEKSCL_PRIVATE::fillStringTable(sm_stringTable); }
+CLIStringMapper::CLIStringMapper() {
+    VEKSCL_PRIVATE::fillStringTable(sm_stringTable);
+    indexStringTable();
+}
 
 CLIStringMapper::~CLIStringMapper() {}
 
 std::string CLIStringMapper::LoadStr(const std::string& key) {
-    const QTMCOMMON::StringTable& table = sm_stringTable;
-    QTMCOMMON::StringTable::const_iterator found = table.find(key);
-    return found == table.end() ? key : found->second;
+    StringIndex::const_iterator found = stringIndex.find(key);
+    return found == stringIndex.end() ? key : found->second->second;
 }
 
 std::string CLIStringMapper::LoadParmStr(const std::string& key, const std::string& a0, const std::string& a1,

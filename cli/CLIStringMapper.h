@@ -3,7 +3,8 @@
 
 // The console's display-string mapper over the one process-wide table of
 // display texts. The table is filled before main (by the construction of
-// defaultStringMapper) and only read afterwards, so lookups take no lock.
+// defaultStringMapper) and only read afterwards, so lookups take no lock;
+// they go through a key index made beside the table when it is filled.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "cli/StorageUTILS.h"
 
+#include <unordered_set>
+
 #include "cli/CError.h"
 #include "cli/FacadeNames.h"
 #include "core/DeviceAssociation.h"
@@ -124,12 +126,9 @@ void StorageUTILS::DevLister(Common::shared_ptr<Core::Device> controller, const 
     }
     // Each device once, at its first place.
     DeviceVector unique;
-    for (unsigned int i = 0; i < devices.size(); ++i) {
-        bool seen = false;
-        for (unsigned int j = 0; j < unique.size() && !seen; ++j)
-            seen = unique[j].get() == devices[i].get();
-        if (!seen)
-            unique.push_back(devices[i]);
-    }
+    std::unordered_set<const Core::Device*> seen;
+    for (const Common::shared_ptr<Core::Device>& device : devices)
+        if (seen.insert(device.get()).second)
+            unique.push_back(device);
     devices = unique;
 }

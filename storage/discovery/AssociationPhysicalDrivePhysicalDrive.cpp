@@ -1,5 +1,7 @@
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 
+#include <unordered_set>
+
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Structures.h"
@@ -48,30 +50,45 @@ bool deviceNumber(const Core::Device& drive, unsigned short& number) {
     return true;
 }
 
+// One visit asks about one spare and every drive of its controller. The
+// status of a logical drive depends on neither, so each is read once per
+// visit, at the first candidate that needs it, and what the tables say the
+// spare replaces is kept for the candidates after it.
 class ActiveSparePredicate : public Core::DeviceAssociationOperation::AssociationPredicate {
 public:
-    ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH) {}
+    ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH), m_read(false) {}
     bool operator()(DevicePtr spare, DevicePtr candidate) const override {
         if (spare.get() == candidate.get() ||
             !spare->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) ||
             !candidate->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA))
             return false;
+        unsigned short s = 0, d = 0;
+        if (!deviceNumber(*spare, s) || !deviceNumber(*candidate, d))
+            return false;
+        return replacedBy(spare, s).count(d) != 0;
+    }
+
+private:
+    // The drives that any logical drive of the controller lists as replaced
+    // by spare number s.
+    const std::unordered_set<unsigned short>& replacedBy(const DevicePtr& spare, unsigned short s) const {
+        if (m_read)
+            return m_replaced;
+        m_read = true;
         Core::DeviceList logicalDrives;
         Schema::findDown(storageSystemFinder(spare), Interface::ZELTMod::Device::ATTR_NAME_TYPE,
                          SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, logicalDrives);
-        unsigned short s = 0, d = 0;
-        if (!deviceNumber(*spare, s))
-            return false;
         for (Core::DeviceList::iterator ld = logicalDrives.begin(); ld != logicalDrives.end(); ++ld) {
-            if (!deviceNumber(*candidate, d))
-                continue;
             Common::map<unsigned short, unsigned short> table = GetActiveSpareForList(*ld);
             Common::map<unsigned short, unsigned short>::iterator entry = table.find(s);
-            if (entry != table.end() && entry->second == d)
-                return true;
+            if (entry != table.end())
+                m_replaced.insert(entry->second);
         }
-        return false;
+        return m_replaced;
     }
+
+    mutable bool m_read;
+    mutable std::unordered_set<unsigned short> m_replaced;
 };
 
 } // namespace

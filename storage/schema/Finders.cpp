@@ -30,11 +30,12 @@ void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, 
     finder.find(result, Core::DeviceFinder::DOWN);
 }
 
+// The walk of findDown, stopped at its first match.
 Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
                                                const std::string& value) {
-    Core::DeviceList found;
-    findDown(device, name, value, found);
-    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    return finder.find(Core::DeviceFinder::DOWN);
 }
 
 } // namespace Schema

@@ -392,6 +392,26 @@ TEST_F(DeviceSorting, DisplayOrderPlacesASharedSpareUnderEachArray) {
     EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{d2, d3, spare, loose}));
 }
 
+// The spare records after a sort are those the last placed device's walk
+// left: the keys from emptied records up to its first place in the list.
+TEST_F(DeviceSorting, TheRecordsAreLeftAsTheLastPlacedDevicesWalkLeftThem) {
+    const std::string spareName = CMFacade::deviceName(spare, 0);
+    StorageUTILS::DeviceVector devices = listOf({spare, a, spare, d2, b});
+    utils.SortDevicesEx(devices, false);
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{a, d2, spare, b, spare}));
+    // The second spare, under B, is placed last: its walk ends at the third
+    // device, before d2 and b are keyed.
+    EXPECT_EQ(std::vector<std::string>(CLI_SORT::MasterListSpares.begin(), CLI_SORT::MasterListSpares.end()),
+              (std::vector<std::string>{"0:" + spareName, "0:" + CMFacade::deviceName(a, 0), "1:" + spareName}));
+
+    // The unassigned drive placed last stands first in the list: its walk
+    // keys it alone and records nothing.
+    devices = listOf({loose, spare, d3, ld2, b, d10, spare, board, a, d2, ld1});
+    utils.SortDevicesEx(devices, false);
+    EXPECT_EQ(plain(devices).back(), loose);
+    EXPECT_TRUE(CLI_SORT::MasterListSpares.empty());
+}
+
 TEST_F(DeviceSorting, EmptyListsAndPortListsStayAsTheyAre) {
     CLI_SORT::MasterListSpares.push_back("0:left by an earlier command");
     StorageUTILS::DeviceVector none;
@@ -439,6 +459,10 @@ TEST_F(DeviceSorting, PredicateOrdersByControllerArrayAndName) {
     StorageUTILS::DeviceVector twins = listOf({twin1, twin2});
     utils.SortDevices(twins);
     EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{twin2, twin1}));
+    // Equal keys: the placement walk finds the first twin for each copy.
+    twins = listOf({twin1, d2, twin2});
+    utils.SortDevicesEx(twins, false);
+    EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{d2, twin1, twin1}));
 }
 
 // Two controllers found in the wrong order, each with an array, its

@@ -73,6 +73,26 @@ TEST(DisplayStringTable, WalksInByteOrderWithTheFamiliesInTurn) {
     EXPECT_EQ(*(mode + 1), "ATTR_NAME_HBA_MODE_CHANGED");
 }
 
+// The lookup goes through an index beside the table: for every row it
+// gives what a walk of the table finds, and for a key one byte off a row's
+// the key itself.
+TEST(DisplayStringTable, LookupsAgreeWithAWalkOfTheTable) {
+    CLIStringMapper mapper;
+    const std::vector<std::string> keys = tableKeys();
+    std::size_t rows = 0;
+    for (QTMCOMMON::StringTable::const_iterator row = mapper.begin(0); row != mapper.end(0); ++row, ++rows) {
+        ASSERT_EQ(mapper.LoadStr(row->first), row->second) << row->first;
+        const std::string offByOne[] = {row->first + " ", row->first.substr(0, row->first.size() - 1),
+                                        "x" + row->first.substr(1)};
+        for (const std::string& near : offByOne) {
+            if (!std::binary_search(keys.begin(), keys.end(), near)) {
+                ASSERT_EQ(mapper.LoadStr(near), near);
+            }
+        }
+    }
+    EXPECT_EQ(rows, kRowCount);
+}
+
 TEST(DisplayStringTable, LookupsOfMissingKeysNeverInsert) {
     CLIStringMapper mapper;
     const std::string misses[] = {"ATTR_NAME_TARGET_COUNT", "ATTR_NAME_UNAVAILABLE_REASON",

@@ -206,3 +206,73 @@ TEST_F(GroupsAndLinks, AnActiveSpareAboveDrive256IsLinkedWithTheDriveItReplaces)
 }
 
 } // namespace
+
+namespace {
+
+// A's drives 1 and 2 failed and its spares 4 and 5 took over in turn; B's
+// drive 7 failed and its spare 8 took over; C's spare 11 stands by. Each
+// array holds two logical drives.
+std::string ActiveSpareScenario() {
+    std::string drives;
+    for (int i = 0; i < 12; ++i)
+        drives += (i ? "," : "") + Drive(i, i + 1, i == 1 || i == 2 || i == 7 ? ", \"state\": \"Failed\"" : "");
+    return R"({"controllers": [
+  {"serial": "C2", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
+   "drives": [)" + drives + R"(],
+   "arrays": [
+     {"id": "A", "drives": ["1I:0:1", "1I:0:2", "1I:0:3", "1I:0:4"], "spares": ["1I:0:5", "1I:0:6"],
+      "logicalDrives": [{"number": 1, "raid": "6", "blocks": 1000}, {"number": 2, "raid": "6", "blocks": 1000}]},
+     {"id": "B", "drives": ["1I:0:7", "1I:0:8"], "spares": ["1I:0:9"],
+      "logicalDrives": [{"number": 3, "raid": "1", "blocks": 1000}, {"number": 4, "raid": "1", "blocks": 1000}]},
+     {"id": "C", "drives": ["1I:0:10", "1I:0:11"], "spares": ["1I:0:12"],
+      "logicalDrives": [{"number": 5, "raid": "1", "blocks": 1000}, {"number": 6, "raid": "1", "blocks": 1000}]}]}]})";
+}
+
+class ActiveSpares : public DiscoverySim::Test {
+protected:
+    ActiveSpares() : DiscoverySim::Test(ActiveSpareScenario()) {}
+};
+
+TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingEachStatusOncePerSpare) {
+    DiscoverControllers();
+    DevicePtr controller = FirstController();
+    ASSERT_TRUE(controller.get());
+    ASSERT_TRUE(Run<Operations::DiscoverArray>(controller));
+    for (const DevicePtr& a : Below(controller, AR::ATTR_VALUE_TYPE_ARRAY))
+        ASSERT_TRUE(Run<Operations::DiscoverLogicalDrive>(a));
+    ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(controller));
+    ASSERT_EQ(6u, Below(controller, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE).size());
+    controller->Receive(Core::Attribute(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, Core::AttributeValue(std::string("6"))));
+
+    std::vector<DevicePtr> spares;
+    for (const DevicePtr& d : Below(controller, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
+        if (d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE))
+            spares.push_back(d);
+    ASSERT_EQ(4u, spares.size());
+    sim.Controllers().ClearHistory();
+    Common::shared_ptr<Core::DeviceOperation> op(new Operations::AssociationPhysicalDrivePhysicalDrive());
+    for (const DevicePtr& spare : spares)
+        spare->perform(op);
+    // One status read per logical drive for each spare, whatever the
+    // number of data drives asked about.
+    EXPECT_EQ(spares.size() * 6u, Sent());
+
+    const struct {
+        const char* drive;
+        std::vector<std::string> linked;
+    } cases[] = {
+        {"4", {"1"}}, {"1", {"4"}}, {"5", {"2"}}, {"2", {"5"}}, {"8", {"7"}}, {"7", {"8"}},
+        {"11", {}},   {"0", {}},    {"3", {}},    {"6", {}},    {"9", {}},
+    };
+    for (const auto& c : cases) {
+        DevicePtr drive;
+        for (const DevicePtr& d : Below(controller, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
+            if (d->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER) == c.drive)
+                drive = d;
+        ASSERT_TRUE(drive.get()) << c.drive;
+        EXPECT_EQ(c.linked, Linked(drive, PD::ASSOCIATION_ACTIVE_SPARE)) << "drive " << c.drive;
+    }
+}
+
+} // namespace
