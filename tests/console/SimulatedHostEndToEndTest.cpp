@@ -79,7 +79,8 @@ TEST_F(SimulatedHost, AScenarioThatCannotShowWhatItSaysIsRefusedAtLoad) {
                           on(R"({"controllers": [{"serial": "X1", "pci": {"vendor": "0xFE57", "device": "0x7A01",
                                  "subvendor": "0xFE58", "subdevice": "0x0F01"}}]})"));
     EXPECT_NE(r.out.find("scenario.controllers[0].pci: FE57:7A01 subsystem FE58:0F01 is admitted by no controller "
-                         "row; admitted are FE57:7A01 subsystem FE58:0101; FE57:7A01 subsystem FE58:0102;"),
+                         "row (mark a board the program must not know \"unknownBoard\": true); admitted are "
+                         "FE57:7A01 with subsystem FE58:0101 FE58:0102 FE58:0103 FE58:0120 "),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.exitCode, 1);
@@ -90,8 +91,8 @@ TEST_F(SimulatedHost, TheExampleScenarioShowsEachKindItDocuments) {
     options.scenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";
     options.withState = false;
     EXPECT_EQ(run({"ctrl", "all", "show"}, options).out,
-              "\nQuilon MR-330 in Slot 1                   (sn: QM330A0001    )\n"
-              "Dravin in Slot 3 (RAID Mode)              (sn: KH16I00001    )\n\n");
+              "\nDravin in Slot 3 (RAID Mode)              (sn: KH16I00001    )\n"
+              "Quilon MR-330 in Slot 1                   (sn: QM330A0001    )\n\n");
     EXPECT_EQ(run({"ctrl", "nondv", "show"}, options).out,
               "\nUnmanaged Host Bus Adapter: Standard NVM Express Controller\n\n");
     const Outcome config = run({"ctrl", "slot=1", "show", "config"}, options);

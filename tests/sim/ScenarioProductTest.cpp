@@ -41,9 +41,20 @@ TEST(ScenarioProduct, ModelIdsAndRoadAreCompletedOrRefused) {
          "scenario.controllers[0].model: \"Vekro SA-110\" has no row of its own in the admission table", 0, 0, nullptr},
         {"ids no row admits",
          R"("serial": "X1", "pci": {"vendor": "0xFE57", "device": "0x7A09", "subvendor": "0xFE58", "subdevice": "0x0101"})",
-         "scenario.controllers[0].pci: FE57:7A09 subsystem FE58:0101 is admitted by no controller row; admitted are "
-         "FE57:7A01 subsystem FE58:0101; ",
+         "scenario.controllers[0].pci: FE57:7A09 subsystem FE58:0101 is admitted by no controller row (mark a board "
+         "the program must not know \"unknownBoard\": true); admitted are FE57:7A01 with subsystem FE58:0101 FE58:0102 ",
          0, 0, nullptr},
+        {"a board marked unknown is read as it is",
+         R"("serial": "X1", "unknownBoard": true, "pci": {"vendor": "0xFE57", "device": "0x7A09",
+            "subvendor": "0xFE58", "subdevice": "0x0101"})",
+         nullptr, 0x7A09, 0x0101, ""},
+        {"a board marked unknown that is known",
+         R"("serial": "X1", "unknownBoard": true, "pci": {"vendor": "0xFE57", "device": "0x7A01",
+            "subvendor": "0xFE58", "subdevice": "0x0101"})",
+         "scenario.controllers[0].unknownBoard: pci FE57:7A01 subsystem FE58:0101 is admitted as a known board", 0, 0,
+         nullptr},
+        {"a kind beside a driver", R"("serial": "X1", "kind": "NVMe", "driver": "nvme")",
+         "scenario.controllers[0].kind: give a kind or a driver and transport, not both", 0, 0, nullptr},
         {"a model the ids do not show",
          R"("serial": "X1", "model": "Quilon MR-330", "pci": {"vendor": "0xFE57", "device": "0x7A04",
             "subvendor": "0xFE58", "subdevice": "0x0104"})",
@@ -69,6 +80,32 @@ TEST(ScenarioProduct, ModelIdsAndRoadAreCompletedOrRefused) {
         EXPECT_EQ(ctl.driver, "qrdv");
         EXPECT_EQ(ctl.transport, "ciss");
     }
+}
+
+TEST(ScenarioProduct, AKindChoosesTheRoadAndHbaModeTheIdentifyFields) {
+    Sim::Scenario s;
+    std::string error;
+    ASSERT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "N1", "kind": "NVMe"}, {"serial": "H1", "kind": "HBA"},
+        {"serial": "K1", "hbaMode": "HBA", "identify": {"fixedLength": 400}}]})",
+                                     s, error))
+        << error;
+    EXPECT_EQ(s.controllers[0].driver + "/" + s.controllers[0].transport, "nvme/nvme");
+    EXPECT_EQ(s.controllers[1].driver + "/" + s.controllers[1].transport, "mpt2sas/csmi");
+    const Sim::IdentifyFields& id = s.controllers[2].identify;
+    EXPECT_EQ(id.yetMoreFlags & 0x02100000u, 0x02100000u);
+    EXPECT_EQ(id.currentMode, 1);
+    EXPECT_EQ(id.fixedLength, 400u);
+}
+
+TEST(ScenarioProduct, ANativeBlockSizeIsTheBlockSizeShifted) {
+    const std::string drive = R"({"controllers": [{"serial": "S", "drives": [{"port": "1I", "box": 1, "bay": 1,
+        "blocks": 100, "blockSize": 512, "nativeBlockSize": )";
+    Sim::Scenario s;
+    std::string error;
+    ASSERT_TRUE(Sim::Scenario::Parse(drive + "4096}]}]}", s, error)) << error;
+    EXPECT_EQ(s.controllers[0].drives[0].options.blockExponent, 3);
+    EXPECT_FALSE(Sim::Scenario::Parse(drive + "1536}]}]}", s, error));
+    EXPECT_EQ(error, "scenario.controllers[0].drives[0].nativeBlockSize: must be the block size (512) times a power of two");
 }
 
 TEST(ScenarioProduct, OtherRoadsKeepTheirIdsAndTakeOnlyTheProductText) {
