@@ -63,7 +63,7 @@ std::string GeneratedHost(std::size_t controllers, std::size_t drives) {
         }
         char address[16];
         std::snprintf(address, sizeof address, "0000:%02zx:00.0", c + 3);
-        list.push_back({{"serial", serial}, {"model", "VEK RAID 8i"}, {"firmware", "2.10"}, {"driver", "qrdv"},
+        list.push_back({{"serial", serial}, {"productId", "VEK RAID 8i"}, {"firmware", "2.10"}, {"driver", "qrdv"},
                         {"transport", "ciss"}, {"slot", c + 1},
                         {"pci", {{"vendor", "0xFE57"}, {"device", "0x7A01"}, {"subvendor", "0xFE58"}, {"subdevice", "0x0101"},
                                  {"address", address}}},

@@ -175,7 +175,7 @@ int SendResetCommand(const std::string& node, const std::string& resetType) {
     return 0;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const char* program) {
     std::string command;
     std::string configFile;
     for (int i = 1; i < argc; ++i) {
@@ -232,7 +232,7 @@ int Main(int argc, char** argv) {
     if (library == LibraryStart::NotAdmin) {
         // Locally the start message's line is still open.
         const bool lineOpen = !oneShot && sRemoteServerAddress.empty();
-        say(std::string(lineOpen ? "\n" : "") + "ERROR: vekcli must be run as root.\n");
+        say(std::string(lineOpen ? "\n" : "") + "ERROR: " + program + " must be run as root.\n");
         return 1;
     }
     int lastReturn = 0;

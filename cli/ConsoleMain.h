@@ -18,7 +18,8 @@ extern bool bDoBeep;
 extern bool doPage;
 extern bool isOfflineMode;
 
-int Main(int argc, char** argv);
+// `program` names the program in the root check's message.
+int Main(int argc, char** argv, const char* program = "vekcli");
 
 // Everything after the first "=" in double quotes.
 std::string _addQuotes(const std::string& text);

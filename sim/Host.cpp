@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "sim/Roads.h"
+#include "sim/SimSetting.h"
 #include "sim/StateFile.h"
 #include "sim/emulator/DeferredDriveUpdate.h"
 #include "sim/roads/LegacyFirmware.h"
@@ -106,14 +107,14 @@ void Host::Uninstall() {
     previous_ = nullptr;
 }
 
-std::unique_ptr<Host> Host::FromSetting(std::string& error) {
-    const char* scenarioPath = std::getenv("VEKCLI_SIM_SCENARIO");
-    const char* statePath = std::getenv("VEKCLI_SIM_STATE");
+std::unique_ptr<Host> Host::FromSetting(std::string& error, const std::vector<std::string>& scenarios) {
+    std::string scenarioPath, statePath;
     Scenario scenario;
-    if (!Scenario::Load(scenarioPath && *scenarioPath ? scenarioPath : "sim/scenarios/default.json", scenario, error))
+    if (!SimSetting::ScenarioPath(scenarios, scenarioPath, error) || !Scenario::Load(scenarioPath, scenario, error))
         return nullptr;
+    if (!SimSetting::StatePath(scenario.digest, statePath, error)) return nullptr;
     std::unique_ptr<Host> host(new Host(std::move(scenario)));
-    if (statePath && *statePath && !host->AttachState(statePath, error)) return nullptr;
+    if (!statePath.empty() && !host->AttachState(statePath, error)) return nullptr;
     // A run that starts as after a reboot: queued deferred drive updates are applied.
     const char* reboot = std::getenv("VEKCLI_SIM_REBOOT");
     if (reboot && std::string(reboot) == "1" && !RebootWithDeferredUpdates(*host, error)) return nullptr;

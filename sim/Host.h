@@ -98,10 +98,11 @@ public:
     void Install();
     void Uninstall();
 
-    // The host vekcli-sim runs on: the scenario of VEKCLI_SIM_SCENARIO
-    // (default sim/scenarios/default.json) with the state file of
-    // VEKCLI_SIM_STATE (none when unset). Null with a message on failure.
-    static std::unique_ptr<Host> FromSetting(std::string& error);
+    // The host vekcli-sim runs on: the scenario of VEKCLI_SIM_SCENARIO (else
+    // the first of `scenarios` that exists) with the state file of
+    // VEKCLI_SIM_STATE (else the user's own for that scenario; none when the
+    // variable is empty; see SimSetting). Null with a message on failure.
+    static std::unique_ptr<Host> FromSetting(std::string& error, const std::vector<std::string>& scenarios = {});
 
     // --- Scenario and state --------------------------------------------
     Scenario& Model() { return scenario_; }

@@ -100,6 +100,7 @@ struct Enclosure {
     int box = 0;
     int bays = 0;
     bool processor = true;     // an enclosure processor answers for it
+    bool inquiry = true;       // the box reports inquiry data (vendor, product id, revision)
     std::string vendor;
     std::string model;
     std::string serial;
@@ -266,6 +267,7 @@ struct PhysicalDrive {
     std::optional<std::string> sasAddress;
     RawAnswers raw;
     std::optional<std::uint32_t> capacityBlockSize;   // READ CAPACITY's block length
+    std::uint32_t nativeBlockSize = 0;   // as read; sets options.blockExponent (0: the block size)
     std::optional<std::uint64_t> failReadAt;          // an LBA whose reads fail
     std::uint32_t notReady = 0;                  // countdowns, in memory only
     std::uint32_t writeBufferBusy = 0;
@@ -956,7 +958,8 @@ struct ControllerEvent {
 };
 
 struct Controller {
-    std::string model;
+    std::string model;         // a product name of the product table ("" for the ids' own)
+    std::string productId;     // the board's product text in its answers (default the model)
     std::string serial;        // unique; the key of its state
     std::string firmware;
     std::optional<std::uint32_t> boardId;   // subdevice and subvendor when absent
@@ -964,6 +967,9 @@ struct Controller {
     PciId pci;
     std::string driver;        // the host driver that owns it
     std::string transport;     // how commands reach it: "ciss", "bsg", "sg", "nqrdv", "npqi", "csmi", "nvme" ...
+    std::string hbaMode;       // "RAID" or "HBA": the controller supports HBA mode and runs in this one
+    bool unknownBoard = false; // its ids are admitted by no row on purpose: it is not detected
+    std::string kind;          // "RAID", "HBA" or "NVMe": the driver and transport it implies
     std::string status = "OK";   // as the CSMI driver reports it
     std::uint16_t cacheSizeMiB = 0;
     Battery battery;

@@ -4,6 +4,7 @@
 // are refused with the field's path.
 
 #include "sim/ScenarioReader.h"
+#include "sim/ScenarioProduct.h"
 
 #include <cctype>
 #include <cerrno>
@@ -471,6 +472,8 @@ const Table<PhysicalDrive>& DriveFields() {
                  d.blockSize = static_cast<std::uint32_t>(v.number);
                  return true;
              }},
+            // A power of two times the block size: 512e, 4Kn and the like.
+            Number("nativeBlockSize", &PhysicalDrive::nativeBlockSize, 512, 32768u << 15),
             Text("model", &PhysicalDrive::model, 40),
             Text("serial", &PhysicalDrive::serial, 40),
             Text("firmware", &PhysicalDrive::firmware, 8),
@@ -575,6 +578,7 @@ const Table<Enclosure>& EnclosureFields() {
         Flag("processor", &Enclosure::processor),
         Text("vendor", &Enclosure::vendor, 8),
         Text("model", &Enclosure::model, 16),
+        Flag("inquiry", &Enclosure::inquiry),
         Text("serial", &Enclosure::serial, 32),
         Text("firmware", &Enclosure::firmware, 8),
         Number("index", &Enclosure::index, 0, kMaxDeviceIndex),
@@ -1108,6 +1112,7 @@ const Table<ControllerEvent>& ControllerEventFields() {
 const Table<Controller>& ControllerFields() {
     static const Table<Controller> t = {
         Text("model", &Controller::model, 40),
+        Text("productId", &Controller::productId, 40),
         // INQUIRY page 80h carries up to 252 characters.
         Text("serial", &Controller::serial, 252, true),
         Text("firmware", &Controller::firmware, 32),
@@ -1116,6 +1121,9 @@ const Table<Controller>& ControllerFields() {
         ObjectOf("pci", &Controller::pci, &PciFields),
         Text("driver", &Controller::driver, 32),
         Text("transport", &Controller::transport, 32),
+        Choice<Controller, std::string>("kind", &Controller::kind, {{"RAID", "RAID"}, {"HBA", "HBA"}, {"NVMe", "NVMe"}}),
+        Flag("unknownBoard", &Controller::unknownBoard),
+        Choice<Controller, std::string>("hbaMode", &Controller::hbaMode, {{"RAID", "RAID"}, {"HBA", "HBA"}}),
         Text("status", &Controller::status, 32),
         Number("cacheSizeMiB", &Controller::cacheSizeMiB, 0, 0xFFFF),
         ObjectOf("battery", &Controller::battery, &BatteryFields),
@@ -1376,8 +1384,25 @@ bool CheckSasExpanders(Context& cx, const Controller& c, const std::string& path
     return true;
 }
 
+// A native block size is the block size shifted left: that shift is what
+// the drive reports.
+bool CheckNativeBlockSizes(Context& cx, Controller& c, const std::string& path) {
+    for (std::size_t i = 0; i < c.drives.size(); ++i) {
+        PhysicalDrive& d = c.drives[i];
+        if (d.nativeBlockSize == 0) continue;
+        std::uint8_t shift = 0;
+        while (shift < 15 && (std::uint64_t(d.blockSize) << shift) < d.nativeBlockSize) ++shift;
+        if ((std::uint64_t(d.blockSize) << shift) != d.nativeBlockSize)
+            return cx.Fail(At(path, "drives", i) + ".nativeBlockSize",
+                           "must be the block size (" + std::to_string(d.blockSize) + ") times a power of two");
+        d.options.blockExponent = shift;
+    }
+    return true;
+}
+
 bool CheckController(Context& cx, Controller& c, const std::string& path) {
-    if (!CheckPlaces(cx, c, path) || !CheckSasExpanders(cx, c, path)) return false;
+    if (!CheckPlaces(cx, c, path) || !CheckSasExpanders(cx, c, path) || !CheckNativeBlockSizes(cx, c, path))
+        return false;
     c.Reindex();
     std::string problem;
     if (!CheckConfiguration(c, problem)) return cx.Fail(path + ".arrays", problem);
@@ -1509,6 +1534,7 @@ bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
             error = cx.error;
             return false;
         }
+        if (!ResolveProduct(c, j["controllers"][i].contains("pci"), path, error)) return false;
     }
     s.Reindex();
     out = std::move(s);

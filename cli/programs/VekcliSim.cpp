@@ -1,19 +1,46 @@
 // The console on the simulated host of VEKCLI_SIM_SCENARIO and VEKCLI_SIM_STATE.
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "cli/ConsoleMain.h"
 #include "sim/Host.h"
 
+namespace {
+
+// The folder this program was started from ("" when unknown).
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string();
+    const std::string program(path, static_cast<std::size_t>(n));
+    return program.substr(0, program.rfind('/'));
+}
+
+// The default scenario where an installed program finds it, then in the
+// source tree the program was built from.
+std::vector<std::string> DefaultScenarios() {
+    std::vector<std::string> candidates;
+    const std::string folder = ProgramFolder();
+    if (!folder.empty())
+        candidates.push_back(folder + "/../" VEK_SIM_INSTALLED_SCENARIOS "/default.json");
+    candidates.push_back(VEK_SIM_SOURCE_SCENARIOS "/default.json");
+    return candidates;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string error;
-    std::unique_ptr<Sim::Host> host = Sim::Host::FromSetting(error);
+    std::unique_ptr<Sim::Host> host = Sim::Host::FromSetting(error, DefaultScenarios());
     if (!host) {
         std::fprintf(stderr, "vekcli-sim: %s\n", error.c_str());
         return 1;
     }
     host->Install();
-    return VEKCLI::Main(argc, argv);
+    return VEKCLI::Main(argc, argv, "vekcli-sim");
 }

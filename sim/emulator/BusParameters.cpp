@@ -55,12 +55,14 @@ void PutBackplane(const Enclosure& e, Payload::Typed<L>& p) {
 
 void PutBox(const Controller& c, const Enclosure& e, std::vector<std::uint8_t>& payload) {
     Payload::Typed<L> p(payload.data(), payload.size());
-    Payload::Typed<Inquiry> inquiry(payload.data() + L::boxInquiryData.offset, L::boxInquiryData.size);
-    inquiry.set(Inquiry::bPeripheralType, 0x0D);
-    inquiry.setText(Inquiry::sVendorID, Padded(e.vendor, Inquiry::sVendorID.size));
-    inquiry.setText(Inquiry::sProductID, Padded(e.model, Inquiry::sProductID.size));
-    inquiry.setText(Inquiry::sProductRevision, Padded(e.firmware, Inquiry::sProductRevision.size));
-    p.set(L::bInquiryValid, 1);
+    if (e.inquiry) {
+        Payload::Typed<Inquiry> inquiry(payload.data() + L::boxInquiryData.offset, L::boxInquiryData.size);
+        inquiry.set(Inquiry::bPeripheralType, 0x0D);
+        inquiry.setText(Inquiry::sVendorID, Padded(e.vendor, Inquiry::sVendorID.size));
+        inquiry.setText(Inquiry::sProductID, Padded(e.model, Inquiry::sProductID.size));
+        inquiry.setText(Inquiry::sProductRevision, Padded(e.firmware, Inquiry::sProductRevision.size));
+        p.set(L::bInquiryValid, 1);
+    }
     p.set(L::bPhysicalBox, static_cast<std::uint64_t>(e.box));
     Payload::Typed<Alarm> alarm(payload.data() + L::alarmData.offset, L::alarmData.size);
     alarm.set(Alarm::bAlarmStatus, e.alarmStatus);

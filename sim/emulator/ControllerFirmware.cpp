@@ -122,7 +122,7 @@ void FlashFirmware(FirmwareState& s, Request& r, Answer& a) {
         return;
     }
     std::string version, reason;
-    const bool good = ReadFirmwareImage(receiver.Image(), FirmwareKind::Controller, r.controller.model, version, reason);
+    const bool good = ReadFirmwareImage(receiver.Image(), FirmwareKind::Controller, r.controller.productId, version, reason);
     receiver.Discard();
     if (!good) {
         CheckCondition(a, kSenseIllegalRequest, 0x26, 0x00);   // invalid field in parameter list

@@ -165,7 +165,7 @@ void IdentifyController(Request& r, Answer& a) {
     id.set(L::wExtendedPCISlot, static_cast<std::uint64_t>(c.slot));
     id.set(L::bDrivesPerBus, c.drivesPerBus);
     id.setText(L::sVendorID, Fit(c.identify.vendorId, L::sVendorID.size), ' ');
-    id.setText(L::sProductID, Fit(c.model, L::sProductID.size), ' ');
+    id.setText(L::sProductID, Fit(c.productId, L::sProductID.size), ' ');
     id.set(L::wPCIVendorID, c.pci.vendor);
     id.set(L::wPCIDeviceID, c.pci.device);
     id.set(L::wPCISSVendorID, c.pci.subvendor);

@@ -32,7 +32,7 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
     if (lun == Lun{}) {
         // The controller itself answers only when its scenario says so.
         if (!c.inquiry) return false;
-        t.product = c.model;
+        t.product = c.productId;
         t.revision = c.firmware;
         t.serial = c.serial;
         return true;
@@ -45,7 +45,7 @@ bool Find(Controller& c, const Lun& lun, Identity& t) {
         const LogicalDrive* ld = FindLogicalDrive(c, index);
         if (ld == nullptr) return false;
         t.type = 0x00;
-        t.product = c.model;
+        t.product = c.productId;
         t.revision = c.firmware;
         t.serial = c.serial + "L" + std::to_string(ld->number);
         return true;

@@ -97,7 +97,7 @@ std::uint16_t Commit(NvmeFirmwareState& s, const Controller& c, int controller, 
     if (action <= 1) {
         if (firstReadOnly && slot == 1) return kInvalidSlot;
         std::string reason;
-        const bool good = ReadFirmwareImage(receiver.Image(), FirmwareKind::Drive, c.model, out.slotVersion, reason);
+        const bool good = ReadFirmwareImage(receiver.Image(), FirmwareKind::Drive, c.productId, out.slotVersion, reason);
         receiver.Discard();
         if (!good) {
             out.slotVersion.clear();

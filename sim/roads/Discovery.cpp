@@ -189,7 +189,7 @@ int NvmeAdapterIoctl(Host& host, int controller, std::uint32_t argCount, void* c
             std::string serial = c.serial;
             serial.resize(20, ' ');
             std::memcpy(data + 4, serial.data(), 20);
-            std::string model = c.model;
+            std::string model = c.productId;
             model.resize(40, ' ');
             std::memcpy(data + 24, model.data(), 40);
             std::string firmware = c.firmware;
@@ -389,7 +389,7 @@ void AddPciFunction(Host& host, const Controller& c, const std::string& driver, 
 
 // The file a driver of the maker's families publishes for one controller.
 std::string DriverFileText(const Controller& c, const std::string& driver) {
-    std::string text = c.model + " Controller\n";
+    std::string text = c.productId + " Controller\n";
     text += "Board ID: 0x" + Format("%08x", c.BoardId()) + "\n";
     if (c.pciIdInFile) text += "PCI ID: 0x" + Hex4(c.pci.device) + Hex4(c.pci.vendor) + "\n";
     text += "Firmware Version: " + c.firmware + "\n";
@@ -425,7 +425,7 @@ void BuildDriverFiles(Host& host) {
             std::string text = "Ardivo Raid Controller: " + DriverVersion(c) + "\n";
             if (c.boardIdInFile)
                 text += "Board ID: 0x" + Format("%08x", c.BoardId()) + "\n";
-            text += "Model: " + c.model + "\n";
+            text += "Model: " + c.productId + "\n";
             host.AddFile("/proc/scsi/qkvraid/" + std::to_string(scsiHost), text);
             DeviceBinding binding;
             binding.controller = static_cast<int>(ci);

@@ -153,7 +153,7 @@ namespace {
 // Product names of the controller models; several models share a name and
 // one has none.
 const std::pair<const char*, const char*> kProductNames[] = {
-#include "storage/operations/ControllerProductNames.inc"
+#include "command/admission/ControllerProductNames.inc"
 };
 
 } // namespace

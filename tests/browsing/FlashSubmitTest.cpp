@@ -17,7 +17,7 @@ namespace FAC = Interface::FlashMod::ArrayController;
 class FlashSubmit : public DiscoverySim::Test {
 protected:
     FlashSubmit()
-        : DiscoverySim::Test(R"({"controllers": [{"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5,
+        : DiscoverySim::Test(R"({"controllers": [{"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5,
             "driver": "qrdv", "transport": "ciss", "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112,
             "subdevice": 257, "address": "0000:03:00.0"}}]})") {}
 };

@@ -78,7 +78,7 @@ TEST_F(AtaCommandTest, SanitizeRegisters) {
 TEST(NVMECommands, IdentifyControllerThroughTheNVMeAdapter) {
     Sim::Scenario s;
     std::string error;
-    ASSERT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "NV00", "model": "VEK NVMe 1", "firmware": "N1",
+    ASSERT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "NV00", "productId": "VEK NVMe 1", "firmware": "N1",
         "transport": "nvme", "driver": "nvme",
         "pci": {"vendor": "0xfe57", "device": "0x7b01", "subvendor": "0xfe58", "subdevice": "0x0201",
                 "address": "0000:07:00.0"}}]})",

@@ -11,7 +11,7 @@
 namespace CommandTest {
 
 inline Sim::Scenario OneController() {
-    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "inquiry": true,
+    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "inquiry": true,
         "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "interface": "SAS", "model": "SASDRIVE",
                     "serial": "SAS0001", "firmware": "A1"},

@@ -24,7 +24,7 @@ Sim::Scenario ScenarioOf(const std::string& json) {
 }
 
 // A native-driver controller with three drives, an enclosure and three logical drives.
-const char* const kNative = R"({"controllers": [{"serial": "NQ00", "model": "VEK RAID 8i", "driver": "nqrdv",
+const char* const kNative = R"({"controllers": [{"serial": "NQ00", "productId": "VEK RAID 8i", "driver": "nqrdv",
     "pci": {"vendor": "0xfe57", "device": "0x7a01", "subvendor": "0xfe58", "subdevice": "0x0101",
             "address": "0000:03:00.0"},
     "enclosures": [{"port": "1I", "box": 1, "bays": 8, "index": 9}],

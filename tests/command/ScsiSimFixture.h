@@ -15,7 +15,7 @@
 namespace ScsiTest {
 
 inline Sim::Scenario Scenario() {
-    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "SC1", "model": "VEK RAID 8i", "firmware": "8.32",
+    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "SC1", "productId": "VEK RAID 8i", "firmware": "8.32",
         "transport": "ciss",
         "enclosures": [{"port": "1I", "box": 1, "bays": 4, "vendor": "VEK", "model": "BP4", "serial": "EN01",
                         "firmware": "1.04"}],

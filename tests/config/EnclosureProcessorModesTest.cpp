@@ -29,7 +29,7 @@ using DiscoverySim::DevicePtr;
 // One backplane of no box, its processor of the given model and firmware.
 std::string Host(const std::string& model, const std::string& firmware) {
     return R"({"controllers": [
-  {"serial": "S1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "S1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"}],
    "enclosures": [{"port": "1I", "box": 0, "boxless": true, "vendor": "VEK", "model": ")" + model +

@@ -36,7 +36,7 @@ const char* const kCrypto = "Quartz#Lid42";
 const char* const kUser = "Maple!Ray77";
 
 std::string scenario(const std::string& encryption) {
-    return R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "transport": "ciss", "encryption": {"engine": true, "cryptoPassword": "Quartz#Lid42", "userPassword": "Maple!Ray77", "roleCapabilities": [4294967295, 1048576, 0])" +
+    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss", "encryption": {"engine": true, "cryptoPassword": "Quartz#Lid42", "userPassword": "Maple!Ray77", "roleCapabilities": [4294967295, 1048576, 0])" +
            encryption + "}}]}";
 }
 

@@ -7,7 +7,7 @@
 namespace QuickBootRestoreHost {
 
 const char* const kHost = R"({"controllers": [
-  {"serial": "S1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "S1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [
      {"port": "3I", "box": 0, "bay": 1, "blocks": 1, "model": "VKLTO", "serial": "T1", "tape": true, "vendor": "QR", "index": 64},

@@ -116,12 +116,12 @@ TEST_F(Console, RefusesToRunWithoutRoot) {
     nobody.withState = false;
     nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     Outcome oneShot = run({"version"}, nobody);
-    EXPECT_EQ(oneShot.out, "ERROR: vekcli must be run as root.\n");
+    EXPECT_EQ(oneShot.out, "ERROR: vekcli-sim must be run as root.\n");
     EXPECT_EQ(oneShot.exitCode, 1);
 
     nobody.input = "version\n";
     Outcome interactive = run({}, nobody);
-    EXPECT_EQ(interactive.out, kBanner + "\nERROR: vekcli must be run as root.\n");
+    EXPECT_EQ(interactive.out, kBanner + "\nERROR: vekcli-sim must be run as root.\n");
     EXPECT_EQ(interactive.exitCode, 1);
 }
 

@@ -89,6 +89,15 @@ struct Options {
     std::string scenario = kScenario;
     // Runs in the offline environment.
     bool offline = false;
+    // Leaves VEKCLI_SIM_STATE unset, so the program keeps its state where it
+    // does by default (with withState false; set `environment` to move it).
+    bool defaultState = false;
+    // Further variables for the run: an empty value unsets the variable.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // The directory the program starts in (the test's when empty).
+    std::string directory;
+    // Standard error goes where standard output goes.
+    bool withErrors = false;
 };
 
 // One run of the console: its words, what it prints and its exit code.
@@ -120,14 +129,16 @@ protected:
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
+            ::dup2(options.withErrors ? out[1] : null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
             ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
             if (options.withState) {
                 ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
-            } else {
+            } else if (options.defaultState) {
                 ::unsetenv("VEKCLI_SIM_STATE");
+            } else {
+                ::setenv("VEKCLI_SIM_STATE", "", 1);
             }
             ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
             if (options.offline) {
@@ -136,6 +147,14 @@ protected:
                 ::unsetenv("KCFCLI");
             }
             ::unsetenv("LINES");
+            for (const auto& variable : options.environment) {
+                if (variable.second.empty())
+                    ::unsetenv(variable.first.c_str());
+                else
+                    ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            }
+            if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
+                ::_exit(126);
             std::vector<std::string> words = options.prefix;
             words.push_back(kSim);
             execWords(words, args);

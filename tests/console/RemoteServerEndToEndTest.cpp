@@ -178,7 +178,7 @@ TEST_F(RemoteConsole, RootIsStillNeededAfterTheGreeting) {
     nobody.input = "version\n";
     const VEKTEST::Outcome r = run({"-server", address}, nobody);
     EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(address) +
-                         "ERROR: vekcli must be run as root.\n");
+                         "ERROR: vekcli-sim must be run as root.\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(server.requests(), std::vector<std::string>{kGet});
 }

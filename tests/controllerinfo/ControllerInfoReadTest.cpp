@@ -22,7 +22,7 @@ namespace AC = Interface::StorageMod::ArrayController;
 // even-more bit 31) with its software-RAID, encryption, OFA and NVMe pages,
 // and one logical drive.
 std::string ControllerJson(const std::string& extra, const std::string& identify = "") {
-    return R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
+    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
                    {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],
         "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"number": 1, "raid": "1", "blocks": 100000}]}],
@@ -211,7 +211,7 @@ TEST_F(Reader, ANewerScratchPadVersionStopsTheScan) {
 class FailingBootPassword : public Reader {
 protected:
     FailingBootPassword()
-        : Reader(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
+        : Reader(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
             "identify": {"yetMoreFlags": 1048576, "fixedLength": 512, "features": "0000000000000000010000"},
             "encryption": {"statusWord": 5, "kekCacheSupport": 7, "kekRetryAttempts": 3, "kekRetryInterval": 9,
                            "recoveryQuestion": "Q?", "failingClasses": [6]}}]})") {}
@@ -238,7 +238,7 @@ TEST_F(FailingBootPassword, LaterGroupsStayAbsent) {
 // Read sizes belong to the opcode, the unit byte and the block number.
 class ReadSizes : public CissSim::Test {
 protected:
-    ReadSizes() : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "M", "transport": "ciss"}]})")),
+    ReadSizes() : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "productId": "M", "transport": "ciss"}]})")),
                   device(CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), 32, 128) {}
     void SetUp() override {
         CissSim::Test::SetUp();

@@ -22,7 +22,7 @@ namespace AC = Interface::StorageMod::ArrayController;
 class OnHost : public CissSim::Test {
 public:
     explicit OnHost(const std::string& fields)
-        : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "transport": "ciss")" +
+        : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss")" +
                                             fields + "}]}")) {}
     void TestBody() override {}
 

@@ -21,7 +21,7 @@ namespace AC = Interface::StorageMod::ArrayController;
 
 // Feature page 14/6 with the support byte: bit 0 supported, bit 1 enabled.
 std::string ControllerJson(const std::string& support) {
-    return R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
+    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
         "identify": {"yetMoreFlags": 5242880, "evenMoreFlags": 2147483648, "fixedLength": 512, "totalLength": 1024},
         "featurePages": [{"page": 14, "subpage": 6, "data": "00)" + support + R"(01"}]}]})";
 }

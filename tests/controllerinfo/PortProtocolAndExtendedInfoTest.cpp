@@ -24,7 +24,7 @@ namespace PD = Interface::StorageMod::PhysicalDrive;
 
 // Connector 3: current SGPIO found direct SGPIO width 4, next reboot direct
 // attach width 2, default autodetect. Its allowed byte 85h, widths 05h.
-const char kScenario[] = R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
+const char kScenario[] = R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
     "backplaneProtocols": {"current": "000000000000000000000000000000000000020104000000",
                            "nextReboot": "000000000000000000000000000000000000070002000000",
                            "defaults": "000000000000000000000000000000000000000000000000"},

@@ -25,7 +25,7 @@ using DiscoverySim::DevicePtr;
 typedef std::vector<std::string> Lines;
 
 std::string Controller(const std::string& serial, int slot, const std::string& address) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
+    return R"({"serial": ")" + serial + R"(", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
            std::to_string(slot) + R"(, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": ")" + address + R"("},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D)" + serial + R"(",

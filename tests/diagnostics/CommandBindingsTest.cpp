@@ -21,7 +21,7 @@ class CommandBindings : public DiscoverySim::Test {
 protected:
     CommandBindings()
         : DiscoverySim::Test(R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}}]})") {}
 
     // The command block the controller received for the command.
@@ -79,7 +79,7 @@ class GrownMaintenance : public DiscoverySim::Test {
 protected:
     GrownMaintenance()
         : DiscoverySim::Test(R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "2I", "box": 0, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D0", "index": 200}]}]})") {}
 };
@@ -115,7 +115,7 @@ class GrownIdentify : public DiscoverySim::Test {
 protected:
     GrownIdentify()
         : DiscoverySim::Test(R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "identify": {"totalLength": 2048},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D0"}]}]})") {}

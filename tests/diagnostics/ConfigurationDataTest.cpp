@@ -33,7 +33,7 @@ std::string Drive(int bay, const std::string& extra) {
 // 12-block one above 2^32, drive 3 none; extra goes to drive 1.
 std::string Host(const std::string& drive1, const std::string& ldStatus = "OK") {
     return R"({"controllers": [
-  {"serial": "SER-CFG-0001", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "SER-CFG-0001", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [)" +
            Drive(1, R"(, "risStart": 100, "risBlocks": 16)") + ",\n" +

@@ -25,7 +25,7 @@ using DiscoverySim::DevicePtr;
 
 std::string Host(const std::string& token, const std::string& more = "") {
     return R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "debugToken": ")" +
            token + "\"" + more + "}]}";

@@ -64,7 +64,7 @@ TEST(DiagnosticReaderLifetime, DeletingThroughAnyInterfaceFreesTheWholeObjectOnc
 class DiagnosticReaderRelease : public DiscoverySim::Test {
 protected:
     DiagnosticReaderRelease()
-        : DiscoverySim::Test(R"({"controllers": [{"serial": "LT-MAIN", "model": "VEK RAID 8i", "firmware": "2.10",
+        : DiscoverySim::Test(R"({"controllers": [{"serial": "LT-MAIN", "productId": "VEK RAID 8i", "firmware": "2.10",
             "slot": 1, "driver": "qrdv", "transport": "ciss",
             "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
             "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "LT01"}]}]})") {}

@@ -35,7 +35,7 @@ typedef std::vector<int> Opcodes;
 
 std::string Host(const std::string& extra) {
     return R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [
      {"port": "2I", "box": 0, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D0"},

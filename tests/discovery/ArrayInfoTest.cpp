@@ -37,7 +37,7 @@ json ControllerScenario(const std::map<int, json>& driveFields, const json& arra
         drives.push_back(d);
     }
     json controller = {
-        {"model", "VEK RAID 8i"}, {"serial", "AI-MAIN"}, {"firmware", "2.10"}, {"slot", 2}, {"driver", "qrdv"},
+        {"productId", "VEK RAID 8i"}, {"serial", "AI-MAIN"}, {"firmware", "2.10"}, {"slot", 2}, {"driver", "qrdv"},
         {"transport", "ciss"},
         {"pci", {{"vendor", "0xFE57"}, {"device", "0x7A01"}, {"subvendor", "0xFE58"}, {"subdevice", "0x0101"},
                  {"address", "0000:03:00.0"}}},

@@ -17,7 +17,7 @@ namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace LD = Interface::StorageMod::LogicalDrive;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-const char* const kHost = R"({"controllers": [{"model": "VEK RAID 4", "serial": "VK4D00000001", "firmware": "6.00",
+const char* const kHost = R"({"controllers": [{"productId": "VEK RAID 4", "serial": "VK4D00000001", "firmware": "6.00",
     "slot": 1, "transport": "ciss", "driver": "qrdv", "pci": {"vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE57",
     "subdevice": "0x401E", "address": "0000:21:00.0"}, "identify": {"yetMoreFlags": 5242880, "evenMoreFlags": 2147483648, "fixedLength": 512,
     "totalLength": 1024},

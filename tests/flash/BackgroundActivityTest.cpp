@@ -28,10 +28,10 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 using DiscoverySim::DevicePtr;
 
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "2I", "box": 0, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D0"}]},
-  {"serial": "HB1", "model": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas", "transport": "csmi",
+  {"serial": "HB1", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas", "transport": "csmi",
    "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289, "address": "0000:07:00.0"},
    "csmiNode": 0, "expander": {},
    "enclosures": [{"port": "1I", "box": 1, "bays": 8, "vendor": "VEK", "model": "VEK BP 8SFF", "serial": "BP01", "firmware": "1.04"}],

@@ -91,7 +91,7 @@ TEST(FirmwareImage, OnlyAnIntactImageForTheKindAndModelIsTaken) {
 
 TEST(FirmwareScenario, ImagesAndFaultsAreReadTypedAndChecked) {
     const std::string controller =
-        R"({"controllers": [{"serial": "C1", "model": "M", "firmware": "1", "transport": "ciss", "firmwareFaults": [)";
+        R"({"controllers": [{"serial": "C1", "productId": "M", "firmware": "1", "transport": "ciss", "firmwareFaults": [)";
     struct Case {
         std::string json;
         bool accepted;

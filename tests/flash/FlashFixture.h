@@ -26,7 +26,7 @@ const char* const kModel = "VEK RAID 8i";
 
 // The controller, with more members (JSON text, without braces) when given.
 inline std::string HostWith(const std::string& controllerMore, const std::string& scenarioMore = "") {
-    return std::string(R"({"controllers": [{"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5,)"
+    return std::string(R"({"controllers": [{"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5,)"
                        R"( "driver": "qrdv", "transport": "ciss",)"
                        R"( "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257,)"
                        R"( "address": "0000:03:00.0"})") +

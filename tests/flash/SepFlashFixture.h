@@ -48,7 +48,7 @@ inline std::string HostWith(const std::vector<std::string>& seps, const std::str
     std::string list;
     for (const std::string& s : seps)
         list += (list.empty() ? "" : ", ") + s;
-    return R"({"controllers": [{"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5,)"
+    return R"({"controllers": [{"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5,)"
            R"( "driver": "qrdv", "transport": "ciss",)"
            R"( "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},)"
            R"( "drives": [{"port": "9I", "box": 9, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"}],)"

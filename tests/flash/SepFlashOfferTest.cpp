@@ -129,7 +129,7 @@ TEST_F(SepOffer, ControllerTreeOffersCompleteProductsAndTheirProcessors) {
 
 // The same processors behind a CSMI adapter, in an enclosure.
 const char* const kAdapterHost = R"({"controllers": [
-  {"serial": "HB1", "model": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas", "transport": "csmi",
+  {"serial": "HB1", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas", "transport": "csmi",
    "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289, "address": "0000:07:00.0"},
    "csmiNode": 0, "expander": {},
    "enclosures": [{"port": "1I", "box": 1, "bays": 8, "vendor": "VEK", "model": "VJ25 IOM", "serial": "BP01", "firmware": "1.00",

@@ -18,7 +18,7 @@ inline const char* FixedScenarioText() {
   "name": "fuzz",
   "controllers": [
     {
-      "model": "FZ RAID 4i", "serial": "FZ4I0001", "firmware": "1.00", "slot": 0,
+      "productId": "FZ RAID 4i", "serial": "FZ4I0001", "firmware": "1.00", "slot": 0,
       "pci": { "vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58", "subdevice": "0x0101", "address": "0000:03:00.0" },
       "driver": "qrdv", "transport": "ciss",
       "enclosures": [ { "port": "1I", "box": 1, "bays": 4, "vendor": "FZ", "model": "BP4", "serial": "BP0001", "firmware": "0.1" } ],
@@ -31,7 +31,7 @@ inline const char* FixedScenarioText() {
                     "logicalDrives": [ { "number": 1, "raid": "1", "blocks": 2000 } ] } ]
     },
     {
-      "model": "FZ RAID 8e", "serial": "FZ8E0002", "firmware": "2.00", "slot": 1,
+      "productId": "FZ RAID 8e", "serial": "FZ8E0002", "firmware": "2.00", "slot": 1,
       "pci": { "vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58", "subdevice": "0x0102", "address": "0000:04:00.0" },
       "driver": "qrdv", "transport": "ciss",
       "drives": [ { "port": "1E", "box": 1, "bay": 1, "kind": "SSD", "interface": "SAS", "blocks": 4096, "model": "FZSSD", "serial": "E1", "firmware": "S2" } ],

@@ -647,7 +647,7 @@ TEST(Registration, TheRootsAdmissionOperationsReachControllerAdmission) {
 namespace {
 
 // A native-driver controller the adapter discovery finds.
-const char* const kNative = R"({"controllers": [{"serial": "NQ00", "model": "VEK RAID 8i", "driver": "nqrdv",
+const char* const kNative = R"({"controllers": [{"serial": "NQ00", "productId": "VEK RAID 8i", "driver": "nqrdv",
     "pci": {"vendor": "0xFE59", "device": "0x028f", "subvendor": "0xFE5A", "subdevice": "0x0600",
             "address": "0000:03:00.0"},
     "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 100000}]}]})";

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kScenario = R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "1.0",
+const char* const kScenario = R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "1.0",
   "transport": "ciss", "cacheModuleFailed": true, "failingWrites": [152, 241]}]})";
 
 TEST(BackgroundState, PausedDevicesAndARecoveredModuleSurviveTheStateFile) {

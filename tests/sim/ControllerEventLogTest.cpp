@@ -12,7 +12,7 @@
 namespace {
 
 std::string withEvents(const std::string& fields) {
-    return R"({"controllers": [{"model": "M", "serial": "S", "slot": 0, )" + fields + "}]}";
+    return R"({"controllers": [{"productId": "M", "serial": "S", "slot": 0, )" + fields + "}]}";
 }
 
 TEST(ControllerEventLog, EventsAreTypedAndBounded) {

@@ -49,7 +49,7 @@ TEST(SimControllerReset, DriverNodesRecordKindsOneToThree) {
     EXPECT_EQ(host.Resets().size(), 3u);
 }
 
-const char* const kResetHost = R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "transport": "ciss",
+const char* const kResetHost = R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss",
   "driver": "korpqi", "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000}]}]})";
 
 struct ResetHost : ::testing::Test {

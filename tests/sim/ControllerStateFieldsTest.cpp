@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kScenario = R"({ "name": "states", "controllers": [ {
-  "model": "VEK RAID 4", "serial": "S1", "firmware": "6.00",
+  "productId": "VEK RAID 4", "serial": "S1", "firmware": "6.00",
   "pci": { "vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE57", "subdevice": "0x401E", "address": "0000:11:00.0" },
   "driver": "qrdv", "transport": "ciss",
   "identify": { "swappedCableFlags": 4, "moreSwappedCableFlags": 64, "yetMoreSwappedCableFlags": 5120 },

@@ -219,7 +219,7 @@ Sim::Answer Identify(Sim::Host& sim, std::uint8_t opcode, std::uint16_t drive, s
 }
 
 TEST(SimEmulator, IdentifyAnswersCarryWhatTheModelKnows) {
-    Sim::Host sim(Scenario(R"(, "model": "VEK RAID 16e", "firmware": "3.02", "slot": 3, "cacheSizeMiB": 4096,
+    Sim::Host sim(Scenario(R"(, "productId": "VEK RAID 16e", "firmware": "3.02", "slot": 3, "cacheSizeMiB": 4096,
         "battery": {"present": true}, "pci": {"vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58",
         "subdevice": "0x0102"}, "enclosures": [{"port": "2E", "box": 1, "bays": 12}],
         "drives": [{"port": "2E", "box": 1, "bay": 3, "kind": "SSD", "interface": "SATA", "blocks": 5000000000,

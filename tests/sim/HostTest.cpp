@@ -18,7 +18,7 @@ namespace {
 Sim::Scenario OneController() {
     Sim::Scenario s;
     std::string error;
-    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i",
+    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000}]}]})", s, error);
     EXPECT_TRUE(ok) << error;
     return s;

@@ -29,7 +29,7 @@ inline std::string GeneratedScenario(std::size_t controllers, std::size_t drives
         if (drives >= 2)
             arrays.push_back({{"id", "A"}, {"drives", {"1I:1:1", "1I:1:2"}},
                               {"logicalDrives", {{{"number", 1}, {"raid", "1"}, {"blocks", 1000000}}}}});
-        list.push_back({{"serial", serial}, {"model", "VEK RAID 8i"}, {"firmware", "1.00"}, {"transport", "ciss"},
+        list.push_back({{"serial", serial}, {"productId", "VEK RAID 8i"}, {"firmware", "1.00"}, {"transport", "ciss"},
                         {"slot", c}, {"enclosures", enclosures}, {"drives", disks}, {"arrays", arrays}});
     }
     return nlohmann::json{{"name", "generated"}, {"controllers", list}}.dump();

@@ -151,7 +151,7 @@ TEST(SimScenario, LimitsAtTheirEdgeAreAccepted) {
 }
 
 TEST(SimScenario, TypedFieldsReadBack) {
-    const char* text = R"({"controllers": [{"serial": "T1", "model": "VEK RAID 8i", "boardId": "0x12345678",
+    const char* text = R"({"controllers": [{"serial": "T1", "productId": "VEK RAID 8i", "boardId": "0x12345678",
         "cacheSizeMiB": 4096, "battery": {"present": true, "charged": true}, "encryption": {"enabled": true, "state": 2},
         "expander": {"sasAddress": "5FE57A00000000EE", "wide": 2}, "sensors": [{"location": 1, "current": 40}],
         "hostModes": [{"code": 2, "name": "Linux"}], "namespaces": [{"id": 1, "blocks": 100}],

@@ -293,9 +293,9 @@ TEST(SimStateFile, AnEmptyStateNeedsNoDigest) {
 
 TEST(SimStateFile, AStateIsTiedToTheTextOfItsScenario) {
     const std::string compact =
-        R"({"controllers":[{"serial":"S1","model":"VEK RAID 8i","drives":[{"port":"1I","box":1,"bay":1,"blocks":1000}]}]})";
+        R"({"controllers":[{"serial":"S1","productId":"VEK RAID 8i","drives":[{"port":"1I","box":1,"bay":1,"blocks":1000}]}]})";
     const std::string spaced = "{ \"controllers\": [ { \"drives\": [ { \"bay\": 1, \"blocks\": 1000, \"box\": 1, "
-                               "\"port\": \"1I\" } ],\n \"model\": \"VEK RAID 8i\", \"serial\": \"S1\" } ] }";
+                               "\"port\": \"1I\" } ],\n \"productId\": \"VEK RAID 8i\", \"serial\": \"S1\" } ] }";
     std::string changed = compact;
     changed.replace(changed.find("1000"), 4, "2000");
     Sim::Scenario a, b, c;
@@ -303,7 +303,7 @@ TEST(SimStateFile, AStateIsTiedToTheTextOfItsScenario) {
     ASSERT_TRUE(Sim::Scenario::Parse(compact, a, error)) << error;
     ASSERT_TRUE(Sim::Scenario::Parse(spaced, b, error)) << error;
     ASSERT_TRUE(Sim::Scenario::Parse(changed, c, error)) << error;
-    EXPECT_EQ(a.digest, "57ac9e15b0a32150");   // FNV-1a 64 of the compact text, keys sorted
+    EXPECT_EQ(a.digest, "0571b6d0b41ae68b");   // FNV-1a 64 of the compact text, keys sorted
     EXPECT_EQ(b.digest, a.digest);
     EXPECT_NE(c.digest, a.digest);
 

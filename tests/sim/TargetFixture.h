@@ -20,7 +20,7 @@ namespace SimTest {
 inline Sim::Scenario TargetScenario() {
     Sim::Scenario s;
     std::string error;
-    EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "SC1", "model": "VEK RAID 8i",
+    EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "SC1", "productId": "VEK RAID 8i",
         "firmware": "8.32", "inquiry": true,
         "enclosures": [{"port": "1I", "box": 1, "bays": 4, "vendor": "VEK", "model": "BP4", "serial": "EN01",
                         "firmware": "1.04"}],

@@ -16,7 +16,7 @@ namespace SE = Interface::StorageMod::StorageEnclosure;
 using DiscoverySim::DevicePtr;
 
 std::string Adapter(const std::string& serial, const std::string& bus, const std::string& extra) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
+    return R"({"serial": ")" + serial + R"(", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
       "transport": "csmi", "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289,
       "address": "0000:)" + bus + R"(:00.0"}, )" + extra + "}";
 }

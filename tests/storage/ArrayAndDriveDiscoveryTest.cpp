@@ -30,7 +30,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // 4 and 5; 6 unassigned; 7 a tape; 8 a disk listed with the tapes; 9 the
 // drive of a logical drive waiting for its parity initialisation.
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "enclosures": [{"port": "1I", "box": 1, "bays": 8, "vendor": "VEK", "model": "VEK BP 8SFF", "serial": "BP1", "firmware": "1.04"}],
    "drives": [

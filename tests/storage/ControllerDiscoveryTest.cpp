@@ -20,12 +20,12 @@ using namespace Core::SysMod;
 // identify fails, and a board the identification table lacks (which the
 // host's adapter discovery already leaves out).
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}},
-  {"serial": "C2", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 7, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C2", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 7, "driver": "qrdv", "transport": "ciss",
    "identifyFails": true,
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:04:00.0"}},
-  {"serial": "C3", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "C3", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 4095, "address": "0000:05:00.0"}}]})";
 
 class ControllerDiscovery : public DiscoverySim::Test {

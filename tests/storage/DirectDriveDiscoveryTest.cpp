@@ -23,13 +23,13 @@ using DiscoverySim::DevicePtr;
 using Operations::DiscoverNonDravinPhysicalDrive;
 
 std::string Csmi(const std::string& serial, const std::string& bus, const std::string& extra) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
+    return R"({"serial": ")" + serial + R"(", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
       "transport": "csmi", "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289,
       "address": "0000:)" + bus + R"(:00.0"}, )" + extra + "}";
 }
 
 std::string Nvme(const std::string& serial, const std::string& bus, const std::string& extra) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK NVMe 1.6T", "firmware": "2.0", "driver": "nvme",
+    return R"({"serial": ")" + serial + R"(", "productId": "VEK NVMe 1.6T", "firmware": "2.0", "driver": "nvme",
       "transport": "nvme", "adapterName": "vmhba)" + bus + R"(", "pci": {"vendor": 65111, "device": 31235,
       "subvendor": 65112, "subdevice": 1, "address": "0000:)" + bus + R"(:00.0"}, )" + extra + "}";
 }

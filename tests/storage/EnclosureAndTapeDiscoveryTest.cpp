@@ -46,7 +46,7 @@ std::string Scenario() {
                  "}";
     }
     return R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss", "drivesPerBus": 32,
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss", "drivesPerBus": 32,
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "enclosures": [)" + boxes + R"(],
    "drives": [

@@ -22,7 +22,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // no box, 22 of box index 1 with two paths, the second active.
 std::string Scenario() {
     return R"({"controllers": [
-  {"serial": "X1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "X1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"}],
    "enclosures": [

@@ -18,7 +18,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // third of blank port whose identification page fails.
 std::string Scenario() {
     return R"({"controllers": [
-  {"serial": "E1", "model": "VEK RAID 8e", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "E1", "productId": "VEK RAID 8e", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "externalControllers": [
      {"index": 40, "remoteBox": 3, "vendor": "VEK", "product": "VX-2000 Array", "firmware": "4.10", "port": "A1",

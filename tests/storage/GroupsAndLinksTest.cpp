@@ -41,7 +41,7 @@ std::string Scenario() {
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 800, 801, 260, 261, 300, 14})
         drives += (drives.empty() ? "" : ",") + Drive(i, bay++, i == 260 ? ", \"state\": \"Failed\"" : "");
     return R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [)" + drives + R"(],
    "arrays": [

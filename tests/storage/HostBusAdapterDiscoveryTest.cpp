@@ -157,11 +157,11 @@ TEST(HostBusAdapterProperties, AdapterKindAndEmptyTextsLeftOut) {
 
 // A CSMI adapter in slot 4 and an NVMe device beside an array controller.
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}},
-  {"serial": "HB0001", "model": "VEK SAS 8i HBA", "firmware": "1.2", "slot": 4, "driver": "mpt2sas", "transport": "csmi", "csmiNode": 2,
+  {"serial": "HB0001", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "slot": 4, "driver": "mpt2sas", "transport": "csmi", "csmiNode": 2,
    "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289, "address": "0000:07:00.0"}},
-  {"serial": "NV0001", "model": "VEK NVMe 1.6T", "firmware": "1.0", "driver": "nvme", "transport": "nvme",
+  {"serial": "NV0001", "productId": "VEK NVMe 1.6T", "firmware": "1.0", "driver": "nvme", "transport": "nvme",
    "pci": {"vendor": 65111, "device": 31235, "subvendor": 65112, "subdevice": 1, "address": "0000:08:00.0"},
    "namespaces": [{"id": 1, "blocks": 3125627568}]}]})";
 

@@ -18,7 +18,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // Drive 0 with two phys, drive 1 an NVMe drive with one, drive 2 claiming
 // more phys than the tables hold.
 const char* const kScenario = R"({"controllers": [
-  {"serial": "Y1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "Y1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [
      {"port": "1I", "box": 0, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0", "interface": "SAS",

@@ -22,7 +22,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // seen through 1E) and 2 (3I, no such port); one box at 1I reached through
 // 1I and 2I.
 const char* const kScenario = R"({"controllers": [
-  {"serial": "A1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "A1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "ports": [{"name": "1I", "longName": "CONN-1I"}, {"name": "2I", "longName": " CONN-2I", "connection": 5},
              {"name": "1E", "external": true, "longName": "CONN-1E"}],

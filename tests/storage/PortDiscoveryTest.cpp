@@ -16,7 +16,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // One controller with the given ports and further controller fields.
 std::string ControllerWith(const std::string& ports, const std::string& more = "") {
     return R"({"controllers": [
-  {"serial": "P1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "P1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "ports": [)" + ports + "]" + more + "}]}";
 }

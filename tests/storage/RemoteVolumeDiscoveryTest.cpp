@@ -16,7 +16,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // address 1): volume numbers 3 and 1 in the first two bytes, box index in
 // the third.
 const char* const kScenario = R"({"controllers": [
-  {"serial": "R1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "R1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "1I", "box": 0, "bay": 1, "blocks": 1000000, "model": "M", "serial": "D0"}],
    "arrays": [{"id": "A", "drives": ["1I:0:1"],

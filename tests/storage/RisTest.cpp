@@ -46,7 +46,7 @@ void Seal(std::vector<unsigned char>& a) {
 class RisTest : public SchemaSim {
 public:
     RisTest()
-        : SchemaSim(R"({"controllers": [{"serial": "SC1", "model": "VEK RAID 8i", "transport": "ciss",
+        : SchemaSim(R"({"controllers": [{"serial": "SC1", "productId": "VEK RAID 8i", "transport": "ciss",
               "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 6000000000, "blockSize": 512,
                           "model": "VK3T", "serial": "D1"}]}]})") {}
 

@@ -21,7 +21,7 @@ using DiscoverySim::DevicePtr;
 typedef Interface::StorageMod::GlobalCapabilityMaskClass Mask;
 
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [
      {"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D0"},

@@ -32,7 +32,7 @@ std::string Drive(int box, int bay) {
 }
 
 std::string Adapter(const std::string& serial, int node, const std::string& topology) {
-    return R"({"serial": ")" + serial + R"(", "model": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
+    return R"({"serial": ")" + serial + R"(", "productId": "VEK SAS 8i HBA", "firmware": "1.2", "driver": "mpt2sas",
       "transport": "csmi", "csmiNode": )" + std::to_string(node) + R"(, "pci": {"vendor": 65111, "device": 31234,
       "subvendor": 65112, "subdevice": 12289, "address": "0000:0)" + std::to_string(node + 7) + R"(:00.0"}, )" +
            topology + "}";

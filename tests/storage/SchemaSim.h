@@ -19,7 +19,7 @@
 namespace SchemaSim {
 
 inline Sim::Scenario Scenario() {
-    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "firmware": "8.32",
+    return CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32",
         "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
                    {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],

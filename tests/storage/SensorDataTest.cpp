@@ -10,7 +10,7 @@ using namespace SchemaTest;
 namespace {
 class SensorDataTest : public SchemaSim {
 public:
-    SensorDataTest() : SchemaSim(R"({"controllers": [{"serial": "SC1", "model": "VEK RAID 8i", "transport": "ciss"}]})") {}
+    SensorDataTest() : SchemaSim(R"({"controllers": [{"serial": "SC1", "productId": "VEK RAID 8i", "transport": "ciss"}]})") {}
     Common::shared_ptr<Core::Device> Controller() {
         return Common::shared_ptr<Core::Device>(new Schema::ArrayController(controllerHandle, false, 32, 128, "SC1"));
     }

@@ -17,7 +17,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // location code and a capacitor.
 std::string Scenario() {
     return R"({"controllers": [
-  {"serial": "T1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "T1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "sensors": [
      {"location": 0, "current": 0, "highest": 31},

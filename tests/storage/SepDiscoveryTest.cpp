@@ -21,7 +21,7 @@ typedef DiscoverySim::DevicePtr DevicePtr;
 // index 2, after an enclosure without processor at box index 1).
 std::string Scenario() {
     return R"({"controllers": [
-  {"serial": "S1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "S1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [
      {"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"},
@@ -101,7 +101,7 @@ namespace {
 // its processor is device 1, a second processor of no box device 2.
 std::string ListedScenario(const std::string& enclosure, const std::string& more = "") {
     return R"({"controllers": [
-  {"serial": "S2", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "S2", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "model": "M", "serial": "D0"}],
    "enclosures": [

@@ -63,9 +63,9 @@ TEST(StorageVolumeGeometry, MaskBitsDecideWhatIsPublished) {
 
 // An NVMe device beside an array controller.
 const char* const kHost = R"({"controllers": [
-  {"serial": "C1", "model": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
+  {"serial": "C1", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}},
-  {"serial": "NV0001", "model": "VEK NVMe 1.6T", "firmware": "1.0", "driver": "nvme", "transport": "nvme",
+  {"serial": "NV0001", "productId": "VEK NVMe 1.6T", "firmware": "1.0", "driver": "nvme", "transport": "nvme",
    "pci": {"vendor": 65111, "device": 31235, "subvendor": 65112, "subdevice": 1, "address": "0000:08:00.0"},
    "namespaces": [{"id": 1, "blocks": 3125627568}]}]})";
 

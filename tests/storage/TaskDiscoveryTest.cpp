@@ -13,7 +13,7 @@ namespace TK = Interface::StorageMod::Tasks;
 typedef DiscoverySim::DevicePtr DevicePtr;
 
 const char* const kScenario = R"({"controllers": [
-  {"serial": "T1", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss", "surfaceDelay": 3,
+  {"serial": "T1", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss", "surfaceDelay": 3,
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}}]})";
 
 class SurfaceScanTask : public DiscoverySim::Test {

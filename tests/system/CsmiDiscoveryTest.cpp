@@ -18,14 +18,14 @@ namespace {
 // with its drives and enclosure behind an expander.
 std::string Scenario(const std::string& extra = std::string()) {
     return R"({"controllers": [
-    {"serial": "HBA0", "model": "VEK HBA 8i", "firmware": "2.10", "slot": 3, "driver": "mpt2sas", "csmiNode": 7)" +
+    {"serial": "HBA0", "productId": "VEK HBA 8i", "firmware": "2.10", "slot": 3, "driver": "mpt2sas", "csmiNode": 7)" +
            extra + R"(,
      "pci": {"vendor": "0xFE5B", "device": "0x0087", "address": "0000:0a:00.1"},
      "drives": [
         {"port": "1I", "box": 1, "bay": 1, "interface": "SAS", "blocks": 1000, "model": "VK600SAS", "sasAddress": "5FE57A2D3E4F6A7B"},
         {"port": "1I", "box": 1, "bay": 2, "interface": "SATA", "blocks": 1000, "sasAddress": "5FE57A0000000102"},
         {"port": "1I", "box": 1, "bay": 3, "interface": "SAS", "blocks": 1000, "tape": true, "sasAddress": "5FE57A0000000103"}]},
-    {"serial": "HBA1", "model": "VEK HBA 16e", "firmware": "3.1", "driver": "mpt2sas", "csmiNode": 9,
+    {"serial": "HBA1", "productId": "VEK HBA 16e", "firmware": "3.1", "driver": "mpt2sas", "csmiNode": 9,
      "expander": {"sasAddress": "5FE57A00000000EE"},
      "pci": {"vendor": "0xFE5B", "device": "0x0087", "address": "0000:0b:00.0"},
      "enclosures": [{"port": "1E", "box": 1, "bays": 12, "sasAddress": "5FE57A00000000ED"}],

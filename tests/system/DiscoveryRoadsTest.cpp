@@ -41,7 +41,7 @@ std::string Join(std::vector<std::string> f) {
     return Core::SysMod::toDeviceInfo(t);
 }
 
-const char* const kCissController = R"({"controllers": [{"serial": "QR00", "model": "VEK RAID 8i",
+const char* const kCissController = R"({"controllers": [{"serial": "QR00", "productId": "VEK RAID 8i",
     "firmware": "2.10", "driver": "qrdv", "transport": "bsg",
     "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
             "address": "0000:03:00.0"},
@@ -98,7 +98,7 @@ TEST(DiscoveryRoads, DriverFileControllerThroughTheCissPassthrough) {
 
 TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {
     Sim::Host sim(ScenarioOf(R"({"controllers": [
-        {"serial": "NVSERIAL0001", "model": "VEK NVMe", "driver": "nvme",
+        {"serial": "NVSERIAL0001", "productId": "VEK NVMe", "driver": "nvme",
          "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0xfe58", "subdevice": "0x0001"}},
         {"serial": "NV02", "driver": "nvme", "openable": false},
         {"serial": "NV03", "driver": "nvme", "identifyFails": true}]})"));
@@ -159,7 +159,7 @@ TEST(DiscoveryRoads, TheControllersSerialNumberComesFromItsSerialNumberPage) {
 namespace {
 
 TEST(DiscoveryRoads, SisControllerThroughTheLegacyDriversRawRequests) {
-    Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": "SIS0", "model": "VEK SIS 4", "driver": "qkvraid",
+    Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": "SIS0", "productId": "VEK SIS 4", "driver": "qkvraid",
         "scsiHost": 4, "virtualAddress": [1, 0, 0],
         "pci": {"vendor": "0x1387", "device": "0x0285", "subvendor": "0x1387", "subdevice": "0x0700",
                 "address": "0000:10:00.0"},

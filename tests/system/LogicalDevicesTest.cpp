@@ -14,7 +14,7 @@ namespace D = Interface::SysMod::Discovery;
 namespace {
 
 std::string Controller(const std::string& subdevice, const std::string& extra) {
-    return R"({"controllers": [{"serial": "NQ00", "model": "VEK RAID 8i", "driver": "nqrdv",
+    return R"({"controllers": [{"serial": "NQ00", "productId": "VEK RAID 8i", "driver": "nqrdv",
         "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": ")" + subdevice + R"("},
         "drives": [
             {"port": "1I", "box": 1, "bay": 1, "blocks": 100000},

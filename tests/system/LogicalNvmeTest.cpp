@@ -75,7 +75,7 @@ protected:
     static Sim::Scenario Scenario() {
         Sim::Scenario s;
         std::string error;
-        EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "NV1", "model": "VEK NVMe 1T",
+        EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "NV1", "productId": "VEK NVMe 1T",
             "firmware": "1.0", "transport": "nvme", "adapterName": "vmhba3"}]})", s, error))
             << error;
         return s;

@@ -14,13 +14,13 @@ namespace D = Interface::SysMod::Discovery;
 namespace {
 
 const char* const kNative = R"({"controllers": [
-    {"serial": "NQ02", "model": "VEK RAID 8i", "driver": "nqrdv", "nativeSlot": 2, "driverVersion": "7.1.4",
+    {"serial": "NQ02", "productId": "VEK RAID 8i", "driver": "nqrdv", "nativeSlot": 2, "driverVersion": "7.1.4",
      "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
              "address": "0001:0b:1c.2"}},
-    {"serial": "NQ05", "model": "VEK RAID 16e", "driver": "nqrdv", "nativeSlot": 5,
+    {"serial": "NQ05", "productId": "VEK RAID 16e", "driver": "nqrdv", "nativeSlot": 5,
      "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0611",
              "address": "0000:5c:00.0"}},
-    {"serial": "PQ00", "model": "VEK RAID 24i", "driver": "korpqi", "nativeSlot": 0,
+    {"serial": "PQ00", "productId": "VEK RAID 24i", "driver": "korpqi", "nativeSlot": 0,
      "pci": {"vendor": "0x1387", "device": "0x0290", "subvendor": "0x1387", "subdevice": "0x0700",
              "address": "0000:81:00.0"}}]})";
 

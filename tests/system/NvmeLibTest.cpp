@@ -12,9 +12,9 @@ namespace {
 // An NVMe adapter whose answers the test chooses; every record it sees is kept.
 struct NvmeHost : ::testing::Test {
     Sim::Host sim{ScenarioOf(R"({"controllers": [
-        {"serial": "NV01", "model": "VEK NVMe 1T", "firmware": "1.0", "driver": "nvme",
+        {"serial": "NV01", "productId": "VEK NVMe 1T", "firmware": "1.0", "driver": "nvme",
          "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0x1387", "subdevice": "0x0001"}},
-        {"serial": "NV02", "model": "VEK NVMe 2T", "firmware": "1.1", "driver": "nvme",
+        {"serial": "NV02", "productId": "VEK NVMe 2T", "firmware": "1.1", "driver": "nvme",
          "adapterName": "vmhba70"}]})")};
     std::vector<NvmeIoctlRecord> seen;
     std::vector<std::vector<std::uint8_t>> data;

@@ -16,7 +16,7 @@ namespace {
 // One controller of the native driver with drives of each kind, an
 // enclosure, and further entries of its physical LUN report.
 std::string NativeController(const std::string& extra) {
-    return R"({"controllers": [{"serial": "NQ00", "model": "VEK RAID 8i", "driver": "nqrdv",
+    return R"({"controllers": [{"serial": "NQ00", "productId": "VEK RAID 8i", "driver": "nqrdv",
         "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
                 "address": "0000:03:00.0"},
         "enclosures": [{"port": "1I", "box": 1, "bays": 8}],

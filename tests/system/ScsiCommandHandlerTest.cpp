@@ -321,9 +321,9 @@ protected:
         Sim::Scenario s;
         std::string error;
         EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [
-            {"serial": "N1", "model": "VEK RAID 8i", "transport": "nqrdv"},
-            {"serial": "P1", "model": "VEK RAID 16i", "transport": "npqi"},
-            {"serial": "P2", "model": "VEK RAID 16i", "transport": "npqi"}]})", s, error)) << error;
+            {"serial": "N1", "productId": "VEK RAID 8i", "transport": "nqrdv"},
+            {"serial": "P1", "productId": "VEK RAID 16i", "transport": "npqi"},
+            {"serial": "P2", "productId": "VEK RAID 16i", "transport": "npqi"}]})", s, error)) << error;
         return s;
     }
     void SetUp() override { sim.Install(); }
@@ -443,7 +443,7 @@ protected:
     static Sim::Scenario Scenario() {
         Sim::Scenario s;
         std::string error;
-        EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "K1", "model": "VEK SIS 4",
+        EXPECT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "K1", "productId": "VEK SIS 4",
             "driver": "qkvraid", "virtualAddress": [0, 1, 0]}]})", s, error)) << error;
         return s;
     }

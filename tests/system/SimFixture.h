@@ -16,7 +16,7 @@ namespace SysTest {
 inline Sim::Scenario OneController() {
     Sim::Scenario s;
     std::string error;
-    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "model": "VEK RAID 8i", "transport": "ciss",
+    bool ok = Sim::Scenario::Parse(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000}]}]})", s, error);
     EXPECT_TRUE(ok) << error;
     return s;

@@ -1,0 +1,154 @@
+// The simulated host as a new user meets it: scenarios that work as written,
+// changes kept between runs by default, a program that runs from anywhere.
+
+#include "tests/console/ConsoleFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using VEKTEST::Console;
+using VEKTEST::Options;
+using VEKTEST::Outcome;
+
+class SimulatedHost : public Console {
+protected:
+    // Options for a run on the scenario of `text`, errors included.
+    Options on(const std::string& text) {
+        Options options;
+        options.scenario = file("scenario.json", text);
+        options.withState = false;
+        options.withErrors = true;
+        return options;
+    }
+    // Options for a run that keeps its state where the program does by default.
+    Options byDefault() {
+        Options options;
+        options.withState = false;
+        options.defaultState = true;
+        options.environment = {{"XDG_STATE_HOME", m_dir + "/xdg"}};
+        return options;
+    }
+};
+
+TEST_F(SimulatedHost, AControllerOfASerialAloneIsTheDefaultBoard) {
+    const Outcome r = run({"ctrl", "all", "show"}, on(R"({"controllers": [{"serial": "X1"}]})"));
+    EXPECT_EQ(r.out, "\nVekro SA-140 in Slot 0 (Embedded)         (sn: X1            )\n\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(SimulatedHost, AModelChoosesTheProductShown) {
+    const Outcome r = run({"ctrl", "all", "show"},
+                          on(R"({"controllers": [{"serial": "Q1", "model": "Quilon MR-330", "slot": 2}]})"));
+    EXPECT_EQ(r.out, "\nQuilon MR-330 in Slot 2                   (sn: Q1            )\n\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(SimulatedHost, AScenarioThatCannotShowWhatItSaysIsRefusedAtLoad) {
+    struct Case {
+        const char* scenario;
+        const char* says;
+    } const cases[] = {
+        {R"({"controllers": [{"serial": "X1", "model": "VEK RAID 8i"}]})",
+         "vekcli-sim: scenario file SCENARIO: scenario.controllers[0].model: \"VEK RAID 8i\" is not a product name; "
+         "the product names are Vekro SA-110, Vekro SA-120, Vekro SA-130, Vekro SA-140, Vekro SA-150, "
+         "Vekro SA-160, Vekro SA-170, Vekro SA-180, Vekro SA-190, Vekro SA-200, Vekro SA-210, Tarnwell RX-210, "
+         "Tarnwell RX-220, Tarnwell RX-230, Tarnwell RX-240, Tarnwell RX-250, Tarnwell RX-260, Tarnwell RX-270, "
+         "Tarnwell RX-280, Tarnwell RX-290, Tarnwell RX-300, Tarnwell RX-310, Quilon MR-320, Quilon MR-330, "
+         "Quilon MR-340, Quilon MR-350, Quilon MR-360, Quilon MR-370, Quilon MR-380, Quilon MR-390, Quilon MR-400, "
+         "Quilon MR-410, Quilon MR-420, Ebrant HX-420, Ebrant HX-430, Ebrant HX-440, Ebrant HX-450, Ebrant HX-460, "
+         "Ebrant HX-470, Ebrant HX-480, Ebrant HX-490, Ebrant HX-500, Ebrant HX-510, Ebrant HX-520\n"},
+        {R"({"controllers": [{"serial": "X1", "model": "Vekro SA-110"}]})",
+         "vekcli-sim: scenario file SCENARIO: scenario.controllers[0].model: \"Vekro SA-110\" has no row of its own "
+         "in the admission table; give its pci ids\n"},
+        {R"({"controllers": [{"serial": "X1", "model": "Quilon MR-330",
+              "pci": {"vendor": "0xFE57", "device": "0x7A01", "subvendor": "0xFE58", "subdevice": "0x0101"}}]})",
+         "vekcli-sim: scenario file SCENARIO: scenario.controllers[0].model: \"Quilon MR-330\" is not the product of "
+         "pci FE57:7A01 subsystem FE58:0101 (which has no product name; leave model out)\n"},
+    };
+    for (const Case& c : cases) {
+        Options options = on(c.scenario);
+        std::string says = c.says;
+        says.replace(says.find("SCENARIO"), 8, options.scenario);
+        const Outcome r = run({"ctrl", "all", "show"}, options);
+        EXPECT_EQ(r.out, says);
+        EXPECT_EQ(r.exitCode, 1);
+    }
+    // Ids no row admits name the field and what is admitted.
+    const Outcome r = run({"ctrl", "all", "show"},
+                          on(R"({"controllers": [{"serial": "X1", "pci": {"vendor": "0xFE57", "device": "0x7A01",
+                                 "subvendor": "0xFE58", "subdevice": "0x0F01"}}]})"));
+    EXPECT_NE(r.out.find("scenario.controllers[0].pci: FE57:7A01 subsystem FE58:0F01 is admitted by no controller "
+                         "row (mark a board the program must not know \"unknownBoard\": true); admitted are "
+                         "FE57:7A01 with subsystem FE58:0101 FE58:0102 FE58:0103 FE58:0120 "),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(SimulatedHost, TheExampleScenarioShowsEachKindItDocuments) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";
+    options.withState = false;
+    EXPECT_EQ(run({"ctrl", "all", "show"}, options).out,
+              "\nDravin in Slot 3 (RAID Mode)              (sn: KH16I00001    )\n"
+              "Quilon MR-330 in Slot 1                   (sn: QM330A0001    )\n\n");
+    EXPECT_EQ(run({"ctrl", "nondv", "show"}, options).out,
+              "\nUnmanaged Host Bus Adapter: Standard NVM Express Controller\n\n");
+    const Outcome config = run({"ctrl", "slot=1", "show", "config"}, options);
+    EXPECT_NE(config.out.find("   Storage Enclosure at Port 1E, Box 1, OK\n"), std::string::npos) << config.out;
+    const Outcome drive = run({"ctrl", "slot=1", "pd", "1I:1:5", "show"}, options);
+    EXPECT_NE(drive.out.find("         Logical/Physical Block Size: 512/4096\n"), std::string::npos) << drive.out;
+    EXPECT_EQ(drive.exitCode, 0);
+}
+
+TEST_F(SimulatedHost, ChangesLastByDefaultInAFileOfTheUsersOwn) {
+    const Options options = byDefault();
+    const Outcome created = run({"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0"}, options);
+    EXPECT_EQ(created.out, "");
+    EXPECT_EQ(created.exitCode, 0);
+    const Outcome next = run({"ctrl", "slot=0", "show", "config"}, options);
+    EXPECT_NE(next.out.find("      logicaldrive 2 (447.13 GB, RAID 0, OK)\n"), std::string::npos) << next.out;
+    struct stat folder;
+    ASSERT_EQ(::stat((m_dir + "/xdg/vekcli-sim").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    // Deleted, it is gone from the next run too.
+    EXPECT_EQ(run({"ctrl", "slot=0", "ld", "2", "delete", "forced"}, options).exitCode, 0);
+    EXPECT_EQ(run({"ctrl", "slot=0", "show", "config"}, options).out.find("logicaldrive 2"), std::string::npos);
+}
+
+TEST_F(SimulatedHost, AnEmptyStateSettingKeepsNoChange) {
+    Options options;
+    options.withState = false;
+    options.environment = {{"XDG_STATE_HOME", m_dir + "/xdg"}};
+    EXPECT_EQ(run({"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0"}, options).exitCode, 0);
+    EXPECT_EQ(run({"ctrl", "slot=0", "show", "config"}, options).out.find("logicaldrive 2"), std::string::npos);
+    struct stat st;
+    EXPECT_NE(::stat((m_dir + "/xdg/vekcli-sim").c_str(), &st), 0);
+}
+
+TEST_F(SimulatedHost, RunsFromAnyFolderOnItsDefaultScenario) {
+    Options options = byDefault();
+    options.environment.push_back({"VEKCLI_SIM_SCENARIO", ""});
+    options.directory = "/";
+    const Outcome r = run({"ctrl", "all", "show"}, options);
+    EXPECT_EQ(r.out,
+              "\nDravin in Slot 0 (Embedded)               (sn: VK8I00A1B2C3  )\n"
+              "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(SimulatedHost, WithoutAHomeTheStateMustBeSaid) {
+    Options options;
+    options.withState = false;
+    options.defaultState = true;
+    options.withErrors = true;
+    options.environment = {{"XDG_STATE_HOME", ""}, {"HOME", ""}};
+    const Outcome r = run({"version"}, options);
+    EXPECT_EQ(r.out, "vekcli-sim: no home folder for the state; set VEKCLI_SIM_STATE to a state file, or to nothing "
+                     "to keep no changes\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace
