@@ -217,7 +217,7 @@ std::string ActiveSpareScenario() {
     for (int i = 0; i < 12; ++i)
         drives += (i ? "," : "") + Drive(i, i + 1, i == 1 || i == 2 || i == 7 ? ", \"state\": \"Failed\"" : "");
     return R"({"controllers": [
-  {"serial": "C2", "model": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
+  {"serial": "C2", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [)" + drives + R"(],
    "arrays": [
