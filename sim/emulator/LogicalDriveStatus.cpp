@@ -88,11 +88,30 @@ bool Known(Request& r, Answer& a, LogicalDriveView& view) {
     return false;
 }
 
+// An unconfigured slot reads as zeros, but a controller of more than 128
+// units still places its extended drive maps, so that a block written back
+// into the slot has somewhere to carry its drives.
+std::vector<std::uint8_t> UnconfiguredConfiguration(const Controller& controller) {
+    std::vector<std::uint8_t> payload(Config::structureSize, 0);
+    const std::uint32_t units = MaximumPhysicalUnits(controller);
+    if (units <= 128) return payload;
+    Payload::Typed<Config> c(payload.data(), payload.size());
+    const std::vector<std::uint16_t> none;
+    PutFixedDriveMap(c, Config::pbBigDriveAssignmentMap, Config::wOffsetToExtendedDriveAssignmentMap, kConfigDataMapAt,
+                     units, none);
+    PutFixedDriveMap(c, Config::pbBigSpareAssignmentMap, Config::wOffsetToExtendedSpareAssignmentMap, kConfigSpareMapAt,
+                     units, none);
+    return payload;
+}
+
 // The configuration last set (51h) when there is one, else the one the model
 // describes.
 void SenseConfiguration(Request& r, Answer& a, bool original) {
     LogicalDriveView view;
-    if (!Known(r, a, view)) return;
+    if (!ViewLogicalDrive(r.controller, r.frame.unit, view)) {
+        AnswerStructure(r, a, UnconfiguredConfiguration(r.controller));
+        return;
+    }
     const LogicalDrive* set = original ? nullptr : FindLogicalDrive(r.controller, r.frame.unit);
     if (set != nullptr && !set->configuration.empty()) {
         AnswerStructure(r, a, set->configuration);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
         std::memset(&a, 0, sizeof a);
         a.mode = mode;
         std::memcpy(a.hostIdentifier, "\x50\x01\x02\x03\x04\x05\x06\x07", 8);
-        std::strncpy(reinterpret_cast<char*>(a.hostName), name, sizeof a.hostName);
+        // The field is not terminated: a name of its full length fills it.
+        std::memcpy(a.hostName, name, std::min(std::strlen(name), sizeof a.hostName));
         a.flag = flag;
         return a;
     }

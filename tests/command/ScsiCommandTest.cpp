@@ -50,6 +50,9 @@ protected:
 std::vector<std::uint8_t> descriptorSense(std::uint8_t key, std::uint8_t asc, std::uint8_t ascq,
                                           std::vector<std::uint8_t> descriptor) {
     std::vector<std::uint8_t> s = {0x72, key, asc, ascq, 0, 0, 0, static_cast<std::uint8_t>(descriptor.size())};
+    // Reserved first: GCC 12's -Warray-bounds misreads the growing insert
+    // into the eight-byte vector at -O2.
+    s.reserve(s.size() + descriptor.size());
     s.insert(s.end(), descriptor.begin(), descriptor.end());
     return s;
 }

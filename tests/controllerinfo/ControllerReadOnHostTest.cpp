@@ -196,7 +196,8 @@ TEST(AbnormalLogicalDrives, StatusesAndCommandCount) {
             EXPECT_EQ(t.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HAS_LOGICAL_DRIVE_WITH_ABNORMAL_STATE), k.abnormal)
                 << k.first << "/" << k.second;
             EXPECT_EQ(t.Sent(), k.sent) << k.first << "/" << k.second;
-            EXPECT_TRUE(std::all_of(t.opcodes().begin(), t.opcodes().end(), [](unsigned int o) { return o == 0x12; }));
+            const std::vector<unsigned int> sent = t.opcodes();
+            EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](unsigned int o) { return o == 0x12; }));
         });
     }
     // No configured logical drive: no command, the identify flags decide.

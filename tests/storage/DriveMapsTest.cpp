@@ -97,18 +97,24 @@ TEST(DriveMaps, ExtendedFormUsesThePositionField) {
     EXPECT_EQ(0x80, config.bytes()[600 + 24]);
 }
 
-TEST(DriveMaps, ExtendedMapOutsideThePayloadIsNeitherReadNorWritten) {
-    Units controller(64, 200);
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;
-    Payload::Typed<L> f = Payload::typed(config);
-    f.set(L::wOffsetToExtendedDriveAssignmentMap, 1010);
-    std::memset(config.bytes() + 1010, 0xFF, 14);
-    LogicalDriveConfigDataDriveMap data(controller, config);
-    EXPECT_EQ(0u, data.count());
-    data.set(3);
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> before = config;
-    data.WriteTo(config);
-    EXPECT_EQ(0, std::memcmp(before.bytes() + 1010, config.bytes() + 1010, 14));
+// A map running past the end, and a position field of 0 (an unconfigured
+// slot), place no map: nothing is read, and writing leaves every byte.
+TEST(DriveMaps, ExtendedMapWithoutAPlaceIsNeitherReadNorWritten) {
+    for (unsigned int position : {1010u, 0u}) {
+        Units controller(64, 200);
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;
+        std::memset(config.bytes(), 0xFF, config.getSize());
+        Payload::Typed<L> f = Payload::typed(config);
+        f.set(L::wOffsetToExtendedDriveAssignmentMap, position);
+        LogicalDriveConfigDataDriveMap data(controller, config);
+        EXPECT_EQ(0u, data.count()) << position;
+        data.set(3);
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> before = config;
+        data.WriteTo(config);
+        const unsigned int fixed = L::pbBigDriveAssignmentMap.offset + L::pbBigDriveAssignmentMap.size;
+        EXPECT_EQ(0, std::memcmp(before.bytes() + fixed, config.bytes() + fixed, config.getSize() - fixed)) << position;
+        EXPECT_EQ(0, std::memcmp(before.bytes(), config.bytes(), L::dwDriveAssignmentMap.offset)) << position;
+    }
 }
 
 TEST(DriveMaps, ExtendedOnlyMapIsEmptyOnSmallControllers) {
