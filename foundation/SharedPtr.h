@@ -79,21 +79,27 @@ private:
     // Shares an object and counter that another pointer already holds.
     shared_ptr(T* p, unsigned int* c) : object(p), count(c) { ++*count; }
 
+    // The new share is counted before the old one is released: the old
+    // object may be the only holder of the new one (p = p->next).
     void assign(T* p, unsigned int* c) {
         if (c == count)
             return;
+        ++*c;
         release();
         object = p;
         count = c;
-        ++*count;
     }
 
     void release() {
         if (--*count == 0) {
             delete object;
-            delete count;
+            freeCounter(count);
         }
     }
+
+    // Out of line, so the optimizer does not take a counter another share
+    // still holds for freed memory.
+    [[gnu::noinline]] static void freeCounter(unsigned int* c) { delete c; }
 
     T* object;
     unsigned int* count;

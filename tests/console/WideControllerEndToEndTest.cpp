@@ -123,7 +123,7 @@ TEST_F(WideController, ThousandDrivesCreateExpandAndDelete) {
     const std::string scenario = m_dir + "/thousand.json";
     {
         std::ofstream out(scenario);
-        out << R"({"controllers": [{"model": "VEK RAID 8i", "serial": "K1024", "firmware": "2.10", "slot": 1,)"
+        out << R"({"controllers": [{"productId": "VEK RAID 8i", "serial": "K1024", "firmware": "2.10", "slot": 1,)"
                R"( "driver": "qrdv", "transport": "ciss", "pci": {"vendor": "0xFE57", "device": "0x7A01",)"
                R"( "subvendor": "0xFE58", "subdevice": "0x0101", "address": "0000:04:00.0"},)"
                R"( "cache": {"status": 1, "boardPresent": true, "totalMemory": 4096, "readCache": 1024, "writeCache": 3072,)"

@@ -174,6 +174,21 @@ TEST(Vector, SparseIndexesAndErase) {
     EXPECT_EQ(0, w[0]);  // reading an empty vector gives a default element
 }
 
+// A node held only by the one pointer that is moved on to the next node.
+struct ChainNode {
+    explicit ChainNode(int n) : id(n) {}
+    int id;
+    Common::shared_ptr<ChainNode> next;
+};
+
+TEST(SharedPtr, AssigningAShareTheOldObjectHolds) {
+    Common::shared_ptr<ChainNode> p(new ChainNode(1));
+    p->next = Common::shared_ptr<ChainNode>(new ChainNode(2));
+    p = p->next;   // the old node, and with it its share of the next, goes
+    EXPECT_EQ(2, p->id);
+    EXPECT_EQ(1u, p.use_count());
+}
+
 TEST(SharedPtr, LastCopyDeletesOnce) {
     Tracked::deleted = 0;
     {
