@@ -94,17 +94,22 @@ private:
         }
     }
 
-    // Frees a buffer of the current kind.
+    // Frees a buffer of the current kind. The kind is known only at run
+    // time, so each way of freeing stays out of line where the optimizer
+    // cannot pair it with another way of allocating.
     void free(T* p) const {
         if (p == nullptr)
             return;
         if (raw)
-            delete[] reinterpret_cast<unsigned char*>(p);
+            freeBytes(p);
         else if (count < 2)
-            delete p;
+            freeOne(p);
         else
-            delete[] p;
+            freeArray(p);
     }
+    [[gnu::noinline]] static void freeBytes(T* p) { delete[] reinterpret_cast<unsigned char*>(p); }
+    [[gnu::noinline]] static void freeOne(T* p) { delete p; }
+    [[gnu::noinline]] static void freeArray(T* p) { delete[] p; }
     static void zero(T* p, std::size_t n) {
         if (std::is_trivially_copyable<T>::value)
             std::memset(static_cast<void*>(p), 0, n);
