@@ -14,6 +14,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
+#include "storage/schema/PublishedNames.h"
 
 namespace VEKSAL_PRIVATE {
 
@@ -111,7 +112,7 @@ void accelerationRow(const Common::shared_ptr<Core::Device>& array, const Common
         !controller->hasAttributeAndIs("ATTR_NAME_IO_BYPASS_SUPPORTED", "ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE") ||
         !(array->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA") ||
           array->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY")) ||
-        controller->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_KOR_HBA") ||
+        controller->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", Interface::StorageMod::ArrayController::ATTR_VALUE_ADAPTER_TYPE_KORHBA) ||
         !controller->hasOperation("OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"))
         return;
     Core::DeviceList below;

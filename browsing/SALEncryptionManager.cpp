@@ -31,7 +31,8 @@ ManagerFacts factsOf(const Common::shared_ptr<Core::Device>& controller) {
     ManagerFacts facts;
     facts.hbaMode = controller->hasAttributeAndIs(ATTR_NAME_CONTROLLER_MODE, "ATTR_VALUE_CONTROLLER_MODE_HBA");
     facts.hbaModeEnabled = controller->hasAttributeAndIs(ATTR_NAME_HBA_MODE_ENABLED, "ATTR_VALUE_HBA_MODE_ENABLED_TRUE");
-    facts.hbaFamily = controller->hasAttributeAndIs(ATTR_NAME_ADAPTER_TYPE, "ATTR_VALUE_ADAPTER_TYPE_KOR_HBA");
+    facts.hbaFamily = controller->hasAttributeAndIs(ATTR_NAME_ADAPTER_TYPE,
+                                                    Interface::StorageMod::ArrayController::ATTR_VALUE_ADAPTER_TYPE_KORHBA);
     facts.encryption = controller->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_SUPPORTED");
     facts.hbaEncryption = controller->hasAttributeAndIsTrue("ATTR_NAME_HBA_ENCRYPTION_SUPPORTED");
     if (!controller->hasAttributeAndIsTrue("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED"))

@@ -2,6 +2,7 @@
 
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALGlobals.h"
+#include "browsing/SALOperationCatalogues.h"
 #include "browsing/SALOperationHandler.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
@@ -125,6 +126,7 @@ void ControlBuild::finish(OperationControl& control, const std::string& controlT
                 VEKSAL_PRIVATE::_SALGetLogicalArrayFilters(control.values, control.filter);
                 filtered = "Yes";
             } else if (type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") {
+                VEKSAL_PRIVATE::_SALGetPhysicalDriveFilters(control.values, control.filter);
                 filtered = "Yes";
             }
         }
@@ -266,6 +268,7 @@ void SALOperationHandler::GetControlForAttrInterface(CapabilityPtr capability, O
                 control->values.push_back(text);
             }
         }
+    VEKSAL_PRIVATE::_SALGetPhysicalDriveFilters(control->values, control->filter);
 }
 
 } // namespace VEKSAL

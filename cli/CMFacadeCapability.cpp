@@ -292,11 +292,9 @@ bool CMFacade::validateRange(DevicePtr device, const std::string& operation, con
         message += "\n   min: " + minimum;
     if (range->hasAttribute(Caps::ATTR_NAME_MAXIMUM_VALUE))
         message += "\n   max: " + maximum;
-    if (isDigits(value)) {
-        const unsigned int number = Conversion::toNumber<unsigned int>(value);
-        if (number >= Conversion::toNumber<unsigned int>(minimum) && number <= Conversion::toNumber<unsigned int>(maximum))
-            return true;
-    }
+    if (Conversion::digitsWithin(value, Conversion::toNumber<unsigned int>(minimum),
+                                 Conversion::toNumber<unsigned int>(maximum)))
+        return true;
     m_printer.print_ln(message, 0);
     return false;
 }

@@ -284,9 +284,10 @@ void CShowOp::showControllerPassword(DevicePtr controller) {
 void CShowOp::showDriverLines(DevicePtr controller, bool inHBAMode) {
     for (const char* name : {ATTR_NAME_DRIVER_NAME, ATTR_NAME_DRIVER_VERSION})
         Show(controller, name, labelOf(name), "\n", 1, 0);
-    // Readable at the install path: the program runs from its install there.
+    // The driver's SSD support line is shown only when the program is not
+    // readable at its install path.
     const bool installed = Core::SysMod::Host::host().Access(kInstallPath, R_OK) == 0;
-    if (installed && raidSettingsShown(controller, inHBAMode) &&
+    if (!installed && raidSettingsShown(controller, inHBAMode) &&
         controller->hasAttributeAndIsTrue(ATTR_NAME_DRIVER_SUPPORTS_DORVEX))
         Show(controller, ATTR_NAME_DRIVER_SUPPORTS_DORVEX, labelOf(ATTR_NAME_DRIVER_SUPPORTS_DORVEX), "\n", 1, 0);
     if (controller->hasAttributeAndIs(ATTR_NAME_HBA_MODE_ENABLED, ATTR_VALUE_HBA_MODE_ENABLED_TRUE))

@@ -42,6 +42,7 @@ const Action kActions[] = {
     {"logout", &StorageCLI::ExecuteLogoutAction},
     {"modify", &StorageCLI::ExecuteModifyCommand},
     {"passthrough", &StorageCLI::ExecutePassThruCommand},
+    {"recovercache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"reenablecache", &StorageCLI::ExecuteReEnableCacheCommand},
     {"requery", &StorageCLI::ExecuteRequeryDevice},
     {"reset", &StorageCLI::ExecuteResetControllerCommand},

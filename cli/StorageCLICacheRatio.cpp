@@ -9,6 +9,7 @@
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/ModifyKeywordHandler.h"
+#include "cli/OperationNames.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string statusText(const std::string& status) {
 }
 
 bool isHostBusAdapter(const DevicePtr& controller) {
-    return controller->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_KOR_HBA") ||
+    return controller->hasAttributeAndIs("ATTR_NAME_ADAPTER_TYPE", FacadeNames::ATTR_VALUE_ADAPTER_TYPE_KORHBA) ||
            controller->hasAttributeAndIs("ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA");
 }
 

@@ -83,7 +83,8 @@ void renumber(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool
     if (utils.m_targetList.empty())
         return;
     const DevicePtr controller = CMFacade::controller(utils.m_targetList[0].first);
-    const int number = Conversion::toNumber<int>(CLI_HELPERS::popValue(utils.m_paramList, keyword, ""));
+    const std::string typed = CLI_HELPERS::popValue(utils.m_paramList, keyword, "");
+    const int number = Conversion::toNumber<int>(typed);
     const std::string limitText = controller->hasAttribute("ATTR_NAME_MAX_LOGICAL_VOLUMES")
                                       ? controller->getValueFor("ATTR_NAME_MAX_LOGICAL_VOLUMES")
                                       : std::string("32");
@@ -91,7 +92,8 @@ void renumber(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool
         CError::logError(utils.m_printer, "Syntax error at \"" + utils.m_paramList.front().first + "\"", "", 1);
         return;
     }
-    if (number < 1 || number > Conversion::toNumber<int>(limitText)) {
+    const int limit = Conversion::toNumber<int>(limitText);
+    if (limit < 1 || !Conversion::numberWithin(typed, 1, static_cast<unsigned long long>(limit))) {
         CError::logError(utils.m_printer, "Value must be between 1 and " + limitText, "", 1);
         return;
     }

@@ -14,6 +14,7 @@
 #include "cli/TargetNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
+#include "foundation/Conversion.h"
 #include "foundation/Set.h"
 #include "storage/discovery/DiscoveryNames.h"
 
@@ -116,6 +117,17 @@ Core::DeviceList distinctVolumes(const Core::DeviceList &devices) {
     return kept;
 }
 
+// The console lowers every word of the line; the not-found message quotes
+// the drive word as the user typed it.
+std::string asTyped(const std::string &word) {
+    std::string line = VEKSCL_PRIVATE::gCurrentCommArea.command;
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    for (const std::string &typed : CLI_HELPERS::cli_split(line, true, ' '))
+        if (Common::LowerCase(typed) == word)
+            return typed;
+    return word;
+}
+
 bool allDigits(const std::string &word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -144,7 +156,7 @@ bool TargetFilter::processPDList(const std::string &word, const std::string &arr
     bool reported = false;
     const std::string kind = ssdOnly ? " SSD" : "";
     const std::string notFound =
-        "The specified controller does not have any" + kind + " physical drives identified by '" + word + "'";
+        "The specified controller does not have any" + kind + " physical drives identified by '" + asTyped(word) + "'";
     const RoleWildcard *wildcard = nullptr;
     for (const RoleWildcard &row : kRoleWildcards)
         if (word == row.word)

@@ -60,7 +60,7 @@ bool GlobalLock::OpenNew(bool withMarker) {
     m_fd = fd;
     m_open = true;
     m_created = true;
-    if (!withMarker || createMarker())
+    if (!withMarker || reuseMarker())
         return true;
     ::close(m_fd);
     m_fd = -1;
@@ -77,6 +77,23 @@ bool GlobalLock::createMarker() {
     ::close(fd);
     m_held = true;
     return true;
+}
+
+bool GlobalLock::reuseMarker() {
+    // A marker left behind without its lock file is truncated and taken
+    // over; a link, a file of another owner or anything but a regular file
+    // is refused.
+    int fd = ::open(GetMarkerName().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool reusable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+                          status.st_uid == ::geteuid() && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                          ::ftruncate(fd, 0) == 0;
+    ::close(fd);
+    m_held = reusable;
+    return reusable;
 }
 
 bool GlobalLock::Test() {

@@ -48,6 +48,8 @@ private:
     GlobalLock(const GlobalLock&) = delete;
     GlobalLock& operator=(const GlobalLock&) = delete;
 
+    // OpenNew's marker: created, or an existing regular one truncated.
+    bool reuseMarker();
     bool createMarker();
 
     std::string m_name;

@@ -32,6 +32,8 @@ void Lists::add(Severity severity, const std::string& message) {
     list.push_back(message);
 }
 
+void Lists::appendCritical(const std::string& message) { m_critical.push_back(message); }
+
 void Lists::writeOut(Common::map<std::string, std::string>& out) const {
     const std::pair<const Common::list<std::string>*, Severity> order[] = {
         {&m_critical, Severity::Critical}, {&m_warning, Severity::Warning}, {&m_info, Severity::Info}};
@@ -236,8 +238,10 @@ void failedController(const DevicePtr& device, Lists& lists) {
         lists.add(Critical, lockupMessage(device));
         return;
     }
-    // An unlisted status adds nothing: an empty message helps no reader.
-    addFirst(status, kFailedControllerMessages, lists);
+    // Every failed controller gets one message; an unlisted status, the
+    // empty one included, gets the empty text.
+    if (!addFirst(status, kFailedControllerMessages, lists))
+        lists.appendCritical("");
 }
 
 void ports(const DevicePtr& device, Lists& lists) {

@@ -31,6 +31,8 @@ class Lists {
 public:
     // An empty text is never added.
     void add(Severity severity, const std::string& message);
+    // Straight onto the Critical list, the empty text included.
+    void appendCritical(const std::string& message);
     // Critical, then Warning, then Info: each message sets its map entry to
     // its list's severity, so the list written last wins.
     void writeOut(Common::map<std::string, std::string>& out) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browsing/SALGlobals.h"
+#include "storage/schema/PublishedNames.h"
 #include "tests/browsing/DetailPageFixture.h"
 
 namespace {
@@ -195,6 +196,12 @@ TEST_F(ArrayPage, AccelerationAndBootConnectorRows) {
     const DevicePtr plain = controllerWith({{"ATTR_NAME_BOOT_CONNECTOR_SUPPORTED", "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE"}});
     DeviceFixtures::stand(plain).offer(MANAGE_ACCELERATOR);
     EXPECT_EQ("<none>", value(page(arrayWith(plain, dataArray)), DETAILS, "ATTR_NAME_ACCELERATION_MODE")) << "no I/O bypass";
+
+    Attributes korHba = bypass;
+    korHba.push_back({"ATTR_NAME_ADAPTER_TYPE", Interface::StorageMod::ArrayController::ATTR_VALUE_ADAPTER_TYPE_KORHBA});
+    const DevicePtr family = controllerWith(korHba);
+    DeviceFixtures::stand(family).offer(MANAGE_ACCELERATOR);
+    EXPECT_EQ("<none>", value(page(arrayWith(family, dataArray)), DETAILS, "ATTR_NAME_ACCELERATION_MODE")) << "KorHBA";
 
     const DevicePtr adapter = controllerWith(bypass, Types::HBA);
     DeviceFixtures::stand(adapter).offer(MANAGE_ACCELERATOR);

@@ -3,7 +3,9 @@
 // in more than one.
 
 #include "browsing/SALOperationCatalogues.h"
+#include "browsing/SALOperationHandler.h"
 #include "tests/browsing/BrowsingTree.h"
+#include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsing/FilterText.h"
 
 namespace {
@@ -80,6 +82,31 @@ TEST_F(DriveSelectorFilter, OneEnclosureGroupsNothingAndUnknownIdsTakeNoPosition
                   "\n        STR_LOCATION: " + ids[0] + " " + ids[3] + "\n");
     EXPECT_EQ(filterOf({ids[1]}), "ATTR_NAME_INTERFACE\n  SATA\n    STR_NONE\n      none\n        STR_NONE: " + ids[1] + "\n");
     EXPECT_EQ(filterOf({}), "ATTR_NAME_INTERFACE\n");
+}
+
+// The base handler's drive selectors: a device argument whose first value
+// is a physical drive, and the interface argument, both carry the filter.
+TEST_F(DriveSelectorFilter, BaseBuiltSelectorsCarryThePhysicalDriveFilter) {
+    using namespace CapabilityTree;
+    const char* const kTarget = "ATTR_NAME_TARGET";
+    Cap target = node({{"ATTR_NAME_ATTRIBUTE_NAME", kTarget},
+                       {"ATTR_NAME_INSTANCE_TYPE", "ATTR_VALUE_INSTANCE_TYPE_DEVICE"},
+                       {"ATTR_NAME_CARDINALITY", "ATTR_VALUE_CARDINALITY_MULTIPLE"}},
+                      {value(kTarget, ids[0]), value(kTarget, ids[1]), value(kTarget, ids[2]), value(kTarget, ids[3])});
+    const char* const kDrive = "ATTR_NAME_DRIVE";
+    Cap bySas = node({}, {node({{"ATTR_NAME_ATTRIBUTE_NAME", kDrive}}, {value(kDrive, ids[0]), value(kDrive, ids[2])})});
+    Cap bySata = node({}, {node({}, {value(kDrive, ids[1])})});
+    Cap interface = node({{"ATTR_NAME_ATTRIBUTE_NAME", "ATTR_NAME_INTERFACE"}}, {bySas, bySata});
+
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    VEKSAL::SALOperationHandler handler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    VEKSAL::OperationControls built = handler.GetOperationControls(node({}, {target, interface}));
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0].GetAtrributeValue("CONTROL_TYPE"), "DriveSelector");
+    EXPECT_EQ(built[0].GetAtrributeValue("USE_INTERFACE_FILTER"), "Yes");
+    EXPECT_EQ(FilterText::filterText(built[0].filter, built[0].values), filterOf(ids));
+    EXPECT_EQ(built[1].GetAtrributeValue("USE_INTERFACE_FILTER"), "Yes");
+    EXPECT_EQ(FilterText::filterText(built[1].filter, built[1].values), filterOf({ids[0], ids[2], ids[1]}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "browsing/SALDeviceAPI.h"
 #include "browsing/SALEncryptionManager.h"
+#include "storage/schema/PublishedNames.h"
 #include "tests/browsing/DetailPageFixture.h"
 #include "tests/browsing/FilterText.h"
 
@@ -42,7 +43,7 @@ TEST(ShowManager, EncryptionAndCacheByModeFamilyAndSupport) {
         {{{SUPPORTED, SUPPORTED_TRUE}, {MODE, MODE_HBA}}, false, false},
         {{{SUPPORTED, SUPPORTED_TRUE}, {MODE, MODE_HBA}, {HBA_ENCRYPTION, HBA_ENCRYPTION_TRUE}}, true, false},
         {{{SUPPORTED, SUPPORTED_TRUE}, {"ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"}}, false, false},
-        {{{SUPPORTED, SUPPORTED_TRUE}, {"ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_KOR_HBA"}}, true, false},
+        {{{SUPPORTED, SUPPORTED_TRUE}, {"ATTR_NAME_ADAPTER_TYPE", Interface::StorageMod::ArrayController::ATTR_VALUE_ADAPTER_TYPE_KORHBA}}, true, false},
         {{{"ATTR_NAME_CACHE_OPERATIONS_SUPPORTED", "ATTR_VALUE_CACHE_OPERATIONS_SUPPORTED_FALSE"}}, false, false},
         {{{"ATTR_NAME_CACHE_OPERATIONS_SUPPORTED", "ATTR_VALUE_CACHE_OPERATIONS_SUPPORTED_TRUE"}}, false, true},
         // Mixed mode without ports: HBA mode, enabled.

@@ -214,6 +214,8 @@ TEST_F(Ranges, NumbersOutsideTheRangeAndQueriesPrintIt) {
     EXPECT_EQ(printed(), "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n"
                          "retries\nAvailable options are:\n   min: 1\n   max: 10\n"
                          "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n");
+    // A number whose 32-bit value wraps to 5 is beyond the maximum.
+    EXPECT_FALSE(check("4294967301"));
     // No maximum: every number above 0 is beyond it.
     EXPECT_FALSE(check("7", "off"));
     EXPECT_EQ(CError::m_nErrorCode, 0);

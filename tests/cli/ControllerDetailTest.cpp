@@ -291,15 +291,16 @@ TEST_F(ControllerDetailTest, AdapterPortLines) {
     });
 }
 
-TEST_F(ControllerDetailTest, DriverSsdSupportLineFollowsTheInstalledProgram) {
+TEST_F(ControllerDetailTest, DriverSsdSupportLineOnlyWithoutTheInstalledProgram) {
     const Attributes driver = {{"ATTR_NAME_DRIVER_NAME", "vekdrv"},
                                {"ATTR_NAME_DRIVER_SUPPORTS_DORVEX", "ATTR_VALUE_DRIVER_SUPPORTS_DORVEX_TRUE"}};
     const std::string line = "   Driver Supports SSD Pathora: True";
-    run({{"program absent", driver, {"   Driver Name: vekdrv"}, {line}}});
+    run({{"program absent", driver, {"   Driver Name: vekdrv", line}, {}},
+         {"hba mode", with(driver, {{"ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA"}}), {}, {line}},
+         {"no driver support", {{"ATTR_NAME_DRIVER_NAME", "vekdrv"}}, {"   Driver Name: vekdrv"}, {"SSD Pathora"}}});
     sim.AddDirectory("/opt/vektrix/vekcli/bin", 0755);
     sim.AddFile(kInstallPath, "", 0755);
-    run({{"program readable", driver, {line}, {}},
-         {"hba mode", with(driver, {{"ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA"}}), {}, {line}}});
+    run({{"program readable", driver, {"   Driver Name: vekdrv"}, {line}}});
 }
 
 TEST_F(ControllerDetailTest, EncryptionGates) {

@@ -41,10 +41,129 @@ TEST(DisplayStringTable, HoldsEveryRowOnceUnderTheRecordedKeys) {
     EXPECT_EQ(Sim::Digest(joined), kSortedKeyDigest);
 }
 
-TEST(DisplayStringTable, EveryRowResolvesToItsOwnText) {
+struct ExpectedText {
+    const char* key;
+    const char* text;
+};
+
+// Rows sampled across the table, written out as the system words them:
+// labels, values, long advisories with quotes and line feeds, texts with
+// blanks at their ends and the system's own misspellings.
+// Three keys stand under the names the publishers use (see the drift test).
+const ExpectedText kSampledRows[] = {
+        {"STR_DISABLED", "Disabled"},
+        {"STR_UNKNOWN_CONTROLLER", "Unknown Controller"},
+        {"STR_NON_DRAVIN_CONTROLLER_NAME", "Unmanaged Host Bus Adapter: <0ctrlDesc>"},
+        {"STR_CONTROLLER_NAME_BLADE_SLOT", "<0ctrlName> in Blade Bay <1BayNumber> : Slot <2SlotNumber>"},
+        {"STR_MSG_LD_RPI_IN_PROGRESS_OEM",
+         "This logical drive is currently undergoing rapid offline initialization. The logical drive will "
+         "not be available to the operating system until the initialization process completes. Most operations "
+         "on the logical drive will not be available while the initialization is in progress."},
+        {"STR_REKEY_NOT_SUPPORTED_WITH_VOLATILE_KEYS", "Cannot rekey an array that has volatile keys turned on."},
+        {"STR_WARNING_MAX_PDRIVES",
+         "This logical drive will be created on an array that has more than 14 physical drives.\n\nExpanding "
+         "the array or creating additional logical drives on this array is not recommended. Using more than "
+         "14 drives in an array with RAID 5 increases the likelihood of multiple drive failures. A failure "
+         "of two or more drives will result in data loss for all data on the logical drive. NOTE: Using between "
+         "14 and 28 drives is a medium risk while using more than 29 drives on an array is a high risk.\n\nTo "
+         "reduce the risk of multiple drive failures, assign an online spare to the array and use the controller "
+         "settings screen to set the rebuild priority to high. While this will not reduce the risk of using "
+         "greater than the recommended number of drives to create a single RAID 5 logical drive, it should "
+         "reduce the risk associated with such as decision. Continue (y/n)?"},
+        {"STR_MB", " MB"},
+        {"STR_WARN_NOT_RECOMMENDED_REDUNDANT_CABLING",
+         "Redundant I/0 modules of this storage box are not cabled in a recommened configuration."},
+        {"STR_DRIVE_FIRMARE_VERSION_WITH_RECOMMENDATION", "to minimum version: <1recommendedVersion>"},
+        {"STR_UNSUPOPRTED_FOR_LOGICAL_DRIVE_TYPE", "Unsupported for this logical drive type."},
+        {"ATTR_NAME_LAST_FAILURE_REASON", "Last Failure Reason"},
+        {"ATTR_VALUE_VALIDATE_FAILURE_REASON_INVALID_HEADER", "Firmware header is invalid"},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_CONTROLLER_HAS_CACHE_DRIVE",
+         "SSD caching is enabled. This operation currently requires SSD caching to be disabled. To disable, "
+         "delete all SSD cache logical drives and attempt the operation again. Once the desired operation "
+         "has completed, to enable SSD caching, recreate all SSD cache logical drives."},
+        {"ATTR_VALUE_LAST_FAILURE_REASON_ABORTED_COMMAND", "Aborted Command"},
+        {"ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVELEGE", "Insufficient Privelege"},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_QBR_NOT_SUPPORTED", "Quick Boot Restore (QBR)not supported"},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_ENABLED", "Encryption Encabled"},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_CONTROLLER_HAS_MULTIPLE_CACHE_ARRAYS",
+         "Unsupported controller has mulitiple cache arrays."},
+        {"ATTR_NAME_CONTROLLER_NAME", "Controller"},
+        {"ATTR_VALUE_STORAGE_SYSTEM_NAME_XS08", "ZJM MDL035"},
+        {"ATTR_VALUE_CONTROLLER_NAME_MDL094", "PQN Ardivo KorHBA-DV MDL094"},
+        {"ATTR_VALUE_CONTROLLER_NAME_MDL001", "QRX Storage MDL001"},
+        {"ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH", "enable"},
+        {"ATTR_VALUE_QXHRAC_256MB", "256"},
+        {"ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR",
+         "The current array controller cannot be configured by this program. The controller did not respond "
+         "correctly to configuration commands (or is too busy). Possible causes for this problem include:\n "
+         "* A hardware failure occurred.\n * Using an unsupported Driver.\n\nPossible solutions for this problem "
+         "include:\n * Check the power cables and all connections and restart the application.\n * Upgrade "
+         "the controller firmware to the latest version.\n * Check product documentation to make sure you "
+         "are using a supported configuration.\n * Check to make sure you are using a supported driver."},
+        {"ATTR_NAME_BATTERY_PACK_COUNT", "Battery/Capacitor Pack Count "},
+        {"ATTR_VALUE_PERFORMANCE_PROFILE_CUSTOM", "Custom Profile"},
+        {"ATTR_VALUE_EXINFO_SUPPORTED_FALSE", "Not Supported"},
+        {"ATTR_NAME_EXINFO_HAS_56DAY_WARNING",
+         "SSD has less than an estimated 56 days of life remaining before wearout and should be replaced as "
+         "soon as possible."},
+        {"ATTR_VALUE_DEFAULT_VALUE_FALSE", "False"},
+        {"ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_VOLUMES", "Encrytption Has Suspended Volumes"},
+        {"ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS", "Expander Minimum Scan Duration"},
+        {"ATTR_NAME_OVRAK_VERSION", "OVRAK (Blade Enclosure Switch Module)"},
+        {"ATTR_VALUE_LOCATION_HINT_FARTHEST_FROM_MEMORY",
+         "This drive is attached to the controller on the connector farthest from the cache memory slot"},
+        {"ATTR_VALUE_EXPAND_PRIORITY_HIGH", "High"},
+        {"ATTR_NAME_HBA_MODE_CHANGED", "HBA mode Changed"},
+        {"ATTR_NAME_MANUFACTURING_1_CARD_NAME", "Card Name"},
+        {"ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED", "Redundant Degraded"},
+        {"ATTR_VALUE_NVRAM_CHECKSUM_STATUS_FAILED",
+         "Bootstrap NVRAM image failed checksum test and could not be restored. This error may or may not "
+         "be recoverable. A firmware update might be able to correct the error."},
+        {"ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_FALSE", "False"},
+        {"ATTR_NAME_KOR_HBA_MODE_SUPPORTED", "KorHBA Mode Supported"},
+        {"ATTR_NAME_WWID", "WWID"},
+        {"ATTR_VALUE_SSD_CACHING_NOBATTERY_WARNING_TRUE",
+         "Missing or failed backup power source. A Cachora with write-back cache write policy has been detected "
+         "with No Battery Write Cache enabled. To prevent data loss caused by a power outage, connect a backup "
+         "power source as soon as possible."},
+        {"ATTR_VALUE_STATUS_DRIVE_IMPROPERLY_CONNECTED",
+         " One or more physical drives in array <0ID> on the cache module has been moved, are missing, or "
+         "have failed. To correct this problem, restore the configuration to its original state or delete "
+         "the array and save your configuration. "},
+        {"ATTR_VALUE_KOR_HBA_MODE_SUPPORTED_TRUE", "True"},
+        {"ATTR_NAME_RIS_KB_PER_PHYSICAL_DRIVE", "RIS KB Per PHysical Drive"},
+        {"ATTR_NAME_DEFAULT_VALUE", "Default"},
+        {"STR_MSG_ARRAY_GAPS",
+         "This array contains unclaimed free space. The space is located before or between logical drives "
+         "and cannot be used until it is consolidated at the end of the array.  This condition does not affect "
+         "the reliability or performance of existing logical drives in the array controller. Some array and "
+         "logical drive operations will be unavailable until the space is consolidated and reclaimed. Use "
+         "the \"modify consolidatespace\" command on the array to consolidate the free space in the array."},
+        {"ATTR_NAME_ARRAY_NUMBER", "Array"},
+        {"ATTR_NAME_DISK_EXTENT_WINDOWS_DYNAMIC_DISK", "Dynamic Disk"},
+        {"ATTR_NAME_MANUFACTURING_1_DATA_WIDTH", "Data Width"},
+        {"ATTR_NAME_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL", "Reboot required for port discovery protocol"},
+        {"ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE", "Failed Array Controller Lockup Code"},
+        {"ATTR_NAME_EVENT_LOG_ENTRY_TIME_STRING", "Time"},
+        {"ATTR_NAME_CACHE_BOARD_PRESENT", "Cache Module Present"},
+        {"ATTR_VALUE_CACHE_ALGORITHM_ONE_LINE", "One Line"},
+        {"ATTR_VALUE_CACHE_STATE_VALID_DATA_FOUND_IN_CACHE",
+         "The current array controller had valid data stored in its power-backed write cache the last time "
+         "it was reset or was powered up.  This indicates that the system may not have been shut down gracefully. "
+         " The array controller has automatically written, or has attempted to write, this data to the drives. "
+         " This message will continue to be displayed until the next reset or power-cycle of the array controller."},
+        {"ATTR_NAME_DRIVE_MODEL", "Model"},
+        {"ATTR_VALUE_LAST_FAILURE_REASON_WRONG_REPLACE", "Wrong replace"},
+        {"ATTR_VALUE_LAST_FAILURE_REASON_HOT_PLUG_DOMAIN_VALIDATION_FAILED", "Hot plug domain validation failed"},
+        {"ATTR_NAME_MULTI_DOMAIN_PATHS", "Multi Domain Paths"},
+        {"ATTR_NAME_SENSOR_ID", "Sensor ID"},
+        {"ATTR_NAME_VALIDATE_FAILURE_REASON", "Validate Failure Reason"},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_ALL_ENCRYPTED_VOLUMES_ARE_VOLATILE", "All encrypted volumes are volatile"},
+};
+
+TEST(DisplayStringTable, SampledRowsHoldTheirTextsToTheCharacter) {
     CLIStringMapper mapper;
-    for (std::size_t i = 0; i < displayStringRowCount; ++i) {
-        const VEKSCL_PRIVATE::DisplayStringRow& row = displayStringRows[i];
+    for (const ExpectedText& row : kSampledRows) {
         EXPECT_EQ(mapper.LoadStr(row.key), row.text) << row.key;
         EXPECT_EQ(CLIStringMapper::getDisplayName(row.key), row.text) << row.key;
     }

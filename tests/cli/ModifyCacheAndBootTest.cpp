@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/StorageCLI.h"
+#include "storage/schema/PublishedNames.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {
@@ -117,6 +118,10 @@ TEST_F(ModifyHandlers, CacheStateGatesOfTheRatio) {
         {{{kStatus, "ATTR_VALUE_CACHE_STATUS_TEMPORARILY_DISABLED"}}, true,
          errorBlock("Cache Status Temporarily Disabled")},
         {{{kStatus, "ATTR_VALUE_CACHE_STATUS_PERMANENTLY_DISABLED"}, {"ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA"}},
+         true, errorBlock("The specified operation is not applicable for this controller.")},
+        // The adapter type as the controller reader publishes it.
+        {{{kStatus, "ATTR_VALUE_CACHE_STATUS_PERMANENTLY_DISABLED"},
+          {"ATTR_NAME_ADAPTER_TYPE", Interface::StorageMod::ArrayController::ATTR_VALUE_ADAPTER_TYPE_KORHBA}},
          true, errorBlock("The specified operation is not applicable for this controller.")},
         {{{kStatus, "ATTR_VALUE_CACHE_STATUS_SOMETHING"}}, true, notSupported},
         {{}, true, notSupported},

@@ -36,6 +36,18 @@ protected:
         ::unlink((dir + "/target").c_str());
         ::rmdir(dir.c_str());
     }
+    // A target file holding "precious", for the links planted below.
+    std::string precious() {
+        const std::string target = dir + "/target";
+        std::ofstream(target.c_str()) << "precious";
+        return target;
+    }
+    std::string firstLineOf(const std::string& path) {
+        std::ifstream in(path.c_str());
+        std::string content;
+        std::getline(in, content);
+        return content;
+    }
     std::string dir, name, marker;
 };
 
@@ -115,9 +127,40 @@ TEST_F(GlobalLockFiles, MarkerThatCannotBeCreatedLeavesNothing) {
     EXPECT_TRUE(exists(marker));
 }
 
+TEST_F(GlobalLockFiles, MarkerLeftBehindWithoutItsLockFileIsTakenOver) {
+    std::ofstream(marker.c_str()) << "stale";
+    ASSERT_EQ(0, ::chmod(marker.c_str(), 0644));
+    {
+        GlobalLock lock(name);
+        ASSERT_TRUE(lock.OpenNew(true));
+        EXPECT_TRUE(lock.isHeld());
+        struct stat status;
+        ASSERT_EQ(0, ::stat(marker.c_str(), &status));
+        EXPECT_EQ(0, status.st_size);
+        EXPECT_EQ(0600u, status.st_mode & 07777u);
+    }
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(exists(marker));
+}
+
+TEST_F(GlobalLockFiles, MarkerThatIsAHardLinkOrAFifoIsRefused) {
+    const std::string target = precious();
+    ASSERT_EQ(0, ::link(target.c_str(), marker.c_str()));
+    {
+        GlobalLock lock(name);
+        EXPECT_FALSE(lock.OpenNew(true));
+        EXPECT_FALSE(exists(name));
+    }
+    EXPECT_EQ("precious", firstLineOf(target));
+    ::unlink(marker.c_str());
+    ASSERT_EQ(0, ::mkfifo(marker.c_str(), 0600));
+    GlobalLock lock(name);
+    EXPECT_FALSE(lock.OpenNew(true));  // refused at once, not waiting for a reader
+    EXPECT_FALSE(exists(name));
+}
+
 TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {
-    const std::string target = dir + "/target";
-    std::ofstream(target.c_str()) << "precious";
+    const std::string target = precious();
     ASSERT_EQ(0, ::symlink(target.c_str(), name.c_str()));
     {
         GlobalLock lock(name);
@@ -133,10 +176,7 @@ TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {
         EXPECT_FALSE(lock.OpenNew(true));
         EXPECT_FALSE(exists(name));
     }
-    std::ifstream in(target.c_str());
-    std::string content;
-    std::getline(in, content);
-    EXPECT_EQ("precious", content);
+    EXPECT_EQ("precious", firstLineOf(target));
     EXPECT_TRUE(exists(marker));
 }
 

@@ -187,4 +187,21 @@ TEST_F(Console, ReenableCacheClearsAFailedBackupUntilAReboot) {
     EXPECT_EQ(again.exitCode, 1);
 }
 
+// "recovercache" is the second name of the same command: it clears the
+// failure once, and "reenablecache" then finds nothing left to clear.
+TEST_F(Console, RecoverCacheRunsTheReenableCommand) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/cache-recovery.json";
+    const Outcome recovered = run({"ctrl", "slot=3", "recovercache"}, options);
+    EXPECT_EQ(recovered.out, "Cache backup failure has been cleared. A reboot is required to complete\nrecovery.\n");
+    EXPECT_EQ(recovered.exitCode, 0);
+    EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out),
+              "   Cache Board Present: True\n   Cache Status: OK\n   Cache Disable Reason: The cache has been disabled "
+              "in a flash-backed write cache module because a cache backup failure has been cleared and the "
+              "controller needs to be rebooted to complete recovery.\n");
+    const Outcome again = run({"ctrl", "slot=3", "reenablecache"}, options);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.out.find("This command did not complete properly."), std::string::npos) << again.out;
+}
+
 } // namespace

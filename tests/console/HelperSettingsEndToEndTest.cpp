@@ -86,6 +86,10 @@ TEST_F(HelperSettings, QueriesAndRefusalsLeaveTheStateAlone) {
          "\nError: When setting the surface scan mode to disable or high, a surface scan\n       delay cannot be specified.\n\n",
          1},
         {with({"parallelsurfacescancount=5"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
+        // Its 32-bit value wraps to 1.
+        {with({"parallelsurfacescancount=4294967297"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
+        {with({"led=on", "duration=4294967297"}),
+         "\nError: Invalid parameters.\n       Available options are:\n          1 - 86400 seconds\n       \n\n", 1},
         {with({"mnpdelay=1441"}), "\nError: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n\n", 1},
         {with({"postprompttimeout=00"}), "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
         {with({"led=?"}), "\nAvailable options are:\n   on\n   off\n", 0},

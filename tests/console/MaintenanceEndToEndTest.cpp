@@ -70,6 +70,10 @@ TEST_F(Console, CacheCommandsRefuseBeforeTheOperation) {
          kNotSupported.substr(0, kNotSupported.size() - 1) + "       Reason: Not Applicable\n\n", 1},
         {{"ctrl", "slot=0", "ld", "1", "reenablecache"}, "", "\nError: The specified target must be a controller.\n\n",
          1},
+        {{"ctrl", "slot=0", "recovercache"}, "",
+         kNotSupported.substr(0, kNotSupported.size() - 1) + "       Reason: Not Applicable\n\n", 1},
+        {{"ctrl", "slot=0", "ld", "1", "recovercache"}, "", "\nError: The specified target must be a controller.\n\n",
+         1},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.words);

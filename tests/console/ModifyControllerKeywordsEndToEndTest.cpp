@@ -204,6 +204,11 @@ TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
              "\nError: Invalid parameters. numberoftargets\n       Available options are:\n          1\n          2\n"
              "          4\n       \n\n",
              1},
+            // Its low byte is 1.
+            {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=257"},
+             "\nError: Invalid parameters. numberoftargets\n       Available options are:\n          1\n          2\n"
+             "          4\n       \n\n",
+             1},
             {{"ctrl", "slot=0", "port", "all", "modify", "dp=vpp"},
              "\nError: One or more ports on this controller is incompatible with\n       discoveryprotocol=vpp\n\n", 1},
         },

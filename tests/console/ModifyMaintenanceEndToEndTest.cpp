@@ -141,6 +141,8 @@ TEST_F(ModifyMaintenance, QueriesRefusalsAndNoChangeNothing) {
         {on("", {"readcache=128"}), "", "\nError: This command is only valid in the offline environment\n\n", 1},
         {on("ld 1", {"number=0"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
         {on("ld 1", {"number=65"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
+        // As an int the number wraps to 1.
+        {on("ld 1", {"number=4294967297"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
         {on("ld 1", {"number=2", "size=3"}), "", "\nError: Syntax error at \"size\"\n\n", 1},
         {on("ld all", {"number=2"}), "", "\nError: Must specify only one device for this operation.\n\n", 1},
         {on("array A", {"consolidatespace"}), "n\n", "", 0},

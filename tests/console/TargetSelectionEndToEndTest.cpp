@@ -45,8 +45,13 @@ TEST_F(Console, SubTargetsNotFoundAreRefused) {
         const char *line;
         std::string out;
     } rows[] = {
+        // The drive word is quoted as typed.
         {"ctrl slot=0 pd 1I:1:9 show",
+         "\nError: The specified controller does not have any physical drives identified by\n       '1I:1:9'\n\n"},
+        {"ctrl slot=0 pd 1i:1:9 show",
          "\nError: The specified controller does not have any physical drives identified by\n       '1i:1:9'\n\n"},
+        {"ctrl slot=0 ssdpd 1I:1:1,2E:1:9 show",
+         "\nError: The specified controller does not have any SSD physical drives\n       identified by '1I:1:1,2E:1:9'\n\n"},
         {"ctrl slot=0 pd 1I:1:3-1I:1:1 show",
          "\nError: The following drive range must be specified in ascending order:\n       1I:1:3-1I:1:1\n\n"},
         {"ctrl slot=0 enclosure 1I:9 show",

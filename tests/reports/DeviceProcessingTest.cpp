@@ -184,7 +184,8 @@ TEST_F(DeviceProcessing, FailedControllerWithoutReadAndKindsWithoutOne) {
     const Lines lines = nodes(g.run(root, root, true, false));
     EXPECT_TRUE(lines.empty());
     const Lines failedLines = nodes(g.run(root, failed, false, false));
-    EXPECT_EQ((Lines{"Device id=F deviceType=ArrayController", "  Errors"}), failedLines);
+    // Its status names no message: the one message is the empty text.
+    EXPECT_EQ((Lines{"Device id=F deviceType=ArrayController", "  Errors", "    Message id=F"}), failedLines);
     // A controller without the read has no node; its array hangs above.
     EXPECT_EQ((Lines{"Device id=S-A deviceType=Array", "  Errors", "  MetaStructure id=Identify"}),
               nodes(g.run(root, silent, false, false)));

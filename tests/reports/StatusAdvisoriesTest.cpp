@@ -147,7 +147,7 @@ TEST_F(StatusAdvisories, FailedControllerLockupCodes) {
               Messages({{lead, C}}));
 }
 
-TEST_F(StatusAdvisories, FailedControllerStatusesAndNoEmptyMessage) {
+TEST_F(StatusAdvisories, FailedControllerStatusesAndTheEmptyMessage) {
     expectCases({
         {"offline", FailedKind, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OFFLINE"}},
          {{"Controller offline error.  The controller is currently offline. Please restart the system.", C}}},
@@ -155,9 +155,10 @@ TEST_F(StatusAdvisories, FailedControllerStatusesAndNoEmptyMessage) {
          {{"This controller has an incompatible driver. Please resolve the conflict between the qkvraid and korpqi "
            "drivers. Refer to controller documentation for more information..",
            C}}},
-        // Unlisted or absent: the empty text is never a message.
-        {"unlisted status", FailedKind, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, {}},
-        {"no status", FailedKind, {}, {}},
+        // Unlisted or absent: one Critical entry keyed by the empty text.
+        {"unlisted status", FailedKind, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, {{"", C}}},
+        {"empty status", FailedKind, {{"ATTR_NAME_STATUS", ""}}, {{"", C}}},
+        {"no status", FailedKind, {}, {{"", C}}},
     });
 }
 

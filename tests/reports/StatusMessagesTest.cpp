@@ -98,6 +98,20 @@ TEST_F(StatusMessages, ErrorReportAppendsInPreOrderWithSeverityCodes) {
     EXPECT_EQ(quiet.size(), 0u);
 }
 
+// A failed controller whose status no message names still shows in the
+// error report: one Critical entry with the empty text.
+TEST_F(StatusMessages, ErrorReportOfAFailedControllerWithAnUnlistedStatus) {
+    for (const char* status : {"ATTR_VALUE_STATUS_OK", ""}) {
+        Common::vector<VEKSDL::ErrorReportDevice> report;
+        _GetDeviceErrorReport(add(DevicePtr(), "F", "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER",
+                                  {{"ATTR_NAME_STATUS", status}}),
+                              report);
+        ASSERT_EQ(report.size(), 1u) << status;
+        EXPECT_EQ(report[0].severity, 0);
+        EXPECT_EQ(report[0].message, "");
+    }
+}
+
 TEST(StatusSeverities, CodesAndTheListWrittenLastWins) {
     EXPECT_EQ(errorSeverityCode("Critical"), 0);
     EXPECT_EQ(errorSeverityCode("Warning"), 1);
