@@ -53,7 +53,11 @@ public:
     const_iterator begin() const { return entries.begin(); }
     const_iterator end() const { return entries.end(); }
 
-    std::size_t size() const { return entries.size(); }
+    std::size_t size() const {
+        if constexpr (indexed)
+            return index.size();
+        return entries.size();
+    }
     bool empty() const { return entries.empty(); }
 
     // The cached entry when the key is the cached one, else the first entry
