@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         rows.push_back(row);
     }
 
-    std::printf("| host | drives | sent | distinct reads | sent/distinct | start + show config (s) | bare replay (s) | "
+    std::printf("| host | drives | sent | distinct reads | sent/distinct | start + show config (s) | bare replay (ms) | "
                 "show/replay | growth | diag (s) | growth | diag peak RSS (MiB) | growth |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -240,9 +240,12 @@ int main(int argc, char** argv) {
         if (r.show.finished && s.replayMs > 0)
             std::snprintf(speed, sizeof speed, "%.1f", s.wallMs / s.replayMs);
         const double rss = r.diag.peakKiB / 1024.0;
+        char replayed[32] = "";
+        if (r.show.finished)
+            std::snprintf(replayed, sizeof replayed, "%.1f", s.replayMs);
         std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n", r.size.text().c_str(),
                     r.size.total(), s.sent, s.distinct, ratio, Seconds(r.show, s.wallMs).c_str(),
-                    r.show.finished ? Seconds(r.show, s.replayMs).c_str() : "", speed,
+                    replayed, speed,
                     p ? Growth(shown(p->show), shown(r.show), pd, r.size.total()).c_str() : "",
                     Seconds(r.diag, r.diag.figures.wallMs).c_str(),
                     p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", rss,
