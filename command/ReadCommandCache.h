@@ -35,6 +35,12 @@ struct _SCSI_KEY {
 bool operator<(const _SCSI_KEY& a, const _SCSI_KEY& b);
 bool operator==(const _SCSI_KEY& a, const _SCSI_KEY& b);
 
+// Both compare the key bytes, so the SCSI read cache is indexed.
+namespace Common {
+template <>
+struct OrderAgreesWithEquality<_SCSI_KEY> : std::true_type {};
+} // namespace Common
+
 struct LogicalDeviceListCache {
     bool cached = false;
     Common::list<std::string> handles;

@@ -7,6 +7,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "command/ReadCommandCache.h"
+#include "common/Logger.h"
 #include "core/DeviceOperation.h"
 #include "system/host/Seam.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -130,6 +132,19 @@ Common::shared_ptr<Core::DeviceOperation> offered(const Common::shared_ptr<Core:
     return device->getOperation(name);
 }
 
+// The root registers its write operations in its first enumeration; before
+// that it offers none. Marking them pending lets the look-up register them,
+// so that a switch works at start.
+Common::shared_ptr<Core::DeviceOperation> offeredAtStart(const Common::shared_ptr<Core::Device>& device,
+                                                         const char* name) {
+    if (device.get() &&
+        device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
+                                  Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) &&
+        device->beginOperation() == device->endOperation())
+        device->RefreshOperations();
+    return offered(device, name);
+}
+
 } // namespace
 
 std::string EscapeReservedCharacters(std::string text) {
@@ -226,11 +241,15 @@ void ClearCommandCache(Common::shared_ptr<Core::Device> device) {
 }
 
 void EnableCommandCache(Common::shared_ptr<Core::Device> device) {
-    Common::shared_ptr<Core::DeviceOperation> operation = offered(device, MR::OPERATION_WRITE_CACHE_SETTINGS);
-    if (!operation.get())
+    Common::shared_ptr<Core::DeviceOperation> operation = offeredAtStart(device, MR::OPERATION_WRITE_CACHE_SETTINGS);
+    if (!operation.get()) {
+        Logger::Log(0, "Command cache not enabled: the device does not offer %s", MR::OPERATION_WRITE_CACHE_SETTINGS);
         return;
+    }
     setAll(*operation, CacheOn);
     device->perform(operation);
+    if (!GetCommandCacheState())
+        Logger::Log(0, "Command cache not enabled: %s did not switch it on", MR::OPERATION_WRITE_CACHE_SETTINGS);
 }
 
 void EnableSupportedControllers(Common::shared_ptr<Core::Device> root) {

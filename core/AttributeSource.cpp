@@ -8,11 +8,14 @@ namespace Core {
 
 AttributeSubscriber::~AttributeSubscriber() {}
 
-AttributeSource::AttributeSource() : m_attributes(), m_cacheValid(false), m_cacheName(), m_cacheEntry() {}
+AttributeSource::AttributeSource()
+    : m_attributes(), m_index(), m_cacheValid(false), m_cacheName(), m_cacheEntry() {}
 
 AttributeSource::AttributeSource(const AttributeSource& other)
-    : AttributeSubscriber(other), m_attributes(other.m_attributes), m_cacheValid(false), m_cacheName(),
-      m_cacheEntry() {}
+    : AttributeSubscriber(other), m_attributes(other.m_attributes), m_index(), m_cacheValid(false), m_cacheName(),
+      m_cacheEntry() {
+    m_index.rebuild(m_attributes);
+}
 
 AttributeSource& AttributeSource::operator=(const AttributeSource& other) {
     if (this == &other)
@@ -21,16 +24,15 @@ AttributeSource& AttributeSource::operator=(const AttributeSource& other) {
     m_attributes.clear();
     for (const_iterator i = other.m_attributes.begin(); i != other.m_attributes.end(); ++i)
         m_attributes.push_back(*i);
+    m_index.rebuild(m_attributes);
     return *this;
 }
 
 AttributeSource::~AttributeSource() {}
 
 AttributeSource::iterator AttributeSource::search(const std::string& name) const {
-    for (iterator i = m_attributes.begin(); i != m_attributes.end(); ++i)
-        if (i->first == name)
-            return i;
-    return m_attributes.end();
+    AttributeList::Node* found = m_index.find(name);
+    return found != nullptr ? iterator(found) : m_attributes.end();
 }
 
 AttributeSource::iterator AttributeSource::lookup(const std::string& name) const {
@@ -47,14 +49,17 @@ void AttributeSource::Receive(const Attribute& incoming) {
     // The pair may live in this very list.
     const Attribute attribute(incoming);
     iterator at = lookup(attribute.first);
+    // A present name's slot, or the slot a new name goes to.
+    std::size_t slot = m_index.slotFor(attribute.first);
     if (at != m_attributes.end()) {
+        m_index.removeSlot(slot);
         at = m_attributes.erase(at);
     } else {
-        at = m_attributes.begin();
-        while (at != m_attributes.end() && !(attribute.first < at->first))
-            ++at;
+        AttributeList::Node* next = m_index.at(slot);
+        at = next != nullptr ? iterator(next) : m_attributes.end();
     }
     iterator added = m_attributes.insert(at, attribute);
+    m_index.add(slot, added.node);
     m_cacheValid = true;
     m_cacheName = attribute.first;
     m_cacheEntry = added;
@@ -71,6 +76,7 @@ void AttributeSource::Clear(const std::string& name) {
     iterator found = search(name);
     if (found == m_attributes.end())
         return;
+    m_index.remove(found.node);
     m_attributes.erase(found);
     m_cacheValid = true;
     m_cacheName = name;
@@ -79,6 +85,7 @@ void AttributeSource::Clear(const std::string& name) {
 
 void AttributeSource::Clear() {
     m_attributes.clear();
+    m_index.clear();
     m_cacheValid = false;
 }
 

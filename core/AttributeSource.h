@@ -9,6 +9,7 @@
 
 #include "core/AttributeValue.h"
 #include "foundation/Containers.h"
+#include "foundation/PairListIndex.h"
 
 namespace Core {
 
@@ -67,6 +68,8 @@ private:
     bool tailIs(const std::string& name, const char* tail) const;
 
     mutable AttributeList m_attributes;
+    // The pairs' nodes in name order, for a binary search by name.
+    Common::PairListIndex<std::string, AttributeValue> m_index;
     mutable bool m_cacheValid;
     mutable std::string m_cacheName;
     mutable iterator m_cacheEntry;

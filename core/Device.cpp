@@ -39,13 +39,13 @@ bool DevicePublisher::publish(DeviceSubscriber& subscriber, Common::shared_ptr<D
 }
 
 Device::Device()
-    : m_pTreeMutex(new TreeMutex()), m_shareParentMutex(true), m_pParent(nullptr), m_operations(),
+    : m_pTreeMutex(new TreeMutex()), m_shareParentMutex(true), m_pParent(nullptr), m_parentEntry(nullptr), m_operations(),
       m_writeOperationsPending(false), m_associations(), m_unavailableOperationReasons(), m_deleted(false) {}
 
 Device::Device(const Device& other)
     : AttributePublisher(other), AttributeSource(other), DeviceSubscriber(other),
       DeviceAssociationSubscriber(other), OperationSource(other), m_pTreeMutex(new TreeMutex()),
-      m_shareParentMutex(other.m_shareParentMutex), m_pParent(nullptr), m_operations(),
+      m_shareParentMutex(other.m_shareParentMutex), m_pParent(nullptr), m_parentEntry(nullptr), m_operations(),
       m_writeOperationsPending(false), m_associations(), m_unavailableOperationReasons(), m_deleted(false) {}
 
 Device::~Device() {
@@ -98,12 +98,22 @@ bool Device::operator==(const Device&) const { return true; }
 
 Common::shared_ptr<Device> Device::getDevicePtr() const {
     TreeLock lock(*m_pTreeMutex);
-    if (m_pParent != nullptr) {
-        for (DeviceList::iterator i = m_pParent->beginChild(); i != m_pParent->endChild(); ++i)
-            if (i->get() == this)
-                return *i;
-    }
+    if (m_pParent == nullptr)
+        return Common::shared_ptr<Device>();
+    if (m_parentEntry != nullptr && m_parentEntry->value.get() == this)
+        return m_parentEntry->value;
+    m_parentEntry = nullptr;
+    for (DeviceList::iterator i = m_pParent->beginChild(); i != m_pParent->endChild(); ++i)
+        if (i->get() == this) {
+            m_parentEntry = i.node;
+            return *i;
+        }
     return Common::shared_ptr<Device>();
+}
+
+void Device::setParent(Device* parent) {
+    m_pParent = parent;
+    m_parentEntry = nullptr;
 }
 
 void Device::UpdateWith(Common::shared_ptr<Device>) {}
@@ -138,7 +148,7 @@ bool Device::receive(Common::shared_ptr<Device> child) {
             shareTreeMutex(*child, m_pTreeMutex);
         child->m_deleted = false;
         bool added = addChildImpl(child);
-        child->m_pParent = this;
+        child->setParent(this);
         child->AttributeSource::Receive(
             Attribute(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, AttributeValue(child->toString())));
         return added;
@@ -159,7 +169,7 @@ DeviceList::iterator Device::clear(Common::shared_ptr<Device> child) {
         return endChild();
     TreeLock childLock(*child->m_pTreeMutex);
     ClearChildrenFor(child);
-    child->m_pParent = nullptr;
+    child->setParent(nullptr);
     return removeChildImpl(child);
 }
 
@@ -180,7 +190,7 @@ Common::shared_ptr<Device> Device::clone() const {
     Common::shared_ptr<Device> copy = cloneImpl();
     if (!copy.get())
         return copy;
-    copy->m_pParent = nullptr;
+    copy->setParent(nullptr);
     copy->m_associations = AssociationList();
     DeviceList::iterator i = copy->beginChild();
     while (i != copy->endChild()) {
@@ -191,7 +201,7 @@ Common::shared_ptr<Device> Device::clone() const {
         Common::shared_ptr<Device> childCopy = (*c)->clone();
         if (!childCopy.get())
             continue;
-        childCopy->m_pParent = copy.get();
+        childCopy->setParent(copy.get());
         // The copy shares one lock throughout, like a discovered tree.
         if (childCopy->m_shareParentMutex)
             shareTreeMutex(*childCopy, copy->m_pTreeMutex);
@@ -210,7 +220,7 @@ DeviceComposite::~DeviceComposite() {
     // Children that outlive their parent must not point back to it.
     for (DeviceList::iterator i = m_children.begin(); i != m_children.end(); ++i)
         if (i->get() != nullptr)
-            (*i)->m_pParent = nullptr;
+            (*i)->setParent(nullptr);
     m_children.clear();
 }
 
@@ -224,6 +234,8 @@ bool DeviceComposite::addChildImpl(Common::shared_ptr<Device> child) {
 }
 
 DeviceList::iterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device> child) {
+    if (child.get() != nullptr)
+        child->m_parentEntry = nullptr;
     return Common::eraseFirstHolding(m_children, child.get());
 }
 

@@ -207,6 +207,7 @@ private:
     // Joins the subtree of the device to the given lock, down through every
     // device that shares its parent's lock.
     static void shareTreeMutex(Device& device, const Common::shared_ptr<TreeMutex>& mutex);
+    void setParent(Device* parent);
     // Offers a refused operation's verdict as an unavailable-operation reason.
     void addUnavailableReason(AttributeSource& verdict, const std::string& name);
     void registerPendingWriteOperations();
@@ -214,6 +215,9 @@ private:
     Common::shared_ptr<TreeMutex> m_pTreeMutex;
     bool m_shareParentMutex;
     Device* m_pParent;
+    // The parent's entry that holds this device, once getDevicePtr found it;
+    // reset whenever the entry may go or the parent changes.
+    mutable DeviceList::Node* m_parentEntry;
     OperationList m_operations;
     bool m_writeOperationsPending;
     AssociationList m_associations;

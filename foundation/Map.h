@@ -8,6 +8,7 @@
 #include "foundation/Less.h"
 #include "foundation/List.h"
 #include "foundation/Pair.h"
+#include "foundation/PairListIndex.h"
 #include "foundation/Traits.h"
 
 namespace Common {
@@ -15,8 +16,11 @@ namespace Common {
 template <class T>
 class vector;
 
-// (key, value) pairs kept in ascending key order by P. Lookups scan from the
-// front for an equal key; the key inserted last is cached with its entry.
+// (key, value) pairs kept in ascending key order by P. A lookup gives the
+// first entry with an equal key; the key inserted last is cached with its
+// entry. Under the default order of a key whose < agrees with ==, an index of
+// the entries answers lookups and finds the place of an insert by binary
+// search; other maps scan from the front.
 template <class K, class V, class P = less<K> >
 class map : public Convertible {
 public:
@@ -27,17 +31,20 @@ public:
     typedef typename entry_list::iterator iterator;
     typedef typename entry_list::const_iterator const_iterator;
 
-    map() : entries(), cacheValid(false), cachedKey(), cachedEntry() {}
+    map() : entries(), cacheValid(false), cachedKey(), cachedEntry(), index() {}
 
     // A copy holds its own entries; the cache would point into the source.
     map(const map& other)
-        : Convertible(other), entries(other.entries), cacheValid(false), cachedKey(), cachedEntry() {}
+        : Convertible(other), entries(other.entries), cacheValid(false), cachedKey(), cachedEntry(), index() {
+        reindex();
+    }
 
     map& operator=(const map& other) {
         if (this == &other)
             return *this;
         entries = other.entries;
         cacheValid = false;
+        reindex();
         return *this;
     }
 
@@ -46,7 +53,11 @@ public:
     const_iterator begin() const { return entries.begin(); }
     const_iterator end() const { return entries.end(); }
 
-    std::size_t size() const { return entries.size(); }
+    std::size_t size() const {
+        if constexpr (indexed)
+            return index.size();
+        return entries.size();
+    }
     bool empty() const { return entries.empty(); }
 
     // The cached entry when the key is the cached one, else the first entry
@@ -54,6 +65,10 @@ public:
     iterator find(const K& key) {
         if (cacheValid && cachedKey == key)
             return cachedEntry;
+        if constexpr (indexed) {
+            typename index_type::Node* n = index.find(key);
+            return n != nullptr ? iterator(n) : entries.end();
+        }
         for (iterator i = entries.begin(); i != entries.end(); ++i)
             if (i->first == key)
                 return i;
@@ -71,11 +86,19 @@ public:
             found->second = entry.second;
             return pair<iterator, bool>(found, false);
         }
-        P before;
-        iterator at = entries.begin();
-        while (at != entries.end() && before(at->first, entry.first))
-            ++at;
-        iterator added = entries.insert(at, entry);
+        iterator added;
+        if constexpr (indexed) {
+            std::size_t slot = index.slotFor(entry.first);
+            typename index_type::Node* n = index.at(slot);
+            added = entries.insert(n != nullptr ? iterator(n) : entries.end(), entry);
+            index.add(slot, added.node);
+        } else {
+            P before;
+            iterator at = entries.begin();
+            while (at != entries.end() && before(at->first, entry.first))
+                ++at;
+            added = entries.insert(at, entry);
+        }
         cacheValid = true;
         cachedKey = entry.first;
         cachedEntry = added;
@@ -95,6 +118,8 @@ public:
             return position;
         if (cacheValid && cachedEntry == position)
             cacheValid = false;
+        if constexpr (indexed)
+            index.remove(position.node);
         return entries.erase(position);
     }
 
@@ -109,6 +134,7 @@ public:
 
     void clear() {
         entries.clear();
+        index.clear();
         cacheValid = false;
     }
 
@@ -116,10 +142,19 @@ private:
     template <class>
     friend class vector;
 
+    typedef PairListIndex<K, V> index_type;
+    static constexpr bool indexed = std::is_same<P, less<K> >::value && OrderAgreesWithEquality<K>::value;
+
+    void reindex() {
+        if constexpr (indexed)
+            index.rebuild(entries);
+    }
+
     entry_list entries;
     bool cacheValid;
     K cachedKey;
     iterator cachedEntry;
+    index_type index;
 };
 
 template <class K, class V, class P,

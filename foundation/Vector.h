@@ -154,13 +154,12 @@ public:
 
 private:
     void removeIndex(unsigned int index) {
-        typename store_type::iterator i = values.entries.begin();
-        while (i != values.entries.end() && i->first < index)
-            ++i;
-        if (i == values.entries.end() || i->first != index)
+        typename store_type::iterator i = values.find(index);
+        if (i == values.end())
             return;
-        i = values.entries.erase(i);
-        for (; i != values.entries.end(); ++i)
+        i = values.erase(i);
+        // Keys stay ascending and distinct, so the map's index keeps its order.
+        for (; i != values.end(); ++i)
             --i->first;
         // The keys moved under the cache.
         values.cacheValid = false;

@@ -197,3 +197,33 @@ TEST_F(CacheSwitchesPerformed, EachSwitchLeavesTheCacheAsItSays) {
 }
 
 } // namespace
+
+namespace {
+
+// A root that no enumeration has visited yet has registered no write
+// operation: the switch must still turn the cache on, as callers use it at
+// start before the first enumeration.
+TEST(CommandCacheAtStart, EnableOnARootNeverEnumerated) {
+    DeviceOperationRegistry<Schema::ModRoot>::sm_operations.push_back(
+        Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteCacheSettings()));
+    SetCommandCacheState(false);
+    SetDefaultCacheFlag(false);
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+
+    VEKCOMMON::EnableCommandCache(root);
+    EXPECT_TRUE(GetCommandCacheState());
+    EXPECT_TRUE(GetDefaultCacheFlag());
+    // The operation is offered from then on, with no argument left over.
+    ASSERT_TRUE(root->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
+    Common::shared_ptr<Core::DeviceOperation> op = root->getOperation(MR::OPERATION_WRITE_CACHE_SETTINGS);
+    EXPECT_TRUE(op->beginArgument() == op->endArgument());
+
+    // Without the operation registered for the root the cache stays off.
+    DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
+    SetCommandCacheState(false);
+    VEKCOMMON::EnableCommandCache(Schema::ModRoot::Create());
+    EXPECT_FALSE(GetCommandCacheState());
+    SetDefaultCacheFlag(false);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,54 @@ TEST(AttributeSource, ReceiveOfItsOwnPair) {
     s.Receive(*s.beginAttribute());
     EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(s.getValueFor("A"), "1");
+}
+
+// Many names received, replaced and cleared in a shuffled order, with
+// copies taken on the way: lookups and order follow a reference map, the
+// names that sort by unsigned bytes and by length included.
+TEST(AttributeSource, LookupsAndOrderAgreeWithAReferenceThroughManyChanges) {
+    AttributeSource s;
+    std::map<std::string, std::string> reference;
+    auto nameOf = [](unsigned k) {
+        std::string name = "ATTR_NAME_" + std::to_string(k % 61);
+        if (k % 7 == 0)
+            name += "\xC3";
+        return name;
+    };
+    for (unsigned step = 0; step < 500; ++step) {
+        const std::string name = nameOf(step * 37u + 5u);
+        if (step % 4 == 3) {
+            s.Clear(name);
+            reference.erase(name);
+        } else {
+            put(s, name, std::to_string(step));
+            reference[name] = std::to_string(step);
+        }
+        if (step % 125 == 124) {
+            const std::string added = "ATTR_NAME_COPY_" + std::to_string(step);
+            AttributeSource copy(s), assigned;
+            assigned = s;
+            put(copy, added, "c");
+            EXPECT_FALSE(s.hasAttribute(added));
+            EXPECT_EQ(names(assigned), names(s));
+            s = copy;
+            reference[added] = "c";
+        }
+        for (unsigned probe = 0; probe < 61; probe += 6) {
+            const std::string n = nameOf(probe);
+            std::map<std::string, std::string>::const_iterator want = reference.find(n);
+            ASSERT_EQ(s.hasAttribute(n), want != reference.end()) << n << " at step " << step;
+            EXPECT_EQ(s.getValueFor(n), want != reference.end() ? want->second : std::string());
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& r : reference)
+        expected.push_back(r.first);
+    EXPECT_EQ(names(s), expected);
+    s.Clear();
+    EXPECT_FALSE(s.hasAttribute(nameOf(5)));
+    put(s, nameOf(5), "again");
+    EXPECT_EQ(names(s), std::vector<std::string>{nameOf(5)});
 }
 
 TEST(AttributePublisher, SkipsEmptyUnlessForced) {

@@ -145,6 +145,41 @@ TEST_F(DeviceTree, ChildrenOutlivingTheirParentForgetIt) {
     EXPECT_EQ(d->getDevicePtr().get(), nullptr);
 }
 
+// The owning pointer comes from the parent's entry that holds the device,
+// found once: it must follow the device when it is removed, put back after
+// its siblings or moved to another parent.
+TEST_F(DeviceTree, OwningPointerFollowsRemovalsAndMoves) {
+    DevicePtr root = Root::make();
+    DevicePtr other(new Controller("O"));
+    std::vector<DevicePtr> drives;
+    for (int i = 0; i < 6; ++i) {
+        drives.push_back(drive("D" + std::to_string(i)));
+        root->receive(drives.back());
+    }
+    for (const DevicePtr& d : drives)
+        EXPECT_EQ(d->getDevicePtr().get(), d.get());
+
+    root->clear(drives[2]);
+    EXPECT_EQ(drives[2]->getDevicePtr().get(), nullptr);
+    for (int i : {0, 1, 3, 4, 5})
+        EXPECT_EQ(drives[i]->getDevicePtr().get(), drives[i].get());
+
+    root->receive(drives[2]);  // back, now last
+    EXPECT_EQ(childIds(root), (std::vector<std::string>{"D0", "D1", "D3", "D4", "D5", "D2"}));
+    EXPECT_EQ(drives[2]->getDevicePtr().get(), drives[2].get());
+
+    root->clear(drives[4]);
+    other->receive(drives[4]);
+    EXPECT_EQ(drives[4]->getDevicePtr().get(), drives[4].get());
+    EXPECT_TRUE(other->hasChild(drives[4]));
+    other = DevicePtr();
+    EXPECT_EQ(drives[4]->getDevicePtr().get(), nullptr);
+
+    DevicePtr copy = root->clone();
+    for (Core::DeviceList::iterator c = copy->beginChild(); c != copy->endChild(); ++c)
+        EXPECT_EQ((*c)->getDevicePtr().get(), c->get());
+}
+
 TEST_F(DeviceTree, APlainDeviceRefusesChildren) {
     DevicePtr leaf(new Leaf());
     DevicePtr child = drive("D");

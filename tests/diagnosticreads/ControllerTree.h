@@ -28,7 +28,6 @@ protected:
         SetCommandCacheState(false);
         root = Schema::ModRoot::Create();
         VEKCOMMON::EnableSupportedControllers(root);
-        VEKCOMMON::EnableCommandCache(root);
         findController();
     }
 

@@ -76,6 +76,8 @@ protected:
     }
 
     void start(const json& scenario) {
+        // Answers cached from the previous case's host are not this host's.
+        SetCommandCacheState(false);
         sim.reset(new Sim::Host(Parsed(scenario)));
         sim->Install();
         Registration::SetStandInMaker(DiscoveryTree::standIn);

@@ -120,7 +120,8 @@ protected:
         VEKCOMMON::RegisterOperationsFor("vekcli", false);
         root = Schema::ModRoot::Create();
         VEKCOMMON::EnableSupportedControllers(root);
-        VEKCOMMON::EnableCommandCache(root);
+        // Discovery reads uncached: tests change the host's answers under
+        // the tree and read them again.
     }
     void TearDown() override {
         SetCommandCacheState(false);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <map>
+#include <vector>
 
 #include "foundation/Containers.h"
 
@@ -366,4 +368,111 @@ TEST(ForEach, OneCopyCarriesState) {
     l.push_back(2);
     l.push_back(3);
     EXPECT_EQ(5, Common::for_each(l.begin(), l.end(), Count()).n);
+}
+
+namespace {
+
+// Descending order: such a map is not indexed and keeps its own scan.
+struct Greater {
+    bool operator()(unsigned a, unsigned b) const { return a > b; }
+};
+
+// Applies one pseudo-random step to a map and to a reference, then checks
+// that lookups, order and size agree.
+template <class M, class Key>
+void checkStep(M& m, std::map<unsigned, int>& reference, unsigned step, Key (*key)(unsigned)) {
+    const unsigned k = (step * 7919u + 13u) % 97u;
+    const int v = static_cast<int>(step);
+    switch (step % 5) {
+    case 0:
+    case 1: {
+        const bool added = m.insert(Common::pair<Key, int>(key(k), v)).second;
+        EXPECT_EQ(added, reference.count(k) == 0);
+        reference[k] = v;
+        break;
+    }
+    case 2:
+        m[key(k)] += 1;
+        reference[k] += 1;
+        break;
+    case 3:
+        EXPECT_EQ(m.erase(key(k)), reference.erase(k));
+        break;
+    default: {
+        typename M::iterator found = m.find(key(k));
+        if (found != m.end()) {
+            found = m.erase(found);
+            reference.erase(k);
+        }
+        break;
+    }
+    }
+    for (unsigned probe = 0; probe < 97u; probe += 11u) {
+        typename M::iterator found = m.find(key(probe));
+        ASSERT_EQ(found != m.end(), reference.count(probe) == 1) << "key " << probe << " at step " << step;
+        if (found != m.end()) {
+            EXPECT_TRUE(found->first == key(probe));
+            EXPECT_EQ(found->second, reference[probe]);
+        }
+    }
+    ASSERT_EQ(m.size(), reference.size());
+}
+
+unsigned numberKey(unsigned k) { return k; }
+std::string textKey(unsigned k) { return "k" + std::to_string(k); }
+
+} // namespace
+
+TEST(Map, LookupsAndOrderAgreeWithAReferenceThroughManyChanges) {
+    Common::map<unsigned, int> numbers;
+    Common::map<std::string, int> texts;
+    Common::map<unsigned, int, Greater> descending;
+    std::map<unsigned, int> rn, rt, rd;
+    for (unsigned step = 0; step < 600; ++step) {
+        checkStep(numbers, rn, step, numberKey);
+        checkStep(texts, rt, step, textKey);
+        checkStep(descending, rd, step, numberKey);
+        if (step % 150 == 149) {
+            // A copy and an assigned map answer from their own entries.
+            Common::map<std::string, int> copy(texts), assigned;
+            assigned = texts;
+            texts.clear();
+            rt.clear();
+            for (Common::map<std::string, int>::iterator i = copy.begin(); i != copy.end(); ++i)
+                EXPECT_EQ(assigned.find(i->first)->second, i->second);
+            texts = copy;
+            for (Common::map<std::string, int>::iterator i = texts.begin(); i != texts.end(); ++i)
+                rt[static_cast<unsigned>(std::stoul(i->first.substr(1)))] = i->second;
+        }
+    }
+    std::string order, expected;
+    for (Common::map<unsigned, int>::iterator i = numbers.begin(); i != numbers.end(); ++i)
+        order += std::to_string(i->first) + ",";
+    for (const auto& r : rn)
+        expected += std::to_string(r.first) + ",";
+    EXPECT_EQ(expected, order);
+    unsigned last = ~0u;
+    for (Common::map<unsigned, int, Greater>::iterator i = descending.begin(); i != descending.end(); ++i) {
+        EXPECT_LT(i->first, last);
+        last = i->first;
+    }
+}
+
+TEST(Vector, EraseRenumbersUnderTheMapsIndex) {
+    Common::vector<int> w;
+    for (int i = 0; i < 40; ++i)
+        w.push_back(i);
+    for (int round = 0; round < 10; ++round)
+        w.erase(w.begin() + 3 * round);
+    ASSERT_EQ(30u, w.size());
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i)
+        expected.push_back(i);
+    for (int round = 0; round < 10; ++round)
+        expected.erase(expected.begin() + 3 * round);
+    for (unsigned i = 0; i < 30; ++i)
+        EXPECT_EQ(expected[i], w[i]) << i;
+    w[35] = 7;  // a new index past the end goes after the renumbered ones
+    EXPECT_EQ(31u, w.size());
+    EXPECT_EQ(7, w[35]);
 }

@@ -1,0 +1,83 @@
+#ifndef VEK_FOUNDATION_PAIRLISTINDEX_H
+#define VEK_FOUNDATION_PAIRLISTINDEX_H
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/List.h"
+#include "foundation/Pair.h"
+
+namespace Common {
+
+// True when a key type's < and == agree: neither a < b nor b < a exactly
+// when a == b. Only such keys can be found by a binary search that gives
+// what a scan for an equal key gives. Specialise for other key types.
+template <class K>
+struct OrderAgreesWithEquality
+    : std::integral_constant<bool, std::is_integral<K>::value || std::is_enum<K>::value> {};
+
+template <>
+struct OrderAgreesWithEquality<std::string> : std::true_type {};
+
+// The nodes of a list of (key, value) pairs that is kept in ascending key
+// order with unique keys, in the same order, for a binary search by key.
+// The list stays the owner and the order of record; the owner keeps this
+// in step with every insert and erase.
+template <class K, class V>
+class PairListIndex {
+public:
+    typedef list<pair<K, V> > entry_list;
+    typedef typename entry_list::Node Node;
+
+    std::size_t size() const { return nodes.size(); }
+    void clear() { nodes.clear(); }
+
+    // Takes the nodes of a list that is already in key order.
+    void rebuild(const entry_list& entries) {
+        nodes.clear();
+        for (typename entry_list::const_iterator i = entries.begin(); i != entries.end(); ++i)
+            nodes.push_back(const_cast<Node*>(i.node));
+    }
+
+    // The slot of the first node whose key is not before the key.
+    std::size_t slotFor(const K& key) const {
+        return static_cast<std::size_t>(
+            std::lower_bound(nodes.begin(), nodes.end(), key,
+                             [](const Node* n, const K& k) { return n->value.first < k; }) -
+            nodes.begin());
+    }
+
+    // The node at a slot; null past the last one.
+    Node* at(std::size_t slot) const { return slot < nodes.size() ? nodes[slot] : nullptr; }
+
+    // The node of an equal key, or null.
+    Node* find(const K& key) const {
+        Node* n = at(slotFor(key));
+        return n != nullptr && n->value.first == key ? n : nullptr;
+    }
+
+    void add(std::size_t slot, Node* node) {
+        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(std::min(slot, nodes.size())), node);
+    }
+
+    void removeSlot(std::size_t slot) {
+        if (slot < nodes.size())
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+
+    void remove(const Node* node) {
+        std::size_t slot = slotFor(node->value.first);
+        if (at(slot) == node)
+            removeSlot(slot);
+    }
+
+private:
+    std::vector<Node*> nodes;
+};
+
+} // namespace Common
+
+#endif
