@@ -88,6 +88,7 @@ void AtomicFile::fail(int code) {
 }
 
 void AtomicFile::Accept(const char* data, const unsigned int& length) {
+    written += length;
     if (fd < 0 || failure != 0)
         return;
     unsigned int done = 0;
@@ -101,7 +102,6 @@ void AtomicFile::Accept(const char* data, const unsigned int& length) {
         }
         done += static_cast<unsigned int>(n);
     }
-    written += length;
 }
 
 bool AtomicFile::Commit() {

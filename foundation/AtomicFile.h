@@ -37,7 +37,7 @@ public:
     // Removes the temporary file; the path is left as it was.
     void Discard();
 
-    // Bytes accepted so far.
+    // Bytes accepted so far, written or not.
     unsigned long long bytes() const { return written; }
     // The errno of the first failure (EIO for a short write without one), or 0.
     int error() const { return failure; }

@@ -31,6 +31,9 @@ const std::string kGreeting =
 const std::string kVersionBlock = std::string("\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 ") +
                                   Interface::ZELTMod::BuildDate() + "\n\n";
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+// Runs the console under a bound, so a run that blocks fails instead of
+// holding the suite.
+const std::vector<std::string> kWithinSeconds = {"/usr/bin/timeout", "-s", "KILL", "20"};
 const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
 // The detail form of a plain cacheless controller of the scenarios, with one

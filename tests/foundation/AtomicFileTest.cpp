@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <dirent.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "SmallFileSystem.h"
 #include "TempDirTest.h"
 
 namespace {
@@ -80,25 +80,18 @@ TEST_F(AtomicFileTest, AMissingDirectoryFails) {
 // A file system that fills up mid-write: the failure is reported and neither
 // the file nor its temporary is left behind.
 TEST_F(AtomicFileTest, AFullFileSystemFailsAndLeavesNoFile) {
-    const std::string mount = dir + "/small";
-    ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
-    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
+    const VEKTEST::SmallFileSystem small(dir + "/small");
+    if (!small.ok())
         GTEST_SKIP() << "no tmpfs mount here";
-    const std::string path = mount + "/r.zip";
-    const bool written = Common::WriteFileAtomically(path, std::string(256 * 1024, 'x'));
-    const int error = errno;
-    struct stat st;
-    const bool left = ::stat(path.c_str(), &st) == 0;
-    DIR* d = ::opendir(mount.c_str());
+    const std::string path = small.path() + "/r.zip";
+    EXPECT_FALSE(Common::WriteFileAtomically(path, std::string(256 * 1024, 'x')));
+    EXPECT_EQ(errno, ENOSPC);
+    DIR* d = ::opendir(small.path().c_str());
     int entries = 0;
     while (dirent* e = d ? ::readdir(d) : nullptr)
         entries += e->d_name[0] != '.';
     if (d)
         ::closedir(d);
-    ::umount(mount.c_str());
-    EXPECT_FALSE(written);
-    EXPECT_EQ(error, ENOSPC);
-    EXPECT_FALSE(left);
     EXPECT_EQ(entries, 0);
 }
 
