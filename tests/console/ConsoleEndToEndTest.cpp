@@ -137,9 +137,7 @@ TEST_F(Console, ParameterFileThatIsNoFileOrTooLargeIsRefused) {
 }
 
 TEST_F(Console, RefusesToRunWithoutRoot) {
-    Options nobody;
-    nobody.withState = false;
-    nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    Options nobody = unprivileged();
     Outcome oneShot = run({"version"}, nobody);
     EXPECT_EQ(oneShot.out, "ERROR: vekcli must be run as root.\n");
     EXPECT_EQ(oneShot.exitCode, 1);

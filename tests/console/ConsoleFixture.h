@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +93,9 @@ struct Options {
     std::string scenario = kScenario;
     // Runs in the offline environment.
     bool offline = false;
+    // The program run, and the directory it runs in when not empty.
+    std::string program = kSim;
+    std::string directory;
 };
 
 // One run of the console: its words, what it prints and its exit code.
@@ -139,8 +143,10 @@ protected:
                 ::unsetenv("KCFCLI");
             }
             ::unsetenv("LINES");
+            if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
+                ::_exit(127);
             std::vector<std::string> words = options.prefix;
-            words.push_back(kSim);
+            words.push_back(options.program);
             execWords(words, args);
         }
         ::close(in[0]);
@@ -171,6 +177,34 @@ protected:
         if (WIFSIGNALED(status))
             result.signal = WTERMSIG(status);
         return result;
+    }
+
+    // Runs as user 65534 from a copy of the program and the scenario in the
+    // test's own directory, which that user can reach wherever the checkout
+    // lies; no state file.
+    Options unprivileged() {
+        Options nobody;
+        nobody.withState = false;
+        nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        nobody.program = m_dir + "/vekcli-sim";
+        nobody.scenario = m_dir + "/scenario.json";
+        nobody.directory = m_dir;
+        EXPECT_EQ(::chmod(m_dir.c_str(), 0711), 0);
+        // A second name costs nothing; a copy where the file systems differ.
+        if (::link(kSim.c_str(), nobody.program.c_str()) != 0)
+            copyFile(kSim, nobody.program, 0755);
+        copyFile(kScenario, nobody.scenario, 0644);
+        return nobody;
+    }
+
+    static void copyFile(const std::string& from, const std::string& to, mode_t mode) {
+        {
+            std::ifstream in(from, std::ios::binary);
+            std::ofstream out(to, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+            EXPECT_TRUE(in && out) << from;
+        }
+        EXPECT_EQ(::chmod(to.c_str(), mode), 0) << to;
     }
 
     // Runs each case on the scenario and compares output and exit code.
