@@ -56,10 +56,11 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile) {
     ASSERT_EQ(::symlink(target.c_str(), (dir + "/link").c_str()), 0);
     ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(::link(target.c_str(), (dir + "/hard").c_str()), 0);
     const struct {
         std::string name;
         int error;
-    } cases[] = {{"link", ELOOP}, {"pipe", EINVAL}, {"sub", EISDIR}, {"sub/", EISDIR}};
+    } cases[] = {{"link", ELOOP}, {"pipe", EINVAL}, {"sub", EISDIR}, {"sub/", EISDIR}, {"hard", EPERM}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Common::AtomicFile file(dir + "/" + c.name);
@@ -69,7 +70,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile) {
         EXPECT_EQ(file.error(), c.error);
     }
     EXPECT_EQ(read(target), "kept");
-    EXPECT_EQ(names().size(), 4u);
+    EXPECT_EQ(names().size(), 5u);
 }
 
 TEST_F(AtomicFileTest, AMissingDirectoryFails) {
