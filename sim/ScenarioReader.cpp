@@ -1522,9 +1522,11 @@ bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
 namespace {
 
 // Parses the text, refusing a key given twice in one object and a text with
-// a NUL character, which every reader of a C string would cut short.
+// a NUL character, which every reader of a C string would cut short. Only a
+// host file's contents are bytes, where a NUL is one of them.
 json ParseStrictly(const std::string& text, std::string& problem) {
     std::vector<std::set<std::string>> keys;
+    std::string lastKey;
     auto hasNul = [](const json& value) {
         return value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos;
     };
@@ -1534,10 +1536,13 @@ json ParseStrictly(const std::string& text, std::string& problem) {
             if (!problem.empty()) return false;
             if (event == json::parse_event_t::object_start) keys.emplace_back();
             if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
-            if (event == json::parse_event_t::key && !keys.empty() &&
-                !keys.back().insert(parsed.get<std::string>()).second)
-                problem = "key \"" + parsed.get<std::string>() + "\" given twice in one object";
-            if ((event == json::parse_event_t::key || event == json::parse_event_t::value) && hasNul(parsed))
+            if (event == json::parse_event_t::key) {
+                lastKey = parsed.get<std::string>();
+                if (!keys.empty() && !keys.back().insert(lastKey).second)
+                    problem = "key \"" + lastKey + "\" given twice in one object";
+            }
+            const bool bytes = event == json::parse_event_t::value && lastKey == "contents";
+            if ((event == json::parse_event_t::key || event == json::parse_event_t::value) && !bytes && hasNul(parsed))
                 problem = "a text holds a NUL character";
             return problem.empty();
         },

@@ -152,6 +152,9 @@ TEST(SimScenario, LimitsAtTheirEdgeAreAccepted) {
     std::string error;
     // 600 mirrored plus 800 striped use 1000 blocks of each drive: exactly full.
     EXPECT_TRUE(Sim::Scenario::Parse(WithDrives(mirror, capacity), s, error)) << error;
+    // A host file's contents are bytes: a NUL among them is no fault.
+    EXPECT_TRUE(Sim::Scenario::Parse(R"({"hostFiles": [{"path": "/sys/x", "contents": "\u0007\u0000"}]})", s, error))
+        << error;
     std::string nested = std::string(31, '[') + std::string(31, ']');
     EXPECT_TRUE(Sim::NestingWithin(nested, 32));
     EXPECT_TRUE(Sim::NestingWithin(R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["})", 2));   // brackets in texts
