@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/AtomicFile.h"
+
 namespace {
 
 const std::string base64_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -74,10 +76,7 @@ void Base64Converter::decodeFileToTarget(const std::string& source, const std::s
     std::string decoded;
     if (readWholeFile(source, text))
         decoded = base64_decode(text.substr(0, text.find('\0')));
-    Common::OutputStreamToFile out(target.c_str(), false);
-    if (!decoded.empty())
-        out << decoded;
-    out.Close();
+    Common::WriteFileAtomically(target, decoded);
 }
 
 std::string Base64Converter::encodeFiletoString(const std::string& fileName) const {

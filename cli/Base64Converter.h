@@ -15,8 +15,8 @@ public:
     std::string base64_decode(const std::string& text) const;
     // Everything the buffer collected; "" for an empty one.
     std::string encodeStream(Common::OutputStreamToBuffer& buffer) const;
-    // The target is written through the safe file stream, emptied first;
-    // it stays empty when the source cannot be read or is empty.
+    // The target is written whole or not at all, replacing what was there;
+    // it is empty when the source cannot be read or is empty.
     void decodeFileToTarget(const std::string& source, const std::string& target) const;
     // "" when the file cannot be opened, is empty or cannot be read.
     std::string encodeFiletoString(const std::string& fileName) const;

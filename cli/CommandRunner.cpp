@@ -10,6 +10,7 @@
 #include "cli/InstallPaths.h"
 #include "common/RemovableMedia.h"
 #include "cli/RemoteServer.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Conversion.h"
 
@@ -43,21 +44,6 @@ std::string fileOnMedium(const std::string& name) {
     const std::string base = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     return base == "." || base == ".." ? "" : base;
 }
-
-// Passes everything on and counts it.
-class CountingStream : public Common::OutputStream {
-public:
-    explicit CountingStream(Common::OutputStream& target) : m_target(target) {}
-    void Accept(const char* data, const unsigned int& length) override {
-        m_bytes += length;
-        m_target.Accept(data, length);
-    }
-    std::uint64_t bytes() const { return m_bytes; }
-
-private:
-    Common::OutputStream& m_target;
-    std::uint64_t m_bytes = 0;
-};
 
 // One answer line without its line end; false at the end of the input.
 bool readAnswer(std::FILE* input, std::string& line) {
@@ -217,21 +203,26 @@ private:
         m_console << Base64Converter().encodeStream(buffer) << "\n";
     }
 
-    // Hands the opened file to the command; a report that wrote nothing
-    // leaves no file behind.
+    // Hands the file to the command. The report lands at the path whole or
+    // not at all: one that wrote nothing leaves no file behind, and one that
+    // could not be written fails the command.
     void writeReport(const std::string& path, const char* doneText) {
-        Common::OutputStreamToFile file(path.c_str(), false);
+        Common::AtomicFile file(path);
         if (!file.isOpen()) {
             m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
             m_stop = true;
             return;
         }
         m_console << "\n   Generating diagnostic report...";
-        CountingStream counted(file);
-        proceed("", &counted);
-        file.Close();
-        if (counted.bytes() == 0)
+        proceed("", &file);
+        if (file.bytes() == 0) {
+            file.Discard();
             ::unlink(path.c_str());
+        } else if (!file.Commit()) {
+            m_console << "\nError: The diagnostic report could not be generated.\n\n";
+            m_returnCode = 1;
+            return;
+        }
         m_console << doneText;
     }
 

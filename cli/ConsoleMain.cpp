@@ -1,5 +1,6 @@
 #include "cli/ConsoleMain.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "common/Version.h"
 #include "core/SecretAttributes.h"
 #include "foundation/Paths.h"
+#include "foundation/RegularFile.h"
 #include "system/InterfaceSysModCommand.h"
 #include "system/host/Seam.h"
 
@@ -37,6 +39,10 @@ struct ResetKind {
     unsigned char kind;
 };
 const ResetKind kResetKinds[] = {{"iop", 1}, {"driversoft", 2}, {"full", 3}};
+
+// A parameter file holds a few key=value lines.
+const std::uint64_t kConfigFileLimit = 64 * 1024;
+const std::string::size_type kConfigPiece = 511;
 
 void say(const std::string& text) {
     std::fputs(text.c_str(), stdout);
@@ -120,15 +126,25 @@ std::string _addQuotes(const std::string& text) {
 }
 
 int _ReadConfigFile(const std::string& fileName, std::string& command) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) {
-        const int error = errno;
+    std::string text;
+    const Common::FileReadResult read = Common::ReadRegularFile(fileName, kConfigFileLimit, text, true);
+    if (!read.ok()) {
         say("ERROR: Cannot open " + fileName + "\n");
-        return error;
+        // A file that opened but is no parameter file says what it is.
+        if (read.status != Common::FileReadStatus::Missing && read.status != Common::FileReadStatus::Unreadable)
+            say("ERROR: " + fileName + " " + Common::FileReadProblem(read, kConfigFileLimit) + ".\n");
+        return read.error;
     }
-    char piece[512];
-    while (std::fgets(piece, sizeof piece, file)) {
-        const std::string raw = piece;
+    // Pieces as a line reader of 512-byte lines gives them: up to a line
+    // feed or 511 characters, each cut at a NUL.
+    for (std::string::size_type at = 0; at < text.size();) {
+        const std::string::size_type lineFeed = text.find('\n', at);
+        std::string::size_type end = std::min(at + kConfigPiece, text.size());
+        if (lineFeed != std::string::npos && lineFeed < end)
+            end = lineFeed + 1;
+        std::string raw = text.substr(at, end - at);
+        at = end;
+        raw = raw.substr(0, raw.find('\0'));
         std::string lineText = " " + raw.substr(0, raw.find_first_of("\r\n"));
         lineText = _addQuotes(lineText);
         std::vector<std::string> parts;
@@ -146,7 +162,6 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         }
         mergeParameter(command, parts[0], lineText);
     }
-    std::fclose(file);
     return 0;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unistd.h>
+
+#include "foundation/RegularFile.h"
 
 namespace {
 
@@ -23,7 +26,12 @@ struct FileCloser {
 } // namespace
 
 StorageCLI::FileImage::FileImage(const std::string& fileName) : m_fileName(fileName), m_data(nullptr), m_size(0) {
-    FileCloser closer{std::fopen(fileName.c_str(), "rb")};
+    // Never through a link, and a pipe or device is no image: neither blocks.
+    Common::FileReadResult opened;
+    const int fd = Common::OpenRegularFile(fileName, opened);
+    FileCloser closer{fd < 0 ? nullptr : ::fdopen(fd, "rb")};
+    if (fd >= 0 && closer.file == nullptr)
+        ::close(fd);
     if (closer.file == nullptr || std::fseek(closer.file, 0, SEEK_END) != 0)
         return;
     const long end = std::ftell(closer.file);

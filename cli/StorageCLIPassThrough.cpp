@@ -4,8 +4,9 @@
 
 #include "cli/StorageCLI.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/CError.h"
@@ -13,7 +14,8 @@
 #include "cli/FacadeNames.h"
 #include "cli/SCSIStatusText.h"
 #include "foundation/Conversion.h"
-#include "foundation/OutputStream.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/RegularFile.h"
 #include "storage/operations/PassThroughNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "system/InterfaceSysModCommand.h"
@@ -72,23 +74,29 @@ std::vector<std::string> split(const std::string& text) {
 bool validBlockLength(std::size_t count) { return count == 6 || count == 10 || count == 12 || count == 16; }
 
 bool writeFile(const std::string& name, const std::vector<unsigned char>& data) {
-    Common::OutputStreamToFile file(name.c_str(), false);
-    if (!file.isOpen())
-        return false;
-    file.Accept(reinterpret_cast<const char*>(data.data()), static_cast<unsigned int>(data.size()));
-    file.Close();
-    return true;
+    return Common::WriteFileAtomically(name, std::string(data.begin(), data.end()));
 }
 
-// Up to the buffer's length of the file's bytes; the rest stays zero.
+// Up to the buffer's length of the file's bytes; the rest stays zero. Only a
+// regular file is read, never through a link.
 bool readFile(const std::string& name, std::vector<unsigned char>& data) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr)
+    Common::FileReadResult opened;
+    const int fd = Common::OpenRegularFile(name, opened);
+    if (fd < 0)
         return false;
-    const std::size_t got = std::fread(data.data(), 1, data.size(), file);
-    (void)got;
-    std::fclose(file);
-    return true;
+    std::size_t got = 0;
+    bool ok = true;
+    while (ok && got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string failureText(const Core::OperationReturn& result, const unsigned char* sense) {

@@ -6,8 +6,8 @@
 #include "cli/CError.h"
 #include "cli/FacadeNames.h"
 #include "diagnostics/DiagnosticModNames.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Conversion.h"
-#include "foundation/OutputStream.h"
 #include "storage/operations/ControllerInfoNames.h"
 
 namespace Diag = Interface::DiagnosticMod::ArrayController;
@@ -58,11 +58,8 @@ void StorageCLI::ExecuteReadVirtualizationStats() {
         m_printer.print(text);
         return;
     }
-    Common::OutputStreamToFile file(fileName.c_str(), false);
-    if (!file.isOpen()) {
+    // Written whole or not at all; a write that fails is reported as the
+    // file that could not be opened.
+    if (!Common::WriteFileAtomically(fileName, text))
         CError::logError(m_printer, "Could not open file " + fileName, "", 1);
-        return;
-    }
-    file << text;
-    file.Close();
 }

@@ -5,6 +5,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/SecretAttributes.h"
 #include "core/ZELTMod.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 
 namespace DeviceNames = Interface::ZELTMod::Device;
@@ -91,7 +92,10 @@ void VisitorDebugXML::WriteProcessTree() {
     Common::shared_ptr<Core::Device> root = factory.pRoot();
     if (!root) return;
     const std::string name = Common::moduleName() + ".xml";
-    Common::shared_ptr<Common::OutputStream> file(new Common::OutputStreamToFile(name.c_str(), false));
+    // The dump lands whole or not at all.
+    Common::shared_ptr<Common::AtomicFile> file(new Common::AtomicFile(name));
+    if (!file->isOpen()) return;
     VisitorDebugXML visitor(file);
     visitor.visit(*root);
+    file->Commit();
 }

@@ -4,9 +4,9 @@
 
 #include "core/Filter.h"
 #include "flash/BackplaneNVRAM.h"
-#include "flash/FlashModNames.h"
-#include "foundation/OutputStream.h"
 #include "flash/FlashArguments.h"
+#include "flash/FlashModNames.h"
+#include "foundation/AtomicFile.h"
 
 namespace Operations {
 
@@ -52,16 +52,10 @@ Core::OperationReturn ReadNVRAM::visit(Schema::ArrayController& controller) {
     const std::vector<unsigned char> bytes = BackplaneNVRAM::Read(controller, id, BackplaneNVRAM::kNvramBytes, result);
     if (!result)
         return result;
-    errno = 0;
-    Common::OutputStreamToFile file(path.c_str(), false);
-    if (!file.isOpen()) {
-        fileWriteError(errno != 0 ? errno : EACCES, result);
-        return result;
-    }
+    Common::AtomicFile file(path);
     file.Accept(reinterpret_cast<const char*>(bytes.data()), BackplaneNVRAM::kNvramBytes);
-    file.Close();
-    if (file.writeError() != 0)
-        fileWriteError(file.writeError(), result);
+    if (!file.Commit())
+        fileWriteError(file.error() != 0 ? file.error() : EACCES, result);
     return result;
 }
 

@@ -146,7 +146,8 @@ namespace {
 // is a regular file of the effective user with one name, so a link or a file
 // planted by another user is neither followed nor emptied.
 std::FILE* openOwnRegularFile(const char* name, bool append) {
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
+    // Without blocking on a pipe at the name; a regular file never blocks.
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
     if (fd < 0)
         return nullptr;
     struct stat status;
@@ -155,6 +156,7 @@ std::FILE* openOwnRegularFile(const char* name, bool append) {
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
     if (!file)
         ::close(fd);

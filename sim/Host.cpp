@@ -7,6 +7,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -123,6 +124,14 @@ std::unique_ptr<Host> Host::FromSetting(std::string& error, const std::vector<st
     if (lockPath && *lockPath) {
         if (*lockPath != '/') {
             error = "VEKCLI_SIM_LOCKS must be an absolute directory";
+            return nullptr;
+        }
+        // Lock files that cannot be made would read as held by another run.
+        struct stat lockStatus;
+        const bool found = ::stat(lockPath, &lockStatus) == 0;
+        if (!found || !S_ISDIR(lockStatus.st_mode)) {
+            error = std::string("VEKCLI_SIM_LOCKS names ") + lockPath +
+                    (found ? ", which is not a directory" : std::string(": ") + std::strerror(errno));
             return nullptr;
         }
         host->lockDirectory_ = lockPath;

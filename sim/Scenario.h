@@ -1254,6 +1254,7 @@ struct Scenario {
 
 // Limits of what a scenario may declare.
 constexpr std::size_t kMaxNesting = 32;
+constexpr std::size_t kMaxScenarioBytes = 16u << 20;
 constexpr std::size_t kMaxControllers = 64;
 constexpr std::size_t kMaxDrives = 1024;
 constexpr std::size_t kMaxAnswerBytes = 16u << 20;

@@ -16,6 +16,9 @@
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
+
+#include "foundation/RegularFile.h"
 
 namespace Sim {
 
@@ -1542,12 +1545,54 @@ bool Scenario::FromJson(const json& j, Scenario& out, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Parses the text, refusing a key given twice in one object and a text with
+// a NUL character, which every reader of a C string would cut short. Only a
+// host file's contents are bytes, where a NUL is one of them.
+json ParseStrictly(const std::string& text, std::string& problem) {
+    std::vector<std::set<std::string>> keys;
+    std::string lastKey;
+    auto hasNul = [](const json& value) {
+        return value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    };
+    json j = json::parse(
+        text,
+        [&](int, json::parse_event_t event, json& parsed) {
+            if (!problem.empty()) return false;
+            if (event == json::parse_event_t::object_start) keys.emplace_back();
+            if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+            if (event == json::parse_event_t::key) {
+                lastKey = parsed.get<std::string>();
+                if (!keys.empty() && !keys.back().insert(lastKey).second)
+                    problem = "key \"" + lastKey + "\" given twice in one object";
+            }
+            const bool bytes = event == json::parse_event_t::value && lastKey == "contents";
+            if ((event == json::parse_event_t::key || event == json::parse_event_t::value) && !bytes && hasNul(parsed))
+                problem = "a text holds a NUL character";
+            return problem.empty();
+        },
+        false);
+    return j;
+}
+
+} // namespace
+
 bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "scenario: empty";
+        return false;
+    }
     if (!NestingWithin(text, kMaxNesting)) {
         error = "scenario: nests deeper than " + std::to_string(kMaxNesting) + " levels";
         return false;
     }
-    json j = json::parse(text, nullptr, false);
+    std::string problem;
+    json j = ParseStrictly(text, problem);
+    if (!problem.empty()) {
+        error = "scenario: " + problem;
+        return false;
+    }
     if (j.is_discarded()) {
         error = "scenario: not valid JSON";
         return false;
@@ -1556,15 +1601,14 @@ bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error)
 }
 
 bool Scenario::Load(const std::string& path, Scenario& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "scenario file " + path + " cannot be read";
+    std::string text;
+    const Common::FileReadResult read = Common::ReadRegularFile(path, kMaxScenarioBytes, text);
+    if (!read.ok()) {
+        error = "scenario file " + path + " " + Common::FileReadProblem(read, kMaxScenarioBytes);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string problem;
-    if (!Parse(ss.str(), out, problem)) {
+    if (!Parse(text, out, problem)) {
         error = "scenario file " + path + ": " + problem;
         return false;
     }

@@ -8,13 +8,14 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+#include "foundation/AtomicFile.h"
 
 namespace Sim {
 
@@ -169,24 +170,13 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "<state>.tmp.": what every temporary file of the state starts with.
-std::string TemporaryPrefix(const std::string& path) { return path + ".tmp."; }
-
-// "<state>.tmp.<pid>.<random>"
-std::string TemporaryName(const std::string& path) {
-    static std::random_device random;
-    char part[17];
-    std::snprintf(part, sizeof part, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
-    return TemporaryPrefix(path) + std::to_string(::getpid()) + "." + part;
-}
-
 // Removes temporary files whose writer is gone (its pid no longer runs) or
 // that are older than a minute. Runs under the exclusive lock, so no live
 // writer is between creating and renaming one.
 void RemoveDeadTemporaries(const std::string& path) {
     DIR* dir = ::opendir(DirectoryOf(path).c_str());
     if (!dir) return;
-    std::string prefix = BaseName(TemporaryPrefix(path));
+    std::string prefix = BaseName(Common::AtomicTemporaryPrefix(path));
     std::time_t now = std::time(nullptr);
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
@@ -203,54 +193,12 @@ void RemoveDeadTemporaries(const std::string& path) {
     ::closedir(dir);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Temporary file in the state's directory, synced, then renamed over it.
+// Written whole or not at all, beside the state and renamed over it.
 bool SaveState(const std::string& path, const json& state, std::string& error) {
     std::string text = state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        temp = TemporaryName(path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = "state file " + path + " cannot be saved: " + Reason(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = "state file " + path + " cannot be saved: " + Reason(saved);
-        return false;
-    }
-    // Make the rename itself durable. The new state is in place already, so
-    // a directory that cannot be synced does not fail the save.
-    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    if (Common::WriteFileAtomically(path, text)) return true;
+    error = "state file " + path + " cannot be saved: " + Reason(errno);
+    return false;
 }
 
 } // namespace

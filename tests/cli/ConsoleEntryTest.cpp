@@ -36,6 +36,9 @@ TEST(ParameterFile, MergesWholeWordsOfTheSameKey) {
         {"not inside quotes", "create logicaldrivelabel=\"a raid=1\"", "raid=5\n",
          "create logicaldrivelabel=\"a raid=1\" raid=\"5\""},
         {"malformed lines skipped", "show", "\nbad\na=b=c\nraid=5\n", "show raid=\"5\""},
+        {"a line past 511 characters goes in pieces", "show", "raid=" + std::string(600, 'x') + "\n",
+         "show raid=\"" + std::string(506, 'x') + "\""},
+        {"a piece ends at a NUL", "show", std::string("raid=5\0junk=1\n", 14), "show raid=\"5\""},
     };
     for (const Row& r : rows) {
         char path[] = "/tmp/vekcli-params-XXXXXX";

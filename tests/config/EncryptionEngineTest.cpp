@@ -35,9 +35,14 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 const char* const kCrypto = "Quartz#Lid42";
 const char* const kUser = "Maple!Ray77";
 
+// The fields given after the default ones; roleCapabilities given there
+// takes the default's place.
 std::string scenario(const std::string& encryption) {
-    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss", "encryption": {"engine": true, "cryptoPassword": "Quartz#Lid42", "userPassword": "Maple!Ray77", "roleCapabilities": [4294967295, 1048576, 0])" +
-           encryption + "}}]}";
+    const std::string roles = encryption.find("\"roleCapabilities\"") == std::string::npos
+                                  ? R"(, "roleCapabilities": [4294967295, 1048576, 0])"
+                                  : "";
+    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "transport": "ciss", "encryption": {"engine": true, "cryptoPassword": "Quartz#Lid42", "userPassword": "Maple!Ray77")" +
+           roles + encryption + "}}]}";
 }
 
 // One sent set request of the family: its block and payload.

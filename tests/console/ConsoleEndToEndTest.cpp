@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tests/console/ConsoleFixture.h"
@@ -111,10 +112,32 @@ TEST_F(Console, ParameterFile) {
     EXPECT_EQ(alone.exitCode, 1);
 }
 
+// None of these may block or read without end; each is named with what it is.
+TEST_F(Console, ParameterFileThatIsNoFileOrTooLargeIsRefused) {
+    const std::string pipe = m_dir + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = file("large.txt", "password=x\n" + std::string(64 * 1024, '#'));
+    const struct {
+        std::string path;
+        const char* problem;
+        int exitCode;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file", EINVAL},
+        {pipe, "is not a regular file", EINVAL},
+        {m_dir, "is a directory", EISDIR},
+        {large, "is larger than 64 KiB", EFBIG},
+    };
+    Options options;
+    options.prefix = kWithinSeconds;
+    for (const auto& c : cases) {
+        const Outcome r = run({"-configfile", c.path, "version"}, options);
+        EXPECT_EQ(r.out, "ERROR: Cannot open " + c.path + "\nERROR: " + c.path + " " + c.problem + ".\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.path;
+    }
+}
+
 TEST_F(Console, RefusesToRunWithoutRoot) {
-    Options nobody;
-    nobody.withState = false;
-    nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    Options nobody = unprivileged();
     Outcome oneShot = run({"version"}, nobody);
     EXPECT_EQ(oneShot.out, "ERROR: vekcli-sim must be run as root.\n");
     EXPECT_EQ(oneShot.exitCode, 1);

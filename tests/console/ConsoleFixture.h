@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,9 @@ const std::string kGreeting =
 const std::string kVersionBlock = std::string("\n   VEKCLI Version: 5.30.6.0 2022-01-05\n   ZELTAPI Version: 1.0.1.1 ") +
                                   Interface::ZELTMod::BuildDate() + "\n\n";
 const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n";
+// Runs the console under a bound, so a run that blocks fails instead of
+// holding the suite.
+const std::vector<std::string> kWithinSeconds = {"/usr/bin/timeout", "-s", "KILL", "20"};
 const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
 
 // The detail form of a plain cacheless controller of the scenarios, with one
@@ -94,7 +98,8 @@ struct Options {
     bool defaultState = false;
     // Further variables for the run: an empty value unsets the variable.
     std::vector<std::pair<std::string, std::string>> environment;
-    // The directory the program starts in (the test's when empty).
+    // The program run, and the directory it runs in when not empty.
+    std::string program = kSim;
     std::string directory;
     // Standard error goes where standard output goes.
     bool withErrors = false;
@@ -154,9 +159,9 @@ protected:
                     ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
             }
             if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
-                ::_exit(126);
+                ::_exit(127);
             std::vector<std::string> words = options.prefix;
-            words.push_back(kSim);
+            words.push_back(options.program);
             execWords(words, args);
         }
         ::close(in[0]);
@@ -187,6 +192,34 @@ protected:
         if (WIFSIGNALED(status))
             result.signal = WTERMSIG(status);
         return result;
+    }
+
+    // Runs as user 65534 from a copy of the program and the scenario in the
+    // test's own directory, which that user can reach wherever the checkout
+    // lies; no state file.
+    Options unprivileged() {
+        Options nobody;
+        nobody.withState = false;
+        nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        nobody.program = m_dir + "/vekcli-sim";
+        nobody.scenario = m_dir + "/scenario.json";
+        nobody.directory = m_dir;
+        EXPECT_EQ(::chmod(m_dir.c_str(), 0711), 0);
+        // A second name costs nothing; a copy where the file systems differ.
+        if (::link(kSim.c_str(), nobody.program.c_str()) != 0)
+            copyFile(kSim, nobody.program, 0755);
+        copyFile(kScenario, nobody.scenario, 0644);
+        return nobody;
+    }
+
+    static void copyFile(const std::string& from, const std::string& to, mode_t mode) {
+        {
+            std::ifstream in(from, std::ios::binary);
+            std::ofstream out(to, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+            EXPECT_TRUE(in && out) << from;
+        }
+        EXPECT_EQ(::chmod(to.c_str(), mode), 0) << to;
     }
 
     // Runs each case on the scenario and compares output and exit code.

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tests/console/ConsoleFixture.h"
+#include "tests/foundation/SmallFileSystem.h"
 
 namespace {
 
@@ -156,6 +158,35 @@ TEST_F(DeviceCommands, WritesFromAShortFileAndSavesAReadToAFile) {
                          dump(row(0x00, "48 45 4c 4c 4f 00 00 00 00 00 00 00 00 00 00 00 ",
                                   "H E L L O . . . . . . . . . . . ") +
                               zeroRows(0x10, 0x200)));
+}
+
+// A pipe at either file blocks no run; a failed write leaves no file at the
+// path, and the data read is still shown.
+TEST_F(DeviceCommands, PassThroughFilesThatCannotBeUsedAreRefused) {
+    const std::string pipe = m_dir + "/pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const SmallFileSystem small(m_dir + "/small");
+    const std::string full = small.path() + "/out.bin";
+    const std::string read = kDriveHeading + driveLine(2);
+    const std::string dumped = dump(zeroRows(0x00, 0x200));
+    std::vector<Case> cases = {
+        {{"ctrl", "slot=2", "pd", "1I:1:2", "passthrough", "type=write16", "file=" + pipe},
+         read + "\nError: Unable to open input file: \"" + pipe + "\"\n\n", 1},
+        {{"ctrl", "slot=2", "pd", "1I:1:2", "passthrough", "type=read16", "file=" + pipe},
+         read + "\nError: Unable to open output file: \"" + pipe + "\"\n\n" + dumped, 1},
+    };
+    if (small.ok() && small.fill())
+        cases.push_back({{"ctrl", "slot=2", "pd", "1I:1:2", "passthrough", "type=read16", "file=" + full},
+                         read + "\nError: Unable to open output file: \"" + full + "\"\n\n" + dumped, 1});
+    Options options;
+    options.scenario = kDevices;
+    options.prefix = kWithinSeconds;
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args, options);
+        EXPECT_EQ(o.out, c.out) << c.args.back();
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.args.back();
+    }
+    EXPECT_EQ(readFile(full), "(missing)");
 }
 
 } // namespace

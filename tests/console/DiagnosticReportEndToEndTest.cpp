@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/console/ReportArchiveFixture.h"
+#include "tests/foundation/SmallFileSystem.h"
 
 namespace {
 
@@ -140,6 +141,35 @@ TEST_F(DiagnosticReport, LinkAtTheReportPathIsRefused) {
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "kept");
+}
+
+// Opening either for writing would block or fail late; both stay as they were.
+TEST_F(DiagnosticReport, PipeOrDirectoryAtTheReportPathIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((m_dir + "/pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((m_dir + "/dir.zip").c_str(), 0700), 0);
+    Options options;
+    options.prefix = kWithinSeconds;
+    for (const char* name : {"pipe", "dir"}) {
+        const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/" + name}, options);
+        EXPECT_EQ(r.out, kCouldNotOpen) << name;
+        EXPECT_EQ(r.exitCode, 1) << name;
+    }
+    struct stat status;
+    ASSERT_EQ(::lstat((m_dir + "/pipe.zip").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(DiagnosticReport, FullFileSystemFailsTheReportAndLeavesNoFile) {
+    const SmallFileSystem small(m_dir + "/small");
+    if (!small.ok())
+        GTEST_SKIP() << "no tmpfs mount here";
+    ASSERT_TRUE(small.fill());
+    const Outcome r = run({"ctrl", "all", "diag", "file=" + small.path() + "/r.zip"});
+    EXPECT_EQ(r.out, "\n   Generating diagnostic report...\nError: The diagnostic report could not be generated.\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+    std::string names;
+    EXPECT_TRUE(shell("ls -A '" + small.path() + "'", names));
+    EXPECT_EQ(names, "filler\n");
 }
 
 TEST_F(DiagnosticReport, EmptyArchiveFailsAndLeavesNoFile) {

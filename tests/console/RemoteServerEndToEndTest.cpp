@@ -172,9 +172,7 @@ TEST_F(RemoteConsole, FailedExchangesAreErrors) {
 TEST_F(RemoteConsole, RootIsStillNeededAfterTheGreeting) {
     VEKTEST::ScriptedHttpServer server("127.0.0.1", {kWelcome});
     const std::string address = "127.0.0.1:" + std::to_string(server.port());
-    VEKTEST::Options nobody;
-    nobody.withState = false;
-    nobody.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    VEKTEST::Options nobody = unprivileged();
     nobody.input = "version\n";
     const VEKTEST::Outcome r = run({"-server", address}, nobody);
     EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(address) +

@@ -4,6 +4,7 @@
 // class, and the per-controller read sizes.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ namespace AC = Interface::StorageMod::ArrayController;
 // A Craneth controller that answers feature pages (identify bits 20 and 22,
 // even-more bit 31) with its software-RAID, encryption, OFA and NVMe pages,
 // and one logical drive.
+// Fields in extra and identify given again take the place of the defaults.
 std::string ControllerJson(const std::string& extra, const std::string& identify = "") {
-    return R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
+    return nlohmann::json::parse(R"({"controllers": [{"serial": "S1", "productId": "VEK RAID 8i", "firmware": "8.32", "transport": "ciss",
         "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D1", "firmware": "A1"},
                    {"port": "1I", "box": 1, "bay": 2, "blocks": 2000000, "interface": "SAS", "model": "M", "serial": "D2", "firmware": "A1"}],
         "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"number": 1, "raid": "1", "blocks": 100000}]}],
@@ -32,7 +34,7 @@ std::string ControllerJson(const std::string& extra, const std::string& identify
                          {"page": 14, "subpage": 6, "data": "000301"}, {"page": 13, "subpage": 1, "data": "03002000"},
                          {"page": 4, "subpage": 1, "data": "01000000"}],
         "expansion": {"flags": 37, "memory": 4096},
-        "mnpDelay": 45, "powermW": 9000)" + extra + "}]}";
+        "mnpDelay": 45, "powermW": 9000)" + extra + "}]}").dump();
 }
 
 class Reader : public CissSim::Test {

@@ -4,6 +4,7 @@
 // refuses to read, the rapid parity initialisation stop and its filter.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ std::string Drive(int bay, const std::string& extra) {
 }
 
 // Drives 0 and 1 of array A carry 16-block sectors, drive 2 (no array) a
-// 12-block one above 2^32, drive 3 none; extra goes to drive 1.
+// 12-block one above 2^32, drive 3 none; extra goes to drive 1, where a
+// field given again takes the place of the default.
 std::string Host(const std::string& drive1, const std::string& ldStatus = "OK") {
-    return R"({"controllers": [
+    return nlohmann::json::parse(R"({"controllers": [
   {"serial": "SER-CFG-0001", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": 5, "driver": "qrdv", "transport": "ciss",
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"},
    "drives": [)" +
@@ -42,7 +44,7 @@ std::string Host(const std::string& drive1, const std::string& ldStatus = "OK") 
    "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [
      {"number": 1, "raid": "1", "blocks": 1000},
      {"number": 2, "raid": "1", "blocks": 1000, "status": ")" +
-           ldStatus + R"("}]}]}]})";
+           ldStatus + R"("}]}]}]})").dump();
 }
 
 class ConfigurationData : public DiscoverySim::Test {

@@ -312,6 +312,9 @@ TEST_F(Nvram, AFileThatCannotBeWrittenFailsTheRead) {
     EXPECT_FALSE(shortWrite);
     EXPECT_EQ(FR::ATTR_VALUE_OPERATION_FAILURE_REASON_FILE_WRITE_ERROR,
               shortWrite.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    // and leaves no partial file behind.
+    struct stat status;
+    EXPECT_NE(0, ::lstat((dir + "/short").c_str(), &status));
 }
 
 class NvramFaulted : public Nvram {

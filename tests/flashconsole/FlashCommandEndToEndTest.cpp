@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "sim/emulator/FirmwareImage.h"
@@ -76,6 +77,20 @@ TEST_F(FlashCommand, DeclinedQuestionWritesNothingAndLeavesTheCodeUnset) {
     EXPECT_EQ(declined.exitCode, 0);
     const Outcome shown = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "show", "detail"});
     EXPECT_NE(shown.out.find("Firmware Revision: A101"), std::string::npos) << shown.out;
+}
+
+// Reading a pipe with no writer would wait forever; a device would never end.
+TEST_F(FlashCommand, PipeOrDeviceIsNoImage) {
+    const std::string pipe = m_dir + "/pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Options options;
+    options.scenario = kDevices;
+    options.prefix = kWithinSeconds;
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        const Outcome o = run({"ctrl", "slot=2", "flash", "file=" + path}, options);
+        EXPECT_EQ(o.out, error("Invalid parameters.  Regular file does not exist.")) << path;
+        EXPECT_EQ(o.exitCode, 1) << path;
+    }
 }
 
 TEST_F(FlashCommand, RefusalsWriteNothing) {

@@ -42,10 +42,12 @@ TEST(SimScenario, LoadsTheExampleIntoTheModel) {
     EXPECT_TRUE(Sim::Scenario::Load(root, s, error)) << error;
 }
 
-// A controller with one enclosure of four bays and the drives given.
+// A controller with one enclosure of four bays, unless more gives its own
+// enclosures, and the drives given.
 std::string WithDrives(const std::string& drives, const std::string& more = "") {
-    return R"({"controllers": [{"serial": "a", "enclosures": [{"port": "1I", "box": 1, "bays": 4}], "drives": [)" +
-           drives + "]" + more + "}]}";
+    const std::string enclosures =
+        more.find("\"enclosures\"") == std::string::npos ? R"("enclosures": [{"port": "1I", "box": 1, "bays": 4}], )" : "";
+    return R"({"controllers": [{"serial": "a", )" + enclosures + R"("drives": [)" + drives + "]" + more + "}]}";
 }
 
 const char* const kDrive = R"({"port": "1I", "box": 1, "bay": 1, "blocks": 1000})";
@@ -65,6 +67,12 @@ TEST(SimScenario, BadScenariosAreRefusedWithWhereAndWhy) {
         const char* message;
     } cases[] = {
         {"{", "not valid JSON"},
+        {"", "scenario: empty"},
+        {" \n", "scenario: empty"},
+        {R"({"controllers": [], "controllers": [{"serial": "a"}]})", "key \"controllers\" given twice in one object"},
+        {WithDrives(R"({"port": "1I", "box": 1, "bay": 1, "bay": 2, "blocks": 1})"), "key \"bay\" given twice"},
+        {R"({"controllers": [{"serial": "VK\u0000hidden"}]})", "scenario: a text holds a NUL character"},
+        {R"({"controllers": [{"serial": "a", "x\u0000": 1}]})", "scenario: a text holds a NUL character"},
         {"[]", "scenario: must be an object"},
         {std::string(40, '[') + std::string(40, ']'), "nests deeper than 32 levels"},
         {R"({"controllers": {}})", "scenario.controllers: must be a list"},
@@ -144,6 +152,9 @@ TEST(SimScenario, LimitsAtTheirEdgeAreAccepted) {
     std::string error;
     // 600 mirrored plus 800 striped use 1000 blocks of each drive: exactly full.
     EXPECT_TRUE(Sim::Scenario::Parse(WithDrives(mirror, capacity), s, error)) << error;
+    // A host file's contents are bytes: a NUL among them is no fault.
+    EXPECT_TRUE(Sim::Scenario::Parse(R"({"hostFiles": [{"path": "/sys/x", "contents": "\u0007\u0000"}]})", s, error))
+        << error;
     std::string nested = std::string(31, '[') + std::string(31, ']');
     EXPECT_TRUE(Sim::NestingWithin(nested, 32));
     EXPECT_TRUE(Sim::NestingWithin(R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["})", 2));   // brackets in texts
