@@ -77,6 +77,7 @@ struct Outcome {
     std::string out;
     int exitCode = -1;
     int signal = 0;
+    std::string err;  // with Options::captureErr
 };
 
 struct Options {
@@ -89,6 +90,10 @@ struct Options {
     std::string scenario = kScenario;
     // Runs in the offline environment.
     bool offline = false;
+    // Keeps what the console writes on standard error (else it is dropped).
+    bool captureErr = false;
+    // Further environment variables of the run.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // One run of the console: its words, what it prints and its exit code.
@@ -119,7 +124,9 @@ protected:
         if (child == 0) {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            const int null = ::open("/dev/null", O_WRONLY);
+            const int null = options.captureErr
+                                 ? ::open((m_dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                 : ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
@@ -136,6 +143,8 @@ protected:
                 ::unsetenv("KCFCLI");
             }
             ::unsetenv("LINES");
+            for (const auto& variable : options.environment)
+                ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
             std::vector<std::string> words = options.prefix;
             words.push_back(kSim);
             execWords(words, args);
@@ -167,6 +176,12 @@ protected:
             result.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status))
             result.signal = WTERMSIG(status);
+        if (options.captureErr) {
+            std::ifstream err(m_dir + "/stderr");
+            std::ostringstream text;
+            text << err.rdbuf();
+            result.err = text.str();
+        }
         return result;
     }
 
