@@ -113,6 +113,8 @@ void AddSecretArgument(const std::string& argument) {
             secretPieces().push_back(piece);
 }
 
+void ForgetSecretArguments() { secretPieces().clear(); }
+
 std::string withoutSecretPieces(const std::string& text) {
     const std::vector<std::string>& registered = secretPieces();
     if (registered.empty())

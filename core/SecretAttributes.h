@@ -36,6 +36,8 @@ bool holdsSecretParameter(const std::string& line);
 void AddSecretArgument(const std::string& argument);
 // The text with every registered piece (a whole word, in any case) masked.
 std::string withoutSecretPieces(const std::string& text);
+// Drops the registered pieces (harnesses that read many parameter files).
+void ForgetSecretArguments();
 
 } // namespace Core
 
