@@ -104,13 +104,47 @@ bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 
 } // namespace
 
+namespace {
+
+void addPiece(const std::string& piece) {
+    if (!piece.empty() && !isSecretPiece(piece))
+        secretPieces().push_back(piece);
+}
+
+// The words the command text's splitting makes of an argument once it is
+// quoted as key="value": ";" ends a command, a blank outside double quotes
+// ends a word; quotes vanish.
+std::vector<std::string> cutWords(const std::string& quoted) {
+    std::vector<std::string> words(1);
+    bool inQuotes = false;
+    for (char c : quoted) {
+        if (c == ';' || (c == ' ' && !inQuotes)) {
+            inQuotes = inQuotes && c != ';';
+            words.emplace_back();
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else {
+            words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return words;
+}
+
+} // namespace
+
 void AddSecretArgument(const std::string& argument) {
     const std::string::size_type equals = argument.find('=');
     if (equals == std::string::npos || !isSecretParameter(argument))
         return;
-    for (const std::string& piece : pieces(argument.substr(equals + 1)))
-        if (!isSecretPiece(piece))
-            secretPieces().push_back(piece);
+    const std::vector<std::string> words =
+        cutWords(argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"");
+    // The key's own word is masked by its key; its value stays a secret too.
+    addPiece(words.front().substr(equals + 1));
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        addPiece(words[i]);
+        for (const std::string& part : pieces(words[i]))
+            addPiece(part);
+    }
 }
 
 void ForgetSecretArguments() { secretPieces().clear(); }
