@@ -3,6 +3,7 @@
 #include "cli/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "core/Filter.h"
+#include "core/SecretAttributes.h"
 
 int CError::m_nErrorCode = 0;
 bool CError::m_shouldExitOnError = false;
@@ -14,8 +15,9 @@ void CError::setErrorCode(int code) { m_nErrorCode = code; }
 
 void CError::logError(CLIPrinter printer, const std::string& message, const std::string& textAfter, int code) {
     printer.print_ln("");
-    printer.print_ln(CFormatter().format(message, "Error: ", 79));
-    printer.print_ln(textAfter);
+    // A piece of a secret argument that reached the parser on its own shows masked.
+    printer.print_ln(CFormatter().format(Core::withoutSecretPieces(message), "Error: ", 79));
+    printer.print_ln(Core::withoutSecretPieces(textAfter));
     m_nErrorCode = code;
     if (m_shouldExitOnError)
         m_errorEncountered = true;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/Base64Converter.h"
+#include "cli/CLIHelpers.h"
 #include "cli/InstallPaths.h"
 #include "common/RemovableMedia.h"
 #include "cli/RemoteServer.h"
@@ -43,6 +44,31 @@ const int kDeviceChoiceLine = 32;
 std::string fileOnMedium(const std::string& name) {
     const std::string base = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     return base == "." || base == ".." ? "" : base;
+}
+
+// What a remote server prints, passed on without the control characters
+// that would drive the terminal.
+class TerminalSafeStream : public Common::OutputStream {
+public:
+    explicit TerminalSafeStream(Common::OutputStream& target) : m_target(target) {}
+    void Accept(const char* data, const unsigned int& length) override {
+        const std::string shown = TerminalSafeText(std::string(data, length));
+        m_target.Accept(shown.data(), static_cast<unsigned int>(shown.size()));
+    }
+
+private:
+    Common::OutputStream& m_target;
+};
+
+// The value of the command's first "file=" parameter, as the worker would
+// read it; false when it names none.
+bool namedFile(const std::string& command, std::string& path) {
+    for (const std::string& word : CLI_HELPERS::cli_split(CLI_HELPERS::ReplaceSynonyms(command), false, ' '))
+        if (word.compare(0, 5, "file=") == 0) {
+            path = word.substr(5);
+            return true;
+        }
+    return false;
 }
 
 // One answer line without its line end; false at the end of the input.
@@ -82,13 +108,14 @@ class Exchange {
 public:
     Exchange(CommandChannel& channel, std::FILE* input, const std::string& command, bool offline, bool questionsAllowed)
         : m_channel(channel), m_input(input), m_command(command), m_offline(offline),
-          m_questionsAllowed(questionsAllowed) {}
+          m_questionsAllowed(questionsAllowed), m_remote(!sRemoteServerAddress.empty()), m_safeConsole(m_console),
+          m_screen(m_remote ? static_cast<Common::OutputStream&>(m_safeConsole) : m_console) {}
 
     int run(bool& exit) {
         exit = false;
         if (Common::Trim(m_command).empty())
             return 0;
-        m_returnCode = m_channel.Begin(m_command, &m_console, m_result, m_question);
+        m_returnCode = m_channel.Begin(m_command, &m_screen, m_result, m_question);
         if (m_result == VEKSCL::CRSuccess || m_result == VEKSCL::CRSuccessReport || m_result == VEKSCL::CRError)
             return m_returnCode;
         bool pendingExit = false;
@@ -145,14 +172,14 @@ private:
             return;
         }
         for (;;) {
-            m_console << ("\n" + m_question).c_str();
+            m_console << ("\n" + shownQuestion()).c_str();
             std::string line;
             const bool read = readAnswer(m_input, line);
             m_console << "\n";
             if (!read)
                 return refuse(VEKSCL::ARUserDeclined);
             if (line == "Y" || line == "y")
-                return proceed(line, &m_console);
+                return proceed(line, &m_screen);
             if (line == "N" || line == "n") {
                 m_returnCode = m_channel.Abort(VEKSCL::ARUserDeclined);
                 m_stop = true;
@@ -163,20 +190,36 @@ private:
     }
 
     void textInput() {
-        m_console << ("\n" + m_question).c_str();
+        m_console << ("\n" + shownQuestion()).c_str();
         std::string line;
         const bool read = readAnswer(m_input, line);
         m_console << "\n";
         if (!read)
             return refuse(VEKSCL::ARUserDeclined);
-        proceed(line, &m_console);
+        proceed(line, &m_screen);
     }
 
     void passwordInput() {
         std::string password;
-        if (!readPassword(m_input, m_question, password))
+        if (!readPassword(m_input, shownQuestion(), password))
             return refuse(VEKSCL::ARUserDeclined);
-        proceed(password, &m_console);
+        proceed(password, &m_screen);
+    }
+
+    std::string shownQuestion() const { return m_remote ? TerminalSafeText(m_question) : m_question; }
+
+    // A server may ask for the one file the user's command names, nothing else.
+    bool fileAllowed(const std::string& fileName) {
+        std::string named;
+        if (!m_remote || (namedFile(m_command, named) && named == fileName))
+            return true;
+        m_console << ("\nError: The remote server asked to write \"" + TerminalSafeText(fileName) +
+                      "\", which the command does not name; nothing was written.\n\n")
+                         .c_str();
+        m_channel.Abort(VEKSCL::AROperationNotAllowed);
+        m_returnCode = 1;
+        m_stop = true;
+        return false;
     }
 
     void fileRequest() {
@@ -189,6 +232,8 @@ private:
             m_stop = true;
             return;
         }
+        if (!fileAllowed(fileName))
+            return;
         if (!m_offline) {
             writeReport(fileName, "done\n\n");
             return;
@@ -285,8 +330,13 @@ private:
     const std::string m_command;
     const bool m_offline;
     const bool m_questionsAllowed;
+    const bool m_remote;
     // One console stream serves the whole command: the command's printer keeps it.
     Common::OutputStreamToConsole m_console;
+    TerminalSafeStream m_safeConsole;
+    // Where the command's own output goes: the console, through the filter
+    // when a remote server writes it.
+    Common::OutputStream& m_screen;
     VEKSCL::SCLCommandResult m_result = VEKSCL::CRSuccess;
     std::string m_question;
     int m_returnCode = 0;

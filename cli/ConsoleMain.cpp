@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cli/CommandRunner.h"
@@ -110,6 +111,30 @@ void blankIfSecret(char* argument) {
         std::memset(argument, ' ', std::strlen(argument));
 }
 
+// A parameter-file line of a secret: its value is masked wherever it could
+// be echoed. True when the line is one.
+bool noteSecretLine(const std::string& raw) {
+    std::string line = raw.substr(0, raw.find_first_of("\r\n"));
+    line.erase(0, line.find_first_not_of(" \t"));
+    if (!Core::isSecretParameter(line))
+        return false;
+    Core::AddSecretArgument(line);
+    return true;
+}
+
+// A secret in a parameter file that other users can read, or reached
+// through a link, is worth a warning; the command still runs.
+void warnIfExposed(const std::string& fileName) {
+    struct stat link;
+    struct stat target;
+    if (::lstat(fileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        std::fprintf(stderr, "WARNING: The parameter file %s holds a secret and is a symbolic link.\n",
+                     fileName.c_str());
+    if (::stat(fileName.c_str(), &target) == 0 && (target.st_mode & (S_IRGRP | S_IROTH)) != 0)
+        std::fprintf(stderr, "WARNING: The parameter file %s holds a secret and can be read by other users.\n",
+                     fileName.c_str());
+}
+
 // The terminal leaves raw mode before the lock files go and the process ends.
 void cleanup(int signalNumber) {
     VEKSCL_PRIVATE::RestoreConsoleTerminalOnSignal();
@@ -135,6 +160,7 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             say("ERROR: " + fileName + " " + Common::FileReadProblem(read, kConfigFileLimit) + ".\n");
         return read.error;
     }
+    bool holdsSecret = false;
     // Pieces as a line reader of 512-byte lines gives them: up to a line
     // feed or 511 characters, each cut at a NUL.
     for (std::string::size_type at = 0; at < text.size();) {
@@ -161,7 +187,10 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             continue;
         }
         mergeParameter(command, parts[0], lineText);
+        holdsSecret = noteSecretLine(raw) || holdsSecret;
     }
+    if (holdsSecret)
+        warnIfExposed(fileName);
     return 0;
 }
 
@@ -223,6 +252,7 @@ int Main(int argc, char** argv, const char* program) {
             if (!command.empty())
                 command += " ";
             command += _addQuotes(argument);
+            Core::AddSecretArgument(argument);
             blankIfSecret(argv[i]);
         }
     }

@@ -1,5 +1,7 @@
 #include "cli/RemoteServer.h"
 
+#include <map>
+
 #include "common/IPClientSocket.h"
 #include "common/StringListUtils.h"
 
@@ -32,29 +34,56 @@ std::string reasonName(VEKSCL::SCLCommandAbortReason reason) {
     return "AROther";
 }
 
+// Text of the server, printed so that it cannot drive the terminal.
 void say(const std::string& text) {
     Common::OutputStreamToConsole console;
-    console.Accept(text.data(), static_cast<unsigned int>(text.size()));
+    const std::string shown = TerminalSafeText(text);
+    console.Accept(shown.data(), static_cast<unsigned int>(shown.size()));
 }
 
-// One request on a connection of its own; true when the reply is a JSON object.
+typedef std::chrono::steady_clock Clock;
+
+// The time a command may spend waiting for the server, over all of its
+// requests; the user's answers in between do not count.
+Clock::duration gCommandAllowance = std::chrono::seconds(kCommandDeadlineSeconds);
+Clock::duration gCommandTimeLeft = gCommandAllowance;
+
+const std::string* value(const ReplyMap& reply, const char* key) {
+    ReplyMap::const_iterator found = reply.find(key);
+    return found == reply.end() ? nullptr : &found->second;
+}
+
+// Blanks, an optional sign, digits and blanks.
+bool isInteger(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return false;
+    std::string::size_type at = first + (text[first] == '+' || text[first] == '-' ? 1 : 0);
+    const std::string::size_type digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    return at > digits && text.find_first_not_of(" \t\r\n", at) == std::string::npos;
+}
+
+// One request on a connection of its own, within what is left of the
+// command's time; true when the reply is a well-formed reply object.
 bool exchange(const std::string& method, const std::string& path, const std::string& body, ReplyMap& reply) {
+    if (gCommandTimeLeft <= Clock::duration::zero())
+        return false;
     std::string host;
     int port = 0;
     SplitServerAddress(sRemoteServerAddress, host, port);
+    const Clock::time_point start = Clock::now();
     VEKCOMMON::IPClientSocket socket(-1, host, port);
+    socket.SetDeadline(start + gCommandTimeLeft);
     socket.Connect();
     std::string statusLine;
     VEKCOMMON::HeaderMap headers;
     Common::OutputStreamToBuffer text;
     const bool answered = socket.Transact(method, path, body, statusLine, headers, text);
     socket.Disconnect();
-    return answered && ParseJSON(*text.buffer(), reply);
-}
-
-const std::string* value(const ReplyMap& reply, const char* key) {
-    ReplyMap::const_iterator found = reply.find(key);
-    return found == reply.end() ? nullptr : &found->second;
+    gCommandTimeLeft -= Clock::now() - start;
+    return answered && ParseJSON(*text.buffer(), reply) && IsWellFormedReply(reply);
 }
 
 void write(Common::OutputStream& out, const std::string& text) {
@@ -100,6 +129,7 @@ int ProxyExecuteCommandBegin(const std::string& command, Common::OutputStream* o
                              VEKSCL::SCLCommandResult& result, std::string& question) {
     if (sRemoteServerAddress.empty())
         return VEKSCL::SCLExecuteCommandBegin(command, out, result, question);
+    gCommandTimeLeft = gCommandAllowance;
     return commandRequest("/BeginCLICommand.json", "PN0=Command&PV0=", command, out, result, question);
 }
 
@@ -124,6 +154,7 @@ int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason) {
 }
 
 bool GreetRemoteServer() {
+    gCommandTimeLeft = gCommandAllowance;
     ReplyMap reply;
     if (!exchange("GET", "/GetVariables.json", "", reply)) {
         say(kCannotConnect + sRemoteServerAddress + "\n");
@@ -137,6 +168,7 @@ bool GreetRemoteServer() {
 void ShutdownRemoteServer() {
     if (sRemoteServerAddress.empty())
         return;
+    gCommandTimeLeft = gCommandAllowance;
     ReplyMap ignored;
     exchange("POST", "/ExitApplication.json", "", ignored);
 }
@@ -144,18 +176,71 @@ void ShutdownRemoteServer() {
 bool ParseJSON(const std::string& text, ReplyMap& map) {
     if (text.size() < 2 || text.front() != '{' || text.back() != '}')
         return false;
-    const std::string inner = text.substr(1, text.size() - 2);
-    for (std::string::size_type start = 0;;) {
-        const std::string::size_type comma = inner.find(',', start);
-        const std::string item = inner.substr(start, comma == std::string::npos ? comma : comma - start);
+    // Nested objects and arrays are not the flat replies the server writes.
+    bool quoted = false;
+    for (std::string::size_type i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && quoted)
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '{' || c == '}' || c == '[' || c == ']'))
+            return false;
+    }
+    // Later items win; the items are gathered in an index first, so a reply
+    // of many items costs no more than its length.
+    std::map<std::string, std::string> items;
+    const std::string::size_type end = text.size() - 1;
+    for (std::string::size_type start = 1;;) {
+        std::string::size_type comma = text.find(',', start);
+        if (comma == std::string::npos || comma > end)
+            comma = end;
+        const std::string item = text.substr(start, comma - start);
         const std::string::size_type colon = item.find(':');
         const std::string key = colon == std::string::npos ? item : item.substr(0, colon);
         const std::string raw = colon == std::string::npos ? item : item.substr(colon + 1);
-        map[VEKCOMMON::TrimToString(key)] = UnescapeJSONChars(VEKCOMMON::TrimToString(raw));
-        if (comma == std::string::npos)
-            return true;
+        items[VEKCOMMON::TrimToString(key)] = UnescapeJSONChars(VEKCOMMON::TrimToString(raw));
+        if (comma == end)
+            break;
         start = comma + 1;
     }
+    const bool fresh = map.empty();
+    for (const auto& item : items)
+        if (fresh)
+            map.push_back_ordered(Common::pair<std::string, std::string>(item.first, item.second));
+        else
+            map[item.first] = item.second;
+    return true;
+}
+
+bool IsWellFormedReply(const ReplyMap& reply) {
+    const std::string* code = value(reply, "ReturnCode");
+    if (!code)
+        return true;
+    if (!isInteger(*code))
+        return false;
+    const int number = VEKCOMMON::toNumber<int>(*code);
+    return number == 0 || number == 1;
+}
+
+std::string TerminalSafeText(const std::string& text) {
+    std::string shown = text;
+    for (std::string::size_type i = 0; i < shown.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(shown[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+            shown[i] = '?';
+        } else if (c == 0xC2 && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(shown[i + 1]) <= 0x9F) {
+            // A control character of the upper half, UTF-8 encoded.
+            shown.replace(i, 2, "?");
+        }
+    }
+    return shown;
+}
+
+void SetRemoteCommandDeadline(int seconds) {
+    gCommandAllowance = std::chrono::seconds(seconds);
+    gCommandTimeLeft = gCommandAllowance;
 }
 
 namespace {

@@ -29,8 +29,20 @@ bool GreetRemoteServer();
 // The good-bye request; its reply and failure are ignored.
 void ShutdownRemoteServer();
 
-// A flat object "{...}" of "key":"value" items; false for anything else.
+// Longest time a command may wait for the server over all of its requests.
+const int kCommandDeadlineSeconds = 3600;
+// Sets that time (the simulated host's tests shorten it).
+void SetRemoteCommandDeadline(int seconds);
+
+// A flat object "{...}" of "key":"value" items; false for anything else,
+// nested objects and arrays included.
 bool ParseJSON(const std::string& text, ReplyMap& map);
+// A "ReturnCode", when there is one, is an integer the console can exit
+// with (0 or 1).
+bool IsWellFormedReply(const ReplyMap& reply);
+// The text with control characters other than tab and line feed replaced
+// by "?", so that a server cannot drive the terminal.
+std::string TerminalSafeText(const std::string& text);
 // A run of \uXXXX escapes gives one byte each; otherwise the four
 // backslash escapes \\ \" \r \n are replaced, in that order.
 std::string UnescapeJSONChars(const std::string& text);

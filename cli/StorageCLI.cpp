@@ -157,9 +157,10 @@ void StorageCLI::ExecuteCommandLine(const std::string& line, bool& reportFlag) {
     if (copy.compare(0, 4, "help") == 0) {
         ExecuteHelpCommand();
         setImpliedTarget(m_implicitTarget.getTarget());
-    } else if (trimmed == "autoconfig")
-        ExecuteAutoConfigCommand();
-    else if (trimmed == "version")
+    } else if (trimmed == "autoconfig") {
+        if (!m_checkOnly)
+            ExecuteAutoConfigCommand();
+    } else if (trimmed == "version")
         printVersion();
     else
         ParseCommandLine(copy, reportFlag);
@@ -244,6 +245,8 @@ void StorageCLI::ParseCommandLine(const std::string& line, bool& reportFlag) {
     if (m_storUtils->m_stop)
         return;
     const std::string action = m_commandWords.front();
+    if (m_checkOnly && (action == "rescan" || action == "set"))
+        return;
     if (action == "rescan") {
         logoutBeforeRescan();
         ExecuteRescanCommand();
@@ -281,6 +284,8 @@ void StorageCLI::selectAndRun(std::string action) {
     m_targetFilter.output(&targets);
     m_pdArrayLabel = m_targetFilter.pdArrayLabel();
     m_storUtils->m_paramList.pop_front();
+    if (m_checkOnly)
+        return;
     void (StorageCLI::*handler)() = handlerOf(action);
     if (!configCommand) {
         // The read handlers join the table as they land.

@@ -35,6 +35,10 @@ public:
     bool GetExitOnError() const { return m_exitOnError; }
     void SetExitOnError(bool exitOnError) { m_exitOnError = exitOnError; }
     void SetReadOnlyMode(bool readOnly) { m_readOnly = readOnly; }
+    // A line is parsed, its targets selected and its parameters checked, and
+    // nothing is performed: no handler, rescan, set or auto-configuration runs
+    // and no controller is locked (for the command-line fuzz target).
+    void SetCheckOnly(bool checkOnly) { m_checkOnly = checkOnly; }
     void setImpliedTarget(const std::string& target);
     std::string getImpliedTarget() const;
 
@@ -385,6 +389,7 @@ private:
     bool m_view;
     bool m_exitOnError;
     bool m_readOnly;
+    bool m_checkOnly = false;
     bool m_ownsStorUtils;
 };
 

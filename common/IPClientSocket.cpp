@@ -52,11 +52,39 @@ int pollMilliseconds(const struct timeval& timeout) {
     return static_cast<int>(std::min<long long>(std::max<long long>(ms, 0), INT_MAX));
 }
 
-// Sends every byte, continuing after short sends; 0 or the error number.
-int sendAll(int socket, const char* data, std::size_t size) {
+// A wait of at most `seconds`, shortened to what is left before the deadline.
+struct timeval waitWithin(int seconds, Deadline deadline) {
+    const Deadline now = std::chrono::steady_clock::now();
+    long long left = static_cast<long long>(seconds) * 1000000;
+    if (deadline != NoDeadline())
+        left = std::min<long long>(
+            left, std::max<long long>(
+                      0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count()));
+    struct timeval wait = {static_cast<time_t>(left / 1000000), static_cast<suseconds_t>(left % 1000000)};
+    return wait;
+}
+
+bool expired(Deadline deadline) { return deadline != NoDeadline() && std::chrono::steady_clock::now() >= deadline; }
+
+bool writable(int socket, Deadline deadline) {
+    if (expired(deadline))
+        return false;
+    struct pollfd p = {socket, POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, pollMilliseconds(waitWithin(kServerWaitSeconds, deadline)));
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// Sends every byte, continuing after short sends, each once the server takes
+// it; 0 or the error number.
+int sendAll(int socket, const char* data, std::size_t size, Deadline deadline) {
     while (size > 0) {
-        const ssize_t sent = ::send(socket, data, std::min(size, kSendPiece), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
+        if (!writable(socket, deadline))
+            return ETIMEDOUT;
+        const ssize_t sent = ::send(socket, data, std::min(size, kSendPiece), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (sent <= 0)
             return sent < 0 ? errno : EPIPE;
@@ -68,10 +96,9 @@ int sendAll(int socket, const char* data, std::size_t size) {
 
 // One receive of at most `most` bytes appended to `into`, after waiting for
 // the server; false on a timeout, an error or a closed connection.
-bool receiveSome(int socket, std::string& into, std::size_t most) {
+bool receiveSome(int socket, std::string& into, std::size_t most, Deadline deadline) {
     bool ok = true;
-    struct timeval wait = {kServerWaitSeconds, 0};
-    if (!TestSocketReady(socket, wait, ok))
+    if (expired(deadline) || !TestSocketReady(socket, waitWithin(kServerWaitSeconds, deadline), ok))
         return false;
     char buffer[kReceivePiece];
     ssize_t got;
@@ -86,8 +113,8 @@ bool receiveSome(int socket, std::string& into, std::size_t most) {
     return true;
 }
 
-// Non-blocking connect bounded by kConnectWaitSeconds.
-bool connectWithin(int socket, const struct sockaddr* address, socklen_t length) {
+// Non-blocking connect bounded by kConnectWaitSeconds and the deadline.
+bool connectWithin(int socket, const struct sockaddr* address, socklen_t length, Deadline deadline) {
     const int flags = ::fcntl(socket, F_GETFL);
     if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0)
         return false;
@@ -96,7 +123,7 @@ bool connectWithin(int socket, const struct sockaddr* address, socklen_t length)
         struct pollfd p = {socket, POLLOUT, 0};
         int error = 0;
         socklen_t size = sizeof error;
-        connected = ::poll(&p, 1, kConnectWaitSeconds * 1000) == 1 &&
+        connected = ::poll(&p, 1, pollMilliseconds(waitWithin(kConnectWaitSeconds, deadline))) == 1 &&
                     ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
     return connected && ::fcntl(socket, F_SETFL, flags) == 0;
@@ -164,7 +191,7 @@ void IPClientSocket::Connect() {
         const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (s < 0)
             continue;
-        if (connectWithin(s, a->ai_addr, a->ai_addrlen))
+        if (connectWithin(s, a->ai_addr, a->ai_addrlen, m_deadline))
             m_socket = s;
         else
             ::close(s);
@@ -183,12 +210,12 @@ bool IPClientSocket::Transact(const std::string& method, const std::string& path
     if (post)
         head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     head += "\r\n";
-    if (sendAll(m_socket, head.data(), head.size()) != 0) {
+    if (sendAll(m_socket, head.data(), head.size(), m_deadline) != 0) {
         Disconnect();
         return false;
     }
     if (post && !body.empty()) {
-        const int error = sendAll(m_socket, body.data(), body.size());
+        const int error = sendAll(m_socket, body.data(), body.size(), m_deadline);
         if (error != 0) {
             Logger::Log(0, "Error Sending to Server. Code: %d", error);
             Disconnect();
@@ -196,21 +223,22 @@ bool IPClientSocket::Transact(const std::string& method, const std::string& path
         }
     }
     std::string reply;
-    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply))
+    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply, m_deadline))
         return false;
     if (!reply.empty())
         out.Accept(reply.data(), static_cast<unsigned int>(reply.size()));
     return true;
 }
 
-bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body) {
+bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body,
+                      Deadline deadline) {
     statusLine.clear();
     headers.clear();
     body.clear();
     std::string received;
     std::string::size_type headEnd;
     while ((headEnd = received.find(kHeadEnd)) == std::string::npos) {
-        if (received.size() >= kHeadLimit || !receiveSome(socket, received, kHeadLimit - received.size()))
+        if (received.size() >= kHeadLimit || !receiveSome(socket, received, kHeadLimit - received.size(), deadline))
             return false;
     }
     const std::string::size_type lineEnd = received.find('\r');
@@ -228,7 +256,7 @@ bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, s
     body = received.substr(headEnd + 4, size);
     body.reserve(size);
     while (body.size() < size)
-        if (!receiveSome(socket, body, size - body.size()))
+        if (!receiveSome(socket, body, size - body.size(), deadline))
             return false;
     return true;
 }

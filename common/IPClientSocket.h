@@ -5,6 +5,7 @@
 // with its headers and body, then closed. No keep-alive, redirects,
 // chunked bodies, TLS or retries.
 
+#include <chrono>
 #include <string>
 #include <sys/time.h>
 
@@ -23,6 +24,10 @@ const int kConnectWaitSeconds = 30;
 const unsigned int kHeadLimit = 8192;
 // Largest body a reply may announce.
 const unsigned long long kBodyLimit = 64ull * 1024 * 1024;
+
+typedef std::chrono::steady_clock::time_point Deadline;
+// No deadline beyond each wait's own bound.
+inline Deadline NoDeadline() { return Deadline::max(); }
 
 class ClientSocket {
 public:
@@ -45,6 +50,10 @@ public:
     IPClientSocket(int descriptor, const std::string& host, int port)
         : ClientSocket(descriptor), m_host(host), m_port(port) {}
 
+    // Every wait of this socket also ends at the deadline: connecting,
+    // sending and the whole reply must be done by then.
+    void SetDeadline(Deadline deadline) { m_deadline = deadline; }
+
     // Tries each address the host resolves to, in order; stays disconnected
     // when none can be reached.
     void Connect();
@@ -56,11 +65,14 @@ public:
 private:
     std::string m_host;
     int m_port;
+    Deadline m_deadline = NoDeadline();
 };
 
 // Reads one reply: the head (arriving in any number of receives, within the
-// first kHeadLimit bytes) and a body of the announced Content-Length.
-bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body);
+// first kHeadLimit bytes) and a body of the announced Content-Length, all of
+// it before the deadline.
+bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, std::string& body,
+                      Deadline deadline = NoDeadline());
 
 // True when the socket is readable within the timeout; ok is false on an
 // error of the wait itself.

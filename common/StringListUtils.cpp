@@ -23,9 +23,21 @@ bool IsWhiteSpace(char c) { return c == '\t' || c == ' ' || c == '\n' || c == '\
 void ReplaceAll(std::string& text, const std::string& find, const std::string& replacement) {
     if (find.empty())
         return;
-    for (std::string::size_type at = text.find(find); at != std::string::npos;
-         at = text.find(find, at + replacement.size()))
-        text.replace(at, find.size(), replacement);
+    // Built anew in one pass: replacing in place would move the rest of a
+    // long text once per match.
+    std::string::size_type at = text.find(find);
+    if (at == std::string::npos)
+        return;
+    std::string result;
+    result.reserve(text.size());
+    std::string::size_type from = 0;
+    for (; at != std::string::npos; at = text.find(find, from)) {
+        result.append(text, from, at - from);
+        result += replacement;
+        from = at + find.size();
+    }
+    result.append(text, from, std::string::npos);
+    text.swap(result);
 }
 
 bool ContainsString(const StringVector& list, const std::string& text) {

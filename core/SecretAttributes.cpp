@@ -1,5 +1,7 @@
 #include "core/SecretAttributes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "foundation/Containers.h"
@@ -60,11 +62,123 @@ bool isSecretParameter(const std::string& word) {
     return isSecretAttributeName(Common::LowerCase(word.substr(0, word.find('='))));
 }
 
+namespace {
+
+// What cuts a secret argument's value into words: the command separator,
+// blanks and "=" (a piece "b=c" is read as a parameter b); quotes vanish.
+bool cutsPieces(char c) { return c == ';' || c == ' ' || c == '='; }
+
+std::vector<std::string> pieces(const std::string& text) {
+    std::vector<std::string> found(1);
+    for (char c : text) {
+        if (cutsPieces(c)) {
+            if (!found.back().empty())
+                found.emplace_back();
+        } else if (c != '"') {
+            found.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (found.back().empty())
+        found.pop_back();
+    return found;
+}
+
+std::vector<std::string>& secretPieces() {
+    static std::vector<std::string>* registered = new std::vector<std::string>();
+    return *registered;
+}
+
+bool isSecretPiece(const std::string& lowered) {
+    const std::vector<std::string>& registered = secretPieces();
+    return std::find(registered.begin(), registered.end(), lowered) != registered.end();
+}
+
+bool holdsSecretPiece(const std::string& word) {
+    for (const std::string& piece : pieces(word))
+        if (isSecretPiece(piece))
+            return true;
+    return false;
+}
+
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+} // namespace
+
+namespace {
+
+void addPiece(const std::string& piece) {
+    if (!piece.empty() && !isSecretPiece(piece))
+        secretPieces().push_back(piece);
+}
+
+// The words the command text's splitting makes of an argument once it is
+// quoted as key="value": ";" ends a command, a blank outside double quotes
+// ends a word; quotes vanish.
+std::vector<std::string> cutWords(const std::string& quoted) {
+    std::vector<std::string> words(1);
+    bool inQuotes = false;
+    for (char c : quoted) {
+        if (c == ';' || (c == ' ' && !inQuotes)) {
+            inQuotes = inQuotes && c != ';';
+            words.emplace_back();
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else {
+            words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+void AddSecretArgument(const std::string& argument) {
+    const std::string::size_type equals = argument.find('=');
+    if (equals == std::string::npos || !isSecretParameter(argument))
+        return;
+    const std::vector<std::string> words =
+        cutWords(argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"");
+    // The key's own word is masked by its key; its value stays a secret too.
+    addPiece(words.front().substr(equals + 1));
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        addPiece(words[i]);
+        for (const std::string& part : pieces(words[i]))
+            addPiece(part);
+    }
+}
+
+void ForgetSecretArguments() { secretPieces().clear(); }
+
+std::string withoutSecretPieces(const std::string& text) {
+    const std::vector<std::string>& registered = secretPieces();
+    if (registered.empty())
+        return text;
+    const std::string lowered = Common::LowerCase(text);
+    std::string result;
+    for (std::string::size_type at = 0; at < text.size();) {
+        std::string::size_type longest = 0;
+        if (at == 0 || !isWordCharacter(text[at - 1]))
+            for (const std::string& piece : registered) {
+                const std::string::size_type end = at + piece.size();
+                if (piece.size() > longest && lowered.compare(at, piece.size(), piece) == 0 &&
+                    (end == text.size() || !isWordCharacter(text[end])))
+                    longest = piece.size();
+            }
+        if (longest) {
+            result += SECRET_VALUE_MASK;
+            at += longest;
+        } else {
+            result += text[at++];
+        }
+    }
+    return result;
+}
+
 std::string loggableParameter(const std::string& word) {
     const std::string::size_type equals = word.find('=');
-    if (equals == std::string::npos || !isSecretParameter(word))
-        return word;
-    return word.substr(0, equals + 1) + SECRET_VALUE_MASK;
+    if (equals != std::string::npos && isSecretParameter(word))
+        return word.substr(0, equals + 1) + SECRET_VALUE_MASK;
+    return holdsSecretPiece(word) ? std::string(SECRET_VALUE_MASK) : word;
 }
 
 namespace {

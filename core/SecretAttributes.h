@@ -28,6 +28,17 @@ std::string loggableCommandLine(const std::string& line);
 // The line holds a word name=value of a secret, as loggableCommandLine masks it.
 bool holdsSecretParameter(const std::string& line);
 
+// Registers the value of a secret argument given whole (a process argument
+// or a parameter-file line "password=..."): quoting and the ";" and blank
+// splitting of the command text may cut it into pieces that reach the
+// parser as words of their own, so each piece is a secret too. Words and
+// messages holding a piece show the mask.
+void AddSecretArgument(const std::string& argument);
+// The text with every registered piece (a whole word, in any case) masked.
+std::string withoutSecretPieces(const std::string& text);
+// Drops the registered pieces (harnesses that read many parameter files).
+void ForgetSecretArguments();
+
 } // namespace Core
 
 #endif

@@ -105,6 +105,10 @@ public:
         return pair<iterator, bool>(added, true);
     }
 
+    // Appends an entry whose key orders after every key present, without
+    // the scan of insert: for maps built from keys already in order.
+    void push_back_ordered(const value_type& entry) { entries.push_back(entry); }
+
     V& operator[](const K& key) {
         iterator found = find(key);
         if (found != entries.end())

@@ -9,6 +9,7 @@
 
 #include "cli/CommandRunner.h"
 #include "cli/ConsoleMain.h"
+#include "core/SecretAttributes.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST(ParameterFile, MergesWholeWordsOfTheSameKey) {
         EXPECT_EQ(command, r.merged) << r.name;
         ::unlink(path);
     }
+    // The passwords read are masked in what later tests of this process print.
+    Core::ForgetSecretArguments();
     std::string command;
     EXPECT_EQ(VEKCLI::_ReadConfigFile("/nonexistent/params", command), ENOENT);
     EXPECT_EQ(VEKCLI::_addQuotes("name=My Array"), "name=\"My Array\"");

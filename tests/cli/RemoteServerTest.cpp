@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,99 @@ TEST(ParseJSON, FlatObjects) {
         {"empty text", "", false, ""},
         {"a lone brace", "{", false, ""},
         {"an array", "[1,2]", false, ""},
+        {"a nested object", "{\"a\":{\"b\":\"1\"}}", false, ""},
+        {"an array value", "{\"a\":[1,2]}", false, ""},
+        {"a stray closing brace", "{\"a\":\"1\"},{\"b\":\"2\"}", false, ""},
+        {"braces inside a quoted value", "{\"a\":\"{[x]}\"}", true, "[a={[x]}]"},
+        {"an escaped quote keeps the value quoted", "{\"a\":\"\\\"{\"}", true, "[a=\"{]"},
     };
     for (const Case& c : cases) {
         VEKCLI::ReplyMap map;
         EXPECT_EQ(VEKCLI::ParseJSON(c.text, map), c.object) << c.name;
         EXPECT_EQ(entries(map), c.entries) << c.name;
     }
+}
+
+// Replies of many items, many distinct keys or many escapes cost no more
+// than their length (a quadratic reading takes minutes on these).
+TEST(ParseJSON, LongRepliesAreReadInLinearTime) {
+    const std::string commas = "{" + std::string(4000000, ',') + "}";
+    std::string keys = "{";
+    for (int i = 0; i < 200000; ++i)
+        keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"v\"";
+    keys += "}";
+    std::string escapes = "{\"OutputBuffer\":\"";
+    for (int i = 0; i < 500000; ++i)
+        escapes += "a\\n";
+    escapes += "\"}";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        std::size_t entries;
+    } cases[] = {{"commas", commas, 1}, {"distinct keys", keys, 200000}, {"escapes", escapes, 1}};
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        VEKCLI::ReplyMap map;
+        EXPECT_TRUE(VEKCLI::ParseJSON(c.text, map)) << c.name;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(map.size(), c.entries) << c.name;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 20) << c.name;
+    }
+    VEKCLI::ReplyMap map;
+    ASSERT_TRUE(VEKCLI::ParseJSON(escapes, map));
+    EXPECT_EQ(map.begin()->second.size(), 1000000u);
+}
+
+TEST(ParseJSON, ItemsAddToAMapThatHoldsEntries) {
+    VEKCLI::ReplyMap map;
+    map["Result"] = "9";
+    map["Keep"] = "k";
+    ASSERT_TRUE(VEKCLI::ParseJSON("{\"Result\":\"6\",\"A\":\"1\"}", map));
+    EXPECT_EQ(entries(map), "[A=1][Keep=k][Result=6]");
+}
+
+TEST(RemoteReply, ReturnCodeIsAnExitCodeTheConsoleAllows) {
+    struct Case {
+        const char* reply;
+        bool wellFormed;
+    } cases[] = {
+        {"{}", true},
+        {"{\"ReturnCode\":\"0\"}", true},
+        {"{\"ReturnCode\": 1}", true},
+        {"{\"ReturnCode\":\"+1 \"}", true},
+        {"{\"ReturnCode\":\"abc\"}", false},
+        {"{\"ReturnCode\":\"\"}", false},
+        {"{\"ReturnCode\":\"1x\"}", false},
+        {"{\"ReturnCode\":\"-\"}", false},
+        {"{\"ReturnCode\":\"2\"}", false},
+        {"{\"ReturnCode\":\"-1\"}", false},
+        {"{\"ReturnCode\":\"255\"}", false},
+        {"{\"ReturnCode\":\"2147483648\"}", false},
+        {"{\"ReturnCode\":\"99999999999999999999999\"}", false},
+    };
+    for (const Case& c : cases) {
+        VEKCLI::ReplyMap map;
+        ASSERT_TRUE(VEKCLI::ParseJSON(c.reply, map)) << c.reply;
+        EXPECT_EQ(VEKCLI::IsWellFormedReply(map), c.wellFormed) << c.reply;
+    }
+}
+
+TEST(RemoteReply, ControlCharactersAreReplacedForTheTerminal) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"tab and line feed stay", "a\tb\nc", "a\tb\nc"},
+        {"escape sequence", "\x1b[2J\x1b]0;title\x07", "?[2J?]0;title?"},
+        {"carriage return, backspace and delete", "ok\rno\b\x7f", "ok?no??"},
+        {"a zero byte", std::string("a\0b", 3), "a?b"},
+        {"upper control characters in UTF-8", "\xc2\x9b" "6n\xc2\x85", "?6n?"},
+        {"other UTF-8 text stays", "caf\xc3\xa9 \xc2\xa0\xe2\x82\xac", "caf\xc3\xa9 \xc2\xa0\xe2\x82\xac"},
+        {"a lead byte at the end", "x\xc2", "x\xc2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VEKCLI::TerminalSafeText(c.text), c.shown) << c.name;
 }
 
 TEST(UnescapeJSONChars, EscapeRunsAndReplacements) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -181,6 +183,54 @@ TEST(IPClientSocket, FailsWithoutAConnectionOrAReply) {
         EXPECT_EQ(status, "");
         EXPECT_TRUE(headers.empty());
     }
+}
+
+// The deadline bounds the whole exchange, not each wait alone: a server that
+// trickles its reply, says nothing, or never takes the request.
+TEST(IPClientSocket, TheDeadlineEndsASlowOrSilentServer) {
+    const std::string reply = VEKTEST::httpReply("{\"a\":\"b\"}");
+    struct Case {
+        const char* name;
+        int pace;
+        std::string body;
+    } cases[] = {
+        {"a byte every 100 ms", 100, ""},
+        {"never answers", VEKTEST::ScriptedHttpServer::kSilent, ""},
+    };
+    for (const Case& c : cases) {
+        VEKTEST::ScriptedHttpServer server("127.0.0.1", {reply}, 10, {c.pace});
+        VEKCOMMON::IPClientSocket socket(-1, "127.0.0.1", server.port());
+        const auto start = std::chrono::steady_clock::now();
+        socket.SetDeadline(start + std::chrono::seconds(1));
+        socket.Connect();
+        std::string status;
+        VEKCOMMON::HeaderMap headers;
+        Common::OutputStreamToBuffer out;
+        EXPECT_FALSE(socket.Transact("POST", "/Path.json", c.body, status, headers, out)) << c.name;
+        socket.Disconnect();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
+    }
+
+    // Listening, but never accepting: a large body fills the buffers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    VEKCOMMON::IPClientSocket socket(-1, "127.0.0.1", ntohs(address.sin_port));
+    const auto start = std::chrono::steady_clock::now();
+    socket.SetDeadline(start + std::chrono::seconds(1));
+    socket.Connect();
+    ASSERT_TRUE(socket.IsConnected());
+    std::string status;
+    VEKCOMMON::HeaderMap headers;
+    Common::OutputStreamToBuffer out;
+    EXPECT_FALSE(socket.Transact("POST", "/Path.json", std::string(32 << 20, 'x'), status, headers, out));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ::close(listener);
 }
 
 } // namespace

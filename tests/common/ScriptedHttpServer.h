@@ -25,9 +25,12 @@ inline std::string httpReply(const std::string& body) {
 class ScriptedHttpServer {
 public:
     // address: "127.0.0.1" or "::1". An empty reply closes the connection
-    // after reading the request, without answering.
-    ScriptedHttpServer(const std::string& address, std::vector<std::string> replies, int seconds = 20)
-        : m_replies(std::move(replies)),
+    // after reading the request, without answering. paceMs, per reply: a
+    // pause after each byte sent, or kSilent to hold the connection without
+    // answering until the time runs out.
+    ScriptedHttpServer(const std::string& address, std::vector<std::string> replies, int seconds = 20,
+                       std::vector<int> paceMs = {})
+        : m_replies(std::move(replies)), m_pace(std::move(paceMs)),
           m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {
         const bool v6 = address.find(':') != std::string::npos;
         m_listen = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -55,6 +58,8 @@ public:
     }
 
     ~ScriptedHttpServer() { finish(); }
+
+    static const int kSilent = -1;
 
     int port() const { return m_port; }
 
@@ -109,24 +114,34 @@ private:
     }
 
     void answerAll() {
-        for (const std::string& reply : m_replies) {
+        for (std::size_t i = 0; i < m_replies.size(); ++i) {
+            const std::string& reply = m_replies[i];
+            const int pace = i < m_pace.size() ? m_pace[i] : 0;
             if (!readable(m_listen))
                 return;
             const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 return;
             m_requests.push_back(readRequest(fd));
-            for (std::size_t sent = 0; sent < reply.size();) {
-                const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            // Silent: waits for the client to give up (or the time to run out).
+            char drop[256];
+            while (pace == kSilent && readable(fd) && ::recv(fd, drop, sizeof drop, 0) > 0) {
+            }
+            for (std::size_t sent = 0; pace != kSilent && sent < reply.size() && remainingMs() > 0;) {
+                const std::size_t piece = pace > 0 ? 1 : reply.size() - sent;
+                const ssize_t n = ::send(fd, reply.data() + sent, piece, MSG_NOSIGNAL);
                 if (n <= 0)
                     break;
                 sent += static_cast<std::size_t>(n);
+                if (pace > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pace));
             }
             ::close(fd);
         }
     }
 
     std::vector<std::string> m_replies;
+    std::vector<int> m_pace;
     std::chrono::steady_clock::time_point m_deadline;
     std::vector<std::string> m_requests;
     int m_listen = -1;

@@ -81,6 +81,7 @@ struct Outcome {
     std::string out;
     int exitCode = -1;
     int signal = 0;
+    std::string err;  // with Options::captureErr
 };
 
 struct Options {
@@ -103,6 +104,8 @@ struct Options {
     std::string directory;
     // Standard error goes where standard output goes.
     bool withErrors = false;
+    // Keeps what the console writes on standard error (else it is dropped).
+    bool captureErr = false;
 };
 
 // One run of the console: its words, what it prints and its exit code.
@@ -133,7 +136,9 @@ protected:
         if (child == 0) {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            const int null = ::open("/dev/null", O_WRONLY);
+            const int null = options.captureErr
+                                 ? ::open((m_dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                 : ::open("/dev/null", O_WRONLY);
             ::dup2(options.withErrors ? out[1] : null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
@@ -191,6 +196,12 @@ protected:
             result.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status))
             result.signal = WTERMSIG(status);
+        if (options.captureErr) {
+            std::ifstream err(m_dir + "/stderr");
+            std::ostringstream text;
+            text << err.rdbuf();
+            result.err = text.str();
+        }
         return result;
     }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tests/common/ScriptedHttpServer.h"
@@ -31,12 +35,12 @@ class RemoteConsole : public VEKTEST::Console {
 protected:
     // Runs the console against a server on bind with the scripted replies.
     VEKTEST::Outcome runRemote(const std::string& bind, const std::vector<std::string>& replies,
-                               const std::vector<std::string>& words, const std::string& input = "") {
-        VEKTEST::ScriptedHttpServer server(bind, replies);
+                               const std::vector<std::string>& words, const std::string& input = "",
+                               const std::vector<int>& paceMs = {}, VEKTEST::Options options = VEKTEST::Options()) {
+        VEKTEST::ScriptedHttpServer server(bind, replies, 20, paceMs);
         m_address = (bind == "::1" ? "[::1]:" : bind + ":") + std::to_string(server.port());
         std::vector<std::string> args = {"-server", m_address};
         args.insert(args.end(), words.begin(), words.end());
-        VEKTEST::Options options;
         options.input = input;
         VEKTEST::Outcome outcome = run(args, options);
         m_requests = server.requests();
@@ -93,17 +97,18 @@ TEST_F(RemoteConsole, AbortsSendTheirReasonAndPrintTheServersOutput) {
         std::string input;
         std::string reason;
         std::string printed;
+        std::string file;
     } cases[] = {
-        {"declined", "{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}", "n\n", "ARUserDeclined", "\nSure? \n"},
+        {"declined", "{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}", "n\n", "ARUserDeclined", "\nSure? \n", "x"},
         {"file that cannot be opened", "{\"Result\":\"5\",\"ParamOut\":\"/nonexistent-dir/report.zip\"}", "",
-         "ARFileOpenFailed%2C", ""},
-        {"file name needed", "{\"Result\":\"5\",\"ParamOut\":\"\"}", "", "ARFileNameNeeded", ""},
+         "ARFileOpenFailed%2C", "", "/nonexistent-dir/report.zip"},
+        {"file name needed", "{\"Result\":\"5\",\"ParamOut\":\"\"}", "", "ARFileNameNeeded", "", "x"},
     };
     for (const Case& c : cases) {
         const auto r = runRemote("127.0.0.1",
                                  {kWelcome, httpReply(c.beginReply),
                                   httpReply("{\"OutputBuffer\":\"Aborted.\\n\",\"ReturnCode\":\"1\"}"), kDone},
-                                 {"diag", "file=x"}, c.input);
+                                 {"diag", "file=" + c.file}, c.input);
         EXPECT_EQ(r.out, connected(m_address) + c.printed + "Aborted.\n") << c.name;
         EXPECT_EQ(r.exitCode, 1) << c.name;
         ASSERT_EQ(m_requests.size(), 4u) << c.name;
@@ -166,6 +171,142 @@ TEST_F(RemoteConsole, FailedExchangesAreErrors) {
         EXPECT_EQ(r.out, connected(m_address) + c.printedBeforeError + noAnswer + m_address + "\n\n") << c.name;
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(m_requests.size(), c.requests) << c.name;
+    }
+}
+
+// Each byte as a six-character escape, as the server sends output buffers.
+std::string escaped(const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes)
+        text += std::string("\\u00") + kHex[c >> 4] + kHex[c & 15];
+    return text;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+TEST_F(RemoteConsole, AFileRequestIsServedOnlyForTheFileTheCommandNames) {
+    const std::string report = std::string("PK\x03\x04\x1b[2J,:\n", 10);
+    const std::string named = m_dir + "/report.zip";
+    const std::string blanks = m_dir + "/my report.zip";
+    const std::string elsewhere = m_dir + "/elsewhere";
+    struct Case {
+        const char* name;
+        std::string fileWord;
+        std::string asked;
+    } served[] = {
+        {"the named file", "file=" + named, named},
+        {"a name with a blank", "file=" + blanks, blanks},
+        {"a synonym of the keyword", "FILE=" + named, named},
+    };
+    for (const Case& c : served) {
+        const auto r = runRemote(
+            "127.0.0.1",
+            {kWelcome, httpReply("{\"Result\":\"5\",\"ParamOut\":\"" + c.asked + "\"}"),
+             httpReply("{\"OutputBuffer\":\"" + escaped(report) + "\",\"Result\":\"1\",\"ReturnCode\":\"0\"}"), kDone},
+            {"ctrl", "all", "diag", c.fileWord});
+        EXPECT_EQ(r.out, connected(m_address) + "\n   Generating diagnostic report...done\n\n") << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        // The report's bytes are written as sent, control characters included.
+        EXPECT_EQ(contents(c.asked), report) << c.name;
+        ::unlink(c.asked.c_str());
+    }
+    struct Refused {
+        const char* name;
+        std::vector<std::string> words;
+        std::string asked;
+    } refused[] = {
+        {"another path", {"ctrl", "all", "diag", "file=" + named}, elsewhere},
+        {"a command without a file", {"ctrl", "all", "show"}, elsewhere},
+        {"a path that only begins alike", {"ctrl", "all", "diag", "file=" + named}, named + ".sh"},
+    };
+    for (const Refused& c : refused) {
+        const auto r = runRemote("127.0.0.1",
+                                 {kWelcome, httpReply("{\"Result\":\"5\",\"ParamOut\":\"" + c.asked + "\"}"),
+                                  httpReply("{\"OutputBuffer\":\"Aborted.\\n\",\"ReturnCode\":\"1\"}"), kDone},
+                                 c.words);
+        EXPECT_EQ(r.out, connected(m_address) + "\nError: The remote server asked to write \"" + c.asked +
+                             "\", which the command does not name; nothing was written.\n\nAborted.\n")
+            << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        ASSERT_EQ(m_requests.size(), 4u) << c.name;
+        EXPECT_EQ(m_requests[2], post("/AbortCLICommand.json", "PN0=Reason&PV0=AROperationNotAllowed")) << c.name;
+        EXPECT_FALSE(exists(c.asked)) << c.name;
+    }
+}
+
+TEST_F(RemoteConsole, MalformedRepliesAreRefused) {
+    const std::string noAnswer = "\nError: No answer from the remote server at ";
+    const char* const replies[] = {
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"abc\"}",
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"2147483648\"}",
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"2\"}",
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"-1\"}",
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"1x\"}",
+        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"\"}",
+        "{\"OutputBuffer\":\"x\",\"Extra\":{\"a\":\"1\"}}",
+        "{\"OutputBuffer\":\"x\",\"List\":[1]}",
+    };
+    for (const char* reply : replies) {
+        const auto r = runRemote("127.0.0.1", {kWelcome, httpReply(reply), kDone}, {"ctrl", "all", "show"});
+        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << reply;
+        EXPECT_EQ(r.exitCode, 1) << reply;
+    }
+    const std::string greetings[] = {
+        httpReply("{\"Version\":\"7\",\"Nested\":{}}"),
+        "HTTP/1.0 200 OK\r\nContent-Length: 67108865\r\n\r\n{}",
+    };
+    for (const std::string& greeting : greetings) {
+        const auto r = runRemote("127.0.0.1", {greeting}, {"ctrl", "all", "show"});
+        EXPECT_EQ(r.out, "ERROR: Cannot connect to remote server at " + m_address + "\n") << greeting;
+        EXPECT_EQ(r.exitCode, 1) << greeting;
+    }
+}
+
+TEST_F(RemoteConsole, ServerTextCannotDriveTheTerminal) {
+    const auto r = runRemote(
+        "127.0.0.1",
+        {httpReply("{\"Version\":\"7.1\x1b]0;owned\x07\"}"),
+         httpReply("{\"Result\":\"6\",\"ParamOut\":\"\x1b[31mSure?\r \"}"),
+         httpReply("{\"OutputBuffer\":\"" + escaped("\x1b[2JA\tB\r\n\x7f\xc2\x9b" "6n\xc3\xa9\n") +
+                   "\",\"Result\":\"0\",\"ReturnCode\":\"0\"}"),
+         kDone},
+        {"ld", "1", "delete"}, "y\n");
+    EXPECT_EQ(r.out, "Connected to server at " + m_address + "\nServer version is 7.1?]0;owned?\n" +
+                         "\n?[31mSure?? \n?[2JA\tB?\n??6n\xc3\xa9\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(RemoteConsole, ASlowOrSilentServerMeetsTheCommandDeadline) {
+    VEKTEST::Options shortDeadline;
+    shortDeadline.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "2"}};
+    const std::string noAnswer = "\nError: No answer from the remote server at ";
+    struct Case {
+        const char* name;
+        int pace;
+    } cases[] = {
+        {"a byte every 300 ms", 300},
+        {"never answers", VEKTEST::ScriptedHttpServer::kSilent},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = runRemote("127.0.0.1", {kWelcome, httpReply("{\"OutputBuffer\":\"late\\n\"}"), kDone},
+                                 {"ctrl", "all", "show"}, "", {0, c.pace, 0}, shortDeadline);
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_LT(seconds, 10) << c.name;
     }
 }
 

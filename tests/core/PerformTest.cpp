@@ -159,6 +159,28 @@ TEST(SecretSet, ConsoleKeysAndAttributeNamesAreMaskedInEchoes) {
     EXPECT_EQ(Core::loggableCommandLine("  a  b "), "  a  b ");
 }
 
+// Pieces of a secret argument that quoting and splitting cut off are masked
+// as whole words, in any case, and nothing else is.
+TEST(SecretSet, PiecesOfASecretArgumentAreMasked) {
+    Core::AddSecretArgument("raid=Qz7notsecret");
+    Core::AddSecretArgument("PassWord=Ab\"cd Xy9tail;Semi7=Eq5");
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Syntax error at \"xy9tail\"", "Syntax error at \"********\""},
+        {"semi7 and EQ5 and abcd", "******** and ******** and ********"},
+        {"Xy9tailor Xy9tai qz7notsecret", "Xy9tailor Xy9tai qz7notsecret"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Core::withoutSecretPieces(c.text), c.shown) << c.text;
+    EXPECT_EQ(Core::loggableParameter("XY9TAIL\""), "********");
+    EXPECT_EQ(Core::loggableParameter("semi7=\"x"), "********");
+    EXPECT_EQ(Core::loggableParameter("Xy9tailor"), "Xy9tailor");
+    EXPECT_EQ(Core::loggableCommandLine("ctrl all show xy9tail"), "ctrl all show ********");
+}
+
 TEST(SecretSet, TellsWhetherALineHoldsASecret) {
     struct Line {
         const char* text;

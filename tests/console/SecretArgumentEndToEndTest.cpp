@@ -1,0 +1,116 @@
+// A secret argument through vekcli-sim when quoting and the ";" splitting of
+// the command text cut it into pieces: no piece shows in what the console
+// prints. A parameter file holding a secret that others can read, or
+// reached through a link, is warned about on standard error.
+
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+using VEKTEST::Console;
+using VEKTEST::Options;
+using VEKTEST::Outcome;
+
+const std::string kScenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/encryption-login.json";
+
+const std::string kWrongPassword =
+    "\nError: Invalid Password: You entered a wrong password for login or the new\n"
+    "       password provided does not meet the complexity requirements as stated in\n"
+    "       the description for set password.\n\n";
+const std::string kMaskedSyntaxError = "\nError: Syntax error at \"********\"\n\n";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+class SecretArgument : public Console {
+protected:
+    Outcome run(const std::vector<std::string>& args, Options options = Options()) {
+        options.scenario = kScenario;
+        return Console::run(args, options);
+    }
+
+    void expectNoPiece(const Outcome& outcome, const std::vector<std::string>& pieces) {
+        for (const std::string& piece : pieces) {
+            EXPECT_EQ(lowered(outcome.out).find(lowered(piece)), std::string::npos) << piece << " in " << outcome.out;
+            EXPECT_EQ(lowered(outcome.err).find(lowered(piece)), std::string::npos) << piece << " in " << outcome.err;
+        }
+    }
+};
+
+TEST_F(SecretArgument, PiecesCutByQuotesAndSemicolonsAreMasked) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> pieces;
+        std::string out;
+    } cases[] = {
+        // The quote inside ends the quoted value early; the rest is a word of its own.
+        {"quote and blank", {"ctrl", "slot=0", "login", "user=crypto", "password=Ab\"cd S3CRtail"}, {"S3CRtail"},
+         kMaskedSyntaxError},
+        // The first piece is still the password; the second is a command of its own.
+        {"semicolon", {"ctrl", "slot=0", "login", "user=crypto", "password=S3CRsemi;tail"}, {"S3CRsemi", "tail"},
+         kWrongPassword + "You have 2 login attempt(s) remaining\n" + kMaskedSyntaxError},
+        {"semicolon and equals", {"ctrl", "slot=0", "login", "user=crypto", "password=S3CRsemi;Tl7=x"},
+         {"S3CRsemi", "Tl7"}, kWrongPassword + "You have 2 login attempt(s) remaining\n" + kMaskedSyntaxError},
+        {"a piece as the first word", {"password=W0rd;Zq9Piece", "ctrl", "all", "show"}, {"W0rd", "Zq9Piece"},
+         "\nError: Syntax error at \"password=********\"\n\n" + kMaskedSyntaxError},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.out, c.out) << c.name;
+        EXPECT_EQ(outcome.exitCode, 1) << c.name;
+        expectNoPiece(outcome, c.pieces);
+        ::unlink((m_dir + "/state.json").c_str());
+    }
+}
+
+TEST_F(SecretArgument, ParameterFileLinePiecesAreMasked) {
+    const std::string parameters = file("secret.txt", "password=Qx\"9 P1ecetail\n");
+    ::chmod(parameters.c_str(), 0600);
+    Options options;
+    options.captureErr = true;
+    Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", parameters}, options);
+    EXPECT_EQ(outcome.out, kMaskedSyntaxError);
+    EXPECT_EQ(outcome.err, "");
+    expectNoPiece(outcome, {"P1ecetail"});
+}
+
+TEST_F(SecretArgument, ExposedParameterFileIsWarnedAboutAndStillRuns) {
+    const std::string readable = file("readable.txt", "password=Quill#Fern204\n");
+    const std::string owned = file("owned.txt", "password=Quill#Fern204\n");
+    const std::string plain = file("plain.txt", "user=crypto\n");
+    ::chmod(readable.c_str(), 0644);
+    ::chmod(owned.c_str(), 0600);
+    ::chmod(plain.c_str(), 0644);
+    const std::string link = m_dir + "/link.txt";
+    ASSERT_EQ(::symlink(owned.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {readable, "WARNING: The parameter file " + readable + " holds a secret and can be read by other users.\n"},
+        {link, "WARNING: The parameter file " + link + " holds a secret and is a symbolic link.\n"},
+        {owned, ""},
+    };
+    Options options;
+    options.captureErr = true;
+    for (const Case& c : cases) {
+        Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", c.file}, options);
+        EXPECT_EQ(outcome.err, c.err) << c.file;
+        // The right password logs in: the command ran.
+        EXPECT_EQ(outcome.out, "") << c.file;
+        EXPECT_EQ(outcome.exitCode, 0) << c.file;
+        expectNoPiece(outcome, {"Quill#Fern204"});
+    }
+    Outcome noSecret = run({"ctrl", "slot=0", "login", "-configfile", plain}, options);
+    EXPECT_EQ(noSecret.err, "");
+}
+
+} // namespace
