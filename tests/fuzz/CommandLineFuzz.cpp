@@ -30,7 +30,7 @@ void Start() {
             std::abort();
         ::setenv("VEKCLI_SIM_SCENARIO", VEK_SOURCE_DIR "/sim/scenarios/default.json", 1);
         ::setenv("VEKCLI_SIM_LOCKS", locks, 1);
-        ::unsetenv("VEKCLI_SIM_STATE");
+        ::setenv("VEKCLI_SIM_STATE", "", 1);   // no state file
         std::string error;
         static std::unique_ptr<Sim::Host> host = Sim::Host::FromSetting(error);
         if (!host)
