@@ -43,10 +43,9 @@ Core::FilterReturn applyKindRules(const DevicePtr& device, const KindRule* rules
     return verdict;
 }
 
+// The walk stops at the first such drive.
 bool hasDriveInStatus(const DevicePtr& controller, const char* status) {
-    Core::DeviceList found;
-    Schema::findDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_STATUS, status, found);
-    return !found.empty();
+    return Schema::findFirstDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_STATUS, status).get() != nullptr;
 }
 
 } // namespace

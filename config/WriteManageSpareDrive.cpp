@@ -217,17 +217,25 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     const unsigned long long required = numberOf(*device, SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
     const std::string interface = device->getValueFor(SA::ATTR_NAME_INTERFACE);
     const std::string blockSize = device->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE);
-    Core::DeviceList candidates;
-    Schema::findDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE, candidates);
-    Core::DeviceList unassigned;
-    Schema::findDown(controller, TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
-                     unassigned);
+    // One walk of the controller's drives: the spares in tree order, then
+    // the unassigned drives on the array's side of the boot connector.
     const bool bootConnector = controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
     const char* side = device->hasAttributeAndIsTrue(SA::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR) ? PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE
                                                                                            : PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE;
-    for (const DevicePtr& d : unassigned)
-        if (!bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, side))
+    Core::DeviceList candidates;
+    Core::DeviceList unassigned;
+    for (const DevicePtr& d : physicalDriveFinder(controller)) {
+        if (!d->hasAttribute(PD::ATTR_NAME_DRIVE_TYPE))
+            continue;
+        const std::string type = d->getValueFor(PD::ATTR_NAME_DRIVE_TYPE);
+        if (type == PD::ATTR_VALUE_DRIVE_TYPE_SPARE)
             candidates.push_back(d);
+        else if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED &&
+                 (!bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, side)))
+            unassigned.push_back(d);
+    }
+    for (const DevicePtr& d : unassigned)
+        candidates.push_back(d);
     Core::DeviceList sameBlockSize;
     for (const DevicePtr& d : candidates)
         if (d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, blockSize))

@@ -27,7 +27,7 @@ bool anyDrive(Schema::Array& array, const char* driveType, const DriveMap& map, 
                      PD::ATTR_NAME_DRIVE_TYPE, driveType, found);
     for (const Common::shared_ptr<Core::Device>& device : found) {
         Schema::PhysicalDrive* drive = dynamic_cast<Schema::PhysicalDrive*>(device.get());
-        if (drive && test(*drive) && map.isSet(drive->physicalDriveNumber()))
+        if (drive && map.isSet(drive->physicalDriveNumber()) && test(*drive))
             return true;
     }
     return false;

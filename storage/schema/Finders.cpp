@@ -38,6 +38,15 @@ Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> 
     return finder.find(Core::DeviceFinder::DOWN);
 }
 
+Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
+                                               const std::string& value, const std::string& name2,
+                                               const std::string& value2) {
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    finder.AddAttribute(Core::Attribute(name2, Core::AttributeValue(value2)));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
 } // namespace Schema
 
 namespace {

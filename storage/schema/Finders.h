@@ -45,6 +45,10 @@ void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, 
               const std::string& name2, const std::string& value2, Core::DeviceList& result);
 Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
                                                const std::string& value);
+// With a second criterion.
+Common::shared_ptr<Core::Device> findFirstDown(Common::shared_ptr<Core::Device> device, const std::string& name,
+                                               const std::string& value, const std::string& name2,
+                                               const std::string& value2);
 
 } // namespace Schema
 

@@ -215,4 +215,27 @@ TEST(FilterConfiguredController, LogicalDrivesAndAUsableDrive) {
     }
 }
 
+// The usable drive may come after drives that are not: every drive of the
+// controller counts, whatever its place among them.
+TEST(FilterConfiguredController, AUsableDriveAfterOthers) {
+    const Settings two = {{AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, "2"}};
+    const struct Case {
+        const char* what;
+        const char* laterStatus; // nullptr: no later drive
+        Expected expected;
+    } cases[] = {
+        {"failed, then OK", PD::ATTR_VALUE_STATUS_OK, AVAILABLE},
+        {"failed, then predictive failure", PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE, AVAILABLE},
+        {"failed, then failed", PD::ATTR_VALUE_STATUS_FAILED,
+         {Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED,
+          "There are no logical drives on this controller", ""}},
+    };
+    for (const Case& c : cases) {
+        Tree tree(two, {}, {}, {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED}});
+        tree.drive(1, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED, {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED}});
+        tree.drive(2, Schema::PhysicalDrive::DRIVE_TYPE_DATA, {{PD::ATTR_NAME_STATUS, c.laterStatus}});
+        expectVerdict(FilterConfiguredController().apply(tree.target(LOGICAL)), c.expected, c.what);
+    }
+}
+
 } // namespace

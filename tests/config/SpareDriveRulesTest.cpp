@@ -37,10 +37,10 @@ struct SpareTree {
         tree.logicalDrive(array, {{LD::ATTR_NAME_RAID, raid}, {LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_OK},
                                   {LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA}});
     }
-    void candidate(unsigned short number, const char* total, const char* type = PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
-                   const char* status = PD::ATTR_VALUE_STATUS_OK) {
+    Schema::DevicePtr candidate(unsigned short number, const char* total, const char* type = PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+                                const char* status = PD::ATTR_VALUE_STATUS_OK) {
         const std::string id = "U" + std::to_string(number);
-        tree.drive(number, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED,
+        return tree.drive(number, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED,
                    {{PD::ATTR_NAME_TOTAL_BLOCKS, total}, {PD::ATTR_NAME_DRIVE_TYPE, type}, {PD::ATTR_NAME_STATUS, status},
                     {PD::ATTR_NAME_INTERFACE, "SAS"}, {PD::ATTR_NAME_BLOCK_SIZE, "512"}, {UNIQUE_ID, id.c_str()}});
     }
@@ -127,6 +127,30 @@ TEST(SpareDriveRules, Availability) {
         EXPECT_EQ(c.reason == nullptr, static_cast<bool>(verdict)) << c.what;
         EXPECT_EQ(c.reason ? c.reason : "", FilterTrees::reasonOf(verdict)) << c.what;
     }
+}
+
+// With a boot connector, unassigned drives are offered only on the array's
+// side of it; spares are offered from either side, ahead of unassigned
+// drives wherever they sit in the tree.
+TEST(SpareDriveRules, BootConnectorSideAndOrder) {
+    SpareTree t({0, 1}, LD::ATTR_VALUE_RAID_1);
+    FilterTrees::apply(t.tree.controller, {{SAC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED, "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE"}});
+    FilterTrees::apply(t.array, {{SA::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR, SA::ATTR_VALUE_ARRAY_ON_BOOT_CONNECTOR_FALSE}});
+    const struct {
+        unsigned short number;
+        const char* type;
+        const char* side;
+    } drives[] = {
+        {4, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE},
+        {5, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE},
+        {6, PD::ATTR_VALUE_DRIVE_TYPE_SPARE, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE},
+        {7, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE},
+        {8, PD::ATTR_VALUE_DRIVE_TYPE_SPARE, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE},
+    };
+    for (const auto& d : drives)
+        FilterTrees::apply(t.candidate(d.number, "2000", d.type), {{PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, d.side}});
+    Operations::WriteManageSpareDrive spares;
+    EXPECT_EQ(" U6 U8 U4 U7 (0-4)", offered(spares.getCapabilityPtr(t.array)));
 }
 
 } // namespace
