@@ -107,7 +107,11 @@ public:
 
     // Appends an entry whose key orders after every key present, without
     // the scan of insert: for maps built from keys already in order.
-    void push_back_ordered(const value_type& entry) { entries.push_back(entry); }
+    void push_back_ordered(const value_type& entry) {
+        iterator added = entries.insert(entries.end(), entry);
+        if constexpr (indexed)
+            index.add(index.size(), added.node);
+    }
 
     V& operator[](const K& key) {
         iterator found = find(key);

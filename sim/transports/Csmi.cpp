@@ -62,7 +62,7 @@ int DriverInfo(Host& host, const IoctlCall& call) {
     _CSMI_SAS_DRIVER_INFO info;
     std::memset(&info, 0, sizeof info);
     Text(info.szName, sizeof info.szName, c->driver.empty() ? "mpt2sas" : c->driver);
-    Text(info.szDescription, sizeof info.szDescription, c->model);
+    Text(info.szDescription, sizeof info.szDescription, c->productId);
     Revision(c->driverVersion.value_or("20.0"), info.usMajorRevision, info.usMinorRevision);
     info.usCSMIMajorRevision = 0;
     info.usCSMIMinorRevision = 89;

@@ -28,7 +28,7 @@ const unsigned int kSegment = WriteFlashArrayControllerFirmware::kSegmentBytes;
 const std::string kFiles = R"("files": [
   {"path": "/srv/fw/good.bin", "version": "3.00", "size": 40000},
   {"path": "/srv/fw/corrupt.bin", "version": "3.00", "size": 40000, "corrupt": true},
-  {"path": "/srv/fw/other-model.bin", "productId": "VEK RAID 16e", "version": "3.00", "size": 40000},
+  {"path": "/srv/fw/other-model.bin", "model": "VEK RAID 16e", "version": "3.00", "size": 40000},
   {"path": "/srv/fw/drive.bin", "kind": "drive", "version": "3.00", "size": 40000},
   {"path": "/srv/fw/empty.bin", "version": "3.00", "size": 0}])";
 

@@ -423,6 +423,19 @@ std::string textKey(unsigned k) { return "k" + std::to_string(k); }
 
 } // namespace
 
+TEST(Map, EntriesAppendedInOrderAreFoundAndCounted) {
+    Common::map<std::string, int> m;
+    m.push_back_ordered(Common::map<std::string, int>::value_type("a", 1));
+    m.push_back_ordered(Common::map<std::string, int>::value_type("b", 2));
+    m["c"] = 3;
+    EXPECT_EQ(3u, m.size());
+    ASSERT_NE(m.find("b"), m.end());
+    EXPECT_EQ(2, m.find("b")->second);
+    EXPECT_EQ(1u, m.erase("a"));
+    EXPECT_EQ(2u, m.size());
+    EXPECT_EQ("b", m.begin()->first);
+}
+
 TEST(Map, LookupsAndOrderAgreeWithAReferenceThroughManyChanges) {
     Common::map<unsigned, int> numbers;
     Common::map<std::string, int> texts;

@@ -26,7 +26,7 @@ const char* const kHost = R"({"controllers": [
    "identifyFails": true,
    "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:04:00.0"}},
   {"serial": "C3", "productId": "VEK RAID 8i", "firmware": "2.10", "driver": "qrdv", "transport": "ciss",
-   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 4095, "address": "0000:05:00.0"}}]})";
+   "unknownBoard": true, "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 4095, "address": "0000:05:00.0"}}]})";
 
 class ControllerDiscovery : public DiscoverySim::Test {
 protected:

@@ -43,7 +43,7 @@ std::string Join(std::vector<std::string> f) {
 
 const char* const kCissController = R"({"controllers": [{"serial": "QR00", "productId": "VEK RAID 8i",
     "firmware": "2.10", "driver": "qrdv", "transport": "bsg",
-    "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
+    "unknownBoard": true, "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
             "address": "0000:03:00.0"},
     "enclosures": [{"port": "1I", "box": 1, "bays": 8}],
     "drives": [

@@ -25,18 +25,18 @@ struct Accepting : D::StorageAdapterDiscoveryPredicate {
 
 const char* const kDriverFiles = R"({"controllers": [
     {"serial": "QR00", "productId": "VEK RAID 8i", "firmware": "8.32", "driver": "qrdv",
-     "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
+     "unknownBoard": true, "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600",
              "address": "0000:03:00.0"}},
     {"serial": "QR01", "productId": "VEK RAID 8e", "firmware": "8.40", "driver": "qrdv", "pciIdInFile": false,
      "driverLine": "Driver Version: korpqi Driver", "driverVersionWord": 305419896,
-     "pci": {"vendor": "0x1387", "device": "0x0291", "subvendor": "0x1387", "subdevice": "0x0601",
+     "unknownBoard": true, "pci": {"vendor": "0x1387", "device": "0x0291", "subvendor": "0x1387", "subdevice": "0x0601",
              "address": "0000:04:00.0"}},
     {"serial": "QR02", "productId": "VEK RAID 4i", "firmware": "1.00", "driver": "qrdv",
      "driverLine": "Driver Version: Other Driver", "driverVersionWord": 305419896,
-     "pci": {"vendor": "0x1387", "device": "0x0292", "subvendor": "0x1387", "subdevice": "0x0602",
+     "unknownBoard": true, "pci": {"vendor": "0x1387", "device": "0x0292", "subvendor": "0x1387", "subdevice": "0x0602",
              "address": "0001:05:01.3"}},
     {"serial": "QC00", "productId": "VEK Smart 2", "firmware": "2.5", "driver": "qciss",
-     "pci": {"vendor": "0x1387", "device": "0x0046", "subvendor": "0x1387", "subdevice": "0x4091",
+     "unknownBoard": true, "pci": {"vendor": "0x1387", "device": "0x0046", "subvendor": "0x1387", "subdevice": "0x4091",
              "address": "0000:06:00.0"}}]})";
 
 std::vector<std::vector<std::string>> Tables(const Common::list<std::string>& handles) {
