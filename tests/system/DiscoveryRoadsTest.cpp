@@ -144,7 +144,7 @@ namespace {
 TEST(DiscoveryRoads, TheControllersSerialNumberComesFromItsSerialNumberPage) {
     const std::string longSerial = "  " + std::string(98, 'S');
     for (const std::string& serial : {std::string("QR00SERIAL"), longSerial}) {
-        Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": ")" + serial + R"(", "driver": "qrdv", "inquiry": true,
+        Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": ")" + serial + R"(", "driver": "qrdv", "inquiry": true, "unknownBoard": true,
             "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600"}}]})"));
         sim.Install();
         Found found = DiscoverAll();
