@@ -34,12 +34,6 @@ protected:
         args.insert(args.end(), words.begin(), words.end());
         return run(args, options);
     }
-    std::string stateFile() const {
-        std::ifstream in(m_dir + "/state.json", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
 };
 
 TEST_F(Create, ARaid5LogicalDriveAndItsArraySurviveIntoTheNextInvocation) {
@@ -58,7 +52,7 @@ TEST_F(Create, ARaid5LogicalDriveAndItsArraySurviveIntoTheNextInvocation) {
 
 TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {
     ASSERT_EQ(on({"create", "type=ld", "drives=1I:1:1,1I:1:2,1I:1:3", "raid=5"}).exitCode, 0);
-    const std::string before = stateFile();
+    const std::string before = savedState();
     ASSERT_FALSE(before.empty());
     const std::string sizes = "\nAvailable options are:\n   Max: 976 (Units in MB)\n   Min: 16 (Units in MB)\n\n";
     const struct {
@@ -82,7 +76,7 @@ TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {
         const Outcome r = on(c.words);
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
-        EXPECT_EQ(stateFile(), before) << c.name;
+        EXPECT_EQ(savedState(), before) << c.name;
     }
 }
 

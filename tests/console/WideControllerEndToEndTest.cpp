@@ -39,12 +39,6 @@ protected:
         args.insert(args.end(), words.begin(), words.end());
         return run(args, options);
     }
-    std::string stateFile() const {
-        std::ifstream in(m_dir + "/state.json", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
 };
 
 // Bays and the device indexes of their drives in the scenario:
@@ -70,7 +64,7 @@ TEST_F(WideController, ChangesOnDrivesAcrossTheMapBoundariesSurviveIntoTheNextRu
                                  drives({1, 2, 3, 6, 8, 9, 11, 12, 14}) + "\n";
     const Outcome shown = on(kWide, {"show", "config"});
     EXPECT_NE(shown.out.find(expanded), std::string::npos) << shown.out;
-    EXPECT_NE(stateFile().find(R"("drives": [
+    EXPECT_NE(savedState().find(R"("drives": [
             "1I:1:4",
             "1I:1:5",
             "1I:1:7",
@@ -78,7 +72,7 @@ TEST_F(WideController, ChangesOnDrivesAcrossTheMapBoundariesSurviveIntoTheNextRu
             "1I:1:15"
           ])"),
               std::string::npos)
-        << stateFile();
+        << savedState();
 
     // A migration, a second array with its spare, a spare taken out and the
     // deletions, each read by the next run.
@@ -145,14 +139,14 @@ TEST_F(WideController, ThousandDrivesCreateExpandAndDelete) {
     const Outcome expanded = on(scenario, {"array", "A", "add", "drives=1I:64:13", "forced"});
     EXPECT_EQ(expanded.out, "");
     EXPECT_EQ(expanded.exitCode, 0);
-    EXPECT_NE(stateFile().find(R"("drives": [
+    EXPECT_NE(savedState().find(R"("drives": [
             "1I:64:13",
             "1I:64:14",
             "1I:64:15",
             "1I:64:16"
           ])"),
               std::string::npos)
-        << stateFile();
+        << savedState();
     // The next run finds the logical drive striped over the four drives.
     const Outcome shown = on(scenario, {"ld", "1", "show"});
     EXPECT_NE(shown.out.find("         Size: 498 MB\n         Fault Tolerance: 5\n"), std::string::npos) << shown.out;
@@ -161,7 +155,7 @@ TEST_F(WideController, ThousandDrivesCreateExpandAndDelete) {
     const Outcome deleted = on(scenario, {"ld", "1", "delete", "forced"});
     EXPECT_EQ(deleted.out, "");
     EXPECT_EQ(deleted.exitCode, 0);
-    EXPECT_NE(stateFile().find(R"("arrays": [])"), std::string::npos) << stateFile();
+    EXPECT_NE(savedState().find(R"("arrays": [])"), std::string::npos) << savedState();
 }
 
 } // namespace
