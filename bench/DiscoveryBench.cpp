@@ -17,7 +17,7 @@
 
 #include "bench/CountingSeam.h"
 #include "bench/GeneratedHost.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "command/ReadCommandCache.h"
 #include "common/ControllerSupport.h"
 #include "common/ReenumeratePredicates.h"

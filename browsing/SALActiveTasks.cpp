@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"
 #include "foundation/Conversion.h"
 

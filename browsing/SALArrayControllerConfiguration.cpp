@@ -4,7 +4,7 @@
 #include "browsing/SALArrayControllerPage.h"
 
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 
 namespace VEKSAL_PRIVATE {
 

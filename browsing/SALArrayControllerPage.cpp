@@ -2,7 +2,7 @@
 
 #include "browsing/SALArrayControllerPage.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {

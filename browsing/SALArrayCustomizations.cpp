@@ -1,6 +1,6 @@
 #include "browsing/SALFinalCustomizations.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALRaidCachePolicyMerger.h"
 #include "foundation/Conversion.h"
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "common/DeviceDetails.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

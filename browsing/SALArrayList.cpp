@@ -1,7 +1,7 @@
 #include "browsing/SALDeviceLists.h"
 
-#include "browsing/SALDeviceAPI.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALDeviceAPI.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Algorithm.h"
 #include "storage/schema/PublishedNames.h"
 #include "storage/schema/StorageModNames.h"

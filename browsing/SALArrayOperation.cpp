@@ -1,6 +1,6 @@
 #include "browsing/SALOperationCatalogues.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceOperation.h"
 
 namespace VEKSAL_PRIVATE {

@@ -3,7 +3,7 @@
 
 #include "browsing/SALDeviceDetails.h"
 #include "browsing/SALDeviceStatus.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -1,9 +1,9 @@
 #include "browsing/SALBlinkDeviceHandler.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDetailPages.h"
 #include "browsing/SALDeviceLists.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"

@@ -2,8 +2,8 @@
 
 #include "browsing/SALDisplayValue.h"
 #include "browsing/SALEncryptionManager.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "foundation/Set.h"

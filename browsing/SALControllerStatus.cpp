@@ -3,7 +3,7 @@
 
 #include "browsing/SALDeviceStatus.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerInfoNames.h"

@@ -1,7 +1,7 @@
 #include "browsing/SALCreateArrayOperationHandler.h"
 
 #include "browsing/SALDeviceLists.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "foundation/Conversion.h"

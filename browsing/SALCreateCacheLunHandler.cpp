@@ -1,7 +1,7 @@
 #include "browsing/SALCreateCacheLunHandler.h"
 
 #include "browsing/SALCreateLogicalDriveHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"
 

@@ -1,6 +1,6 @@
 #include "browsing/SALCreateLogicalDriveHandler.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "core/DeviceAssociation.h"

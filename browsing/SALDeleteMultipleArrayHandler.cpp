@@ -1,7 +1,7 @@
 #include "browsing/SALDeleteMultipleArrayHandler.h"
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationAPI.h"
 #include "core/DeviceOperation.h"

@@ -5,8 +5,8 @@
 #include "browsing/SALCacheManager.h"
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALEncryptionManager.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,8 +1,8 @@
 #include "browsing/SALDeviceLists.h"
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALDeviceAPI.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALDeviceAPI.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace VEKSAL_PRIVATE {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALFilter.h"
-#include "browsing/SALSorting.h"
+#include "browsing/core/SALSorting.h"
 #include "foundation/Map.h"
 
 namespace VEKSAL_PRIVATE {

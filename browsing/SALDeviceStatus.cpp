@@ -1,6 +1,6 @@
 #include "browsing/SALDeviceStatus.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "storage/schema/PublishedNames.h"
 

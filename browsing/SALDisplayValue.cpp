@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/DeviceDetails.h"
 #include "foundation/Conversion.h"
 

@@ -1,7 +1,7 @@
 #include "browsing/SALOperationCatalogues.h"
 
 #include "browsing/SALBlinkDeviceHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"

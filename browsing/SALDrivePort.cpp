@@ -1,6 +1,6 @@
 #include "browsing/SALDrivePort.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "storage/discovery/DiscoveryNames.h"

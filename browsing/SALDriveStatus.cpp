@@ -3,7 +3,7 @@
 
 #include "browsing/SALDeviceStatus.h"
 #include "browsing/SALDrivePort.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"
 #include "config/TransformationNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"

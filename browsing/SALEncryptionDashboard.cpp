@@ -4,7 +4,7 @@
 
 #include "browsing/SALDashboard.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"
 #include "foundation/Conversion.h"
 

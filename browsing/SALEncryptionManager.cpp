@@ -1,8 +1,8 @@
 #include "browsing/SALEncryptionManager.h"
 
 #include "browsing/SALCacheManager.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace VEKSAL_PRIVATE {

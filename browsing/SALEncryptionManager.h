@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALSorting.h"
+#include "browsing/core/SALSorting.h"
 
 namespace VEKSAL_PRIVATE {
 

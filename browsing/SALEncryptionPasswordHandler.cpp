@@ -1,6 +1,6 @@
 #include "browsing/SALEncryptionPasswordHandler.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 
 namespace VEKSAL {

@@ -6,7 +6,7 @@
 #include "browsing/SALValidationRules.h"
 
 #include "browsing/SALDeviceDetails.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {

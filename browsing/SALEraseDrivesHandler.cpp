@@ -1,7 +1,7 @@
 #include "browsing/SALEraseDrivesHandler.h"
 
 #include "browsing/SALErasingDrivesHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALPortHandlerSteps.h"
 
 namespace VEKSAL {

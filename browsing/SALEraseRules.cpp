@@ -4,7 +4,7 @@
 #include "browsing/SALValidationRules.h"
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 
 namespace VEKSAL_PRIVATE {
 

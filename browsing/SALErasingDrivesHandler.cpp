@@ -1,7 +1,7 @@
 #include "browsing/SALErasingDrivesHandler.h"
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALPortHandlerSteps.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,5 +1,5 @@
 #include "browsing/SALFinalCustomizations.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
 #include "foundation/Conversion.h"

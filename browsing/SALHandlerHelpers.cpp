@@ -1,7 +1,7 @@
 #include "browsing/SALHandlerHelpers.h"
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
 
 namespace VEKSAL_PRIVATE {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -3,9 +3,9 @@
 
 #include "browsing/SALDetailPages.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

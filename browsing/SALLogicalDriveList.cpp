@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "foundation/Algorithm.h"
 #include "storage/schema/PublishedNames.h"
 #include "storage/schema/StorageModNames.h"

@@ -1,4 +1,4 @@
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"
 

@@ -1,10 +1,10 @@
 #include "browsing/SALOperationAPI.h"
 
-#include "browsing/SALDeviceAPI.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALDeviceAPI.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "browsing/SALOperationHandler.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 #include "core/DeviceOperation.h"
 
 namespace VEKSAL_PRIVATE {

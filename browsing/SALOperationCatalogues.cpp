@@ -1,6 +1,6 @@
 #include "browsing/SALOperationCatalogues.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALOperationAPI.h"
 
 namespace VEKSAL_PRIVATE {

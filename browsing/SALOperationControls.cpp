@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "browsing/SALDeviceLists.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "browsing/SALOperationHandler.h"
 #include "storage/schema/Array.h"

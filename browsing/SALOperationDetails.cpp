@@ -1,4 +1,4 @@
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALOperationModel.h"
 
 namespace VEKSAL {

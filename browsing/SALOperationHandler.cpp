@@ -1,7 +1,7 @@
 #include "browsing/SALOperationHandler.h"
 
 #include "browsing/SALFinalCustomizations.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"

@@ -1,6 +1,6 @@
 #include "browsing/SALOperationModel.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 
 namespace VEKSAL {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "browsing/SALDeviceDetails.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 

@@ -4,7 +4,7 @@
 
 #include "browsing/SALOperationNotes.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL {

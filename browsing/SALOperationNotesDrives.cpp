@@ -3,7 +3,7 @@
 
 #include "browsing/SALOperationNotes.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/DeviceNames.h"
 #include "foundation/Conversion.h"
 

@@ -3,7 +3,7 @@
 
 #include "browsing/SALOperationNotes.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"
 #include "foundation/Conversion.h"

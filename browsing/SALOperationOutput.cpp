@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
 
 namespace VEKSAL {

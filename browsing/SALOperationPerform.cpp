@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "browsing/SALAgreementMessages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"

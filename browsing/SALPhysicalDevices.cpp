@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "browsing/SALDrivePort.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Algorithm.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"

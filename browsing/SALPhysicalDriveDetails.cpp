@@ -3,10 +3,10 @@
 
 #include "browsing/SALDetailPages.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 

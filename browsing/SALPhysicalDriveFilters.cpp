@@ -1,6 +1,6 @@
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALDrivePort.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,7 +1,7 @@
 #include "browsing/SALDeviceLists.h"
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"
 

@@ -1,7 +1,7 @@
 #include "browsing/SALDeviceLists.h"
 
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,6 +1,6 @@
 #include "browsing/SALPortHandlerSteps.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 

@@ -1,6 +1,6 @@
 #include "browsing/SALSetAllBackplaneDiscoveryProtocoHandler.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALPortHandlerSteps.h"
 
 namespace VEKSAL {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALPortHandlerSteps.h"
 
 namespace VEKSAL {

@@ -4,7 +4,7 @@
 
 #include "browsing/SALDisplayValue.h"
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

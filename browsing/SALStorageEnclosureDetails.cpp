@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
 #include "browsing/SALDrivePort.h"
 #include "foundation/Conversion.h"

@@ -1,10 +1,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationAPI.h"
 #include "browsing/SALOperationHandler.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 
 namespace VEKSAL_PRIVATE {
 

@@ -2,7 +2,7 @@
 
 #include "browsing/SALDetailPages.h"
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
 
 namespace VEKSAL_PRIVATE {

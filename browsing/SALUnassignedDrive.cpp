@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "browsing/SALDrivePort.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "foundation/Algorithm.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/PublishedNames.h"

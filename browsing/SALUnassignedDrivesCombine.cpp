@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationAPI.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "core/CapabilityFinder.h"

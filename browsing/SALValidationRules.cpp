@@ -1,7 +1,7 @@
 #include "browsing/SALValidationRules.h"
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "browsing/SALSorting.h"
+#include "browsing/core/SALSorting.h"
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIPrinter.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "cli/CError.h"
 #include "cli/CFormatter.h"
 #include "cli/CLIHelpers.h"

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "cli/CError.h"
 #include "cli/CommandLibrary.h"
 #include "cli/FacadeNames.h"

@@ -4,8 +4,8 @@
 
 #include "cli/StorageCLI.h"
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"

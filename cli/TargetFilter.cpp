@@ -3,7 +3,7 @@
 #include <cctype>
 #include <utility>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "cli/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/FacadeNames.h"

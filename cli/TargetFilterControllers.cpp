@@ -1,7 +1,7 @@
 // Controller selection, the loading of found controllers into the
 // selection, device pairs and the per-command controller locks.
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "cli/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/browsing/DetailPageFixture.h"
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "common/Logger.h"
 #include "config/ConfigModNames.h"

@@ -2,7 +2,7 @@
 // the pseudo devices of a controller, HBA-only controllers, the children a
 // kind publishes, lists, filters and allowed tasks.
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "tests/browsing/BrowsingTree.h"
 

@@ -1,7 +1,7 @@
 // The per-kind device lists of the browsing layer on a built tree: what each
 // selection lists, the filter shapes, and the host bus adapter's page.
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDeviceLists.h"
 #include "core/DeviceAssociation.h"
 #include "storage/schema/StorageModDeviceNames.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "common/Logger.h"
 #include "core/DeviceFinder.h"
 #include "tests/browsing/BrowsingTree.h"

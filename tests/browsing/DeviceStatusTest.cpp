@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "browsing/SALDeviceStatus.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/operations/ControllerInfoNames.h"

@@ -9,7 +9,7 @@
 
 #include "browsing/SALDeviceStatus.h"
 #include "browsing/SALDrivePort.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "core/DeviceAssociation.h"
 #include "storage/discovery/DiscoveryNames.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALEncryptionManager.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/browsing/DetailPageFixture.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 #include "flash/FlashModNames.h"
 #include "flash/FlashModule.h"
 #include "sim/emulator/FirmwareImage.h"

@@ -3,7 +3,7 @@
 // controller is asked to blink and for how long, read from the blinks it
 // recorded.
 
-#include "browsing/SALLEDManager.h"
+#include "browsing/core/SALLEDManager.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

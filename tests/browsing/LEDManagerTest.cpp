@@ -2,7 +2,7 @@
 // intervals per duration option, which blinks end at a master change or at
 // shut-down, and the concatenate order of several drives.
 
-#include "browsing/SALLEDManager.h"
+#include "browsing/core/SALLEDManager.h"
 #include "tests/browsing/BrowsingTree.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/OperationReturn.h"
 #include "tests/browsing/DetailPageFixture.h"
 

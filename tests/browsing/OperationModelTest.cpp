@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
 #include "browsing/SALOperationValidation.h"

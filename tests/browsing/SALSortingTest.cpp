@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "browsing/ButtonActions.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALSorting.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALSorting.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

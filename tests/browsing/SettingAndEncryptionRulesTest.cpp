@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "browsing/SALDeviceDetails.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "tests/browsing/ParameterRulesFixture.h"
 
 namespace {

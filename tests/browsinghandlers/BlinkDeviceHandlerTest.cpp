@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "browsing/SALBlinkDeviceHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "core/DeviceOperation.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"

@@ -3,7 +3,7 @@
 // the arguments passed over, the full-stripe sizes and the buttons.
 
 #include "browsing/SALCreateLogicalDriveHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 

@@ -3,7 +3,7 @@
 // array, its Cancel that deletes the empty array, and the page after a new
 // logical drive; each change seen after re-enumeration and in the state.
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationHandler.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 

@@ -5,7 +5,7 @@
 #include "browsing/SALDeleteCachingLunHandler.h"
 #include "browsing/SALDeleteMultipleArrayHandler.h"
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {

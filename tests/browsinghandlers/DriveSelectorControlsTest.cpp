@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/SALCreateArrayOperationHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALReplaceArrayOperationHandler.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 

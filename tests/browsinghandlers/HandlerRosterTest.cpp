@@ -14,7 +14,7 @@
 #include "browsing/SALDeleteLogicalDriveHandler.h"
 #include "browsing/SALDeleteMultipleArrayHandler.h"
 #include "browsing/SALEncryptionManagePasswordHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALJoinArrayOperationHandler.h"
 #include "browsing/SALManageArrayAcceleratorHandler.h"
 #include "browsing/SALOFAValidateHandler.h"

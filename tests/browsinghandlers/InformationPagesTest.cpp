@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/SALApplicationSettingsHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALOFAValidateHandler.h"
 #include "browsing/SALShowEULAHandler.h"
 #include "common/Personality.h"

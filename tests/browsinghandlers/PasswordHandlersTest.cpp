@@ -4,7 +4,7 @@
 
 #include "browsing/SALEncryptionManagePasswordHandler.h"
 #include "browsing/SALEncryptionPasswordHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 

@@ -4,7 +4,7 @@
 #include "browsing/SALCreateArrayOperationHandler.h"
 #include "browsing/SALCreateCacheArrayHandler.h"
 #include "browsing/SALCreateCacheLunHandler.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALJoinArrayOperationHandler.h"
 #include "browsing/SALSpareManageOperationHandler.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "browsing/SALDeviceAPI.h"
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALDeviceAPI.h"
+#include "browsing/core/SALGlobals.h"
 #include "command/ReadCommandCache.h"
 #include "sim/Host.h"
 #include "tests/browsing/FilterText.h"

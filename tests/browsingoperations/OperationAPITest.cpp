@@ -12,7 +12,7 @@
 #include "browsing/SALOperationAPI.h"
 #include "browsing/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 #include "tests/common/OtherProcess.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALGLOBALS_H
-#define VEK_BROWSING_SALGLOBALS_H
+#ifndef VEK_BROWSING_CORE_SALGLOBALS_H
+#define VEK_BROWSING_CORE_SALGLOBALS_H
 
 // The device-browsing layer's entry points and its one process-wide state
 // object. Start-up registers the modules' operations by application name
@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "browsing/SALDeviceManager.h"
-#include "browsing/SALLEDManager.h"
+#include "browsing/core/SALDeviceManager.h"
+#include "browsing/core/SALLEDManager.h"
 #include "browsing/SALOperationModel.h"
 #include "foundation/Containers.h"
 

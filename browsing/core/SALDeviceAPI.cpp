@@ -1,10 +1,10 @@
-#include "browsing/SALDeviceAPI.h"
+#include "browsing/core/SALDeviceAPI.h"
 
 #include "browsing/SALCacheManager.h"
 #include "browsing/SALDeviceLists.h"
 #include "browsing/SALEncryptionManager.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"
 #include "storage/schema/StorageModNames.h"
 

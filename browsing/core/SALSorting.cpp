@@ -1,6 +1,6 @@
-#include "browsing/SALSorting.h"
+#include "browsing/core/SALSorting.h"
 
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -1,7 +1,7 @@
-#include "browsing/SALDeviceManager.h"
+#include "browsing/core/SALDeviceManager.h"
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "common/Logger.h"
 #include "common/ReenumeratePredicates.h"

@@ -2,9 +2,9 @@
 // controller ends, its command cache, and the access check against the
 // controller lock files of other instances.
 
-#include "browsing/SALDeviceManager.h"
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALDeviceManager.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "config/ConfigModNames.h"
 #include "storage/schema/StorageModNames.h"

@@ -1,7 +1,7 @@
-#include "browsing/SALLEDManager.h"
+#include "browsing/core/SALLEDManager.h"
 
-#include "browsing/SALGlobals.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALGlobals.h"
+#include "browsing/core/SALPerform.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace VEKSAL_PRIVATE {

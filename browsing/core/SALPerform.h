@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALPERFORM_H
-#define VEK_BROWSING_SALPERFORM_H
+#ifndef VEK_BROWSING_CORE_SALPERFORM_H
+#define VEK_BROWSING_CORE_SALPERFORM_H
 
 // Small device helpers of the browsing layer: its ids, its clock, searches
 // down the tree, and the performing of an offered operation with plain arguments and its return

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDEVICEMANAGER_H
-#define VEK_BROWSING_SALDEVICEMANAGER_H
+#ifndef VEK_BROWSING_CORE_SALDEVICEMANAGER_H
+#define VEK_BROWSING_CORE_SALDEVICEMANAGER_H
 
 // The browsing layer's device manager: a clone of the process-wide root,
 // every device of it registered by id with the id of its master device (the

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDEVICEAPI_H
-#define VEK_BROWSING_SALDEVICEAPI_H
+#ifndef VEK_BROWSING_CORE_SALDEVICEAPI_H
+#define VEK_BROWSING_CORE_SALDEVICEAPI_H
 
 // The browsing layer's device interface: selection by device id, its own
 // device-type and task words, per-type device lists and filters, and the

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALLEDMANAGER_H
-#define VEK_BROWSING_SALLEDMANAGER_H
+#ifndef VEK_BROWSING_CORE_SALLEDMANAGER_H
+#define VEK_BROWSING_CORE_SALLEDMANAGER_H
 
 // The identification-LED manager: lights the LEDs of a master device's
 // drives for a chosen time and remembers, per master device, how long the

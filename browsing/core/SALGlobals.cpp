@@ -1,4 +1,4 @@
-#include "browsing/SALGlobals.h"
+#include "browsing/core/SALGlobals.h"
 
 #include "common/Logger.h"
 #include "common/OperationRegistration.h"

@@ -1,8 +1,8 @@
 // The device manager's console rescan and the refreshes of the master device
 // around the browsing layer's operations and of one device for its details.
 
-#include "browsing/SALDeviceManager.h"
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALDeviceManager.h"
+#include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
 #include "common/Logger.h"
 #include "common/ReenumeratePredicates.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALSORTING_H
-#define VEK_BROWSING_SALSORTING_H
+#ifndef VEK_BROWSING_CORE_SALSORTING_H
+#define VEK_BROWSING_CORE_SALSORTING_H
 
 // Orders of the browsing layer's device lists, for Common::sort only: the
 // predicates are no strict weak order (a missing attribute answers true

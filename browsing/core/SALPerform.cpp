@@ -1,4 +1,4 @@
-#include "browsing/SALPerform.h"
+#include "browsing/core/SALPerform.h"
 
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
