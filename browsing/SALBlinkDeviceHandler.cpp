@@ -2,7 +2,7 @@
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "core/DeviceAssociation.h"

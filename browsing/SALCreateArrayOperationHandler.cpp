@@ -1,6 +1,6 @@
 #include "browsing/SALCreateArrayOperationHandler.h"
 
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
 #include "browsing/SALOperationCatalogues.h"

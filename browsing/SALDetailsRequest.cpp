@@ -2,8 +2,8 @@
 // the page of the device's kind, its activity overlay and status section.
 
 #include "browsing/SALActiveTasks.h"
-#include "browsing/SALCacheManager.h"
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALCacheManager.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "browsing/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"

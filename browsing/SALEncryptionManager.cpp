@@ -1,6 +1,6 @@
 #include "browsing/SALEncryptionManager.h"
 
-#include "browsing/SALCacheManager.h"
+#include "browsing/lists/SALCacheManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"

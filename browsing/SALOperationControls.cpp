@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "browsing/SALOperationHandler.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browsing/ButtonActions.h"
-#include "browsing/SALFilter.h"
+#include "browsing/lists/SALFilter.h"
 #include "common/StringListUtils.h"
 #include "foundation/Containers.h"
 

@@ -1,7 +1,7 @@
 #include "browsing/core/SALDeviceAPI.h"
 
-#include "browsing/SALCacheManager.h"
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALCacheManager.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "browsing/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "browsing/SALFilter.h"
+#include "browsing/lists/SALFilter.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALCacheManager.h"
+#include "browsing/lists/SALCacheManager.h"
 #include "browsing/SALEncryptionManager.h"
 #include "tests/browsing/DetailPageFixture.h"
 #include "tests/browsing/FilterText.h"

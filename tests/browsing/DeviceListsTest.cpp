@@ -2,7 +2,7 @@
 // selection lists, the filter shapes, and the host bus adapter's page.
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 #include "core/DeviceAssociation.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "tests/browsing/BrowsingTree.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALFilter.h"
+#include "browsing/lists/SALFilter.h"
 
 namespace FilterText {
 

@@ -1,4 +1,4 @@
-#include "browsing/SALCacheManager.h"
+#include "browsing/lists/SALCacheManager.h"
 
 #include "browsing/SALDisplayValue.h"
 #include "browsing/SALEncryptionManager.h"

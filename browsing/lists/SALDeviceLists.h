@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDEVICELISTS_H
-#define VEK_BROWSING_SALDEVICELISTS_H
+#ifndef VEK_BROWSING_LISTS_SALDEVICELISTS_H
+#define VEK_BROWSING_LISTS_SALDEVICELISTS_H
 
 // The per-kind device lists under the current selection, their filter
 // descriptions, and what several kinds share: the selected device, the
@@ -9,7 +9,7 @@
 
 #include "browsing/SALDetailPages.h"
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALFilter.h"
+#include "browsing/lists/SALFilter.h"
 #include "browsing/core/SALSorting.h"
 #include "foundation/Map.h"
 

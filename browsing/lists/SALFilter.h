@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALFILTER_H
-#define VEK_BROWSING_SALFILTER_H
+#ifndef VEK_BROWSING_LISTS_SALFILTER_H
+#define VEK_BROWSING_LISTS_SALFILTER_H
 
 // The filter description of a device list: entries by filter value, each
 // with groups of buckets, each bucket with sort lists whose leaves are

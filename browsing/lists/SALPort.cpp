@@ -1,4 +1,4 @@
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 
 #include "browsing/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"

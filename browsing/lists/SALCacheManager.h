@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALCACHEMANAGER_H
-#define VEK_BROWSING_SALCACHEMANAGER_H
+#ifndef VEK_BROWSING_LISTS_SALCACHEMANAGER_H
+#define VEK_BROWSING_LISTS_SALCACHEMANAGER_H
 
 // A controller's cache as devices of the browsing layer: the cache manager
 // (the controller's id with ":CM") and the controller cache (":CC"), both
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "browsing/SALDetailPages.h"
-#include "browsing/SALDeviceLists.h"
+#include "browsing/lists/SALDeviceLists.h"
 
 namespace VEKSAL_PRIVATE {
 
