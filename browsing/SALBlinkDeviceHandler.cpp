@@ -1,7 +1,7 @@
 #include "browsing/SALBlinkDeviceHandler.h"
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/lists/SALDeviceLists.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"

@@ -2,7 +2,7 @@
 // mirror and expand, under their own operations and as the types of the
 // data-drive operation.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/SALValidationRules.h"
 
 #include "core/DeviceFinder.h"

@@ -2,7 +2,7 @@
 // operating system sees directly.
 
 #include "browsing/SALDeviceStatus.h"
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"
 #include "config/TransformationNames.h"

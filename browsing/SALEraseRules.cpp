@@ -3,7 +3,7 @@
 
 #include "browsing/SALValidationRules.h"
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 
 namespace VEKSAL_PRIVATE {

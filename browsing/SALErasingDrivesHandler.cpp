@@ -1,6 +1,6 @@
 #include "browsing/SALErasingDrivesHandler.h"
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALPortHandlerSteps.h"
 

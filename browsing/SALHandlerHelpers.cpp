@@ -1,6 +1,6 @@
 #include "browsing/SALHandlerHelpers.h"
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
 

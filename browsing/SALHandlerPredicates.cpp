@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/SALOperationModel.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,5 +1,5 @@
 #include "browsing/lists/SALDeviceLists.h"
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALOperationCatalogues.h"
 

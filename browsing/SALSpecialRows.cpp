@@ -3,7 +3,7 @@
 // parity and mirror groups.
 
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

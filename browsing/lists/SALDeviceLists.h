@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/lists/SALFilter.h"
 #include "browsing/core/SALSorting.h"

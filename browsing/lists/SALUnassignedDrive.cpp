@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "foundation/Algorithm.h"

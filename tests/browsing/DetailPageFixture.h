@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "core/DeviceAssociation.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/common/DeviceFixtures.h"

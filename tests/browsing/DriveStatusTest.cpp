@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browsing/SALDeviceStatus.h"
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "core/DeviceAssociation.h"

@@ -1,7 +1,7 @@
 // Parameter rules of drive erasure and of the cache operations on the
 // built browsing tree.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "tests/browsing/ParameterRulesFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "browsing/SALDeviceStatus.h"
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "tests/browsing/BrowsingTree.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "tests/browsing/OperationCatalogueTree.h"
 
 namespace {

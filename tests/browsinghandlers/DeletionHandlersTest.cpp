@@ -4,7 +4,7 @@
 
 #include "browsing/SALDeleteCachingLunHandler.h"
 #include "browsing/SALDeleteMultipleArrayHandler.h"
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 

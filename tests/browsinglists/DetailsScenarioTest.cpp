@@ -8,7 +8,7 @@
 
 #include "browsing/SALActiveTasks.h"
 #include "browsing/SALDashboard.h"
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // submitted group's drives from the kept page, and stopping and re-enabling
 // erased drives, failures gathered into one page.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "tests/browsingoperations/PortHandlerTree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "browsing/SALOperationAPI.h"
 #include "foundation/Conversion.h"
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "browsing/SALOperationCatalogues.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

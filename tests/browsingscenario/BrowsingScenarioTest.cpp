@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 #include "core/DeviceFinder.h"
 #include "tests/discovery/DiscoveryTree.h"
 

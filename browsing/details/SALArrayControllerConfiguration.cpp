@@ -1,7 +1,7 @@
 // The controller page's configuration or boot priority section, its ports
 // and the enclosures and tape drives attached to it.
 
-#include "browsing/SALArrayControllerPage.h"
+#include "browsing/details/SALArrayControllerPage.h"
 
 #include "browsing/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"

@@ -1,6 +1,6 @@
 // Where a controller sits and the labels that name it on detail pages.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 namespace VEKSAL_PRIVATE {
 

@@ -1,7 +1,7 @@
 // The array label and the detail page of an array: status, used and free
 // space, its logical, data, spare and failed drives and its controller.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"

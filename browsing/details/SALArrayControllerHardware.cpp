@@ -1,6 +1,6 @@
 // The controller page's hardware, manufacturing data and power sections.
 
-#include "browsing/SALArrayControllerPage.h"
+#include "browsing/details/SALArrayControllerPage.h"
 
 #include "browsing/SALDisplayValue.h"
 #include "core/DeviceOperation.h"

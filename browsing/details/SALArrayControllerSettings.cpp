@@ -1,7 +1,7 @@
 // The controller page's settings, encryption, advanced parameter, status
 // and temperature sections.
 
-#include "browsing/SALArrayControllerPage.h"
+#include "browsing/details/SALArrayControllerPage.h"
 
 #include "browsing/SALDisplayValue.h"
 

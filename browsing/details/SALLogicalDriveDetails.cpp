@@ -1,7 +1,7 @@
 // The detail page of a logical drive: its header, details, acceleration,
 // caching statistics, parity or mirror groups, device path and summary.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDRIVEPORT_H
-#define VEK_BROWSING_SALDRIVEPORT_H
+#ifndef VEK_BROWSING_DETAILS_SALDRIVEPORT_H
+#define VEK_BROWSING_DETAILS_SALDRIVEPORT_H
 
 // Where a physical drive is attached, as the browsing layer's filters, pages
 // and status rules ask for it.

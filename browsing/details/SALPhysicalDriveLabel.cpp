@@ -1,7 +1,7 @@
 // Labels of a physical drive: a key with its "|" arguments naming size,
 // protocol, format suffixes, media and location or serial number.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include "common/MarketingSize.h"
 #include "core/DeviceAssociation.h"

@@ -1,7 +1,7 @@
 // The page of the operating-system partitions that lie on a device: per
 // storage volume its access name and one row per partition.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include "browsing/SALDisplayValue.h"
 #include "core/DeviceAssociation.h"

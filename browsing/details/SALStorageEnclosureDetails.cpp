@@ -1,13 +1,13 @@
 // The detail page of a storage enclosure or drive cage: its label and
 // location, hardware rows, subcomponent revisions and paths.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include <cstring>
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"
-#include "browsing/SALDrivePort.h"
+#include "browsing/details/SALDrivePort.h"
 #include "foundation/Conversion.h"
 
 namespace VEKSAL_PRIVATE {

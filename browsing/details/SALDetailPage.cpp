@@ -1,6 +1,6 @@
 // What every detail page shares: rows, the status overlay and size texts.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include <climits>
 #include <cstdio>

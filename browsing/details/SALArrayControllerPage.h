@@ -1,10 +1,10 @@
-#ifndef VEK_BROWSING_SALARRAYCONTROLLERPAGE_H
-#define VEK_BROWSING_SALARRAYCONTROLLERPAGE_H
+#ifndef VEK_BROWSING_DETAILS_SALARRAYCONTROLLERPAGE_H
+#define VEK_BROWSING_DETAILS_SALARRAYCONTROLLERPAGE_H
 
 // The sections of the controller detail page below its header, each
 // appended to the page when its condition holds.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 namespace VEKSAL_PRIVATE {
 

@@ -1,6 +1,6 @@
 // The detail page of a tape drive: its label, icon and identity rows.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"

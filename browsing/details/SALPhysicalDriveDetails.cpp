@@ -1,7 +1,7 @@
 // The detail page of a physical drive: identity, details, authentication,
 // device path and summary sections.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/SALDisplayValue.h"

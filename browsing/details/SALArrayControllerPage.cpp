@@ -1,6 +1,6 @@
 // The controller detail page: its header and the order of its sections.
 
-#include "browsing/SALArrayControllerPage.h"
+#include "browsing/details/SALArrayControllerPage.h"
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "foundation/Conversion.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDETAILPAGES_H
-#define VEK_BROWSING_SALDETAILPAGES_H
+#ifndef VEK_BROWSING_DETAILS_SALDETAILPAGES_H
+#define VEK_BROWSING_DETAILS_SALDETAILPAGES_H
 
 // Detail pages of the browsing layer: one builder per device kind, each
 // returning titled sections of (key, value) rows, and the labels and size

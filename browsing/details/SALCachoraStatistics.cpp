@@ -1,7 +1,7 @@
 // The read and write statistics rows of an SSD caching logical drive, read
 // from the drive when its page is built.
 
-#include "browsing/SALDetailPages.h"
+#include "browsing/details/SALDetailPages.h"
 
 #include <cmath>
 #include <cstdio>
