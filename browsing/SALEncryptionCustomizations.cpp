@@ -1,4 +1,4 @@
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "browsing/SALFinalCustomizations.h"
 
 namespace VEKSAL_PRIVATE {

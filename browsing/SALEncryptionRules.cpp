@@ -5,7 +5,7 @@
 
 #include "browsing/SALValidationRules.h"
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"
 

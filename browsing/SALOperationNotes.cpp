@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"

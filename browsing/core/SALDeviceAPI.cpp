@@ -2,7 +2,7 @@
 
 #include "browsing/lists/SALCacheManager.h"
 #include "browsing/lists/SALDeviceLists.h"
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"

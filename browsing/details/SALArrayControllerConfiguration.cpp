@@ -3,7 +3,7 @@
 
 #include "browsing/details/SALArrayControllerPage.h"
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"
 
 namespace VEKSAL_PRIVATE {

@@ -2,7 +2,7 @@
 
 #include "browsing/details/SALArrayControllerPage.h"
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
 #include "foundation/Conversion.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "common/DeviceDetails.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "core/Device.h"
 
 namespace VEKSAL_PRIVATE {

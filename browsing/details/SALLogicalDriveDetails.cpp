@@ -4,7 +4,7 @@
 #include "browsing/details/SALDetailPages.h"
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

@@ -3,7 +3,7 @@
 
 #include "browsing/details/SALDetailPages.h"
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "core/DeviceAssociation.h"
 
 namespace VEKSAL_PRIVATE {

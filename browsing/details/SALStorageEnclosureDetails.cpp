@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/details/SALDrivePort.h"
 #include "foundation/Conversion.h"
 

@@ -3,7 +3,7 @@
 #include "browsing/details/SALDetailPages.h"
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 
 namespace VEKSAL_PRIVATE {
 

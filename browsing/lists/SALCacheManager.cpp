@@ -1,7 +1,7 @@
 #include "browsing/lists/SALCacheManager.h"
 
-#include "browsing/SALDisplayValue.h"
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALDisplayValue.h"
+#include "browsing/status/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "core/DeviceFinder.h"

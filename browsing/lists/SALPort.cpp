@@ -1,6 +1,6 @@
 #include "browsing/lists/SALDeviceLists.h"
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"
 #include "storage/schema/StorageModNames.h"
 

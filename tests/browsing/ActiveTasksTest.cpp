@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALActiveTasks.h"
+#include "browsing/status/SALActiveTasks.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/common/DeviceFixtures.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/OperationReturn.h"
 #include "tests/browsing/DetailPageFixture.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALDashboard.h"
+#include "browsing/status/SALDashboard.h"
 #include "tests/browsing/DetailPageFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/lists/SALCacheManager.h"
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALEncryptionManager.h"
 #include "tests/browsing/DetailPageFixture.h"
 #include "tests/browsing/FilterText.h"
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 #include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "diagnostics/DiagnosticModNames.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/common/DeviceFixtures.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/core/SALDeviceAPI.h"
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALEncryptionManager.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/browsing/DetailPageFixture.h"
 #include "tests/browsing/FilterText.h"

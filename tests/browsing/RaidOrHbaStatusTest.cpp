@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 #include "browsing/details/SALDrivePort.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "browsing/core/SALGlobals.h"
 #include "tests/browsing/ParameterRulesFixture.h"
 

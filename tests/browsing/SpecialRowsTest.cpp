@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

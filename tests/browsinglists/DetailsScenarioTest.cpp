@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALActiveTasks.h"
-#include "browsing/SALDashboard.h"
+#include "browsing/status/SALActiveTasks.h"
+#include "browsing/status/SALDashboard.h"
 #include "browsing/details/SALDetailPages.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

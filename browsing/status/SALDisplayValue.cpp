@@ -1,6 +1,6 @@
 // Display values of attributes and the rows of detail pages built from them.
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 
 #include <climits>
 #include <cmath>

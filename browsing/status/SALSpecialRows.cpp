@@ -2,7 +2,7 @@
 // tree: boot volumes, surface analysis, the stripe size pair, the drives of
 // parity and mirror groups.
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALPerform.h"
 #include "core/DeviceAssociation.h"

@@ -1,7 +1,7 @@
 // Status rules of an array controller's state, redundancy, disabled
 // configuration, firmware advisories and power-mode reboots.
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 
 #include "storage/operations/ControllerInfoNames.h"
 

@@ -1,7 +1,7 @@
 // Status rules of logical drives, drives behind a controller and drives the
 // operating system sees directly.
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 #include "browsing/details/SALDrivePort.h"
 #include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"

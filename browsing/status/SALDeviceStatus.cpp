@@ -1,4 +1,4 @@
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"

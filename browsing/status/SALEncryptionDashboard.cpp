@@ -2,7 +2,7 @@
 // link per change, the login passwords and the encryption utilities, or the
 // set-up message while no crypto officer password is set.
 
-#include "browsing/SALDashboard.h"
+#include "browsing/status/SALDashboard.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"

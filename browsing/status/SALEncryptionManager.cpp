@@ -1,4 +1,4 @@
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALEncryptionManager.h"
 
 #include "browsing/lists/SALCacheManager.h"
 #include "browsing/core/SALGlobals.h"

@@ -1,10 +1,10 @@
 // The layer's detail request: the id resolved through the device manager,
 // the page of the device's kind, its activity overlay and status section.
 
-#include "browsing/SALActiveTasks.h"
+#include "browsing/status/SALActiveTasks.h"
 #include "browsing/lists/SALCacheManager.h"
 #include "browsing/lists/SALDeviceLists.h"
-#include "browsing/SALEncryptionManager.h"
+#include "browsing/status/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "storage/schema/PublishedNames.h"

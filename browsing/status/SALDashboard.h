@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDASHBOARD_H
-#define VEK_BROWSING_SALDASHBOARD_H
+#ifndef VEK_BROWSING_STATUS_SALDASHBOARD_H
+#define VEK_BROWSING_STATUS_SALDASHBOARD_H
 
 // Overview pages the front end renders: sections of rows of cells, each
 // cell a list of typed elements with (name, value) attributes. All texts are

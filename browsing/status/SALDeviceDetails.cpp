@@ -1,4 +1,4 @@
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 
 namespace {
 

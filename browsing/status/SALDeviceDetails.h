@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDEVICEDETAILS_H
-#define VEK_BROWSING_SALDEVICEDETAILS_H
+#ifndef VEK_BROWSING_STATUS_SALDEVICEDETAILS_H
+#define VEK_BROWSING_STATUS_SALDEVICEDETAILS_H
 
 // Detail pages of the browsing layer: sections of (key, value) rows, the
 // status rows of a page, and the one escaping rule for device-sourced
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 #include "common/StringListUtils.h"
 #include "foundation/Containers.h"
 

@@ -1,8 +1,8 @@
 // Status rules of an array: its status, its split-mirror role with the
 // partner array's label, orphaned backups and unaligned logical drives.
 
-#include "browsing/SALDeviceDetails.h"
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceStatus.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/PublishedNames.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALENCRYPTIONMANAGER_H
-#define VEK_BROWSING_SALENCRYPTIONMANAGER_H
+#ifndef VEK_BROWSING_STATUS_SALENCRYPTIONMANAGER_H
+#define VEK_BROWSING_STATUS_SALENCRYPTIONMANAGER_H
 
 // A controller's encryption settings as a pseudo device of the browsing
 // layer (the controller's id with ":EM"), and which controllers get a cache

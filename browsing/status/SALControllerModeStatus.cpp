@@ -1,7 +1,7 @@
 // Status rules of an array controller's HBA mode, port modes, backplane
 // discovery protocol and sanitize lock.
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -1,7 +1,7 @@
 // What the operating system sees of a device: its disks and their
 // partitions, or the partitions directly below a logical drive.
 
-#include "browsing/SALDisplayValue.h"
+#include "browsing/status/SALDisplayValue.h"
 #include "common/DeviceDetails.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Algorithm.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALDEVICESTATUS_H
-#define VEK_BROWSING_SALDEVICESTATUS_H
+#ifndef VEK_BROWSING_STATUS_SALDEVICESTATUS_H
+#define VEK_BROWSING_STATUS_SALDEVICESTATUS_H
 
 // The browsing layer's status evaluation: a device, and on request its
 // whole subtree, turned into status messages. The message collection is the

@@ -1,7 +1,7 @@
 // Status rules of an array controller: access lock, caching, pending
 // reboot, online firmware activation, and its cache.
 
-#include "browsing/SALDeviceStatus.h"
+#include "browsing/status/SALDeviceStatus.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "diagnostics/DiagnosticModNames.h"

@@ -1,12 +1,12 @@
-#ifndef VEK_BROWSING_SALDISPLAYVALUE_H
-#define VEK_BROWSING_SALDISPLAYVALUE_H
+#ifndef VEK_BROWSING_STATUS_SALDISPLAYVALUE_H
+#define VEK_BROWSING_STATUS_SALDISPLAYVALUE_H
 
 // Display values and rows of detail pages: attribute values turned into
 // message keys with "|" arguments, row keys, and rows appended to a section.
 
 #include <string>
 
-#include "browsing/SALDeviceDetails.h"
+#include "browsing/status/SALDeviceDetails.h"
 #include "common/DeviceDetails.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALACTIVETASKS_H
-#define VEK_BROWSING_SALACTIVETASKS_H
+#ifndef VEK_BROWSING_STATUS_SALACTIVETASKS_H
+#define VEK_BROWSING_STATUS_SALACTIVETASKS_H
 
 // Long-running work on devices, read from the attributes the readers
 // published: at most one task per device, with its overlay icon and a

@@ -1,4 +1,4 @@
-#include "browsing/SALActiveTasks.h"
+#include "browsing/status/SALActiveTasks.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "browsing/SALDashboard.h"
+#include "browsing/status/SALDashboard.h"
 
 namespace VEKSAL {
 
