@@ -4,7 +4,7 @@
 // The user interface's language: a choice of the languages, and the chosen
 // one recorded as the requested language.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

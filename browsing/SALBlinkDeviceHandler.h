@@ -5,7 +5,7 @@
 // a controller, by set on an array) and, while drives blink, an on/off
 // choice; performing hands the drives to the LED manager.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -4,7 +4,7 @@
 // Array creation: one drive selector filtered by interface, and after
 // success the logical-drive creation page of the new array.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -4,7 +4,7 @@
 // Caching array creation: after success the caching logical-drive creation
 // page of the new array.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -3,7 +3,7 @@
 #include "browsing/SALCreateLogicalDriveHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 
 namespace VEKSAL {
 

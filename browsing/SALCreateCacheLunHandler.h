@@ -4,7 +4,7 @@
 // Caching logical drive creation: the creation buttons with a Cancel that
 // deletes an empty caching array, and its own result page.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -2,7 +2,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/LogicalDrive.h"

@@ -5,7 +5,7 @@
 // that deletes a still empty array, and after success the follow-up page of
 // the new drive's array.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

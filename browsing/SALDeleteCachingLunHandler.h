@@ -4,7 +4,7 @@
 // Deletes a caching logical drive; the last one of its array goes with the
 // array.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -3,7 +3,7 @@
 
 // Deletes a logical drive; the last one of its array goes with the array.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -3,7 +3,7 @@
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "core/DeviceOperation.h"
 
 namespace VEKSAL {

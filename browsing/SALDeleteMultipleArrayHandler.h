@@ -4,7 +4,7 @@
 // Deletes every selected array of the master device in one request and
 // reports each one that refused or failed.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

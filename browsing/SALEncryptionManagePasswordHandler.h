@@ -4,7 +4,7 @@
 // The password management page: one button control per password operation
 // the controller offers.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

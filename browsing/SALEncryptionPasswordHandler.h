@@ -5,7 +5,7 @@
 // after success the management page again for a crypto officer, else a note
 // leading to the encryption manager page.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -5,7 +5,7 @@
 // group with one pattern choice (and, for sanitize patterns, a completion
 // mode); every drive of a group is erased with the pattern picked for it.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

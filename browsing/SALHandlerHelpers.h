@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "browsing/SALOperationModel.h"
+#include "browsing/operations/SALOperationModel.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 

@@ -3,7 +3,7 @@
 
 // Joining a split mirror: the joined array becomes the one operation device.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -4,7 +4,7 @@
 // The array accelerator per logical drive: the offered drives not submitted
 // are handed on as the ones to leave out.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

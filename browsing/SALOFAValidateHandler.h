@@ -4,7 +4,7 @@
 // Whether a controller firmware can be activated online: no input, one
 // default Close button.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

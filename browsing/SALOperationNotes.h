@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "core/DeviceFinder.h"
 
 namespace VEKSAL {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL_PRIVATE {
 

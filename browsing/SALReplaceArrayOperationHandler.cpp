@@ -3,7 +3,7 @@
 #include <string>
 
 #include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "core/CapabilityFinder.h"
 
 namespace VEKSAL {

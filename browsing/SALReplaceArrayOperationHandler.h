@@ -4,7 +4,7 @@
 // Array replacement: one selector of the spare drives the capability offers
 // under its spare rebuild mode.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -5,7 +5,7 @@
 // after the next reboot: one protocol for the whole controller, or one
 // protocol (with its target count for direct attach) per port.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

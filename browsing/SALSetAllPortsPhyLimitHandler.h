@@ -4,7 +4,7 @@
 // The maximum PHY link rate of every port of the selected controller in one
 // step: one limit for the whole controller, or one limit per port.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -3,7 +3,7 @@
 
 // An agreement text: no input, one Close button.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

@@ -1,7 +1,7 @@
 #include "browsing/SALSpareManageOperationHandler.h"
 
 #include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 
 namespace VEKSAL {
 

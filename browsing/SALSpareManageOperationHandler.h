@@ -3,7 +3,7 @@
 
 // Spare drives: after success a note with the array's follow-up buttons.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 
 namespace VEKSAL {
 

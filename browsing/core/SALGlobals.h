@@ -9,7 +9,7 @@
 
 #include "browsing/core/SALDeviceManager.h"
 #include "browsing/core/SALLEDManager.h"
-#include "browsing/SALOperationModel.h"
+#include "browsing/operations/SALOperationModel.h"
 #include "foundation/Containers.h"
 
 namespace VEKSAL {

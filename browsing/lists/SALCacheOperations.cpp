@@ -1,4 +1,4 @@
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"

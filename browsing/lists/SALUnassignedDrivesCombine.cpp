@@ -2,8 +2,8 @@
 #include <limits>
 
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALOperationAPI.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationAPI.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"

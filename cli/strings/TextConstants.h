@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "browsing/ButtonActions.h"   // the button action names, held once
+#include "browsing/operations/ButtonActions.h"   // the button action names, held once
 
 namespace CLI_HELPERS {
 inline const std::string NULL_STR;

@@ -1,7 +1,7 @@
 // The encryption agreement and the texts of a failed login, read from the
 // master controller of a built tree.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/BrowsingTree.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // sorted by size and location, and grouped by enclosure only when they sit
 // in more than one.
 
-#include "browsing/SALOperationCatalogues.h"
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsing/FilterText.h"

@@ -2,9 +2,9 @@
 // controls, prompts, control types, trimmed values, folded choices and
 // pop-ups, on hand-built pages.
 
-#include "browsing/SALFinalCustomizations.h"
-#include "browsing/SALOperationHandler.h"
-#include "browsing/SALRaidCachePolicyMerger.h"
+#include "browsing/operations/SALFinalCustomizations.h"
+#include "browsing/operations/SALOperationHandler.h"
+#include "browsing/operations/SALRaidCachePolicyMerger.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/browsing/PageBuilder.h"
 

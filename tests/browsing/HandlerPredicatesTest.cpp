@@ -2,7 +2,7 @@
 // id, size and boot-connector comparisons, array members, RAID counts, id
 // splitting and capability outlines.
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "core/DeviceAssociation.h"
 #include "tests/browsing/BrowsingTree.h"
 

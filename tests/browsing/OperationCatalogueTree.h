@@ -8,9 +8,9 @@
 
 #include <map>
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "core/Capability.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "tests/browsing/BrowsingTree.h"
 
 namespace OperationCatalogueTree {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
 #include "browsing/SALOperationValidation.h"
 #include "core/Capability.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "browsing/SALOperationModel.h"
+#include "browsing/operations/SALOperationModel.h"
 
 namespace OperationText {
 

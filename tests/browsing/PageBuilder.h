@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "browsing/SALOperationModel.h"
+#include "browsing/operations/SALOperationModel.h"
 
 namespace PageBuilder {
 

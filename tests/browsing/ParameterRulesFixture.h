@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "core/DeviceAssociation.h"
 #include "tests/browsing/BrowsingTree.h"
 #include "tests/browsing/OperationText.h"

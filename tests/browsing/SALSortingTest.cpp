@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "browsing/ButtonActions.h"
+#include "browsing/operations/ButtonActions.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALSorting.h"
 #include "tests/common/DeviceFixtures.h"

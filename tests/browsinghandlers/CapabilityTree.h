@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "browsing/SALOperationModel.h"
+#include "browsing/operations/SALOperationModel.h"
 #include "core/Capability.h"
 
 namespace CapabilityTree {

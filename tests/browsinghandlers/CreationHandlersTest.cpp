@@ -4,7 +4,7 @@
 // logical drive; each change seen after re-enumeration and in the state.
 
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

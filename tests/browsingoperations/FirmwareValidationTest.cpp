@@ -2,8 +2,8 @@
 // validates an online activation and lists the pending version and every
 // reason against it under one note.
 
-#include "browsing/SALFinalCustomizations.h"
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALFinalCustomizations.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "common/OperationRegistration.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

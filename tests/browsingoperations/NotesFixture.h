@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "tests/browsing/OperationText.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "browsing/SALOperationAPI.h"
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationAPI.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
 #include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"

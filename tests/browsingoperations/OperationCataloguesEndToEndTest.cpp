@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "foundation/Conversion.h"
 #include "browsing/details/SALDetailPages.h"
-#include "browsing/SALOperationCatalogues.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // reaches them: select the device, list its operations, select one and ask
 // for its page.
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

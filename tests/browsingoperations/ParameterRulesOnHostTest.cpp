@@ -3,7 +3,7 @@
 // confirmed submission performed with the arguments the rules built, and
 // the change seen after re-enumeration.
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinglists/BrowsingScenarioFixture.h"
 

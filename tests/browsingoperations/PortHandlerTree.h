@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "browsing/SALOperationAPI.h"
-#include "browsing/SALOperationHandler.h"
+#include "browsing/operations/SALOperationAPI.h"
+#include "browsing/operations/SALOperationHandler.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "foundation/host/Clock.h"

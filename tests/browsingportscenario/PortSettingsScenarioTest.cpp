@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "browsing/SALOperationAPI.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "core/DeviceFinder.h"
 #include "tests/browsingoperations/PortHandlerTree.h"
 #include "tests/browsing/OperationText.h"

@@ -1,0 +1,44 @@
+#ifndef VEK_BROWSING_OPERATIONS_SALOPERATIONAPI_H
+#define VEK_BROWSING_OPERATIONS_SALOPERATIONAPI_H
+
+// The operation API of the browsing layer: the operations offered on the
+// selection, the page of one, submitting it page by page, combined
+// operations over several devices, and cancelling. Pages handed out are
+// copies; the layer keeps its own.
+
+#include <string>
+
+#include "browsing/operations/SALOperationModel.h"
+
+namespace VEKSAL {
+
+Common::vector<Operation> SALEnumerateOperations();
+bool SALSelectOperation(const std::string& name);
+DetailsPtr SALGetOperationDetails(const std::string& name);
+DetailsPtr SALExecuteOperation(NameValueList& parameters);
+DetailsPtr SALExecuteCombineOperation();
+void SALCancelOperation();
+
+} // namespace VEKSAL
+
+namespace VEKSAL_PRIVATE {
+
+VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameValueList& parameters,
+                                        const std::string& nextOperation);
+// Flag 1: every selected id an unassigned drive; flag 2: every one an array.
+int _SALGetSelectedDeviceSets(bool operationIds);
+VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name);
+
+// The checks a submission passes before anything runs: the controller lock,
+// a target of the current master, and pairs the kept page offers. An empty
+// result lets it run; otherwise the page to answer with.
+VEKSAL::DetailsPtr _SALCheckExecution(const VEKSAL::DetailsPtr& kept, const std::string& name);
+VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const VEKSAL::NameValueList& parameters);
+// The selected controller's id; empty when only the root is the master.
+std::string _SALCurrentMasterId();
+// Raw command and service operations a client never runs.
+bool _SALIsRawOperation(const std::string& name);
+
+} // namespace VEKSAL_PRIVATE
+
+#endif
