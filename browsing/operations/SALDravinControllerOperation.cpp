@@ -1,8 +1,8 @@
 #include "browsing/operations/SALOperationCatalogues.h"
 
-#include "browsing/SALBlinkDeviceHandler.h"
+#include "browsing/handlers/SALBlinkDeviceHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALHandlerHelpers.h"
+#include "browsing/handlers/SALHandlerHelpers.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 

@@ -1,5 +1,5 @@
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALHandlerHelpers.h"
+#include "browsing/handlers/SALHandlerHelpers.h"
 #include "browsing/operations/SALOperationCatalogues.h"
 
 namespace VEKSAL_PRIVATE {

@@ -1,7 +1,7 @@
 // The array accelerator page submitted on the simulated host: the offered
 // logical drives not submitted are handed on as the ones to switch off.
 
-#include "browsing/SALManageArrayAcceleratorHandler.h"
+#include "browsing/handlers/SALManageArrayAcceleratorHandler.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {

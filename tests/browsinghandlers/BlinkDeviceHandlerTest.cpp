@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "browsing/SALBlinkDeviceHandler.h"
+#include "browsing/handlers/SALBlinkDeviceHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceOperation.h"
 #include "tests/browsinghandlers/CapabilityTree.h"

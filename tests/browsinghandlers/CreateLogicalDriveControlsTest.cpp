@@ -2,7 +2,7 @@
 // the handlers' scenario (RAID 5 on four data drives): the control types,
 // the arguments passed over, the full-stripe sizes and the buttons.
 
-#include "browsing/SALCreateLogicalDriveHandler.h"
+#include "browsing/handlers/SALCreateLogicalDriveHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"

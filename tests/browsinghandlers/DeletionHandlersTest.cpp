@@ -2,8 +2,8 @@
 // on the simulated host: the last logical drive takes its array with it,
 // and several arrays go in one request that reports each one refused.
 
-#include "browsing/SALDeleteCachingLunHandler.h"
-#include "browsing/SALDeleteMultipleArrayHandler.h"
+#include "browsing/handlers/SALDeleteCachingLunHandler.h"
+#include "browsing/handlers/SALDeleteMultipleArrayHandler.h"
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALCreateArrayOperationHandler.h"
+#include "browsing/handlers/SALCreateArrayOperationHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALReplaceArrayOperationHandler.h"
+#include "browsing/handlers/SALReplaceArrayOperationHandler.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 
 namespace {

@@ -4,22 +4,22 @@
 
 #include <typeinfo>
 
-#include "browsing/SALApplicationSettingsHandler.h"
-#include "browsing/SALBlinkDeviceHandler.h"
-#include "browsing/SALCreateArrayOperationHandler.h"
-#include "browsing/SALCreateCacheArrayHandler.h"
-#include "browsing/SALCreateCacheLunHandler.h"
-#include "browsing/SALCreateLogicalDriveHandler.h"
-#include "browsing/SALDeleteCachingLunHandler.h"
-#include "browsing/SALDeleteLogicalDriveHandler.h"
-#include "browsing/SALDeleteMultipleArrayHandler.h"
-#include "browsing/SALEncryptionManagePasswordHandler.h"
+#include "browsing/handlers/SALApplicationSettingsHandler.h"
+#include "browsing/handlers/SALBlinkDeviceHandler.h"
+#include "browsing/handlers/SALCreateArrayOperationHandler.h"
+#include "browsing/handlers/SALCreateCacheArrayHandler.h"
+#include "browsing/handlers/SALCreateCacheLunHandler.h"
+#include "browsing/handlers/SALCreateLogicalDriveHandler.h"
+#include "browsing/handlers/SALDeleteCachingLunHandler.h"
+#include "browsing/handlers/SALDeleteLogicalDriveHandler.h"
+#include "browsing/handlers/SALDeleteMultipleArrayHandler.h"
+#include "browsing/handlers/SALEncryptionManagePasswordHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALJoinArrayOperationHandler.h"
-#include "browsing/SALManageArrayAcceleratorHandler.h"
-#include "browsing/SALOFAValidateHandler.h"
-#include "browsing/SALShowEULAHandler.h"
-#include "browsing/SALSpareManageOperationHandler.h"
+#include "browsing/handlers/SALJoinArrayOperationHandler.h"
+#include "browsing/handlers/SALManageArrayAcceleratorHandler.h"
+#include "browsing/handlers/SALOFAValidateHandler.h"
+#include "browsing/handlers/SALShowEULAHandler.h"
+#include "browsing/handlers/SALSpareManageOperationHandler.h"
 
 namespace {
 

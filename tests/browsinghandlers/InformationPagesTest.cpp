@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "browsing/SALApplicationSettingsHandler.h"
+#include "browsing/handlers/SALApplicationSettingsHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALOFAValidateHandler.h"
-#include "browsing/SALShowEULAHandler.h"
+#include "browsing/handlers/SALOFAValidateHandler.h"
+#include "browsing/handlers/SALShowEULAHandler.h"
 #include "common/Personality.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsinghandlers/CapabilityTree.h"

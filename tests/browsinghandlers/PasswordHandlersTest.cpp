@@ -2,8 +2,8 @@
 // the management page's button controls and the password operation's
 // buttons and success page by login state.
 
-#include "browsing/SALEncryptionManagePasswordHandler.h"
-#include "browsing/SALEncryptionPasswordHandler.h"
+#include "browsing/handlers/SALEncryptionManagePasswordHandler.h"
+#include "browsing/handlers/SALEncryptionPasswordHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "tests/browsinghandlers/CapabilityTree.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"

@@ -1,13 +1,13 @@
 // The pages after a successful array creation, join, spare change and
 // caching logical-drive creation, built on the handlers' scenario.
 
-#include "browsing/SALCreateArrayOperationHandler.h"
-#include "browsing/SALCreateCacheArrayHandler.h"
-#include "browsing/SALCreateCacheLunHandler.h"
+#include "browsing/handlers/SALCreateArrayOperationHandler.h"
+#include "browsing/handlers/SALCreateCacheArrayHandler.h"
+#include "browsing/handlers/SALCreateCacheLunHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "browsing/SALHandlerHelpers.h"
-#include "browsing/SALJoinArrayOperationHandler.h"
-#include "browsing/SALSpareManageOperationHandler.h"
+#include "browsing/handlers/SALHandlerHelpers.h"
+#include "browsing/handlers/SALJoinArrayOperationHandler.h"
+#include "browsing/handlers/SALSpareManageOperationHandler.h"
 #include "tests/browsinghandlers/HandlerScenarioFixture.h"
 
 namespace {

@@ -1,0 +1,173 @@
+#include "browsing/handlers/SALSetAllBackplaneDiscoveryProtocoHandler.h"
+
+#include "browsing/core/SALGlobals.h"
+#include "browsing/handlers/SALPortHandlerSteps.h"
+
+namespace VEKSAL {
+
+namespace {
+
+using namespace VEKSAL_PRIVATE;
+
+const char kOperation[] = "OPERATION_WRITE_SET_BACKPLANE_DISCOVERY_PROTOCOL";
+const char kProtocolArgument[] = "ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL";
+const char kTargetCount[] = "ATTR_NAME_TARGET_COUNT";
+const char kDirectAttach[] = "ATTR_VALUE_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL_DIRECT_ATTACH";
+const char kMainControl[] = "STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_OPTIONS";
+const char kSeparately[] = "STR_SET_BACKPLANE_DISCOVERY_PROTOCOL_SEPARATELY";
+const char kProtocolPrefix[] = "STR_SEL_BACKPLANE_DISCOVERY_PROTOCOL_FOR_PORT_X";
+const char kTargetCountPrefix[] = "STR_SEL_TARGET_COUNT_FOR_PORT_X";
+
+// The value of the first parameter that names the port under the prefix.
+const NameValue* parameterFor(const NameValueList& parameters, const char* prefix, const std::string& id) {
+    for (const NameValue& parameter : parameters) {
+        std::string named;
+        if (_SALPortIdOf(parameter.first, prefix, named) && named == id)
+            return &parameter;
+    }
+    return nullptr;
+}
+
+// The names of the controls under the value of the kept page's main control.
+void controlNamesUnder(const OperationControls& controls, Texts& names) {
+    for (const OperationControl& control : controls) {
+        names.push_back(control.name);
+        for (const auto& entry : control.valueControls)
+            controlNamesUnder(entry.second, names);
+    }
+}
+
+bool listed(const Texts& names, const std::string& name) {
+    for (const std::string& held : names)
+        if (held == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+OperationControls SALSetAllBackplaneDiscoveryProtocoHandler::GetOperationControls(CapabilityPtr) {
+    OperationControl main;
+    main.name = main.label = kMainControl;
+    main.AddAttribute("CONTROL_TYPE", "Radio");
+    main.AddAttribute("DATA_TYPE", "String");
+    main.AddAttribute("CARDINALITY", "Single");
+    const DevicePtr controller = _SALMasterController();
+    if (CapabilityPtr capability = _SALCapabilityOf(controller, kOperation))
+        for (auto c = capability->beginChild(); c != capability->endChild(); ++c) {
+            const std::string argument = _SALArgumentName(*c);
+            for (auto v = (*c)->beginChild(); v != (*c)->endChild(); ++v) {
+                std::string value;
+                for (auto a = (*v)->beginAttribute(); a != (*v)->endAttribute(); ++a)
+                    if (!argument.empty() && a->first == argument) {
+                        value = a->second.text();
+                        main.values.push_back(value);
+                    }
+                const OperationControls children = SALOperationHandler::GetOperationControls(*v);
+                if (!children.empty())
+                    main.AddValueControl(value, children);
+            }
+        }
+    OperationControls perPort;
+    for (const DevicePtr& port : _SALPortsBelow(controller)) {
+        CapabilityPtr capability = _SALCapabilityOf(port, kOperation);
+        if (!capability.get())
+            continue;
+        const std::string id = port->getValueFor("ATTR_NAME_PORT_ID");
+        OperationControl control;
+        control.name = kProtocolPrefix + id;
+        control.label = "STR_PORT_NOBOX_NOBAY|" + port->getValueFor("ATTR_NAME_PORT_NAME");
+        control.AddAttribute("CONTROL_TYPE", "Radio");
+        control.AddAttribute("DATA_TYPE", "String");
+        for (auto c = capability->beginChild(); c != capability->endChild(); ++c) {
+            const std::string argument = _SALArgumentName(*c);
+            for (auto v = (*c)->beginChild(); v != (*c)->endChild(); ++v) {
+                const _SALOfferedValue offered = _SALReadValue(*v, argument);
+                control.values.push_back(offered.text);
+                if (offered.current)
+                    control.AppendAttribute("CURRENT_VALUE", offered.text);
+                if (offered.isDefault)
+                    control.AppendAttribute("DEFAULT_VALUE", offered.text);
+                OperationControls children = SALOperationHandler::GetOperationControls(*v);
+                for (OperationControl& child : children) {
+                    child.name = kTargetCountPrefix + id;
+                    child.label = "ATTR_NAME_CURRENT_TARGET_COUNT";
+                }
+                if (!children.empty())
+                    control.AddValueControl(offered.text, children);
+            }
+            perPort.push_back(control);
+        }
+    }
+    if (!perPort.empty()) {
+        main.values.push_back(kSeparately);
+        main.AppendAttribute("DEFAULT_VALUE", kSeparately);
+        main.AddValueControl(kSeparately, perPort);
+    }
+    return OperationControls(1, main);
+}
+
+DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int performArgument) {
+    DetailsPtr details(new OperationDetails(m_sOperationName, performArgument));
+    Texts errors;
+    const std::string selection = m_argumentList.empty() ? std::string() : m_argumentList[0].second;
+    if (!_SALMasterController().get() || !m_pDevice.get()) {
+        errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
+    } else if (selection == kSeparately) {
+        Texts ids;
+        for (const DevicePtr& port : _SALPortsBelow(m_pDevice))
+            ids.push_back(port->getValueFor("ATTR_NAME_PORT_ID"));
+        for (const std::string& id : ids) {
+            const NameValue* protocol = parameterFor(m_argumentList, kProtocolPrefix, id);
+            if (!protocol)
+                continue;
+            // Each run re-enumerates the controller: the port is found afresh.
+            DevicePtr port = _SALPortWithId(_SALPortsBelow(m_pDevice), id);
+            if (port.get() && port->isValid())
+                port->RefreshOperations();
+            if (!port.get() || !port->isValid() || !port->hasOperation(kOperation)) {
+                errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
+                continue;
+            }
+            NameValueList arguments(1, NameValue(kProtocolArgument, protocol->second));
+            if (protocol->second == kDirectAttach) {
+                const NameValue* count = parameterFor(m_argumentList, kTargetCountPrefix, id);
+                arguments.push_back(NameValue(kTargetCount, count ? count->second : std::string()));
+            }
+            const Core::OperationReturn ret = _SALRunOperation(port, kOperation, arguments);
+            const std::string failure = ret.hasAttribute("ATTR_NAME_STATUS")
+                                            ? _SALFailureText(ret)
+                                            : std::string("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+            if (!failure.empty()) {
+                errors.push_back(_SALPortNameText(port));
+                errors.push_back(failure);
+            }
+        }
+        // A protocol parameter that names no port sets nothing.
+        for (const NameValue& parameter : m_argumentList) {
+            std::string id;
+            const bool prefixed = parameter.first.compare(0, sizeof kProtocolPrefix - 1, kProtocolPrefix) == 0;
+            if (prefixed && (!_SALPortIdOf(parameter.first, kProtocolPrefix, id) || !listed(ids, id)))
+                errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
+        }
+    } else {
+        // Only the arguments the selected protocol's own controls name.
+        Texts named;
+        const DetailsPtr& kept = SALGlobals.m_operationDetails;
+        if (OperationControl* control = kept.get() ? kept->GetControl(kMainControl, false) : nullptr)
+            controlNamesUnder(control->GetChildControls(selection), named);
+        NameValueList arguments;
+        for (const NameValue& parameter : m_argumentList)
+            if (parameter.first == kMainControl)
+                arguments.push_back(NameValue(kProtocolArgument, selection));
+            else if (listed(named, parameter.first))
+                arguments.push_back(parameter);
+        std::string failure;
+        if (_SALRunOnController(m_pDevice, kOperation, arguments, errors, failure) && !failure.empty())
+            errors.push_back(failure);
+    }
+    _SALPortResultPage(details, errors, "STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS");
+    return details;
+}
+
+} // namespace VEKSAL
