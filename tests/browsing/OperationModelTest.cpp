@@ -6,7 +6,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/OperationText.h"
-#include "browsing/SALOperationValidation.h"
+#include "browsing/rules/SALOperationValidation.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

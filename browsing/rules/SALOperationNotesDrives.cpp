@@ -1,7 +1,7 @@
 // Notes of logical-drive deletion, drive erase, caching logical-drive
 // deletion and the SSD I/O bypass.
 
-#include "browsing/SALOperationNotes.h"
+#include "browsing/rules/SALOperationNotes.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "common/DeviceNames.h"

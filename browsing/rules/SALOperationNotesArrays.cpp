@@ -2,7 +2,7 @@
 // expansion, shrinking, data-drive management, replacement, healing,
 // split mirrors and the logical-drive move.
 
-#include "browsing/SALOperationNotes.h"
+#include "browsing/rules/SALOperationNotes.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"

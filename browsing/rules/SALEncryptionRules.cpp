@@ -3,7 +3,7 @@
 // operations whose one argument their name fixes. Key and password values
 // pass through unchanged and are never logged.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "browsing/status/SALDeviceDetails.h"
 #include "browsing/core/SALGlobals.h"

@@ -1,6 +1,6 @@
 // The rules of the controller, port, LED and application settings.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 namespace VEKSAL_PRIVATE {
 

@@ -1,7 +1,7 @@
 // The rules of drive erasure: an unconfirmed erase always asks, with the
 // sanitize warnings and the drives on and off the sanitize allow list.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"

@@ -1,4 +1,4 @@
-#include "browsing/SALOperationNotes.h"
+#include "browsing/rules/SALOperationNotes.h"
 
 #include <cctype>
 #include <limits>

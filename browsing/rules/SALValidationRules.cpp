@@ -1,4 +1,4 @@
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"

@@ -1,7 +1,7 @@
 // The rules of array creation and clearing, spare drives, healing and
 // mirror splitting.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "foundation/Conversion.h"
 

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALVALIDATIONRULES_H
-#define VEK_BROWSING_SALVALIDATIONRULES_H
+#ifndef VEK_BROWSING_RULES_SALVALIDATIONRULES_H
+#define VEK_BROWSING_RULES_SALVALIDATIONRULES_H
 
 // The parameter rules of the operations, one function per dispatch entry of
 // SALOperationValidation.cpp, and the small reads they share. Each rule
@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "browsing/SALOperationValidation.h"
+#include "browsing/rules/SALOperationValidation.h"
 
 namespace VEKSAL_PRIVATE {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALOPERATIONNOTES_H
-#define VEK_BROWSING_SALOPERATIONNOTES_H
+#ifndef VEK_BROWSING_RULES_SALOPERATIONNOTES_H
+#define VEK_BROWSING_RULES_SALOPERATIONNOTES_H
 
 // The notes, warnings and confirmation texts of an operation page, one
 // rule per operation (or group of operations), named by the dispatch table

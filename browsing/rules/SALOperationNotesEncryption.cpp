@@ -1,7 +1,7 @@
 // Notes of the controller-encryption operations: logout, passwords, keys,
 // set-up, modes, the key manager, volume unlock and encoding.
 
-#include "browsing/SALOperationNotes.h"
+#include "browsing/rules/SALOperationNotes.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "core/CapabilityFinder.h"

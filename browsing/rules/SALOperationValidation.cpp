@@ -1,7 +1,7 @@
-#include "browsing/SALOperationValidation.h"
+#include "browsing/rules/SALOperationValidation.h"
 
-#include "browsing/SALOperationNotes.h"
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALOperationNotes.h"
+#include "browsing/rules/SALValidationRules.h"
 
 namespace VEKSAL {
 

@@ -2,7 +2,7 @@
 // arrays and logical drives, their write policy and the drives' own write
 // caches.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "foundation/Conversion.h"
 

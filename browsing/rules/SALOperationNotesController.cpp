@@ -1,7 +1,7 @@
 // Notes of the LED, join, SSD caching parameter, encryption option,
 // agreement, port, drive write cache policy and security refresh pages.
 
-#include "browsing/SALOperationNotes.h"
+#include "browsing/rules/SALOperationNotes.h"
 
 #include "browsing/core/SALGlobals.h"
 #include "foundation/Conversion.h"

@@ -3,7 +3,7 @@
 // data-drive operation.
 
 #include "browsing/details/SALDetailPages.h"
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "core/DeviceFinder.h"
 #include "foundation/Algorithm.h"

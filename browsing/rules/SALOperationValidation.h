@@ -1,5 +1,5 @@
-#ifndef VEK_BROWSING_SALOPERATIONVALIDATION_H
-#define VEK_BROWSING_SALOPERATIONVALIDATION_H
+#ifndef VEK_BROWSING_RULES_SALOPERATIONVALIDATION_H
+#define VEK_BROWSING_RULES_SALOPERATIONVALIDATION_H
 
 // The working state of one parameter validation and its endings. The rules
 // of an operation are a function over this state, named in the dispatch

@@ -1,6 +1,6 @@
 // The rules of logical-drive creation, extension, move and migration.
 
-#include "browsing/SALValidationRules.h"
+#include "browsing/rules/SALValidationRules.h"
 
 #include "foundation/Conversion.h"
 #include "storage/schema/LogicalDrive.h"
