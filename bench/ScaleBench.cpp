@@ -25,7 +25,7 @@
 
 #include "bench/CountingSeam.h"
 #include "bench/GeneratedHost.h"
-#include "cli/ConsoleMain.h"
+#include "cli/console/ConsoleMain.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cli/CCreateOp.h"
 
 #include "cli/CDeleteOp.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"

@@ -3,7 +3,7 @@
 
 #include "cli/CCreateOp.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"

@@ -3,8 +3,8 @@
 
 #include "cli/CCreateOp.h"
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "cli/StorageUTILS.h"

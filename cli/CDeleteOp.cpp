@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/OperationNames.h"

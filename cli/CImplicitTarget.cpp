@@ -1,7 +1,7 @@
 #include "cli/CImplicitTarget.h"
 
 #include "cli/CLIHelpers.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // The generic help page: command syntax, target forms, example targets and
 // the lists of help commands. Fixed text; it reads nothing.
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 
 class CLIHelp {
 public:

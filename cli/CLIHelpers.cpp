@@ -1,8 +1,8 @@
 #include "cli/CLIHelpers.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/StorageModNames.h"

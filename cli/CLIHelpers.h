@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/strings/TextConstants.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"

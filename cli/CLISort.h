@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"
 

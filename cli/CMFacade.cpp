@@ -1,6 +1,6 @@
 #include "cli/CMFacade.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/FacadeNames.h"
 #include "common/MarketingSize.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/CLIHelpers.h"
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

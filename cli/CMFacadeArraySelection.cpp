@@ -3,7 +3,7 @@
 
 #include "cli/CMFacade.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIAlgo.h"
 #include "cli/FacadeNames.h"
 #include "core/DeviceFinder.h"

@@ -4,7 +4,7 @@
 
 #include "cli/CMFacade.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/FacadeNames.h"
 #include "common/StringSplit.h"
 #include "core/DeviceAssociation.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "browsing/core/SALSorting.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/FacadeNames.h"

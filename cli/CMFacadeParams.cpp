@@ -9,7 +9,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/FacadeNames.h"
 #include "common/StringSplit.h"

@@ -2,7 +2,7 @@
 
 #include "cli/CMFacade.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/FacadeNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

@@ -6,7 +6,7 @@
 // (or does its own work and answers false); the base performs it and prints
 // the failure text of the result.
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "foundation/Pair.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/TargetFilter.h"
 #include "common/StringSplit.h"
 #include "foundation/Conversion.h"

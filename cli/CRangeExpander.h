@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "foundation/Map.h"
 
 class CRangeExpander {

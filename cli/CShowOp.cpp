@@ -1,6 +1,6 @@
 #include "cli/CShowOp.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/ShowNames.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "cli/CPerformOp.h"
 #include "core/Device.h"

@@ -2,7 +2,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLISort.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"

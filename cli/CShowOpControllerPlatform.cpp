@@ -9,7 +9,7 @@
 #include "cli/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 #include "cli/CShowOpLines.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/ControllerDetailNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -3,7 +3,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveSecurityNames.h"
 #include "core/DeviceFinder.h"

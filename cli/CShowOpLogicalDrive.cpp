@@ -4,7 +4,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 #include "common/Personality.h"

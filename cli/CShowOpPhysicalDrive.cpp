@@ -4,7 +4,7 @@
 #include "cli/CShowOp.h"
 
 #include "cli/CLIStringMapper.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/DisplayValue.h"
 #include "cli/DriveViewNames.h"
 #include "core/DeviceAssociation.h"

@@ -2,7 +2,7 @@
 // token, expander minimum scan duration, manufacturing data and out-of-band
 // management.
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 #include "cli/CShowOpLines.h"

@@ -1,6 +1,6 @@
 #include "cli/CSmartHelp.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "foundation/Algorithm.h"
 
 namespace {

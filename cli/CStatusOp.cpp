@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"

@@ -6,7 +6,7 @@
 #include "cli/CMFacade.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/LoginNames.h"
 #include "cli/StorageUTILS.h"
 #include "core/Capability.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CMFacade.h"
 #include "cli/FlashRun.h"

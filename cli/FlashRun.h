@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/StorageUTILS.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 
 std::string DecodeSCSIStatus(unsigned char status);
 std::string DecodeSenseKey(unsigned char key);

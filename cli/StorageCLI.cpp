@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/CSyntaxChecker.h"
 #include "cli/CShowOp.h"
 #include "cli/TargetNames.h"

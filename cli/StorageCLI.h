@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "cli/StorageUTILS.h"
 #include "cli/CImplicitTarget.h"

@@ -8,8 +8,8 @@
 
 #include "cli/ArgumentsCleared.h"
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CRangeExpander.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CError.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/FacadeNames.h"
 #include "cli/ShowNames.h"
 #include "cli/SizeConvert.h"

@@ -4,7 +4,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionArguments.h"

@@ -5,10 +5,10 @@
 #include "cli/StorageCLI.h"
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/ModifyKeywordHandler.h"
 #include "core/DeviceFinder.h"
 

@@ -4,8 +4,8 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CError.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"

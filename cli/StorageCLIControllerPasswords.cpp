@@ -2,7 +2,7 @@
 // and "fwlock": the controller password of an encrypting controller and
 // the lock of its firmware.
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"

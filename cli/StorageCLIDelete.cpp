@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/CDeleteOp.h"
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"

@@ -4,9 +4,9 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/StorageUTILS.h"
 #include "common/Version.h"
 #include "reports/LibVekSDL.h"

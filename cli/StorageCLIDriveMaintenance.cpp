@@ -4,7 +4,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/ModifyKeywordHandler.h"
 #include "foundation/Conversion.h"
 

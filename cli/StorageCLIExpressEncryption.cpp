@@ -4,8 +4,8 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CRangeExpander.h"

@@ -1,7 +1,7 @@
 // The help command: the generic page, a shortcut search for one common
 // word, or a free search with the words typed.
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelp.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CMFacade.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"

@@ -2,8 +2,8 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/OperationNames.h"
 #include "cli/ShowNames.h"
 #include "core/CapabilityFinder.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"

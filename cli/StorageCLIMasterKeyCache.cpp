@@ -5,7 +5,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionState.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/FacadeNames.h"
 #include "command/InquiryCommands.h"
 #include "config/ConfigModNames.h"

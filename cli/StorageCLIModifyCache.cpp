@@ -5,8 +5,8 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CError.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/ModifyKeywordHandler.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"

@@ -4,7 +4,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CapabilityLookup.h"
 #include "config/ControllerParameterNames.h"
 #include "storage/registration/StorageModOperationNames.h"

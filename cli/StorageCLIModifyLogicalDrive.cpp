@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/StorageCLI.h"
 #include "common/Personality.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/SpareRun.h"
 #include "core/DeviceAssociation.h"

@@ -8,7 +8,7 @@
 
 #include "cli/ArgumentsCleared.h"
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/MoveArrayRun.h"
 #include "core/DeviceAssociation.h"

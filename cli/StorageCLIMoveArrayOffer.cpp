@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/MoveArrayRun.h"
 #include "core/CapabilityFinder.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
 #include "cli/CShowOp.h"

@@ -9,8 +9,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/StorageUTILS.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CShowOp.h"
 #include "cli/FacadeNames.h"
 #include "cli/SCSIStatusText.h"

@@ -5,7 +5,7 @@
 
 #include "cli/ModifyKeywordHandlers.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/StorageCLI.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/StorageUTILS.h"
 #include "command/payload/StructureProxy.h"
 #include "command/payload/TypeProxy.h"

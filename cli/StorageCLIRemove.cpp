@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
 #include "cli/StorageCLI.h"

@@ -3,7 +3,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/FacadeNames.h"
 #include "config/ConfigModNames.h"
 

@@ -2,7 +2,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLISort.h"
 #include "cli/CShowOp.h"

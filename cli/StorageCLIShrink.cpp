@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/ArrayCommandHelpers.h"
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CRangeExpander.h"
 #include "cli/SizeConvert.h"

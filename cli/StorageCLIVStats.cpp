@@ -3,7 +3,7 @@
 
 #include "cli/StorageCLI.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/FacadeNames.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/AtomicFile.h"

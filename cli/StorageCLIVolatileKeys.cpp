@@ -1,7 +1,7 @@
 // "modify volatileencryptionkeys", "volatileencryptionkeyaction" and
 // "instantsecureerase" on encrypted logical drives.
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"

@@ -1,7 +1,7 @@
 #include "cli/StorageUTILS.h"
 
-#include "cli/CError.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CError.h"
+#include "cli/console/CommandLibrary.h"
 #include "core/SecretAttributes.h"
 
 StorageUTILS::StorageUTILS(CLIPrinter& printer, bool stop)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CLIHelpers.h"
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "core/Capability.h"
 #include "core/Device.h"

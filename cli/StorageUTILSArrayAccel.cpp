@@ -5,7 +5,7 @@
 #include "cli/StorageUTILS.h"
 
 #include "cli/ArgumentsCleared.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/OperationNames.h"

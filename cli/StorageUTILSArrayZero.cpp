@@ -4,7 +4,7 @@
 #include "cli/StorageUTILS.h"
 
 #include "cli/ArgumentsCleared.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CRangeExpander.h"
 #include "cli/DriveOffer.h"
 #include "cli/OperationNames.h"

@@ -4,7 +4,7 @@
 #include "cli/StorageUTILS.h"
 
 #include "cli/CCreateOp.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CRangeExpander.h"
 #include "cli/OperationNames.h"
 #include "cli/StorageCLI.h"

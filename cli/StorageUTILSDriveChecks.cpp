@@ -2,7 +2,7 @@
 
 #include "cli/StorageUTILS.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/OperationNames.h"
 

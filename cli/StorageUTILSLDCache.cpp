@@ -5,7 +5,7 @@
 #include "cli/LDCacheCreation.h"
 
 #include "cli/ArgumentsCleared.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveOffer.h"
 #include "cli/FacadeNames.h"

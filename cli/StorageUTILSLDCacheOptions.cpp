@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "cli/ArgumentsCleared.h"
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/FacadeNames.h"
 #include "common/Personality.h"

@@ -3,7 +3,7 @@
 
 #include "cli/StorageUTILS.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CapabilityLookup.h"
 #include "config/ConfigModNames.h"
 #include "storage/registration/StorageModOperationNames.h"

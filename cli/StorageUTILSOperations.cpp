@@ -1,6 +1,6 @@
 #include "cli/StorageUTILS.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 
 namespace {
 

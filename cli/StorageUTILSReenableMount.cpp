@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "common/RemovableMedia.h"
 #include "config/ConfigModNames.h"
 #include "system/host/Seam.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CapabilityLookup.h"
 #include "config/ControllerParameterNames.h"
 

@@ -4,7 +4,7 @@
 
 #include "cli/StorageUTILS.h"
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CapabilityLookup.h"
 #include "storage/schema/StorageModNames.h"
 

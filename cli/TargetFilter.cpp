@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/FacadeNames.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Containers.h"

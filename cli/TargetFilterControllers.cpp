@@ -2,7 +2,7 @@
 // selection, device pairs and the per-command controller locks.
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/StorageUTILS.h"

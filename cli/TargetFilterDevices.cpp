@@ -1,8 +1,8 @@
 // Ports, enclosures, SEPs, tape drives and backplanes below the selected
 // controller.
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/FacadeNames.h"
 #include "cli/TargetFilter.h"

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CLISort.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/CRangeExpander.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/TargetFilter.h"
 #include "cli/TargetNames.h"
 #include "core/DeviceAssociation.h"

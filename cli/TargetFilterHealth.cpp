@@ -1,7 +1,7 @@
 // The health checks a found controller passes before it is selected: three
 // refuse it (firmware, software version, cache), the others only warn.
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelpers.h"
 #include "cli/CShowOp.h"
 #include "cli/TargetFilter.h"

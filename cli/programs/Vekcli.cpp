@@ -1,5 +1,5 @@
 // The console on the real host.
 
-#include "cli/ConsoleMain.h"
+#include "cli/console/ConsoleMain.h"
 
 int main(int argc, char** argv) { return VEKCLI::Main(argc, argv); }

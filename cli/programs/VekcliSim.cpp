@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/ConsoleMain.h"
-#include "cli/RemoteServer.h"
+#include "cli/console/ConsoleMain.h"
+#include "cli/console/RemoteServer.h"
 #include "sim/Host.h"
 
 namespace {

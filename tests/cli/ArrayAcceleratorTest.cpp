@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/OperationNames.h"
 #include "cli/StorageUTILS.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "cli/Base64Converter.h"
+#include "cli/console/Base64Converter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/CCreateOp.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/CmdLineProcessor.h"
+#include "cli/console/CmdLineProcessor.h"
 #include "tests/cli/ScriptedTerminal.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandRunner.h"
-#include "cli/ConsoleMain.h"
+#include "cli/console/CommandRunner.h"
+#include "cli/console/ConsoleMain.h"
 #include "core/SecretAttributes.h"
 
 namespace {

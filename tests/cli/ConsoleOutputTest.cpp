@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/CError.h"
-#include "cli/CFormatter.h"
+#include "cli/console/CError.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIHelp.h"
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 

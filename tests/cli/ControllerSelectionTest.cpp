@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/TargetFilter.h"
 #include "cli/TargetNames.h"
 #include "storage/discovery/DiscoveryNames.h"

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CMFacade.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CmdLineProcessor.h"
+#include "cli/console/CmdLineProcessor.h"
 #include "tests/cli/ScriptedTerminal.h"
 
 namespace {

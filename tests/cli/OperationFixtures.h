@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "cli/FileImage.h"
 #include "cli/SCSIStatusText.h"
 #include "foundation/OutputStream.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CRangeExpander.h"
 #include "foundation/OutputStream.h"
 

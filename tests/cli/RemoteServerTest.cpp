@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/RemoteServer.h"
+#include "cli/console/RemoteServer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandRunner.h"
+#include "cli/console/CommandRunner.h"
 #include "sim/Host.h"
 
 namespace {

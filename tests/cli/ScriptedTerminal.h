@@ -8,7 +8,7 @@
 #include <deque>
 #include <string>
 
-#include "cli/LineTerminal.h"
+#include "cli/console/LineTerminal.h"
 
 class ScriptedTerminal : public VEKSCL_PRIVATE::LineTerminal {
 public:

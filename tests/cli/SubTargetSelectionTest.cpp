@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/CLISort.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/TargetFilter.h"
 #include "cli/TargetNames.h"
 #include "storage/discovery/DiscoveryNames.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CImplicitTarget.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/CSyntaxChecker.h"
 #include "cli/StorageCLI.h"
 #include "cli/TargetFilter.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
-#include "cli/CLIPrinter.h"
-#include "cli/CommandLibrary.h"
+#include "cli/console/CLIPrinter.h"
+#include "cli/console/CommandLibrary.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "foundation/OutputStream.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "cli/ConsoleMain.h"
+#include "cli/console/ConsoleMain.h"
 #include "core/SecretAttributes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/RemoteServer.h"
+#include "cli/console/RemoteServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

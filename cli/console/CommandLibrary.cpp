@@ -1,12 +1,12 @@
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 
 #include <cstring>
 
 #include "browsing/core/SALGlobals.h"
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 #include "cli/CLIHelpers.h"
-#include "cli/CLIPrinter.h"
-#include "cli/CmdLineProcessor.h"
+#include "cli/console/CLIPrinter.h"
+#include "cli/console/CmdLineProcessor.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "foundation/Paths.h"

@@ -1,6 +1,6 @@
-#include "cli/CError.h"
+#include "cli/console/CError.h"
 
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
 #include "core/Filter.h"
 #include "core/SecretAttributes.h"

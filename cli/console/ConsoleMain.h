@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CONSOLEMAIN_H
-#define VEK_CLI_CONSOLEMAIN_H
+#ifndef VEK_CLI_CONSOLE_CONSOLEMAIN_H
+#define VEK_CLI_CONSOLE_CONSOLEMAIN_H
 
 // The console program's entry: options, parameter file, driver reset,
 // banner, and one-shot or interactive running of commands. Both programs
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/RemoteServer.h"
+#include "cli/console/RemoteServer.h"
 
 namespace VEKCLI {
 

@@ -1,4 +1,4 @@
-#include "cli/LineTerminal.h"
+#include "cli/console/LineTerminal.h"
 
 #include <atomic>
 #include <cstdio>

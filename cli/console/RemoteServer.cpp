@@ -1,4 +1,4 @@
-#include "cli/RemoteServer.h"
+#include "cli/console/RemoteServer.h"
 
 #include <map>
 

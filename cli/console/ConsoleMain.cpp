@@ -1,4 +1,4 @@
-#include "cli/ConsoleMain.h"
+#include "cli/console/ConsoleMain.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "cli/CommandRunner.h"
-#include "cli/InstallPaths.h"
-#include "cli/LineTerminal.h"
-#include "cli/RemoteServer.h"
+#include "cli/console/CommandRunner.h"
+#include "cli/console/InstallPaths.h"
+#include "cli/console/LineTerminal.h"
+#include "cli/console/RemoteServer.h"
 #include "common/ControllerSupport.h"
 #include "common/Version.h"
 #include "core/SecretAttributes.h"

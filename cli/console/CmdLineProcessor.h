@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CMDLINEPROCESSOR_H
-#define VEK_CLI_CMDLINEPROCESSOR_H
+#ifndef VEK_CLI_CONSOLE_CMDLINEPROCESSOR_H
+#define VEK_CLI_CONSOLE_CMDLINEPROCESSOR_H
 
 // The interactive console's line editor: raw keys from the terminal, the
 // edited line with its history, and completion of command words over a
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/LineTerminal.h"
+#include "cli/console/LineTerminal.h"
 
 namespace VEKSCL_PRIVATE {
 

@@ -1,12 +1,12 @@
-#ifndef VEK_CLI_CERROR_H
-#define VEK_CLI_CERROR_H
+#ifndef VEK_CLI_CONSOLE_CERROR_H
+#define VEK_CLI_CONSOLE_CERROR_H
 
 // The console's error reporter and the running command's error state: the
 // error code that becomes the command's return code, and exit-on-error.
 
 #include <string>
 
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 #include "core/Device.h"
 
 class CError {

@@ -1,11 +1,11 @@
-#include "cli/CLIPrinter.h"
+#include "cli/console/CLIPrinter.h"
 
 #include <cstdlib>
 #include <vector>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "foundation/CompoundList.h"
 
 Common::OutputStreamToBuffer* CLIPrinter::m_pSS = new Common::OutputStreamToBuffer();

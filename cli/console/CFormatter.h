@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CFORMATTER_H
-#define VEK_CLI_CFORMATTER_H
+#ifndef VEK_CLI_CONSOLE_CFORMATTER_H
+#define VEK_CLI_CONSOLE_CFORMATTER_H
 
 // Word-wraps the console's longer messages behind a prefix ("Error: "),
 // continuation lines indented by the prefix's length; and a replace-all.

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_REMOTESERVER_H
-#define VEK_CLI_REMOTESERVER_H
+#ifndef VEK_CLI_CONSOLE_REMOTESERVER_H
+#define VEK_CLI_CONSOLE_REMOTESERVER_H
 
 // The three exchanges with a running command, going to the local worker or,
 // with a server address, to a remote management server over HTTP/1.0: one
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 #include "foundation/Map.h"
 
 namespace VEKCLI {

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_BASE64CONVERTER_H
-#define VEK_CLI_BASE64CONVERTER_H
+#ifndef VEK_CLI_CONSOLE_BASE64CONVERTER_H
+#define VEK_CLI_CONSOLE_BASE64CONVERTER_H
 
 // Bytes to standard Base64 text with "=" padding and no line breaks, and
 // back. Decoding stops at the first "=" or character outside the alphabet.

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_COMMANDLIBRARY_H
-#define VEK_CLI_COMMANDLIBRARY_H
+#ifndef VEK_CLI_CONSOLE_COMMANDLIBRARY_H
+#define VEK_CLI_CONSOLE_COMMANDLIBRARY_H
 
 // The command library: every command runs on one worker thread, which
 // takes turns with the console through a communication area and the two

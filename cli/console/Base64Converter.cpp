@@ -1,4 +1,4 @@
-#include "cli/Base64Converter.h"
+#include "cli/console/Base64Converter.h"
 
 #include <cctype>
 #include <fstream>

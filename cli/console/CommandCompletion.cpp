@@ -1,4 +1,4 @@
-#include "cli/CmdLineProcessor.h"
+#include "cli/console/CmdLineProcessor.h"
 
 #include <cstdlib>
 
@@ -20,7 +20,7 @@ struct CommandWords {
 };
 const CommandWords kCommandWords[] = {
 #define VEK_COMMAND_WORDS(word, children) {word, children},
-#include "cli/CommandTree.def"
+#include "cli/console/CommandTree.def"
 #undef VEK_COMMAND_WORDS
 };
 

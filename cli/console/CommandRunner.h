@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_COMMANDRUNNER_H
-#define VEK_CLI_COMMANDRUNNER_H
+#ifndef VEK_CLI_CONSOLE_COMMANDRUNNER_H
+#define VEK_CLI_CONSOLE_COMMANDRUNNER_H
 
 // The console side of one command: hands it to the worker and answers its
 // questions (yes/no, text, password, report file) until it ends.
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/CommandLibrary.h"
+#include "cli/console/CommandLibrary.h"
 
 namespace VEKCLI {
 

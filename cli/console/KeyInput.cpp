@@ -1,4 +1,4 @@
-#include "cli/CmdLineProcessor.h"
+#include "cli/console/CmdLineProcessor.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "cli/CFormatter.h"
+#include "cli/console/CFormatter.h"
 
-#include "cli/InstallPaths.h"
+#include "cli/console/InstallPaths.h"
 
 namespace {
 

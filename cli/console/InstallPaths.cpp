@@ -1,4 +1,4 @@
-#include "cli/InstallPaths.h"
+#include "cli/console/InstallPaths.h"
 
 #include "foundation/Paths.h"
 

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_INSTALLPATHS_H
-#define VEK_CLI_INSTALLPATHS_H
+#ifndef VEK_CLI_CONSOLE_INSTALLPATHS_H
+#define VEK_CLI_CONSOLE_INSTALLPATHS_H
 
 // Files of the program's own install on the virtualization host.
 

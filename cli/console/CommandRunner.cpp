@@ -1,4 +1,4 @@
-#include "cli/CommandRunner.h"
+#include "cli/console/CommandRunner.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "cli/Base64Converter.h"
+#include "cli/console/Base64Converter.h"
 #include "cli/CLIHelpers.h"
-#include "cli/InstallPaths.h"
+#include "cli/console/InstallPaths.h"
 #include "common/RemovableMedia.h"
-#include "cli/RemoteServer.h"
+#include "cli/console/RemoteServer.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Conversion.h"

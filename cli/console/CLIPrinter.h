@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CLIPRINTER_H
-#define VEK_CLI_CLIPRINTER_H
+#ifndef VEK_CLI_CONSOLE_CLIPRINTER_H
+#define VEK_CLI_CONSOLE_CLIPRINTER_H
 
 // The one way a command prints: straight to the command's stream, or, in
 // page or offline mode, into the process-wide page buffer that the worker

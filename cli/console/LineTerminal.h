@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_LINETERMINAL_H
-#define VEK_CLI_LINETERMINAL_H
+#ifndef VEK_CLI_CONSOLE_LINETERMINAL_H
+#define VEK_CLI_CONSOLE_LINETERMINAL_H
 
 // What the line editor needs of a terminal: raw mode and back, single bytes
 // with or without waiting, output, and the window width. The console's own
