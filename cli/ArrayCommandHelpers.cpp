@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/SizeConvert.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"

@@ -2,7 +2,7 @@
 
 #include "cli/CDeleteOp.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "core/SecretAttributes.h"

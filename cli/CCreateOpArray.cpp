@@ -4,7 +4,7 @@
 #include "cli/CCreateOp.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/DriveOffer.h"

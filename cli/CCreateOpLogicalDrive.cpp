@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/OperationNames.h"
 #include "common/Personality.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "core/Capability.h"
 #include "core/Device.h"

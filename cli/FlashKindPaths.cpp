@@ -6,7 +6,7 @@
 
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CMFacade.h"
 #include "cli/FlashRun.h"
 #include "cli/OperationNames.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/StorageUTILS.h"
 #include "config/SsdCachingNames.h"
 

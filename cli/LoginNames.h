@@ -5,7 +5,7 @@
 // operation names. Each text is the constant's own name.
 
 #include "cli/OperationNames.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetNames.h"
 
 namespace FacadeNames {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/StorageCLI.h"
 
 struct StorageCLI::MoveRun {

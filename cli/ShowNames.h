@@ -5,7 +5,7 @@
 // those of target selection and the facade. Each text is the constant's own
 // name.
 
-#include "cli/TargetNames.h"
+#include "cli/language/TargetNames.h"
 
 namespace ShowNames {
 

@@ -11,8 +11,8 @@
 #include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "cli/StorageUTILS.h"
-#include "cli/CImplicitTarget.h"
-#include "cli/TargetFilter.h"
+#include "cli/language/CImplicitTarget.h"
+#include "cli/language/TargetFilter.h"
 
 class SCSIDevice;
 

@@ -7,9 +7,9 @@
 
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/SizeConvert.h"
 #include "cli/StorageCLI.h"

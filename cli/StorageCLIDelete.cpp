@@ -6,7 +6,7 @@
 #include "cli/CDeleteOp.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/DeleteNames.h"

@@ -5,7 +5,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/StorageUTILS.h"
 #include "common/Version.h"

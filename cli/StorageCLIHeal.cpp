@@ -6,9 +6,9 @@
 
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"
 #include "core/CapabilityFinder.h"

@@ -3,7 +3,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/CLIHelp.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CMFacade.h"
 #include "cli/CSmartHelp.h"
 #include "cli/FacadeNames.h"

@@ -6,7 +6,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/StorageCLI.h"
 #include "common/Personality.h"
 #include "core/DeviceFinder.h"

@@ -9,7 +9,7 @@
 
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/SpareRun.h"
 #include "core/DeviceAssociation.h"
 

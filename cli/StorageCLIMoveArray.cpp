@@ -9,7 +9,7 @@
 #include "cli/ArgumentsCleared.h"
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/MoveArrayRun.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

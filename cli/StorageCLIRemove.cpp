@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CLIHelpers.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/StorageCLI.h"
 #include "core/DeviceAssociation.h"
 

@@ -3,10 +3,10 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CShowOp.h"
 #include "cli/FacadeNames.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetNames.h"
 #include "foundation/Algorithm.h"
 
 namespace N = FacadeNames;

@@ -3,7 +3,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLISort.h"
 #include "cli/CShowOp.h"
 #include "cli/CStatusOp.h"

@@ -6,7 +6,7 @@
 #include "cli/ArgumentsCleared.h"
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/SpareRun.h"
 #include "core/DeviceFinder.h"
 

@@ -8,7 +8,7 @@
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/SpareRun.h"
 #include "core/DeviceFinder.h"

@@ -7,7 +7,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CPerformOp.h"
 #include "cli/CShowOp.h"

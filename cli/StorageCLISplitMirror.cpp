@@ -8,7 +8,7 @@
 #include "cli/ArgumentsCleared.h"
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
 #include "core/Capability.h"

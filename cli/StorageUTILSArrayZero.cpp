@@ -5,7 +5,7 @@
 
 #include "cli/ArgumentsCleared.h"
 #include "cli/console/CError.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/DriveOffer.h"
 #include "cli/OperationNames.h"
 #include "config/ConfigModNames.h"

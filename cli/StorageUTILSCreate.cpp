@@ -5,7 +5,7 @@
 
 #include "cli/CCreateOp.h"
 #include "cli/console/CError.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/OperationNames.h"
 #include "cli/StorageCLI.h"
 #include "common/Personality.h"

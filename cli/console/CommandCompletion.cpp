@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 
 namespace VEKSCL_PRIVATE {
 

@@ -4,7 +4,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CmdLineProcessor.h"
 #include "cli/StorageCLI.h"

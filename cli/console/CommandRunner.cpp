@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "cli/console/Base64Converter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/InstallPaths.h"
 #include "common/RemovableMedia.h"
 #include "cli/console/RemoteServer.h"

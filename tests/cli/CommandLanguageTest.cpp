@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 
 namespace {
 

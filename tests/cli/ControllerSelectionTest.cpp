@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/TargetFilter.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetFilter.h"
+#include "cli/language/TargetNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "tests/browsing/BrowsingTree.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/console/CError.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "foundation/OutputStream.h"
 
 namespace {

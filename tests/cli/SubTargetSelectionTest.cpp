@@ -9,8 +9,8 @@
 
 #include "cli/CLISort.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/TargetFilter.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetFilter.h"
+#include "cli/language/TargetNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "tests/cli/FacadeFixtures.h"
 

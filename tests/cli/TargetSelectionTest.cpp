@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli/console/CError.h"
-#include "cli/CImplicitTarget.h"
+#include "cli/language/CImplicitTarget.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/CSyntaxChecker.h"
+#include "cli/language/CSyntaxChecker.h"
 #include "cli/StorageCLI.h"
-#include "cli/TargetFilter.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetFilter.h"
+#include "cli/language/TargetNames.h"
 #include "foundation/OutputStream.h"
 #include "tests/cli/HealthNotices.h"
 #include "tests/common/DeviceFixtures.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/StorageCLI.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CLIHELPERS_H
-#define VEK_CLI_CLIHELPERS_H
+#ifndef VEK_CLI_LANGUAGE_CLIHELPERS_H
+#define VEK_CLI_LANGUAGE_CLIHELPERS_H
 
 // The command language's word classes, its normalisation (synonyms and
 // abbreviations) and the small helpers the command handlers share.

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CSYNTAXCHECKER_H
-#define VEK_CLI_CSYNTAXCHECKER_H
+#ifndef VEK_CLI_LANGUAGE_CSYNTAXCHECKER_H
+#define VEK_CLI_LANGUAGE_CSYNTAXCHECKER_H
 
 // Checks the action part of a command line (the action word and the words
 // after it): one action word, no parameter named twice, and "forced" only

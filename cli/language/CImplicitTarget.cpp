@@ -1,6 +1,6 @@
-#include "cli/CImplicitTarget.h"
+#include "cli/language/CImplicitTarget.h"
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/console/CommandLibrary.h"
 
 namespace {

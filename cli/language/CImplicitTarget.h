@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CIMPLICITTARGET_H
-#define VEK_CLI_CIMPLICITTARGET_H
+#ifndef VEK_CLI_LANGUAGE_CIMPLICITTARGET_H
+#define VEK_CLI_LANGUAGE_CIMPLICITTARGET_H
 
 // The remembered target of the interactive console: answers the lines that
 // set, clear and show it and the two settings lines, and puts it in front
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/console/CLIPrinter.h"
-#include "cli/TargetFilter.h"
+#include "cli/language/TargetFilter.h"
 
 class CImplicitTarget {
 public:

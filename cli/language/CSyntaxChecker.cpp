@@ -1,8 +1,8 @@
-#include "cli/CSyntaxChecker.h"
+#include "cli/language/CSyntaxChecker.h"
 
 #include <set>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 
 namespace {
 

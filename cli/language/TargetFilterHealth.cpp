@@ -2,10 +2,10 @@
 // refuse it (firmware, software version, cache), the others only warn.
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CShowOp.h"
-#include "cli/TargetFilter.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetFilter.h"
+#include "cli/language/TargetNames.h"
 
 namespace N = FacadeNames;
 namespace T = TargetNames;

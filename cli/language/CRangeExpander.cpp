@@ -1,10 +1,10 @@
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "cli/console/CError.h"
-#include "cli/TargetFilter.h"
+#include "cli/language/TargetFilter.h"
 #include "common/StringSplit.h"
 #include "foundation/Conversion.h"
 

@@ -1,9 +1,9 @@
 // Whether a controller holds a configuration it cannot serve, explained.
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetNames.h"
 #include "core/DeviceFinder.h"
 
 namespace N = FacadeNames;

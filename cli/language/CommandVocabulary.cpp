@@ -1,6 +1,6 @@
 #include <set>
 
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "foundation/Conversion.h"
 
 namespace CLI_HELPERS {
@@ -20,7 +20,7 @@ const char* const SSD_BYPASS = SSD_BYPASS_KEYWORD;
 
 const Word kWords[] = {
 #define VEK_WORD(wordClass, text) {wordClass, text},
-#include "cli/CommandVocabulary.def"
+#include "cli/language/CommandVocabulary.def"
 #undef VEK_WORD
 };
 

@@ -1,4 +1,4 @@
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 
 #include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_TARGETFILTER_H
-#define VEK_CLI_TARGETFILTER_H
+#ifndef VEK_CLI_LANGUAGE_TARGETFILTER_H
+#define VEK_CLI_LANGUAGE_TARGETFILTER_H
 
 // The target of one command line: the words before the action word are
 // checked for their shape, the controllers they name are selected (lock

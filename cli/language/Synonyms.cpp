@@ -1,4 +1,4 @@
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "foundation/Conversion.h"
 
 namespace CLI_HELPERS {
@@ -13,7 +13,7 @@ struct Synonym {
 // In ascending byte order of the abbreviation: the order they are tried in.
 const Synonym kSynonyms[] = {
 #define VEK_SYNONYM(abbreviation, fullWord) {abbreviation, fullWord},
-#include "cli/Synonyms.def"
+#include "cli/language/Synonyms.def"
 #undef VEK_SYNONYM
 };
 

@@ -3,9 +3,9 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/FacadeNames.h"
-#include "cli/TargetFilter.h"
+#include "cli/language/TargetFilter.h"
 #include "core/DeviceOperation.h"
 #include "foundation/CompoundList.h"
 #include "foundation/Conversion.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CRANGEEXPANDER_H
-#define VEK_CLI_CRANGEEXPANDER_H
+#ifndef VEK_CLI_LANGUAGE_CRANGEEXPANDER_H
+#define VEK_CLI_LANGUAGE_CRANGEEXPANDER_H
 
 // Drive lists as users type them: single names, ranges (1I:1:1-1I:1:4) and
 // bracketed dual-path pairs ([1I:1:1,2I:1:1]) become one comma-separated

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_TARGETNAMES_H
-#define VEK_CLI_TARGETNAMES_H
+#ifndef VEK_CLI_LANGUAGE_TARGETNAMES_H
+#define VEK_CLI_LANGUAGE_TARGETNAMES_H
 
 // The attribute and value names that target selection, its health checks
 // and the configuration validity check read, beyond the facade's. Each

@@ -1,11 +1,11 @@
-#include "cli/TargetFilter.h"
+#include "cli/language/TargetFilter.h"
 
 #include <cctype>
 #include <utility>
 
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/FacadeNames.h"
 
 namespace N = FacadeNames;

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelpers.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/CLISort.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
-#include "cli/CRangeExpander.h"
+#include "cli/language/CRangeExpander.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/TargetFilter.h"
-#include "cli/TargetNames.h"
+#include "cli/language/TargetFilter.h"
+#include "cli/language/TargetNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
 #include "foundation/Conversion.h"
