@@ -12,7 +12,7 @@
 
 #include "cli/console/CLIPrinter.h"
 #include "cli/CMFacade.h"
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
 

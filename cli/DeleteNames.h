@@ -4,7 +4,7 @@
 // The further names the delete command reads. Each text is the constant's
 // own name.
 
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 
 namespace FacadeNames {
 VEK_NAME(ATTR_NAME_ARRAY_TYPE)

@@ -4,7 +4,7 @@
 // The further names that the drive views read. Each text is the constant's
 // own name.
 
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/ShowNames.h"
 
 namespace ShowNames {

@@ -9,7 +9,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/CMFacade.h"
 #include "cli/FlashRun.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "command/InquiryCommands.h"
 #include "command/SCSIDevice.h"
 #include "core/DeviceFinder.h"

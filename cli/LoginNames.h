@@ -4,7 +4,7 @@
 // The further names that the encryption login and logout read, beside the
 // operation names. Each text is the constant's own name.
 
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/language/TargetNames.h"
 
 namespace FacadeNames {

@@ -9,7 +9,7 @@
 #include "cli/CLIStringMapper.h"
 #include "cli/CapabilityLookup.h"
 #include "cli/ModifyKeywordHandler.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 
 namespace {
 

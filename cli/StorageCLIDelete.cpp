@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/CDeleteOp.h"
+#include "cli/operations/CDeleteOp.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"

@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/ShowNames.h"
 #include "core/CapabilityFinder.h"
 #include "storage/operations/ControllerInfoNames.h"

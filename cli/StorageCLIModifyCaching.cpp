@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "cli/FacadeNames.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/ShowNames.h"
 
 namespace N = FacadeNames;

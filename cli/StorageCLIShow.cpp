@@ -6,7 +6,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLISort.h"
 #include "cli/CShowOp.h"
-#include "cli/CStatusOp.h"
+#include "cli/operations/CStatusOp.h"
 #include "cli/DisplayValue.h"
 #include "cli/FacadeNames.h"
 #include "cli/ShowNames.h"

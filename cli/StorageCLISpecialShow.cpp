@@ -9,7 +9,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 #include "cli/CShowOp.h"
 #include "cli/SpecialShowNames.h"
 

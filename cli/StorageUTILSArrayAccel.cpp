@@ -8,7 +8,7 @@
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/ControllerDetailNames.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "common/Personality.h"
 
 namespace N = FacadeNames;

@@ -7,7 +7,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/DriveOffer.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "config/ConfigModNames.h"
 
 namespace N = FacadeNames;

@@ -3,10 +3,10 @@
 
 #include "cli/StorageUTILS.h"
 
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 #include "cli/console/CError.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/StorageCLI.h"
 #include "common/Personality.h"
 

@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/DriveCheckMessages.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 
 namespace N = FacadeNames;
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 #include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "core/SecretAttributes.h"
 #include "storage/schema/LogicalDrive.h"

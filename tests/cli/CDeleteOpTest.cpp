@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cli/CDeleteOp.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/CDeleteOp.h"
+#include "cli/operations/OperationNames.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

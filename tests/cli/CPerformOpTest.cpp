@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 #include "cli/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 

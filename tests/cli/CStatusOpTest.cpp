@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/CLIStringMapper.h"
-#include "cli/CStatusOp.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/CStatusOp.h"
+#include "cli/operations/OperationNames.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "config/ConfigModNames.h"
 #include "tests/cli/OperationFixtures.h"

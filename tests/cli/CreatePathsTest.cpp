@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/CLIStringMapper.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "config/ConfigModNames.h"
 #include "tests/cli/OperationFixtures.h"

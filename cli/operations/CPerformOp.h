@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CPERFORMOP_H
-#define VEK_CLI_CPERFORMOP_H
+#ifndef VEK_CLI_OPERATIONS_CPERFORMOP_H
+#define VEK_CLI_OPERATIONS_CPERFORMOP_H
 
 // Base of the console's operation classes: one object per command, applied
 // to each selected target. The subclass names the device operation to run

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CSTATUSOP_H
-#define VEK_CLI_CSTATUSOP_H
+#ifndef VEK_CLI_OPERATIONS_CSTATUSOP_H
+#define VEK_CLI_OPERATIONS_CSTATUSOP_H
 
 // "show status": prints the status lines of the target itself and leaves
 // nothing for the base to perform.
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 #include "foundation/Vector.h"
 
 class CStatusOp : public CPerformOp {

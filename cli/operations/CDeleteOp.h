@@ -1,10 +1,10 @@
-#ifndef VEK_CLI_CDELETEOP_H
-#define VEK_CLI_CDELETEOP_H
+#ifndef VEK_CLI_OPERATIONS_CDELETEOP_H
+#define VEK_CLI_OPERATIONS_CDELETEOP_H
 
 // The delete command's operation: deletes a logical drive or an array, or
 // clears a controller's configuration, and words the refusals.
 
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 
 class CDeleteOp : public CPerformOp {
 public:

@@ -1,12 +1,12 @@
 // The settings the create operation applies once the logical drive exists:
 // the array's SSD I/O bypass, the new drive's caching and its volatile keys.
 
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"

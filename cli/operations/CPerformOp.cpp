@@ -1,4 +1,4 @@
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 
 #include "cli/CMFacade.h"
 

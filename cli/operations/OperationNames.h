@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_OPERATIONNAMES_H
-#define VEK_CLI_OPERATIONNAMES_H
+#ifndef VEK_CLI_OPERATIONS_OPERATIONNAMES_H
+#define VEK_CLI_OPERATIONS_OPERATIONNAMES_H
 
 // The further names that the status, delete and create operations read,
 // beside the facade's own. Each text is the constant's own name.

@@ -1,12 +1,12 @@
 // The logical-drive setup of the create operation and its option checks.
 
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"

@@ -1,10 +1,10 @@
-#include "cli/CStatusOp.h"
+#include "cli/operations/CStatusOp.h"
 
 #include <algorithm>
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "core/DeviceFinder.h"
 
 namespace N = FacadeNames;

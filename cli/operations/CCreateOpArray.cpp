@@ -1,14 +1,14 @@
 // The array setup of the create operation: the drives of a controller
 // target become a new array, or name the existing one.
 
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/DriveOffer.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -1,11 +1,11 @@
-#include "cli/CDeleteOp.h"
+#include "cli/operations/CDeleteOp.h"
 
 #include <string>
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"

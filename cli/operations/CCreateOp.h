@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CCREATEOP_H
-#define VEK_CLI_CCREATEOP_H
+#ifndef VEK_CLI_OPERATIONS_CCREATEOP_H
+#define VEK_CLI_OPERATIONS_CCREATEOP_H
 
 // The create command's operation on one controller or array target: sets
 // up the array (building one from drives when the target is a controller),
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
-#include "cli/CPerformOp.h"
+#include "cli/operations/CPerformOp.h"
 #include "foundation/Map.h"
 
 class CCreateOp : public CPerformOp {

@@ -1,9 +1,9 @@
-#include "cli/CCreateOp.h"
+#include "cli/operations/CCreateOp.h"
 
-#include "cli/CDeleteOp.h"
+#include "cli/operations/CDeleteOp.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/OperationNames.h"
+#include "cli/operations/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "core/SecretAttributes.h"
 #include "foundation/Conversion.h"
