@@ -5,7 +5,7 @@
 // are dropped before use and on every way out, so a declined or stopped
 // command leaves none to join the next perform of that operation.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 struct ArgumentsCleared {
     explicit ArgumentsCleared(CMFacade::OperationPtr op) : operation(op) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cli/console/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/operations/CPerformOp.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"

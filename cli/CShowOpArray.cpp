@@ -3,7 +3,7 @@
 #include "cli/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 #include "common/Personality.h"

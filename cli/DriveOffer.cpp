@@ -1,7 +1,7 @@
 #include "cli/DriveOffer.h"
 
 #include "cli/CLIStringMapper.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 struct DriveOffer {
     // Walks the groups of the operation's capability that match the

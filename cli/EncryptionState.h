@@ -3,7 +3,7 @@
 
 // The controller's encryption state as the encryption commands read it.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/console/CError.h"

@@ -7,7 +7,7 @@
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/FlashRun.h"
 #include "cli/operations/OperationNames.h"
 #include "command/InquiryCommands.h"

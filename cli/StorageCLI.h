@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/console/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/StorageUTILS.h"
 #include "cli/language/CImplicitTarget.h"
 #include "cli/language/TargetFilter.h"

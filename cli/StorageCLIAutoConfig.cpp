@@ -8,7 +8,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/ShowNames.h"
 #include "cli/SizeConvert.h"
 #include "storage/operations/ControllerInfoNames.h"

@@ -7,7 +7,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/ModifyKeywordHandler.h"
 #include "core/DeviceFinder.h"

@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"
 #include "cli/EncryptionMessages.h"

@@ -8,7 +8,7 @@
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/DeleteNames.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"

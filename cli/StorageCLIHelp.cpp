@@ -4,9 +4,9 @@
 #include "cli/console/CError.h"
 #include "cli/CLIHelp.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/CSmartHelp.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/StorageCLI.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "cli/console/CError.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "command/InquiryCommands.h"
 #include "config/ConfigModNames.h"
 #include "foundation/Conversion.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/operations/OperationNames.h"
 #include "cli/ShowNames.h"
 

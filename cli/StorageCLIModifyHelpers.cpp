@@ -5,7 +5,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "config/ControllerParameterNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/PublishedNames.h"

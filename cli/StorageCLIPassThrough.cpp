@@ -11,7 +11,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/CShowOp.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/SCSIStatusText.h"
 #include "foundation/Conversion.h"
 #include "foundation/AtomicFile.h"

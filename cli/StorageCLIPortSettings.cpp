@@ -7,7 +7,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 

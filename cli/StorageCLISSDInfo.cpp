@@ -5,7 +5,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/CShowOp.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/language/TargetNames.h"
 #include "foundation/Algorithm.h"
 

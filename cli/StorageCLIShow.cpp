@@ -4,11 +4,11 @@
 
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 #include "cli/CShowOp.h"
 #include "cli/operations/CStatusOp.h"
 #include "cli/DisplayValue.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/ShowNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 

@@ -4,7 +4,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Conversion.h"

@@ -10,7 +10,7 @@
 
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "foundation/Containers.h"

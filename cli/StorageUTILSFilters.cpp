@@ -3,8 +3,8 @@
 
 #include "cli/StorageUTILS.h"
 
-#include "cli/CapabilityLookup.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CapabilityLookup.h"
+#include "cli/facade/FacadeNames.h"
 
 namespace N = FacadeNames;
 

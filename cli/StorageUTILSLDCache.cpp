@@ -8,7 +8,7 @@
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
 #include "cli/DriveOffer.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"
 

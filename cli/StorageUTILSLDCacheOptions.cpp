@@ -12,7 +12,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "cli/console/CError.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Set.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/CLISort.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CLISort.h"
+#include "cli/facade/FacadeNames.h"
 #include "foundation/Algorithm.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "cli/StorageUTILS.h"
 
 #include "cli/console/CError.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "config/ControllerParameterNames.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli/console/CError.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "config/ControllerParameterNames.h"
 
 namespace {

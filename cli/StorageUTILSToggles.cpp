@@ -5,7 +5,7 @@
 #include "cli/StorageUTILS.h"
 
 #include "cli/console/CError.h"
-#include "cli/CapabilityLookup.h"
+#include "cli/facade/CapabilityLookup.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "cli/language/CLIHelpers.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/language/TargetNames.h"
 #include "core/DeviceFinder.h"
 

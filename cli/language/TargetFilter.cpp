@@ -6,7 +6,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 
 namespace N = FacadeNames;
 

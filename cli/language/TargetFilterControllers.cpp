@@ -4,7 +4,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/StorageUTILS.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"

@@ -4,7 +4,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/language/TargetFilter.h"
 #include "core/DeviceOperation.h"
 #include "foundation/CompoundList.h"

@@ -5,9 +5,9 @@
 
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/language/TargetFilter.h"

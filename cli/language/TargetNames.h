@@ -5,7 +5,7 @@
 // and the configuration validity check read, beyond the facade's. Each
 // text is the constant's own name.
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 
 namespace TargetNames {
 

@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/operations/OperationNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"

@@ -1,6 +1,6 @@
 #include "cli/operations/CPerformOp.h"
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 CPerformOp::CPerformOp(CLIPrinter& printer) : m_printer(printer) {}
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/operations/CPerformOp.h"
 #include "foundation/Vector.h"
 

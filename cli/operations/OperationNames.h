@@ -4,7 +4,7 @@
 // The further names that the status, delete and create operations read,
 // beside the facade's own. Each text is the constant's own name.
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 
 namespace FacadeNames {
 

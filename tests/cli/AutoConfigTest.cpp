@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/StorageCLI.h"
 #include "tests/cli/FacadeFixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

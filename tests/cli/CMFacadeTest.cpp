@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "sim/Scenario.h"
 #include "tests/common/DeviceFixtures.h"
 
@@ -26,7 +26,7 @@ TEST(CMFacadeKeywords, TableHoldsTheRecordedRowsEachResolvingToItsWord) {
 #define KEYWORD_ROW(key, text)          \
     keys.push_back(key);                \
     EXPECT_EQ(word(key), text) << key;
-#include "cli/KeywordTable.def"
+#include "cli/facade/KeywordTable.def"
 #undef KEYWORD_ROW
     ASSERT_EQ(keys.size(), 182u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "sim/Scenario.h"
 
 namespace {
@@ -20,7 +20,7 @@ TEST(ConfigModTable, EveryRowTranslatesAndTheTableHoldsItsCounts) {
     keys.push_back(std::string(attribute) + "=" + console);                \
     attributes.insert(attribute);                                          \
     EXPECT_EQ(CMFacade::toConfigMod(attribute, console), value) << attribute << " " << console;
-#include "cli/ConfigModTable.def"
+#include "cli/facade/ConfigModTable.def"
 #undef CONFIG_MOD_ROW
     EXPECT_EQ(keys.size(), 221u);
     EXPECT_EQ(attributes.size(), 66u);
@@ -71,7 +71,7 @@ TEST(ConfigModTable, TranslatingTwiceChangesNothingMore) {
 #define CONFIG_MOD_ROW(attribute, console, value)                                          \
     EXPECT_EQ(CMFacade::toConfigMod(attribute, CMFacade::toConfigMod(attribute, console)), \
               CMFacade::toConfigMod(attribute, console)) << attribute << " " << console;
-#include "cli/ConfigModTable.def"
+#include "cli/facade/ConfigModTable.def"
 #undef CONFIG_MOD_ROW
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/operations/CPerformOp.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIAlgo.h"
-#include "cli/CLISort.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CLIAlgo.h"
+#include "cli/facade/CLISort.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/FacadeFixtures.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "common/StringSplit.h"
 #include "tests/cli/FacadeFixtures.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"

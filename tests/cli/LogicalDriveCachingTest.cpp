@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 #include "cli/CShowOp.h"
 #include "tests/cli/OperationFixtures.h"
 

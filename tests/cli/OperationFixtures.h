@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/console/CFormatter.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace OperationFixtures {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/CLIStringMapper.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"
 #include "tests/cli/FacadeFixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"

@@ -1,11 +1,11 @@
 // Queries of an operation's capability tree, checks of console values
 // against it, and logical-drive sizes resolved in it.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include <limits>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 

@@ -1,10 +1,10 @@
 // Console names of devices, titles of enclosures and cages, and the zero
 // padding that turns names into sort keys.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include "cli/CLIStringMapper.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "foundation/Conversion.h"
 
 namespace N = FacadeNames;

@@ -1,9 +1,9 @@
 // Where a device stands in the tree and what kind of drive it is.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include "cli/console/CError.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 

@@ -2,10 +2,10 @@
 // found by its location, drive locations by unique id, and the drive types
 // present below a device.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include "cli/console/CError.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "common/StringSplit.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

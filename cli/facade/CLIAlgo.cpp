@@ -1,9 +1,9 @@
-#include "cli/CLIAlgo.h"
+#include "cli/facade/CLIAlgo.h"
 
 #include <cctype>
 #include <utility>
 
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -1,8 +1,8 @@
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/FacadeNames.h"
 #include "common/MarketingSize.h"
 #include "common/Personality.h"
 #include "foundation/Conversion.h"
@@ -167,7 +167,7 @@ const struct {
     const char* word;
 } kKeywords[] = {
 #define KEYWORD_ROW(key, word) {key, word},
-#include "cli/KeywordTable.def"
+#include "cli/facade/KeywordTable.def"
 #undef KEYWORD_ROW
 };
 
@@ -197,7 +197,7 @@ const struct ConfigModRow {
     const char* value;
 } kConfigMod[] = {
 #define CONFIG_MOD_ROW(attribute, console, value) {attribute, console, value},
-#include "cli/ConfigModTable.def"
+#include "cli/facade/ConfigModTable.def"
 #undef CONFIG_MOD_ROW
 };
 

@@ -3,15 +3,15 @@
 // rewritten into the values the operation takes; the open ranges converted
 // from the console's units.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 
 #include "cli/console/CError.h"
-#include "cli/CapabilityLookup.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CapabilityLookup.h"
+#include "cli/facade/FacadeNames.h"
 #include "common/StringSplit.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"

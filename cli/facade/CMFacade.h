@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CMFACADE_H
-#define VEK_CLI_CMFACADE_H
+#ifndef VEK_CLI_FACADE_CMFACADE_H
+#define VEK_CLI_FACADE_CMFACADE_H
 
 // The console's facade over the device model: translations between the
 // console's keywords and values and the model's attribute names and values,

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CAPABILITYLOOKUP_H
-#define VEK_CLI_CAPABILITYLOOKUP_H
+#ifndef VEK_CLI_FACADE_CAPABILITYLOOKUP_H
+#define VEK_CLI_FACADE_CAPABILITYLOOKUP_H
 
 // Lookups in a capability tree shared by the option listings and the
 // parameter processing of the keyword facade.

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_FACADENAMES_H
-#define VEK_CLI_FACADENAMES_H
+#ifndef VEK_CLI_FACADE_FACADENAMES_H
+#define VEK_CLI_FACADE_FACADENAMES_H
 
 // The attribute, value, association and operation names that the keyword
 // facade and the display order read. Each text is the constant's own name,

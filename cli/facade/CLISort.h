@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CLISORT_H
-#define VEK_CLI_CLISORT_H
+#ifndef VEK_CLI_FACADE_CLISORT_H
+#define VEK_CLI_FACADE_CLISORT_H
 
 // The display order of device lists: one sort key per device, compared as
 // byte strings, and the placements that list a shared spare under each of

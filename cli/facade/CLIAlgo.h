@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CLIALGO_H
-#define VEK_CLI_CLIALGO_H
+#ifndef VEK_CLI_FACADE_CLIALGO_H
+#define VEK_CLI_FACADE_CLIALGO_H
 
 // The facade's child lists: the devices of a kind that belong to a device
 // through its admitted associations, its direct children and, below a

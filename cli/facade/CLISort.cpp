@@ -1,10 +1,10 @@
-#include "cli/CLISort.h"
+#include "cli/facade/CLISort.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "cli/CMFacade.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/DeviceAssociation.h"
 
 namespace N = FacadeNames;

@@ -1,11 +1,11 @@
 // The array that a list of drives names, and the test for an HBA mode that
 // is chosen but not yet in force.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIAlgo.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CLIAlgo.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Set.h"
 

@@ -1,15 +1,15 @@
 // The "Available options are:" listings of a capability, the smaller option
 // printers built on them, and the text that refuses a keyword=value pair.
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 #include <algorithm>
 
 #include "browsing/core/SALSorting.h"
 #include "cli/console/CError.h"
 #include "cli/CLIStringMapper.h"
-#include "cli/CapabilityLookup.h"
-#include "cli/FacadeNames.h"
+#include "cli/facade/CapabilityLookup.h"
+#include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
