@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "cli/language/CLIHelpers.h"
-#include "cli/SizeConvert.h"
+#include "cli/strings/SizeConvert.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 

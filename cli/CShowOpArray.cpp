@@ -4,7 +4,7 @@
 
 #include "cli/console/CFormatter.h"
 #include "cli/facade/CLISort.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"

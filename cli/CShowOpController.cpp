@@ -4,7 +4,7 @@
 #include "cli/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/ShowNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"

@@ -4,7 +4,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/CShowOpLines.h"
 #include "cli/ControllerDetailNames.h"
 #include "foundation/Conversion.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 #include "cli/CShowOpLines.h"
 #include "cli/console/CommandLibrary.h"

@@ -4,7 +4,7 @@
 #include "cli/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveSecurityNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -3,7 +3,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/EnclosureViewNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/CompoundList.h"

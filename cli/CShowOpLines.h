@@ -4,7 +4,7 @@
 // Tables of label-and-value lines the controller views walk: each line is
 // printed when its gate holds.
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 
 namespace ShowLines {

@@ -5,7 +5,7 @@
 #include "cli/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"

@@ -3,9 +3,9 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/DisplayValue.h"
+#include "cli/strings/DisplayValue.h"
 #include "cli/DriveViewNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

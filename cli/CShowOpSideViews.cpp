@@ -3,7 +3,7 @@
 // management.
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 #include "cli/CShowOpLines.h"
 #include "cli/ControllerDetailNames.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 #include "common/DeviceDetails.h"
 #include "core/DeviceAssociation.h"

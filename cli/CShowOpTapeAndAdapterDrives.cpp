@@ -3,7 +3,7 @@
 
 #include "cli/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveViewNames.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/DriveOffer.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"

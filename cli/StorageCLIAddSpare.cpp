@@ -11,7 +11,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/SpareRun.h"
 #include "core/DeviceAssociation.h"

@@ -10,7 +10,7 @@
 #include "cli/console/CommandLibrary.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/ShowNames.h"
-#include "cli/SizeConvert.h"
+#include "cli/strings/SizeConvert.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 

@@ -6,7 +6,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/ModifyKeywordHandler.h"

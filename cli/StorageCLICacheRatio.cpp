@@ -6,7 +6,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/ModifyKeywordHandler.h"
 #include "cli/operations/OperationNames.h"

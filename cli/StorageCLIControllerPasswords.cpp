@@ -3,7 +3,7 @@
 // the lock of its firmware.
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"

@@ -7,7 +7,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/DeleteNames.h"
 #include "cli/StorageCLI.h"

@@ -5,7 +5,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionState.h"

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"
 #include "cli/EncryptionMessages.h"

@@ -11,7 +11,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/StorageUTILS.h"
 

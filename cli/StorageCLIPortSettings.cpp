@@ -6,7 +6,7 @@
 #include "cli/ModifyKeywordHandlers.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"

@@ -7,7 +7,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionSetupNames.h"

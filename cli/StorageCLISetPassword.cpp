@@ -4,7 +4,7 @@
 #include "cli/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionSetupNames.h"

@@ -7,7 +7,7 @@
 #include "cli/facade/CLISort.h"
 #include "cli/CShowOp.h"
 #include "cli/operations/CStatusOp.h"
-#include "cli/DisplayValue.h"
+#include "cli/strings/DisplayValue.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/ShowNames.h"
 #include "storage/operations/ControllerInfoNames.h"

@@ -10,7 +10,7 @@
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/SizeConvert.h"
+#include "cli/strings/SizeConvert.h"
 #include "cli/StorageCLI.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceAssociation.h"

@@ -8,7 +8,7 @@
 #include "browsing/core/SALPerform.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/CPerformOp.h"
 #include "cli/CShowOp.h"
 #include "cli/SpecialShowNames.h"

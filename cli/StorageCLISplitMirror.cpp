@@ -9,7 +9,7 @@
 #include "cli/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"
 #include "core/CapabilityFinder.h"

@@ -2,7 +2,7 @@
 // "instantsecureerase" on encrypted logical drives.
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionKeywords.h"

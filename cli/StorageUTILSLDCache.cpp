@@ -6,7 +6,7 @@
 
 #include "cli/ArgumentsCleared.h"
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveOffer.h"
 #include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"

@@ -11,7 +11,7 @@
 #include "cli/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"

@@ -1,7 +1,7 @@
 #include "cli/console/CError.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "core/Filter.h"
 #include "core/SecretAttributes.h"
 

@@ -1,7 +1,7 @@
 #include "cli/facade/CMFacade.h"
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
 #include "common/MarketingSize.h"
 #include "common/Personality.h"

@@ -3,7 +3,7 @@
 
 #include "cli/facade/CMFacade.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
 #include "foundation/Conversion.h"
 

@@ -7,7 +7,7 @@
 
 #include "browsing/core/SALSorting.h"
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"

@@ -1,7 +1,7 @@
 #include "cli/language/CLIHelpers.h"
 
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/console/CommandLibrary.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

@@ -1,7 +1,7 @@
 // Whether a controller holds a configuration it cannot serve, explained.
 
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/language/TargetNames.h"
 #include "core/DeviceFinder.h"

@@ -3,7 +3,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/StorageUTILS.h"
 #include "cli/language/TargetFilter.h"

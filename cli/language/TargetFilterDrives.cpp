@@ -6,7 +6,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/facade/CLISort.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/console/CommandLibrary.h"

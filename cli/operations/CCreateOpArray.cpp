@@ -5,7 +5,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/DriveOffer.h"
 #include "cli/operations/OperationNames.h"

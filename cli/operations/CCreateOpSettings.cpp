@@ -5,7 +5,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "common/Personality.h"

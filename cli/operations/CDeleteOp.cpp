@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/operations/OperationNames.h"
 #include "common/Personality.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/console/CError.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
 #include "core/DeviceFinder.h"
 

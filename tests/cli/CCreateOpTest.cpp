@@ -8,7 +8,7 @@
 
 #include "cli/operations/CCreateOp.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
 #include "core/DeviceFinder.h"
 #include "core/SecretAttributes.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/CShowOp.h"
 #include "tests/cli/FacadeFixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/CStatusOp.h"
 #include "cli/operations/OperationNames.h"
 #include "tests/cli/OperationFixtures.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/ControllerName.h"
+#include "cli/strings/CLIStringMapper.h"
+#include "cli/strings/ControllerName.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

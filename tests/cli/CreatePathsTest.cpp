@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "config/ConfigModNames.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/strings/DisplayStringKeys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/strings/DisplayStringKeys.h"
 #include "cli/strings/DisplayStringRows.h"
 #include "sim/Scenario.h"

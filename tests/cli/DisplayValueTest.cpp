@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DisplayValue.h"
+#include "cli/strings/CLIStringMapper.h"
+#include "cli/strings/DisplayValue.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace {

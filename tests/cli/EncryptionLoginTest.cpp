@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/LoginNames.h"
 #include "cli/StorageCLI.h"
 #include "tests/cli/OperationFixtures.h"

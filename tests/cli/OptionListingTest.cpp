@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "cli/SizeConvert.h"
+#include "cli/strings/SizeConvert.h"
 #include "sim/Scenario.h"
 
 namespace {
@@ -205,7 +205,7 @@ TEST(SizeConvertMarketing, TableHoldsTheRecordedCounts) {
     EXPECT_LT(previous, blocks);                               \
     previous = blocks;                                         \
     joined += (rows++ ? "\n" : "") + std::to_string(blocks);
-#include "cli/MarketingSizes.def"
+#include "cli/strings/MarketingSizes.def"
 #undef MARKETING_SIZE
     EXPECT_EQ(rows, 36u);
     EXPECT_EQ(Sim::Digest(joined), "07eb319325a2de7a");

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_STRINGMAPPER_H
-#define VEK_CLI_STRINGMAPPER_H
+#ifndef VEK_CLI_STRINGS_STRINGMAPPER_H
+#define VEK_CLI_STRINGS_STRINGMAPPER_H
 
 // The display-string mapper interface: code that formats values takes a
 // mapper and turns keys into the texts the console prints.

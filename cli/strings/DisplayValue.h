@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_DISPLAYVALUE_H
-#define VEK_CLI_DISPLAYVALUE_H
+#ifndef VEK_CLI_STRINGS_DISPLAYVALUE_H
+#define VEK_CLI_STRINGS_DISPLAYVALUE_H
 
 // The display form of one published attribute value: sizes, percentages,
 // renumbered indexes, delays, and for every other attribute the display
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/StringMapper.h"
+#include "cli/strings/StringMapper.h"
 #include "common/DisplayNumbers.h"
 #include "foundation/SharedPtr.h"
 

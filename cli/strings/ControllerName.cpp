@@ -1,4 +1,4 @@
-#include "cli/ControllerName.h"
+#include "cli/strings/ControllerName.h"
 
 #include "cli/strings/DisplayStringKeys.h"
 #include "common/DeviceNames.h"

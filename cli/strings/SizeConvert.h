@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_SIZECONVERT_H
-#define VEK_CLI_SIZECONVERT_H
+#ifndef VEK_CLI_STRINGS_SIZECONVERT_H
+#define VEK_CLI_STRINGS_SIZECONVERT_H
 
 // Sizes of 512-byte blocks: conversions to and from KB, MB, GB and TB
 // (1024-based, whatever the unit texts say) and size texts such as

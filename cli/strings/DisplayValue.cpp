@@ -1,9 +1,9 @@
-#include "cli/DisplayValue.h"
+#include "cli/strings/DisplayValue.h"
 
 #include <cmath>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/SizeConvert.h"
+#include "cli/strings/CLIStringMapper.h"
+#include "cli/strings/SizeConvert.h"
 #include "cli/strings/DisplayStringKeys.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/StorageModNames.h"

@@ -1,4 +1,4 @@
-#include "cli/SizeConvert.h"
+#include "cli/strings/SizeConvert.h"
 
 #include "foundation/Conversion.h"
 
@@ -86,7 +86,7 @@ const struct {
     double value;
 } kMarketingSizes[] = {
 #define MARKETING_SIZE(blocks, number, unit, value) {blocks, number, SC::unit, value},
-#include "cli/MarketingSizes.def"
+#include "cli/strings/MarketingSizes.def"
 #undef MARKETING_SIZE
 };
 

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CONTROLLERNAME_H
-#define VEK_CLI_CONTROLLERNAME_H
+#ifndef VEK_CLI_STRINGS_CONTROLLERNAME_H
+#define VEK_CLI_STRINGS_CONTROLLERNAME_H
 
 // The console's name of a controller: its model in a slot phrase (numbered,
 // embedded, blade bay or unknown slot), then its cabinet location and its
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "cli/StringMapper.h"
+#include "cli/strings/StringMapper.h"
 #include "core/Device.h"
 
 namespace QTMCOMMON {

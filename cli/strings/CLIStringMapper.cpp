@@ -1,9 +1,9 @@
-#include "cli/CLIStringMapper.h"
+#include "cli/strings/CLIStringMapper.h"
 
 #include <unordered_map>
 
-#include "cli/ControllerName.h"
-#include "cli/DisplayValue.h"
+#include "cli/strings/ControllerName.h"
+#include "cli/strings/DisplayValue.h"
 #include "cli/strings/DisplayStringRows.h"
 #include "cli/strings/TextConstants.h"
 

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CLISTRINGMAPPER_H
-#define VEK_CLI_CLISTRINGMAPPER_H
+#ifndef VEK_CLI_STRINGS_CLISTRINGMAPPER_H
+#define VEK_CLI_STRINGS_CLISTRINGMAPPER_H
 
 // The console's display-string mapper over the one process-wide table of
 // display texts. The table is filled before main (by the construction of
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "cli/StringMapper.h"
+#include "cli/strings/StringMapper.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
 #include "foundation/SharedPtr.h"
