@@ -4,7 +4,7 @@
 // The controller's encryption state as the encryption commands read it.
 
 #include "cli/facade/CMFacade.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/console/CError.h"
 #include "cli/LoginNames.h"

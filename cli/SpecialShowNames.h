@@ -5,8 +5,8 @@
 // readiness and erase pattern views read. Each text is the constant's own
 // name.
 
-#include "cli/ControllerDetailNames.h"
-#include "cli/DriveSecurityNames.h"
+#include "cli/show/ControllerDetailNames.h"
+#include "cli/show/DriveSecurityNames.h"
 
 namespace ShowNames {
 

@@ -8,7 +8,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/language/CSyntaxChecker.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/language/TargetNames.h"
 #include "core/DeviceFinder.h"
 #include "common/Version.h"

@@ -9,7 +9,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/facade/FacadeNames.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "cli/strings/SizeConvert.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"

@@ -6,7 +6,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "cli/EncryptionArguments.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionSetupNames.h"

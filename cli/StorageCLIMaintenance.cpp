@@ -5,7 +5,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "core/CapabilityFinder.h"
 #include "storage/operations/ControllerInfoNames.h"
 

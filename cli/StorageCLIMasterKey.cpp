@@ -9,7 +9,7 @@
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "cli/EncryptionMessages.h"
 #include "cli/EncryptionSetupNames.h"
 #include "core/Capability.h"

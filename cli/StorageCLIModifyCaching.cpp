@@ -8,7 +8,7 @@
 
 #include "cli/facade/FacadeNames.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 
 namespace N = FacadeNames;
 

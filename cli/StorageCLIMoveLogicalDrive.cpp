@@ -8,7 +8,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/DriveCheckMessages.h"
 #include "cli/StorageCLI.h"
 #include "cli/language/TargetFilter.h"

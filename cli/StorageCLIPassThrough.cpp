@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/console/CError.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/SCSIStatusText.h"
 #include "foundation/Conversion.h"

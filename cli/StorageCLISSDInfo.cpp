@@ -4,7 +4,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/language/TargetNames.h"
 #include "foundation/Algorithm.h"

@@ -5,11 +5,11 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/facade/CLISort.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/operations/CStatusOp.h"
 #include "cli/strings/DisplayValue.h"
 #include "cli/facade/FacadeNames.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 
 namespace N = FacadeNames;

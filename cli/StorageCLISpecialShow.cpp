@@ -10,7 +10,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/CPerformOp.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/SpecialShowNames.h"
 
 namespace N = FacadeNames;

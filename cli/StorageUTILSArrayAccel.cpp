@@ -7,7 +7,7 @@
 #include "cli/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "cli/operations/OperationNames.h"
 #include "common/Personality.h"
 

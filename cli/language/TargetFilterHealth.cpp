@@ -3,7 +3,7 @@
 
 #include "cli/console/CFormatter.h"
 #include "cli/language/CLIHelpers.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
 

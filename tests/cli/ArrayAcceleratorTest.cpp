@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "cli/operations/OperationNames.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "sim/Host.h"
 #include "tests/cli/FacadeFixtures.h"
 

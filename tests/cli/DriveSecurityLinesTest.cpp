@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

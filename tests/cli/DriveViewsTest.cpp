@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/facade/CLISort.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

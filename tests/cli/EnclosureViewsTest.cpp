@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

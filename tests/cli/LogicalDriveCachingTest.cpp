@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/facade/CLISort.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#ifndef VEK_CLI_LOGICALDRIVECACHINGNAMES_H
-#define VEK_CLI_LOGICALDRIVECACHINGNAMES_H
+#ifndef VEK_CLI_SHOW_LOGICALDRIVECACHINGNAMES_H
+#define VEK_CLI_SHOW_LOGICALDRIVECACHINGNAMES_H
 
 // The further names that the logical drive view's caching, statistics and
 // encryption lines read. Each text is the constant's own name.
 
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 
 namespace ShowNames {
 

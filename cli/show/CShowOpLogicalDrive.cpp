@@ -2,11 +2,11 @@
 // summary line and the detail form with the drives of its groups; and the
 // view of volumes that external storage systems present.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

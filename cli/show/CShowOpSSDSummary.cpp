@@ -1,11 +1,11 @@
 // The "ssdinfo" summary: a controller's SSDs counted by interface and
 // wear-out state and listed, or added to the totals over all controllers.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include <string>
 
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 #include "cli/StorageUTILS.h"
 #include "core/DeviceFinder.h"
 

@@ -1,11 +1,11 @@
 // The physical drive view's PHY, erase, security and boot lines, and the
 // sanitize lock warnings that close a drive in either form.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveSecurityNames.h"
+#include "cli/show/DriveSecurityNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 

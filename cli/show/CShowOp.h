@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CSHOWOP_H
-#define VEK_CLI_CSHOWOP_H
+#ifndef VEK_CLI_SHOW_CSHOWOP_H
+#define VEK_CLI_SHOW_CSHOWOP_H
 
 // The show operation: one object per display command, applied to its targets
 // in order. Applying it prints the view of the target's device kind and asks

@@ -1,11 +1,11 @@
 // The controller view: its three forms, the summary paragraph and the first
 // sections of the detail form, with the reboot and mixed-mode notes.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

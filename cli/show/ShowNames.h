@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_SHOWNAMES_H
-#define VEK_CLI_SHOWNAMES_H
+#ifndef VEK_CLI_SHOW_SHOWNAMES_H
+#define VEK_CLI_SHOW_SHOWNAMES_H
 
 // The attribute, value and operation names that the show views read, beyond
 // those of target selection and the facade. Each text is the constant's own

@@ -1,11 +1,11 @@
-#ifndef VEK_CLI_ENCLOSUREVIEWNAMES_H
-#define VEK_CLI_ENCLOSUREVIEWNAMES_H
+#ifndef VEK_CLI_SHOW_ENCLOSUREVIEWNAMES_H
+#define VEK_CLI_SHOW_ENCLOSUREVIEWNAMES_H
 
 // The further names that the enclosure-processor and backplane views read.
 // Each text is the constant's own name.
 
 #include "storage/discovery/DiscoveryNames.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 
 #ifndef VEK_NAME
 #define VEK_NAME(N) inline constexpr const char* N = #N;

@@ -1,12 +1,12 @@
 // The physical drive view of the show operation: headings, the detail form
 // and the one-line summary.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/strings/DisplayValue.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -1,11 +1,11 @@
-#ifndef VEK_CLI_CONTROLLERDETAILNAMES_H
-#define VEK_CLI_CONTROLLERDETAILNAMES_H
+#ifndef VEK_CLI_SHOW_CONTROLLERDETAILNAMES_H
+#define VEK_CLI_SHOW_CONTROLLERDETAILNAMES_H
 
 // The attribute, value, operation and string names that the controller
 // detail form and the controller's one-item views read, beyond the other
 // show names. Each text is the constant's own name.
 
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "diagnostics/DiagnosticModNames.h"
 
 // The diagnostics header takes its name macro back at its end.

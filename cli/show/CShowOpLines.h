@@ -1,11 +1,11 @@
-#ifndef VEK_CLI_CSHOWOPLINES_H
-#define VEK_CLI_CSHOWOPLINES_H
+#ifndef VEK_CLI_SHOW_CSHOWOPLINES_H
+#define VEK_CLI_SHOW_CSHOWOPLINES_H
 
 // Tables of label-and-value lines the controller views walk: each line is
 // printed when its gate holds.
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 namespace ShowLines {
 

@@ -1,10 +1,10 @@
 // The enclosure views of the show operation: the storage enclosure, its
 // processors and expanders, and the backplane.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/EnclosureViewNames.h"
+#include "cli/show/EnclosureViewNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/CompoundList.h"
 #include "foundation/Conversion.h"

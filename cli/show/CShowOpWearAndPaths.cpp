@@ -1,12 +1,12 @@
 // The views nested in the drive views: SSD wear and multiple paths.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 
 namespace {
 

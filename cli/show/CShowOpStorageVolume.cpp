@@ -1,14 +1,14 @@
 // The operating-system volume view nested in the drive views: the host's
 // disk for the drive, its mount points and partitions.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 #include "common/DeviceDetails.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/CompoundList.h"

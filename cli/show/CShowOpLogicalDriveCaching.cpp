@@ -2,11 +2,11 @@
 // after the domain status, and the closing block with the drive type, the
 // SSD cache, its statistics, the acceleration method and encryption.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOpLines.h"
-#include "cli/LogicalDriveCachingNames.h"
+#include "cli/show/CShowOpLines.h"
+#include "cli/show/LogicalDriveCachingNames.h"
 #include "common/Personality.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The tape drive view and the view of drives the operating system sees
 // directly, outside the managed controllers.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 
 namespace {
 

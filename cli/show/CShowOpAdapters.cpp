@@ -1,10 +1,10 @@
 // The port view, and the views of failed controllers and of adapters that
 // are not managed as RAID controllers.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 #include "common/DeviceNames.h"
 #include "foundation/Conversion.h"
 

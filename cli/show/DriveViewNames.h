@@ -1,11 +1,11 @@
-#ifndef VEK_CLI_DRIVEVIEWNAMES_H
-#define VEK_CLI_DRIVEVIEWNAMES_H
+#ifndef VEK_CLI_SHOW_DRIVEVIEWNAMES_H
+#define VEK_CLI_SHOW_DRIVEVIEWNAMES_H
 
 // The further names that the drive views read. Each text is the constant's
 // own name.
 
 #include "cli/operations/OperationNames.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 
 namespace ShowNames {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOp.h"
-#include "cli/CShowOpLines.h"
+#include "cli/show/CShowOp.h"
+#include "cli/show/CShowOpLines.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "system/host/Seam.h"

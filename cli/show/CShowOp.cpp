@@ -1,7 +1,7 @@
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/console/CError.h"
-#include "cli/ShowNames.h"
+#include "cli/show/ShowNames.h"
 
 namespace {
 

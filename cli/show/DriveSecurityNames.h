@@ -1,12 +1,12 @@
-#ifndef VEK_CLI_DRIVESECURITYNAMES_H
-#define VEK_CLI_DRIVESECURITYNAMES_H
+#ifndef VEK_CLI_SHOW_DRIVESECURITYNAMES_H
+#define VEK_CLI_SHOW_DRIVESECURITYNAMES_H
 
 // The names that the physical drive's PHY, erase, security and boot lines
 // read, beyond the other drive view names. Each text is the constant's own
 // name.
 
-#include "cli/ControllerDetailNames.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/ControllerDetailNames.h"
+#include "cli/show/DriveViewNames.h"
 
 namespace ShowNames {
 

@@ -1,11 +1,11 @@
 // The drive-group headings and the array view of the show operation.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/console/CFormatter.h"
 #include "cli/facade/CLISort.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveViewNames.h"
+#include "cli/show/DriveViewNames.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

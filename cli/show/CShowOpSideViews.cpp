@@ -4,9 +4,9 @@
 
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOp.h"
-#include "cli/CShowOpLines.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/CShowOp.h"
+#include "cli/show/CShowOpLines.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "foundation/Conversion.h"
 
 namespace {

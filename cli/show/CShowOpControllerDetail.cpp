@@ -2,11 +2,11 @@
 // logical-drive task settings and controller policies, cache status, sizes,
 // drive write cache and backup power.
 
-#include "cli/CShowOp.h"
+#include "cli/show/CShowOp.h"
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/CShowOpLines.h"
-#include "cli/ControllerDetailNames.h"
+#include "cli/show/CShowOpLines.h"
+#include "cli/show/ControllerDetailNames.h"
 #include "foundation/Conversion.h"
 
 namespace {
