@@ -7,7 +7,7 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/CSmartHelp.h"
 #include "cli/facade/FacadeNames.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "common/Personality.h"
 
 namespace N = FacadeNames;

@@ -7,7 +7,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CmdLineProcessor.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "foundation/Paths.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/facade/FacadeNames.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

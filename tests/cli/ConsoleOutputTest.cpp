@@ -11,7 +11,7 @@
 #include "cli/console/CFormatter.h"
 #include "cli/CLIHelp.h"
 #include "cli/console/CLIPrinter.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/ModifyKeywordHandlers.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/ModifyKeywordHandlers.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/EncryptionKeywords.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/EncryptionKeywords.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/LoginNames.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/LoginNames.h"
+#include "cli/commands/StorageCLI.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/console/CLIPrinter.h"
-#include "cli/FileImage.h"
-#include "cli/SCSIStatusText.h"
+#include "cli/commands/FileImage.h"
+#include "cli/commands/SCSIStatusText.h"
 #include "foundation/OutputStream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 
 namespace {
 

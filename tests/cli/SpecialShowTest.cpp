@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/SpecialShowNames.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/SpecialShowNames.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -10,7 +10,7 @@
 #include "cli/language/CImplicitTarget.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/language/CSyntaxChecker.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
 #include "foundation/OutputStream.h"

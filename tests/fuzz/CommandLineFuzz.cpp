@@ -11,7 +11,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/StorageCLI.h"
+#include "cli/commands/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "foundation/OutputStream.h"
 #include "sim/Host.h"
