@@ -8,7 +8,7 @@
 #include "cli/commands/EncryptionMessages.h"
 #include "cli/console/CError.h"
 #include "cli/commands/LoginNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 #include "core/Device.h"

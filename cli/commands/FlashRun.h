@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/console/CLIPrinter.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 

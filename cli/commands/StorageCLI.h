@@ -10,7 +10,7 @@
 
 #include "cli/console/CLIPrinter.h"
 #include "cli/facade/CMFacade.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "cli/language/CImplicitTarget.h"
 #include "cli/language/TargetFilter.h"
 

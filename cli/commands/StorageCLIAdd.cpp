@@ -10,7 +10,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/DriveCheckMessages.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/strings/SizeConvert.h"
 #include "cli/commands/StorageCLI.h"
 #include "core/CapabilityFinder.h"

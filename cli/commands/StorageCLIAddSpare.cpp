@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/commands/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"

@@ -8,7 +8,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #ifndef VEK_LOCKUP_FIRMWARE_VERSION
 #define VEK_LOCKUP_FIRMWARE_VERSION "0.00"

@@ -9,7 +9,7 @@
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/commands/DeleteNames.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "storage/schema/ArrayController.h"

@@ -7,7 +7,7 @@
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CommandLibrary.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "common/Version.h"
 #include "reports/LibVekSDL.h"
 

@@ -9,7 +9,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/DriveCheckMessages.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/commands/StorageCLI.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"

@@ -9,7 +9,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/show/CShowOp.h"
-#include "cli/DriveCheckMessages.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/commands/StorageCLI.h"
 #include "cli/language/TargetFilter.h"
 #include "core/CapabilityFinder.h"

@@ -13,7 +13,7 @@
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/console/CError.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "command/payload/StructureProxy.h"
 #include "command/payload/TypeProxy.h"
 #include "system/InterfaceSysModCommand.h"

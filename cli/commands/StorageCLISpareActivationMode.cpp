@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/commands/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/commands/ArrayCommandHelpers.h"
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveCheckMessages.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/commands/StorageCLI.h"
 #include "core/CapabilityFinder.h"
 

@@ -8,7 +8,7 @@
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CmdLineProcessor.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "foundation/Paths.h"
 
 namespace VEKSCL_PRIVATE {

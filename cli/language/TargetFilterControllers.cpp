@@ -5,7 +5,7 @@
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
 #include "common/ControllerSupport.h"

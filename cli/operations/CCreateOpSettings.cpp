@@ -7,7 +7,7 @@
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/show/DriveViewNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "core/DeviceFinder.h"
 
 namespace {

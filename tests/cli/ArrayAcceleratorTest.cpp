@@ -9,7 +9,7 @@
 #include "cli/console/CError.h"
 #include "cli/show/ControllerDetailNames.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

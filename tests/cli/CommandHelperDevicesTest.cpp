@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "config/ConfigModNames.h"
 #include "sim/Host.h"
 #include "storage/registration/StorageModOperationNames.h"

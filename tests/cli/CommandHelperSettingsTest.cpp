@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "config/ControllerParameterNames.h"
 #include "tests/cli/OperationFixtures.h"
 

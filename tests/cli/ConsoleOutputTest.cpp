@@ -12,7 +12,7 @@
 #include "cli/CLIHelp.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "config/ConfigModNames.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -10,7 +10,7 @@
 #include "cli/facade/CLIAlgo.h"
 #include "cli/facade/CLISort.h"
 #include "cli/facade/FacadeNames.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

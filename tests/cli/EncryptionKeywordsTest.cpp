@@ -11,7 +11,7 @@
 
 #include "cli/commands/EncryptionKeywords.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

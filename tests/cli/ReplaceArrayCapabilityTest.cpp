@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

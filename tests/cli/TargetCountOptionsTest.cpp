@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "cli/console/CLIPrinter.h"
 #include "cli/console/CommandLibrary.h"
 #include "cli/commands/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "foundation/OutputStream.h"
 #include "sim/Host.h"
 

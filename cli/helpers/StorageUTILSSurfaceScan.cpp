@@ -1,7 +1,7 @@
 // Surface scan mode, delay and parallel count of one controller, checked
 // together and sent in one perform; "?" in any of them lists the offer.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/console/CError.h"
 #include "cli/facade/CapabilityLookup.h"

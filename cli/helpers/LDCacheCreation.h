@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_LDCACHECREATION_H
-#define VEK_CLI_LDCACHECREATION_H
+#ifndef VEK_CLI_HELPERS_LDCACHECREATION_H
+#define VEK_CLI_HELPERS_LDCACHECREATION_H
 
 // The state of one "create type=ldcache": the popped parameters, the stop
 // flag of the command and the devices its steps settle in turn.
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/language/CRangeExpander.h"
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 #include "config/SsdCachingNames.h"
 
 struct StorageUTILS::LDCache {

@@ -2,13 +2,13 @@
 // size, cache line size and write policy resolved against what its
 // caching volume operation offers, the questions, and the commit.
 
-#include "cli/LDCacheCreation.h"
+#include "cli/helpers/LDCacheCreation.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"

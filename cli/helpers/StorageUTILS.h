@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_STORAGEUTILS_H
-#define VEK_CLI_STORAGEUTILS_H
+#ifndef VEK_CLI_HELPERS_STORAGEUTILS_H
+#define VEK_CLI_HELPERS_STORAGEUTILS_H
 
 // One command line's parameters, targets, text and stop flag, and the
 // checks its handlers run. Every check takes the caller's stop flag: a set

@@ -1,7 +1,7 @@
 // The create command's routines: parameters read and checked in a fixed
 // order, then one create operation on the first target.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/operations/CCreateOp.h"
 #include "cli/console/CError.h"

@@ -1,4 +1,4 @@
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include <unordered_set>
 

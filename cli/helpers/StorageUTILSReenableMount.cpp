@@ -1,7 +1,7 @@
 // Re-enabling a failed logical drive, and mounting a device node's FAT file
 // system on a directory made for it, through the host seam.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include <cerrno>
 #include <iostream>

@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_DRIVEOFFER_H
-#define VEK_CLI_DRIVEOFFER_H
+#ifndef VEK_CLI_HELPERS_DRIVEOFFER_H
+#define VEK_CLI_HELPERS_DRIVEOFFER_H
 
 // The drives an array-creating operation offers on a controller, by drive
 // group (one per interface): the "drives" listing and the largest number

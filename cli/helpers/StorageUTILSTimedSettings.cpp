@@ -1,7 +1,7 @@
 // The POST prompt timeout and the MNP delay of one controller: the typed
 // text checked against its range and sent as typed, or the offer listed.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include <cstdio>
 

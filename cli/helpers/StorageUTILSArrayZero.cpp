@@ -1,12 +1,12 @@
 // "create type=arrayr0": one RAID 0 array and logical drive on each chosen
 // drive of a controller, in one operation.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/language/CRangeExpander.h"
-#include "cli/DriveOffer.h"
+#include "cli/helpers/DriveOffer.h"
 #include "cli/operations/OperationNames.h"
 #include "config/ConfigModNames.h"
 

@@ -2,9 +2,9 @@
 // choices for "?", the change through the controller's operation, and why
 // it cannot be made when the controller does not offer it.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/show/ControllerDetailNames.h"

@@ -1,7 +1,7 @@
 // The console's display order: devices sorted by the keys of the keyword
 // facade, a shared spare placed once under each of its arrays.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // Narrowing the target list to the unassigned physical drives that offer a
 // choice of an operation or report a support value.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/facade/CapabilityLookup.h"
 #include "cli/facade/FacadeNames.h"

@@ -2,12 +2,12 @@
 // array (targeted, reused by its drives or made from them) and the data
 // logical drive it is to accelerate.
 
-#include "cli/LDCacheCreation.h"
+#include "cli/helpers/LDCacheCreation.h"
 
-#include "cli/ArgumentsCleared.h"
+#include "cli/helpers/ArgumentsCleared.h"
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
-#include "cli/DriveOffer.h"
+#include "cli/helpers/DriveOffer.h"
 #include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"

@@ -2,7 +2,7 @@
 // the firmware support tested per target, then one device's switch set,
 // listed or returned to its default.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/console/CError.h"
 #include "cli/facade/CapabilityLookup.h"

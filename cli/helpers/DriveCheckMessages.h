@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_DRIVECHECKMESSAGES_H
-#define VEK_CLI_DRIVECHECKMESSAGES_H
+#ifndef VEK_CLI_HELPERS_DRIVECHECKMESSAGES_H
+#define VEK_CLI_HELPERS_DRIVECHECKMESSAGES_H
 
 // The refusals of drives that cannot join a new array, shared by the
 // console's drive checks and the create operation, and the question

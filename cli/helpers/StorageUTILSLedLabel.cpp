@@ -1,7 +1,7 @@
 // The identify LEDs of a device's drives and the label of a logical drive,
 // as the modify command sets them.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/console/CError.h"
 #include "cli/facade/CapabilityLookup.h"

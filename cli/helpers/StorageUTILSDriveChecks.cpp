@@ -1,9 +1,9 @@
 // Checks of the drives a command names before an array is built from them.
 
-#include "cli/StorageUTILS.h"
+#include "cli/helpers/StorageUTILS.h"
 
 #include "cli/console/CError.h"
-#include "cli/DriveCheckMessages.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/operations/OperationNames.h"
 
 namespace N = FacadeNames;

@@ -1,4 +1,4 @@
-#include "cli/DriveOffer.h"
+#include "cli/helpers/DriveOffer.h"
 
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"

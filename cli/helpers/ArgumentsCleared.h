@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_ARGUMENTSCLEARED_H
-#define VEK_CLI_ARGUMENTSCLEARED_H
+#ifndef VEK_CLI_HELPERS_ARGUMENTSCLEARED_H
+#define VEK_CLI_HELPERS_ARGUMENTSCLEARED_H
 
 // Arguments set on a device's operation never outlive the command: they
 // are dropped before use and on every way out, so a declined or stopped
