@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/CLIHelp.h"
+#include "cli/help/CLIHelp.h"
 #include "foundation/OutputStream.h"
 
 TEST(CLIHelp, GenericPage) {

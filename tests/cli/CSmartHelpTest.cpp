@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CSmartHelp.h"
+#include "cli/help/CSmartHelp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CFormatter.h"
-#include "cli/CLIHelp.h"
+#include "cli/help/CLIHelp.h"
 #include "cli/console/CLIPrinter.h"
 #include "cli/commands/StorageCLI.h"
 #include "cli/helpers/StorageUTILS.h"

@@ -2,10 +2,10 @@
 // word, or a free search with the words typed.
 
 #include "cli/console/CError.h"
-#include "cli/CLIHelp.h"
+#include "cli/help/CLIHelp.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/facade/CMFacade.h"
-#include "cli/CSmartHelp.h"
+#include "cli/help/CSmartHelp.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/commands/StorageCLI.h"
 

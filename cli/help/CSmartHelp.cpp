@@ -1,4 +1,4 @@
-#include "cli/CSmartHelp.h"
+#include "cli/help/CSmartHelp.h"
 
 #include "cli/console/CFormatter.h"
 #include "foundation/Algorithm.h"
@@ -19,7 +19,7 @@ struct TopicRow {
 const TopicRow kTopicRows[] = {
 #define VEK_HELP_TOPIC(keywords, description, examples, targetText, command, parameters, extraExamples) \
     {keywords, description, examples, targetText, command, parameters, extraExamples},
-#include "cli/HelpTopics.def"
+#include "cli/help/HelpTopics.def"
 #undef VEK_HELP_TOPIC
 };
 

@@ -1,4 +1,4 @@
-#include "cli/CLIHelp.h"
+#include "cli/help/CLIHelp.h"
 
 #include <string>
 

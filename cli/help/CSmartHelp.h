@@ -1,5 +1,5 @@
-#ifndef VEK_CLI_CSMARTHELP_H
-#define VEK_CLI_CSMARTHELP_H
+#ifndef VEK_CLI_HELP_CSMARTHELP_H
+#define VEK_CLI_HELP_CSMARTHELP_H
 
 // The help-topic search of one help command: builds the whole topic table,
 // keeps the topics whose keywords and command word hold every word of the
