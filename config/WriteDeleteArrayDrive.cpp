@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/ConfigModNames.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"

@@ -7,7 +7,7 @@
 #include "config/DeletionNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"

@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/ArrayRepairHelpers.h"
 #include "config/ArrayRepairNames.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateLogicalDrive.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"

@@ -16,7 +16,7 @@
 #include "config/Encryption.h"
 #include "config/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateArray.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"

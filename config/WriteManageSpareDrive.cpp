@@ -10,7 +10,7 @@
 #include "config/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/SpareMapWrite.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateLogicalDrive.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"

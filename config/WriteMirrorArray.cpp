@@ -11,7 +11,7 @@
 #include "config/MirrorNames.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/SplitMirrorSupport.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"

@@ -6,7 +6,7 @@
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateArray.h"
 #include "config/WriteCreateLogicalDrive.h"
 #include "core/CapabilityFinder.h"

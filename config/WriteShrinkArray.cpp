@@ -8,7 +8,7 @@
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/ShrinkRules.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/ArrayTransformationFilters.h"
+#include "config/transform/ArrayTransformationFilters.h"
 #include "config/TransformationNames.h"
 #include "tests/config/FilterTrees.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/DataDriveNames.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/DataDriveNames.h"
+#include "config/transform/WriteManageDataDrives.h"
 #include "core/Capability.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/LogicalDrive.h"

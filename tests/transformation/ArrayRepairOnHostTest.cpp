@@ -14,7 +14,7 @@
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
 #include "config/ArrayRepairNames.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteHealArray.h"
 #include "config/WriteSetSpareMode.h"
 #include "core/DeviceFinder.h"

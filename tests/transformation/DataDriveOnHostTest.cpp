@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "core/Capability.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"

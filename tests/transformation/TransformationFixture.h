@@ -15,7 +15,7 @@
 
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"

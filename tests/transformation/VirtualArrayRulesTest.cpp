@@ -2,7 +2,7 @@
 // size, what counts as a change, the commit order, the validity rules and
 // the sizes a transformation computes. Nothing here is committed.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/transformation/TransformationFixture.h"
 

@@ -1,7 +1,7 @@
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/WriteManageDataDrives.h"
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/EncryptionFilters.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

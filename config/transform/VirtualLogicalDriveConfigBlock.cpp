@@ -1,7 +1,7 @@
 // A logical drive's working geometry written into its sensed 1024-byte
 // configuration block; members not named here go back as sensed.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerInfoNames.h"

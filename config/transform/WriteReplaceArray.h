@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEREPLACEARRAY_H
-#define VEK_CONFIG_WRITEREPLACEARRAY_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEREPLACEARRAY_H
+#define VEK_CONFIG_TRANSFORM_WRITEREPLACEARRAY_H
 
 // Moves every logical drive of an array onto another array, an empty one
 // that exists or a new one built from unassigned drives, and retires the

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_ARRAYTRANSFORMATIONFILTERS_H
-#define VEK_CONFIG_ARRAYTRANSFORMATIONFILTERS_H
+#ifndef VEK_CONFIG_TRANSFORM_ARRAYTRANSFORMATIONFILTERS_H
+#define VEK_CONFIG_TRANSFORM_ARRAYTRANSFORMATIONFILTERS_H
 
 // Whether an array's data drives can be expanded, shrunk, mirrored, moved
 // or replaced, and the searches the transformation code shares. The filters

@@ -3,7 +3,7 @@
 // drives already sent when a later one fails stay as the controller made
 // them.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"

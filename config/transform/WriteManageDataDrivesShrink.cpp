@@ -3,10 +3,10 @@
 // (more groups than drives, or a count of 0) leaves the group-count shrink
 // unoffered.
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/ShrinkRules.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/WriteManageDataDrives.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

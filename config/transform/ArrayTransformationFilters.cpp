@@ -1,4 +1,4 @@
-#include "config/ArrayTransformationFilters.h"
+#include "config/transform/ArrayTransformationFilters.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 // logical drives grown, migrated, moved in or deleted, gaps closed and
 // offsets aligned. Only working values change.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/StorageModNames.h"

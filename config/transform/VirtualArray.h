@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_VIRTUALARRAY_H
-#define VEK_CONFIG_VIRTUALARRAY_H
+#ifndef VEK_CONFIG_TRANSFORM_VIRTUALARRAY_H
+#define VEK_CONFIG_TRANSFORM_VIRTUALARRAY_H
 
 // The in-memory model of one array and its logical drives on which every
 // change of an array's layout is computed, checked and committed, and the

@@ -1,8 +1,8 @@
-#include "config/WriteRemoveArrayGaps.h"
+#include "config/transform/WriteRemoveArrayGaps.h"
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
-#include "config/VirtualArray.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
+#include "config/transform/VirtualArray.h"
 
 namespace {
 

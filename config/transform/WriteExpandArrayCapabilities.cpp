@@ -3,10 +3,10 @@
 // 16-bit, stripe products 64-bit; a parity-group width of 0 (more groups
 // than drives, or a count of 0) leaves the parity-group kind unoffered.
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/WriteCreateArray.h"
-#include "config/WriteExpandArray.h"
+#include "config/transform/WriteExpandArray.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

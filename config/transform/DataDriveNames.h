@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_DATADRIVENAMES_H
-#define VEK_CONFIG_DATADRIVENAMES_H
+#ifndef VEK_CONFIG_TRANSFORM_DATADRIVENAMES_H
+#define VEK_CONFIG_TRANSFORM_DATADRIVENAMES_H
 
 // Names the array drive transformations read, offer and fail with. Each
 // text is the constant's own name.

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGEDATADRIVES_H
-#define VEK_CONFIG_WRITEMANAGEDATADRIVES_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEMANAGEDATADRIVES_H
+#define VEK_CONFIG_TRANSFORM_WRITEMANAGEDATADRIVES_H
 
 // The one entry through which an array's data drives change: expand,
 // shrink, move, replace or mirror, chosen by the transformation type. The
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "config/ArrayTransformationFilters.h"
+#include "config/transform/ArrayTransformationFilters.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "storage/schema/Array.h"

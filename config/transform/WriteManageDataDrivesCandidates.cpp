@@ -1,10 +1,10 @@
 // The drives that may join, replace or carry an array's data, and the move
 // choice built from them.
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/WriteCreateArray.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/WriteManageDataDrives.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"

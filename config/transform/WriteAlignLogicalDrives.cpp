@@ -1,8 +1,8 @@
-#include "config/WriteAlignLogicalDrives.h"
+#include "config/transform/WriteAlignLogicalDrives.h"
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
-#include "config/VirtualArray.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
+#include "config/transform/VirtualArray.h"
 #include "foundation/Conversion.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEREMOVEARRAYGAPS_H
-#define VEK_CONFIG_WRITEREMOVEARRAYGAPS_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEREMOVEARRAYGAPS_H
+#define VEK_CONFIG_TRANSFORM_WRITEREMOVEARRAYGAPS_H
 
 // Packs an array's logical drives together so that the free space between
 // them collects at the array's end. Offered only while the array reports

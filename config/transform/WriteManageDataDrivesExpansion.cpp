@@ -4,9 +4,9 @@
 // Stripe products are 64-bit; a parity-group width of 0 (more groups than
 // drives, or a count of 0) leaves the group-count expansion unoffered.
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
+#include "config/transform/WriteManageDataDrives.h"
 #include "foundation/Conversion.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_DATADRIVECHOICES_H
-#define VEK_CONFIG_DATADRIVECHOICES_H
+#ifndef VEK_CONFIG_TRANSFORM_DATADRIVECHOICES_H
+#define VEK_CONFIG_TRANSFORM_DATADRIVECHOICES_H
 
 // What the operations that change an array's drives share: the checks
 // before any transformation, the capability nodes they offer, the test that

@@ -1,7 +1,7 @@
 // The array model: built from the array device, the order of a commit, the
 // fit of the whole layout, and the factory that holds the models in use.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 
 #include <cinttypes>
 #include <cstdio>

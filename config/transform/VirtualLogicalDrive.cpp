@@ -1,7 +1,7 @@
 // One logical drive of the model: built from its device, compared with its
 // original geometry, aligned, and checked before a commit.
 
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"

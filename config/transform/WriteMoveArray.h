@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMOVEARRAY_H
-#define VEK_CONFIG_WRITEMOVEARRAY_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEMOVEARRAY_H
+#define VEK_CONFIG_TRANSFORM_WRITEMOVEARRAY_H
 
 // Puts all of an array's logical drives onto a new set of physical drives,
 // one for each current data drive. The capability offers the array's own

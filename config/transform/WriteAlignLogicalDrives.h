@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEALIGNLOGICALDRIVES_H
-#define VEK_CONFIG_WRITEALIGNLOGICALDRIVES_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEALIGNLOGICALDRIVES_H
+#define VEK_CONFIG_TRANSFORM_WRITEALIGNLOGICALDRIVES_H
 
 // Moves an array's logical drives to aligned data offsets. Offered only on
 // a healthy data array that reports unaligned logical drives and has free

@@ -3,12 +3,12 @@
 // offers now are taken: anything else is refused before a command is sent.
 
 #include "command/DeviceCommandReturn.h"
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/ShrinkRules.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateLogicalDrive.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/WriteManageDataDrives.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

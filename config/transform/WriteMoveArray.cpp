@@ -1,9 +1,9 @@
-#include "config/WriteMoveArray.h"
+#include "config/transform/WriteMoveArray.h"
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
 #include "config/EncryptionFilters.h"
-#include "config/VirtualArray.h"
+#include "config/transform/VirtualArray.h"
 #include "config/WriteCreateArray.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/Finders.h"

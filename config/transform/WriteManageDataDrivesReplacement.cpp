@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "config/DataDriveChoices.h"
-#include "config/DataDriveNames.h"
-#include "config/WriteManageDataDrives.h"
+#include "config/transform/DataDriveChoices.h"
+#include "config/transform/DataDriveNames.h"
+#include "config/transform/WriteManageDataDrives.h"
 
 namespace Operations {
 

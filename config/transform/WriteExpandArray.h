@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEEXPANDARRAY_H
-#define VEK_CONFIG_WRITEEXPANDARRAY_H
+#ifndef VEK_CONFIG_TRANSFORM_WRITEEXPANDARRAY_H
+#define VEK_CONFIG_TRANSFORM_WRITEEXPANDARRAY_H
 
 // Adds unassigned physical drives to an array's data drives, keeping the
 // layout of its logical drives or adding parity groups to its RAID 50 and
