@@ -6,7 +6,7 @@
 
 #include "config/CacheOperationNames.h"
 #include "config/ConfigModNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/TransformationNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

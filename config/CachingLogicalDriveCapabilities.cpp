@@ -4,7 +4,7 @@
 
 #include "config/WriteCreateCachingLogicalDrive.h"
 
-#include "config/CreateHelpers.h"
+#include "config/create/CreateHelpers.h"
 #include "config/SsdCachingArguments.h"
 #include "config/SsdCachingNames.h"
 #include "core/CapabilityFinder.h"

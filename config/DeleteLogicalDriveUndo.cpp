@@ -4,8 +4,8 @@
 #include "config/WriteDeleteLogicalDrive.h"
 
 #include "config/ConfigModNames.h"
-#include "config/CreateHelpers.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateHelpers.h"
+#include "config/create/CreateNames.h"
 #include "core/Device.h"
 #include "foundation/Conversion.h"
 

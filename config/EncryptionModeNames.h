@@ -6,7 +6,7 @@
 
 #include "config/EncryptionNames.h"
 #include "config/ArrayRepairNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/LogicalDriveChangeNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

@@ -7,7 +7,7 @@
 
 #include "config/ArrayRepairNames.h"
 #include "config/CacheOperationNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/EncryptionModeNames.h"
 #include "config/EncryptionNames.h"
 #include "config/LogicalDriveChangeNames.h"

@@ -6,7 +6,7 @@
 // text is the constant's own name.
 
 #include "config/ConfigModNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 

@@ -6,7 +6,7 @@
 // own name.
 
 #include "config/ConfigModNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

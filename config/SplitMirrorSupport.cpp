@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "command/ControllerCommand.h"
 #include "command/DeviceCommandReturn.h"
 #include "config/DeviceKindFilters.h"

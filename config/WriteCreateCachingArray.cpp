@@ -5,7 +5,7 @@
 
 #include "config/WriteCreateCachingArray.h"
 
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/SsdCachingArguments.h"
 #include "config/SsdCachingNames.h"

@@ -5,7 +5,7 @@
 // caching volumes are made on. The creation is create array's; this class
 // decides where it is offered and which drives it takes.
 
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 #include "config/WriteCreateCachingLogicalDrive.h"
 
 #include "command/DeviceCommandReturn.h"
-#include "config/FilterCreateLogicalDrive.h"
+#include "config/create/FilterCreateLogicalDrive.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/SsdCachingArguments.h"
 #include "config/SsdCachingNames.h"

@@ -6,7 +6,7 @@
 // named by its unique id; performed on the data logical drive the caching
 // array is found. The creation itself is create logical drive's.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/schema/LogicalDrive.h"
 
 namespace Operations {

@@ -2,7 +2,7 @@
 
 #include "command/SCSIDevice.h"
 #include "config/DeviceKindFilters.h"
-#include "config/FilterCreateLogicalDrive.h"
+#include "config/create/FilterCreateLogicalDrive.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "config/SharedTransformationFilters.h"

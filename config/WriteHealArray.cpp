@@ -4,7 +4,7 @@
 #include "config/ArrayRepairHelpers.h"
 #include "config/ArrayRepairNames.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
 

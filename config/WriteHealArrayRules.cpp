@@ -17,7 +17,7 @@
 #include "config/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

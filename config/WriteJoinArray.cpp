@@ -3,7 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/MirrorNames.h"
 #include "config/SplitMirrorSupport.h"

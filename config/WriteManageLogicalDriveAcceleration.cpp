@@ -6,7 +6,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "config/CacheEnabledMap.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"

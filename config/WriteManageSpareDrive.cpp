@@ -11,7 +11,7 @@
 #include "config/SharedTransformationFilters.h"
 #include "config/SpareMapWrite.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

@@ -4,7 +4,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/FilterMirrorBackupAndRollbackSupported.h"
 #include "config/MirrorNames.h"

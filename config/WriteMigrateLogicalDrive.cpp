@@ -1,7 +1,7 @@
 #include "config/WriteMigrateLogicalDrive.h"
 
 #include "command/DeviceCommandReturn.h"
-#include "config/CreateHelpers.h"
+#include "config/create/CreateHelpers.h"
 #include "config/DeviceKindFilters.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"

@@ -5,7 +5,7 @@
 
 #include "config/WriteMigrateLogicalDrive.h"
 
-#include "config/CreateHelpers.h"
+#include "config/create/CreateHelpers.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "storage/operations/ReaderNames.h"

@@ -5,11 +5,11 @@
 #include "config/WriteMoveLogicalDrive.h"
 
 #include "command/BMICDevice.h"
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "config/TransformationNames.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Array.h"

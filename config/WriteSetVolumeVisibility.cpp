@@ -6,7 +6,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Structures.h"
 #include "config/ControllerSettingNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/MirrorNames.h"
 #include "config/ParameterCapabilities.h"
 #include "config/VolumeSettingFilters.h"

@@ -4,7 +4,7 @@
 // Names the array drive transformations read, offer and fail with. Each
 // text is the constant's own name.
 
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 

@@ -6,7 +6,7 @@
 #include "config/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

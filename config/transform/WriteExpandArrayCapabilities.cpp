@@ -5,7 +5,7 @@
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "config/transform/WriteExpandArray.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

@@ -3,7 +3,7 @@
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "config/transform/WriteManageDataDrives.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

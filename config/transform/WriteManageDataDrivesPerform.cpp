@@ -7,7 +7,7 @@
 #include "config/transform/DataDriveNames.h"
 #include "config/ShrinkRules.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "config/transform/WriteManageDataDrives.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

@@ -4,7 +4,7 @@
 #include "config/transform/DataDriveNames.h"
 #include "config/EncryptionFilters.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"

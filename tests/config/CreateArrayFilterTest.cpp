@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 #include "config/TransformationNames.h"
 #include "tests/config/FilterTrees.h"
 

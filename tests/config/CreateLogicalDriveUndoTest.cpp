@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/CreateLogicalDriveUndo.h"
+#include "config/create/CreateLogicalDriveUndo.h"
 
 TEST(CreateLogicalDriveUndo, TextForm) {
     struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigModNames.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/WriteManageLogicalDriveAcceleration.h"
 #include "core/CapabilityFinder.h"
 #include "storage/discovery/DiscoveryNames.h"

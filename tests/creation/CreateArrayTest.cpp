@@ -1,7 +1,7 @@
 // Array creation on the simulated host: the drives offered, the drives
 // refused, and the array number a new array takes.
 
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "core/CapabilityFinder.h"
 #include "tests/creation/CreationFixture.h"
 

@@ -3,7 +3,7 @@
 // into the next tree.
 
 #include "config/CmdManager.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "core/CapabilityFinder.h"
 #include "tests/creation/CreationFixture.h"
 

@@ -15,7 +15,7 @@
 
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"

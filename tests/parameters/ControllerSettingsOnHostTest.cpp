@@ -4,7 +4,7 @@
 
 #include "config/ControllerSettingNames.h"
 #include "sim/emulator/PendingParameters.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/WriteSetHBAMode.h"
 #include "config/WriteSetI2C.h"
 #include "config/WriteSetInjectFault.h"

@@ -3,8 +3,8 @@
 // next invocation sees them; the drive split of one pass by level.
 
 #include "config/LogicalDriveChangeNames.h"
-#include "config/WriteConfigureUnassignedPhysicalDrive.h"
-#include "config/WriteConfigureUnusedSpace.h"
+#include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/create/WriteConfigureUnusedSpace.h"
 #include "tests/transformation/TransformationFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "config/LogicalDriveChangeNames.h"
-#include "config/WriteCreateArrayClone.h"
+#include "config/create/WriteCreateArrayClone.h"
 #include "config/WriteMigrateLogicalDrive.h"
 #include "config/WriteMoveLogicalDrive.h"
 #include "config/WriteRenumberLogicalDrive.h"

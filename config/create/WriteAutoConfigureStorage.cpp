@@ -1,9 +1,9 @@
-#include "config/WriteAutoConfigureStorage.h"
+#include "config/create/WriteAutoConfigureStorage.h"
 
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
-#include "config/WriteConfigureUnassignedPhysicalDrive.h"
-#include "config/WriteConfigureUnusedSpace.h"
+#include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/create/WriteConfigureUnusedSpace.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 

@@ -2,12 +2,12 @@
 // caching figures give, the strip of a caching volume and the binding of a
 // new caching volume to the data logical drive it caches.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CreateHelpers.h"
+#include "config/create/CreateHelpers.h"
 #include "config/SsdCachingArguments.h"
 #include "config/SsdCachingNames.h"
 #include "core/DeviceFinder.h"

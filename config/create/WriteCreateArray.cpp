@@ -1,10 +1,10 @@
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 
 #include <set>
 
-#include "config/CreateArrayFilters.h"
-#include "config/CreateHelpers.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateArrayFilters.h"
+#include "config/create/CreateHelpers.h"
+#include "config/create/CreateNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"

@@ -1,7 +1,7 @@
-#include "config/WriteCreateBootConnectorArray.h"
+#include "config/create/WriteCreateBootConnectorArray.h"
 
-#include "config/CreateArrayFilters.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateArrayFilters.h"
+#include "config/create/CreateNames.h"
 #include "storage/operations/ControllerFilters.h"
 
 namespace Operations {

@@ -3,10 +3,10 @@
 // path asks about spares, rapid parity initialisation, over-provisioning
 // optimisation and boot records.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 
-#include "config/CreateHelpers.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateHelpers.h"
+#include "config/create/CreateNames.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CREATEHELPERS_H
-#define VEK_CONFIG_CREATEHELPERS_H
+#ifndef VEK_CONFIG_CREATE_CREATEHELPERS_H
+#define VEK_CONFIG_CREATE_CREATEHELPERS_H
 
 // What the create operations share: a text's place in a fixed list of
 // names, and the one device below a root with an attribute's text.

@@ -1,10 +1,10 @@
-#include "config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
 
 #include <map>
 #include <set>
 #include <utility>
 
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"

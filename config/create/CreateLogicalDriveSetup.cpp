@@ -2,7 +2,7 @@
 // controller's, its node in the tree, its controller cache setting, its
 // label, and the boot entries its drives leave.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/PhysicalDeviceIterator.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_FILTERCREATELOGICALDRIVE_H
-#define VEK_CONFIG_FILTERCREATELOGICALDRIVE_H
+#ifndef VEK_CONFIG_CREATE_FILTERCREATELOGICALDRIVE_H
+#define VEK_CONFIG_CREATE_FILTERCREATELOGICALDRIVE_H
 
 // Whether an array can take a new logical drive (or, in extend mode, give
 // space to one of its own): its controller's state, its status and keys,

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATEARRAYCLONE_H
-#define VEK_CONFIG_WRITECREATEARRAYCLONE_H
+#ifndef VEK_CONFIG_CREATE_WRITECREATEARRAYCLONE_H
+#define VEK_CONFIG_CREATE_WRITECREATEARRAYCLONE_H
 
 // Builds a new array of chosen unassigned drives and recreates on it every
 // logical drive of a source array with the same level, size, stripe,

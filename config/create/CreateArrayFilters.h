@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CREATEARRAYFILTERS_H
-#define VEK_CONFIG_CREATEARRAYFILTERS_H
+#ifndef VEK_CONFIG_CREATE_CREATEARRAYFILTERS_H
+#define VEK_CONFIG_CREATE_CREATEARRAYFILTERS_H
 
 // Whether a new array can be created under a controller: its state, its
 // limit of logical units, and unassigned drives to build from.

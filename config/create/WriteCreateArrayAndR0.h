@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATEARRAYANDR0_H
-#define VEK_CONFIG_WRITECREATEARRAYANDR0_H
+#ifndef VEK_CONFIG_CREATE_WRITECREATEARRAYANDR0_H
+#define VEK_CONFIG_CREATE_WRITECREATEARRAYANDR0_H
 
 // Each named drive becomes an array of its own, then each of those arrays
 // gets one logical drive with the default arguments (RAID 0 on one drive),

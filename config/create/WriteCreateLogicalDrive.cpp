@@ -2,7 +2,7 @@
 // each volume written and completed, and the controller set up after its
 // first logical drive.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
 #include "core/DeviceAssociation.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/Encryption.h"
-#include "config/FilterCreateLogicalDrive.h"
+#include "config/create/FilterCreateLogicalDrive.h"
 #include "config/WriteDeleteLogicalDrive.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"

@@ -1,10 +1,10 @@
-#ifndef VEK_CONFIG_WRITECREATEBOOTCONNECTORARRAY_H
-#define VEK_CONFIG_WRITECREATEBOOTCONNECTORARRAY_H
+#ifndef VEK_CONFIG_CREATE_WRITECREATEBOOTCONNECTORARRAY_H
+#define VEK_CONFIG_CREATE_WRITECREATEBOOTCONNECTORARRAY_H
 
 // Array creation from the drives on the controller's boot connector: the
 // work of create array with its own filter and drive choice.
 
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 
 namespace Operations {
 

@@ -2,10 +2,10 @@
 // controller's RAID capability, parity groups, strip sizes, sectors and
 // sizes nested under the values they depend on, and the side classes.
 
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 
-#include "config/CreateHelpers.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateHelpers.h"
+#include "config/create/CreateNames.h"
 #include "config/Encryption.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"

@@ -1,12 +1,12 @@
-#include "config/WriteCreateArrayClone.h"
+#include "config/create/WriteCreateArrayClone.h"
 
 #include <vector>
 
 #include "command/DeviceCommandReturn.h"
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"

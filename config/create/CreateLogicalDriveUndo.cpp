@@ -1,13 +1,13 @@
-#include "config/CreateLogicalDriveUndo.h"
+#include "config/create/CreateLogicalDriveUndo.h"
 
 #include <cstring>
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CreateHelpers.h"
-#include "config/CreateNames.h"
-#include "config/WriteCreateLogicalDrive.h"
+#include "config/create/CreateHelpers.h"
+#include "config/create/CreateNames.h"
+#include "config/create/WriteCreateLogicalDrive.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 

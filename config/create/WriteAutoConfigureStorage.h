@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEAUTOCONFIGURESTORAGE_H
-#define VEK_CONFIG_WRITEAUTOCONFIGURESTORAGE_H
+#ifndef VEK_CONFIG_CREATE_WRITEAUTOCONFIGURESTORAGE_H
+#define VEK_CONFIG_CREATE_WRITEAUTOCONFIGURESTORAGE_H
 
 // Configures a controller in one operation: its unassigned drives become
 // arrays, then every array's free space gets logical drives.

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATELOGICALDRIVE_H
-#define VEK_CONFIG_WRITECREATELOGICALDRIVE_H
+#ifndef VEK_CONFIG_CREATE_WRITECREATELOGICALDRIVE_H
+#define VEK_CONFIG_CREATE_WRITECREATELOGICALDRIVE_H
 
 // Creates one or more logical drives in an array's free space: a fresh
 // configuration block per drive is filled and sent (51h), then the drive's
@@ -12,7 +12,7 @@
 
 #include "command/SSDCacheCommands.h"
 #include "command/payload/Structures.h"
-#include "config/CreateLogicalDriveUndo.h"
+#include "config/create/CreateLogicalDriveUndo.h"
 #include "config/ZeltapiCommand.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"

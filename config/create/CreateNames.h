@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CREATENAMES_H
-#define VEK_CONFIG_CREATENAMES_H
+#ifndef VEK_CONFIG_CREATE_CREATENAMES_H
+#define VEK_CONFIG_CREATE_CREATENAMES_H
 
 // Names the create operations read, publish and fail with. Each text is the
 // constant's own name.

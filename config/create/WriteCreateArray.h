@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATEARRAY_H
-#define VEK_CONFIG_WRITECREATEARRAY_H
+#ifndef VEK_CONFIG_CREATE_WRITECREATEARRAY_H
+#define VEK_CONFIG_CREATE_WRITECREATEARRAY_H
 
 // Groups unassigned physical drives, named by unique id, into a new array
 // under their controller. Only the device tree changes: the controller

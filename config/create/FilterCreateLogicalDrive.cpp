@@ -1,7 +1,7 @@
-#include "config/FilterCreateLogicalDrive.h"
+#include "config/create/FilterCreateLogicalDrive.h"
 
 #include "command/BMICDevice.h"
-#include "config/CreateNames.h"
+#include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CREATELOGICALDRIVEUNDO_H
-#define VEK_CONFIG_CREATELOGICALDRIVEUNDO_H
+#ifndef VEK_CONFIG_CREATE_CREATELOGICALDRIVEUNDO_H
+#define VEK_CONFIG_CREATE_CREATELOGICALDRIVEUNDO_H
 
 // What a created logical drive's undo and redo need: the controller, the
 // drive, its creation arguments and byte copies of its configuration and of

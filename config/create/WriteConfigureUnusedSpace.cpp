@@ -1,8 +1,8 @@
-#include "config/WriteConfigureUnusedSpace.h"
+#include "config/create/WriteConfigureUnusedSpace.h"
 
 #include "command/BMICDevice.h"
 #include "config/DeviceKindFilters.h"
-#include "config/FilterCreateLogicalDrive.h"
+#include "config/create/FilterCreateLogicalDrive.h"
 #include "config/LogicalDriveChangeHelpers.h"
 #include "config/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"

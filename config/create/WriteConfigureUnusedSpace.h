@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECONFIGUREUNUSEDSPACE_H
-#define VEK_CONFIG_WRITECONFIGUREUNUSEDSPACE_H
+#ifndef VEK_CONFIG_CREATE_WRITECONFIGUREUNUSEDSPACE_H
+#define VEK_CONFIG_CREATE_WRITECONFIGUREUNUSEDSPACE_H
 
 // Fills an array's free space with logical drives of a chosen (or the
 // default) RAID level, the largest size offered each time, through the

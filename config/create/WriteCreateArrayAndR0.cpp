@@ -1,8 +1,8 @@
-#include "config/WriteCreateArrayAndR0.h"
+#include "config/create/WriteCreateArrayAndR0.h"
 
-#include "config/CreateArrayFilters.h"
-#include "config/CreateNames.h"
-#include "config/WriteCreateArray.h"
+#include "config/create/CreateArrayFilters.h"
+#include "config/create/CreateNames.h"
+#include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/WriteStorageReenumerate.h"
 

@@ -1,4 +1,4 @@
-#include "config/CreateArrayFilters.h"
+#include "config/create/CreateArrayFilters.h"
 
 #include "command/BMICDevice.h"
 #include "config/SharedTransformationFilters.h"
