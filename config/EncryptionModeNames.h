@@ -7,7 +7,7 @@
 #include "config/EncryptionNames.h"
 #include "config/ArrayRepairNames.h"
 #include "config/create/CreateNames.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

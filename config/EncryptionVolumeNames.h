@@ -10,7 +10,7 @@
 #include "config/create/CreateNames.h"
 #include "config/EncryptionModeNames.h"
 #include "config/EncryptionNames.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "config/TransformationNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"

@@ -1,7 +1,7 @@
 #include "config/VolumeSettingFilters.h"
 
 #include "config/DeviceKindFilters.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -5,7 +5,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Structures.h"
 #include "config/ControllerSettingNames.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "config/ParameterCapabilities.h"
 #include "config/VolumeSettingFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"

@@ -1,7 +1,7 @@
 #include "config/create/WriteAutoConfigureStorage.h"
 
-#include "config/LogicalDriveChangeHelpers.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeHelpers.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
 #include "config/create/WriteConfigureUnusedSpace.h"
 #include "storage/schema/Array.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "config/create/CreateArrayFilters.h"
-#include "config/LogicalDriveChangeHelpers.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeHelpers.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/WriteStorageReenumerate.h"

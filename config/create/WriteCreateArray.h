@@ -9,7 +9,7 @@
 #include <string>
 
 #include "command/BMICDevice.h"
-#include "config/ZeltapiCommand.h"
+#include "config/change/ZeltapiCommand.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -4,8 +4,8 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "config/create/CreateArrayFilters.h"
-#include "config/LogicalDriveChangeHelpers.h"
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeHelpers.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"

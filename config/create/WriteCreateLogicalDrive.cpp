@@ -16,7 +16,7 @@
 #include "config/create/CreateNames.h"
 #include "config/Encryption.h"
 #include "config/create/FilterCreateLogicalDrive.h"
-#include "config/WriteDeleteLogicalDrive.h"
+#include "config/change/WriteDeleteLogicalDrive.h"
 #include "config/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/WriteStorageReenumerate.h"

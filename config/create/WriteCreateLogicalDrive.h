@@ -13,7 +13,7 @@
 #include "command/SSDCacheCommands.h"
 #include "command/payload/Structures.h"
 #include "config/create/CreateLogicalDriveUndo.h"
-#include "config/ZeltapiCommand.h"
+#include "config/change/ZeltapiCommand.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -6,7 +6,7 @@
 
 #include "command/PayloadStructures.h"
 #include "config/ConfigModNames.h"
-#include "config/DeletionNames.h"
+#include "config/change/DeletionNames.h"
 #include "sim/emulator/BlockStore.h"
 #include "storage/schema/Finders.h"
 

@@ -4,7 +4,7 @@
 #include "tests/caching/CacheHostFixture.h"
 
 #include "command/PayloadStructures.h"
-#include "config/WriteDeleteLogicalDrive.h"
+#include "config/change/WriteDeleteLogicalDrive.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/WriteDeleteArrayDrive.h"
+#include "config/change/WriteDeleteArrayDrive.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "tests/config/FilterTrees.h"
 

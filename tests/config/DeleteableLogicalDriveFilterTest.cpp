@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/WriteDeleteLogicalDrive.h"
+#include "config/change/WriteDeleteLogicalDrive.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/CmdManager.h"
+#include "config/change/CmdManager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and volume counts chosen, and creation on the simulated host surviving
 // into the next tree.
 
-#include "config/CmdManager.h"
+#include "config/change/CmdManager.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "core/CapabilityFinder.h"
 #include "tests/creation/CreationFixture.h"

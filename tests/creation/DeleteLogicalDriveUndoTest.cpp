@@ -4,9 +4,9 @@
 
 #include "tests/creation/CreationFixture.h"
 
-#include "config/CmdManager.h"
+#include "config/change/CmdManager.h"
 #include "config/ConfigModNames.h"
-#include "config/WriteDeleteLogicalDrive.h"
+#include "config/change/WriteDeleteLogicalDrive.h"
 #include "sim/emulator/BlockStore.h"
 
 namespace CreationTest {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "config/CmdManager.h"
-#include "config/WriteRedo.h"
-#include "config/WriteUndo.h"
+#include "config/change/CmdManager.h"
+#include "config/change/WriteRedo.h"
+#include "config/change/WriteUndo.h"
 #include "core/Filter.h"
 #include "tests/erase/EraseFixture.h"
 

@@ -2,7 +2,7 @@
 // arrays in bounded passes, free space becomes logical drives, and the
 // next invocation sees them; the drive split of one pass by level.
 
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
 #include "config/create/WriteConfigureUnusedSpace.h"
 #include "tests/transformation/TransformationFixture.h"

@@ -1,6 +1,6 @@
 #include "tests/transformation/TransformationFixture.h"
 
-#include "config/WriteDeleteArrayDrive.h"
+#include "config/change/WriteDeleteArrayDrive.h"
 #include "core/DeviceAssociation.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Finders.h"

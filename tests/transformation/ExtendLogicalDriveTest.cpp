@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/LogicalDriveChangeNames.h"
+#include "config/change/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "tests/transformation/TransformationFixture.h"
