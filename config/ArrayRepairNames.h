@@ -4,7 +4,7 @@
 // Names the shrink, heal, spare-drive and spare-mode operations read and
 // publish. Each text is the constant's own name.
 
-#include "config/CacheOperationNames.h"
+#include "config/cache/CacheOperationNames.h"
 #include "config/ConfigModNames.h"
 #include "config/create/CreateNames.h"
 #include "config/TransformationNames.h"

@@ -6,7 +6,7 @@
 // Each text is the constant's own name.
 
 #include "config/ArrayRepairNames.h"
-#include "config/CacheOperationNames.h"
+#include "config/cache/CacheOperationNames.h"
 #include "config/create/CreateNames.h"
 #include "config/EncryptionModeNames.h"
 #include "config/EncryptionNames.h"

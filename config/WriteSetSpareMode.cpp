@@ -8,7 +8,7 @@
 #include "config/ArrayRepairNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/SpareMapWrite.h"
+#include "config/cache/SpareMapWrite.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Array.h"

@@ -8,7 +8,7 @@
 
 #include "cli/language/CRangeExpander.h"
 #include "cli/helpers/StorageUTILS.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingNames.h"
 
 struct StorageUTILS::LDCache {
     typedef Common::shared_ptr<Core::Device> DevicePtr;

@@ -17,7 +17,7 @@
 #include "config/Encryption.h"
 #include "config/create/FilterCreateLogicalDrive.h"
 #include "config/change/WriteDeleteLogicalDrive.h"
-#include "config/WriteManageArrayAccelerator.h"
+#include "config/cache/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/WriteStorageReenumerate.h"
 #include "storage/schema/Finders.h"

@@ -10,7 +10,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
 #include "config/Encryption.h"
-#include "config/WriteManageLogicalDriveAcceleration.h"
+#include "config/cache/WriteManageLogicalDriveAcceleration.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/WriteBusRescanType.h"

@@ -1,9 +1,9 @@
 #include "tests/caching/CacheHostFixture.h"
 
-#include "config/CacheOperationNames.h"
-#include "config/WriteManageLogicalDriveAcceleration.h"
-#include "config/WriteManageArrayAccelerator.h"
-#include "config/WriteManageDriveWriteCachePolicy.h"
+#include "config/cache/CacheOperationNames.h"
+#include "config/cache/WriteManageLogicalDriveAcceleration.h"
+#include "config/cache/WriteManageArrayAccelerator.h"
+#include "config/cache/WriteManageDriveWriteCachePolicy.h"
 
 namespace {
 

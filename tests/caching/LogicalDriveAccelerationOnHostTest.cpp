@@ -1,7 +1,7 @@
 #include "tests/caching/CacheHostFixture.h"
 
 #include "config/ConfigModNames.h"
-#include "config/WriteManageLogicalDriveAcceleration.h"
+#include "config/cache/WriteManageLogicalDriveAcceleration.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Finders.h"
 

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "config/WriteCreateCachingLogicalDrive.h"
+#include "config/cache/WriteCreateCachingLogicalDrive.h"
 #include "core/CapabilityFinder.h"
 
 namespace SsdCachingHost {

@@ -15,7 +15,7 @@
 
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingNames.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"

@@ -7,8 +7,8 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/SSDCacheCommands.h"
-#include "config/SsdCachingArguments.h"
-#include "config/WriteDeleteSSDCaching.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/WriteDeleteSSDCaching.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/DriveMap.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "config/CacheOperationNames.h"
-#include "config/WriteFlushDisableCache.h"
-#include "config/WriteManageArrayAccelerator.h"
-#include "config/WriteManageDriveWriteCachePolicy.h"
+#include "config/cache/CacheOperationNames.h"
+#include "config/cache/WriteFlushDisableCache.h"
+#include "config/cache/WriteManageArrayAccelerator.h"
+#include "config/cache/WriteManageDriveWriteCachePolicy.h"
 #include "core/CapabilityFinder.h"
 #include "tests/config/FilterTrees.h"
 

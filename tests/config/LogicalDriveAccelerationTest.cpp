@@ -2,7 +2,7 @@
 
 #include "config/ConfigModNames.h"
 #include "config/create/CreateNames.h"
-#include "config/WriteManageLogicalDriveAcceleration.h"
+#include "config/cache/WriteManageLogicalDriveAcceleration.h"
 #include "core/CapabilityFinder.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ReaderNames.h"

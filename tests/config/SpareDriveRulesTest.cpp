@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/ArrayRepairNames.h"
-#include "config/WriteManageSpareDrive.h"
+#include "config/cache/WriteManageSpareDrive.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "config/SsdCachingArguments.h"
-#include "config/SsdCachingNames.h"
-#include "config/WriteCreateCachingArray.h"
-#include "config/WriteCreateCachingLogicalDrive.h"
-#include "config/WriteDeleteSSDCaching.h"
-#include "config/WriteManageSSDCaching.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/SsdCachingNames.h"
+#include "config/cache/WriteCreateCachingArray.h"
+#include "config/cache/WriteCreateCachingLogicalDrive.h"
+#include "config/cache/WriteDeleteSSDCaching.h"
+#include "config/cache/WriteManageSSDCaching.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "tests/config/FilterTrees.h"
 

@@ -1,9 +1,8 @@
-#ifndef VEK_CONFIG_WRITEDELETESSDCACHING_H
-#define VEK_CONFIG_WRITEDELETESSDCACHING_H
+#ifndef VEK_CONFIG_CACHE_WRITEMANAGESSDCACHING_H
+#define VEK_CONFIG_CACHE_WRITEMANAGESSDCACHING_H
 
-// Dissolves an SSD caching pair, from either member: the destroy command
-// for the pair's caching logical drive. Declared for logical drives but
-// attached by no registration row.
+// Changes an SSD caching pair's write policy and command limits, from
+// either member; one command, sent through the primary logical drive.
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -12,11 +11,11 @@
 
 namespace Operations {
 
-class WriteDeleteSSDCaching : public Schema::VisitorLogicalDrive,
+class WriteManageSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
-    WriteDeleteSSDCaching();
+    WriteManageSSDCaching();
     using Core::DeviceOperation::visit;
 
     Core::OperationReturn visit(Schema::LogicalDrive& logicalDrive) override;

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_SSDCACHINGNAMES_H
-#define VEK_CONFIG_SSDCACHINGNAMES_H
+#ifndef VEK_CONFIG_CACHE_SSDCACHINGNAMES_H
+#define VEK_CONFIG_CACHE_SSDCACHINGNAMES_H
 
 // Names of the SSD caching operations: the caching volume's arguments.
 // Their unavailable and failure reasons are in config/ConfigModNames.h.

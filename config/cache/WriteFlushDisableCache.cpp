@@ -1,9 +1,9 @@
-#include "config/WriteFlushDisableCache.h"
+#include "config/cache/WriteFlushDisableCache.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CacheOperationNames.h"
+#include "config/cache/CacheOperationNames.h"
 #include "storage/operations/ControllerFilters.h"
 
 namespace Operations {

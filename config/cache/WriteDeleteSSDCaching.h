@@ -1,8 +1,9 @@
-#ifndef VEK_CONFIG_WRITEMANAGESSDCACHING_H
-#define VEK_CONFIG_WRITEMANAGESSDCACHING_H
+#ifndef VEK_CONFIG_CACHE_WRITEDELETESSDCACHING_H
+#define VEK_CONFIG_CACHE_WRITEDELETESSDCACHING_H
 
-// Changes an SSD caching pair's write policy and command limits, from
-// either member; one command, sent through the primary logical drive.
+// Dissolves an SSD caching pair, from either member: the destroy command
+// for the pair's caching logical drive. Declared for logical drives but
+// attached by no registration row.
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -11,11 +12,11 @@
 
 namespace Operations {
 
-class WriteManageSSDCaching : public Schema::VisitorLogicalDrive,
+class WriteDeleteSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
-    WriteManageSSDCaching();
+    WriteDeleteSSDCaching();
     using Core::DeviceOperation::visit;
 
     Core::OperationReturn visit(Schema::LogicalDrive& logicalDrive) override;

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CACHEOPERATIONNAMES_H
-#define VEK_CONFIG_CACHEOPERATIONNAMES_H
+#ifndef VEK_CONFIG_CACHE_CACHEOPERATIONNAMES_H
+#define VEK_CONFIG_CACHE_CACHEOPERATIONNAMES_H
 
 // Names of the controller cache operations: their arguments, values,
 // failure and unavailability reasons. Each text is the constant's own name.

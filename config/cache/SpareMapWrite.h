@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_SPAREMAPWRITE_H
-#define VEK_CONFIG_SPAREMAPWRITE_H
+#ifndef VEK_CONFIG_CACHE_SPAREMAPWRITE_H
+#define VEK_CONFIG_CACHE_SPAREMAPWRITE_H
 
 // One logical drive's configuration block rewritten with a new spare map:
 // sensed, its data-drive map written back in the controller's form, the

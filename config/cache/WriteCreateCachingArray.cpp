@@ -3,14 +3,14 @@
 // tree groups the eligible SSDs by interface, and the creation takes only
 // the drives the tree offers.
 
-#include "config/WriteCreateCachingArray.h"
+#include "config/cache/WriteCreateCachingArray.h"
 
 #include "config/create/CreateArrayFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/SsdCachingArguments.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/SsdCachingNames.h"
 #include "config/TransformationNames.h"
-#include "config/WriteCreateCachingLogicalDrive.h"
+#include "config/cache/WriteCreateCachingLogicalDrive.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

@@ -1,4 +1,4 @@
-#include "config/WriteManageSpareDrive.h"
+#include "config/cache/WriteManageSpareDrive.h"
 
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
@@ -9,7 +9,7 @@
 #include "config/DeviceKindFilters.h"
 #include "config/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/SpareMapWrite.h"
+#include "config/cache/SpareMapWrite.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/operations/ControllerFilters.h"

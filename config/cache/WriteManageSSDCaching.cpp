@@ -1,11 +1,11 @@
-#include "config/WriteManageSSDCaching.h"
+#include "config/cache/WriteManageSSDCaching.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/SSDCacheCommands.h"
-#include "config/SsdCachingArguments.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/SsdCachingNames.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 

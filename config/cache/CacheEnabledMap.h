@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_CACHEENABLEDMAP_H
-#define VEK_CONFIG_CACHEENABLEDMAP_H
+#ifndef VEK_CONFIG_CACHE_CACHEENABLEDMAP_H
+#define VEK_CONFIG_CACHE_CACHEENABLEDMAP_H
 
 // The per-logical-drive cache map of a cache configuration status while the
 // cache operations work on it: a set bit means caching enabled, and it is

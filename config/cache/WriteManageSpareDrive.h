@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGESPAREDRIVE_H
-#define VEK_CONFIG_WRITEMANAGESPAREDRIVE_H
+#ifndef VEK_CONFIG_CACHE_WRITEMANAGESPAREDRIVE_H
+#define VEK_CONFIG_CACHE_WRITEMANAGESPAREDRIVE_H
 
 // The whole spare set of an array and, where roaming spares are supported,
 // its spare rebuild mode: written into every logical drive that carries

@@ -2,13 +2,13 @@
 // may cache, the size check made before anything is written and the two
 // ways of reaching the caching array.
 
-#include "config/WriteCreateCachingLogicalDrive.h"
+#include "config/cache/WriteCreateCachingLogicalDrive.h"
 
 #include "command/DeviceCommandReturn.h"
 #include "config/create/FilterCreateLogicalDrive.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/SsdCachingArguments.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/SsdCachingNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATECACHINGLOGICALDRIVE_H
-#define VEK_CONFIG_WRITECREATECACHINGLOGICALDRIVE_H
+#ifndef VEK_CONFIG_CACHE_WRITECREATECACHINGLOGICALDRIVE_H
+#define VEK_CONFIG_CACHE_WRITECREATECACHINGLOGICALDRIVE_H
 
 // Creates an SSD caching volume on the controller's caching array for one
 // data logical drive. Performed on the caching array the data volume is

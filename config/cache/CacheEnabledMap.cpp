@@ -1,4 +1,4 @@
-#include "config/CacheEnabledMap.h"
+#include "config/cache/CacheEnabledMap.h"
 
 namespace CacheEnabledMap {
 

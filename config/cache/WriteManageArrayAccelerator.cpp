@@ -1,12 +1,12 @@
-#include "config/WriteManageArrayAccelerator.h"
+#include "config/cache/WriteManageArrayAccelerator.h"
 
 #include <cstdlib>
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CacheEnabledMap.h"
-#include "config/CacheOperationNames.h"
+#include "config/cache/CacheEnabledMap.h"
+#include "config/cache/CacheOperationNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"

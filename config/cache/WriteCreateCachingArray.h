@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATECACHINGARRAY_H
-#define VEK_CONFIG_WRITECREATECACHINGARRAY_H
+#ifndef VEK_CONFIG_CACHE_WRITECREATECACHINGARRAY_H
+#define VEK_CONFIG_CACHE_WRITECREATECACHINGARRAY_H
 
 // Creates the controller's caching array of unassigned SSDs, the array SSD
 // caching volumes are made on. The creation is create array's; this class

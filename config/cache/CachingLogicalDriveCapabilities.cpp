@@ -2,11 +2,11 @@
 // the caching array), RAID levels of the caching array's drives, cache
 // lines with their sizes and the write policy.
 
-#include "config/WriteCreateCachingLogicalDrive.h"
+#include "config/cache/WriteCreateCachingLogicalDrive.h"
 
 #include "config/create/CreateHelpers.h"
-#include "config/SsdCachingArguments.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingArguments.h"
+#include "config/cache/SsdCachingNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

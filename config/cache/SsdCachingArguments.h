@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_SSDCACHINGARGUMENTS_H
-#define VEK_CONFIG_SSDCACHINGARGUMENTS_H
+#ifndef VEK_CONFIG_CACHE_SSDCACHINGARGUMENTS_H
+#define VEK_CONFIG_CACHE_SSDCACHINGARGUMENTS_H
 
 // What the SSD caching operations read alike from their arguments and the
 // controller: the codes of write policies and algorithms, the per-volume

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEFLUSHDISABLECACHE_H
-#define VEK_CONFIG_WRITEFLUSHDISABLECACHE_H
+#ifndef VEK_CONFIG_CACHE_WRITEFLUSHDISABLECACHE_H
+#define VEK_CONFIG_CACHE_WRITEFLUSHDISABLECACHE_H
 
 // Writes the controller's posted-write cache out to the drives and, when
 // asked, disables posted writes afterwards.

@@ -1,8 +1,8 @@
-#include "config/WriteDeleteSSDCaching.h"
+#include "config/cache/WriteDeleteSSDCaching.h"
 
 #include "command/DeviceCommandReturn.h"
 #include "command/SSDCacheCommands.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingNames.h"
 #include "foundation/Conversion.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGEARRAYACCELERATOR_H
-#define VEK_CONFIG_WRITEMANAGEARRAYACCELERATOR_H
+#ifndef VEK_CONFIG_CACHE_WRITEMANAGEARRAYACCELERATOR_H
+#define VEK_CONFIG_CACHE_WRITEMANAGEARRAYACCELERATOR_H
 
 // The controller cache (array accelerator): the read/write split of the
 // cache memory, the logical drives that use it, the no-battery write cache,

@@ -1,10 +1,10 @@
-#include "config/SsdCachingArguments.h"
+#include "config/cache/SsdCachingArguments.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "command/DeviceCommandReturn.h"
-#include "config/SsdCachingNames.h"
+#include "config/cache/SsdCachingNames.h"
 #include "foundation/Conversion.h"
 
 namespace SsdCachingArguments {

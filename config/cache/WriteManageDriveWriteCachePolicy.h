@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGEDRIVEWRITECACHEPOLICY_H
-#define VEK_CONFIG_WRITEMANAGEDRIVEWRITECACHEPOLICY_H
+#ifndef VEK_CONFIG_CACHE_WRITEMANAGEDRIVEWRITECACHEPOLICY_H
+#define VEK_CONFIG_CACHE_WRITEMANAGEDRIVEWRITECACHEPOLICY_H
 
 // The physical drives' own write cache policy for configured, unconfigured
 // and host-exposed drives, kept in the controller parameters.

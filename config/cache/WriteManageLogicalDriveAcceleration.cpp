@@ -1,14 +1,14 @@
-#include "config/WriteManageLogicalDriveAcceleration.h"
+#include "config/cache/WriteManageLogicalDriveAcceleration.h"
 
 #include <algorithm>
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/CacheEnabledMap.h"
+#include "config/cache/CacheEnabledMap.h"
 #include "config/create/CreateNames.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/WriteManageArrayAccelerator.h"
+#include "config/cache/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerFilters.h"

@@ -1,4 +1,4 @@
-#include "config/SpareMapWrite.h"
+#include "config/cache/SpareMapWrite.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGELOGICALDRIVEACCELERATION_H
-#define VEK_CONFIG_WRITEMANAGELOGICALDRIVEACCELERATION_H
+#ifndef VEK_CONFIG_CACHE_WRITEMANAGELOGICALDRIVEACCELERATION_H
+#define VEK_CONFIG_CACHE_WRITEMANAGELOGICALDRIVEACCELERATION_H
 
 // The acceleration mode of an SSD array: the SSD I/O bypass for all its
 // logical drives, or the independent mode in which each logical drive uses
