@@ -7,7 +7,7 @@
 #include "command/payload/Structures.h"
 #include "config/ControllerSettingNames.h"
 #include "config/create/CreateNames.h"
-#include "config/MirrorNames.h"
+#include "config/mirror/MirrorNames.h"
 #include "config/ParameterCapabilities.h"
 #include "config/VolumeSettingFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/ArrayRepairNames.h"
-#include "config/WriteHealArray.h"
+#include "config/mirror/WriteHealArray.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Capability trees and the rollback filter of the split-mirror operations
 // on hand-built trees: what is offered without asking the controller.
 
-#include "config/FilterMirrorBackupAndRollbackSupported.h"
-#include "config/MirrorNames.h"
-#include "config/WriteCreateSplitMirrorBackup.h"
-#include "config/WriteJoinArray.h"
-#include "config/WriteManageSplitMirrorBackup.h"
+#include "config/mirror/FilterMirrorBackupAndRollbackSupported.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/WriteCreateSplitMirrorBackup.h"
+#include "config/mirror/WriteJoinArray.h"
+#include "config/mirror/WriteManageSplitMirrorBackup.h"
 #include "config/WriteSplitArray.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "tests/config/FilterTrees.h"

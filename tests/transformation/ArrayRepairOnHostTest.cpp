@@ -15,7 +15,7 @@
 #include "common/OperationRegistration.h"
 #include "config/ArrayRepairNames.h"
 #include "config/transform/VirtualArray.h"
-#include "config/WriteHealArray.h"
+#include "config/mirror/WriteHealArray.h"
 #include "config/WriteSetSpareMode.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"

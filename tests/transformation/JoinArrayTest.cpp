@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "config/MirrorNames.h"
-#include "config/SplitMirrorSupport.h"
-#include "config/WriteJoinArray.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/SplitMirrorSupport.h"
+#include "config/mirror/WriteJoinArray.h"
 #include "config/WriteSplitArray.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 

@@ -2,9 +2,9 @@
 // array model on the simulated host, the temporary re-mirror's partner and
 // its undo when the controller refuses the join, and the alignment rule.
 
-#include "config/MirrorNames.h"
-#include "config/SplitMirrorSupport.h"
-#include "config/WriteMirrorArray.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/SplitMirrorSupport.h"
+#include "config/mirror/WriteMirrorArray.h"
 #include "config/WriteSplitArray.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 

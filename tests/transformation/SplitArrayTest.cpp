@@ -2,7 +2,7 @@
 // controller reports, the requests sent, and the split seen by the next
 // invocation; refused requests change nothing.
 
-#include "config/MirrorNames.h"
+#include "config/mirror/MirrorNames.h"
 #include "config/WriteSplitArray.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 

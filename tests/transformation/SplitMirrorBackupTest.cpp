@@ -2,9 +2,9 @@
 // rolled back or activated, each seen by the next invocation; refusals
 // leave the configuration as it was.
 
-#include "config/MirrorNames.h"
-#include "config/WriteCreateSplitMirrorBackup.h"
-#include "config/WriteManageSplitMirrorBackup.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/WriteCreateSplitMirrorBackup.h"
+#include "config/mirror/WriteManageSplitMirrorBackup.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 
 namespace {

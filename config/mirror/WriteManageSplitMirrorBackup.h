@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMANAGESPLITMIRRORBACKUP_H
-#define VEK_CONFIG_WRITEMANAGESPLITMIRRORBACKUP_H
+#ifndef VEK_CONFIG_MIRROR_WRITEMANAGESPLITMIRRORBACKUP_H
+#define VEK_CONFIG_MIRROR_WRITEMANAGESPLITMIRRORBACKUP_H
 
 // Ends a split-mirror backup: re-mirrors a primary with its backup, rolls
 // the primary back onto the backup, or activates the backup (of a primary,

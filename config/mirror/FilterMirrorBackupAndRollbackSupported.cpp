@@ -1,7 +1,7 @@
-#include "config/FilterMirrorBackupAndRollbackSupported.h"
+#include "config/mirror/FilterMirrorBackupAndRollbackSupported.h"
 
 #include "config/DeviceKindFilters.h"
-#include "config/MirrorNames.h"
+#include "config/mirror/MirrorNames.h"
 #include "storage/schema/Finders.h"
 
 Core::FilterReturn FilterMirrorBackupAndRollbackSupported::applyImpl(Common::shared_ptr<Core::Device> device) const {

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_MIRRORNAMES_H
-#define VEK_CONFIG_MIRRORNAMES_H
+#ifndef VEK_CONFIG_MIRROR_MIRRORNAMES_H
+#define VEK_CONFIG_MIRROR_MIRRORNAMES_H
 
 // Names the split, join, backup and mirroring operations read or publish
 // beyond the lower layers' own. Each text is the constant's own name.

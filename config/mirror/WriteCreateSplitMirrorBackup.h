@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECREATESPLITMIRRORBACKUP_H
-#define VEK_CONFIG_WRITECREATESPLITMIRRORBACKUP_H
+#ifndef VEK_CONFIG_MIRROR_WRITECREATESPLITMIRRORBACKUP_H
+#define VEK_CONFIG_MIRROR_WRITECREATESPLITMIRRORBACKUP_H
 
 // Splits a mirrored array into a split-mirror set: each logical drive is
 // split, and its new half hidden, marked as a backup with one timestamp for

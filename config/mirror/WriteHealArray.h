@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEHEALARRAY_H
-#define VEK_CONFIG_WRITEHEALARRAY_H
+#ifndef VEK_CONFIG_MIRROR_WRITEHEALARRAY_H
+#define VEK_CONFIG_MIRROR_WRITEHEALARRAY_H
 
 // Puts named drives in the places of an array's failed and missing data
 // drives in one change committed through the array's virtual model, with

@@ -1,4 +1,4 @@
-#include "config/WriteManageSplitMirrorBackup.h"
+#include "config/mirror/WriteManageSplitMirrorBackup.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
@@ -6,9 +6,9 @@
 #include "command/SCSIDevice.h"
 #include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
-#include "config/FilterMirrorBackupAndRollbackSupported.h"
-#include "config/MirrorNames.h"
-#include "config/SplitMirrorSupport.h"
+#include "config/mirror/FilterMirrorBackupAndRollbackSupported.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/SplitMirrorSupport.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEJOINARRAY_H
-#define VEK_CONFIG_WRITEJOINARRAY_H
+#ifndef VEK_CONFIG_MIRROR_WRITEJOINARRAY_H
+#define VEK_CONFIG_MIRROR_WRITEJOINARRAY_H
 
 // Joins an array with the array split off from it back into one mirrored
 // array, in offline mode: the logical drives pair by data offset, and each

@@ -1,6 +1,6 @@
 // The heal's shared rules, its offered drives and its availability filter.
 
-#include "config/WriteHealArray.h"
+#include "config/mirror/WriteHealArray.h"
 
 #include <algorithm>
 #include <vector>

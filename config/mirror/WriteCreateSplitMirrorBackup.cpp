@@ -1,4 +1,4 @@
-#include "config/WriteCreateSplitMirrorBackup.h"
+#include "config/mirror/WriteCreateSplitMirrorBackup.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
@@ -6,9 +6,9 @@
 #include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/EncryptionFilters.h"
-#include "config/FilterMirrorBackupAndRollbackSupported.h"
-#include "config/MirrorNames.h"
-#include "config/SplitMirrorSupport.h"
+#include "config/mirror/FilterMirrorBackupAndRollbackSupported.h"
+#include "config/mirror/MirrorNames.h"
+#include "config/mirror/SplitMirrorSupport.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"

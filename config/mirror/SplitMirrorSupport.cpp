@@ -1,4 +1,4 @@
-#include "config/SplitMirrorSupport.h"
+#include "config/mirror/SplitMirrorSupport.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "command/ControllerCommand.h"
 #include "command/DeviceCommandReturn.h"
 #include "config/DeviceKindFilters.h"
-#include "config/MirrorNames.h"
+#include "config/mirror/MirrorNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"

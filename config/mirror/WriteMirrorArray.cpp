@@ -1,4 +1,4 @@
-#include "config/WriteMirrorArray.h"
+#include "config/mirror/WriteMirrorArray.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
-#include "config/MirrorNames.h"
+#include "config/mirror/MirrorNames.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/SplitMirrorSupport.h"
+#include "config/mirror/SplitMirrorSupport.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_SPLITMIRRORSUPPORT_H
-#define VEK_CONFIG_SPLITMIRRORSUPPORT_H
+#ifndef VEK_CONFIG_MIRROR_SPLITMIRRORSUPPORT_H
+#define VEK_CONFIG_MIRROR_SPLITMIRRORSUPPORT_H
 
 // What the split, backup, join and mirroring operations share: the logical
 // drives of an array in data-offset order, the signature cross-reference of

@@ -1,4 +1,4 @@
-#include "config/WriteHealArray.h"
+#include "config/mirror/WriteHealArray.h"
 
 #include "command/DeviceCommandReturn.h"
 #include "config/ArrayRepairHelpers.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMIRRORARRAY_H
-#define VEK_CONFIG_WRITEMIRRORARRAY_H
+#ifndef VEK_CONFIG_MIRROR_WRITEMIRRORARRAY_H
+#define VEK_CONFIG_MIRROR_WRITEMIRRORARRAY_H
 
 // Mirrors an array of RAID 0 logical drives onto as many new drives as it
 // has data drives: by expanding the array and migrating every logical drive
