@@ -5,7 +5,7 @@
 // constant's own name.
 
 #include "config/EncryptionNames.h"
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/create/CreateNames.h"
 #include "config/change/LogicalDriveChangeNames.h"
 

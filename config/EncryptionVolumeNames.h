@@ -5,7 +5,7 @@
 // crypto-erase, volatile keys, drive options and the SED status refresh.
 // Each text is the constant's own name.
 
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/cache/CacheOperationNames.h"
 #include "config/create/CreateNames.h"
 #include "config/EncryptionModeNames.h"

@@ -5,7 +5,7 @@
 // Quick Boot Restore settings and their refusals. Each text is the constant's own name.
 
 #include "config/ConfigModNames.h"
-#include "config/EraseNames.h"
+#include "config/erase/EraseNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

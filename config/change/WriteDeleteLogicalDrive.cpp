@@ -3,7 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/WriteSetSpareMode.h"
+#include "config/erase/WriteSetSpareMode.h"
 #include "config/change/DeletionNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"

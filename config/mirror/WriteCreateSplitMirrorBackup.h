@@ -5,7 +5,7 @@
 // split, and its new half hidden, marked as a backup with one timestamp for
 // the whole visit, and labelled "Logical Drive <number + 1>".
 
-#include "config/WriteSplitArray.h"
+#include "config/erase/WriteSplitArray.h"
 
 namespace Operations {
 

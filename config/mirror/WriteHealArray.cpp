@@ -1,8 +1,8 @@
 #include "config/mirror/WriteHealArray.h"
 
 #include "command/DeviceCommandReturn.h"
-#include "config/ArrayRepairHelpers.h"
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairHelpers.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "storage/schema/Finders.h"

@@ -5,7 +5,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/ShrinkRules.h"
+#include "config/erase/ShrinkRules.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "config/transform/WriteManageDataDrives.h"

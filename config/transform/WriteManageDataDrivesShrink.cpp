@@ -5,7 +5,7 @@
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/ShrinkRules.h"
+#include "config/erase/ShrinkRules.h"
 #include "config/transform/WriteManageDataDrives.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/mirror/WriteHealArray.h"
 #include "tests/config/FilterTrees.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "config/ArrayRepairNames.h"
-#include "config/WriteShrinkArray.h"
+#include "config/erase/ArrayRepairNames.h"
+#include "config/erase/WriteShrinkArray.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "config/ShrinkRules.h"
+#include "config/erase/ShrinkRules.h"
 #include "config/TransformationNames.h"
 #include "tests/config/FilterTrees.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/cache/WriteManageSpareDrive.h"
 #include "tests/config/FilterTrees.h"
 

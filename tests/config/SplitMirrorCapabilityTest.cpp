@@ -6,7 +6,7 @@
 #include "config/mirror/WriteCreateSplitMirrorBackup.h"
 #include "config/mirror/WriteJoinArray.h"
 #include "config/mirror/WriteManageSplitMirrorBackup.h"
-#include "config/WriteSplitArray.h"
+#include "config/erase/WriteSplitArray.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "tests/config/FilterTrees.h"
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
-#include "config/WriteClearControllerConfigBMIC.h"
-#include "config/WriteClearRIS.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteClearControllerConfigBMIC.h"
+#include "config/erase/WriteClearRIS.h"
 #include "core/Filter.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "tests/erase/EraseFixture.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "config/EraseNames.h"
-#include "config/WriteEraseDrive.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteEraseDrive.h"
 #include "core/Filter.h"
 #include "storage/schema/Finders.h"
 #include "tests/erase/EraseFixture.h"

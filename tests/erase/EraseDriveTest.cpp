@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
-#include "config/EraseStateRequest.h"
-#include "config/WriteEraseDrive.h"
-#include "config/WriteStopDriveErase.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/EraseStateRequest.h"
+#include "config/erase/WriteEraseDrive.h"
+#include "config/erase/WriteStopDriveErase.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "tests/erase/EraseFixture.h"

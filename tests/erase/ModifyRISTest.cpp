@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
-#include "config/WriteModifyRIS.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteModifyRIS.h"
 #include "core/Filter.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/schema/Finders.h"

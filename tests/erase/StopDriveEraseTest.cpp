@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
-#include "config/WriteEnableErasedDrive.h"
-#include "config/WriteEraseDrive.h"
-#include "config/WriteStopDriveErase.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteEnableErasedDrive.h"
+#include "config/erase/WriteEraseDrive.h"
+#include "config/erase/WriteStopDriveErase.h"
 #include "core/Filter.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"

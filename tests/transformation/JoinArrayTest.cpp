@@ -6,7 +6,7 @@
 #include "config/mirror/MirrorNames.h"
 #include "config/mirror/SplitMirrorSupport.h"
 #include "config/mirror/WriteJoinArray.h"
-#include "config/WriteSplitArray.h"
+#include "config/erase/WriteSplitArray.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 
 namespace {

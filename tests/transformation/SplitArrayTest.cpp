@@ -3,7 +3,7 @@
 // invocation; refused requests change nothing.
 
 #include "config/mirror/MirrorNames.h"
-#include "config/WriteSplitArray.h"
+#include "config/erase/WriteSplitArray.h"
 #include "tests/transformation/SplitMirrorFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITESPLITARRAY_H
-#define VEK_CONFIG_WRITESPLITARRAY_H
+#ifndef VEK_CONFIG_ERASE_WRITESPLITARRAY_H
+#define VEK_CONFIG_ERASE_WRITESPLITARRAY_H
 
 // Splits a mirrored array in offline mode: every logical drive is sent a
 // join/split request naming the drives to split off, one per mirror pair

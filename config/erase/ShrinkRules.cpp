@@ -1,4 +1,4 @@
-#include "config/ShrinkRules.h"
+#include "config/erase/ShrinkRules.h"
 
 #include "config/TransformationNames.h"
 #include "foundation/Conversion.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_ARRAYREPAIRHELPERS_H
-#define VEK_CONFIG_ARRAYREPAIRHELPERS_H
+#ifndef VEK_CONFIG_ERASE_ARRAYREPAIRHELPERS_H
+#define VEK_CONFIG_ERASE_ARRAYREPAIRHELPERS_H
 
 // What the shrink, heal and spare-drive operations share: the members of an
 // association, the argument values they read, the drive searched by unique

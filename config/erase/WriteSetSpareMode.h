@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITESETSPAREMODE_H
-#define VEK_CONFIG_WRITESETSPAREMODE_H
+#ifndef VEK_CONFIG_ERASE_WRITESETSPAREMODE_H
+#define VEK_CONFIG_ERASE_WRITESETSPAREMODE_H
 
 // The controller's spare activation mode: legacy, or predictive spare
 // rebuild (bit 7 of the parameters' drive configuration flags). The RAID 0

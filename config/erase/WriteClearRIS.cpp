@@ -1,10 +1,10 @@
-#include "config/WriteClearRIS.h"
+#include "config/erase/WriteClearRIS.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
+#include "config/erase/EraseNames.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

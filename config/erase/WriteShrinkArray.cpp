@@ -1,13 +1,13 @@
-#include "config/WriteShrinkArray.h"
+#include "config/erase/WriteShrinkArray.h"
 
 #include <numeric>
 
 #include "command/DeviceCommandReturn.h"
-#include "config/ArrayRepairHelpers.h"
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairHelpers.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
-#include "config/ShrinkRules.h"
+#include "config/erase/ShrinkRules.h"
 #include "config/transform/VirtualArray.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"

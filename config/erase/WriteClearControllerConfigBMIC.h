@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECLEARCONTROLLERCONFIGBMIC_H
-#define VEK_CONFIG_WRITECLEARCONTROLLERCONFIGBMIC_H
+#ifndef VEK_CONFIG_ERASE_WRITECLEARCONTROLLERCONFIGBMIC_H
+#define VEK_CONFIG_ERASE_WRITECLEARCONTROLLERCONFIGBMIC_H
 
 // Clears a controller's configuration (all volumes by default) and, when
 // asked, its NVRAM. On a physical drive it clears the drive's reserved

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_SHRINKRULES_H
-#define VEK_CONFIG_SHRINKRULES_H
+#ifndef VEK_CONFIG_ERASE_SHRINKRULES_H
+#define VEK_CONFIG_ERASE_SHRINKRULES_H
 
 // The arithmetic of changing an array's data-drive count: the step of the
 // count, the least count, the raw blocks the logical drives occupy, and

@@ -1,4 +1,4 @@
-#include "config/ArrayRepairHelpers.h"
+#include "config/erase/ArrayRepairHelpers.h"
 
 #include "core/DeviceAssociation.h"
 #include "storage/schema/Finders.h"

@@ -1,4 +1,4 @@
-#include "config/WriteSplitArray.h"
+#include "config/erase/WriteSplitArray.h"
 
 #include <algorithm>
 #include <cstdio>

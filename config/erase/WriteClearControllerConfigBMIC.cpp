@@ -1,11 +1,11 @@
-#include "config/WriteClearControllerConfigBMIC.h"
+#include "config/erase/WriteClearControllerConfigBMIC.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
-#include "config/WriteClearRIS.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteClearRIS.h"
 #include "storage/operations/ArgumentCapability.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITECLEARRIS_H
-#define VEK_CONFIG_WRITECLEARRIS_H
+#ifndef VEK_CONFIG_ERASE_WRITECLEARRIS_H
+#define VEK_CONFIG_ERASE_WRITECLEARRIS_H
 
 // Clears reserved information sectors: a drive's own, or on a controller
 // those of every drive it keeps hidden from the host for carrying one.

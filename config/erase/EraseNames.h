@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_ERASENAMES_H
-#define VEK_CONFIG_ERASENAMES_H
+#ifndef VEK_CONFIG_ERASE_ERASENAMES_H
+#define VEK_CONFIG_ERASE_ERASENAMES_H
 
 // Names of the drive erase, erase stop and re-enable, statistics edits and
 // reserved-sector and configuration clears that no lower header holds. Each

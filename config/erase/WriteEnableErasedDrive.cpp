@@ -1,7 +1,7 @@
-#include "config/WriteEnableErasedDrive.h"
+#include "config/erase/WriteEnableErasedDrive.h"
 
-#include "config/EraseNames.h"
-#include "config/WriteStopDriveErase.h"
+#include "config/erase/EraseNames.h"
+#include "config/erase/WriteStopDriveErase.h"
 
 namespace Operations {
 

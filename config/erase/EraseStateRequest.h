@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_ERASESTATEREQUEST_H
-#define VEK_CONFIG_ERASESTATEREQUEST_H
+#ifndef VEK_CONFIG_ERASE_ERASESTATEREQUEST_H
+#define VEK_CONFIG_ERASE_ERASESTATEREQUEST_H
 
 // One drive's request in the controller's erase-state table: the table is
 // read, every entry of both arrays zeroed, the drive's entry set and the

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEMODIFYRIS_H
-#define VEK_CONFIG_WRITEMODIFYRIS_H
+#ifndef VEK_CONFIG_ERASE_WRITEMODIFYRIS_H
+#define VEK_CONFIG_ERASE_WRITEMODIFYRIS_H
 
 // Edits what the controller keeps about a drive's monitor-and-performance
 // statistics: clears or sets its predictive-failure mark in both statistics

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITESHRINKARRAY_H
-#define VEK_CONFIG_WRITESHRINKARRAY_H
+#ifndef VEK_CONFIG_ERASE_WRITESHRINKARRAY_H
+#define VEK_CONFIG_ERASE_WRITESHRINKARRAY_H
 
 // Removes data drives from an array, keeping every logical drive: the
 // offered shrink types with the drive counts each allows, and the commit

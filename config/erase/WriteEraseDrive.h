@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEERASEDRIVE_H
-#define VEK_CONFIG_WRITEERASEDRIVE_H
+#ifndef VEK_CONFIG_ERASE_WRITEERASEDRIVE_H
+#define VEK_CONFIG_ERASE_WRITEERASEDRIVE_H
 
 // Erases a physical drive with a controller pattern, or sanitizes it through
 // the controller or, when the controller cannot, straight on the drive.

@@ -1,11 +1,11 @@
-#include "config/WriteSetSpareMode.h"
+#include "config/erase/WriteSetSpareMode.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "config/ArrayRepairNames.h"
+#include "config/erase/ArrayRepairNames.h"
 #include "config/DeviceKindFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/cache/SpareMapWrite.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_ARRAYREPAIRNAMES_H
-#define VEK_CONFIG_ARRAYREPAIRNAMES_H
+#ifndef VEK_CONFIG_ERASE_ARRAYREPAIRNAMES_H
+#define VEK_CONFIG_ERASE_ARRAYREPAIRNAMES_H
 
 // Names the shrink, heal, spare-drive and spare-mode operations read and
 // publish. Each text is the constant's own name.

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITESTOPDRIVEERASE_H
-#define VEK_CONFIG_WRITESTOPDRIVEERASE_H
+#ifndef VEK_CONFIG_ERASE_WRITESTOPDRIVEERASE_H
+#define VEK_CONFIG_ERASE_WRITESTOPDRIVEERASE_H
 
 // Stops a running controller erase of a drive. The same request returns a
 // drive whose erase has completed to use (WriteEnableErasedDrive).

@@ -1,4 +1,4 @@
-#include "config/WriteModifyRIS.h"
+#include "config/erase/WriteModifyRIS.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Structures.h"
-#include "config/EraseNames.h"
+#include "config/erase/EraseNames.h"
 #include "core/Filter.h"
 #include "storage/operations/ArgumentCapability.h"
 

@@ -1,4 +1,4 @@
-#include "config/EraseStateRequest.h"
+#include "config/erase/EraseStateRequest.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#ifndef VEK_CONFIG_WRITEENABLEERASEDDRIVE_H
-#define VEK_CONFIG_WRITEENABLEERASEDDRIVE_H
+#ifndef VEK_CONFIG_ERASE_WRITEENABLEERASEDDRIVE_H
+#define VEK_CONFIG_ERASE_WRITEENABLEERASEDDRIVE_H
 
 // Returns a drive whose erase has completed to use: the stop request sent
 // once the erase is done.
