@@ -6,7 +6,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/facade/CapabilityLookup.h"
-#include "config/ControllerParameterNames.h"
+#include "config/settings/ControllerParameterNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -7,7 +7,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/facade/CapabilityLookup.h"
-#include "config/ControllerParameterNames.h"
+#include "config/settings/ControllerParameterNames.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/helpers/StorageUTILS.h"
-#include "config/ControllerParameterNames.h"
+#include "config/settings/ControllerParameterNames.h"
 #include "tests/cli/OperationFixtures.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include "command/payload/Catalogue.h"
 #include "command/payload/StructureRegistry.h"
-#include "config/ControllerParameterNames.h"
-#include "config/ReadBMICData.h"
-#include "config/WriteManageAdvancedControllerParameters.h"
-#include "config/WriteManageControllerParameters.h"
-#include "config/WriteManageExpanderScanDuration.h"
-#include "config/WriteManageTasks.h"
-#include "config/WritePCIeRelaxedOrdering.h"
+#include "config/settings/ControllerParameterNames.h"
+#include "config/settings/ReadBMICData.h"
+#include "config/settings/WriteManageAdvancedControllerParameters.h"
+#include "config/settings/WriteManageControllerParameters.h"
+#include "config/settings/WriteManageExpanderScanDuration.h"
+#include "config/settings/WriteManageTasks.h"
+#include "config/settings/WritePCIeRelaxedOrdering.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "config/ReadSEPConfigurationMode.h"
-#include "config/ReadSEPZoning.h"
-#include "config/SEPSettingNames.h"
-#include "config/WriteSetSEPConfigurationMode.h"
-#include "config/WriteSetSEPZoning.h"
+#include "config/settings/ReadSEPConfigurationMode.h"
+#include "config/settings/ReadSEPZoning.h"
+#include "config/settings/SEPSettingNames.h"
+#include "config/settings/WriteSetSEPConfigurationMode.h"
+#include "config/settings/WriteSetSEPZoning.h"
 #include "core/Filter.h"
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/schema/SEP.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ConfigModule.h"
-#include "config/QBRMode.h"
+#include "config/settings/QBRMode.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/schema/TapeDrive.h"
 #include "tests/config/QuickBootRestoreHost.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "config/ConfigModule.h"
-#include "config/PowerSettingNames.h"
-#include "config/QBRMode.h"
+#include "config/settings/PowerSettingNames.h"
+#include "config/settings/QBRMode.h"
 #include "core/Filter.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/schema/TapeDrive.h"

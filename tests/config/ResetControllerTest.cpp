@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "config/ResetControllerNames.h"
-#include "config/WriteResetController.h"
+#include "config/settings/ResetControllerNames.h"
+#include "config/settings/WriteResetController.h"
 #include "core/Filter.h"
 #include "storage/discovery/DiscoverArrayController.h"
 #include "tests/storage/DiscoverySim.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "config/PowerSettingNames.h"
-#include "config/WriteSetSplitReadCache.h"
+#include "config/settings/PowerSettingNames.h"
+#include "config/settings/WriteSetSplitReadCache.h"
 #include "core/Filter.h"
 #include "sim/roads/Firmware.h"
 #include "storage/operations/GlobalCapabilityMask.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "config/ConfigModNames.h"
-#include "config/ControllerSettingNames.h"
-#include "config/WriteSetBootController.h"
-#include "config/WriteSetBootDevice.h"
+#include "config/settings/ControllerSettingNames.h"
+#include "config/settings/WriteSetBootController.h"
+#include "config/settings/WriteSetBootDevice.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/ReaderNames.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/ControllerSettingNames.h"
-#include "config/WriteSetBootVolume.h"
+#include "config/settings/ControllerSettingNames.h"
+#include "config/settings/WriteSetBootVolume.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/config/FilterTrees.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "config/ControllerParameterNames.h"
-#include "config/ReadBMICData.h"
-#include "config/WriteManageTasks.h"
-#include "config/WritePCIeRelaxedOrdering.h"
+#include "config/settings/ControllerParameterNames.h"
+#include "config/settings/ReadBMICData.h"
+#include "config/settings/WriteManageTasks.h"
+#include "config/settings/WritePCIeRelaxedOrdering.h"
 #include "foundation/Conversion.h"
 #include "sim/emulator/PendingParameters.h"
 #include "storage/schema/Tasks.h"

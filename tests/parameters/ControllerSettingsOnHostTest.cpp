@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "config/ControllerSettingNames.h"
+#include "config/settings/ControllerSettingNames.h"
 #include "sim/emulator/PendingParameters.h"
 #include "config/create/CreateNames.h"
-#include "config/WriteSetHBAMode.h"
-#include "config/WriteSetI2C.h"
-#include "config/WriteSetInjectFault.h"
-#include "config/WriteSetLogicalDriveName.h"
-#include "config/WriteSetMCTP.h"
-#include "config/WriteSetOOBMessageInterface.h"
-#include "config/WriteSetVolumeMixFlag.h"
-#include "config/WriteSetVolumeVisibility.h"
+#include "config/settings/WriteSetHBAMode.h"
+#include "config/settings/WriteSetI2C.h"
+#include "config/settings/WriteSetInjectFault.h"
+#include "config/settings/WriteSetLogicalDriveName.h"
+#include "config/settings/WriteSetMCTP.h"
+#include "config/settings/WriteSetOOBMessageInterface.h"
+#include "config/settings/WriteSetVolumeMixFlag.h"
+#include "config/settings/WriteSetVolumeVisibility.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 

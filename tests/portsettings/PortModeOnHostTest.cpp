@@ -1,7 +1,7 @@
 #include "tests/portsettings/PortSettingsFixture.h"
 
 #include "command/payload/Layout.h"
-#include "config/WriteSetPortMode.h"
+#include "config/settings/WriteSetPortMode.h"
 #include "core/DeviceAssociation.h"
 
 namespace {

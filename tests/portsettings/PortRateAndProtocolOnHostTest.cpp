@@ -1,7 +1,7 @@
 #include "tests/portsettings/PortSettingsFixture.h"
 
 #include "command/payload/Layout.h"
-#include "config/WriteSetBackplaneDiscoveryProtocol.h"
+#include "config/settings/WriteSetBackplaneDiscoveryProtocol.h"
 
 namespace {
 

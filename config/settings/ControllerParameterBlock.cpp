@@ -1,0 +1,69 @@
+#include "config/settings/ControllerParameterBlock.h"
+
+#include <cctype>
+
+#include "command/ControllerCommand.h"
+#include "command/ControllerTraits.h"
+#include "command/DeviceCommandReturn.h"
+#include "command/payload/Structures.h"
+
+namespace Operations {
+namespace ControllerParameters {
+
+bool Modify(BMICDevice& controller, const Change& change, Core::OperationReturn& ret) {
+    if (!ret)
+        return false;
+    SenseControllerCommand<SenseControllerParametersTrait> sense;
+    if (!DeviceCommandReturn::executeCommand(sense, controller, ret) || !ret)
+        return false;
+    Common::copy_ptr<_CONTROLLER_PARAMETERS> parameters = sense.payload();
+    Block block = Payload::typed(parameters);
+    if (!change(block, ret) || !ret)
+        return false;
+    SetControllerCommand<SetControllerParametersTrait> set(*parameters);
+    return DeviceCommandReturn::executeCommand(set, controller, ret) && ret;
+}
+
+void applyFlag(Block& block, const FlagRule& rule, const std::string& text) {
+    const bool on = (text == rule.value) == rule.setOnValue;
+    if (rule.byteMember != nullptr)
+        setBits(block, *rule.byteMember, rule.mask, on);
+    if (rule.dwordMember != nullptr)
+        setBits(block, *rule.dwordMember, rule.mask, on);
+}
+
+bool readNumber(const std::string& text, std::uint64_t maximum, std::uint64_t& value) {
+    std::string::size_type i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    value = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint64_t>(text[i] - '0');
+        digits = true;
+        if (value > maximum)
+            return false;
+    }
+    return !(negative && digits && value != 0);
+}
+
+bool numericArgument(const Core::DeviceOperation& operation, const char* name, std::uint64_t maximum,
+                     std::uint64_t& value, Core::OperationReturn& ret) {
+    if (readNumber(operation.getArgValue(name), maximum, value))
+        return true;
+    DeviceCommandReturn::ArgumentProblem(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
+    return false;
+}
+
+bool requireArgument(const Core::DeviceOperation& operation, const char* name, Core::OperationReturn& ret) {
+    if (operation.hasArgument(name))
+        return true;
+    DeviceCommandReturn::ArgumentProblem(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, ret);
+    return false;
+}
+
+} // namespace ControllerParameters
+} // namespace Operations
