@@ -5,7 +5,7 @@
 // their reasons are the configuration module's names. Each text is the
 // constant's own name.
 
-#include "config/EncryptionNames.h"
+#include "config/encryption/EncryptionNames.h"
 #include "storage/operations/PhysicalReaderNames.h"
 #include "storage/operations/ReaderNames.h"
 

@@ -10,8 +10,8 @@
 #include "cli/commands/EncryptionMessages.h"
 #include "cli/commands/EncryptionState.h"
 #include "config/ConfigModNames.h"
-#include "config/EncryptionNames.h"
-#include "config/EncryptionVolumeNames.h"
+#include "config/encryption/EncryptionNames.h"
+#include "config/encryption/EncryptionVolumeNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 

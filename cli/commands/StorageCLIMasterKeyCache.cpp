@@ -10,7 +10,7 @@
 #include "cli/commands/EncryptionMessages.h"
 #include "cli/commands/EncryptionState.h"
 #include "config/ConfigModNames.h"
-#include "config/EncryptionModeNames.h"
+#include "config/encryption/EncryptionModeNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 

@@ -13,8 +13,8 @@
 #include "cli/commands/EncryptionSetupNames.h"
 #include "cli/commands/EncryptionState.h"
 #include "config/ConfigModNames.h"
-#include "config/EncryptionAccessNames.h"
-#include "config/EncryptionNames.h"
+#include "config/encryption/EncryptionAccessNames.h"
+#include "config/encryption/EncryptionNames.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 

@@ -10,7 +10,7 @@
 #include "cli/commands/EncryptionSetupNames.h"
 #include "cli/commands/EncryptionState.h"
 #include "config/ConfigModNames.h"
-#include "config/EncryptionNames.h"
+#include "config/encryption/EncryptionNames.h"
 
 namespace N = FacadeNames;
 namespace CMA = Interface::ConfigMod::ArrayController;

@@ -7,7 +7,7 @@
 #include "config/erase/ArrayRepairHelpers.h"
 #include "config/erase/ArrayRepairNames.h"
 #include "config/DeviceKindFilters.h"
-#include "config/EncryptionFilters.h"
+#include "config/encryption/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/cache/SpareMapWrite.h"
 #include "config/transform/VirtualArray.h"

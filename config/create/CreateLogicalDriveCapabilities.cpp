@@ -6,7 +6,7 @@
 
 #include "config/create/CreateHelpers.h"
 #include "config/create/CreateNames.h"
-#include "config/Encryption.h"
+#include "config/encryption/Encryption.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"

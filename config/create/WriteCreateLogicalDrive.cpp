@@ -14,7 +14,7 @@
 #include "command/SCSIDevice.h"
 #include "core/DeviceAssociation.h"
 #include "config/create/CreateNames.h"
-#include "config/Encryption.h"
+#include "config/encryption/Encryption.h"
 #include "config/create/FilterCreateLogicalDrive.h"
 #include "config/change/WriteDeleteLogicalDrive.h"
 #include "config/cache/WriteManageArrayAccelerator.h"

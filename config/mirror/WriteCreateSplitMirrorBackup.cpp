@@ -5,7 +5,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/create/CreateNames.h"
 #include "config/DeviceKindFilters.h"
-#include "config/EncryptionFilters.h"
+#include "config/encryption/EncryptionFilters.h"
 #include "config/mirror/FilterMirrorBackupAndRollbackSupported.h"
 #include "config/mirror/MirrorNames.h"
 #include "config/mirror/SplitMirrorSupport.h"

@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/ReaderCommands.h"
 #include "config/settings/ControllerSettingNames.h"
-#include "config/EncryptionNames.h"
+#include "config/encryption/EncryptionNames.h"
 #include "config/settings/OutOfBandCommands.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "storage/operations/ControllerFilters.h"

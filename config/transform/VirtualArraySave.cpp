@@ -9,7 +9,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
-#include "config/Encryption.h"
+#include "config/encryption/Encryption.h"
 #include "config/cache/WriteManageLogicalDriveAcceleration.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"

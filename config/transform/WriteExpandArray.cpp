@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/EncryptionFilters.h"
+#include "config/encryption/EncryptionFilters.h"
 #include "config/SharedTransformationFilters.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"

@@ -2,7 +2,7 @@
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/EncryptionFilters.h"
+#include "config/encryption/EncryptionFilters.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
-#include "config/EncryptionFilters.h"
+#include "config/encryption/EncryptionFilters.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateArray.h"
 #include "core/DeviceFinder.h"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "config/ConfigModule.h"
-#include "config/Encryption.h"
-#include "config/EncryptionFilters.h"
-#include "config/EncryptionNames.h"
-#include "config/WriteSetEncryptionLogin.h"
-#include "config/WriteSetEncryptionLogout.h"
-#include "config/WriteSetEncryptionPasswords.h"
+#include "config/encryption/Encryption.h"
+#include "config/encryption/EncryptionFilters.h"
+#include "config/encryption/EncryptionNames.h"
+#include "config/encryption/WriteSetEncryptionLogin.h"
+#include "config/encryption/WriteSetEncryptionLogout.h"
+#include "config/encryption/WriteSetEncryptionPasswords.h"
 #include "core/SecretAttributes.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/Port.h"

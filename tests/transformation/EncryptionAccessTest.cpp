@@ -11,10 +11,10 @@
 #include <set>
 
 #include "config/ConfigModule.h"
-#include "config/EncryptionAccessNames.h"
+#include "config/encryption/EncryptionAccessNames.h"
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
-#include "config/EncryptionAccessOperations.h"
+#include "config/encryption/EncryptionAccessOperations.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionSetupFixture.h"

@@ -16,7 +16,7 @@
 
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
-#include "config/Encryption.h"
+#include "config/encryption/Encryption.h"
 #include "core/DeviceFinder.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"

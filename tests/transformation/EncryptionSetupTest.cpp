@@ -7,17 +7,17 @@
 #include <deque>
 #include <map>
 
-#include "config/EncryptionCredentials.h"
-#include "config/EncryptionModeNames.h"
-#include "config/WriteSetEncryptionForeignLocalKeyImport.h"
-#include "config/WriteSetEncryptionLocalKEKCache.h"
-#include "config/WriteSetEncryptionMode.h"
-#include "config/WriteSetEncryptionModeEnable.h"
-#include "config/WriteSetEncryptionModeKeyManager.h"
-#include "config/WriteSetEncryptionModeKeyName.h"
-#include "config/WriteSetEncryptionModeServer.h"
-#include "config/WriteSetEncryptionOneButtonSetup.h"
-#include "config/WriteSetEncryptionRescanKeys.h"
+#include "config/encryption/EncryptionCredentials.h"
+#include "config/encryption/EncryptionModeNames.h"
+#include "config/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "config/encryption/WriteSetEncryptionLocalKEKCache.h"
+#include "config/encryption/WriteSetEncryptionMode.h"
+#include "config/encryption/WriteSetEncryptionModeEnable.h"
+#include "config/encryption/WriteSetEncryptionModeKeyManager.h"
+#include "config/encryption/WriteSetEncryptionModeKeyName.h"
+#include "config/encryption/WriteSetEncryptionModeServer.h"
+#include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
+#include "config/encryption/WriteSetEncryptionRescanKeys.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionSetupFixture.h"
 

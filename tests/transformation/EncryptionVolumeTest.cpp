@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "config/EncryptionVolumeNames.h"
-#include "config/WriteSetEncryptionDisableOnUnit.h"
-#include "config/WriteSetEncryptionEncode.h"
-#include "config/WriteSetEncryptionRekey.h"
-#include "config/WriteSetEncryptionCryptoErase.h"
-#include "config/WriteSetEncryptionDriveOptions.h"
-#include "config/WriteSetEncryptionVolatileKey.h"
+#include "config/encryption/EncryptionVolumeNames.h"
+#include "config/encryption/WriteSetEncryptionDisableOnUnit.h"
+#include "config/encryption/WriteSetEncryptionEncode.h"
+#include "config/encryption/WriteSetEncryptionRekey.h"
+#include "config/encryption/WriteSetEncryptionCryptoErase.h"
+#include "config/encryption/WriteSetEncryptionDriveOptions.h"
+#include "config/encryption/WriteSetEncryptionVolatileKey.h"
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "storage/operations/GlobalCapabilityMask.h"

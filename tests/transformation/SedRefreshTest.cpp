@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config/EncryptionVolumeNames.h"
+#include "config/encryption/EncryptionVolumeNames.h"
 #include "command/DeviceCommandReturn.h"
-#include "config/ReadRefreshSEDSecurityStatus.h"
+#include "config/encryption/ReadRefreshSEDSecurityStatus.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionVolumeFixture.h"
 

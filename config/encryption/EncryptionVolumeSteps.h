@@ -1,0 +1,120 @@
+#ifndef VEK_CONFIG_ENCRYPTION_ENCRYPTIONVOLUMESTEPS_H
+#define VEK_CONFIG_ENCRYPTION_ENCRYPTIONVOLUMESTEPS_H
+
+// What the encryption volume operations share: the login step of the
+// password-taking operations, the unit list of an array visit, the array
+// state rows of their filters and the login argument classes.
+
+#include <string>
+
+#include "config/encryption/Encryption.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "storage/schema/ArrayController.h"
+
+namespace Operations {
+namespace EncryptionVolume {
+
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+bool isType(const DevicePtr& device, const char* type);
+bool isArray(const DevicePtr& device);
+bool isPhysicalDrive(const DevicePtr& device);
+bool isLogicalDrive(const DevicePtr& device);
+bool isEncrypted(const DevicePtr& logicalDrive);
+bool isStatusOk(const DevicePtr& device);
+
+// The working controller at or above the device, or nullptr.
+Schema::ArrayController* controllerOf(const DevicePtr& device);
+
+// How a held login meets a password argument.
+enum LoginRule {
+    // A held login is used as it is (refused when timed out); a password is
+    // read only without one.
+    HELD_LOGIN_FIRST,
+    // A given password always logs in anew.
+    PASSWORD_LOGS_IN_ANEW
+};
+
+// Makes sure of a login before a visit sends its commands. On failure the
+// result is replaced by a failure with its reason; `loggedInHere` turns true
+// only when this step logged a role in.
+void HandleLogin(const Core::DeviceOperation& operation, Encryption& encryption, bool& loggedInHere,
+                 Core::OperationReturn& result, LoginRule rule = HELD_LOGIN_FIRST);
+
+// The login step, then the command while the result is a success, then
+// the logout of a login the step made.
+template <class Command>
+void runLoggedIn(const Core::DeviceOperation& operation, Encryption& encryption, Core::OperationReturn& result,
+                 LoginRule rule, Command command) {
+    bool loggedInHere = false;
+    HandleLogin(operation, encryption, loggedInHere, result, rule);
+    if (result)
+        command();
+    if (loggedInHere)
+        encryption.Logout();
+}
+
+// The logical drives an array visit acts on: every unit entry (the unique
+// id, action 8) must name one of the offered drives. An entry naming any
+// other device, or no entry at all, makes the request invalid and returns
+// an empty list.
+Core::DeviceList offeredUnits(const Core::DeviceOperation& operation, const Core::DeviceList& offered,
+                              Core::OperationReturn& result);
+
+// The state rows of an array that encryption changes refuse.
+enum ArrayState { ARRAY_OK, ARRAY_UNSUPPORTED_TYPE, ARRAY_INITIALIZING, ARRAY_ERASING, ARRAY_FAILED_DRIVE };
+// With `withFailedDrive` an array with a failed physical drive counts too.
+ArrayState arrayState(const DevicePtr& array, bool withFailedDrive = false);
+
+// One refusal: reason, comment and advice (nullptr: none).
+struct Refusal {
+    const char* reason;
+    const char* comment;
+    const char* advice;
+};
+void refuse(Core::FilterReturn& verdict, const Refusal& refusal);
+// Refuses with the row of the state; `rows` is indexed by ArrayState.
+// False when the array is in none of them.
+bool refuseArrayState(Core::FilterReturn& verdict, ArrayState state, const Refusal (&rows)[5]);
+
+// Applies the filter to the device while the verdict is still available.
+void applyWhileAvailable(Core::FilterReturn& verdict, const Core::Filter& filter, const DevicePtr& device);
+
+// The array rows of the encode and plaintext filters, for the array
+// itself and for the array above a logical drive, and their refusal of a
+// controller whose encryption is off.
+extern const Refusal kUnitArrayRows[5];
+extern const Refusal kUnitParentArrayRows[5];
+extern const Refusal kUnitEncryptionDisabled;
+
+// The logical drives at or below the array whose encryption attribute has
+// the value, whose status is OK and, when cached, whose caching volume is
+// OK; in tree order.
+Core::DeviceList settledDrives(const DevicePtr& array, const char* encryption);
+
+// The role and password classes, offered while no fresh login is held.
+void offerLoginArguments(Core::Capability& root, const DevicePtr& controller);
+// The unit class of an array: one instance per unique id, current when the
+// drive carries `currentWhenTrue` with its true value; with `withBounds`
+// the cardinality bounds 1 and the count.
+Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives, bool withBounds = true,
+                                               const char* currentWhenTrue = nullptr);
+
+// False, with the result replaced by the time-out failure, unless a fresh
+// login is held.
+bool freshLogin(Encryption& encryption, Core::OperationReturn& result);
+
+// The volatile-key checks of a physical drive: activation, one-button mode,
+// controller and encryption status, a working encrypted drive whose keys
+// are volatile (or not, as wanted), the remote key manager, the lockout.
+Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePtr& controller, bool wantVolatile);
+
+// A failure return that carries no reason of its own.
+Core::OperationReturn noController();
+
+} // namespace EncryptionVolume
+} // namespace Operations
+
+#endif

@@ -1,0 +1,57 @@
+#include "config/encryption/WriteSetEncryptionSetServerName.h"
+
+#include "command/DeviceCommandReturn.h"
+#include "config/encryption/EncryptionFilters.h"
+#include "config/encryption/EncryptionModeChecks.h"
+#include "config/encryption/EncryptionModeNames.h"
+#include "storage/operations/ControllerFilters.h"
+
+namespace Operations {
+
+namespace {
+
+namespace CAC = Interface::ConfigMod::ArrayController;
+namespace Status = Interface::ZELTMod::OperationReturn;
+
+// The key server is changed only under a fresh login with the key-name right.
+class WriteSetEncryptionSetServerNameFilter : public Core::Filter {
+protected:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
+        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
+        if (verdict)
+            verdict = FilterEncryptionStatus().apply(device);
+        if (verdict)
+            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
+        return verdict;
+    }
+};
+
+} // namespace
+
+std::string WriteSetEncryptionSetServerName::nameImpl() const { return CAC::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME; }
+
+Common::shared_ptr<Core::Filter> WriteSetEncryptionSetServerName::pFilterImpl() const {
+    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionSetServerNameFilter());
+}
+
+Common::shared_ptr<Core::Capability> WriteSetEncryptionSetServerName::getCapabilityPtr(Common::shared_ptr<Core::Device>) {
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    root->Subscribe(textArgumentClass(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, 0, 64, false));
+    return root;
+}
+
+Core::OperationReturn WriteSetEncryptionSetServerName::visit(Schema::ArrayController& controller) {
+    Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
+    if (!hasArgument(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME)) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME,
+                                             ret);
+        return ret;
+    }
+    Encryption engine(controller);
+    if (!engine.CheckTimeoutNotExpired())
+        return failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
+    engine.SetServerName(getArgValue(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME), ret);
+    return ret;
+}
+
+} // namespace Operations
