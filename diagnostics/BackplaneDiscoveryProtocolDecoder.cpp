@@ -6,7 +6,7 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReturnedSense.h"
 #include "foundation/Conversion.h"
 

@@ -5,11 +5,11 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/BusParameterNames.h"
-#include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/SEP.h"
 #include "storage/schema/StorageModDeviceNames.h"
 

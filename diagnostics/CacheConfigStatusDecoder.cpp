@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"

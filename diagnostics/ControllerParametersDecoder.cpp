@@ -6,9 +6,9 @@
 #include "command/ControllerTraits.h"
 #include "command/ReaderCommands.h"
 #include "diagnostics/ControllerParameterMeanings.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DriveWriteCachePolicy.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/BoundedFormat.h"
 #include "storage/operations/ReadArrayControllerInfo.h"
 

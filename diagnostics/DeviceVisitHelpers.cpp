@@ -1,6 +1,6 @@
 #include "diagnostics/DeviceVisitHelpers.h"
 
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"

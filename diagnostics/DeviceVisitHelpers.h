@@ -8,7 +8,7 @@
 
 #include "command/SCSIStatus.h"
 #include "core/Device.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 #include "diagnostics/ReadArrayControllerManufacturingData.h"
 #include "diagnostics/ReadDebugLog.h"
 #include "diagnostics/ReadConfigurationData.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReadLinkErrors.h"
 #include "diagnostics/ReadPMSData.h"
 #include "diagnostics/ReadPhysicalDriveExtInfo.h"

@@ -5,7 +5,7 @@
 // under its member node: 18 entries, one per drive class and usage, each
 // naming the action; a structure without the member gets nothing.
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

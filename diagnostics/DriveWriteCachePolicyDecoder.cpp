@@ -2,7 +2,7 @@
 // one entry per drive class and usage, naming its action.
 
 #include "diagnostics/ControllerParameterMeanings.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DriveWriteCachePolicy.h"
 
 namespace Operations {

@@ -5,9 +5,9 @@
 // an enclosure did not return read as zero.
 
 #include "command/EnclosureCommands.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

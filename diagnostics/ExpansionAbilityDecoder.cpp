@@ -5,10 +5,10 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/ControllerStatusNames.h"
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/LogicalDrive.h"
 

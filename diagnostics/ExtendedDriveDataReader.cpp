@@ -4,8 +4,8 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/DriveInfoCommands.h"
 #include "command/payload/Structures.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 

@@ -2,7 +2,7 @@
 // enabled functions, decoded only when the whole enabled byte is not 0.
 
 #include "diagnostics/FeatureCommandPageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

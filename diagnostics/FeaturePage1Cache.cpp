@@ -2,7 +2,7 @@
 // (subpage 1); SSD caching by RAID level and its cache line sizes (subpage 2).
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -1,7 +1,7 @@
 // Feature page 3, backup: write caching without a backup battery.
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 // (subpage 2).
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

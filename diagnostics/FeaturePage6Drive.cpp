@@ -2,7 +2,7 @@
 // management and data, drive authentication and write cache.
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -1,7 +1,7 @@
 // Feature page 7, encryption: the encryption features of the controller.
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

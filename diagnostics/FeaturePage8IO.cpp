@@ -3,7 +3,7 @@
 // subpage 1). Bit 4 of bFlags gets no entry at all.
 
 #include "diagnostics/FeaturePageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

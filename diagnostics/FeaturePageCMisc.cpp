@@ -2,7 +2,7 @@
 // flags, each flag byte decoded only when the page length covers it.
 
 #include "diagnostics/FeatureCommandPageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

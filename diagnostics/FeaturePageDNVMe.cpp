@@ -2,7 +2,7 @@
 // supported.
 
 #include "diagnostics/FeatureCommandPageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

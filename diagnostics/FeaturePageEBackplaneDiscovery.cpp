@@ -3,7 +3,7 @@
 // attach backplanes and the port link widths.
 
 #include "diagnostics/FeatureCommandPageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 // activation (6) and the OEM id of the manufacturing data command (8).
 
 #include "diagnostics/FeatureCommandPageNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

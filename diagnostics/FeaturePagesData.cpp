@@ -2,7 +2,7 @@
 // Pages command, then every subpage decoder on one copy of its buffer.
 
 #include "command/ReaderCommands.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/BoundedCopy.h"
 
 namespace Operations {

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "diagnostics/IdentifyControllerNames.h"
 #include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/schema/ArrayController.h"

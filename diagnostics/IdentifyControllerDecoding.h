@@ -8,7 +8,7 @@
 // status and the reboot reasons.
 
 #include "command/payload/Layout.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/CopyPtr.h"
 
 namespace Operations {

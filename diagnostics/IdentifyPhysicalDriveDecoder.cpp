@@ -4,11 +4,11 @@
 // arrays, the redundant-path status and the flag members' bit entries.
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/IdentifyPhysicalDriveFlags.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/PhysicalDrive.h"

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "diagnostics/FlagEntries.h"
+#include "diagnostics/core/FlagEntries.h"
 
 namespace Operations {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 

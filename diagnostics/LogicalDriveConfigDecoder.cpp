@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "command/payload/Layout.h"
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/FlagEntries.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/FlagEntries.h"
 #include "diagnostics/LogicalDriveDecoders.h"
 #include "diagnostics/LogicalDriveDiagnosticNames.h"
 #include "storage/schema/Array.h"

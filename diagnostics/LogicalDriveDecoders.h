@@ -11,7 +11,7 @@
 
 #include "command/BMICDevice.h"
 #include "command/PayloadStructures.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 namespace LogicalDriveDecoders {

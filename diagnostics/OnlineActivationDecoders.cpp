@@ -4,8 +4,8 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/ControllerStatusMeanings.h"
-#include "diagnostics/FlagEntries.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/FlagEntries.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReturnedSense.h"
 
 namespace Operations {

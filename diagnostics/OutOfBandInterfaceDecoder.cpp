@@ -5,8 +5,8 @@
 
 #include "command/ReaderCommands.h"
 #include "diagnostics/ControllerStatusMeanings.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/ReturnedSense.h"
 #include "foundation/Conversion.h"
 

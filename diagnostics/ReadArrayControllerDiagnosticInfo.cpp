@@ -4,10 +4,10 @@
 
 #include "command/ControllerTraits.h"
 #include "command/payload/Structures.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/IdentifyControllerDecoding.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ControllerInfoPublishing.h"
 #include "storage/operations/ReadArrayControllerInfo.h"

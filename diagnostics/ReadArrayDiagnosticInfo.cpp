@@ -1,7 +1,7 @@
 // The diagnostic read of an array: its root alone, by type and unique id;
 // its controller, logical drives and drives have reads of their own.
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -2,7 +2,7 @@
 // of a drive cage (the bus parameters at its target and bus), each through
 // the controller above the device.
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

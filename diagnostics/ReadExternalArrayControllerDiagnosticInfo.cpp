@@ -3,7 +3,7 @@
 // attributes as text members of one hand-built structure.
 
 #include "diagnostics/DeviceVisitHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 
 namespace Operations {

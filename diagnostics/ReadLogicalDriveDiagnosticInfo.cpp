@@ -3,9 +3,9 @@
 // standing as its failure block, then the two VPD pages.
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/LogicalDriveDecoders.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

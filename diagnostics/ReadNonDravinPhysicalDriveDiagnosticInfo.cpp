@@ -3,7 +3,7 @@
 // hand-built structure, and an SSD's wear summary.
 
 #include "diagnostics/DeviceVisitHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 #include "command/DriveInfoCommands.h"
 #include "diagnostics/DeviceVisitHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -2,9 +2,9 @@
 // index and, when its own information read succeeds, its ASIC revision as a
 // hand-built structure.
 
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

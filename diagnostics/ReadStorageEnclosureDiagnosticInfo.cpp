@@ -2,7 +2,7 @@
 // place discovery found it, then, for the known enclosure models, the
 // subcomponent versions its first enclosure processor reports.
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/SEPProductIds.h"

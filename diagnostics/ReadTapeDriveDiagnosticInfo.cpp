@@ -5,8 +5,8 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "diagnostics/DeviceVisitHelpers.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -8,8 +8,8 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIStatus.h"
 #include "core/OperationReturn.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

@@ -2,8 +2,8 @@
 // sensor block in its generic form only.
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 

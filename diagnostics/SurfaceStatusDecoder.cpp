@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/DiagnosticAssociations.h"
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
-#include "diagnostics/FilterExtendedDrivemapController.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
+#include "diagnostics/core/FilterExtendedDrivemapController.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

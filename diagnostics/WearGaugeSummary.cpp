@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/PhysicalReaderNames.h"
 #include "storage/schema/PublishedNames.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "command/BMICDevice.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DecodedStructure.h"

@@ -12,7 +12,7 @@
 
 #include "command/BMICDevice.h"
 #include "command/payload/Typed.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "sim/Scenario.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"

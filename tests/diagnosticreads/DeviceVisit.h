@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 
 namespace DiagnosticReads {

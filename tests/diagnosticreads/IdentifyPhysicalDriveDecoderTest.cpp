@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "command/BMICDevice.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/DecodedStructure.h"

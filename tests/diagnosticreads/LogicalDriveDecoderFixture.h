@@ -12,7 +12,7 @@
 #include "command/BMICDevice.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/LogicalDriveDecoders.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Pair.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 

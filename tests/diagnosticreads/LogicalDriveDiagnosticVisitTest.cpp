@@ -9,7 +9,7 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/LogicalDriveDecoderFixture.h"

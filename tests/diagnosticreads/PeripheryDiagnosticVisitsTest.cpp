@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command/payload/TypeProxyFactory.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Filter.h"
-#include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/FilterExtendedDrivemapController.h"
+#include "diagnostics/core/FilterExtendedDrivemapController.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"

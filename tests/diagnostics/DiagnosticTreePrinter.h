@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Pair.h"
 
 namespace DiagnosticTree {

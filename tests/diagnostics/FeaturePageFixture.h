@@ -16,7 +16,7 @@
 
 #include "command/ReaderCommands.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -12,7 +12,7 @@
 #include "command/payload/StructureProxy.h"
 #include "command/payload/StructureRegistry.h"
 #include "command/payload/TypeProxyFactory.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
 
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"

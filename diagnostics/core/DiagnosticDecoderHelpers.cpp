@@ -1,11 +1,11 @@
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 
 #include <vector>
 
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "foundation/Pair.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"

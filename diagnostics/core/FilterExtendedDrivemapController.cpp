@@ -1,4 +1,4 @@
-#include "diagnostics/FilterExtendedDrivemapController.h"
+#include "diagnostics/core/FilterExtendedDrivemapController.h"
 
 #include "core/DeviceFinder.h"
 #include "diagnostics/DiagnosticModNames.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_FILTEREXTENDEDDRIVEMAPCONTROLLER_H
-#define VEK_DIAGNOSTICS_FILTEREXTENDEDDRIVEMAPCONTROLLER_H
+#ifndef VEK_DIAGNOSTICS_CORE_FILTEREXTENDEDDRIVEMAPCONTROLLER_H
+#define VEK_DIAGNOSTICS_CORE_FILTEREXTENDEDDRIVEMAPCONTROLLER_H
 
 // Whether the first array controller at or below a device (searched
 // downward only) supports the extended drive maps: unavailable with

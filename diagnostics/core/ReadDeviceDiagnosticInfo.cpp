@@ -1,4 +1,4 @@
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 #include <cstring>
 
@@ -6,9 +6,9 @@
 #include "command/payload/Catalogue.h"
 #include "command/payload/StructureProxy.h"
 #include "core/Filter.h"
-#include "diagnostics/DiagnosticAssociations.h"
+#include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ControllerInfoPublishing.h"

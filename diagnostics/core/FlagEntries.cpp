@@ -1,6 +1,6 @@
-#include "diagnostics/FlagEntries.h"
+#include "diagnostics/core/FlagEntries.h"
 
-#include "diagnostics/DiagnosticDecoderHelpers.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 
 namespace Operations {
 

@@ -1,4 +1,4 @@
-#include "diagnostics/DiagnosticTypeProxies.h"
+#include "diagnostics/core/DiagnosticTypeProxies.h"
 
 #include <cstring>
 

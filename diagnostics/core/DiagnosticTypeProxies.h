@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DIAGNOSTICTYPEPROXIES_H
-#define VEK_DIAGNOSTICS_DIAGNOSTICTYPEPROXIES_H
+#ifndef VEK_DIAGNOSTICS_CORE_DIAGNOSTICTYPEPROXIES_H
+#define VEK_DIAGNOSTICS_CORE_DIAGNOSTICTYPEPROXIES_H
 
 // The member formatters of the diagnostic tree and the number texts that
 // decoders publish beside it.

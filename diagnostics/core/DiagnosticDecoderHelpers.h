@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DIAGNOSTICDECODERHELPERS_H
-#define VEK_DIAGNOSTICS_DIAGNOSTICDECODERHELPERS_H
+#ifndef VEK_DIAGNOSTICS_CORE_DIAGNOSTICDECODERHELPERS_H
+#define VEK_DIAGNOSTICS_CORE_DIAGNOSTICDECODERHELPERS_H
 
 // What the structure decoders share: the drive numbers present below a
 // device's storage system, member nodes enriched in place, and the test
@@ -10,7 +10,7 @@
 
 #include "command/BMICDevice.h"
 #include "core/Device.h"
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/CompoundList.h"
 
 namespace Operations {

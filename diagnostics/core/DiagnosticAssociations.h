@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DIAGNOSTICASSOCIATIONS_H
-#define VEK_DIAGNOSTICS_DIAGNOSTICASSOCIATIONS_H
+#ifndef VEK_DIAGNOSTICS_CORE_DIAGNOSTICASSOCIATIONS_H
+#define VEK_DIAGNOSTICS_CORE_DIAGNOSTICASSOCIATIONS_H
 
 // Association maps: small attribute maps that name a device of the tree
 // from inside a diagnostic node (stored under ATTR_NAME_ASSOCIATION).

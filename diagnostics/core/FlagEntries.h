@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_FLAGENTRIES_H
-#define VEK_DIAGNOSTICS_FLAGENTRIES_H
+#ifndef VEK_DIAGNOSTICS_CORE_FLAGENTRIES_H
+#define VEK_DIAGNOSTICS_CORE_FLAGENTRIES_H
 
 // Flag members named bit by bit: a table of bits per member, each bit with
 // the meaning of its set and clear states, their statuses and an optional
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
 
