@@ -10,7 +10,7 @@
 
 #include "command/BMICDevice.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadPMSData.h"
+#include "diagnostics/operations/ReadPMSData.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Finders.h"

@@ -10,7 +10,7 @@
 
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
-#include "diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/discovery/DiscoveryTree.h"

@@ -11,7 +11,7 @@
 #include "core/Filter.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadSEPInfo.h"
+#include "diagnostics/operations/ReadSEPInfo.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"

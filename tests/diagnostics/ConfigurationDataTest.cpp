@@ -11,7 +11,7 @@
 
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadConfigurationData.h"
+#include "diagnostics/operations/ReadConfigurationData.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"

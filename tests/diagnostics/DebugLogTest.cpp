@@ -10,7 +10,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/ReadDebugLog.h"
+#include "diagnostics/operations/ReadDebugLog.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/storage/DiscoverySim.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/WriteRecoverCacheModule.h"
+#include "diagnostics/operations/WriteRecoverCacheModule.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/WriteRescanPhysicalDrives.h"
+#include "diagnostics/operations/WriteRescanPhysicalDrives.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READPHYSICALDRIVEEXTINFO_H
-#define VEK_DIAGNOSTICS_READPHYSICALDRIVEEXTINFO_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READPHYSICALDRIVEEXTINFO_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READPHYSICALDRIVEEXTINFO_H
 
 // Reads a drive's workload, usage and power-on figures from its own logs
 // (ATA logs on SATA drives, LOG SENSE pages on SAS drives) and publishes them

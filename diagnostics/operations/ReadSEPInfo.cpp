@@ -1,4 +1,4 @@
-#include "diagnostics/ReadSEPInfo.h"
+#include "diagnostics/operations/ReadSEPInfo.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "diagnostics/WriteRefreshLogicalDrives.h"
+#include "diagnostics/operations/WriteRefreshLogicalDrives.h"
 
 #include <cstdlib>
 

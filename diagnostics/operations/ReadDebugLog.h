@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READDEBUGLOG_H
-#define VEK_DIAGNOSTICS_READDEBUGLOG_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READDEBUGLOG_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READDEBUGLOG_H
 
 // Reads one internal log of a controller (crash dump, PAL shim log,
 // virtualization statistics, debug token or persistent event log) in pieces,

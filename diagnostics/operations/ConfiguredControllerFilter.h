@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_CONFIGUREDCONTROLLERFILTER_H
-#define VEK_DIAGNOSTICS_CONFIGUREDCONTROLLERFILTER_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_CONFIGUREDCONTROLLERFILTER_H
+#define VEK_DIAGNOSTICS_OPERATIONS_CONFIGUREDCONTROLLERFILTER_H
 
 // The verdict of the performance monitoring operations: not applicable
 // without a storage system, not configured while it reports no logical

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READPMSDATA_H
-#define VEK_DIAGNOSTICS_READPMSDATA_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READPMSDATA_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READPMSDATA_H
 
 // Takes one performance monitoring sample of a controller and returns it as
 // a tree: the controller's counters, then one node per logical drive and

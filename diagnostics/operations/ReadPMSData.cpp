@@ -1,11 +1,11 @@
-#include "diagnostics/ReadPMSData.h"
+#include "diagnostics/operations/ReadPMSData.h"
 
 #include <cstdint>
 #include <string>
 
 #include "command/DeviceCommandReturn.h"
 #include "command/SamplePMSData.h"
-#include "diagnostics/ConfiguredControllerFilter.h"
+#include "diagnostics/operations/ConfiguredControllerFilter.h"
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READSSDCACHESTATS_H
-#define VEK_DIAGNOSTICS_READSSDCACHESTATS_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READSSDCACHESTATS_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READSSDCACHESTATS_H
 
 // Reads the hit and miss counters of an SSD caching pair, asked with the
 // caching logical drive's number from either member, and returns them with

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READSEPINFO_H
-#define VEK_DIAGNOSTICS_READSEPINFO_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READSEPINFO_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READSEPINFO_H
 
 // Reads what an enclosure processor of a known model keeps about its I/O
 // module and first backplane in NVRAM (identity texts and the diagnostic

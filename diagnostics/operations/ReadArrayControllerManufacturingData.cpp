@@ -1,4 +1,4 @@
-#include "diagnostics/ReadArrayControllerManufacturingData.h"
+#include "diagnostics/operations/ReadArrayControllerManufacturingData.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/ConfiguredControllerFilter.h"
+#include "diagnostics/operations/ConfiguredControllerFilter.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "diagnostics/ReadDebugLog.h"
+#include "diagnostics/operations/ReadDebugLog.h"
 
 #include <new>
 #include <vector>

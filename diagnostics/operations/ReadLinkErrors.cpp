@@ -1,4 +1,4 @@
-#include "diagnostics/ReadLinkErrors.h"
+#include "diagnostics/operations/ReadLinkErrors.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READCONFIGURATIONDATA_H
-#define VEK_DIAGNOSTICS_READCONFIGURATIONDATA_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READCONFIGURATIONDATA_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READCONFIGURATIONDATA_H
 
 // The configuration a controller keeps in the reserved information sector
 // of each of its drives, as one diagnostic tree: the creating controller's

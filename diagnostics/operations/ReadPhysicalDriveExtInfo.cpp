@@ -1,4 +1,4 @@
-#include "diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_WRITEREFRESHLOGICALDRIVES_H
-#define VEK_DIAGNOSTICS_WRITEREFRESHLOGICALDRIVES_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_WRITEREFRESHLOGICALDRIVES_H
+#define VEK_DIAGNOSTICS_OPERATIONS_WRITEREFRESHLOGICALDRIVES_H
 
 // Writes back each logical drive configuration of an array that reports a
 // failed physical drive while none of its data drives does: unchanged, with

@@ -1,4 +1,4 @@
-#include "diagnostics/ReadConfigurationData.h"
+#include "diagnostics/operations/ReadConfigurationData.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "diagnostics/WriteFailPhysicalDrive.h"
+#include "diagnostics/operations/WriteFailPhysicalDrive.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"

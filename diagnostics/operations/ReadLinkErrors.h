@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_READLINKERRORS_H
-#define VEK_DIAGNOSTICS_READLINKERRORS_H
+#ifndef VEK_DIAGNOSTICS_OPERATIONS_READLINKERRORS_H
+#define VEK_DIAGNOSTICS_OPERATIONS_READLINKERRORS_H
 
 // Counts a controller's own phys from its port tables and returns each
 // phy's four link error counters, asked phy by phy through CSMI get link

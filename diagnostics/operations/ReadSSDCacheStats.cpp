@@ -1,4 +1,4 @@
-#include "diagnostics/ReadSSDCacheStats.h"
+#include "diagnostics/operations/ReadSSDCacheStats.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "diagnostics/WriteSetPMSState.h"
+#include "diagnostics/operations/WriteSetPMSState.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "core/Filter.h"
-#include "diagnostics/ConfiguredControllerFilter.h"
+#include "diagnostics/operations/ConfiguredControllerFilter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ArgumentCapability.h"
