@@ -21,7 +21,7 @@
 #include "command/SCSIStatus.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
-#include "diagnostics/FeatureSubpageTable.h"
+#include "diagnostics/features/FeatureSubpageTable.h"
 #include "foundation/CompoundList.h"
 #include "foundation/Map.h"
 #include "foundation/Vector.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "sim/Scenario.h"
 #include "tests/diagnostics/FeaturePageFixture.h"
 

@@ -3,7 +3,7 @@
 // fields (4), the controller parameters command (5), online firmware
 // activation (6) and the OEM id of the manufacturing data command (8).
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

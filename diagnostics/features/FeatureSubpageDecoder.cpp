@@ -12,7 +12,7 @@
 #include "command/payload/Typed.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Pair.h"
 #include "storage/schema/ArrayController.h"

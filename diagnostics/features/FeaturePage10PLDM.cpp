@@ -1,7 +1,7 @@
 // Feature page 0x10, PLDM: whether PLDM is enabled, and its flag word of
 // enabled functions, decoded only when the whole enabled byte is not 0.
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -1,7 +1,7 @@
 // Feature page 5, connectivity: connectivity features and the high phy rates
 // supported. The rate bitmap shares the gate of bFlags2.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -1,7 +1,7 @@
 // Feature page A, software RAID: whether the controller is a software RAID
 // controller.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

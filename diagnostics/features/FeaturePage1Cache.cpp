@@ -1,7 +1,7 @@
 // Feature page 1, the cache: split cache, cache operations and backup power
 // (subpage 1); SSD caching by RAID level and its cache line sizes (subpage 2).
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -2,7 +2,7 @@
 // default-mode sub-command. Bits 0 to 2 of the sub-command bitmap get no
 // entry at all.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

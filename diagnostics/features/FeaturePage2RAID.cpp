@@ -1,7 +1,7 @@
 // Feature page 2, RAID: configuration features, spare drive features and the
 // RAID levels the controller builds.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -1,7 +1,7 @@
 // Feature page C, miscellaneous: the controller's capability and mode
 // flags, each flag byte decoded only when the page length covers it.
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

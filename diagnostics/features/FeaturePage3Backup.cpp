@@ -1,6 +1,6 @@
 // Feature page 3, backup: write caching without a backup battery.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -2,7 +2,7 @@
 // controller supports (subpage 1); write and sanitize erase by connector
 // (subpage 2).
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

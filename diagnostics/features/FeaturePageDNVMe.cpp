@@ -1,7 +1,7 @@
 // Feature page D, NVMe: whether NVMe drives and their configuration are
 // supported.
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

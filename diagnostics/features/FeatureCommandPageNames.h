@@ -1,12 +1,12 @@
-#ifndef VEK_DIAGNOSTICS_FEATURECOMMANDPAGENAMES_H
-#define VEK_DIAGNOSTICS_FEATURECOMMANDPAGENAMES_H
+#ifndef VEK_DIAGNOSTICS_FEATURES_FEATURECOMMANDPAGENAMES_H
+#define VEK_DIAGNOSTICS_FEATURES_FEATURECOMMANDPAGENAMES_H
 
 // The meanings of feature pages C, D, E and 0x10 (miscellaneous, NVMe, the
 // command subpages and PLDM), beside those of the earlier pages in
-// diagnostics/FeaturePageNames.h. Each text is the constant's own name,
+// diagnostics/features/FeaturePageNames.h. Each text is the constant's own name,
 // typos included; rows are grouped by subpage in dispatch order.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 
 #define VEK_DIAGNOSTIC_COMMAND_PAGE_MEANINGS(X) \
     X(ATTR_VALUE_FLAG1_DIAGNOSTIC_MODE_ENABLED) \

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_FEATURESUBPAGETABLE_H
-#define VEK_DIAGNOSTICS_FEATURESUBPAGETABLE_H
+#ifndef VEK_DIAGNOSTICS_FEATURES_FEATURESUBPAGETABLE_H
+#define VEK_DIAGNOSTICS_FEATURES_FEATURESUBPAGETABLE_H
 
 // The constant tables the feature subpage decoders are made of. One routine
 // (ReadDeviceDiagnosticInfo::decodeFeatureSubpages) walks them: a subpage
@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 
 namespace Operations {
 namespace FeaturePages {

@@ -2,7 +2,7 @@
 // protocols each of sixteen ports allows, the supported subcommands, direct
 // attach backplanes and the port link widths.
 
-#include "diagnostics/FeatureCommandPageNames.h"
+#include "diagnostics/features/FeatureCommandPageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_FEATUREPAGENAMES_H
-#define VEK_DIAGNOSTICS_FEATUREPAGENAMES_H
+#ifndef VEK_DIAGNOSTICS_FEATURES_FEATUREPAGENAMES_H
+#define VEK_DIAGNOSTICS_FEATURES_FEATUREPAGENAMES_H
 
 // The meanings the feature subpage decoders give the bits of a
 // controller's feature pages: pair names (ATTR_NAME_) and meanings

@@ -1,7 +1,7 @@
 // Feature page B, Turmalek: whether the controller supports SMR
 // virtualization.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

@@ -1,7 +1,7 @@
 // Feature page 6, drives: drive commands and firmware updates, drive
 // management and data, drive authentication and write cache.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

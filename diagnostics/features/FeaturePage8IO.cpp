@@ -2,7 +2,7 @@
 // level for firmware and driver (subpage 2, looked up only after
 // subpage 1). Bit 4 of bFlags gets no entry at all.
 
-#include "diagnostics/FeaturePageNames.h"
+#include "diagnostics/features/FeaturePageNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {
