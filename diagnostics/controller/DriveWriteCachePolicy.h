@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DRIVEWRITECACHEPOLICY_H
-#define VEK_DIAGNOSTICS_DRIVEWRITECACHEPOLICY_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_DRIVEWRITECACHEPOLICY_H
+#define VEK_DIAGNOSTICS_CONTROLLER_DRIVEWRITECACHEPOLICY_H
 
 // The drive write-cache policy of a controller parameter block as entries
 // under its member node: 18 entries, one per drive class and usage, each

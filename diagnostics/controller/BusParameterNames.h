@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_BUSPARAMETERNAMES_H
-#define VEK_DIAGNOSTICS_BUSPARAMETERNAMES_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_BUSPARAMETERNAMES_H
+#define VEK_DIAGNOSTICS_CONTROLLER_BUSPARAMETERNAMES_H
 
 // Meanings the bus parameters of a box or bus are published with: connection
 // flags and zoned bays of a drive cage, fan and power supply modules of a

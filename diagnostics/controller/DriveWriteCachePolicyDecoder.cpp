@@ -1,9 +1,9 @@
 // The drive write-cache policy step of the controller parameters decoder:
 // one entry per drive class and usage, naming its action.
 
-#include "diagnostics/ControllerParameterMeanings.h"
+#include "diagnostics/controller/ControllerParameterMeanings.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
-#include "diagnostics/DriveWriteCachePolicy.h"
+#include "diagnostics/controller/DriveWriteCachePolicy.h"
 
 namespace Operations {
 

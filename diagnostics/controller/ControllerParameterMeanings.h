@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_CONTROLLERPARAMETERMEANINGS_H
-#define VEK_DIAGNOSTICS_CONTROLLERPARAMETERMEANINGS_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERPARAMETERMEANINGS_H
+#define VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERPARAMETERMEANINGS_H
 
 // The meanings the controller parameters decoder gives the parameter
 // block's flag and value members. Each text is the constant's own name.

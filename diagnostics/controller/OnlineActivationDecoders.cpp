@@ -3,10 +3,10 @@
 // each failure reason it reports named under bFailureReason.
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/ControllerStatusMeanings.h"
+#include "diagnostics/controller/ControllerStatusMeanings.h"
 #include "diagnostics/core/FlagEntries.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "diagnostics/ReturnedSense.h"
+#include "diagnostics/controller/ReturnedSense.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/ControllerStatusNames.h"
+#include "diagnostics/controller/ControllerStatusNames.h"
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"

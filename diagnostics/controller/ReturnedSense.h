@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_RETURNEDSENSE_H
-#define VEK_DIAGNOSTICS_RETURNEDSENSE_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_RETURNEDSENSE_H
+#define VEK_DIAGNOSTICS_CONTROLLER_RETURNEDSENSE_H
 
 // Senses run through an operation return: one that already failed sends
 // nothing more, and each later read repeats the failure block of the

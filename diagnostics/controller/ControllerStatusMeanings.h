@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_CONTROLLERSTATUSMEANINGS_H
-#define VEK_DIAGNOSTICS_CONTROLLERSTATUSMEANINGS_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERSTATUSMEANINGS_H
+#define VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERSTATUSMEANINGS_H
 
 // The meanings the controller status decoders give online firmware
 // activation failures, out-of-band interfaces and I2C configuration

@@ -7,7 +7,7 @@
 #include "command/ControllerTraits.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "diagnostics/ReturnedSense.h"
+#include "diagnostics/controller/ReturnedSense.h"
 #include "foundation/Conversion.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "command/ControllerTraits.h"
-#include "diagnostics/BusParameterNames.h"
+#include "diagnostics/controller/BusParameterNames.h"
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"

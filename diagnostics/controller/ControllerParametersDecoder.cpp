@@ -5,9 +5,9 @@
 
 #include "command/ControllerTraits.h"
 #include "command/ReaderCommands.h"
-#include "diagnostics/ControllerParameterMeanings.h"
+#include "diagnostics/controller/ControllerParameterMeanings.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
-#include "diagnostics/DriveWriteCachePolicy.h"
+#include "diagnostics/controller/DriveWriteCachePolicy.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/BoundedFormat.h"
 #include "storage/operations/ReadArrayControllerInfo.h"

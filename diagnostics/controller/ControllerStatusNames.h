@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_CONTROLLERSTATUSNAMES_H
-#define VEK_DIAGNOSTICS_CONTROLLERSTATUSNAMES_H
+#ifndef VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERSTATUSNAMES_H
+#define VEK_DIAGNOSTICS_CONTROLLER_CONTROLLERSTATUSNAMES_H
 
 // Meanings the controller's expansion ability and maintenance state are
 // published with. Each text is the constant's own name.

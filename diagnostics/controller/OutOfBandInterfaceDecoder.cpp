@@ -4,10 +4,10 @@
 // interface (PBSI or MCTP).
 
 #include "command/ReaderCommands.h"
-#include "diagnostics/ControllerStatusMeanings.h"
+#include "diagnostics/controller/ControllerStatusMeanings.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "diagnostics/ReturnedSense.h"
+#include "diagnostics/controller/ReturnedSense.h"
 #include "foundation/Conversion.h"
 
 namespace Operations {
