@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DRIVESTATUSMEANINGS_H
-#define VEK_DIAGNOSTICS_DRIVESTATUSMEANINGS_H
+#ifndef VEK_DIAGNOSTICS_DRIVES_DRIVESTATUSMEANINGS_H
+#define VEK_DIAGNOSTICS_DRIVES_DRIVESTATUSMEANINGS_H
 
 // The meanings the identify physical drive decoder gives the flag bits of
 // a drive's status. Each text is the constant's own name.

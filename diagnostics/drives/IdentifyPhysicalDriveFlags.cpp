@@ -3,10 +3,10 @@
 // encryption, miscellaneous, sanitize-lock, feature and unsupported-reason
 // sets, where each set bit is named on its own.
 
-#include "diagnostics/IdentifyPhysicalDriveFlags.h"
+#include "diagnostics/drives/IdentifyPhysicalDriveFlags.h"
 
 #include "command/payload/Layout.h"
-#include "diagnostics/DriveStatusMeanings.h"
+#include "diagnostics/drives/DriveStatusMeanings.h"
 
 namespace Operations {
 

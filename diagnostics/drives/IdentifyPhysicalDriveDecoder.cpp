@@ -7,7 +7,7 @@
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/IdentifyPhysicalDriveFlags.h"
+#include "diagnostics/drives/IdentifyPhysicalDriveFlags.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/ArrayController.h"
