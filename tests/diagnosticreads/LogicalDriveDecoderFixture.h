@@ -11,7 +11,7 @@
 
 #include "command/BMICDevice.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/LogicalDriveDecoders.h"
+#include "diagnostics/readers/LogicalDriveDecoders.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Pair.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command/payload/Layout.h"
-#include "diagnostics/LogicalDriveDiagnosticNames.h"
+#include "diagnostics/readers/LogicalDriveDiagnosticNames.h"
 #include "tests/diagnosticreads/LogicalDriveDecoderFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the identity attributes discovery published, as text members of one
 // hand-built structure, and an SSD's wear summary.
 
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 namespace Operations {

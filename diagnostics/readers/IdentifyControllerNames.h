@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_IDENTIFYCONTROLLERNAMES_H
-#define VEK_DIAGNOSTICS_IDENTIFYCONTROLLERNAMES_H
+#ifndef VEK_DIAGNOSTICS_READERS_IDENTIFYCONTROLLERNAMES_H
+#define VEK_DIAGNOSTICS_READERS_IDENTIFYCONTROLLERNAMES_H
 
 // Meanings the controller's identify members are published with: flag
 // bytes and words, redundancy, encryption status and reboot reasons. Each

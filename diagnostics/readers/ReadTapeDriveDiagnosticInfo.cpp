@@ -4,7 +4,7 @@
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 

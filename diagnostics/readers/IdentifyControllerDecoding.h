@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_IDENTIFYCONTROLLERDECODING_H
-#define VEK_DIAGNOSTICS_IDENTIFYCONTROLLERDECODING_H
+#ifndef VEK_DIAGNOSTICS_READERS_IDENTIFYCONTROLLERDECODING_H
+#define VEK_DIAGNOSTICS_READERS_IDENTIFYCONTROLLERDECODING_H
 
 // The identify-controller members the controller's diagnostic read decodes
 // after the generic dump: flag bytes and words bit by bit, the redundancy

@@ -2,7 +2,7 @@
 // through the controller above it by BMIC index, then its identity
 // attributes as text members of one hand-built structure.
 
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 

@@ -1,4 +1,4 @@
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 

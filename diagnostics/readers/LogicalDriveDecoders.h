@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_LOGICALDRIVEDECODERS_H
-#define VEK_DIAGNOSTICS_LOGICALDRIVEDECODERS_H
+#ifndef VEK_DIAGNOSTICS_READERS_LOGICALDRIVEDECODERS_H
+#define VEK_DIAGNOSTICS_READERS_LOGICALDRIVEDECODERS_H
 
 // The hand decodes of a logical drive's diagnostic read. Each runs on the
 // structure node that the generic decoder filled from a successful read

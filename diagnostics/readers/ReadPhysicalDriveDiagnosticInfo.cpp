@@ -5,7 +5,7 @@
 // extended data.
 
 #include "command/DriveInfoCommands.h"
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 

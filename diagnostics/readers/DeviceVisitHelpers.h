@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_DEVICEVISITHELPERS_H
-#define VEK_DIAGNOSTICS_DEVICEVISITHELPERS_H
+#ifndef VEK_DIAGNOSTICS_READERS_DEVICEVISITHELPERS_H
+#define VEK_DIAGNOSTICS_READERS_DEVICEVISITHELPERS_H
 
 // What the device visits share: their tests, and the hand-built
 // structures of text members copied from a device's attributes.

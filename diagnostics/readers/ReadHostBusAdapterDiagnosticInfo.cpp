@@ -1,7 +1,7 @@
 // The diagnostic read of a host bus adapter: no command, its identity
 // attributes as text members of one hand-built structure.
 
-#include "diagnostics/DeviceVisitHelpers.h"
+#include "diagnostics/readers/DeviceVisitHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 

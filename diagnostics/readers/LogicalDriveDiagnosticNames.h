@@ -1,5 +1,5 @@
-#ifndef VEK_DIAGNOSTICS_LOGICALDRIVEDIAGNOSTICNAMES_H
-#define VEK_DIAGNOSTICS_LOGICALDRIVEDIAGNOSTICNAMES_H
+#ifndef VEK_DIAGNOSTICS_READERS_LOGICALDRIVEDIAGNOSTICNAMES_H
+#define VEK_DIAGNOSTICS_READERS_LOGICALDRIVEDIAGNOSTICNAMES_H
 
 // The meanings the logical drive's diagnostic read gives its identify,
 // configuration, status and mirror-pair members. Each text is the

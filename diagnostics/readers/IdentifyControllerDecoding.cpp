@@ -1,7 +1,7 @@
 // The identify-controller member decoding of the controller's diagnostic
 // read: table-driven flag members, the redundancy fields and the drive maps.
 
-#include "diagnostics/IdentifyControllerDecoding.h"
+#include "diagnostics/readers/IdentifyControllerDecoding.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/DiagnosticTypeProxies.h"
-#include "diagnostics/IdentifyControllerNames.h"
+#include "diagnostics/readers/IdentifyControllerNames.h"
 #include "storage/operations/ReadArrayControllerInfo.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/PublishedNames.h"

@@ -8,8 +8,8 @@
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/FlagEntries.h"
-#include "diagnostics/LogicalDriveDecoders.h"
-#include "diagnostics/LogicalDriveDiagnosticNames.h"
+#include "diagnostics/readers/LogicalDriveDecoders.h"
+#include "diagnostics/readers/LogicalDriveDiagnosticNames.h"
 #include "storage/schema/DriveMap.h"
 #include "storage/schema/LogicalDrive.h"
 

@@ -6,7 +6,7 @@
 #include "command/payload/Structures.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "diagnostics/IdentifyControllerDecoding.h"
+#include "diagnostics/readers/IdentifyControllerDecoding.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/ControllerInfoPublishing.h"

@@ -4,7 +4,7 @@
 
 #include "command/ControllerTraits.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
-#include "diagnostics/LogicalDriveDecoders.h"
+#include "diagnostics/readers/LogicalDriveDecoders.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
 
