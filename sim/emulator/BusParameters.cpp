@@ -14,8 +14,8 @@
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
-#include "sim/emulator/DevicePaths.h"
-#include "sim/emulator/DriveMapForms.h"
+#include "sim/emulator/controller/DevicePaths.h"
+#include "sim/emulator/controller/DriveMapForms.h"
 
 namespace Sim {
 

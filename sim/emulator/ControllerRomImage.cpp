@@ -10,7 +10,7 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/FirmwareReceiver.h"
-#include "sim/emulator/ControllerReset.h"
+#include "sim/emulator/controller/ControllerReset.h"
 
 namespace Sim {
 

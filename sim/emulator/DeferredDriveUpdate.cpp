@@ -5,7 +5,7 @@
 
 #include "command/payload/Typed.h"
 #include "sim/emulator/ControllerAnswer.h"
-#include "sim/emulator/ControllerReset.h"
+#include "sim/emulator/controller/ControllerReset.h"
 #include "sim/emulator/FirmwareImage.h"
 #include "sim/emulator/FirmwareReceiver.h"
 

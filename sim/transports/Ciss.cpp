@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "sim/Host.h"
-#include "sim/emulator/ControllerReset.h"
+#include "sim/emulator/controller/ControllerReset.h"
 #include "system/CSMICommandHandler.h"
 #include "system/InterfaceSysModCommand.h"
 

@@ -7,7 +7,7 @@
 #include "command/PayloadStructures.h"
 #include "config/ConfigModNames.h"
 #include "config/change/DeletionNames.h"
-#include "sim/emulator/BlockStore.h"
+#include "sim/emulator/controller/BlockStore.h"
 #include "storage/schema/Finders.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "config/change/CmdManager.h"
 #include "config/ConfigModNames.h"
 #include "config/change/WriteDeleteLogicalDrive.h"
-#include "sim/emulator/BlockStore.h"
+#include "sim/emulator/controller/BlockStore.h"
 
 namespace CreationTest {
 namespace {

@@ -7,7 +7,7 @@
 #include "config/settings/WriteManageTasks.h"
 #include "config/settings/WritePCIeRelaxedOrdering.h"
 #include "foundation/Conversion.h"
-#include "sim/emulator/PendingParameters.h"
+#include "sim/emulator/controller/PendingParameters.h"
 #include "storage/schema/Tasks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/settings/ControllerSettingNames.h"
-#include "sim/emulator/PendingParameters.h"
+#include "sim/emulator/controller/PendingParameters.h"
 #include "config/create/CreateNames.h"
 #include "config/settings/WriteSetHBAMode.h"
 #include "config/settings/WriteSetI2C.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sim/emulator/PendingParameters.h"
+#include "sim/emulator/controller/PendingParameters.h"
 #include "tests/caching/CacheHostFixture.h"
 
 namespace PortHost {

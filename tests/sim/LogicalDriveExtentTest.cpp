@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/ScenarioReader.h"
-#include "sim/emulator/LogicalDriveExtent.h"
+#include "sim/emulator/controller/LogicalDriveExtent.h"
 
 namespace {
 

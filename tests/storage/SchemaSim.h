@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/emulator/BlockStore.h"
+#include "sim/emulator/controller/BlockStore.h"
 #include "storage/schema/DriveMap.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"
