@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "sim/emulator/NvmeAdmin.h"
+#include "sim/emulator/targets/NvmeAdmin.h"
 #include "sim/emulator/NvmeFirmware.h"
 #include "sim/roads/Discovery.h"
 #include "system/LegacyRaid.h"

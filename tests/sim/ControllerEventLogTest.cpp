@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/Scenario.h"
-#include "sim/emulator/ControllerEventLog.h"
+#include "sim/emulator/targets/ControllerEventLog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "sim/emulator/AtaStatusReturn.h"
+#include "sim/emulator/targets/AtaStatusReturn.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_NVMEADMIN_H
-#define VEK_SIM_EMULATOR_NVMEADMIN_H
+#ifndef VEK_SIM_EMULATOR_TARGETS_NVMEADMIN_H
+#define VEK_SIM_EMULATOR_TARGETS_NVMEADMIN_H
 
 // The admin commands of a simulated NVMe device beyond its names: identify
 // namespace and the SMART / health log page.

@@ -1,4 +1,4 @@
-#include "sim/emulator/NvmeAdmin.h"
+#include "sim/emulator/targets/NvmeAdmin.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "sim/emulator/AtaStatusReturn.h"
+#include "sim/emulator/targets/AtaStatusReturn.h"
 
 namespace Sim {
 

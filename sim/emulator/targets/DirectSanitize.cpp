@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "sim/Host.h"
-#include "sim/emulator/AtaStatusReturn.h"
+#include "sim/emulator/targets/AtaStatusReturn.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

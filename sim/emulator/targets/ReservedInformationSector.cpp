@@ -24,7 +24,7 @@
 #include <zlib.h>
 
 #include "sim/Host.h"
-#include "sim/emulator/ControllerEventLog.h"
+#include "sim/emulator/targets/ControllerEventLog.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -1,4 +1,4 @@
-#include "sim/emulator/ControllerEventLog.h"
+#include "sim/emulator/targets/ControllerEventLog.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_ATASTATUSRETURN_H
-#define VEK_SIM_EMULATOR_ATASTATUSRETURN_H
+#ifndef VEK_SIM_EMULATOR_TARGETS_ATASTATUSRETURN_H
+#define VEK_SIM_EMULATOR_TARGETS_ATASTATUSRETURN_H
 
 // The answer of an ATA PASS-THROUGH to a SATA drive: descriptor-format
 // sense holding the ATA status return descriptor with the registers as the
