@@ -16,7 +16,7 @@
 #include "sim/Host.h"
 #include "sim/Sha256.h"
 #include "sim/emulator/ControllerAnswer.h"
-#include "sim/emulator/EncryptionSecrets.h"
+#include "sim/emulator/encryption/EncryptionSecrets.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_ENCRYPTIONSECRETS_H
-#define VEK_SIM_EMULATOR_ENCRYPTIONSECRETS_H
+#ifndef VEK_SIM_EMULATOR_ENCRYPTION_ENCRYPTIONSECRETS_H
+#define VEK_SIM_EMULATOR_ENCRYPTION_ENCRYPTIONSECRETS_H
 
 // How the emulated encryption engine keeps what it is told: passwords,
 // names and answers only as salted digests, texts read from fixed fields

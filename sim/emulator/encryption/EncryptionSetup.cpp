@@ -14,7 +14,7 @@
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
-#include "sim/emulator/EncryptionSecrets.h"
+#include "sim/emulator/encryption/EncryptionSecrets.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -1,4 +1,4 @@
-#include "sim/emulator/EncryptionSecrets.h"
+#include "sim/emulator/encryption/EncryptionSecrets.h"
 
 #include <random>
 
