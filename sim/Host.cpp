@@ -14,7 +14,7 @@
 #include "sim/Roads.h"
 #include "sim/SimSetting.h"
 #include "sim/StateFile.h"
-#include "sim/emulator/DeferredDriveUpdate.h"
+#include "sim/emulator/firmware/DeferredDriveUpdate.h"
 #include "sim/roads/LegacyFirmware.h"
 
 namespace Sim {

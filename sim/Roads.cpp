@@ -68,7 +68,7 @@ void InstallSepNvram(Host& host);   // enclosure processor NVRAM images and the 
 void InstallControllerRomImage(Host& host);   // FCh, 40h and the active image in identify
 void InstallBackplaneNvram(Host& host);   // 46h
 void InstallCacheModuleFlash(Host& host);   // 6Ch to the cache module
-void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/NvmeFirmware.h)
+void InstallNvmeFirmware(Host& host);   // NVMe download and commit state (sim/emulator/firmware/NvmeFirmware.h)
 void InstallDriveFirmware(Host& host);   // drive and tape downloads by WRITE BUFFER and DOWNLOAD MICROCODE
 void InstallControllerParameterFaults(Host& host);   // 64h answered with the scenario's faults
 void InstallSepFirmware(Host& host);   // WRITE BUFFER 01h, 05h, 07h, 0Eh, 0Fh of enclosure processors; their restart

@@ -909,7 +909,7 @@ struct FirmwareFault {
 };
 
 // A firmware image the scenario places on the host, made by the image
-// builder (sim/emulator/FirmwareImage.h): `size` bytes in all, for a device
+// builder (sim/emulator/firmware/FirmwareImage.h): `size` bytes in all, for a device
 // kind and model ("" any model), carrying `version`; a corrupt image fails
 // its checksum.
 struct FirmwareFile {

@@ -23,7 +23,7 @@
 
 #include "sim/Host.h"
 #include "sim/emulator/targets/NvmeAdmin.h"
-#include "sim/emulator/NvmeFirmware.h"
+#include "sim/emulator/firmware/NvmeFirmware.h"
 #include "sim/roads/Discovery.h"
 #include "system/LegacyRaid.h"
 #include "system/LittleEndian.h"

@@ -7,7 +7,7 @@
 #include "browsing/core/SALPerform.h"
 #include "flash/FlashModNames.h"
 #include "flash/FlashModule.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/FirmwareCommands.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "tests/command/ScsiSimFixture.h"
 
 using namespace ScsiTest;

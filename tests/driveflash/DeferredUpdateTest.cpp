@@ -14,7 +14,7 @@
 #include "flash/DeferredUpdateFilter.h"
 #include "flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "flash/SenseDeferredUpdate.h"
-#include "sim/emulator/DeferredDriveUpdate.h"
+#include "sim/emulator/firmware/DeferredDriveUpdate.h"
 #include "storage/operations/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "tests/driveflash/DriveFlashHost.h"

@@ -16,7 +16,7 @@
 #include "flash/WriteFlashPhysicalDrive.h"
 #include "flash/WriteFlashTapeDrive.h"
 #include "foundation/Conversion.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"

@@ -14,7 +14,7 @@
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
 #include "foundation/Conversion.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/discovery/DiscoveryTree.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "sim/Scenario.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace {
 

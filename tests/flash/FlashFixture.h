@@ -13,7 +13,7 @@
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
 #include "flash/WriteFlashArrayControllerFirmware.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace FlashTest {

@@ -20,7 +20,7 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
 #include "flash/WriteFlashSEPFirmware.h"
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "sim/emulator/ReportLuns.h"
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoveryNames.h"

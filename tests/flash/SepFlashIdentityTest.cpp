@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "flash/SEPFlashThreadable.h"
-#include "sim/emulator/SRecordImage.h"
+#include "sim/emulator/firmware/SRecordImage.h"
 #include "tests/flash/SepFlashFixture.h"
 
 namespace {

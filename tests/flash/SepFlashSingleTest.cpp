@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "sim/emulator/SRecordImage.h"
+#include "sim/emulator/firmware/SRecordImage.h"
 #include "tests/flash/SepFlashFixture.h"
 
 namespace {

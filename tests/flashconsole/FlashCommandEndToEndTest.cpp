@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 #include "sim/emulator/controller/ControllerReset.h"
 
 namespace Sim {

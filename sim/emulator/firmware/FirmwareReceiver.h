@@ -1,11 +1,11 @@
-#ifndef VEK_SIM_EMULATOR_FIRMWARERECEIVER_H
-#define VEK_SIM_EMULATOR_FIRMWARERECEIVER_H
+#ifndef VEK_SIM_EMULATOR_FIRMWARE_FIRMWARERECEIVER_H
+#define VEK_SIM_EMULATOR_FIRMWARE_FIRMWARERECEIVER_H
 
 // What emulated devices receive of new firmware: one receiver per device
 // stages an image by numbered segment or by offset, and the faults a
 // scenario gives a device's firmware commands are answered here. Each kind
 // of device adds an adapter (its commands) over this: the controller's is
-// sim/emulator/ControllerFirmware.cpp; an adapter's handlers share one
+// sim/emulator/firmware/ControllerFirmware.cpp; an adapter's handlers share one
 // FirmwareReceivers of their own. Staged images are in memory only;
 // only the version an activated image carries reaches the model.
 

@@ -1,4 +1,4 @@
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

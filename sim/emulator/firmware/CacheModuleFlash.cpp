@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

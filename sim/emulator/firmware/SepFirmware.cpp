@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
-#include "sim/emulator/SRecordImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
+#include "sim/emulator/firmware/SRecordImage.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

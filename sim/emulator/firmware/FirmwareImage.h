@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_FIRMWAREIMAGE_H
-#define VEK_SIM_EMULATOR_FIRMWAREIMAGE_H
+#ifndef VEK_SIM_EMULATOR_FIRMWARE_FIRMWAREIMAGE_H
+#define VEK_SIM_EMULATOR_FIRMWARE_FIRMWAREIMAGE_H
 
 // The simulated devices' firmware image: a 64-byte header, then the payload.
 //

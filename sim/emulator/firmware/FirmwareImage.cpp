@@ -1,4 +1,4 @@
-#include "sim/emulator/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
 
 #include <cstring>
 #include <zlib.h>

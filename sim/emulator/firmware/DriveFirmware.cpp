@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

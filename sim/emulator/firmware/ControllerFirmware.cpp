@@ -13,8 +13,8 @@
 #include "command/payload/Typed.h"
 #include "sim/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

@@ -1,4 +1,4 @@
-#include "sim/emulator/NvmeFirmware.h"
+#include "sim/emulator/firmware/NvmeFirmware.h"
 
 #include <cstring>
 #include <map>
@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "sim/Host.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

@@ -1,4 +1,4 @@
-#include "sim/emulator/SRecordImage.h"
+#include "sim/emulator/firmware/SRecordImage.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_NVMEFIRMWARE_H
-#define VEK_SIM_EMULATOR_NVMEFIRMWARE_H
+#ifndef VEK_SIM_EMULATOR_FIRMWARE_NVMEFIRMWARE_H
+#define VEK_SIM_EMULATOR_FIRMWARE_NVMEFIRMWARE_H
 
 // Firmware Image Download (11h) and Firmware Commit (10h) of a simulated
 // NVMe device, over the firmware receiver. Downloads stage by dword offset;

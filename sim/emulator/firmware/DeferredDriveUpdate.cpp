@@ -1,4 +1,4 @@
-#include "sim/emulator/DeferredDriveUpdate.h"
+#include "sim/emulator/firmware/DeferredDriveUpdate.h"
 
 #include <memory>
 #include <zlib.h>
@@ -6,8 +6,8 @@
 #include "command/payload/Typed.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/controller/ControllerReset.h"
-#include "sim/emulator/FirmwareImage.h"
-#include "sim/emulator/FirmwareReceiver.h"
+#include "sim/emulator/firmware/FirmwareImage.h"
+#include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_SRECORDIMAGE_H
-#define VEK_SIM_EMULATOR_SRECORDIMAGE_H
+#ifndef VEK_SIM_EMULATOR_FIRMWARE_SRECORDIMAGE_H
+#define VEK_SIM_EMULATOR_FIRMWARE_SRECORDIMAGE_H
 
 // Firmware images as S-record text, as enclosure processors of some
 // models take them: S3 data records of 16 bytes, addressed from 0, each

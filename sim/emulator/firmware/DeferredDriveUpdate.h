@@ -1,5 +1,5 @@
-#ifndef VEK_SIM_EMULATOR_DEFERREDDRIVEUPDATE_H
-#define VEK_SIM_EMULATOR_DEFERREDDRIVEUPDATE_H
+#ifndef VEK_SIM_EMULATOR_FIRMWARE_DEFERREDDRIVEUPDATE_H
+#define VEK_SIM_EMULATOR_FIRMWARE_DEFERREDDRIVEUPDATE_H
 
 // Deferred drive updates on the emulated controller: Write Deferred Update
 // (36h) stages a request image by segment, Set Deferred Update Status (37h,
