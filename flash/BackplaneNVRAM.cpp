@@ -12,7 +12,7 @@
 #include "flash/FlashModNames.h"
 #include "storage/operations/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

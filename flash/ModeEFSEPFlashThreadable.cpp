@@ -16,7 +16,7 @@
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/SEPProductIds.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/discovery/IdentifyPaths.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/schema/SEP.h"

@@ -11,7 +11,7 @@
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
 #include "foundation/DebugLogger.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "system/host/Seam.h"
 
 namespace Operations {

@@ -7,7 +7,7 @@
 #include "flash/FlashModNames.h"
 #include "flash/WriteFlashArrayControllerFirmware.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

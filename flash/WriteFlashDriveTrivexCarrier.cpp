@@ -7,7 +7,7 @@
 #include "flash/FlashModNames.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PublishedNames.h"

@@ -9,7 +9,7 @@
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace Operations {

@@ -16,7 +16,7 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/Thread.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/SEPProductIds.h"
 

@@ -9,7 +9,7 @@
 #include "flash/WriteFlashSEPFirmware.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -5,7 +5,7 @@
 #include "core/Filter.h"
 #include "flash/FlashModNames.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -1,6 +1,6 @@
 #include "reports/ControllerList.h"
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -11,7 +11,7 @@
 #include "core/DeviceOperation.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "reports/ControllerList.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 #include "system/host/Seam.h"
 

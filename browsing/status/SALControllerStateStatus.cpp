@@ -3,7 +3,7 @@
 
 #include "browsing/status/SALDeviceStatus.h"
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace VEKSAL_PRIVATE {
 namespace SALStatusRules {

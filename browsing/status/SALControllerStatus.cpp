@@ -6,7 +6,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace VEKSAL_PRIVATE {
 namespace SALStatusRules {

@@ -11,7 +11,7 @@
 #include "cli/facade/FacadeNames.h"
 #include "cli/show/ShowNames.h"
 #include "cli/strings/SizeConvert.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 
 namespace N = FacadeNames;

@@ -8,7 +8,7 @@
 #include "cli/commands/FlashRun.h"
 #include "flash/FlashModNames.h"
 #include "foundation/Paths.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace {
 

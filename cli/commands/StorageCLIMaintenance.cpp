@@ -7,7 +7,7 @@
 #include "cli/operations/OperationNames.h"
 #include "cli/show/ShowNames.h"
 #include "core/CapabilityFinder.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace N = FacadeNames;
 

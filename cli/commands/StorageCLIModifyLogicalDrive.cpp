@@ -9,7 +9,7 @@
 #include "common/Personality.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "cli/strings/DisplayValue.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/show/ShowNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace N = FacadeNames;
 namespace AC = Interface::StorageMod::ArrayController;

@@ -8,7 +8,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Diag = Interface::DiagnosticMod::ArrayController;
 

@@ -5,7 +5,7 @@
 // failure and unavailability reasons. Each text is the constant's own name.
 
 #include "config/ConfigModNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

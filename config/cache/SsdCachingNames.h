@@ -7,7 +7,7 @@
 
 #include "config/ConfigModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

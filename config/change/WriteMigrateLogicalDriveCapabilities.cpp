@@ -11,7 +11,7 @@
 #include "storage/operations/ReaderNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"

@@ -7,7 +7,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Finders.h"
 

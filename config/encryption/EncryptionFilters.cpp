@@ -1,7 +1,7 @@
 #include "config/encryption/EncryptionFilters.h"
 
 #include "config/encryption/EncryptionNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 
 namespace {

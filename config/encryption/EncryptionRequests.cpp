@@ -9,7 +9,7 @@
 #include "config/encryption/EncryptionCommands.h"
 #include "config/encryption/EncryptionNames.h"
 #include "foundation/host/Clock.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace {
 

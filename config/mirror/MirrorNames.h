@@ -7,7 +7,7 @@
 #include "config/ConfigModNames.h"
 #include "config/TransformationNames.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 
 #ifndef VEK_NAME

@@ -6,7 +6,7 @@
 #include "config/settings/ParameterCapabilities.h"
 #include "config/settings/WriteManageAdvancedControllerParameters.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 
 #include "config/ConfigModNames.h"
 #include "config/erase/EraseNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

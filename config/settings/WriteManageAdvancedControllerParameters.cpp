@@ -10,7 +10,7 @@
 #include "config/settings/ParameterCapabilities.h"
 #include "core/DeviceFinder.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

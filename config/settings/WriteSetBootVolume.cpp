@@ -8,7 +8,7 @@
 #include "config/settings/DeviceListFinder.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"

@@ -9,7 +9,7 @@
 #include "config/settings/OutOfBandCommands.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 // text is the constant's own name.
 
 #include "config/create/CreateNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

@@ -11,7 +11,7 @@
 #include "foundation/Algorithm.h"
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Array.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

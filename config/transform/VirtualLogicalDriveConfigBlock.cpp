@@ -4,7 +4,7 @@
 #include "config/transform/VirtualArray.h"
 
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/PublishedNames.h"

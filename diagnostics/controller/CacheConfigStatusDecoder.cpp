@@ -9,7 +9,7 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 

@@ -6,7 +6,7 @@
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 // block's flag and value members. Each text is the constant's own name.
 
 #include "diagnostics/DiagnosticModNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

@@ -10,7 +10,7 @@
 #include "diagnostics/controller/DriveWriteCachePolicy.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/BoundedFormat.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

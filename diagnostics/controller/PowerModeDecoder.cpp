@@ -8,7 +8,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/FlagEntries.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -2,7 +2,7 @@
 
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
 

@@ -10,8 +10,8 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 

@@ -6,7 +6,7 @@
 #include "command/payload/Structures.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

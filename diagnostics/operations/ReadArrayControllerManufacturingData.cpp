@@ -6,7 +6,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -11,7 +11,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ArgumentCapability.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"
 

@@ -10,7 +10,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"
 #include "storage/schema/StorageModDeviceNames.h"

@@ -9,7 +9,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 

@@ -4,7 +4,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 
 namespace Operations {
 

@@ -9,7 +9,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

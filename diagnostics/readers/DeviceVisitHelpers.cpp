@@ -2,7 +2,7 @@
 
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
 

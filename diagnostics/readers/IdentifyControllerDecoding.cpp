@@ -10,7 +10,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "diagnostics/readers/IdentifyControllerNames.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -6,7 +6,7 @@
 #include "command/ControllerTraits.h"
 #include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

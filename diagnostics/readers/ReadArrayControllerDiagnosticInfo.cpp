@@ -8,9 +8,9 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/readers/IdentifyControllerDecoding.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

@@ -11,7 +11,7 @@
 #include "storage/discovery/ControllerPlacement.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/FailedArrayController.h"
 #include "system/SysModUtils.h"

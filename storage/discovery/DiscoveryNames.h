@@ -5,7 +5,7 @@
 // of the schema and the controller information read: each text is the
 // constant's own name.
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/StorageModDeviceNames.h"
 

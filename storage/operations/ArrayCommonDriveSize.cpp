@@ -6,7 +6,7 @@
 
 #include "command/payload/Typed.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/ReadArrayInfo.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Finders.h"

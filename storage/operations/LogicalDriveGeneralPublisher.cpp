@@ -9,7 +9,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/InquiryCommands.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/operations/ReadLogicalDriveInfo.h"
 #include "storage/schema/Finders.h"

@@ -5,7 +5,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/operations/ReadLogicalDriveInfo.h"
 #include "storage/schema/Finders.h"

@@ -1,7 +1,7 @@
 // A logical drive's spare flags, the physical drives its rebuild marks, and
 // its split-mirror peer.
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/operations/ReadLogicalDriveInfo.h"

@@ -1,7 +1,7 @@
 // A logical drive's surface analysis and parity initialisation state from
 // the controller-wide surface status, picked by the drive's number.
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/operations/ReadLogicalDriveInfo.h"
 

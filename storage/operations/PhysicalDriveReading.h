@@ -11,7 +11,7 @@
 #include "core/AttributeSource.h"
 #include "core/Device.h"
 #include "foundation/CopyPtr.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/PhysicalDrive.h"
 

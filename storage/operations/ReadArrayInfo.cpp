@@ -1,7 +1,7 @@
 #include "storage/operations/ReadArrayInfo.h"
 
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/Finders.h"
 

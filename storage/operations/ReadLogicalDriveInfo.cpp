@@ -3,7 +3,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"

@@ -4,7 +4,7 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "core/Filter.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 
 namespace Operations {
 

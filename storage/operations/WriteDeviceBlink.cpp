@@ -14,7 +14,7 @@
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/operations/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"
 

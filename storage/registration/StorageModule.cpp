@@ -2,7 +2,7 @@
 
 #include "command/SCSIStatus.h"
 #include "storage/operations/ReadArrayControllerBootableStatus.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/operations/ReadArrayInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
 #include "storage/operations/ReadExtendedInfo.h"

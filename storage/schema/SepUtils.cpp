@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/StorageModDeviceNames.h"
 

@@ -7,7 +7,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "config/TransformationNames.h"
 #include "diagnostics/DiagnosticModNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

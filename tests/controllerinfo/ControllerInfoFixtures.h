@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "command/payload/Structures.h"
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Fixtures {
 

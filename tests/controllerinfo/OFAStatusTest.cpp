@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Filter.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/registration/DeviceOperationRegistry.h"

@@ -13,7 +13,7 @@
 #include "command/BMICDevice.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 #include "tests/diagnosticreads/ControllerTree.h"

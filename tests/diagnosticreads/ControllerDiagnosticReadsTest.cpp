@@ -15,7 +15,7 @@
 #include "diagnostics/operations/WriteSetPMSState.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"

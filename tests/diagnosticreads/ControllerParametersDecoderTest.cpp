@@ -14,7 +14,7 @@
 #include "command/payload/Typed.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "sim/Scenario.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 

@@ -13,7 +13,7 @@
 #include "command/BMICDevice.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -11,7 +11,7 @@
 
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 

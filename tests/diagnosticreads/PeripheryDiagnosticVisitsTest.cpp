@@ -10,7 +10,7 @@
 
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DecodedStructure.h"
 #include "tests/diagnosticreads/DeviceVisit.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "tests/diagnosticreads/ControllerTree.h"
 #include "tests/diagnosticreads/DeviceVisit.h"
 

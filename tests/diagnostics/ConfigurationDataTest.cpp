@@ -13,7 +13,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/operations/ReadConfigurationData.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
 

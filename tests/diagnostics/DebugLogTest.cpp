@@ -11,7 +11,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/operations/ReadDebugLog.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -11,7 +11,7 @@
 #include "command/payload/TypeProxyFactory.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
 

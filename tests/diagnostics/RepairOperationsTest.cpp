@@ -19,7 +19,7 @@
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/discovery/DriveMembershipAssociations.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "foundation/Conversion.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/DriveCage.h"
 #include "storage/schema/FailedArrayController.h"

@@ -7,7 +7,7 @@
 #include "common/OperationRegistration.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/discovery/DiscoveryTree.h"
 

@@ -15,7 +15,7 @@
 #include "flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "flash/SenseDeferredUpdate.h"
 #include "sim/emulator/firmware/DeferredDriveUpdate.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "tests/driveflash/DriveFlashHost.h"
 

@@ -14,7 +14,7 @@
 #include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/storage/DiscoverySim.h"
 #include "tests/storage/SchemaTrees.h"
 

@@ -9,7 +9,7 @@
 #include "flash/WriteFlashBackplanePIC.h"
 #include "flash/WriteFlashDriveTrivexCarrier.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/PhysicalDriveInfoNames.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/flash/FlashFixture.h"

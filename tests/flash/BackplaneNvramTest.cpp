@@ -18,7 +18,7 @@
 #include "flash/ReadNVRAM.h"
 #include "flash/WriteFlashNVRAM.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/flash/FlashFixture.h"
 

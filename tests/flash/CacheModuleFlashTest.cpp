@@ -7,7 +7,7 @@
 #include "core/Filter.h"
 #include "flash/WriteFlashFBWC.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/storage/SchemaTrees.h"

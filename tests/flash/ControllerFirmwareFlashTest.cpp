@@ -12,8 +12,8 @@
 
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/sim/StateFixture.h"
 

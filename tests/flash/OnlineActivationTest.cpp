@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Filter.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReadOFAStatus.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/storage/SchemaTrees.h"

@@ -10,7 +10,7 @@
 #include "flash/WriteFlashFBWC.h"
 #include "flash/WriteFlashNVRAM.h"
 #include "flash/WriteToggleActiveRomImage.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/flash/FlashFixture.h"
 
 namespace {

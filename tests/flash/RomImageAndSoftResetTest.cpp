@@ -8,8 +8,8 @@
 #include "flash/WriteSoftResetArrayController.h"
 #include "flash/WriteToggleActiveRomImage.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ControllerInfoNames.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/storage/SchemaTrees.h"
 

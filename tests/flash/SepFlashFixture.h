@@ -24,7 +24,7 @@
 #include "sim/emulator/ReportLuns.h"
 #include "storage/discovery/DiscoverSEP.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace SepFlashTest {

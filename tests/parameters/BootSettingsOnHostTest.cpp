@@ -14,7 +14,7 @@
 #include "config/settings/ControllerSettingNames.h"
 #include "config/settings/WriteSetBootController.h"
 #include "config/settings/WriteSetBootDevice.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/ReaderNames.h"
 #include "system/BootUtils.h"

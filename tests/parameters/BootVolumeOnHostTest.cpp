@@ -9,7 +9,7 @@
 
 #include "config/settings/ControllerSettingNames.h"
 #include "config/settings/WriteSetBootVolume.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/config/FilterTrees.h"
 

@@ -13,7 +13,7 @@
 #include "config/settings/WriteSetOOBMessageInterface.h"
 #include "config/settings/WriteSetVolumeMixFlag.h"
 #include "config/settings/WriteSetVolumeVisibility.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace {

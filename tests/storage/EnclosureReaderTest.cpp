@@ -10,7 +10,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "core/Filter.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/ReadStorageEnclosureInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ArrayController.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/LogicalDriveProgress.h"
 #include "storage/operations/ReadExpandRebuildInfo.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"
 #include "tests/storage/SchemaTrees.h"

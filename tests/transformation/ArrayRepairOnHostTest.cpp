@@ -24,7 +24,7 @@
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/foundation/TempDirTest.h"
 
 namespace {

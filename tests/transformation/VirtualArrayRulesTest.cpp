@@ -3,7 +3,7 @@
 // the sizes a transformation computes. Nothing here is committed.
 
 #include "config/transform/VirtualArray.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/transformation/TransformationFixture.h"
 
 namespace {

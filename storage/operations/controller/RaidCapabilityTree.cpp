@@ -2,8 +2,8 @@
 // minimum strip sizes it publishes.
 
 #include "core/DeviceFinder.h"
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

@@ -8,9 +8,9 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_CONTROLLERINFOPUBLISHING_H
-#define VEK_STORAGE_OPERATIONS_CONTROLLERINFOPUBLISHING_H
+#ifndef VEK_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFOPUBLISHING_H
+#define VEK_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFOPUBLISHING_H
 
 // What the controller information publishers share: putting values on the
 // controller, two-valued flags by their naming rule, and feature pages seen
@@ -13,7 +13,7 @@
 #include "core/AttributeSource.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ControllerInfoNames.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/ArrayController.h"
 
 namespace ControllerInfo {

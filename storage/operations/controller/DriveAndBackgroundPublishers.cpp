@@ -2,9 +2,9 @@
 // parity initialisation, rebuild, rollback), then online firmware
 // activation and the MNP delay.
 
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/operations/ReadOFAStatus.h"
 
 namespace Operations {

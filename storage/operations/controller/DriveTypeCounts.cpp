@@ -3,8 +3,8 @@
 // product name.
 
 #include "core/DeviceAssociation.h"
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/Array.h"
 
 namespace Operations {

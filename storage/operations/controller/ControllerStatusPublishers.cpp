@@ -5,8 +5,8 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

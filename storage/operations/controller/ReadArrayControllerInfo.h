@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READARRAYCONTROLLERINFO_H
-#define VEK_STORAGE_OPERATIONS_READARRAYCONTROLLERINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_CONTROLLER_READARRAYCONTROLLERINFO_H
+#define VEK_STORAGE_OPERATIONS_CONTROLLER_READARRAYCONTROLLERINFO_H
 
 // The controller information read: run on every array controller in both
 // passes of a re-enumeration, it sends the identify, feature-page and status

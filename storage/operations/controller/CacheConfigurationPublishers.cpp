@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

@@ -1,4 +1,4 @@
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/ReaderCommands.h"
 #include "core/Filter.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Array.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_CONTROLLERINFONAMES_H
-#define VEK_STORAGE_OPERATIONS_CONTROLLERINFONAMES_H
+#ifndef VEK_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFONAMES_H
+#define VEK_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFONAMES_H
 
 // Attribute and value names the controller information read publishes,
 // beside those discovery publishes too. Each text is the constant's own name.

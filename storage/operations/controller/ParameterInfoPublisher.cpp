@@ -2,8 +2,8 @@
 // volumes, connector and expander settings, sanitize lock, drive write
 // cache, priorities and the array-mode settings, PCIe relaxed ordering.
 
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

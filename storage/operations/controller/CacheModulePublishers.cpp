@@ -5,9 +5,9 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "command/ReaderCommands.h"
-#include "storage/operations/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 

@@ -2,8 +2,8 @@
 // limits, family features, PCIe link, firmware build, tag and stamp,
 // revisions, NVRAM checksum and DDFF version.
 
-#include "storage/operations/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayControllerInfo.h"
+#include "storage/operations/controller/ControllerInfoPublishing.h"
+#include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {
 
