@@ -6,7 +6,7 @@
 // constant's own name.
 
 #include "config/encryption/EncryptionNames.h"
-#include "storage/operations/PhysicalReaderNames.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
 #include "storage/operations/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

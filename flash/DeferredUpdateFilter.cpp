@@ -6,7 +6,7 @@
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 

@@ -7,7 +7,7 @@
 #include "command/ScsiPages.h"
 #include "flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #include "flash/FlashModNames.h"
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

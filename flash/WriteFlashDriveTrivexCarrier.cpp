@@ -8,7 +8,7 @@
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PublishedNames.h"
 

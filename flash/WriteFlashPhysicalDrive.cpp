@@ -9,7 +9,7 @@
 #include "foundation/DebugLogger.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/PassThroughNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #include "flash/FlashModNames.h"
 #include "flash/WriteFlashPhysicalDrive.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

@@ -7,7 +7,7 @@
 #include "foundation/Conversion.h"
 #include "reports/AttributeDisplayValue.h"
 #include "reports/DeviceDisplayNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -4,7 +4,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -6,7 +6,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "common/Personality.h"
 #include "config/TransformationNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/PublishedNames.h"
 

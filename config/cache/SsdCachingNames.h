@@ -8,7 +8,7 @@
 #include "config/ConfigModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

@@ -9,7 +9,7 @@
 #include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/WriteStorageReenumerate.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"

@@ -12,7 +12,7 @@
 #include "config/encryption/EncryptionNames.h"
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/TransformationNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/schema/PublishedNames.h"
 

@@ -8,7 +8,7 @@
 #include "config/ConfigModNames.h"
 #include "config/create/CreateNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

@@ -9,7 +9,7 @@
 #include "config/settings/ParameterCapabilities.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"

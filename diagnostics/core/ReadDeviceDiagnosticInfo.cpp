@@ -12,7 +12,7 @@
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/drives/IdentifyPhysicalDriveFlags.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/PhysicalDrive.h"
 

@@ -8,7 +8,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/PhysicalReaderNames.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace Operations {

@@ -11,7 +11,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Containers.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ReadExtendedInfo.h"
+#include "storage/operations/physical/ReadExtendedInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/PublishedNames.h"
 

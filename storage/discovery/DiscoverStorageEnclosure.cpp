@@ -7,7 +7,7 @@
 #include "storage/discovery/DevicePathList.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ReadStorageEnclosureInfo.h"
+#include "storage/operations/physical/ReadStorageEnclosureInfo.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/HostBusAdapter.h"
 #include "storage/schema/StorageEnclosure.h"

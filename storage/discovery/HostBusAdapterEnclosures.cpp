@@ -14,7 +14,7 @@
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ReadStorageEnclosureInfo.h"
+#include "storage/operations/physical/ReadStorageEnclosureInfo.h"
 #include "storage/schema/SEP.h"
 #include "storage/schema/StorageEnclosure.h"
 

@@ -9,7 +9,7 @@
 #include "command/InquiryCommands.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/PassThroughNames.h"
 #include "storage/operations/SanitizeAnswers.h"
 #include "storage/schema/Finders.h"

@@ -13,7 +13,7 @@
 #include "config/TransformationNames.h"
 #include "core/DeviceAssociation.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/ReaderNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/common/DeviceFixtures.h"

@@ -9,7 +9,7 @@
 #include "browsing/status/SALDeviceStatus.h"
 #include "browsing/details/SALDrivePort.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "tests/browsing/BrowsingTree.h"
 
 namespace {

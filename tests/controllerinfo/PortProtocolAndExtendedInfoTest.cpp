@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Filter.h"
-#include "storage/operations/PhysicalReaderNames.h"
-#include "storage/operations/ReadExtendedInfo.h"
-#include "storage/operations/ReadPortInfo.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
+#include "storage/operations/physical/ReadExtendedInfo.h"
+#include "storage/operations/physical/ReadPortInfo.h"
 #include "storage/schema/HostBusAdapter.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/NonDravinPhysicalDrive.h"

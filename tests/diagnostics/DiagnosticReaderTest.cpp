@@ -14,7 +14,7 @@
 #include "diagnostics/core/FilterExtendedDrivemapController.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/DeviceFinder.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

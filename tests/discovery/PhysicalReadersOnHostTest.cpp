@@ -12,9 +12,9 @@
 
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/PhysicalReaderNames.h"
-#include "storage/operations/ReadDeviceLEDInfo.h"
-#include "storage/operations/ReadPortInfo.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
+#include "storage/operations/physical/ReadDeviceLEDInfo.h"
+#include "storage/operations/physical/ReadPortInfo.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"

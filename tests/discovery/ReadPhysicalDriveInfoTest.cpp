@@ -5,9 +5,9 @@
 
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
-#include "storage/operations/ReadExtendedInfo.h"
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/ReadExtendedInfo.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

@@ -16,7 +16,7 @@
 #include "flash/SenseDeferredUpdate.h"
 #include "sim/emulator/firmware/DeferredDriveUpdate.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "tests/driveflash/DriveFlashHost.h"
 
 namespace {

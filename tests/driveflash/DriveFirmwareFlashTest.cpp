@@ -17,7 +17,7 @@
 #include "flash/WriteFlashTapeDrive.h"
 #include "foundation/Conversion.h"
 #include "sim/emulator/firmware/FirmwareImage.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/driveflash/DriveFlashHost.h"

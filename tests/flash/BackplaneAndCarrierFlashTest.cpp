@@ -10,7 +10,7 @@
 #include "flash/WriteFlashDriveTrivexCarrier.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/flash/FlashFixture.h"
 

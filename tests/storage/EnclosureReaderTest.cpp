@@ -11,7 +11,7 @@
 #include "command/payload/Typed.h"
 #include "core/Filter.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReadStorageEnclosureInfo.h"
+#include "storage/operations/physical/ReadStorageEnclosureInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"

@@ -8,9 +8,9 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "storage/operations/PhysicalReaderNames.h"
-#include "storage/operations/ReadDeviceLEDInfo.h"
-#include "storage/operations/ReadPortInfo.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
+#include "storage/operations/physical/ReadDeviceLEDInfo.h"
+#include "storage/operations/physical/ReadPortInfo.h"
 #include "storage/schema/Port.h"
 
 namespace {

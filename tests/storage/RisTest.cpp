@@ -5,7 +5,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "storage/operations/RIS.h"
+#include "storage/operations/physical/RIS.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"

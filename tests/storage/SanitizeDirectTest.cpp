@@ -13,7 +13,7 @@
 
 #include "command/ATACommand.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/Sanitize.h"
 #include "storage/operations/SanitizeAnswers.h"
 #include "tests/storage/ControllerDrivesSim.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/Sanitize.h"
 #include "tests/storage/ControllerDrivesSim.h"
 #include "tests/storage/SanitizeSwitches.h"

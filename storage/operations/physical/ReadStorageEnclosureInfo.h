@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READSTORAGEENCLOSUREINFO_H
-#define VEK_STORAGE_OPERATIONS_READSTORAGEENCLOSUREINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_READSTORAGEENCLOSUREINFO_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_READSTORAGEENCLOSUREINFO_H
 
 // A storage enclosure's identity, status, location, paths and backplane,
 // read with one sense bus parameters command to its box. The publishers

@@ -4,8 +4,8 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "command/DriveInfoCommands.h"
-#include "storage/operations/PhysicalDriveReading.h"
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/PhysicalDriveReading.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/operations/Sanitize.h"
 #include "storage/schema/ArrayController.h"
 

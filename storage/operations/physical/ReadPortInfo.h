@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READPORTINFO_H
-#define VEK_STORAGE_OPERATIONS_READPORTINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_READPORTINFO_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_READPORTINFO_H
 
 // A controller port read again: the port data of discovery, then its
 // backplane discovery protocols.

@@ -1,12 +1,12 @@
-#ifndef VEK_STORAGE_OPERATIONS_PHYSICALREADERNAMES_H
-#define VEK_STORAGE_OPERATIONS_PHYSICALREADERNAMES_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALREADERNAMES_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALREADERNAMES_H
 
 // Names the port reader publishes for a port's backplane discovery
 // protocols (the protocol values are a family prefix followed by the
 // protocol's suffix), and those of the extended information reader. Each
 // text is the constant's own name.
 
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

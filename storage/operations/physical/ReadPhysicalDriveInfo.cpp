@@ -1,4 +1,4 @@
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 
 #include <cstring>
 
@@ -6,8 +6,8 @@
 #include "command/ScsiPages.h"
 #include "storage/schema/StoragePresPhysicalDrive.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
-#include "storage/operations/PhysicalDriveReading.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveReading.h"
 #include "storage/operations/Sanitize.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/Finders.h"

@@ -5,8 +5,8 @@
 #include "core/DeviceFinder.h"
 #include "storage/discovery/DevicePathList.h"
 #include "storage/discovery/DiscoveryFrame.h"
-#include "storage/operations/PhysicalDriveReading.h"
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/PhysicalDriveReading.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

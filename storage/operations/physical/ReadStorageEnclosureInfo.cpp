@@ -1,4 +1,4 @@
-#include "storage/operations/ReadStorageEnclosureInfo.h"
+#include "storage/operations/physical/ReadStorageEnclosureInfo.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_PHYSICALDRIVEREADING_H
-#define VEK_STORAGE_OPERATIONS_PHYSICALDRIVEREADING_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALDRIVEREADING_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALDRIVEREADING_H
 
 // What the steps of the physical drive read share: the identify answer seen
 // through its layout, the three ways of writing an attribute, and the steps
@@ -12,7 +12,7 @@
 #include "core/Device.h"
 #include "foundation/CopyPtr.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/PhysicalDriveInfoNames.h"
+#include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/PhysicalDrive.h"
 
 

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READEXTENDEDINFO_H
-#define VEK_STORAGE_OPERATIONS_READEXTENDEDINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_READEXTENDEDINFO_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_READEXTENDEDINFO_H
 
 // The extended information of solid-state and NVMe drives, read from the
 // drive's own SAS log pages or ATA logs: support, log pages, power-on

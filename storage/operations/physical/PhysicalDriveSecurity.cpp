@@ -2,8 +2,8 @@
 // carrier authentication, the controller's encryption flags and the
 // self-encrypting drive bits. No key material is read.
 
-#include "storage/operations/PhysicalDriveReading.h"
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/PhysicalDriveReading.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 
 namespace Operations {
 

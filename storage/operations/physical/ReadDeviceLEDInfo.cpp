@@ -1,4 +1,4 @@
-#include "storage/operations/ReadDeviceLEDInfo.h"
+#include "storage/operations/physical/ReadDeviceLEDInfo.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"

@@ -1,4 +1,4 @@
-#include "storage/operations/RIS.h"
+#include "storage/operations/physical/RIS.h"
 
 #include <cstring>
 #include <zlib.h>

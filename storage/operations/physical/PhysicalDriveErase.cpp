@@ -7,10 +7,10 @@
 
 #include "command/ModeLogCommands.h"
 #include "command/ScsiPages.h"
-#include "storage/operations/PhysicalDriveReading.h"
-#include "storage/operations/RIS.h"
-#include "storage/operations/ReadExtendedInfo.h"
-#include "storage/operations/ReadPhysicalDriveInfo.h"
+#include "storage/operations/physical/PhysicalDriveReading.h"
+#include "storage/operations/physical/RIS.h"
+#include "storage/operations/physical/ReadExtendedInfo.h"
+#include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/operations/Sanitize.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_RIS_H
-#define VEK_STORAGE_OPERATIONS_RIS_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_RIS_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_RIS_H
 
 // The reserved information sector a controller keeps on each of its
 // physical drives: read from the drive, checked, and asked for the

@@ -1,4 +1,4 @@
-#include "storage/operations/ReadPortInfo.h"
+#include "storage/operations/physical/ReadPortInfo.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoverPorts.h"
 #include "storage/discovery/DiscoveryFrame.h"
-#include "storage/operations/PhysicalReaderNames.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READDEVICELEDINFO_H
-#define VEK_STORAGE_OPERATIONS_READDEVICELEDINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_READDEVICELEDINFO_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_READDEVICELEDINFO_H
 
 // Which drives of a controller have a maintenance flag set (their identify
 // LED blinks) and how long the identify period lasts: answered in the

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_PHYSICALDRIVEINFONAMES_H
-#define VEK_STORAGE_OPERATIONS_PHYSICALDRIVEINFONAMES_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALDRIVEINFONAMES_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_PHYSICALDRIVEINFONAMES_H
 
 // Names the physical drive read publishes and reads that no lower header
 // holds. Each text is the constant's own name.

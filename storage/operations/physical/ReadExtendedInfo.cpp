@@ -1,4 +1,4 @@
-#include "storage/operations/ReadExtendedInfo.h"
+#include "storage/operations/physical/ReadExtendedInfo.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "core/Filter.h"
 #include "foundation/Containers.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/PhysicalReaderNames.h"
+#include "storage/operations/physical/PhysicalReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READPHYSICALDRIVEINFO_H
-#define VEK_STORAGE_OPERATIONS_READPHYSICALDRIVEINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_PHYSICAL_READPHYSICALDRIVEINFO_H
+#define VEK_STORAGE_OPERATIONS_PHYSICAL_READPHYSICALDRIVEINFO_H
 
 // The physical drive read: one identify-physical-drive answer of the
 // controller becomes the drive's identity, media, size, location, paths,
