@@ -7,7 +7,7 @@
 
 #include "config/encryption/EncryptionNames.h"
 #include "storage/operations/physical/PhysicalReaderNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

@@ -7,7 +7,7 @@
 #include "common/Personality.h"
 #include "config/TransformationNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace VEKSAL_PRIVATE {

@@ -12,7 +12,7 @@
 #include "cli/show/ShowNames.h"
 #include "cli/strings/SizeConvert.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 
 namespace N = FacadeNames;
 namespace AC = Interface::StorageMod::ArrayController;

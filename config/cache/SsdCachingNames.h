@@ -9,7 +9,7 @@
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

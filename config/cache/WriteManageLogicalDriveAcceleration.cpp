@@ -12,7 +12,7 @@
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 

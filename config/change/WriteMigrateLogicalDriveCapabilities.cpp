@@ -8,7 +8,7 @@
 #include "config/create/CreateHelpers.h"
 #include "config/change/LogicalDriveChangeHelpers.h"
 #include "config/change/LogicalDriveChangeNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoNames.h"

@@ -12,7 +12,7 @@
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 

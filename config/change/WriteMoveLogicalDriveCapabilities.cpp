@@ -11,7 +11,7 @@
 #include "config/TransformationNames.h"
 #include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 

@@ -8,7 +8,7 @@
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace {

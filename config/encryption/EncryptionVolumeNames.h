@@ -13,7 +13,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/TransformationNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/PublishedNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;

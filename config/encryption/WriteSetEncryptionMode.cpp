@@ -10,7 +10,7 @@
 #include "storage/operations/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -14,7 +14,7 @@
 #include "foundation/Conversion.h"
 #include "storage/operations/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #include "config/TransformationNames.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 
 #ifndef VEK_NAME
 #define VEK_NAME(N) inline constexpr const char* N = #N;

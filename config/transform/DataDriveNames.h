@@ -6,7 +6,7 @@
 
 #include "config/create/CreateNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 
 #define VEK_NAME(N) inline constexpr const char* N = #N;
 

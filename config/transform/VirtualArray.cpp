@@ -12,7 +12,7 @@
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"

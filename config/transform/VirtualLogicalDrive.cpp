@@ -6,7 +6,7 @@
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/StorageModNames.h"

@@ -14,7 +14,7 @@
 #include "core/DeviceAssociation.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/common/DeviceFixtures.h"
 

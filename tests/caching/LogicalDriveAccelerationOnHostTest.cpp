@@ -2,7 +2,7 @@
 
 #include "config/ConfigModNames.h"
 #include "config/cache/WriteManageLogicalDriveAcceleration.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace {

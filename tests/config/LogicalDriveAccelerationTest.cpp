@@ -5,7 +5,7 @@
 #include "config/cache/WriteManageLogicalDriveAcceleration.h"
 #include "core/CapabilityFinder.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

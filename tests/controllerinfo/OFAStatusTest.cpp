@@ -9,8 +9,8 @@
 
 #include "core/Filter.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
-#include "storage/operations/ReadOFAStatus.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReadOFAStatus.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/registration/DeviceOperationRegistry.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/operations/ReadArrayInfo.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReadArrayInfo.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

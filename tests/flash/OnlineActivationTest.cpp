@@ -7,7 +7,7 @@
 
 #include "core/Filter.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/ReadOFAStatus.h"
+#include "storage/operations/logical/ReadOFAStatus.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/storage/SchemaTrees.h"
 

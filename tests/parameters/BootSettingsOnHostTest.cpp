@@ -16,7 +16,7 @@
 #include "config/settings/WriteSetBootDevice.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 #include "tests/config/FilterTrees.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/Filter.h"
-#include "storage/operations/ReadArrayControllerBootableStatus.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReadArrayControllerBootableStatus.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "system/BootUtils.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/LogicalDriveProgress.h"
-#include "storage/operations/ReadExpandRebuildInfo.h"
-#include "storage/operations/ReadLogicalDriveInfo.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
+#include "storage/operations/logical/ReadExpandRebuildInfo.h"
+#include "storage/operations/logical/ReadLogicalDriveInfo.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"

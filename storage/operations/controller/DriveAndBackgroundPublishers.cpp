@@ -5,7 +5,7 @@
 #include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
-#include "storage/operations/ReadOFAStatus.h"
+#include "storage/operations/logical/ReadOFAStatus.h"
 
 namespace Operations {
 

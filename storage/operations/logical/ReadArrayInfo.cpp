@@ -1,8 +1,8 @@
-#include "storage/operations/ReadArrayInfo.h"
+#include "storage/operations/logical/ReadArrayInfo.h"
 
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -2,8 +2,8 @@
 // the controller-wide surface status, picked by the drive's number.
 
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/LogicalDriveProgress.h"
-#include "storage/operations/ReadLogicalDriveInfo.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
+#include "storage/operations/logical/ReadLogicalDriveInfo.h"
 
 namespace Operations {
 

@@ -6,8 +6,8 @@
 #include "command/DeviceCommandReturn.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/LogicalDriveProgress.h"
-#include "storage/operations/ReadLogicalDriveInfo.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
+#include "storage/operations/logical/ReadLogicalDriveInfo.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -1,10 +1,10 @@
-#include "storage/operations/ReadLogicalDriveInfo.h"
+#include "storage/operations/logical/ReadLogicalDriveInfo.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/LogicalDriveProgress.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"
 

@@ -1,8 +1,8 @@
-#include "storage/operations/ReadArrayControllerBootableStatus.h"
+#include "storage/operations/logical/ReadArrayControllerBootableStatus.h"
 
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 

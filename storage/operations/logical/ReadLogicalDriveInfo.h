@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READLOGICALDRIVEINFO_H
-#define VEK_STORAGE_OPERATIONS_READLOGICALDRIVEINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_READLOGICALDRIVEINFO_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_READLOGICALDRIVEINFO_H
 
 // The logical drive information read: run on every logical drive in both
 // passes of a re-enumeration. The top-down pass reads the configuration,

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READOFASTATUS_H
-#define VEK_STORAGE_OPERATIONS_READOFASTATUS_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_READOFASTATUS_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_READOFASTATUS_H
 
 // The online firmware activation state of a controller, read with the OFA
 // initiate status sense when activation is supported and enabled. Run by the

@@ -13,8 +13,8 @@
 #include "command/payload/Typed.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/ReadArrayInfo.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReadArrayInfo.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 

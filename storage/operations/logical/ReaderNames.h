@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READERNAMES_H
-#define VEK_STORAGE_OPERATIONS_READERNAMES_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_READERNAMES_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_READERNAMES_H
 
 // Names the array, firmware activation and boot controller reads publish,
 // beside those of discovery and the controller information read. Each text

@@ -1,4 +1,4 @@
-#include "storage/operations/LogicalDriveProgress.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
 
 #include "foundation/Conversion.h"
 #include "storage/schema/DriveMap.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READEXPANDREBUILDINFO_H
-#define VEK_STORAGE_OPERATIONS_READEXPANDREBUILDINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_READEXPANDREBUILDINFO_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_READEXPANDREBUILDINFO_H
 
 // The expansion and rebuild progress of one logical drive, refreshed when a
 // caller performs it by name: one status sense, the refreshed status, and

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_LOGICALDRIVEPROGRESS_H
-#define VEK_STORAGE_OPERATIONS_LOGICALDRIVEPROGRESS_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_LOGICALDRIVEPROGRESS_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_LOGICALDRIVEPROGRESS_H
 
 // What the logical drive readers share: publishing on a device, per-drive
 // entries read only inside the received payload, and the progress figures

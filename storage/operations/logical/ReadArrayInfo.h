@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_READARRAYINFO_H
-#define VEK_STORAGE_OPERATIONS_READARRAYINFO_H
+#ifndef VEK_STORAGE_OPERATIONS_LOGICAL_READARRAYINFO_H
+#define VEK_STORAGE_OPERATIONS_LOGICAL_READARRAYINFO_H
 
 // The array read: in the top-down pass it sizes the array's data drives,
 // sums up its logical drives' extents into used and free space and gaps,

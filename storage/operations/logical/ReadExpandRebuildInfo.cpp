@@ -1,11 +1,11 @@
-#include "storage/operations/ReadExpandRebuildInfo.h"
+#include "storage/operations/logical/ReadExpandRebuildInfo.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/LogicalDriveProgress.h"
+#include "storage/operations/logical/LogicalDriveProgress.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Operations {

@@ -3,8 +3,8 @@
 // boot connector. They read what discovery left on the drives.
 
 #include "foundation/Conversion.h"
-#include "storage/operations/ReadArrayInfo.h"
-#include "storage/operations/ReaderNames.h"
+#include "storage/operations/logical/ReadArrayInfo.h"
+#include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
 

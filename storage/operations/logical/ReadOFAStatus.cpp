@@ -1,4 +1,4 @@
-#include "storage/operations/ReadOFAStatus.h"
+#include "storage/operations/logical/ReadOFAStatus.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
