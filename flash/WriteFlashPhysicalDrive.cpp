@@ -8,7 +8,7 @@
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/StorageModNames.h"
 

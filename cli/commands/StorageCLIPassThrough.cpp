@@ -16,7 +16,7 @@
 #include "foundation/Conversion.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/RegularFile.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "system/InterfaceSysModCommand.h"
 

@@ -7,7 +7,7 @@
 #include "core/DeviceFinder.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/ArgumentCapability.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 
 SEDSecurityStatusRefresh::SEDSecurityStatusRefresh(unsigned short driveIndex)

@@ -12,7 +12,7 @@
 #include "core/Filter.h"
 #include "storage/operations/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

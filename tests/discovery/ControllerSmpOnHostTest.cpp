@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/Filter.h"
-#include "storage/operations/PassThroughCommands.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughCommands.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "storage/discovery/DiscoverArray.h"
-#include "storage/operations/WriteDeviceBlink.h"
+#include "storage/operations/commands/WriteDeviceBlink.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -13,9 +13,9 @@
 #include "command/InquiryCommands.h"
 #include "command/ReaderCommands.h"
 #include "core/Filter.h"
-#include "storage/operations/PassThroughCommands.h"
-#include "storage/operations/PassThroughNames.h"
-#include "storage/operations/RequeryPhysicalDevice.h"
+#include "storage/operations/commands/PassThroughCommands.h"
+#include "storage/operations/commands/PassThroughNames.h"
+#include "storage/operations/commands/RequeryPhysicalDevice.h"
 #include "tests/storage/ControllerDrivesSim.h"
 
 namespace {

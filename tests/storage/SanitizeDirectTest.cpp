@@ -14,8 +14,8 @@
 #include "command/ATACommand.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/Sanitize.h"
-#include "storage/operations/SanitizeAnswers.h"
+#include "storage/operations/commands/Sanitize.h"
+#include "storage/operations/commands/SanitizeAnswers.h"
 #include "tests/storage/ControllerDrivesSim.h"
 #include "tests/storage/SanitizeSwitches.h"
 

@@ -8,7 +8,7 @@
 
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 #include "tests/storage/ControllerDrivesSim.h"
 #include "tests/storage/SanitizeSwitches.h"
 

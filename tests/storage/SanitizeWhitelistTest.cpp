@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 #include "tests/storage/SchemaTrees.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "storage/operations/physical/RIS.h"
 #include "storage/operations/physical/ReadExtendedInfo.h"
 #include "storage/operations/physical/ReadPhysicalDriveInfo.h"
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 
 namespace Operations {
 

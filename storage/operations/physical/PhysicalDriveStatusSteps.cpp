@@ -6,7 +6,7 @@
 #include "command/DriveInfoCommands.h"
 #include "storage/operations/physical/PhysicalDriveReading.h"
 #include "storage/operations/physical/ReadPhysicalDriveInfo.h"
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 #include "storage/schema/ArrayController.h"
 
 namespace Operations {

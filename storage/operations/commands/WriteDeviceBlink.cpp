@@ -1,4 +1,4 @@
-#include "storage/operations/WriteDeviceBlink.h"
+#include "storage/operations/commands/WriteDeviceBlink.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_REQUERYPHYSICALDEVICE_H
-#define VEK_STORAGE_OPERATIONS_REQUERYPHYSICALDEVICE_H
+#ifndef VEK_STORAGE_OPERATIONS_COMMANDS_REQUERYPHYSICALDEVICE_H
+#define VEK_STORAGE_OPERATIONS_COMMANDS_REQUERYPHYSICALDEVICE_H
 
 // Asks an array controller to query one of its devices again (by device
 // number), or all of them, with the perform-device-management command.

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITEDEVICEBLINK_H
-#define VEK_STORAGE_OPERATIONS_WRITEDEVICEBLINK_H
+#ifndef VEK_STORAGE_OPERATIONS_COMMANDS_WRITEDEVICEBLINK_H
+#define VEK_STORAGE_OPERATIONS_COMMANDS_WRITEDEVICEBLINK_H
 
 // Blinks the identification LEDs of the drives of a controller, array,
 // logical drive, drive cage, storage enclosure or physical drive for a time,

@@ -1,4 +1,4 @@
-#include "storage/operations/Sanitize.h"
+#include "storage/operations/commands/Sanitize.h"
 
 #include <cstring>
 
@@ -10,8 +10,8 @@
 #include "foundation/Conversion.h"
 #include "storage/operations/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/PassThroughNames.h"
-#include "storage/operations/SanitizeAnswers.h"
+#include "storage/operations/commands/PassThroughNames.h"
+#include "storage/operations/commands/SanitizeAnswers.h"
 #include "storage/schema/Finders.h"
 
 namespace {

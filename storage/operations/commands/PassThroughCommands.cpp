@@ -1,4 +1,4 @@
-#include "storage/operations/PassThroughCommands.h"
+#include "storage/operations/commands/PassThroughCommands.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

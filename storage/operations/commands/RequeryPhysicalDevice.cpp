@@ -1,4 +1,4 @@
-#include "storage/operations/RequeryPhysicalDevice.h"
+#include "storage/operations/commands/RequeryPhysicalDevice.h"
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
@@ -7,7 +7,7 @@
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/PassThroughNames.h"
+#include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_SANITIZE_H
-#define VEK_STORAGE_OPERATIONS_SANITIZE_H
+#ifndef VEK_STORAGE_OPERATIONS_COMMANDS_SANITIZE_H
+#define VEK_STORAGE_OPERATIONS_COMMANDS_SANITIZE_H
 
 // What one physical drive can do by way of sanitize and how far an erase of
 // it has got. Built on the stack for a drive: the controller path reads the

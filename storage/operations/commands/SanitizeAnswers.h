@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_SANITIZEANSWERS_H
-#define VEK_STORAGE_OPERATIONS_SANITIZEANSWERS_H
+#ifndef VEK_STORAGE_OPERATIONS_COMMANDS_SANITIZEANSWERS_H
+#define VEK_STORAGE_OPERATIONS_COMMANDS_SANITIZEANSWERS_H
 
 // What drives answer about sanitize, decoded from the bytes and registers
 // they return: the vendor sanitize page (VPD page D0h of SAS drives, log

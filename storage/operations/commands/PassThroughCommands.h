@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_PASSTHROUGHCOMMANDS_H
-#define VEK_STORAGE_OPERATIONS_PASSTHROUGHCOMMANDS_H
+#ifndef VEK_STORAGE_OPERATIONS_COMMANDS_PASSTHROUGHCOMMANDS_H
+#define VEK_STORAGE_OPERATIONS_COMMANDS_PASSTHROUGHCOMMANDS_H
 
 // Raw SCSI, controller, SMP and ATA commands carried from a caller to one
 // device. The caller passes, as an in-process pointer of one exact type, a

@@ -1,4 +1,4 @@
-#include "storage/operations/SanitizeAnswers.h"
+#include "storage/operations/commands/SanitizeAnswers.h"
 
 namespace {
 
