@@ -3,7 +3,7 @@
 #include "config/SharedTransformationFilters.h"
 #include "config/TransformationNames.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/Finders.h"
 

@@ -10,7 +10,7 @@
 #include "command/payload/Structures.h"
 #include "command/payload/Typed.h"
 #include "flash/FlashModNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"

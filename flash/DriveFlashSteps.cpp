@@ -5,7 +5,7 @@
 #include "flash/FlashModNames.h"
 #include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 namespace DriveFlash {

@@ -1,6 +1,6 @@
 #include "flash/FlashArguments.h"
 
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "flash/FlashModNames.h"
 #include "flash/WriteFlashSEPFirmware.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"
 #include "storage/schema/StorageModDeviceNames.h"

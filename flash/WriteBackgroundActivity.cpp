@@ -6,7 +6,7 @@
 #include "core/Filter.h"
 #include "flash/FlashModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

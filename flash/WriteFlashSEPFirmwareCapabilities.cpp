@@ -9,7 +9,7 @@
 #include "flash/WriteFlashSEPFirmware.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/SepUtils.h"
 

@@ -10,7 +10,7 @@
 #include "config/cache/SsdCachingArguments.h"
 #include "config/cache/SsdCachingNames.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -11,7 +11,7 @@
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/Finders.h"
 

@@ -9,7 +9,7 @@
 #include "config/encryption/Encryption.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 

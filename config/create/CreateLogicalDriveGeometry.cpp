@@ -9,7 +9,7 @@
 #include "config/create/CreateNames.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/LogicalDrive.h"
 
 namespace Operations {

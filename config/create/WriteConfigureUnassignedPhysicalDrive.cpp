@@ -9,7 +9,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 #include "storage/schema/Finders.h"
 
 namespace {

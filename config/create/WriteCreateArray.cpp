@@ -7,7 +7,7 @@
 #include "config/create/CreateNames.h"
 #include "core/DeviceFinder.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 

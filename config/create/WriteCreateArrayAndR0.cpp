@@ -4,7 +4,7 @@
 #include "config/create/CreateNames.h"
 #include "config/create/WriteCreateArray.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 
 namespace Operations {
 

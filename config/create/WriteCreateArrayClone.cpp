@@ -10,7 +10,7 @@
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 

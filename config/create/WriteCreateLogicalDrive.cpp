@@ -19,7 +19,7 @@
 #include "config/change/WriteDeleteLogicalDrive.h"
 #include "config/cache/WriteManageArrayAccelerator.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/WriteBusRescanType.h"

@@ -4,7 +4,7 @@
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/EncryptionOperation.h"
 #include "config/TransformationNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

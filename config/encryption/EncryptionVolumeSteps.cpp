@@ -5,7 +5,7 @@
 #include "config/encryption/EncryptionOperation.h"
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "core/Device.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

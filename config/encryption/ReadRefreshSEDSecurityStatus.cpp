@@ -6,7 +6,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
 

@@ -2,7 +2,7 @@
 #include "config/encryption/EncryptionAccessOperations.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionOperation.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -10,7 +10,7 @@
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/WriteBusRescanType.h"
 

@@ -7,7 +7,7 @@
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

@@ -4,7 +4,7 @@
 #include "config/encryption/EncryptionAccessOperations.h"
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeChecks.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

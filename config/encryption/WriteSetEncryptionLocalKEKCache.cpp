@@ -7,7 +7,7 @@
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/LocalKEKCacheSettings.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/encryption/Encryption.h"
 #include "config/encryption/EncryptionNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -7,9 +7,9 @@
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/TransformationNames.h"
 #include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
 

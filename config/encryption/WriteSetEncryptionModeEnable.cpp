@@ -4,8 +4,8 @@
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
-#include "storage/operations/ArgumentCapability.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/ArgumentCapability.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 
 namespace Operations {
 

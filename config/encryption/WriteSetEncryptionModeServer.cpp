@@ -6,7 +6,7 @@
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/EncryptionOperation.h"
 #include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/schema/Finders.h"
 
 namespace Operations {

@@ -12,7 +12,7 @@
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"

@@ -4,7 +4,7 @@
 #include "config/encryption/Encryption.h"
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

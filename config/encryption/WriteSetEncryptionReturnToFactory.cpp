@@ -4,7 +4,7 @@
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "config/encryption/WriteSetEncryptionDriveOptions.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 

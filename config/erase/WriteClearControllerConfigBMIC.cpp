@@ -6,7 +6,7 @@
 #include "command/payload/Structures.h"
 #include "config/erase/EraseNames.h"
 #include "config/erase/WriteClearRIS.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -10,7 +10,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/commands/Sanitize.h"
 #include "storage/schema/Finders.h"

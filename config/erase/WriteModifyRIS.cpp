@@ -8,7 +8,7 @@
 #include "command/payload/Structures.h"
 #include "config/erase/EraseNames.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -10,7 +10,7 @@
 #include "config/SharedTransformationFilters.h"
 #include "config/cache/SpareMapWrite.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"

@@ -12,7 +12,7 @@
 #include "config/mirror/MirrorNames.h"
 #include "config/mirror/SplitMirrorSupport.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 

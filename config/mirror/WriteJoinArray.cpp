@@ -9,7 +9,7 @@
 #include "config/mirror/SplitMirrorSupport.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 

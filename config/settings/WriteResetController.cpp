@@ -3,7 +3,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/settings/ResetControllerNames.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 
 namespace Operations {

@@ -5,7 +5,7 @@
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 

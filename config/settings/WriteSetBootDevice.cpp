@@ -3,7 +3,7 @@
 #include "config/settings/ControllerSettingNames.h"
 #include "core/Filter.h"
 #include "config/settings/ParameterCapabilities.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 

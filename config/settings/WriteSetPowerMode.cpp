@@ -6,7 +6,7 @@
 #include "command/payload/Structures.h"
 #include "config/settings/PowerSettingNames.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 
 namespace Operations {

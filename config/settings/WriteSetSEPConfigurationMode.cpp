@@ -4,7 +4,7 @@
 #include "command/EnclosureCommands.h"
 #include "config/settings/SEPModes.h"
 #include "config/settings/SEPSettingNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 #include "config/settings/ControllerParameterBlock.h"
 #include "config/settings/PowerSettingNames.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 
 namespace Operations {

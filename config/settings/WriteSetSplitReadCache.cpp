@@ -2,9 +2,9 @@
 
 #include "config/settings/PowerSettingNames.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "system/InterfaceSysModSystem.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "config/settings/VolumeSettingFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace Operations {

@@ -10,7 +10,7 @@
 #include "config/mirror/MirrorNames.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "config/settings/VolumeSettingFilters.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/DriveMap.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"

@@ -6,7 +6,7 @@
 #include "diagnostics/operations/ConfiguredControllerFilter.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/discovery/DiscoveryNames.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"

@@ -9,7 +9,7 @@
 #include "common/ControllerSupport.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
-#include "storage/operations/WriteCacheSettings.h"
+#include "storage/operations/root/WriteCacheSettings.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/SchemaSim.h"

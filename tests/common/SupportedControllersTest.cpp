@@ -6,7 +6,7 @@
 #include "common/ControllerSupport.h"
 #include "command/StorageAdapterIterator.h"
 #include "foundation/Zip.h"
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/SchemaTestKinds.h"
 

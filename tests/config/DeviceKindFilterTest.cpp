@@ -5,7 +5,7 @@
 
 #include "config/DeviceKindFilters.h"
 #include "config/TransformationNames.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/config/FilterTrees.h"
 

@@ -7,7 +7,7 @@
 #include "config/mirror/WriteJoinArray.h"
 #include "config/mirror/WriteManageSplitMirrorBackup.h"
 #include "config/erase/WriteSplitArray.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

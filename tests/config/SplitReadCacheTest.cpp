@@ -11,7 +11,7 @@
 #include "config/settings/WriteSetSplitReadCache.h"
 #include "core/Filter.h"
 #include "sim/roads/Firmware.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "system/InterfaceSysModSystem.h"
 #include "tests/storage/DiscoverySim.h"
 

@@ -10,7 +10,7 @@
 #include "config/cache/WriteCreateCachingLogicalDrive.h"
 #include "config/cache/WriteDeleteSSDCaching.h"
 #include "config/cache/WriteManageSSDCaching.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {

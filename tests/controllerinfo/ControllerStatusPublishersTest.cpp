@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Port.h"
 #include "tests/controllerinfo/ControllerInfoFixtures.h"
 

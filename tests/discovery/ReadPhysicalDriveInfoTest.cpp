@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "storage/discovery/DiscoveryFrame.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/physical/ReadExtendedInfo.h"
 #include "storage/operations/physical/ReadPhysicalDriveInfo.h"

@@ -10,7 +10,7 @@
 #include "core/Filter.h"
 #include "storage/discovery/DiscoverHostBusAdapter.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "tests/flash/SepFlashFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "flash/FlashModNames.h"
 #include "flash/FlashProductInfo.h"
 #include "flash/WriteFlashSEPFirmware.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/SEP.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/Filter.h"
 #include "flash/WriteResetSEP.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "tests/flash/SepFlashFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "config/settings/WriteSetBootController.h"
 #include "config/settings/WriteSetBootDevice.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/logical/ReaderNames.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"

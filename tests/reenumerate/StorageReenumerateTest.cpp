@@ -9,7 +9,7 @@
 
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
-#include "storage/operations/WriteStorageReenumerate.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/ModRoot.h"

@@ -18,7 +18,7 @@
 #include "diagnostics/DiagnosticModule.h"
 #include "flash/FlashModule.h"
 #include "sim/Host.h"
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/registration/StorageModule.h"
 #include "storage/schema/ArrayController.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace {

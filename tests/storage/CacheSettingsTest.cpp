@@ -8,7 +8,7 @@
 #include "command/ControllerTraits.h"
 #include "command/ReadCommandCache.h"
 #include "storage/operations/ControllerFilters.h"
-#include "storage/operations/WriteCacheSettings.h"
+#include "storage/operations/root/WriteCacheSettings.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "SchemaSim.h"
 

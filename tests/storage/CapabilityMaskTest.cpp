@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "command/admission/ControllerAdmission.h"
-#include "storage/operations/GlobalCapabilityMask.h"
-#include "storage/operations/WriteSetCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
+#include "storage/operations/root/WriteSetCapabilityMask.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/ModRoot.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/logical/LogicalDriveProgress.h"
 #include "storage/operations/logical/ReadExpandRebuildInfo.h"
 #include "storage/operations/logical/ReadLogicalDriveInfo.h"

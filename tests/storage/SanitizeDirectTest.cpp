@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command/ATACommand.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/commands/Sanitize.h"
 #include "storage/operations/commands/SanitizeAnswers.h"

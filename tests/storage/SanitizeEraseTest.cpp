@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/commands/Sanitize.h"
 #include "tests/storage/ControllerDrivesSim.h"

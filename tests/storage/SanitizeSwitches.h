@@ -3,7 +3,7 @@
 
 // The two global sanitize switches, put back as they were when it ends.
 
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 
 struct SanitizeSwitches {
     typedef Interface::StorageMod::GlobalCapabilityMaskClass Mask;

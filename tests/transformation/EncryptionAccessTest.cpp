@@ -15,7 +15,7 @@
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
 #include "config/encryption/EncryptionAccessOperations.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionSetupFixture.h"
 

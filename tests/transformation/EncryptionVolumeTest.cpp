@@ -13,7 +13,7 @@
 #include "config/encryption/WriteSetEncryptionVolatileKey.h"
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
 #include "tests/transformation/EncryptionVolumeFixture.h"
 

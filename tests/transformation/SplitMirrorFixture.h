@@ -11,7 +11,7 @@
 
 #include "command/payload/Typed.h"
 #include "core/DeviceOperation.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "tests/transformation/TransformationFixture.h"
 
 namespace SplitMirrorTest {

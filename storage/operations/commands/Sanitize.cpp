@@ -8,7 +8,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/InquiryCommands.h"
 #include "foundation/Conversion.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/commands/PassThroughNames.h"
 #include "storage/operations/commands/SanitizeAnswers.h"

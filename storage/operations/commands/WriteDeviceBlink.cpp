@@ -12,7 +12,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"
 #include "storage/discovery/DiscoveryFrame.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/registration/StorageModOperationNames.h"

@@ -6,7 +6,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "command/ReaderCommands.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 
 namespace Operations {

@@ -9,9 +9,9 @@
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 // activation and the MNP delay.
 
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/operations/logical/ReadOFAStatus.h"
 

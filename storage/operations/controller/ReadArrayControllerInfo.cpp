@@ -8,7 +8,7 @@
 #include "command/ReaderCommands.h"
 #include "core/Filter.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/WriteBusRescanType.h"

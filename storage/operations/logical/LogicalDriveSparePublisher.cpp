@@ -2,7 +2,7 @@
 // its split-mirror peer.
 
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/logical/LogicalDriveProgress.h"
 #include "storage/operations/logical/ReadLogicalDriveInfo.h"
 #include "storage/schema/Finders.h"

@@ -5,7 +5,7 @@
 #include "command/InquiryCommands.h"
 #include "command/ScsiPages.h"
 #include "storage/schema/StoragePresPhysicalDrive.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/operations/physical/PhysicalDriveReading.h"
 #include "storage/operations/commands/Sanitize.h"

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITECACHESETTINGS_H
-#define VEK_STORAGE_OPERATIONS_WRITECACHESETTINGS_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_WRITECACHESETTINGS_H
+#define VEK_STORAGE_OPERATIONS_ROOT_WRITECACHESETTINGS_H
 
 // Switches the read-command cache: on the root the whole cache and the
 // caching default of controllers seen later; on an array controller its own

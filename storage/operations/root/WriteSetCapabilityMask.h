@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITESETCAPABILITYMASK_H
-#define VEK_STORAGE_OPERATIONS_WRITESETCAPABILITYMASK_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_WRITESETCAPABILITYMASK_H
+#define VEK_STORAGE_OPERATIONS_ROOT_WRITESETCAPABILITYMASK_H
 
 // The root operation that sets the process-wide capability switches, one
 // argument per switch, and offers them with their current and default values.

@@ -1,7 +1,7 @@
-#include "storage/operations/WriteSetCapabilityMask.h"
+#include "storage/operations/root/WriteSetCapabilityMask.h"
 
-#include "storage/operations/ArgumentCapability.h"
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/ArgumentCapability.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Operations {

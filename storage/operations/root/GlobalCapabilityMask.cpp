@@ -1,4 +1,4 @@
-#include "storage/operations/GlobalCapabilityMask.h"
+#include "storage/operations/root/GlobalCapabilityMask.h"
 
 namespace Interface {
 namespace StorageMod {

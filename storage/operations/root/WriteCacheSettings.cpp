@@ -1,10 +1,10 @@
-#include "storage/operations/WriteCacheSettings.h"
+#include "storage/operations/root/WriteCacheSettings.h"
 
 #include "command/BMICDevice.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/ReadCommandCache.h"
 #include "core/Filter.h"
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/registration/StorageModOperationNames.h"
 

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_GLOBALCAPABILITYMASK_H
-#define VEK_STORAGE_OPERATIONS_GLOBALCAPABILITYMASK_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_GLOBALCAPABILITYMASK_H
+#define VEK_STORAGE_OPERATIONS_ROOT_GLOBALCAPABILITYMASK_H
 
 // The process-wide feature switches. Read across the system; changed only
 // by the root's set-capability-mask operation.

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_ARGUMENTCAPABILITY_H
-#define VEK_STORAGE_OPERATIONS_ARGUMENTCAPABILITY_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_ARGUMENTCAPABILITY_H
+#define VEK_STORAGE_OPERATIONS_ROOT_ARGUMENTCAPABILITY_H
 
 // Capability nodes of the root and controller switches: one closed,
 // absolute string argument (single unless told otherwise) and its offered

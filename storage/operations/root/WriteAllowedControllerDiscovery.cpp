@@ -1,6 +1,6 @@
-#include "storage/operations/WriteAllowedControllerDiscovery.h"
+#include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 
-#include "storage/operations/ArgumentCapability.h"
+#include "storage/operations/root/ArgumentCapability.h"
 #include "storage/registration/StorageModOperationNames.h"
 
 namespace Operations {

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITESTORAGEREENUMERATE_H
-#define VEK_STORAGE_OPERATIONS_WRITESTORAGEREENUMERATE_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_WRITESTORAGEREENUMERATE_H
+#define VEK_STORAGE_OPERATIONS_ROOT_WRITESTORAGEREENUMERATE_H
 
 // Rebuilds the tree at and below a device in one of three scopes: full
 // (the default), logical (a controller's arrays and logical drives) or

@@ -1,5 +1,5 @@
-#ifndef VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERY_H
-#define VEK_STORAGE_OPERATIONS_WRITEALLOWEDCONTROLLERDISCOVERY_H
+#ifndef VEK_STORAGE_OPERATIONS_ROOT_WRITEALLOWEDCONTROLLERDISCOVERY_H
+#define VEK_STORAGE_OPERATIONS_ROOT_WRITEALLOWEDCONTROLLERDISCOVERY_H
 
 // The root's write operation that replaces the process-wide allowed-controller
 // mask of the command layer's admission (mask type and model names). The
