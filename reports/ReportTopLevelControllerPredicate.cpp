@@ -1,6 +1,6 @@
 #include "reports/ReportTopLevelControllerPredicate.h"
 
-#include "reports/ControllerList.h"
+#include "reports/library/ControllerList.h"
 #include "reports/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"

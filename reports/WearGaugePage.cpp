@@ -1,4 +1,4 @@
-#include "reports/ReportViewerPage.h"
+#include "reports/library/ReportViewerPage.h"
 
 namespace VEKSDL_PRIVATE {
 

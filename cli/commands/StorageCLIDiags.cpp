@@ -9,7 +9,7 @@
 #include "cli/console/CommandLibrary.h"
 #include "cli/helpers/StorageUTILS.h"
 #include "common/Version.h"
-#include "reports/LibVekSDL.h"
+#include "reports/library/LibVekSDL.h"
 
 namespace {
 

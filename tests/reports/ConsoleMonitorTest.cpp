@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "reports/ConsoleMonitor.h"
-#include "reports/LibVekSDL.h"
-#include "reports/SDLGlobals.h"
+#include "reports/library/ConsoleMonitor.h"
+#include "reports/library/LibVekSDL.h"
+#include "reports/library/SDLGlobals.h"
 #include "storage/schema/Finders.h"
 #include "tests/discovery/DiscoveryTree.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reports/ControllerList.h"
+#include "reports/library/ControllerList.h"
 
 namespace {
 

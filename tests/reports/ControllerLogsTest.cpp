@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "reports/ControllerLogs.h"
+#include "reports/library/ControllerLogs.h"
 #include "tests/foundation/TempDirTest.h"
 
 namespace {

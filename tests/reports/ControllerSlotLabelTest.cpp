@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reports/ControllerSlotLabel.h"
+#include "reports/library/ControllerSlotLabel.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ArrayController.h"
 

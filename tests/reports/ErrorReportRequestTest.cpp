@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reports/LibVekSDL.h"
-#include "reports/SavedReportRequests.h"
+#include "reports/library/LibVekSDL.h"
+#include "reports/library/SavedReportRequests.h"
 #include "tests/discovery/DiscoveryTree.h"
 
 namespace {

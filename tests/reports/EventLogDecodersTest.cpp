@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/EventLogDecoders.h"
-#include "reports/EventTexts.h"
+#include "reports/library/EventLogDecoders.h"
+#include "reports/library/EventTexts.h"
 
 namespace {
 

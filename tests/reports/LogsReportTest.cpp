@@ -8,8 +8,8 @@
 
 #include "foundation/OutputStream.h"
 #include "foundation/Zip.h"
-#include "reports/LibVekSDL.h"
-#include "reports/SDLGlobals.h"
+#include "reports/library/LibVekSDL.h"
+#include "reports/library/SDLGlobals.h"
 #include "tests/discovery/DiscoveryTree.h"
 #include "tests/reports/ArchiveMembers.h"
 

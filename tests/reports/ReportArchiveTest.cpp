@@ -10,8 +10,8 @@
 
 #include "foundation/OutputStream.h"
 #include "foundation/Zip.h"
-#include "reports/ReportViewerPage.h"
-#include "reports/SDReportHelper.h"
+#include "reports/library/ReportViewerPage.h"
+#include "reports/library/SDReportHelper.h"
 #include "tests/reports/ArchiveMembers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "reports/PropertyComposite.h"
 #include "reports/PropertyFactory.h"
-#include "reports/ReportViewerPage.h"
+#include "reports/library/ReportViewerPage.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 #include "tests/reports/ReportFormsFixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/LibVekSDL.h"
+#include "reports/library/LibVekSDL.h"
 #include "tests/discovery/DiscoveryTree.h"
 #include "tests/reports/FormTools.h"
 

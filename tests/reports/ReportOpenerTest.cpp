@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/ReportOpener.h"
-#include "reports/SavedReportRequests.h"
+#include "reports/library/ReportOpener.h"
+#include "reports/library/SavedReportRequests.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/OutputStream.h"
-#include "reports/ReportParser.h"
-#include "reports/TextScanner.h"
+#include "reports/library/ReportParser.h"
+#include "reports/library/TextScanner.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 

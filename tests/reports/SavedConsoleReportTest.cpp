@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "reports/SavedReportRequests.h"
+#include "reports/library/SavedReportRequests.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 

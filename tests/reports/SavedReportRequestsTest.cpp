@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/OutputStream.h"
-#include "reports/LibVekSDL.h"
-#include "reports/SavedReportRequests.h"
+#include "reports/library/LibVekSDL.h"
+#include "reports/library/SavedReportRequests.h"
 #include "tests/discovery/DiscoveryTree.h"
 #include "tests/reports/ArchiveMembers.h"
 #include "tests/reports/FormTools.h"

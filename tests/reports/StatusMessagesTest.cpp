@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reports/CKDXPresenter.h"
-#include "reports/DeviceErrorReport.h"
+#include "reports/library/DeviceErrorReport.h"
 #include "reports/PropertyComposite.h"
 #include "reports/ReportGenerator.h"
 #include "reports/StatusAdvisories.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/OutputStream.h"
-#include "reports/SystemDump.h"
+#include "reports/library/SystemDump.h"
 
 namespace {
 
