@@ -11,7 +11,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/OutputStream.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/ReportGenerator.h"
 
 namespace VEKSDL {
 

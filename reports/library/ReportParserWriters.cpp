@@ -1,5 +1,5 @@
 #include "foundation/Conversion.h"
-#include "reports/ReportEscaping.h"
+#include "reports/generator/ReportEscaping.h"
 #include "reports/library/ReportParser.h"
 
 // The parsed report as event-log JSON and as RIS information text. Every

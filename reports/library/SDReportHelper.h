@@ -14,7 +14,7 @@
 #include "core/Device.h"
 #include "foundation/OutputStream.h"
 #include "foundation/Zip.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/ReportGenerator.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "reports/DiagOutputType.h"
+#include "reports/generator/DiagOutputType.h"
 #include "reports/library/ReportOpener.h"
 #include "reports/library/ReportParser.h"
 #include "reports/library/SDLGlobals.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 #include "tests/reports/ReportTreeLines.h"
 
 namespace {

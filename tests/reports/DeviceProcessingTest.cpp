@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ZELTMod.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/core/TreeFixture.h"

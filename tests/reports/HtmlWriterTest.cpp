@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reports/HtmlWriter.h"
-#include "reports/ReportEscaping.h"
+#include "reports/generator/HtmlWriter.h"
+#include "reports/generator/ReportEscaping.h"
 #include "tests/reports/ReportFormsFixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/OutputStream.h"
-#include "reports/PropertyComposite.h"
-#include "reports/PropertyFactory.h"
-#include "reports/PropertyNames.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyFactory.h"
+#include "reports/generator/PropertyNames.h"
 
 namespace {
 

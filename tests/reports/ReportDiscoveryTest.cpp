@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/ReportGenerator.h"
-#include "reports/ReportTopLevelControllerPredicate.h"
+#include "reports/generator/ReportGenerator.h"
+#include "reports/generator/ReportTopLevelControllerPredicate.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/common/DeviceFixtures.h"
 

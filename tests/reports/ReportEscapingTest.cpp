@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reports/ReportEscaping.h"
+#include "reports/generator/ReportEscaping.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/OutputStream.h"
-#include "reports/PropertyComposite.h"
-#include "reports/PropertyFactory.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyFactory.h"
 
 namespace ReportForms {
 

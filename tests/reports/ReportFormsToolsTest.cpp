@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "reports/PropertyComposite.h"
-#include "reports/PropertyFactory.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyFactory.h"
 #include "reports/library/ReportViewerPage.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/PropertyFactory.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyFactory.h"
+#include "reports/generator/ReportGenerator.h"
 #include "tests/discovery/DiscoveryTree.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reports/PropertyComposite.h"
-#include "reports/PropertyFactory.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyFactory.h"
 #include "tests/reports/ReportFormsFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace ReportTree {
 

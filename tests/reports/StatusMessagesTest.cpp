@@ -8,8 +8,8 @@
 
 #include "reports/CKDXPresenter.h"
 #include "reports/library/DeviceErrorReport.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 #include "reports/StatusAdvisories.h"
 #include "storage/registration/KindTypes.h"
 #include "tests/core/TreeFixture.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reports/TextLayout.h"
-#include "reports/TextReport.h"
+#include "reports/generator/TextLayout.h"
+#include "reports/generator/TextReport.h"
 #include "tests/reports/ReportFormsFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_PROPERTYNAMES_H
-#define VEK_REPORTS_PROPERTYNAMES_H
+#ifndef VEK_REPORTS_GENERATOR_PROPERTYNAMES_H
+#define VEK_REPORTS_GENERATOR_PROPERTYNAMES_H
 
 // Element and attribute names of the report tree; the writers read them back.
 

@@ -1,14 +1,14 @@
-#include "reports/PropertyComposite.h"
+#include "reports/generator/PropertyComposite.h"
 
 // The report forms written from the tree: the dispatcher with the HTML and
 // text summaries, the XML form and the JSON pieces of the wear-gauge script.
 
 #include <string>
 
-#include "reports/HtmlWriter.h"
-#include "reports/PropertyNames.h"
-#include "reports/ReportEscaping.h"
-#include "reports/TextReport.h"
+#include "reports/generator/HtmlWriter.h"
+#include "reports/generator/PropertyNames.h"
+#include "reports/generator/ReportEscaping.h"
+#include "reports/generator/TextReport.h"
 
 namespace VEKSDL_PRIVATE {
 

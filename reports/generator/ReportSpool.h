@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_REPORTSPOOL_H
-#define VEK_REPORTS_REPORTSPOOL_H
+#ifndef VEK_REPORTS_GENERATOR_REPORTSPOOL_H
+#define VEK_REPORTS_GENERATOR_REPORTSPOOL_H
 
 // Report forms written ahead, device by device, while the tree is built:
 // each form's text is kept deflated in memory and read back in the order

@@ -1,10 +1,10 @@
-#ifndef VEK_REPORTS_PROPERTYCOMPOSITE_H
-#define VEK_REPORTS_PROPERTYCOMPOSITE_H
+#ifndef VEK_REPORTS_GENERATOR_PROPERTYCOMPOSITE_H
+#define VEK_REPORTS_GENERATOR_PROPERTYCOMPOSITE_H
 
 // The one kind of report node: a property with owned children, kept in the
 // order they were added, and the writers of every report form.
 
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

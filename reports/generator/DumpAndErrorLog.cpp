@@ -2,8 +2,8 @@
 
 #include "foundation/Conversion.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 
 // Raw byte dumps as bare hexadecimal pairs, and drive error logs oldest
 // entry first.

@@ -5,8 +5,8 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 #include "storage/schema/PublishedNames.h"
 
 // The workload section of a drive: its counters and the figures computed

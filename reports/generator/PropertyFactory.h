@@ -1,11 +1,11 @@
-#ifndef VEK_REPORTS_PROPERTYFACTORY_H
-#define VEK_REPORTS_PROPERTYFACTORY_H
+#ifndef VEK_REPORTS_GENERATOR_PROPERTYFACTORY_H
+#define VEK_REPORTS_GENERATOR_PROPERTYFACTORY_H
 
 // Holder of the process-wide report root.
 
 #include <string>
 
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -1,7 +1,7 @@
 #include "core/ZELTMod.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 
 // The composite dispatcher and the generic converters: one report node per
 // diagnostic composite node, with the presenter's names and values.

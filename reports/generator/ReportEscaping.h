@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_REPORTESCAPING_H
-#define VEK_REPORTS_REPORTESCAPING_H
+#ifndef VEK_REPORTS_GENERATOR_REPORTESCAPING_H
+#define VEK_REPORTS_GENERATOR_REPORTESCAPING_H
 
 // The one escaping function of each report form, and the replacement they
 // are built on.

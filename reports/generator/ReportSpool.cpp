@@ -1,4 +1,4 @@
-#include "reports/ReportSpool.h"
+#include "reports/generator/ReportSpool.h"
 
 #include <cstring>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
 
 // Decoded bits and index entries as rows of meta properties, and the

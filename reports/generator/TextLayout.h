@@ -1,12 +1,12 @@
-#ifndef VEK_REPORTS_TEXTLAYOUT_H
-#define VEK_REPORTS_TEXTLAYOUT_H
+#ifndef VEK_REPORTS_GENERATOR_TEXTLAYOUT_H
+#define VEK_REPORTS_GENERATOR_TEXTLAYOUT_H
 
 // Section titles and wrapped value lines of the text report forms.
 
 #include <string>
 
 #include "foundation/OutputStream.h"
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

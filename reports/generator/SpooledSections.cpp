@@ -1,4 +1,4 @@
-#include "reports/SpooledSections.h"
+#include "reports/generator/SpooledSections.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -1,4 +1,4 @@
-#include "reports/ReportEscaping.h"
+#include "reports/generator/ReportEscaping.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "reports/PropertyFactory.h"
+#include "reports/generator/PropertyFactory.h"
 
-#include "reports/PropertyComposite.h"
+#include "reports/generator/PropertyComposite.h"
 
 namespace VEKSDL_PRIVATE {
 

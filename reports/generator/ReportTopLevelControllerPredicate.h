@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_REPORTTOPLEVELCONTROLLERPREDICATE_H
-#define VEK_REPORTS_REPORTTOPLEVELCONTROLLERPREDICATE_H
+#ifndef VEK_REPORTS_GENERATOR_REPORTTOPLEVELCONTROLLERPREDICATE_H
+#define VEK_REPORTS_GENERATOR_REPORTTOPLEVELCONTROLLERPREDICATE_H
 
 // The re-enumeration policy of a report: no mirror-group, parity-group or
 // phy discovery, and progress callbacks to the generator that runs it.

@@ -1,7 +1,7 @@
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
-#include "reports/PropertyFactory.h"
-#include "reports/PropertyNames.h"
+#include "reports/generator/PropertyFactory.h"
+#include "reports/generator/PropertyNames.h"
 
 namespace VEKSDL_PRIVATE {
 

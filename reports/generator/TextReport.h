@@ -1,10 +1,10 @@
-#ifndef VEK_REPORTS_TEXTREPORT_H
-#define VEK_REPORTS_TEXTREPORT_H
+#ifndef VEK_REPORTS_GENERATOR_TEXTREPORT_H
+#define VEK_REPORTS_GENERATOR_TEXTREPORT_H
 
 // The plain-text report bodies: the full report and the SSD wear report.
 
 #include "foundation/OutputStream.h"
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -1,10 +1,10 @@
-#include "reports/HtmlWriter.h"
+#include "reports/generator/HtmlWriter.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "reports/PropertyNames.h"
-#include "reports/ReportEscaping.h"
+#include "reports/generator/PropertyNames.h"
+#include "reports/generator/ReportEscaping.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -1,13 +1,13 @@
-#ifndef VEK_REPORTS_SPOOLEDSECTIONS_H
-#define VEK_REPORTS_SPOOLEDSECTIONS_H
+#ifndef VEK_REPORTS_GENERATOR_SPOOLEDSECTIONS_H
+#define VEK_REPORTS_GENERATOR_SPOOLEDSECTIONS_H
 
 // A device's sections after they were written ahead into the report spool:
 // one child node in their place that writes each form's piece back.
 
 #include <memory>
 
-#include "reports/PropertyComposite.h"
-#include "reports/ReportSpool.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportSpool.h"
 
 namespace VEKSDL_PRIVATE {
 

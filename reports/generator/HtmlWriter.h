@@ -1,12 +1,12 @@
-#ifndef VEK_REPORTS_HTMLWRITER_H
-#define VEK_REPORTS_HTMLWRITER_H
+#ifndef VEK_REPORTS_GENERATOR_HTMLWRITER_H
+#define VEK_REPORTS_GENERATOR_HTMLWRITER_H
 
 // The device sections of the HTML report: one linked table per device.
 
 #include <string>
 
 #include "foundation/OutputStream.h"
-#include "reports/Property.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_PROPERTY_H
-#define VEK_REPORTS_PROPERTY_H
+#ifndef VEK_REPORTS_GENERATOR_PROPERTY_H
+#define VEK_REPORTS_GENERATOR_PROPERTY_H
 
 // A node of the report tree: an element name, text attributes walked in
 // ascending byte order of their names, and a non-owning link to the parent.
@@ -11,7 +11,7 @@
 #include "foundation/Map.h"
 #include "foundation/OutputStream.h"
 #include "foundation/SharedPtr.h"
-#include "reports/DiagOutputType.h"
+#include "reports/generator/DiagOutputType.h"
 
 namespace VEKCOMMON {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_REPORTGENERATOR_H
-#define VEK_REPORTS_REPORTGENERATOR_H
+#ifndef VEK_REPORTS_GENERATOR_REPORTGENERATOR_H
+#define VEK_REPORTS_GENERATOR_REPORTGENERATOR_H
 
 // The report generator: starts a report tree with its header, re-enumerates
 // the selected top-level devices, counts the devices the report covers,
@@ -12,8 +12,8 @@
 #include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "foundation/Set.h"
-#include "reports/DiagOutputType.h"
-#include "reports/Property.h"
+#include "reports/generator/DiagOutputType.h"
+#include "reports/generator/Property.h"
 
 namespace VEKSDL_PRIVATE {
 

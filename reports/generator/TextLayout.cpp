@@ -1,6 +1,6 @@
-#include "reports/TextLayout.h"
+#include "reports/generator/TextLayout.h"
 
-#include "reports/PropertyNames.h"
+#include "reports/generator/PropertyNames.h"
 
 namespace VEKSDL_PRIVATE {
 

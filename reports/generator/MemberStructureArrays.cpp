@@ -1,7 +1,7 @@
 #include "foundation/Conversion.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/ReportGenerator.h"
 
 // Arrays of structures, such as the port information, as numbered elements.
 

@@ -1,4 +1,4 @@
-#include "reports/PropertyComposite.h"
+#include "reports/generator/PropertyComposite.h"
 
 namespace VEKSDL_PRIVATE {
 

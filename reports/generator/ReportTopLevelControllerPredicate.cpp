@@ -1,7 +1,7 @@
-#include "reports/ReportTopLevelControllerPredicate.h"
+#include "reports/generator/ReportTopLevelControllerPredicate.h"
 
 #include "reports/library/ControllerList.h"
-#include "reports/ReportGenerator.h"
+#include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/PublishedNames.h"

@@ -1,14 +1,14 @@
-#include "reports/ReportGenerator.h"
+#include "reports/generator/ReportGenerator.h"
 
 #include "common/ControllerSupport.h"
 #include "core/ZELTMod.h"
 #include "foundation/OutputStream.h"
 #include "reports/CKDXPresenter.h"
-#include "reports/PropertyComposite.h"
-#include "reports/PropertyFactory.h"
-#include "reports/PropertyNames.h"
-#include "reports/ReportSpool.h"
-#include "reports/ReportTopLevelControllerPredicate.h"
+#include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyFactory.h"
+#include "reports/generator/PropertyNames.h"
+#include "reports/generator/ReportSpool.h"
+#include "reports/generator/ReportTopLevelControllerPredicate.h"
 #include "storage/registration/KindTypes.h"
 
 namespace VEKSDL_PRIVATE {

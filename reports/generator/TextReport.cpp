@@ -1,13 +1,13 @@
-#include "reports/TextReport.h"
+#include "reports/generator/TextReport.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "foundation/DebugLogger.h"
-#include "reports/HtmlWriter.h"
-#include "reports/PropertyNames.h"
-#include "reports/TextLayout.h"
+#include "reports/generator/HtmlWriter.h"
+#include "reports/generator/PropertyNames.h"
+#include "reports/generator/TextLayout.h"
 
 namespace VEKSDL_PRIVATE {
 
