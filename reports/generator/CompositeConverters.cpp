@@ -1,5 +1,5 @@
 #include "core/ZELTMod.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
 

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "foundation/Conversion.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
 

@@ -1,6 +1,6 @@
 #include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"

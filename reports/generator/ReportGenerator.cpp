@@ -3,7 +3,7 @@
 #include "common/ControllerSupport.h"
 #include "core/ZELTMod.h"
 #include "foundation/OutputStream.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/PropertyNames.h"

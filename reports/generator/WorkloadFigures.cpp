@@ -4,7 +4,7 @@
 #include "core/DeviceOperation.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "foundation/Conversion.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
 #include "storage/schema/PublishedNames.h"

@@ -2,7 +2,7 @@
 
 #include "core/ZELTMod.h"
 #include "foundation/Map.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 namespace VEKSDL_PRIVATE {
 

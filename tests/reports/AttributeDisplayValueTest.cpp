@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/MarketingSize.h"
-#include "reports/AttributeDisplayValue.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/AttributeDisplayValue.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "tests/core/TreeFixture.h"
 
 namespace {

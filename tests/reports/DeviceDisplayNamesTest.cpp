@@ -7,8 +7,8 @@
 
 #include "common/DeviceNames.h"
 #include "common/MarketingSize.h"
-#include "reports/CKDXPresenter.h"
-#include "reports/DeviceDisplayNames.h"
+#include "reports/presenter/CKDXPresenter.h"
+#include "reports/presenter/DeviceDisplayNames.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/core/TreeFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/host/Clock.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

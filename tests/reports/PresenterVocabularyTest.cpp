@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/ByteToString.h"
-#include "reports/CKDXPresenter.h"
-#include "reports/MemberUnits.h"
+#include "reports/presenter/CKDXPresenter.h"
+#include "reports/presenter/MemberUnits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/List.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "storage/registration/KindTypes.h"
 #include "tests/core/TreeFixture.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/library/DeviceErrorReport.h"
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 #include "storage/registration/KindTypes.h"
 #include "tests/core/TreeFixture.h"
 

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "core/ZELTMod.h"
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 
 // Status messages of logical drives, and the controller's advisory that its
 // cache serves no eligible logical drive.

@@ -1,6 +1,6 @@
 #include "core/AttributeValue.h"
 #include "foundation/List.h"
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 #include "storage/schema/ArrayController.h"
 
 // Status messages of every controller: cache status values, cache backup,

@@ -1,9 +1,9 @@
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 
 #include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
 #include "foundation/Conversion.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 // The frame of the status messages: the dispatch by device kind, the
 // severity lists and their write-out, and the rules of enclosures, arrays,

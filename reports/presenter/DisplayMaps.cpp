@@ -1,4 +1,4 @@
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 #include <cctype>
 
@@ -48,7 +48,7 @@ struct ValueRow {
 
 const ValueRow DisplayValues[] = {
 #define VEK_DISPLAY_VALUE(attribute, value, text) {attribute, value, text},
-#include "reports/DisplayValues.def"
+#include "reports/presenter/DisplayValues.def"
 #undef VEK_DISPLAY_VALUE
 };
 

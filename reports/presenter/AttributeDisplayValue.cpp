@@ -1,9 +1,9 @@
-#include "reports/AttributeDisplayValue.h"
+#include "reports/presenter/AttributeDisplayValue.h"
 
 #include "common/DisplayNumbers.h"
 #include "common/MarketingSize.h"
 #include "foundation/Conversion.h"
-#include "reports/MemberUnits.h"
+#include "reports/presenter/MemberUnits.h"
 #include "storage/schema/StorageModNames.h"
 
 namespace VEKSDL_PRIVATE {

@@ -1,10 +1,10 @@
-#include "reports/MemberUnits.h"
+#include "reports/presenter/MemberUnits.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "common/ByteToString.h"
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 // Units and formats of structure members in a report.
 

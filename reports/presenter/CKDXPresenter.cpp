@@ -1,4 +1,4 @@
-#include "reports/CKDXPresenter.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 
 // Status messages of a controller that is not OK: why its cache is disabled
 // for a cache problem, else what its controller state means.

@@ -1,5 +1,5 @@
 #include "common/Personality.h"
-#include "reports/StatusAdvisories.h"
+#include "reports/presenter/StatusAdvisories.h"
 
 // Status messages of physical drives, behind a controller or seen directly.
 

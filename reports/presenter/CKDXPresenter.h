@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_CKDXPRESENTER_H
-#define VEK_REPORTS_CKDXPRESENTER_H
+#ifndef VEK_REPORTS_PRESENTER_CKDXPRESENTER_H
+#define VEK_REPORTS_PRESENTER_CKDXPRESENTER_H
 
 // The report presenter: every text a reader of a report sees. Its members
 // are static and only read the device tree.

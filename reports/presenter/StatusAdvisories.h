@@ -1,5 +1,5 @@
-#ifndef VEK_REPORTS_STATUSADVISORIES_H
-#define VEK_REPORTS_STATUSADVISORIES_H
+#ifndef VEK_REPORTS_PRESENTER_STATUSADVISORIES_H
+#define VEK_REPORTS_PRESENTER_STATUSADVISORIES_H
 
 // The pieces of the presenter's status messages: the three severity lists
 // of one call, the rule tables each device kind walks, and the sections of
