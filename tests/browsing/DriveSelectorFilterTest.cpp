@@ -5,7 +5,7 @@
 #include "browsing/operations/SALOperationCatalogues.h"
 #include "browsing/operations/SALOperationHandler.h"
 #include "tests/browsing/BrowsingTree.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
+#include "tests/browsing/CapabilityTree.h"
 #include "tests/browsing/FilterText.h"
 
 namespace {

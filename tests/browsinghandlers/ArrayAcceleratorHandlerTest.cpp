@@ -2,7 +2,7 @@
 // logical drives not submitted are handed on as the ones to switch off.
 
 #include "browsing/handlers/SALManageArrayAcceleratorHandler.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "browsing/handlers/SALBlinkDeviceHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceOperation.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/CapabilityTree.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "browsing/handlers/SALCreateLogicalDriveHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/CapabilityTree.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

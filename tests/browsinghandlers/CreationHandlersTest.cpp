@@ -5,7 +5,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "browsing/operations/SALOperationHandler.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

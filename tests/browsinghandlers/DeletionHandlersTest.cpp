@@ -6,7 +6,7 @@
 #include "browsing/handlers/SALDeleteMultipleArrayHandler.h"
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/core/SALGlobals.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "browsing/handlers/SALCreateArrayOperationHandler.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/handlers/SALReplaceArrayOperationHandler.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
+#include "tests/browsing/CapabilityTree.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "browsing/handlers/SALShowEULAHandler.h"
 #include "common/Personality.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
+#include "tests/browsing/CapabilityTree.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "browsing/handlers/SALEncryptionManagePasswordHandler.h"
 #include "browsing/handlers/SALEncryptionPasswordHandler.h"
 #include "browsing/core/SALGlobals.h"
-#include "tests/browsinghandlers/CapabilityTree.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/CapabilityTree.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

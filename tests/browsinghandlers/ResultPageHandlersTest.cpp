@@ -8,7 +8,7 @@
 #include "browsing/handlers/SALHandlerHelpers.h"
 #include "browsing/handlers/SALJoinArrayOperationHandler.h"
 #include "browsing/handlers/SALSpareManageOperationHandler.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stored, and an agreement page only closes.
 
 #include "common/Personality.h"
-#include "tests/browsinghandlers/HandlerScenarioFixture.h"
+#include "tests/browsing/HandlerScenarioFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "browsing/status/SALActiveTasks.h"
 #include "browsing/status/SALDashboard.h"
 #include "browsing/details/SALDetailPages.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace {
 

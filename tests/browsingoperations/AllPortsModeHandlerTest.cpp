@@ -3,7 +3,7 @@
 // perform step with the whole-controller and per-port paths, the HBA-last
 // order, the encryption refusal and the combined error page.
 
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ports' capabilities and its perform step on the whole controller or port
 // by port, with the per-port names and the status rule.
 
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 
 namespace {
 

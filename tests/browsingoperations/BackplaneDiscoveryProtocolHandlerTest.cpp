@@ -2,7 +2,7 @@
 // controller's protocols and their target counts and the per-port controls,
 // and its perform step on the whole controller or port by port.
 
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // erased drives, failures gathered into one page.
 
 #include "browsing/details/SALDetailPages.h"
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "browsing/operations/SALFinalCustomizations.h"
 #include "browsing/operations/SALOperationAPI.h"
 #include "common/OperationRegistration.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "tests/browsing/OperationText.h"
 #include "browsing/core/SALPerform.h"
 #include "common/ControllerSupport.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 #include "tests/common/OtherProcess.h"
 #include "tests/storage/SchemaTestKinds.h"
 

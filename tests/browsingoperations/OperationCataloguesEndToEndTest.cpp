@@ -8,7 +8,7 @@
 #include "foundation/Conversion.h"
 #include "browsing/details/SALDetailPages.h"
 #include "browsing/operations/SALOperationCatalogues.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace {
 

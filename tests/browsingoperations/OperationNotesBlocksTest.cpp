@@ -3,7 +3,7 @@
 // drive write cache policy pages, from fixture inputs; the blocks that read
 // the selected controller read a controller of the browsing scenario.
 
-#include "tests/browsingoperations/NotesFixture.h"
+#include "tests/browsing/NotesFixture.h"
 
 namespace {
 

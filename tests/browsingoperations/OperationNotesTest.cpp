@@ -2,7 +2,7 @@
 // capabilities: the dispatch over every operation name and, per rule
 // block, ordered (type, texts) lists for the inputs that steer it.
 
-#include "tests/browsingoperations/NotesFixture.h"
+#include "tests/browsing/NotesFixture.h"
 
 namespace {
 

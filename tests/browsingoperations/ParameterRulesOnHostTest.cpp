@@ -5,7 +5,7 @@
 
 #include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "browsing/operations/SALOperationAPI.h"
 #include "core/DeviceFinder.h"
-#include "tests/browsingoperations/PortHandlerTree.h"
+#include "tests/browsing/PortHandlerTree.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
-#define VEK_TESTS_BROWSINGHANDLERS_HANDLERSCENARIOFIXTURE_H
+#ifndef VEK_TESTS_BROWSING_HANDLERSCENARIOFIXTURE_H
+#define VEK_TESTS_BROWSING_HANDLERSCENARIOFIXTURE_H
 
 // The browsing layer on the handlers' scenario: a controller with a RAID 5
 // array of four drives (A), an array of two logical drives (B), an array
@@ -12,7 +12,7 @@
 
 #include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 
 namespace HandlerScenario {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGHANDLERS_CAPABILITYTREE_H
-#define VEK_TESTS_BROWSINGHANDLERS_CAPABILITYTREE_H
+#ifndef VEK_TESTS_BROWSING_CAPABILITYTREE_H
+#define VEK_TESTS_BROWSING_CAPABILITYTREE_H
 
 // Capability trees written out by hand: a node of (name, text) attributes
 // in order and its children; and controls read back as one line each.

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGOPERATIONS_PORTHANDLERTREE_H
-#define VEK_TESTS_BROWSINGOPERATIONS_PORTHANDLERTREE_H
+#ifndef VEK_TESTS_BROWSING_PORTHANDLERTREE_H
+#define VEK_TESTS_BROWSING_PORTHANDLERTREE_H
 
 // A controller of the test kind below the browsing layer's root, with three
 // ports and three drives. Stand-in operations carry the names of the port
@@ -21,7 +21,7 @@
 #include "core/Filter.h"
 #include "foundation/host/Clock.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace PortHandlerTree {

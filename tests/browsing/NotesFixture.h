@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGOPERATIONS_NOTESFIXTURE_H
-#define VEK_TESTS_BROWSINGOPERATIONS_NOTESFIXTURE_H
+#ifndef VEK_TESTS_BROWSING_NOTESFIXTURE_H
+#define VEK_TESTS_BROWSING_NOTESFIXTURE_H
 
 // The notes of an operation page built from fixture devices, controls and
 // capabilities, with the layer started on the browsing scenario; the notes
@@ -13,7 +13,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "tests/browsing/OperationText.h"
-#include "tests/browsinglists/BrowsingScenarioFixture.h"
+#include "tests/browsing/BrowsingScenarioFixture.h"
 #include "tests/storage/SchemaTestKinds.h"
 
 namespace NotesFixture {

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSINGLISTS_BROWSINGSCENARIOFIXTURE_H
-#define VEK_TESTS_BROWSINGLISTS_BROWSINGSCENARIOFIXTURE_H
+#ifndef VEK_TESTS_BROWSING_BROWSINGSCENARIOFIXTURE_H
+#define VEK_TESTS_BROWSING_BROWSINGSCENARIOFIXTURE_H
 
 // The browsing layer started on the simulated host of a scenario, with the
 // scenario's state file in the test's own temporary directory; lists,
