@@ -6,7 +6,7 @@
 #include "browsing/operations/SALOperationHandler.h"
 #include "browsing/operations/SALRaidCachePolicyMerger.h"
 #include "tests/browsing/BrowsingTree.h"
-#include "tests/browsing/PageBuilder.h"
+#include "tests/browsing/operations/PageBuilder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_BROWSING_PAGEBUILDER_H
-#define VEK_TESTS_BROWSING_PAGEBUILDER_H
+#ifndef VEK_TESTS_BROWSING_OPERATIONS_PAGEBUILDER_H
+#define VEK_TESTS_BROWSING_OPERATIONS_PAGEBUILDER_H
 
 // Operation pages built by hand for the customization steps: controls with
 // values, attributes and child controls per value, and a one-line text of
