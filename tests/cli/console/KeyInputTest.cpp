@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/console/CmdLineProcessor.h"
-#include "tests/cli/ScriptedTerminal.h"
+#include "tests/cli/console/ScriptedTerminal.h"
 
 namespace {
 

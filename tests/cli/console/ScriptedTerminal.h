@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CLI_SCRIPTEDTERMINAL_H
-#define VEK_TESTS_CLI_SCRIPTEDTERMINAL_H
+#ifndef VEK_TESTS_CLI_CONSOLE_SCRIPTEDTERMINAL_H
+#define VEK_TESTS_CLI_CONSOLE_SCRIPTEDTERMINAL_H
 
 // A terminal for the line editor's tests: input arrives in bursts (bytes of
 // one burst are there together, the next burst only after a wait), output
