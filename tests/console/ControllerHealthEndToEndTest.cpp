@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/HealthNotices.h"
+#include "tests/cli/language/HealthNotices.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CLI_HEALTHNOTICES_H
-#define VEK_TESTS_CLI_HEALTHNOTICES_H
+#ifndef VEK_TESTS_CLI_LANGUAGE_HEALTHNOTICES_H
+#define VEK_TESTS_CLI_LANGUAGE_HEALTHNOTICES_H
 
 // The notices of the controller health checks as printed at 79 columns, each
 // in its layout (refusal or warning).

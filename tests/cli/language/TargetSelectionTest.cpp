@@ -14,7 +14,7 @@
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
 #include "foundation/OutputStream.h"
-#include "tests/cli/HealthNotices.h"
+#include "tests/cli/language/HealthNotices.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {
