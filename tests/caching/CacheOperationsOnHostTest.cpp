@@ -1,4 +1,4 @@
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 #include "config/cache/CacheOperationNames.h"
 #include "config/cache/WriteManageLogicalDriveAcceleration.h"

@@ -2,7 +2,7 @@
 // frame and the controller parameter bytes it writes, and a failed clear
 // that leaves every boot record and partition table as it was.
 
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 #include "command/PayloadStructures.h"
 #include "config/ConfigModNames.h"

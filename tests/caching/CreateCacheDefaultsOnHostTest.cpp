@@ -2,7 +2,7 @@
 // comes back to the controller's step after each volume, and the first
 // logical drive of a controller brings its default settings back.
 
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 #include "command/PayloadStructures.h"
 #include "config/ConfigModNames.h"

@@ -1,7 +1,7 @@
 // The defaults a deletion restores on a controller whose cache is mostly not
 // battery backed: the write share stays within what the backed memory holds.
 
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 #include "command/PayloadStructures.h"
 #include "config/change/WriteDeleteLogicalDrive.h"

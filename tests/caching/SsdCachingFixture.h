@@ -20,7 +20,7 @@
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace SsdCachingHost {
 

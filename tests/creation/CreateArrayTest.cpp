@@ -3,7 +3,7 @@
 
 #include "config/create/WriteCreateArray.h"
 #include "core/CapabilityFinder.h"
-#include "tests/creation/CreationFixture.h"
+#include "tests/config/CreationFixture.h"
 
 namespace CreationTest {
 namespace {

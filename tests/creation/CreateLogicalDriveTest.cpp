@@ -5,7 +5,7 @@
 #include "config/change/CmdManager.h"
 #include "config/create/WriteCreateLogicalDrive.h"
 #include "core/CapabilityFinder.h"
-#include "tests/creation/CreationFixture.h"
+#include "tests/config/CreationFixture.h"
 
 namespace CreationTest {
 namespace {

@@ -2,7 +2,7 @@
 // before the drive goes, undone by creating it again on its array, redone by
 // deleting it again, through the undo and redo stacks.
 
-#include "tests/creation/CreationFixture.h"
+#include "tests/config/CreationFixture.h"
 
 #include "config/change/CmdManager.h"
 #include "config/ConfigModNames.h"

@@ -11,7 +11,7 @@
 #include "config/erase/WriteClearRIS.h"
 #include "core/Filter.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 
 namespace {
 

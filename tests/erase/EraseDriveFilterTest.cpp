@@ -10,7 +10,7 @@
 #include "config/erase/WriteEraseDrive.h"
 #include "core/Filter.h"
 #include "storage/schema/Finders.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 #include "tests/storage/SanitizeSwitches.h"
 
 namespace {

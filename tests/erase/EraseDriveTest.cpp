@@ -13,7 +13,7 @@
 #include "config/erase/WriteStopDriveErase.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "storage/discovery/DiscoveryFrame.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 
 namespace {
 

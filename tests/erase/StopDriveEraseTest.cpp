@@ -12,7 +12,7 @@
 #include "core/Filter.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 
 namespace {
 

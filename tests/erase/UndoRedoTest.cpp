@@ -13,7 +13,7 @@
 #include "config/change/WriteRedo.h"
 #include "config/change/WriteUndo.h"
 #include "core/Filter.h"
-#include "tests/erase/EraseFixture.h"
+#include "tests/config/EraseFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // firmware keeps legacy variables: the records and the order are read from
 // the vendor's library, written back through it and seen by the next run.
 
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 // The controller-parameters scenario on the cache fixture's host, with the
 // surface and MNP delay sets recorded beside the parameter block's.
 
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 namespace ParameterHost {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "sim/emulator/controller/PendingParameters.h"
-#include "tests/caching/CacheHostFixture.h"
+#include "tests/config/CacheHostFixture.h"
 
 namespace PortHost {
 

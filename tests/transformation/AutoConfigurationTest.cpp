@@ -5,7 +5,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
 #include "config/create/WriteConfigureUnusedSpace.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/Capability.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace {
 

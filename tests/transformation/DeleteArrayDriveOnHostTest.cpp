@@ -1,4 +1,4 @@
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 #include "config/change/WriteDeleteArrayDrive.h"
 #include "core/DeviceAssociation.h"

@@ -9,7 +9,7 @@
 #include "config/change/LogicalDriveChangeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace {
 

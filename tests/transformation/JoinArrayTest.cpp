@@ -7,7 +7,7 @@
 #include "config/mirror/SplitMirrorSupport.h"
 #include "config/mirror/WriteJoinArray.h"
 #include "config/erase/WriteSplitArray.h"
-#include "tests/transformation/SplitMirrorFixture.h"
+#include "tests/config/SplitMirrorFixture.h"
 
 namespace {
 

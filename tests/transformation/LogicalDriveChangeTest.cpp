@@ -14,7 +14,7 @@
 #include "config/change/WriteMoveLogicalDrive.h"
 #include "config/change/WriteRenumberLogicalDrive.h"
 #include "core/CapabilityFinder.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace {
 

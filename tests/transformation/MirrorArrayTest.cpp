@@ -6,7 +6,7 @@
 #include "config/mirror/SplitMirrorSupport.h"
 #include "config/mirror/WriteMirrorArray.h"
 #include "config/erase/WriteSplitArray.h"
-#include "tests/transformation/SplitMirrorFixture.h"
+#include "tests/config/SplitMirrorFixture.h"
 
 namespace {
 

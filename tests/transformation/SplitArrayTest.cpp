@@ -4,7 +4,7 @@
 
 #include "config/mirror/MirrorNames.h"
 #include "config/erase/WriteSplitArray.h"
-#include "tests/transformation/SplitMirrorFixture.h"
+#include "tests/config/SplitMirrorFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "config/mirror/MirrorNames.h"
 #include "config/mirror/WriteCreateSplitMirrorBackup.h"
 #include "config/mirror/WriteManageSplitMirrorBackup.h"
-#include "tests/transformation/SplitMirrorFixture.h"
+#include "tests/config/SplitMirrorFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "config/transform/VirtualArray.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CREATION_CREATIONFIXTURE_H
-#define VEK_TESTS_CREATION_CREATIONFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_CREATIONFIXTURE_H
+#define VEK_TESTS_CONFIG_CREATIONFIXTURE_H
 
 // The creation scenario on the simulated host with a state file, the
 // program's operations and a discovered tree; the set configuration, label
@@ -20,7 +20,7 @@
 #include "sim/Host.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace CreationTest {
 

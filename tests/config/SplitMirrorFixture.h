@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_TRANSFORMATION_SPLITMIRRORFIXTURE_H
-#define VEK_TESTS_TRANSFORMATION_SPLITMIRRORFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_SPLITMIRRORFIXTURE_H
+#define VEK_TESTS_CONFIG_SPLITMIRRORFIXTURE_H
 
 // The split-mirror scenario on the simulated host in offline mode: a RAID 1
 // array, a RAID 1+0 array of two logical drives and a three-way mirror, with
@@ -12,7 +12,7 @@
 #include "command/payload/Typed.h"
 #include "core/DeviceOperation.h"
 #include "storage/operations/root/GlobalCapabilityMask.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace SplitMirrorTest {
 

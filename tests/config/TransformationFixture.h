@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_TRANSFORMATION_TRANSFORMATIONFIXTURE_H
-#define VEK_TESTS_TRANSFORMATION_TRANSFORMATIONFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_TRANSFORMATIONFIXTURE_H
+#define VEK_TESTS_CONFIG_TRANSFORMATIONFIXTURE_H
 
 // The transformation scenario on the simulated host with a state file, the
 // program's operations and a discovered tree; the controller commands sent

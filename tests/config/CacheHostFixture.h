@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CACHING_CACHEHOSTFIXTURE_H
-#define VEK_TESTS_CACHING_CACHEHOSTFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_CACHEHOSTFIXTURE_H
+#define VEK_TESTS_CONFIG_CACHEHOSTFIXTURE_H
 
 // The cache-operations scenario on the simulated host with a state file and
 // a discovered tree; a case may change the scenario before start(). The

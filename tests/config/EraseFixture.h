@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_ERASE_ERASEFIXTURE_H
-#define VEK_TESTS_ERASE_ERASEFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_ERASEFIXTURE_H
+#define VEK_TESTS_CONFIG_ERASEFIXTURE_H
 
 // The erase scenario on the simulated host with a state file and the
 // program's operations: a discovered tree, rebuilt as the next invocation
@@ -21,7 +21,7 @@
 #include "storage/schema/Finders.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
-#include "tests/transformation/TransformationFixture.h"
+#include "tests/config/TransformationFixture.h"
 
 namespace EraseTest {
 
