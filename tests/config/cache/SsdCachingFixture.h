@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CACHING_SSDCACHINGFIXTURE_H
-#define VEK_TESTS_CACHING_SSDCACHINGFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_CACHE_SSDCACHINGFIXTURE_H
+#define VEK_TESTS_CONFIG_CACHE_SSDCACHINGFIXTURE_H
 
 // The SSD caching scenario on the simulated host with a state file and the
 // program's operations; the cache requests (C0h) sent are recorded with

@@ -2,7 +2,7 @@
 // are made, the pair changed and dissolved, each seen by the next
 // discovery; refused changes leave the state as it was.
 
-#include "tests/caching/SsdCachingFixture.h"
+#include "tests/config/cache/SsdCachingFixture.h"
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"

@@ -2,7 +2,7 @@
 // levels by caching version and RAID flags, sizes from the data volume, and
 // the refused creations that leave no caching volume behind.
 
-#include "tests/caching/SsdCachingFixture.h"
+#include "tests/config/cache/SsdCachingFixture.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // drive was never on the controller: its deletion sends nothing and the
 // cache ratio and the state stay as they were.
 
-#include "tests/caching/SsdCachingFixture.h"
+#include "tests/config/cache/SsdCachingFixture.h"
 
 #include "config/ConfigModNames.h"
 
