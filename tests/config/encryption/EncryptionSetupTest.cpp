@@ -19,7 +19,7 @@
 #include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "config/encryption/WriteSetEncryptionRescanKeys.h"
 #include "storage/schema/Finders.h"
-#include "tests/transformation/EncryptionSetupFixture.h"
+#include "tests/config/encryption/EncryptionSetupFixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "config/encryption/EncryptionAccessOperations.h"
 #include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
-#include "tests/transformation/EncryptionSetupFixture.h"
+#include "tests/config/encryption/EncryptionSetupFixture.h"
 
 namespace {
 

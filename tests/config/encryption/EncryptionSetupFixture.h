@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_TRANSFORMATION_ENCRYPTIONSETUPFIXTURE_H
-#define VEK_TESTS_TRANSFORMATION_ENCRYPTIONSETUPFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_ENCRYPTION_ENCRYPTIONSETUPFIXTURE_H
+#define VEK_TESTS_CONFIG_ENCRYPTION_ENCRYPTIONSETUPFIXTURE_H
 
 // The encryption setup scenario on the simulated host with a state file,
 // the program's operations and a discovered tree; the encryption set

@@ -15,7 +15,7 @@
 #include "command/payload/Typed.h"
 #include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Finders.h"
-#include "tests/transformation/EncryptionVolumeFixture.h"
+#include "tests/config/encryption/EncryptionVolumeFixture.h"
 
 namespace {
 

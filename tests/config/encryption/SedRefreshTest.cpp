@@ -8,7 +8,7 @@
 #include "command/DeviceCommandReturn.h"
 #include "config/encryption/ReadRefreshSEDSecurityStatus.h"
 #include "storage/schema/Finders.h"
-#include "tests/transformation/EncryptionVolumeFixture.h"
+#include "tests/config/encryption/EncryptionVolumeFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#ifndef VEK_TESTS_TRANSFORMATION_ENCRYPTIONVOLUMEFIXTURE_H
-#define VEK_TESTS_TRANSFORMATION_ENCRYPTIONVOLUMEFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_ENCRYPTION_ENCRYPTIONVOLUMEFIXTURE_H
+#define VEK_TESTS_CONFIG_ENCRYPTION_ENCRYPTIONVOLUMEFIXTURE_H
 
 // The encryption volume scenario: an encrypting controller with a local
 // key, array A (logical drives 1 and 2 plaintext, 3 encrypted) and array B
 // (logical drive 4 plaintext); the set requests are recorded.
 
-#include "tests/transformation/EncryptionSetupFixture.h"
+#include "tests/config/encryption/EncryptionSetupFixture.h"
 
 namespace EncryptionVolumeTest {
 
