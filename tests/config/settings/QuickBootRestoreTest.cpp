@@ -13,7 +13,7 @@
 #include "core/Filter.h"
 #include "storage/discovery/DiscoverTapeDrive.h"
 #include "storage/schema/TapeDrive.h"
-#include "tests/config/QuickBootRestoreHost.h"
+#include "tests/config/settings/QuickBootRestoreHost.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_PORTSETTINGS_PORTSETTINGSFIXTURE_H
-#define VEK_TESTS_PORTSETTINGS_PORTSETTINGSFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_SETTINGS_PORTSETTINGSFIXTURE_H
+#define VEK_TESTS_CONFIG_SETTINGS_PORTSETTINGSFIXTURE_H
 
 // The port-settings scenario on the cache fixture's host, with the
 // protocol sets recorded beside the parameter block's.

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_PARAMETERS_PARAMETERHOSTFIXTURE_H
-#define VEK_TESTS_PARAMETERS_PARAMETERHOSTFIXTURE_H
+#ifndef VEK_TESTS_CONFIG_SETTINGS_PARAMETERHOSTFIXTURE_H
+#define VEK_TESTS_CONFIG_SETTINGS_PARAMETERHOSTFIXTURE_H
 
 // The controller-parameters scenario on the cache fixture's host, with the
 // surface and MNP delay sets recorded beside the parameter block's.

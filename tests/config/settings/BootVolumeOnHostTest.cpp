@@ -2,7 +2,7 @@
 // the controller, its drives and the root, the candidate tree with the
 // present entries marked, and a chosen entry seen by the next run.
 
-#include "tests/parameters/ParameterHostFixture.h"
+#include "tests/config/settings/ParameterHostFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/portsettings/PortSettingsFixture.h"
+#include "tests/config/settings/PortSettingsFixture.h"
 
 #include "command/payload/Layout.h"
 #include "config/settings/WriteSetBackplaneDiscoveryProtocol.h"

@@ -1,4 +1,4 @@
-#include "tests/parameters/ParameterHostFixture.h"
+#include "tests/config/settings/ParameterHostFixture.h"
 
 #include <algorithm>
 
