@@ -15,8 +15,8 @@
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
-#include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnostics/DecodedStructure.h"
+#include "tests/diagnostics/ControllerTree.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnostics/ControllerTree.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "sim/Scenario.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "tests/diagnosticreads/ControllerTree.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
+#include "tests/diagnostics/ControllerTree.h"
+#include "tests/diagnostics/DecodedStructure.h"
 
 namespace {
 

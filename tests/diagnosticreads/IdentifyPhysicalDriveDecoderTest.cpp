@@ -14,7 +14,7 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
+#include "tests/diagnostics/DecodedStructure.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnostics/ControllerTree.h"
 #include "tests/diagnosticreads/LogicalDriveDecoderFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModDeviceNames.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/diagnosticreads/ControllerTree.h"
+#include "tests/diagnostics/ControllerTree.h"
 
 namespace {
 

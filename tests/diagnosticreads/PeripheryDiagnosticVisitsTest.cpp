@@ -11,9 +11,9 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "tests/diagnosticreads/ControllerTree.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
-#include "tests/diagnosticreads/DeviceVisit.h"
+#include "tests/diagnostics/ControllerTree.h"
+#include "tests/diagnostics/DecodedStructure.h"
+#include "tests/diagnostics/DeviceVisit.h"
 
 namespace {
 

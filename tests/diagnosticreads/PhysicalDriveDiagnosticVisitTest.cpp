@@ -12,8 +12,8 @@
 
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
-#include "tests/diagnosticreads/ControllerTree.h"
-#include "tests/diagnosticreads/DeviceVisit.h"
+#include "tests/diagnostics/ControllerTree.h"
+#include "tests/diagnostics/DeviceVisit.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "command/BMICDevice.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "tests/diagnosticreads/ControllerTree.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
+#include "tests/diagnostics/ControllerTree.h"
+#include "tests/diagnostics/DecodedStructure.h"
 
 namespace DiagnosticReads {
 

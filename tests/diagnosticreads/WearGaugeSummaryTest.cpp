@@ -10,7 +10,7 @@
 
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/diagnosticreads/DecodedStructure.h"
+#include "tests/diagnostics/DecodedStructure.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICREADS_CONTROLLERTREE_H
-#define VEK_TESTS_DIAGNOSTICREADS_CONTROLLERTREE_H
+#ifndef VEK_TESTS_DIAGNOSTICS_CONTROLLERTREE_H
+#define VEK_TESTS_DIAGNOSTICS_CONTROLLERTREE_H
 
 // A scenario's tree discovered on the simulated host, with its first array
 // controller at hand.

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICREADS_DEVICEVISIT_H
-#define VEK_TESTS_DIAGNOSTICREADS_DEVICEVISIT_H
+#ifndef VEK_TESTS_DIAGNOSTICS_DEVICEVISIT_H
+#define VEK_TESTS_DIAGNOSTICS_DEVICEVISIT_H
 
 // One device's diagnostic read performed as the report does, printed below
 // its root, and the views the visit tests take of it.

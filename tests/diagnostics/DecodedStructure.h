@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICREADS_DECODEDSTRUCTURE_H
-#define VEK_TESTS_DIAGNOSTICREADS_DECODEDSTRUCTURE_H
+#ifndef VEK_TESTS_DIAGNOSTICS_DECODEDSTRUCTURE_H
+#define VEK_TESTS_DIAGNOSTICS_DECODEDSTRUCTURE_H
 
 // One decoder's structure node as printed lines, and the lines of one of
 // its members with the member's children.

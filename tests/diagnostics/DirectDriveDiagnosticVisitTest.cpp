@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "storage/schema/StorageModDeviceNames.h"
-#include "tests/diagnosticreads/DeviceVisit.h"
+#include "tests/diagnostics/DeviceVisit.h"
 #include "tests/discovery/DiscoveryTree.h"
 
 namespace {
