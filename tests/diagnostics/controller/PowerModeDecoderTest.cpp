@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/diagnosticreads/StatusDecoderFixture.h"
+#include "tests/diagnostics/controller/StatusDecoderFixture.h"
 
 namespace {
 

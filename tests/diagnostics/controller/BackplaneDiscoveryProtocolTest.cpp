@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/diagnosticreads/StatusDecoderFixture.h"
+#include "tests/diagnostics/controller/StatusDecoderFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICREADS_STATUSDECODERFIXTURE_H
-#define VEK_TESTS_DIAGNOSTICREADS_STATUSDECODERFIXTURE_H
+#ifndef VEK_TESTS_DIAGNOSTICS_CONTROLLER_STATUSDECODERFIXTURE_H
+#define VEK_TESTS_DIAGNOSTICS_CONTROLLER_STATUSDECODERFIXTURE_H
 
 // The controller state decoders on the simulated host's controller: its
 // scenario edited per case, what a decoder appends as printed lines, and
