@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICS_FEATUREPAGEFIXTURE_H
-#define VEK_TESTS_DIAGNOSTICS_FEATUREPAGEFIXTURE_H
+#ifndef VEK_TESTS_DIAGNOSTICS_FEATURES_FEATUREPAGEFIXTURE_H
+#define VEK_TESTS_DIAGNOSTICS_FEATURES_FEATUREPAGEFIXTURE_H
 
 // The feature-pages scenario on the simulated host: its controllers
 // discovered, one of them read by GetFeaturePagesData into a fresh

@@ -11,7 +11,7 @@
 
 #include "foundation/Pair.h"
 #include "sim/Scenario.h"
-#include "tests/diagnostics/FeaturePageFixture.h"
+#include "tests/diagnostics/features/FeaturePageFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/diagnostics/FeaturePageFixture.h"
+#include "tests/diagnostics/features/FeaturePageFixture.h"
 
 namespace {
 
