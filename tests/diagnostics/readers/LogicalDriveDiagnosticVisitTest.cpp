@@ -12,7 +12,7 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/diagnostics/ControllerTree.h"
-#include "tests/diagnosticreads/LogicalDriveDecoderFixture.h"
+#include "tests/diagnostics/readers/LogicalDriveDecoderFixture.h"
 
 namespace {
 

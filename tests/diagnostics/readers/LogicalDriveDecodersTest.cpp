@@ -9,7 +9,7 @@
 
 #include "command/payload/Layout.h"
 #include "diagnostics/readers/LogicalDriveDiagnosticNames.h"
-#include "tests/diagnosticreads/LogicalDriveDecoderFixture.h"
+#include "tests/diagnostics/readers/LogicalDriveDecoderFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DIAGNOSTICREADS_LOGICALDRIVEDECODERFIXTURE_H
-#define VEK_TESTS_DIAGNOSTICREADS_LOGICALDRIVEDECODERFIXTURE_H
+#ifndef VEK_TESTS_DIAGNOSTICS_READERS_LOGICALDRIVEDECODERFIXTURE_H
+#define VEK_TESTS_DIAGNOSTICS_READERS_LOGICALDRIVEDECODERFIXTURE_H
 
 // Hand-built logical-drive payloads run through the generic structure
 // decoder and one hand decode; each member's children summed up as
