@@ -20,7 +20,7 @@
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/driveflash/DriveFlashHost.h"
+#include "tests/flash/DriveFlashHost.h"
 
 namespace {
 

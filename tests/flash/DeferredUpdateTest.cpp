@@ -17,7 +17,7 @@
 #include "sim/emulator/firmware/DeferredDriveUpdate.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
-#include "tests/driveflash/DriveFlashHost.h"
+#include "tests/flash/DriveFlashHost.h"
 
 namespace {
 

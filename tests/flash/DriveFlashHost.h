@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DRIVEFLASH_DRIVEFLASHHOST_H
-#define VEK_TESTS_DRIVEFLASH_DRIVEFLASHHOST_H
+#ifndef VEK_TESTS_FLASH_DRIVEFLASHHOST_H
+#define VEK_TESTS_FLASH_DRIVEFLASHHOST_H
 
 // Drive flashes on a scenario's simulated host: drives found by serial
 // number, drive images, the buffer arguments, a perform with arguments,
