@@ -10,7 +10,7 @@
 #include "reports/library/ReportViewerPage.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
-#include "tests/reports/ReportFormsFixture.h"
+#include "tests/reports/generator/ReportFormsFixture.h"
 
 // Every form of a tree full of hostile texts through the standard tools.
 

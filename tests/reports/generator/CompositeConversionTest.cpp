@@ -9,7 +9,7 @@
 
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/ReportGenerator.h"
-#include "tests/reports/ReportTreeLines.h"
+#include "tests/reports/generator/ReportTreeLines.h"
 
 namespace {
 

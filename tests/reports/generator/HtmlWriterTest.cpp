@@ -4,7 +4,7 @@
 
 #include "reports/generator/HtmlWriter.h"
 #include "reports/generator/ReportEscaping.h"
-#include "tests/reports/ReportFormsFixture.h"
+#include "tests/reports/generator/ReportFormsFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/ReportGenerator.h"
 #include "tests/discovery/DiscoveryTree.h"
-#include "tests/reports/ReportTreeLines.h"
+#include "tests/reports/generator/ReportTreeLines.h"
 
 namespace {
 

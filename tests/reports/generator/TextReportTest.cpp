@@ -4,7 +4,7 @@
 
 #include "reports/generator/TextLayout.h"
 #include "reports/generator/TextReport.h"
-#include "tests/reports/ReportFormsFixture.h"
+#include "tests/reports/generator/ReportFormsFixture.h"
 
 namespace {
 

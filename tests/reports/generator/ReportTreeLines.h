@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_REPORTS_REPORTTREELINES_H
-#define VEK_TESTS_REPORTS_REPORTTREELINES_H
+#ifndef VEK_TESTS_REPORTS_GENERATOR_REPORTTREELINES_H
+#define VEK_TESTS_REPORTS_GENERATOR_REPORTTREELINES_H
 
 // A report subtree as indented lines: the element name, then the chosen
 // attributes that are present as name=value.

@@ -4,7 +4,7 @@
 
 #include "reports/generator/PropertyComposite.h"
 #include "reports/generator/PropertyFactory.h"
-#include "tests/reports/ReportFormsFixture.h"
+#include "tests/reports/generator/ReportFormsFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "storage/registration/KindTypes.h"
 #include "storage/schema/PublishedNames.h"
 #include "tests/core/TreeFixture.h"
-#include "tests/reports/ReportTreeLines.h"
+#include "tests/reports/generator/ReportTreeLines.h"
 
 namespace {
 
