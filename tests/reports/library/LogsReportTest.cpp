@@ -11,7 +11,7 @@
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SDLGlobals.h"
 #include "tests/discovery/DiscoveryTree.h"
-#include "tests/reports/ArchiveMembers.h"
+#include "tests/reports/library/ArchiveMembers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_REPORTS_ARCHIVEMEMBERS_H
-#define VEK_TESTS_REPORTS_ARCHIVEMEMBERS_H
+#ifndef VEK_TESTS_REPORTS_LIBRARY_ARCHIVEMEMBERS_H
+#define VEK_TESTS_REPORTS_LIBRARY_ARCHIVEMEMBERS_H
 
 // Archive bytes collected from a stream and read back member by member.
 

@@ -12,7 +12,7 @@
 #include "foundation/Zip.h"
 #include "reports/library/ReportViewerPage.h"
 #include "reports/library/SDReportHelper.h"
-#include "tests/reports/ArchiveMembers.h"
+#include "tests/reports/library/ArchiveMembers.h"
 
 namespace {
 

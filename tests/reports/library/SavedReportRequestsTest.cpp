@@ -10,7 +10,7 @@
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SavedReportRequests.h"
 #include "tests/discovery/DiscoveryTree.h"
-#include "tests/reports/ArchiveMembers.h"
+#include "tests/reports/library/ArchiveMembers.h"
 #include "tests/reports/FormTools.h"
 
 namespace {
