@@ -9,7 +9,7 @@
 
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace DiagnosticReads {
 

@@ -9,7 +9,7 @@
 
 #include "storage/schema/StorageModDeviceNames.h"
 #include "tests/diagnostics/DeviceVisit.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "storage/operations/logical/ReadArrayInfo.h"
 #include "storage/operations/logical/ReaderNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

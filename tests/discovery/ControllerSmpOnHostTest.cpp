@@ -12,7 +12,7 @@
 #include "storage/operations/commands/PassThroughCommands.h"
 #include "storage/operations/commands/PassThroughNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

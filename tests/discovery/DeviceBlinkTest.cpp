@@ -10,7 +10,7 @@
 #include "core/Filter.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/DeviceFinder.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "storage/operations/physical/ReadPortInfo.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

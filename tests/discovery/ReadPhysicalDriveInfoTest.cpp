@@ -9,7 +9,7 @@
 #include "storage/operations/physical/ReadExtendedInfo.h"
 #include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

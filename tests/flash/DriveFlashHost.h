@@ -17,7 +17,7 @@
 #include "sim/emulator/firmware/FirmwareImage.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace DriveFlashHost {
 

@@ -5,7 +5,7 @@
 
 #include "browsing/core/SALLEDManager.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "browsing/details/SALDetailPages.h"
 #include "core/DeviceFinder.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

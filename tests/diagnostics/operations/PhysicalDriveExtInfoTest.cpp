@@ -13,7 +13,7 @@
 #include "diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/PublishedNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"
 #include "storage/schema/StorageModNames.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/ReportGenerator.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 #include "tests/reports/generator/ReportTreeLines.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/ReportGenerator.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

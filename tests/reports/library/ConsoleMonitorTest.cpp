@@ -7,7 +7,7 @@
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SDLGlobals.h"
 #include "storage/schema/Finders.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

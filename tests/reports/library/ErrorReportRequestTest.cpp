@@ -4,7 +4,7 @@
 
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SavedReportRequests.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 

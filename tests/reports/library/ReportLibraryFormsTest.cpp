@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "reports/library/LibVekSDL.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 #include "tests/reports/FormTools.h"
 
 // The forms the report library formats for a controller of each scenario,

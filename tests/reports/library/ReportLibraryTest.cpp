@@ -7,7 +7,7 @@
 #include "foundation/Zip.h"
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SDLGlobals.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 #include "tests/reports/library/ArchiveMembers.h"
 
 namespace {

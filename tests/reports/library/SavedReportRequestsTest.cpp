@@ -9,7 +9,7 @@
 #include "foundation/OutputStream.h"
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SavedReportRequests.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 #include "tests/reports/library/ArchiveMembers.h"
 #include "tests/reports/FormTools.h"
 

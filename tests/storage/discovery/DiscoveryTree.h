@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_DISCOVERY_DISCOVERYTREE_H
-#define VEK_TESTS_DISCOVERY_DISCOVERYTREE_H
+#ifndef VEK_TESTS_STORAGE_DISCOVERY_DISCOVERYTREE_H
+#define VEK_TESTS_STORAGE_DISCOVERY_DISCOVERYTREE_H
 
 // The controller-discovery scenario on the simulated host, with the
 // console's start-up lists and stand-ins for the operations not built yet,

@@ -23,7 +23,7 @@
 #include "storage/schema/MirrorGroup.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/schema/StorageEnclosure.h"
-#include "tests/discovery/DiscoveryTree.h"
+#include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
 
