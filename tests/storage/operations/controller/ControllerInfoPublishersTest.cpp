@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/controllerinfo/ControllerInfoFixtures.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "command/ReaderCommands.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"
-#include "tests/controllerinfo/ControllerInfoFixtures.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 

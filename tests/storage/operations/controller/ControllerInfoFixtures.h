@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_CONTROLLERINFO_CONTROLLERINFOFIXTURES_H
-#define VEK_TESTS_CONTROLLERINFO_CONTROLLERINFOFIXTURES_H
+#ifndef VEK_TESTS_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFOFIXTURES_H
+#define VEK_TESTS_STORAGE_OPERATIONS_CONTROLLER_CONTROLLERINFOFIXTURES_H
 
 // Payloads for the controller information publishers: identify data with
 // named fields set, sense-feature data from (page, subpage, length, bytes)

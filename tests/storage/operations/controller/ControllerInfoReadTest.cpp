@@ -13,7 +13,7 @@
 #include "storage/registration/DeviceOperationRegistry.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"
-#include "tests/controllerinfo/ControllerInfoFixtures.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Port.h"
-#include "tests/controllerinfo/ControllerInfoFixtures.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 

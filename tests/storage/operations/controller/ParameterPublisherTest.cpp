@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/controllerinfo/ControllerInfoFixtures.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 
