@@ -10,7 +10,7 @@
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/root/WriteCacheSettings.h"
 #include "storage/registration/StorageModOperationNames.h"
-#include "SchemaSim.h"
+#include "tests/storage/SchemaSim.h"
 
 namespace {
 
