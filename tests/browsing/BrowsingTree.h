@@ -25,7 +25,7 @@
 #include "sim/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/common/OtherProcess.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace BrowsingTree {
 

@@ -14,7 +14,7 @@
 #include "core/DeviceFinder.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsing/BrowsingScenarioFixture.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace NotesFixture {
 

@@ -22,7 +22,7 @@
 #include "foundation/host/Clock.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsing/BrowsingScenarioFixture.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace PortHandlerTree {
 

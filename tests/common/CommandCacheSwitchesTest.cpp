@@ -13,7 +13,7 @@
 #include "storage/schema/ModRoot.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/storage/SchemaSim.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

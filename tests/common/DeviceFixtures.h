@@ -11,7 +11,7 @@
 #include "core/Filter.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PublishedNames.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace DeviceFixtures {
 

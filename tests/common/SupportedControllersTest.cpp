@@ -8,7 +8,7 @@
 #include "foundation/Zip.h"
 #include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

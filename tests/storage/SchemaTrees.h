@@ -9,8 +9,8 @@
 
 #include "storage/schema/DriveMap.h"
 #include "storage/schema/ModRoot.h"
-#include "tests/storage/SchemaFakes.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaFakes.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace SchemaTrees {
 

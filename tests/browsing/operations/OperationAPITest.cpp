@@ -16,7 +16,7 @@
 #include "common/ControllerSupport.h"
 #include "tests/browsing/BrowsingScenarioFixture.h"
 #include "tests/common/OtherProcess.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"
 #include "tests/cli/FacadeFixtures.h"
-#include "tests/storage/SchemaFakes.h"
+#include "tests/storage/schema/SchemaFakes.h"
 
 namespace {
 

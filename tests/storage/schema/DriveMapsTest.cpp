@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "storage/schema/DriveMap.h"
-#include "tests/storage/SchemaFakes.h"
+#include "tests/storage/schema/SchemaFakes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_STORAGE_SCHEMAFAKES_H
-#define VEK_TESTS_STORAGE_SCHEMAFAKES_H
+#ifndef VEK_TESTS_STORAGE_SCHEMA_SCHEMAFAKES_H
+#define VEK_TESTS_STORAGE_SCHEMA_SCHEMAFAKES_H
 
 // A controller access with chosen unit limits that sends nothing, and
 // drive maps of such a controller.

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_STORAGE_SCHEMATESTKINDS_H
-#define VEK_TESTS_STORAGE_SCHEMATESTKINDS_H
+#ifndef VEK_TESTS_STORAGE_SCHEMA_SCHEMATESTKINDS_H
+#define VEK_TESTS_STORAGE_SCHEMA_SCHEMATESTKINDS_H
 
 // A device kind of the schema shape whose type value a test chooses, for
 // tree positions whose own kind is not under test.

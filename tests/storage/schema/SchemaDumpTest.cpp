@@ -6,7 +6,7 @@
 #include "foundation/Conversion.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/ModRoot.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "command/BmicCommand.h"
 #include "storage/schema/PhysicalDrive.h"
-#include "tests/storage/SchemaHandles.h"
+#include "tests/storage/schema/SchemaHandles.h"
 #include "tests/storage/SchemaTrees.h"
 
 namespace {

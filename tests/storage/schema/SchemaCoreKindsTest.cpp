@@ -7,8 +7,8 @@
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/ModRoot.h"
-#include "tests/storage/SchemaFakes.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaFakes.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/ModRoot.h"
-#include "tests/storage/SchemaTestKinds.h"
+#include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace {
 

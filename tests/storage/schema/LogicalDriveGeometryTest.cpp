@@ -4,7 +4,7 @@
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/LogicalDrive.h"
 #include "storage/schema/ModRoot.h"
-#include "tests/storage/SchemaFakes.h"
+#include "tests/storage/schema/SchemaFakes.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "storage/schema/StorageVolume.h"
 #include "storage/schema/TapeDrive.h"
 #include "storage/schema/Tasks.h"
-#include "tests/storage/SchemaHandles.h"
+#include "tests/storage/schema/SchemaHandles.h"
 #include "tests/storage/SchemaTrees.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VEK_TESTS_STORAGE_SCHEMAHANDLES_H
-#define VEK_TESTS_STORAGE_SCHEMAHANDLES_H
+#ifndef VEK_TESTS_STORAGE_SCHEMA_SCHEMAHANDLES_H
+#define VEK_TESTS_STORAGE_SCHEMA_SCHEMAHANDLES_H
 
 // Device handles for schema tests: the fields that identify a device.
 
