@@ -61,7 +61,7 @@ const std::vector<Write>& Writes() {
         {"set controller parameters (63h)", kController, Frame(true, 0x63, 0, 0, 0), Frame(false, 0x64, 0, 0, 0),
          Sim::kControllerParameterBytes},
         // The cache configuration status is checked and completed, not kept
-        // byte for byte: tests/caching follows it from set to the next sense.
+        // byte for byte: tests/config/cache follows it from set to the next sense.
         {"WRITE(10) to a logical drive", kLogical, {0x2A, 0, 0, 0, 0, 5, 0, 0, 2, 0}, {0x28, 0, 0, 0, 0, 5, 0, 0, 2, 0},
          1024},
         {"WRITE(16) to logical drive 257", kHighUnit, {0x8A, 0, 0, 0, 0, 0, 0, 0, 0, 99, 0, 0, 0, 1, 0, 0},
