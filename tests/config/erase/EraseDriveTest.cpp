@@ -200,7 +200,10 @@ typedef Payload::Layout::_ERASE_STATE E;
 // Never attached to logical drives, the erase and its stop still serve
 // them: the drive hidden from boot and its spares emptied before the
 // logical entry is requested, the mark taken back by the stop.
-TEST_F(OnHost, ALogicalDrivesEraseHidesItFromBootAndItsStopTakesTheMarkBack) {
+// The transformation tests of this program have an OnHost suite of their own.
+using EraseOnHost = OnHost;
+
+TEST_F(EraseOnHost, ALogicalDrivesEraseHidesItFromBootAndItsStopTakesTheMarkBack) {
     DevicePtr ld = Schema::findFirstDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
                                          Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     ASSERT_TRUE(ld.get());

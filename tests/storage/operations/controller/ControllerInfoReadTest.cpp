@@ -86,7 +86,7 @@ public:
     Common::shared_ptr<Schema::ArrayController> controller;
 };
 
-TEST_F(Reader, ReenumeratedControllerCarriesTheAttributesOfBothPasses) {
+TEST_F(ControllerInfoReader, ReenumeratedControllerCarriesTheAttributesOfBothPasses) {
     controller->Reenumerate(Core::Device::ReenumeratePredicate());
     EXPECT_EQ(value(AC::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_OK");
     EXPECT_FALSE(controller->hasAttribute(AC::ATTR_NAME_CONTROLLER_STATE));
@@ -115,7 +115,7 @@ TEST_F(Reader, ReenumeratedControllerCarriesTheAttributesOfBothPasses) {
         EXPECT_TRUE(sent(opcode)) << std::hex << opcode;
 }
 
-TEST_F(Reader, BottomUpSendsOnlyIdentifyAndFeaturePages) {
+TEST_F(ControllerInfoReader, BottomUpSendsOnlyIdentifyAndFeaturePages) {
     controller->Receive(Core::Attribute(AC::ATTR_NAME_STATUS, Core::AttributeValue(std::string("ATTR_VALUE_STATUS_NOT_OK"))));
     Core::OperationReturn r = read(Core::OperationContext::REENUMERATE_CONTEXT_BOTTOM_UP);
     EXPECT_TRUE(static_cast<bool>(r));
@@ -126,6 +126,9 @@ TEST_F(Reader, BottomUpSendsOnlyIdentifyAndFeaturePages) {
 }
 
 // Each status-carrying read, failing, fails the read and stops the reads after it.
+// The physical-drive reader tests of this program have a Reader suite of their own.
+using ControllerInfoReader = Reader;
+
 class FailingRead : public Reader, public ::testing::WithParamInterface<unsigned int> {
 protected:
     FailingRead() : Reader(ControllerJson(R"(, "failingReads": [)" + std::to_string(GetParam()) + "]")) {}
@@ -193,7 +196,7 @@ TEST(ControllerStates, FirmwareTwoOhFourOnAnAffectedModel) {
     t.TearDown();
 }
 
-TEST_F(Reader, ANewerScratchPadVersionStopsTheScan) {
+TEST_F(ControllerInfoReader, ANewerScratchPadVersionStopsTheScan) {
     typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG LDC;
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(0);
     Payload::Typed<LDC> config = Payload::typed(write.payload());
