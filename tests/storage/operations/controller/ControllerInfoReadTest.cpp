@@ -86,6 +86,9 @@ public:
     Common::shared_ptr<Schema::ArrayController> controller;
 };
 
+// The physical-drive reader tests of this program have a Reader suite of their own.
+using ControllerInfoReader = Reader;
+
 TEST_F(ControllerInfoReader, ReenumeratedControllerCarriesTheAttributesOfBothPasses) {
     controller->Reenumerate(Core::Device::ReenumeratePredicate());
     EXPECT_EQ(value(AC::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_OK");
@@ -126,9 +129,6 @@ TEST_F(ControllerInfoReader, BottomUpSendsOnlyIdentifyAndFeaturePages) {
 }
 
 // Each status-carrying read, failing, fails the read and stops the reads after it.
-// The physical-drive reader tests of this program have a Reader suite of their own.
-using ControllerInfoReader = Reader;
-
 class FailingRead : public Reader, public ::testing::WithParamInterface<unsigned int> {
 protected:
     FailingRead() : Reader(ControllerJson(R"(, "failingReads": [)" + std::to_string(GetParam()) + "]")) {}
