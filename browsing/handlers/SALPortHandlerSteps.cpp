@@ -12,6 +12,26 @@ const char kAttributeName[] = "ATTR_NAME_ATTRIBUTE_NAME";
 const char kInterface[] = "ATTR_NAME_INTERFACE";
 const char kUnknownError[] = "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR";
 
+// The run the controller and port runs share: a device gone or no longer
+// offering the operation adds STR_ERROR_DEVICE_NO_LONGER_VALID, a return
+// without status the noStatus texts.
+bool runChecked(const DevicePtr& device, const std::string& operation, const VEKSAL::NameValueList& arguments,
+                const Texts& noStatus, Texts& errors, std::string& failure) {
+    failure.clear();
+    if (!_SALStillOffers(device, operation)) {
+        errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
+        return false;
+    }
+    const Core::OperationReturn ret = _SALRunOperation(device, operation, arguments);
+    if (!ret.hasAttribute("ATTR_NAME_STATUS")) {
+        for (const std::string& text : noStatus)
+            errors.push_back(text);
+        return false;
+    }
+    failure = _SALFailureText(ret);
+    return true;
+}
+
 } // namespace
 
 DevicePtr _SALMasterController() {
@@ -55,6 +75,14 @@ _SALOfferedValue _SALReadValue(const VEKSAL::CapabilityPtr& valueNode, const std
     return offered;
 }
 
+Texts _SALArgumentTexts(const VEKSAL::CapabilityPtr& valueNode, const std::string& argument) {
+    Texts texts;
+    for (auto a = valueNode->beginAttribute(); a != valueNode->endAttribute(); ++a)
+        if (!argument.empty() && a->first == argument)
+            texts.push_back(a->second.text());
+    return texts;
+}
+
 VEKSAL::CapabilityPtr _SALCapabilityOf(const DevicePtr& device, const std::string& operation) {
     if (!device.get() || !device->hasOperation(operation))
         return VEKSAL::CapabilityPtr();
@@ -75,6 +103,51 @@ DevicePtr _SALPortWithId(const Common::vector<DevicePtr>& ports, const std::stri
     return DevicePtr();
 }
 
+VEKSAL::OperationControl _SALMainControl(const std::string& name, const std::string& label) {
+    VEKSAL::OperationControl main;
+    main.name = name;
+    main.label = label;
+    main.AddAttribute("CONTROL_TYPE", "Radio");
+    main.AddAttribute("DATA_TYPE", "String");
+    main.AddAttribute("CARDINALITY", "Single");
+    return main;
+}
+
+VEKSAL::OperationControl _SALPortControl(const DevicePtr& port, const std::string& namePrefix,
+                                         const std::string& labelPrefix) {
+    VEKSAL::OperationControl control;
+    control.name = namePrefix + port->getValueFor("ATTR_NAME_PORT_ID");
+    control.label = labelPrefix + port->getValueFor("ATTR_NAME_PORT_NAME");
+    control.AddAttribute("CONTROL_TYPE", "Radio");
+    control.AddAttribute("DATA_TYPE", "String");
+    return control;
+}
+
+void _SALOfferValue(VEKSAL::OperationControl& control, const _SALOfferedValue& offered) {
+    control.values.push_back(offered.text);
+    if (offered.current)
+        control.AppendAttribute("CURRENT_VALUE", offered.text);
+    if (offered.isDefault)
+        control.AppendAttribute("DEFAULT_VALUE", offered.text);
+}
+
+bool _SALOfferSeparately(VEKSAL::OperationControl& main, const std::string& separately,
+                         const VEKSAL::OperationControls& perPort) {
+    if (perPort.empty())
+        return false;
+    main.values.push_back(separately);
+    main.AppendAttribute("DEFAULT_VALUE", separately);
+    main.AddValueControl(separately, perPort);
+    return true;
+}
+
+bool _SALStillOffers(const DevicePtr& device, const std::string& operation) {
+    if (!device.get() || !device->isValid())
+        return false;
+    device->RefreshOperations();
+    return device->hasOperation(operation);
+}
+
 Core::OperationReturn _SALRunOperation(const DevicePtr& device, const std::string& operation,
                                        const VEKSAL::NameValueList& arguments) {
     Common::shared_ptr<Core::DeviceOperation> run = device->getOperation(operation);
@@ -89,23 +162,15 @@ Core::OperationReturn _SALRunOperation(const DevicePtr& device, const std::strin
 
 bool _SALRunOnController(const DevicePtr& device, const std::string& operation, const VEKSAL::NameValueList& arguments,
                          Texts& errors, std::string& failure) {
-    failure.clear();
-    bool offered = device.get() && device->isValid();
-    if (offered) {
-        device->RefreshOperations();
-        offered = device->hasOperation(operation);
-    }
-    if (!offered) {
-        errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
-        return false;
-    }
-    const Core::OperationReturn ret = _SALRunOperation(device, operation, arguments);
-    if (!ret.hasAttribute("ATTR_NAME_STATUS")) {
-        errors.push_back("STR_ERROR_VERIFY_STATUS");
-        return false;
-    }
-    failure = _SALFailureText(ret);
-    return true;
+    return runChecked(device, operation, arguments, Texts(1, "STR_ERROR_VERIFY_STATUS"), errors, failure);
+}
+
+bool _SALRunOnPort(const DevicePtr& port, const std::string& operation, const VEKSAL::NameValueList& arguments,
+                   Texts& errors, std::string& failure) {
+    Texts noStatus;
+    noStatus.push_back(_SALPortNameText(port));
+    noStatus.push_back(kUnknownError);
+    return runChecked(port, operation, arguments, noStatus, errors, failure);
 }
 
 std::string _SALFailureText(const Core::OperationReturn& ret) {
@@ -132,6 +197,20 @@ void _SALPortResultPage(VEKSAL::DetailsPtr details, const Texts& errors, const s
     details->buttons.push_back(VEKSAL::OperationButton("STR_DISMISS", true, VEKSAL::ButtonActionDismiss));
     details->resultKind = "ExecutedWithMessage";
     details->SetAllTypesInvalid();
+}
+
+void _SALPortWideRequest(VEKSAL::DetailsPtr details, const DevicePtr& device, const VEKSAL::NameValueList& parameters,
+                         const std::string& separately, const _SALPortRuns& eachPort, const _SALControllerRun& whole,
+                         const std::string& successNote) {
+    Texts errors;
+    const std::string selection = parameters.empty() ? std::string() : parameters[0].second;
+    if (!_SALMasterController().get() || !device.get())
+        errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
+    else if (selection == separately)
+        eachPort(errors);
+    else
+        whole(selection, errors);
+    _SALPortResultPage(details, errors, successNote);
 }
 
 } // namespace VEKSAL_PRIVATE

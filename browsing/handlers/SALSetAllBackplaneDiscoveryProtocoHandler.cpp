@@ -47,22 +47,17 @@ bool listed(const Texts& names, const std::string& name) {
 } // namespace
 
 OperationControls SALSetAllBackplaneDiscoveryProtocoHandler::GetOperationControls(CapabilityPtr) {
-    OperationControl main;
-    main.name = main.label = kMainControl;
-    main.AddAttribute("CONTROL_TYPE", "Radio");
-    main.AddAttribute("DATA_TYPE", "String");
-    main.AddAttribute("CARDINALITY", "Single");
+    OperationControl main = _SALMainControl(kMainControl, kMainControl);
     const DevicePtr controller = _SALMasterController();
     if (CapabilityPtr capability = _SALCapabilityOf(controller, kOperation))
         for (auto c = capability->beginChild(); c != capability->endChild(); ++c) {
             const std::string argument = _SALArgumentName(*c);
             for (auto v = (*c)->beginChild(); v != (*c)->endChild(); ++v) {
                 std::string value;
-                for (auto a = (*v)->beginAttribute(); a != (*v)->endAttribute(); ++a)
-                    if (!argument.empty() && a->first == argument) {
-                        value = a->second.text();
-                        main.values.push_back(value);
-                    }
+                for (const std::string& text : _SALArgumentTexts(*v, argument)) {
+                    value = text;
+                    main.values.push_back(value);
+                }
                 const OperationControls children = SALOperationHandler::GetOperationControls(*v);
                 if (!children.empty())
                     main.AddValueControl(value, children);
@@ -74,20 +69,12 @@ OperationControls SALSetAllBackplaneDiscoveryProtocoHandler::GetOperationControl
         if (!capability.get())
             continue;
         const std::string id = port->getValueFor("ATTR_NAME_PORT_ID");
-        OperationControl control;
-        control.name = kProtocolPrefix + id;
-        control.label = "STR_PORT_NOBOX_NOBAY|" + port->getValueFor("ATTR_NAME_PORT_NAME");
-        control.AddAttribute("CONTROL_TYPE", "Radio");
-        control.AddAttribute("DATA_TYPE", "String");
+        OperationControl control = _SALPortControl(port, kProtocolPrefix, "STR_PORT_NOBOX_NOBAY|");
         for (auto c = capability->beginChild(); c != capability->endChild(); ++c) {
             const std::string argument = _SALArgumentName(*c);
             for (auto v = (*c)->beginChild(); v != (*c)->endChild(); ++v) {
                 const _SALOfferedValue offered = _SALReadValue(*v, argument);
-                control.values.push_back(offered.text);
-                if (offered.current)
-                    control.AppendAttribute("CURRENT_VALUE", offered.text);
-                if (offered.isDefault)
-                    control.AppendAttribute("DEFAULT_VALUE", offered.text);
+                _SALOfferValue(control, offered);
                 OperationControls children = SALOperationHandler::GetOperationControls(*v);
                 for (OperationControl& child : children) {
                     child.name = kTargetCountPrefix + id;
@@ -99,21 +86,13 @@ OperationControls SALSetAllBackplaneDiscoveryProtocoHandler::GetOperationControl
             perPort.push_back(control);
         }
     }
-    if (!perPort.empty()) {
-        main.values.push_back(kSeparately);
-        main.AppendAttribute("DEFAULT_VALUE", kSeparately);
-        main.AddValueControl(kSeparately, perPort);
-    }
+    _SALOfferSeparately(main, kSeparately, perPort);
     return OperationControls(1, main);
 }
 
 DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int performArgument) {
     DetailsPtr details(new OperationDetails(m_sOperationName, performArgument));
-    Texts errors;
-    const std::string selection = m_argumentList.empty() ? std::string() : m_argumentList[0].second;
-    if (!_SALMasterController().get() || !m_pDevice.get()) {
-        errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
-    } else if (selection == kSeparately) {
+    const auto eachPort = [this](Texts& errors) {
         Texts ids;
         for (const DevicePtr& port : _SALPortsBelow(m_pDevice))
             ids.push_back(port->getValueFor("ATTR_NAME_PORT_ID"));
@@ -123,22 +102,13 @@ DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int perfo
                 continue;
             // Each run re-enumerates the controller: the port is found afresh.
             DevicePtr port = _SALPortWithId(_SALPortsBelow(m_pDevice), id);
-            if (port.get() && port->isValid())
-                port->RefreshOperations();
-            if (!port.get() || !port->isValid() || !port->hasOperation(kOperation)) {
-                errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
-                continue;
-            }
             NameValueList arguments(1, NameValue(kProtocolArgument, protocol->second));
             if (protocol->second == kDirectAttach) {
                 const NameValue* count = parameterFor(m_argumentList, kTargetCountPrefix, id);
                 arguments.push_back(NameValue(kTargetCount, count ? count->second : std::string()));
             }
-            const Core::OperationReturn ret = _SALRunOperation(port, kOperation, arguments);
-            const std::string failure = ret.hasAttribute("ATTR_NAME_STATUS")
-                                            ? _SALFailureText(ret)
-                                            : std::string("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
-            if (!failure.empty()) {
+            std::string failure;
+            if (_SALRunOnPort(port, kOperation, arguments, errors, failure) && !failure.empty()) {
                 errors.push_back(_SALPortNameText(port));
                 errors.push_back(failure);
             }
@@ -150,7 +120,8 @@ DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int perfo
             if (prefixed && (!_SALPortIdOf(parameter.first, kProtocolPrefix, id) || !listed(ids, id)))
                 errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
         }
-    } else {
+    };
+    const auto whole = [this](const std::string& selection, Texts& errors) {
         // Only the arguments the selected protocol's own controls name.
         Texts named;
         const DetailsPtr& kept = SALGlobals.m_operationDetails;
@@ -165,8 +136,9 @@ DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int perfo
         std::string failure;
         if (_SALRunOnController(m_pDevice, kOperation, arguments, errors, failure) && !failure.empty())
             errors.push_back(failure);
-    }
-    _SALPortResultPage(details, errors, "STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS");
+    };
+    _SALPortWideRequest(details, m_pDevice, m_argumentList, kSeparately, eachPort, whole,
+                        "STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS");
     return details;
 }
 

@@ -63,13 +63,9 @@ Texts offeredModes(const DevicePtr& device, std::string& current) {
 }
 
 OperationControl portControl(const DevicePtr& port, const Texts& values, const std::string& current) {
-    OperationControl control;
-    control.name = kPortPrefix + port->getValueFor("ATTR_NAME_PORT_ID");
-    control.label = "STR_SEL_PORT_MODE_FOR_PORT_X|" + port->getValueFor("ATTR_NAME_PORT_NAME");
+    OperationControl control = _SALPortControl(port, kPortPrefix, "STR_SEL_PORT_MODE_FOR_PORT_X|");
     if (port->hasAttributeAndIsTrue("ATTR_NAME_PORT_IS_BOOT_CONNECTOR"))
         control.label += " (Boot Port)";
-    control.AddAttribute("CONTROL_TYPE", "Radio");
-    control.AddAttribute("DATA_TYPE", "String");
     control.values = values;
     control.AppendAttribute("CURRENT_VALUE", current);
     return control;
@@ -85,12 +81,7 @@ bool countsAsHba(const DevicePtr& port) {
 } // namespace
 
 OperationControls SALSetAllPortsModeHandler::GetOperationControls(CapabilityPtr) {
-    OperationControl main;
-    main.name = "STR_SEL_PORT_MODE_SET_TYPE";
-    main.label = "STR_SEL_CONTROLLER_PORT_OPTIONS";
-    main.AddAttribute("CONTROL_TYPE", "Radio");
-    main.AddAttribute("DATA_TYPE", "String");
-    main.AddAttribute("CARDINALITY", "Single");
+    OperationControl main = _SALMainControl("STR_SEL_PORT_MODE_SET_TYPE", "STR_SEL_CONTROLLER_PORT_OPTIONS");
     const DevicePtr controller = _SALMasterController();
     std::string controllerCurrent;
     for (const std::string& mode : offeredModes(controller, controllerCurrent)) {
@@ -108,21 +99,14 @@ OperationControls SALSetAllPortsModeHandler::GetOperationControls(CapabilityPtr)
         if (port.get())
             perPort.push_back(portControl(port, values, current));
     }
-    if (!perPort.empty()) {
-        main.values.push_back(kSeparately);
-        main.AppendAttribute("DEFAULT_VALUE", kSeparately);
-        main.AddValueControl(kSeparately, perPort);
-    } else if (!allPortsValue(controllerCurrent).empty()) {
+    if (!_SALOfferSeparately(main, kSeparately, perPort) && !allPortsValue(controllerCurrent).empty()) {
         main.AppendAttribute("DEFAULT_VALUE", allPortsValue(controllerCurrent));
     }
     return OperationControls(1, main);
 }
 
 std::string SALSetAllPortsModeHandler::SetPortMode(Common::shared_ptr<Core::Device> port, const std::string& mode) {
-    if (!port.get() || !port->isValid())
-        return std::string();
-    port->RefreshOperations();
-    if (!port->hasOperation(kOperation))
+    if (!_SALStillOffers(port, kOperation))
         return std::string();
     const Core::OperationReturn ret = _SALRunOperation(port, kOperation, NameValueList(1, NameValue(kModeArgument, mode)));
     return ret.hasAttribute("ATTR_NAME_STATUS") ? _SALFailureText(ret) : std::string();

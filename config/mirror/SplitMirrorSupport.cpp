@@ -188,6 +188,24 @@ void joinRequest(ConfigPtr& block, unsigned short partner, bool threeWay, const 
     f.set(L::dwOtherVolumeSignature, 0);
 }
 
+bool sendJoin(Schema::Array& array, const DevicePtr& own, const DevicePtr& theirs, const LogicalDriveMap& targets,
+              bool threeWay, const PhysicalDriveMap& joined, unsigned char flags, const JoinEdit& finish,
+              unsigned short& target, ConfigPtr& block, Core::OperationReturn& result) {
+    const bool ownTarget = targets.isSet(numberOf(own));
+    target = numberOf(ownTarget ? own : theirs);
+    const unsigned short partner = numberOf(ownTarget ? theirs : own);
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(target);
+    if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
+        return false;
+    block = sense.payload();
+    joinRequest(block, partner, threeWay, joined, array, flags);
+    if (finish)
+        finish(block);
+    SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> join(target, *block);
+    DeviceCommandReturn::executeCommand(join, array, result);
+    return true;
+}
+
 void clearBackupMarks(ConfigPtr& block) {
     Payload::Typed<L> f = Payload::typed(block);
     f.set(L::bBIOSDisableFlag, f.value(L::bBIOSDisableFlag) & ~std::uint64_t{0x02});

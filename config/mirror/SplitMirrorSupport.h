@@ -4,8 +4,8 @@
 // What the split, backup, join and mirroring operations share: the logical
 // drives of an array in data-offset order, the signature cross-reference of
 // two split halves, logical-drive numbers, the drives an operation names,
-// the edits of a join request, and the array and logical-drive tests of
-// their filters.
+// the edits and the sending of a join request, and the array and
+// logical-drive tests of their filters.
 
 #include <functional>
 #include <string>
@@ -86,6 +86,18 @@ Core::FilterReturn offlineSplitOrJoin(DevicePtr array, bool refuseCaching);
 // drives as data drives, and the break-up flags; no other-signature.
 void joinRequest(ConfigPtr& block, unsigned short partner, bool threeWay, const PhysicalDriveMap& joined,
                  const BMICDevice& access, unsigned char flags);
+
+// Joins one pair of split halves, own from this array and theirs from the
+// other: the half whose number targets holds (else theirs) is the target;
+// its sensed configuration, made a join request naming the partner (see
+// joinRequest) and then edited by finish when one is given, goes back as a
+// Join/Split Logical Drive command. False, with the failure in the result,
+// when the sense fails; otherwise target and block are the target's number
+// and the request sent, the join's own failure in the result.
+typedef std::function<void(ConfigPtr& block)> JoinEdit;
+bool sendJoin(Schema::Array& array, const DevicePtr& own, const DevicePtr& theirs, const LogicalDriveMap& targets,
+              bool threeWay, const PhysicalDriveMap& joined, unsigned char flags, const JoinEdit& finish,
+              unsigned short& target, ConfigPtr& block, Core::OperationReturn& result);
 
 // The four marks a backup carries cleared: hidden, other-signature, backup
 // mark and backup timestamp.

@@ -151,17 +151,12 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array) {
             match = false;
             break;
         }
-        const bool ownTarget = targets.isSet(SplitMirror::numberOf(*a));
-        const unsigned short target = SplitMirror::numberOf(ownTarget ? *a : *b);
-        const unsigned short partner = SplitMirror::numberOf(ownTarget ? *b : *a);
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(target);
-        if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
-            break;
-        SplitMirror::ConfigPtr block = sense.payload();
         const bool threeWay = SplitMirror::isTwoWayMirror(**a) || SplitMirror::isTwoWayMirror(**b);
-        SplitMirror::joinRequest(block, partner, threeWay, joined, array, 2);
-        SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> join(target, *block);
-        DeviceCommandReturn::executeCommand(join, array, result);
+        unsigned short target = 0;
+        SplitMirror::ConfigPtr block;
+        if (!SplitMirror::sendJoin(array, *a, *b, targets, threeWay, joined, 2, SplitMirror::JoinEdit(), target, block,
+                                   result))
+            break;
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> again(target);
         DeviceCommandReturn::executeCommand(again, array, result);
         if (!arrayNumber.empty())

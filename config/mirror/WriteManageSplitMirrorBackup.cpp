@@ -187,6 +187,11 @@ void WriteManageSplitMirrorBackup::join(Schema::Array& array, Schema::Array& par
     const PhysicalDriveMap joined = SplitMirror::unionOf(array, partner);
     const Core::DeviceList own = SplitMirror::byDataOffset(array.getDevicePtr());
     const Core::DeviceList theirs = SplitMirror::byDataOffset(partner.getDevicePtr());
+    // The joined half is no backup any more.
+    const SplitMirror::JoinEdit unmark = [&](SplitMirror::ConfigPtr& block) {
+        SplitMirror::clearBackupMarks(block);
+        Schema::LogicalDrive::Stamp(controller, array, block);
+    };
     for (auto a = own.begin(), b = theirs.begin(); a != own.end() && b != theirs.end() && result; ++a, ++b) {
         if (!SplitMirror::signaturesCrossMatch(**a, **b)) {
             result = SplitMirror::failed(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_SIGNATURE_MATCH);
@@ -196,19 +201,11 @@ void WriteManageSplitMirrorBackup::join(Schema::Array& array, Schema::Array& par
             result = SplitMirror::failed(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_FEATURE_UNSUPPORTED);
             break;
         }
-        const bool ownSource = sources.isSet(SplitMirror::numberOf(*a));
-        const unsigned short source = SplitMirror::numberOf(ownSource ? *a : *b);
-        const unsigned short other = SplitMirror::numberOf(ownSource ? *b : *a);
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(source);
-        if (!DeviceCommandReturn::executeCommand(sense, array, result) || !result)
-            break;
-        SplitMirror::ConfigPtr block = sense.payload();
         const bool threeWay = nWay && (SplitMirror::isTwoWayMirror(**a) || SplitMirror::isTwoWayMirror(**b));
-        SplitMirror::joinRequest(block, other, threeWay, joined, array, flags);
-        SplitMirror::clearBackupMarks(block);
-        Schema::LogicalDrive::Stamp(controller, array, block);
-        SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> join(source, *block);
-        DeviceCommandReturn::executeCommand(join, array, result);
+        unsigned short source = 0;
+        SplitMirror::ConfigPtr block;
+        if (!SplitMirror::sendJoin(array, *a, *b, sources, threeWay, joined, flags, unmark, source, block, result))
+            break;
     }
 }
 

@@ -52,6 +52,42 @@ void problem(const char* status, const char* name, Core::OperationReturn& result
     DeviceCommandReturn::ArgumentProblem(status, name, result);
 }
 
+// What one visit sends: the device's access of the kind, and the request
+// record when one is held, else the command object.
+template <class Access, class Request, class Command>
+struct Send {
+    Access* access = nullptr;
+    Request* request = nullptr;
+    Command* command = nullptr;
+};
+
+// Starts a visit that takes a request record or a command object. False with
+// the result set when there is nothing to send: the refusal when the device
+// lacks the access; the argument problem when the request is held as anything
+// else or the command is not held exactly (absentStatus when it is not set).
+template <class Access, class Request, class Command>
+bool startSend(const Core::DeviceOperation& op, Core::Device& device, const Core::OperationReturn& refusal,
+               const char* requestName, const char* commandName, const char* absentStatus,
+               Send<Access, Request, Command>& send, Core::OperationReturn& result) {
+    send.access = dynamic_cast<Access*>(&device);
+    if (send.access == nullptr) {
+        result = refusal;
+        return false;
+    }
+    const Held req = heldPointer(op, requestName, send.request);
+    if (req == Held::Exact)
+        return true;
+    if (req == Held::Other) {
+        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, requestName, result);
+        return false;
+    }
+    const Held cmd = heldPointer(op, commandName, send.command);
+    if (cmd == Held::Exact)
+        return true;
+    problem(cmd == Held::Absent ? absentStatus : Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, commandName, result);
+    return false;
+}
+
 Core::FilterReturn refused(const char* reason) {
     Core::FilterReturn verdict;
     verdict = reason;
@@ -270,57 +306,38 @@ VEK_PASS_THROUGH_FRAME(SendATACommand, OPERATION_SEND_ATA_COMMAND, TYPE_READ, TY
 
 Core::OperationReturn WriteSCSICommand::visit(Core::Device& device) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    SCSIDevice* scsi = dynamic_cast<SCSIDevice*>(&device);
+    Send<SCSIDevice, SCSIRequest, ScsiCommand> send;
     // Nothing can be sent: a failure, never a success with nothing done.
-    if (scsi == nullptr)
-        return failed(DV::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_SCSI_DEVICE);
-    SCSIRequest* request = nullptr;
-    const Held req = heldPointer(*this, DV::ATTR_NAME_SCSI_REQUEST, request);
-    if (req == Held::Exact) {
-        PrivateSCSICommand command(*request, false);
-        DeviceCommandReturn::executeCommand(command, *scsi, result);
+    if (!startSend(*this, device, failed(DV::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_SCSI_DEVICE),
+                   DV::ATTR_NAME_SCSI_REQUEST, DV::ATTR_NAME_SCSI_COMMAND, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
+                   send, result))
         return result;
+    if (send.request != nullptr) {
+        PrivateSCSICommand command(*send.request, false);
+        DeviceCommandReturn::executeCommand(command, *send.access, result);
+    } else {
+        DeviceCommandReturn::executeCommand(*send.command, *send.access, result);
     }
-    if (req == Held::Other) {
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SCSI_REQUEST, result);
-        return result;
-    }
-    ScsiCommand* command = nullptr;
-    const Held cmd = heldPointer(*this, DV::ATTR_NAME_SCSI_COMMAND, command);
-    if (cmd == Held::Absent)
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DV::ATTR_NAME_SCSI_COMMAND, result);
-    else if (cmd == Held::Other)
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SCSI_COMMAND, result);
-    else
-        DeviceCommandReturn::executeCommand(*command, *scsi, result);
     return result;
 }
 
 Core::OperationReturn ReadSCSICommand::visit(Core::Device& device) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    SCSIDevice* scsi = dynamic_cast<SCSIDevice*>(&device);
-    if (scsi == nullptr)
-        return failed(DV::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_SCSI_DEVICE);
-    SCSIRequest* request = nullptr;
-    const Held req = heldPointer(*this, DV::ATTR_NAME_SCSI_REQUEST, request);
-    if (req == Held::Other) {
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SCSI_REQUEST, result);
+    Send<SCSIDevice, SCSIRequest, ScsiCommand> send;
+    if (!startSend(*this, device, failed(DV::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_SCSI_DEVICE),
+                   DV::ATTR_NAME_SCSI_REQUEST, DV::ATTR_NAME_SCSI_COMMAND, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+                   send, result))
+        return result;
+    if (send.command != nullptr) {
+        DeviceCommandReturn::executeCommand(*send.command, *send.access, result);
         return result;
     }
-    if (req == Held::Exact) {
-        PrivateSCSICommand command(*request, true);
-        DeviceCommandReturn::executeCommand(command, *scsi, result);
-        const unsigned int status = command.Request().scsiStatus;
-        DeviceCommandReturn::Detail::publish(result, Status::ATTR_NAME_SCSI_STATUS, Conversion::toString(status));
-        if (status != 0)
-            publishRequestSense(*scsi, result);
-        return result;
-    }
-    ScsiCommand* command = nullptr;
-    if (heldPointer(*this, DV::ATTR_NAME_SCSI_COMMAND, command) != Held::Exact)
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SCSI_COMMAND, result);
-    else
-        DeviceCommandReturn::executeCommand(*command, *scsi, result);
+    PrivateSCSICommand command(*send.request, true);
+    DeviceCommandReturn::executeCommand(command, *send.access, result);
+    const unsigned int status = command.Request().scsiStatus;
+    DeviceCommandReturn::Detail::publish(result, Status::ATTR_NAME_SCSI_STATUS, Conversion::toString(status));
+    if (status != 0)
+        publishRequestSense(*send.access, result);
     return result;
 }
 
@@ -372,34 +389,22 @@ Core::OperationReturn ReadBMICCommand::visit(Core::Device& device) {
 
 Core::OperationReturn SendSMPCommand::visit(Core::Device& device) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    SCSIDevice* scsi = dynamic_cast<SCSIDevice*>(&device);
-    if (scsi == nullptr)
-        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
-    SMPRequest* request = nullptr;
-    const Held req = heldPointer(*this, DV::ATTR_NAME_SMP_REQUEST, request);
-    if (req == Held::Other) {
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SMP_REQUEST, result);
+    Send<SCSIDevice, SMPRequest, SMPCommand> send;
+    if (!startSend(*this, device, Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED),
+                   DV::ATTR_NAME_SMP_REQUEST, DV::ATTR_NAME_SMP_COMMAND, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, send,
+                   result))
         return result;
-    }
     bool sent = false;
-    if (req == Held::Exact) {
-        PrivateSMPCommand command(*request);
-        sent = command(*scsi);
+    if (send.request != nullptr) {
+        PrivateSMPCommand command(*send.request);
+        sent = command(*send.access);
         // The result fields go back after a failure too; the low-level status stays here.
-        request->frameType = command.Request().frameType;
-        request->function = command.Request().function;
-        request->functionResult = command.Request().functionResult;
-        request->responseByte3 = command.Request().responseByte3;
+        send.request->frameType = command.Request().frameType;
+        send.request->function = command.Request().function;
+        send.request->functionResult = command.Request().functionResult;
+        send.request->responseByte3 = command.Request().responseByte3;
     } else {
-        SMPCommand* command = nullptr;
-        const Held cmd = heldPointer(*this, DV::ATTR_NAME_SMP_COMMAND, command);
-        if (cmd != Held::Exact) {
-            problem(cmd == Held::Absent ? Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING
-                                        : Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                    DV::ATTR_NAME_SMP_COMMAND, result);
-            return result;
-        }
-        sent = (*command)(*scsi);
+        sent = (*send.command)(*send.access);
     }
     if (!sent)
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
@@ -408,31 +413,19 @@ Core::OperationReturn SendSMPCommand::visit(Core::Device& device) {
 
 Core::OperationReturn SendATACommand::visit(Core::Device& device) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    ATADevice* ata = dynamic_cast<ATADevice*>(&device);
-    if (ata == nullptr)
-        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
-    ATARequest* request = nullptr;
-    const Held req = heldPointer(*this, DV::ATTR_NAME_ATA_REQUEST, request);
-    if (req == Held::Other) {
-        problem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_ATA_REQUEST, result);
+    Send<ATADevice, ATARequest, ATACommand> send;
+    if (!startSend(*this, device, Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED),
+                   DV::ATTR_NAME_ATA_REQUEST, DV::ATTR_NAME_ATA_COMMAND, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, send,
+                   result))
         return result;
-    }
-    if (req == Held::Exact) {
-        PrivateATACommand command(*request);
-        const bool sent = command(*ata);
+    if (send.request != nullptr) {
+        PrivateATACommand command(*send.request);
+        const bool sent = command(*send.access);
         publishRegisters(command, sent, result);
         return result;
     }
-    ATACommand* command = nullptr;
-    const Held cmd = heldPointer(*this, DV::ATTR_NAME_ATA_COMMAND, command);
-    if (cmd != Held::Exact) {
-        problem(cmd == Held::Absent ? Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING
-                                    : Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                DV::ATTR_NAME_ATA_COMMAND, result);
-        return result;
-    }
-    const bool sent = (*command)(*ata);
-    publishRegisters(*command, sent, result);
+    const bool sent = (*send.command)(*send.access);
+    publishRegisters(*send.command, sent, result);
     return result;
 }
 

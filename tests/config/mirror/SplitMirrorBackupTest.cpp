@@ -85,6 +85,10 @@ TEST_F(BackupHost, RollbackKeepsTheBackupsLogicalDrive) {
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ(0x0Eu, requestField(0, L::bBreakUpFlags));
     EXPECT_EQ(0u, requestField(0, L::wOtherVolumeDriveNumber));
+    // The join request of the backup's drive carries none of its marks.
+    EXPECT_EQ(0u, requestField(0, L::bBIOSDisableFlag) & 2u);
+    EXPECT_EQ(0u, requestField(0, L::bVEKScratchPadLogicalDriveProperty) & 2u);
+    EXPECT_EQ(0u, requestField(0, L::dwVEKScratchPadBackupTimestamp));
     EXPECT_EQ("(none)", ld(0, LD::ATTR_NAME_RAID));
     EXPECT_EQ(LD::ATTR_VALUE_RAID_1, ld(4, LD::ATTR_NAME_RAID));
     EXPECT_EQ(LD::ATTR_VALUE_IS_VOLUME_HIDDEN_FALSE, ld(4, LD::ATTR_NAME_IS_VOLUME_HIDDEN));

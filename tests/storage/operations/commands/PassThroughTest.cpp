@@ -144,6 +144,37 @@ TEST_F(PassThrough, ArgumentsOfTheWrongKindAreRefusedAndNothingIsSent) {
     EXPECT_EQ(Sent(), 0u);
 }
 
+TEST_F(PassThrough, SmpAndAtaArgumentProblemsNameTheirArgumentAndSendNothing) {
+    struct Case {
+        const char* what;
+        std::function<Core::DeviceOperation*()> make;
+        const char* argument;
+        const char* status;
+        const char* reported;
+    } cases[] = {
+        {"smp without arguments", [] { return new Operations::SendSMPCommand(); }, nullptr,
+         Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DV::ATTR_NAME_SMP_COMMAND},
+        {"smp request as text", [] { return new Operations::SendSMPCommand(); }, DV::ATTR_NAME_SMP_REQUEST,
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SMP_REQUEST},
+        {"smp command as text", [] { return new Operations::SendSMPCommand(); }, DV::ATTR_NAME_SMP_COMMAND,
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_SMP_COMMAND},
+        {"ata request as text", [] { return new Operations::SendATACommand(); }, DV::ATTR_NAME_ATA_REQUEST,
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_ATA_REQUEST},
+        {"ata command as text", [] { return new Operations::SendATACommand(); }, DV::ATTR_NAME_ATA_COMMAND,
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DV::ATTR_NAME_ATA_COMMAND},
+    };
+    for (const Case& c : cases) {
+        // Visited directly: the SMP filter refuses a drive before any argument is read.
+        OpPtr op(c.make());
+        if (c.argument != nullptr)
+            Set(op, c.argument, std::string("0x7ffd12345678"));
+        Core::OperationReturn result = op->visit(*drives[1]);
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_STATUS), c.status) << c.what;
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), c.reported) << c.what;
+    }
+    EXPECT_EQ(Sent(), 0u);
+}
+
 TEST_F(PassThrough, CommandsOnDevicesWithoutTheirAccessFailInsteadOfSucceeding) {
     struct Case {
         const char* what;
