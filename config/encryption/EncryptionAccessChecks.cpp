@@ -40,6 +40,15 @@ Core::FilterReturn frontAndLoggedInChecks(Common::shared_ptr<Core::Device> devic
     return verdict;
 }
 
+Core::FilterReturn bootPasswordSetChecks(Common::shared_ptr<Core::Device> device, const char* feature, const char* comment) {
+    Core::FilterReturn verdict = frontAndLoggedInChecks(device);
+    if (verdict)
+        verdict = featureChecked(*device, feature, comment);
+    if (verdict && !device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_SET))
+        verdict = refusal(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+    return verdict;
+}
+
 Core::FilterReturn loginAndPrivilegeChecks(Common::shared_ptr<Core::Device> device, Encryption::eCapability capability) {
     Encryption engine(device);
     if (!engine.hasController() || !engine.IsLoggedIn())
@@ -53,11 +62,36 @@ Core::OperationReturn encryptionTimedOut() {
     return failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
 }
 
+bool freshLogin(Encryption& encryption, Core::OperationReturn& result) {
+    if (encryption.CheckTimeoutNotExpired())
+        return true;
+    result = encryptionTimedOut();
+    return false;
+}
+
 bool requiredArgument(const Core::DeviceOperation& operation, const char* name, Core::OperationReturn& ret) {
     if (operation.hasArgument(name))
         return true;
     DeviceCommandReturn::ArgumentProblem(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, ret);
     return false;
+}
+
+bool requiredArguments(const Core::DeviceOperation& operation, std::initializer_list<const char*> names,
+                       Core::OperationReturn& ret) {
+    bool all = true;
+    for (const char* name : names)
+        all = requiredArgument(operation, name, ret) && all;
+    return all;
+}
+
+void invalidArgument(const char* name, Core::OperationReturn& ret) {
+    DeviceCommandReturn::ArgumentProblem(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
+}
+
+Common::shared_ptr<Core::Capability> argumentTree(Common::shared_ptr<Core::Capability> argument) {
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    root->Subscribe(argument);
+    return root;
 }
 
 } // namespace Operations

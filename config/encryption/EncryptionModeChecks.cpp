@@ -1,5 +1,6 @@
 #include "config/encryption/EncryptionModeChecks.h"
 
+#include "config/encryption/EncryptionAccessChecks.h"
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/EncryptionOperation.h"
@@ -30,6 +31,20 @@ Core::FilterReturn encryptionLoginAndPrivilege(Common::shared_ptr<Core::Device> 
     return verdict;
 }
 
+Core::FilterReturn frontLoginAndPrivilege(Common::shared_ptr<Core::Device> device, Encryption::eCapability capability) {
+    Core::FilterReturn verdict = encryptionFrontChecks(device);
+    if (verdict)
+        verdict = encryptionLoginAndPrivilege(device, capability);
+    return verdict;
+}
+
+Core::FilterReturn activationAndStatusChecks(Common::shared_ptr<Core::Device> device) {
+    Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
+    if (verdict)
+        verdict = FilterEncryptionStatus().apply(device);
+    return verdict;
+}
+
 bool isEncryptedDrive(const Core::Device& drive) {
     return drive.hasAttributeAndIs(LD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, LD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON);
 }
@@ -57,6 +72,17 @@ bool anyLogicalDrive(Common::shared_ptr<Core::Device> device, bool (*test)(const
         if (test(*drive))
             return true;
     return false;
+}
+
+bool modeStateAndArgument(Encryption& engine, Encryption::ModeState& mode, const Core::DeviceOperation& operation,
+                          const char* name, Core::OperationReturn& ret) {
+    return engine.ReadModeState(mode, ret) && requiredArgument(operation, name, ret);
+}
+
+Core::DeviceList controllersBelow(Common::shared_ptr<Core::Device> device) {
+    Core::DeviceList controllers;
+    Schema::findDown(device, Interface::ZELTMod::Device::ATTR_NAME_TYPE, SAC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, controllers);
+    return controllers;
 }
 
 Common::shared_ptr<Core::Capability> twoValueClass(const char* name, const char* first, bool firstDefault,

@@ -5,6 +5,7 @@
 #include "config/encryption/EncryptionOperation.h"
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "core/Device.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
@@ -17,9 +18,12 @@ namespace CAC = Interface::ConfigMod::ArrayController;
 namespace SAC = Interface::StorageMod::ArrayController;
 namespace SAR = Interface::StorageMod::Array;
 namespace SLD = Interface::StorageMod::LogicalDrive;
+namespace SPD = Interface::StorageMod::PhysicalDrive;
+namespace CLD = Interface::ConfigMod::LogicalDrive;
 namespace CAP = Interface::ZELTMod::Capability;
 namespace Status = Interface::ZELTMod::OperationReturn;
 const char* const kUniqueId = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
+const char* const kNotApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
 
 Core::AttributeValue text(const std::string& value) { return Core::AttributeValue(value); }
 
@@ -203,33 +207,76 @@ Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives, b
     return units;
 }
 
-bool freshLogin(Encryption& encryption, Core::OperationReturn& result) {
-    if (encryption.CheckTimeoutNotExpired())
-        return true;
-    result = failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
-    return false;
-}
-
-Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePtr& controller, bool wantVolatile) {
-    namespace SPD = Interface::StorageMod::PhysicalDrive;
-    const char* const notApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+Core::FilterReturn encryptedDriveChecks(const DevicePtr& drive, const DevicePtr& controller) {
     Core::FilterReturn verdict = FilterOFAStatus(1).apply(drive);
     applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
     applyWhileAvailable(verdict, FilterControllerStatus(), drive);
     applyWhileAvailable(verdict, FilterEncryptionStatus(), controller);
     if (verdict && !isStatusOk(drive))
-        refuse(verdict, {notApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK", nullptr});
+        refuse(verdict, {kNotApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK", nullptr});
     if (verdict && !drive->hasAttributeAndIsTrue(SPD::ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE))
-        refuse(verdict, {notApplicable, "The physical drive is not encrypted", nullptr});
+        refuse(verdict, {kNotApplicable, "The physical drive is not encrypted", nullptr});
+    return verdict;
+}
+
+Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePtr& controller, bool wantVolatile) {
+    Core::FilterReturn verdict = encryptedDriveChecks(drive, controller);
     if (verdict && drive->hasAttributeAndIsTrue(SPD::ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE) != wantVolatile)
-        refuse(verdict, {notApplicable, wantVolatile ? "The physical drive is not volatile" : "The physical drive is volatile", nullptr});
+        refuse(verdict, {kNotApplicable, wantVolatile ? "The physical drive is not volatile" : "The physical drive is volatile", nullptr});
     if (verdict && controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED))
-        verdict = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_IN_LOCAL_KEYMANAGER_MODE;
+        verdict = R::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_IN_LOCAL_KEYMANAGER_MODE;
     applyWhileAvailable(verdict, FilterEncryptionCheckControllerLockout(), controller);
     return verdict;
 }
 
 Core::OperationReturn noController() { return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE); }
+
+DevicePtr filterController(const DevicePtr& device, Core::FilterReturn& verdict) {
+    if (controllerOf(device) != nullptr)
+        return arrayControllerFinder(device);
+    verdict = kNotApplicable;
+    return DevicePtr();
+}
+
+DevicePtr unitVolumeChecks(Core::FilterReturn& verdict, const DevicePtr& drive) {
+    if (!isStatusOk(drive))
+        refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK,
+                         "The volume status is not OK - ATTR_NAME_STATUS != OK", nullptr});
+    if (verdict && drive->hasAttributeAndIs(SLD::ATTR_NAME_CACHING_ASSOCIATION, SLD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN))
+        verdict = FilterIsCacheVolumeStatusOK().apply(drive);
+    const DevicePtr array = arrayFinderUp(drive);
+    if (verdict && array)
+        refuseArrayState(verdict, arrayState(array), kUnitParentArrayRows);
+    return array;
+}
+
+void volatileKeyControllerChecks(Core::FilterReturn& verdict, const DevicePtr& controller) {
+    applyWhileAvailable(verdict, FilterOFAStatus(1), controller);
+    applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
+    applyWhileAvailable(verdict, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
+    if (verdict)
+        verdict = FilterEncryptionCheckPrivilege().apply2(controller, Encryption::CAN_SET_VOLATILE_KEYS);
+    applyWhileAvailable(verdict, FilterControllerStatus(), controller);
+}
+
+void refuseVolatileKeysOff(Core::FilterReturn& verdict, const DevicePtr& controller) {
+    if (verdict && controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_VOLATILE_KEYS))
+        refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_VOLATILE_KEYS is not enabled", nullptr});
+}
+
+void setPhysicalDriveVolatile(const Core::DeviceOperation& operation, Encryption& encryption, unsigned int number,
+                              Core::OperationReturn& result) {
+    const std::uint16_t option = operation.hasArgumentAndIs(CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_TRUE) ? 1 : 0;
+    encryption.SetDriveOptions(number, 0, option, Encryption::DEVICE_PHYSICAL, result);
+}
+
+void offerLoginAndUnits(Core::Capability& root, const DevicePtr& device, Core::DeviceList (*units)(DevicePtr)) {
+    offerLoginArguments(root, arrayControllerFinder(device));
+    if (isArray(device))
+        root.Subscribe(unitClass(units(device)));
+}
+
+unsigned int unitNumber(const DevicePtr& unit) { return Common::toDWord(unit->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)); }
 
 } // namespace EncryptionVolume
 } // namespace Operations

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/encryption/Encryption.h"
+#include "config/encryption/EncryptionAccessChecks.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
@@ -102,10 +103,6 @@ void offerLoginArguments(Core::Capability& root, const DevicePtr& controller);
 Common::shared_ptr<Core::Capability> unitClass(const Core::DeviceList& drives, bool withBounds = true,
                                                const char* currentWhenTrue = nullptr);
 
-// False, with the result replaced by the time-out failure, unless a fresh
-// login is held.
-bool freshLogin(Encryption& encryption, Core::OperationReturn& result);
-
 // The volatile-key checks of a physical drive: activation, one-button mode,
 // controller and encryption status, a working encrypted drive whose keys
 // are volatile (or not, as wanted), the remote key manager, the lockout.
@@ -113,6 +110,90 @@ Core::FilterReturn volatileKeyDriveChecks(const DevicePtr& drive, const DevicePt
 
 // A failure return that carries no reason of its own.
 Core::OperationReturn noController();
+
+// The working controller at or above the device for a filter; without
+// one, nullptr and the verdict not applicable.
+DevicePtr filterController(const DevicePtr& device, Core::FilterReturn& verdict);
+
+// The first steps of the physical-drive filters of encrypted drives:
+// activation, one-button mode, controller and encryption status, a working
+// drive that is encrypted.
+Core::FilterReturn encryptedDriveChecks(const DevicePtr& drive, const DevicePtr& controller);
+
+// The logical-drive steps of the encode and plaintext filters: a working
+// volume, a working caching volume of a primary LUN, the state of the
+// array above. Returns that array (nullptr: none).
+DevicePtr unitVolumeChecks(Core::FilterReturn& verdict, const DevicePtr& drive);
+
+// The controller steps of the volatile-key filters, each while the verdict
+// is available: activation, one-button mode, encryption status with a
+// password and a fresh login, the volatile-keys privilege, the controller
+// status.
+void volatileKeyControllerChecks(Core::FilterReturn& verdict, const DevicePtr& controller);
+// Refuses, into a verdict still available, a controller that reports its
+// volatile-keys feature off.
+void refuseVolatileKeysOff(Core::FilterReturn& verdict, const DevicePtr& controller);
+// Switches the volatile keys of a physical drive on when the volatile-key
+// argument is true, else off.
+void setPhysicalDriveVolatile(const Core::DeviceOperation& operation, Encryption& encryption, unsigned int number,
+                              Core::OperationReturn& result);
+
+// The login arguments, then on an array the unit class of the drives that
+// `units` gives for it.
+void offerLoginAndUnits(Core::Capability& root, const DevicePtr& device, Core::DeviceList (*units)(DevicePtr));
+
+// The drive number of a logical drive unit.
+unsigned int unitNumber(const DevicePtr& unit);
+// The command for the number of each unit, in order, while the result is
+// a success.
+template <class Command>
+void forEachUnit(const Core::DeviceList& units, const Core::OperationReturn& result, Command command) {
+    for (auto it = units.begin(); it != units.end() && result; ++it)
+        command(unitNumber(*it));
+}
+
+// The array visit of the encode and plaintext operations: the units offered
+// among the candidates (an invalid entry refuses before the login), then
+// the login step and the command for each unit while the result is a
+// success.
+template <class Command>
+void runOnOfferedUnits(const Core::DeviceOperation& operation, Encryption& encryption, Core::OperationReturn& result,
+                       const Core::DeviceList& candidates, Command command) {
+    const Core::DeviceList units = offeredUnits(operation, candidates, result);
+    if (units.empty())
+        return;
+    runLoggedIn(operation, encryption, result, HELD_LOGIN_FIRST, [&] { forEachUnit(units, result, command); });
+}
+
+// The frame of a visit: the failure without a working controller, else
+// the body given the controller's engine and a success return.
+template <class Body>
+Core::OperationReturn onController(Schema::ArrayController* controller, Body body) {
+    if (controller == nullptr)
+        return noController();
+    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    Encryption encryption(*controller);
+    body(encryption, result);
+    return result;
+}
+
+// The frame, then the body only while a fresh login is held.
+template <class Body>
+Core::OperationReturn withFreshLogin(Schema::ArrayController* controller, Body body) {
+    return onController(controller, [&](Encryption& encryption, Core::OperationReturn& result) {
+        if (freshLogin(encryption, result))
+            body(encryption, result);
+    });
+}
+
+// The frame, then the body inside the login step of the rule.
+template <class Body>
+Core::OperationReturn withLogin(const Core::DeviceOperation& operation, Schema::ArrayController* controller, LoginRule rule,
+                                Body body) {
+    return onController(controller, [&](Encryption& encryption, Core::OperationReturn& result) {
+        runLoggedIn(operation, encryption, result, rule, [&] { body(encryption, result); });
+    });
+}
 
 } // namespace EncryptionVolume
 } // namespace Operations

@@ -17,19 +17,12 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 const char* const UNIQUE_ID = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
-
-Core::DeviceList controllersOf(const DevicePtr& root) {
-    Core::DeviceList controllers;
-    Schema::findDown(root, TYPE, SAC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, controllers);
-    return controllers;
-}
 
 class WriteClearEncryptionModeServerFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
-        for (const DevicePtr& controller : controllersOf(device))
+        for (const DevicePtr& controller : controllersBelow(device))
             if (!controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_RETURN_TO_FACTORY) &&
                 controller->hasOperation(CAC::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE))
                 return Core::FilterReturn();
@@ -57,7 +50,7 @@ Common::shared_ptr<Core::Capability> WriteClearEncryptionModeServer::getCapabili
     Common::shared_ptr<Core::Capability> root(new Core::Capability());
     Common::shared_ptr<Core::Capability> ids = stringArgumentClass(UNIQUE_ID, CAP::ATTR_VALUE_CARDINALITY_MULTIPLE);
     bool encrypted = false;
-    for (const DevicePtr& controller : controllersOf(device)) {
+    for (const DevicePtr& controller : controllersBelow(device)) {
         if (!controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET))
             continue;
         offerValue(*ids, controller->getValueFor(UNIQUE_ID), true, false);
@@ -72,18 +65,8 @@ Common::shared_ptr<Core::Capability> WriteClearEncryptionModeServer::getCapabili
 Core::OperationReturn WriteClearEncryptionModeServer::visit(Schema::ModRoot& root) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     std::string name = hasArgument(CAC::ATTR_NAME_KEK_NAME) ? getArgValue(CAC::ATTR_NAME_KEK_NAME) : std::string();
-    const Core::DeviceList controllers = controllersOf(root.getDevicePtr());
-    for (ArgumentList::const_iterator a = beginArgument(); ret && a != endArgument(); ++a) {
-        if (a->first != ACTION_SET || a->second.first != UNIQUE_ID)
-            continue;
-        const std::string id = a->second.second.text();
-        for (const DevicePtr& controller : controllers) {
-            if (controller->getValueFor(UNIQUE_ID) != id)
-                continue;
-            Encryption(controller).ReturnToFactoryMode(name, ret);
-            break;
-        }
-    }
+    forEachNamedController(*this, controllersBelow(root.getDevicePtr()), ret,
+                           [&](const DevicePtr& controller) { Encryption(controller).ReturnToFactoryMode(name, ret); });
     Encryption::WipeText(name);
     return ret;
 }

@@ -46,23 +46,15 @@ Common::shared_ptr<Core::Filter> WriteSetEncryptionBootPassword::pFilterImpl() c
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionBootPassword::getCapabilityPtr(Common::shared_ptr<Core::Device>) {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(textArgumentClass(CAC::ATTR_NAME_NEW_PASSWORD, 8, 32, false));
-    return root;
+    return argumentTree(textArgumentClass(CAC::ATTR_NAME_NEW_PASSWORD, 8, 32, false));
 }
 
 Core::OperationReturn WriteSetEncryptionBootPassword::visit(Schema::ArrayController& controller) {
-    Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (!requiredArgument(*this, CAC::ATTR_NAME_NEW_PASSWORD, ret))
-        return ret;
-    std::string password = getArgValue(CAC::ATTR_NAME_NEW_PASSWORD);
-    Encryption engine(controller);
-    if (engine.CheckTimeoutNotExpired())
-        engine.SetBootPassword(password, ret);
-    else
-        ret = encryptionTimedOut();
-    Encryption::WipeText(password);
-    return ret;
+    return withRequiredSecret(*this, CAC::ATTR_NAME_NEW_PASSWORD, [&](const std::string& password, Core::OperationReturn& ret) {
+        Encryption engine(controller);
+        if (freshLogin(engine, ret))
+            engine.SetBootPassword(password, ret);
+    });
 }
 
 } // namespace Operations

@@ -56,9 +56,7 @@ Core::FilterReturn stateChecks(const Core::Device& device, const StateRefusal (&
 class WriteSetEncryptionControllerPasswordSkipFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
-        if (verdict)
-            verdict = FilterEncryptionStatus().apply(device);
+        Core::FilterReturn verdict = activationAndStatusChecks(device);
         if (verdict)
             verdict = FilterEncryptionCheckControllerOneButtonMode().apply(device);
         if (verdict)
@@ -126,9 +124,8 @@ Core::OperationReturn WriteSetEncryptionControllerPasswordSkip::visit(Schema::Ar
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
         return ret;
     }
-    if (!engine.CheckTimeoutNotExpired())
-        return encryptionTimedOut();
-    engine.SetLocalKEKCache(control, cache.attempts, cache.interval, ret);
+    if (freshLogin(engine, ret))
+        engine.SetLocalKEKCache(control, cache.attempts, cache.interval, ret);
     return ret;
 }
 

@@ -66,11 +66,9 @@ class WriteSetEncryptionCryptoEraseFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr drive) const override {
         Core::FilterReturn verdict;
-        const DevicePtr controller = arrayControllerFinder(drive);
-        if (controllerOf(drive) == nullptr) {
-            verdict = kNotApplicable;
+        const DevicePtr controller = filterController(drive, verdict);
+        if (!controller)
             return verdict;
-        }
         Encryption encryption(controller);
         applyWhileAvailable(verdict, FilterOFAStatus(1), controller);
         applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
@@ -151,24 +149,19 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionCryptoErase::getCapabilit
 // (its own outcome kept apart) and reports the erase failure; offline only
 // the erase is sent.
 Core::OperationReturn WriteSetEncryptionCryptoErase::visit(Schema::LogicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    if (!freshLogin(encryption, result))
-        return result;
-    const bool online = !Switches::m_EnableOfflineSupport;
-    if (online)
-        setHidden(drive, *controller, true, result);
-    if (!result)
-        return result;
-    encryption.CryptoEraseLogicalUnit(drive.logicalDriveNumber(), result);
-    if (!online)
-        return result;
-    Core::OperationReturn scratch(Status::ATTR_VALUE_STATUS_SUCCESS);
-    setHidden(drive, *controller, false, result ? result : scratch);
-    return result;
+    return withFreshLogin(controller, [&](Encryption& encryption, Core::OperationReturn& result) {
+        const bool online = !Switches::m_EnableOfflineSupport;
+        if (online)
+            setHidden(drive, *controller, true, result);
+        if (!result)
+            return;
+        encryption.CryptoEraseLogicalUnit(drive.logicalDriveNumber(), result);
+        if (!online)
+            return;
+        Core::OperationReturn scratch(Status::ATTR_VALUE_STATUS_SUCCESS);
+        setHidden(drive, *controller, false, result ? result : scratch);
+    });
 }
 
 } // namespace Operations

@@ -5,7 +5,6 @@
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "config/SharedTransformationFilters.h"
-#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 
@@ -26,9 +25,10 @@ class WriteSetEncryptionDisableOnUnitFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        const DevicePtr controller = arrayControllerFinder(device);
-        if (controllerOf(device) == nullptr ||
-            device->hasAttributeAndIs(SPD::ATTR_NAME_DRIVE_TYPE, SPD::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID)) {
+        const DevicePtr controller = filterController(device, verdict);
+        if (!controller)
+            return verdict;
+        if (device->hasAttributeAndIs(SPD::ATTR_NAME_DRIVE_TYPE, SPD::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID)) {
             verdict = kNotApplicable;
             return verdict;
         }
@@ -55,14 +55,7 @@ protected:
                 WriteSetEncryptionDisableOnUnit::createEncryptedDriveList(device).empty())
                 refuse(verdict, {kNotApplicable, "No volumes are encrypted", nullptr});
         } else {
-            const DevicePtr array = arrayFinderUp(device);
-            if (!isStatusOk(device))
-                refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK,
-                                 "The volume status is not OK - ATTR_NAME_STATUS != OK", nullptr});
-            else if (device->hasAttributeAndIs(SLD::ATTR_NAME_CACHING_ASSOCIATION, SLD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN))
-                verdict = FilterIsCacheVolumeStatusOK().apply(device);
-            if (verdict && array)
-                refuseArrayState(verdict, arrayState(array), kUnitParentArrayRows);
+            unitVolumeChecks(verdict, device);
             if (verdict &&
                 device->hasAttributeAndIs(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION, SLD::ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF))
                 refuse(verdict, {kNotApplicable, "The volume is not encrypted", nullptr});
@@ -87,14 +80,7 @@ Common::shared_ptr<Core::Filter> WriteSetEncryptionDisableOnUnit::pFilterImpl() 
 }
 
 Core::FilterReturn WriteSetEncryptionDisableOnUnit::FilterPhysicalDrive(DevicePtr drive, DevicePtr controller) {
-    Core::FilterReturn verdict = FilterOFAStatus(1).apply(drive);
-    applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    applyWhileAvailable(verdict, FilterControllerStatus(), drive);
-    applyWhileAvailable(verdict, FilterEncryptionStatus(), controller);
-    if (verdict && !isStatusOk(drive))
-        refuse(verdict, {kNotApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK", nullptr});
-    if (verdict && !drive->hasAttributeAndIsTrue(SPD::ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE))
-        refuse(verdict, {kNotApplicable, "The physical drive is not encrypted", nullptr});
+    Core::FilterReturn verdict = encryptedDriveChecks(drive, controller);
     applyWhileAvailable(verdict, FilterEncryptionCheckControllerLockout(), controller);
     return verdict;
 }
@@ -105,11 +91,8 @@ Core::DeviceList WriteSetEncryptionDisableOnUnit::createEncryptedDriveList(Devic
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionDisableOnUnit::getCapabilityPtr(DevicePtr device) {
     Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    if (controllerOf(device) == nullptr)
-        return root;
-    offerLoginArguments(*root, arrayControllerFinder(device));
-    if (isArray(device))
-        root->Subscribe(unitClass(createEncryptedDriveList(device)));
+    if (controllerOf(device) != nullptr)
+        offerLoginAndUnits(*root, device, createEncryptedDriveList);
     return root;
 }
 
@@ -120,42 +103,23 @@ void WriteSetEncryptionDisableOnUnit::HandleLogin(Encryption& encryption, bool& 
 // Only the encrypted logical drives the capability offers turn back to
 // plaintext; any other unit entry refuses the request before the login.
 Core::OperationReturn WriteSetEncryptionDisableOnUnit::visit(Schema::Array& array) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(array.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    const Core::DeviceList units = offeredUnits(*this, createEncryptedDriveList(array.getDevicePtr()), result);
-    if (units.empty())
-        return result;
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST, [&] {
-        for (auto it = units.begin(); it != units.end() && result; ++it)
-            encryption.DisableEncryptionOnUnit(Encryption::DEVICE_LOGICAL,
-                                               Common::toDWord((*it)->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)), result);
+    return onController(controllerOf(array.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        runOnOfferedUnits(*this, encryption, result, createEncryptedDriveList(array.getDevicePtr()), [&](unsigned int number) {
+            encryption.DisableEncryptionOnUnit(Encryption::DEVICE_LOGICAL, number, result);
+        });
     });
-    return result;
 }
 
 Core::OperationReturn WriteSetEncryptionDisableOnUnit::visit(Schema::LogicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
-                [&] { encryption.DisableEncryptionOnUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), result); });
-    return result;
+    return withLogin(*this, controllerOf(drive.getDevicePtr()), HELD_LOGIN_FIRST, [&](Encryption& encryption, Core::OperationReturn& result) {
+        encryption.DisableEncryptionOnUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), result);
+    });
 }
 
 Core::OperationReturn WriteSetEncryptionDisableOnUnit::visit(Schema::PhysicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
-                [&] { encryption.DisableEncryptionOnUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), result); });
-    return result;
+    return withLogin(*this, controllerOf(drive.getDevicePtr()), HELD_LOGIN_FIRST, [&](Encryption& encryption, Core::OperationReturn& result) {
+        encryption.DisableEncryptionOnUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), result);
+    });
 }
 
 } // namespace Operations

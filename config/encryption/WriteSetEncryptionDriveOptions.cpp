@@ -6,7 +6,6 @@
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "config/encryption/WriteSetEncryptionVolatileKey.h"
-#include "foundation/Conversion.h"
 #include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
@@ -30,22 +29,14 @@ class WriteSetEncryptionDriveOptionsFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        const DevicePtr controller = arrayControllerFinder(device);
-        if (controllerOf(device) == nullptr) {
-            verdict = kNotApplicable;
+        const DevicePtr controller = filterController(device, verdict);
+        if (!controller)
             return verdict;
-        }
         if (!controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED))
             verdict = R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED;
-        applyWhileAvailable(verdict, FilterOFAStatus(1), controller);
-        applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
-        applyWhileAvailable(verdict, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
-        if (verdict)
-            verdict = FilterEncryptionCheckPrivilege().apply2(controller, Encryption::CAN_SET_VOLATILE_KEYS);
-        applyWhileAvailable(verdict, FilterControllerStatus(), controller);
+        volatileKeyControllerChecks(verdict, controller);
         applyWhileAvailable(verdict, FilterEncryptionCheckControllerLockout(), controller);
-        if (verdict && controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_VOLATILE_KEYS))
-            refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_VOLATILE_KEYS is not enabled", nullptr});
+        refuseVolatileKeysOff(verdict, controller);
         if (!verdict)
             return verdict;
         if (isPhysicalDrive(device))
@@ -153,52 +144,35 @@ bool WriteSetEncryptionDriveOptions::featureAndOption(std::uint16_t& feature, st
 }
 
 Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::LogicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    std::uint16_t feature = 0, option = 0;
-    if (freshLogin(encryption, result) && featureAndOption(feature, option, result))
-        encryption.SetDriveOptions(drive.logicalDriveNumber(), feature, option, Encryption::DEVICE_LOGICAL, result);
-    return result;
+    return withFreshLogin(controllerOf(drive.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        std::uint16_t feature = 0, option = 0;
+        if (featureAndOption(feature, option, result))
+            encryption.SetDriveOptions(drive.logicalDriveNumber(), feature, option, Encryption::DEVICE_LOGICAL, result);
+    });
 }
 
 // Only the candidates of the visited array are changed; any other unit
 // entry refuses the request before a command.
 Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::Array& array) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(array.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    std::uint16_t feature = 0, option = 0;
-    if (!freshLogin(encryption, result) || !featureAndOption(feature, option, result))
-        return result;
-    const Core::DeviceList units = offeredUnits(*this, candidates(array.getDevicePtr()), result);
-    for (auto it = units.begin(); it != units.end() && result; ++it)
-        encryption.SetDriveOptions(Common::toDWord((*it)->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)), feature, option,
-                                   Encryption::DEVICE_LOGICAL, result);
-    return result;
+    return withFreshLogin(controllerOf(array.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        std::uint16_t feature = 0, option = 0;
+        if (!featureAndOption(feature, option, result))
+            return;
+        forEachUnit(offeredUnits(*this, candidates(array.getDevicePtr()), result), result, [&](unsigned int number) {
+            encryption.SetDriveOptions(number, feature, option, Encryption::DEVICE_LOGICAL, result);
+        });
+    });
 }
 
 // A physical drive without the volatile-key argument is refused like the
 // other kinds.
 Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::PhysicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    if (!freshLogin(encryption, result))
-        return result;
-    if (!hasArgument(CLD::ATTR_NAME_VOLATILE_KEY)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CLD::ATTR_NAME_VOLATILE_KEY, result);
-        return result;
-    }
-    const std::uint16_t option = hasArgumentAndIs(CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_TRUE) ? 1 : 0;
-    encryption.SetDriveOptions(drive.physicalDriveNumber(), 0, option, Encryption::DEVICE_PHYSICAL, result);
-    return result;
+    return withFreshLogin(controllerOf(drive.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        if (hasArgument(CLD::ATTR_NAME_VOLATILE_KEY))
+            setPhysicalDriveVolatile(*this, encryption, drive.physicalDriveNumber(), result);
+        else
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CLD::ATTR_NAME_VOLATILE_KEY, result);
+    });
 }
 
 } // namespace Operations

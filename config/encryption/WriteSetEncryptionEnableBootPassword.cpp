@@ -19,12 +19,8 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionEnableBootPasswordFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = frontAndLoggedInChecks(device);
-        if (verdict)
-            verdict = featureChecked(*device, SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_PAUSE_RESUME_BOOT_PASSWORD,
-                                     "FEAT_PAUSE_RESUME_CONTROLLER_PASSWORD is not enabled");
-        if (verdict && !device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_SET))
-            verdict = refusal(Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        Core::FilterReturn verdict = bootPasswordSetChecks(device, SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_PAUSE_RESUME_BOOT_PASSWORD,
+                                                           "FEAT_PAUSE_RESUME_CONTROLLER_PASSWORD is not enabled");
         if (verdict)
             verdict = FilterEncryptionCheckPrivilege().apply2(device, Encryption::CAN_SUSPEND_BOOT_PASSWORD);
         if (verdict)
@@ -65,19 +61,13 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionEnableBootPassword::getCa
 
 Core::OperationReturn WriteSetEncryptionEnableBootPassword::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    const char* const name = CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_ACTION;
-    if (!requiredArgument(*this, name, ret))
-        return ret;
     // Only the two offered values act: any other text is refused, not taken as resume.
-    const auto* action = actionRow(kActions, getArgValue(name));
-    if (action == nullptr) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
+    const auto* action = requiredActionRow(*this, CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_ACTION, kActions, ret);
+    if (action == nullptr)
         return ret;
-    }
     Encryption engine(controller);
-    if (!engine.CheckTimeoutNotExpired())
-        return encryptionTimedOut();
-    engine.ModifyBootPasswordState(action->state, ret);
+    if (freshLogin(engine, ret))
+        engine.ModifyBootPasswordState(action->state, ret);
     return ret;
 }
 

@@ -6,7 +6,6 @@
 #include "config/encryption/EncryptionVolumeNames.h"
 #include "config/encryption/EncryptionVolumeSteps.h"
 #include "config/SharedTransformationFilters.h"
-#include "foundation/Conversion.h"
 #include "storage/operations/root/ArgumentCapability.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
@@ -24,10 +23,6 @@ namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 const char* const kNotApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
 
-bool isPrimaryLun(const DevicePtr& drive) {
-    return drive->hasAttributeAndIs(SLD::ATTR_NAME_CACHING_ASSOCIATION, SLD::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
-}
-
 // The cache and transformation filters both allow keeping the data.
 bool canKeepData(const DevicePtr& device) {
     return FilterCacheStatus().apply(device) && FilterTransformationCapable().apply(device);
@@ -37,11 +32,9 @@ class WriteSetEncryptionEncodeFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        const DevicePtr controller = arrayControllerFinder(device);
-        if (controllerOf(device) == nullptr) {
-            verdict = kNotApplicable;
+        const DevicePtr controller = filterController(device, verdict);
+        if (!controller)
             return verdict;
-        }
         if (isPhysicalDrive(device))
             return WriteSetEncryptionEncode::FilterPhysicalDrive(device, controller);
         if (device->hasAttributeAndIs(SPD::ATTR_NAME_DRIVE_TYPE, SPD::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID))
@@ -60,16 +53,9 @@ protected:
         if (isArray(device)) {
             refuseArrayState(verdict, arrayState(device), kUnitArrayRows);
         } else {
-            if (!isStatusOk(device))
-                refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK,
-                                 "The volume status is not OK - ATTR_NAME_STATUS != OK", nullptr});
-            if (verdict && isPrimaryLun(device))
-                verdict = FilterIsCacheVolumeStatusOK().apply(device);
-            const DevicePtr array = arrayFinderUp(device);
-            if (verdict && array) {
-                refuseArrayState(verdict, arrayState(array), kUnitParentArrayRows);
+            const DevicePtr array = unitVolumeChecks(verdict, device);
+            if (array)
                 applyWhileAvailable(verdict, FilterArrayTransformationCapable(), array);
-            }
             if (verdict && isEncrypted(device))
                 refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CIPHERTEXT, "The volume is already encrypted", nullptr});
         }
@@ -136,9 +122,7 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionEncode::getCapabilityPtr(
         offerValue(*preserve, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE, true, false);
     if (!controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_ENCODE))
         root->Subscribe(preserve);
-    offerLoginArguments(*root, controller);
-    if (isArray(device))
-        root->Subscribe(unitClass(createEncryptableDriveList(device)));
+    offerLoginAndUnits(*root, device, createEncryptableDriveList);
     return root;
 }
 
@@ -164,51 +148,33 @@ bool WriteSetEncryptionEncode::keepDataFor(const DevicePtr& device, bool& keepDa
 // Only the logical drives the capability offers are encoded; any other
 // unit entry refuses the request before the login.
 Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::Array& array) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     const DevicePtr device = array.getDevicePtr();
-    Schema::ArrayController* controller = controllerOf(device);
-    if (controller == nullptr)
-        return noController();
-    bool keepData = false;
-    if (!keepDataFor(device, keepData, result))
-        return result;
-    const Core::DeviceList units = offeredUnits(*this, createEncryptableDriveList(device), result);
-    if (units.empty())
-        return result;
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST, [&] {
-        for (auto it = units.begin(); it != units.end() && result; ++it)
-            encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, Common::toDWord((*it)->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)),
-                                  keepData, result);
+    return onController(controllerOf(device), [&](Encryption& encryption, Core::OperationReturn& result) {
+        bool keepData = false;
+        if (!keepDataFor(device, keepData, result))
+            return;
+        runOnOfferedUnits(*this, encryption, result, createEncryptableDriveList(device), [&](unsigned int number) {
+            encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, number, keepData, result);
+        });
     });
-    return result;
 }
 
 Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::LogicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    bool keepData = false;
-    if (!keepDataFor(drive.getDevicePtr(), keepData, result))
-        return result;
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
-                [&] { encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), keepData, result); });
-    return result;
+    return onController(controllerOf(drive.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        bool keepData = false;
+        if (!keepDataFor(drive.getDevicePtr(), keepData, result))
+            return;
+        runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
+                    [&] { encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, drive.logicalDriveNumber(), keepData, result); });
+    });
 }
 
 Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::PhysicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
     const bool keepData =
         hasArgumentAndIs(CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRUE);
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST,
-                [&] { encryption.EncodeUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), keepData, result); });
-    return result;
+    return withLogin(*this, controllerOf(drive.getDevicePtr()), HELD_LOGIN_FIRST, [&](Encryption& encryption, Core::OperationReturn& result) {
+        encryption.EncodeUnit(Encryption::DEVICE_PHYSICAL, drive.physicalDriveNumber(), keepData, result);
+    });
 }
 
 } // namespace Operations

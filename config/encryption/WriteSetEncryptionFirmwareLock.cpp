@@ -62,16 +62,10 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionFirmwareLock::getCapabili
 
 Core::OperationReturn WriteSetEncryptionFirmwareLock::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    const char* const name = CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION;
-    if (!requiredArgument(*this, name, ret))
-        return ret;
     // Only the two offered values act: a typo must not unlock the firmware.
-    const auto* action = actionRow(kActions, getArgValue(name));
-    if (action == nullptr) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
-        return ret;
-    }
-    Encryption(controller).LockFirmware(action->lock, ret);
+    const auto* action = requiredActionRow(*this, CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, kActions, ret);
+    if (action != nullptr)
+        Encryption(controller).LockFirmware(action->lock, ret);
     return ret;
 }
 

@@ -1,6 +1,7 @@
 #include "config/encryption/WriteSetEncryptionKEK.h"
 
 #include "command/DeviceCommandReturn.h"
+#include "config/encryption/EncryptionAccessChecks.h"
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
@@ -39,9 +40,7 @@ const char* driveReason(const Common::shared_ptr<Core::Device>& controller) {
 class WriteSetEncryptionKEKFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = encryptionFrontChecks(device);
-        if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
+        Core::FilterReturn verdict = frontLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         if (!verdict)
@@ -69,17 +68,12 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionKEK::getCapabilityPtr(Com
 
 Core::OperationReturn WriteSetEncryptionKEK::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (!hasArgument(CAC::ATTR_NAME_KEK_NAME)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CAC::ATTR_NAME_KEK_NAME, ret);
+    if (!requiredArgument(*this, CAC::ATTR_NAME_KEK_NAME, ret))
         return ret;
-    }
     Encryption engine(controller);
     Encryption::ModeState mode;
-    if (!engine.ReadModeState(mode, ret))
-        return ret;
-    if (!engine.CheckTimeoutNotExpired())
-        return failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
-    engine.SetKEKName(getArgValue(CAC::ATTR_NAME_KEK_NAME), mode.localKey, ret);
+    if (engine.ReadModeState(mode, ret) && freshLogin(engine, ret))
+        engine.SetKEKName(getArgValue(CAC::ATTR_NAME_KEK_NAME), mode.localKey, ret);
     return ret;
 }
 

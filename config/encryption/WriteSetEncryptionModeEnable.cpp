@@ -19,9 +19,7 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionModeEnableFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = encryptionFrontChecks(device);
-        if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
+        Core::FilterReturn verdict = frontLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
         if (!verdict)
             return verdict;
         const bool on = device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED);
@@ -70,12 +68,8 @@ Core::OperationReturn WriteSetEncryptionModeEnable::visit(Schema::ArrayControlle
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption engine(controller);
     Encryption::ModeState mode;
-    if (!engine.ReadModeState(mode, ret))
+    if (!modeStateAndArgument(engine, mode, *this, SAC::ATTR_NAME_ENCRYPTION_ENABLED, ret))
         return ret;
-    if (!hasArgument(SAC::ATTR_NAME_ENCRYPTION_ENABLED)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, SAC::ATTR_NAME_ENCRYPTION_ENABLED, ret);
-        return ret;
-    }
     const bool on = hasArgumentAndIs(SAC::ATTR_NAME_ENCRYPTION_ENABLED, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE);
     if (on && !mode.localKey)
         engine.CheckQLMStatus(ret);

@@ -17,9 +17,7 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionModeKeyManagerFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = encryptionFrontChecks(device);
-        if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
+        Core::FilterReturn verdict = frontLoginAndPrivilege(device, Encryption::CAN_SET_MODE);
         if (!verdict)
             return verdict;
         if (device->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_KEY_MANAGER_CONVERSION) ||
@@ -61,13 +59,8 @@ Core::OperationReturn WriteSetEncryptionModeKeyManager::visit(Schema::ArrayContr
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption engine(controller);
     Encryption::ModeState mode;
-    if (!engine.ReadModeState(mode, ret))
+    if (!modeStateAndArgument(engine, mode, *this, SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED, ret))
         return ret;
-    if (!hasArgument(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
-                                             SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED, ret);
-        return ret;
-    }
     const bool local = hasArgumentAndIs(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED,
                                         SAC::ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE);
     const bool keySet = controller.hasAttributeAndIsTrue(local ? SAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_SET

@@ -19,9 +19,7 @@ bool encryptedWithoutKey(const Core::Device& drive) { return isEncryptedDrive(dr
 class WriteSetEncryptionModeKeyNameFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = encryptionFrontChecks(device);
-        if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
+        Core::FilterReturn verdict = frontLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         if (verdict)
             verdict = FilterEncryptionCheckControllerLockout().apply(device);
         if (verdict && anyLogicalDrive(device, encryptedWithoutKey))
@@ -50,12 +48,8 @@ Core::OperationReturn WriteSetEncryptionModeKeyName::visit(Schema::ArrayControll
     Encryption engine(controller);
     Encryption::ModeState mode;
     // An unread mode would send the local command to a remote controller.
-    if (!engine.ReadModeState(mode, ret))
+    if (!modeStateAndArgument(engine, mode, *this, CAC::ATTR_NAME_KEK_NAME, ret))
         return ret;
-    if (!hasArgument(CAC::ATTR_NAME_KEK_NAME)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CAC::ATTR_NAME_KEK_NAME, ret);
-        return ret;
-    }
     if (!mode.localKey)
         engine.CheckQLMStatus(ret);
     if (!ret)

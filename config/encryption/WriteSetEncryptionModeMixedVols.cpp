@@ -51,13 +51,8 @@ Core::OperationReturn WriteSetEncryptionModeMixedVols::visit(Schema::ArrayContro
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption engine(controller);
     Encryption::ModeState mode;
-    if (!engine.ReadModeState(mode, ret))
+    if (!modeStateAndArgument(engine, mode, *this, SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, ret))
         return ret;
-    if (!hasArgument(SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
-                                             SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, ret);
-        return ret;
-    }
     const bool allow = hasArgumentAndIs(SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED,
                                         SAC::ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE);
     engine.SetMode(false, allow, mode.localKey, mode.encryptionOn, ret);

@@ -2,6 +2,7 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "config/encryption/Encryption.h"
+#include "config/encryption/EncryptionAccessChecks.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/EncryptionOperation.h"
@@ -20,14 +21,12 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 const char* const UNIQUE_ID = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
 
 // The controllers below the device whose encryption was never set up.
 Core::DeviceList controllersToSetUp(const DevicePtr& device) {
-    Core::DeviceList controllers, found;
-    Schema::findDown(device, TYPE, SAC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, controllers);
-    for (const DevicePtr& controller : controllers)
+    Core::DeviceList found;
+    for (const DevicePtr& controller : controllersBelow(device))
         if (controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET))
             found.push_back(controller);
     return found;
@@ -42,10 +41,6 @@ protected:
         return verdict;
     }
 };
-
-const char* const kRequired[] = {CAC::ATTR_NAME_NEW_PASSWORD, CAC::ATTR_NAME_KEK_NAME,
-                                 SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED,
-                                 SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, SAC::ATTR_NAME_ENCRYPTION_ENABLED};
 
 } // namespace
 
@@ -115,27 +110,17 @@ Core::OperationReturn WriteSetEncryptionModeServer::SetupController(DevicePtr de
 
 Core::OperationReturn WriteSetEncryptionModeServer::visit(Schema::ModRoot& root) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    for (const char* name : kRequired)
-        if (!hasArgument(name))
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, ret);
-    if (!ret)
+    if (!requiredArguments(*this,
+                           {CAC::ATTR_NAME_NEW_PASSWORD, CAC::ATTR_NAME_KEK_NAME, SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED,
+                            SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED, SAC::ATTR_NAME_ENCRYPTION_ENABLED},
+                           ret))
         return ret;
-    Core::DeviceList controllers;
-    Schema::findDown(root.getDevicePtr(), TYPE, SAC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, controllers);
-    for (ArgumentList::const_iterator a = beginArgument(); ret && a != endArgument(); ++a) {
-        if (a->first != ACTION_SET || a->second.first != UNIQUE_ID)
-            continue;
-        const std::string id = a->second.second.text();
-        for (const DevicePtr& controller : controllers) {
-            if (controller->getValueFor(UNIQUE_ID) != id)
-                continue;
-            ret = SetupController(controller, getArgValue(CAC::ATTR_NAME_NEW_PASSWORD), getArgValue(CAC::ATTR_NAME_KEK_NAME),
-                                  getArgValue(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED),
-                                  getArgValue(SAC::ATTR_NAME_ENCRYPTION_ENABLED),
-                                  getArgValue(SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED));
-            break;
-        }
-    }
+    forEachNamedController(*this, controllersBelow(root.getDevicePtr()), ret, [&](const DevicePtr& controller) {
+        ret = SetupController(controller, getArgValue(CAC::ATTR_NAME_NEW_PASSWORD), getArgValue(CAC::ATTR_NAME_KEK_NAME),
+                              getArgValue(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED),
+                              getArgValue(SAC::ATTR_NAME_ENCRYPTION_ENABLED),
+                              getArgValue(SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED));
+    });
     return ret;
 }
 

@@ -9,6 +9,7 @@
 #include "command/payload/Typed.h"
 #include "config/encryption/EncryptionCredentials.h"
 #include "config/encryption/EncryptionFilters.h"
+#include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/SharedTransformationFilters.h"
 #include "foundation/Conversion.h"
@@ -73,9 +74,7 @@ const char* driveRefusal(const DevicePtr& drive) {
 class WriteSetEncryptionOneButtonSetupFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
-        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
-        if (verdict)
-            verdict = FilterEncryptionStatus().apply(device);
+        Core::FilterReturn verdict = activationAndStatusChecks(device);
         DevicePtr controller = arrayControllerFinder(device);
         if (verdict && controller.get() &&
             controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_LOCAL_EXPRESS)) {

@@ -54,10 +54,7 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionRecoverPassword::getCapab
 
 Core::OperationReturn WriteSetEncryptionRecoverPassword::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    for (const char* name : {CAC::ATTR_NAME_NEW_PASSWORD, CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER})
-        if (!hasArgument(name))
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, ret);
-    if (!ret)
+    if (!requiredArguments(*this, {CAC::ATTR_NAME_NEW_PASSWORD, CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER}, ret))
         return ret;
     std::string password = getArgValue(CAC::ATTR_NAME_NEW_PASSWORD);
     std::string answer = getArgValue(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER);

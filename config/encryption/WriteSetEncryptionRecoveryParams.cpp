@@ -53,10 +53,7 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionRecoveryParams::getCapabi
 
 Core::OperationReturn WriteSetEncryptionRecoveryParams::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    for (const char* name : {CAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION, CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER})
-        if (!hasArgument(name))
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, ret);
-    if (!ret)
+    if (!requiredArguments(*this, {CAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION, CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER}, ret))
         return ret;
     const std::string question = getArgValue(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION);
     std::string answer = getArgValue(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER);
@@ -64,10 +61,8 @@ Core::OperationReturn WriteSetEncryptionRecoveryParams::visit(Schema::ArrayContr
         ret = failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT);
     } else {
         Encryption engine(controller);
-        if (engine.CheckTimeoutNotExpired())
+        if (freshLogin(engine, ret))
             engine.SetRecoveryParams(question, answer, ret);
-        else
-            ret = encryptionTimedOut();
     }
     Encryption::WipeText(answer);
     return ret;

@@ -229,12 +229,7 @@ void WriteSetEncryptionRekey::HandleLogin(Encryption& encryption, bool& loggedIn
 
 template <class Command>
 Core::OperationReturn WriteSetEncryptionRekey::rekey(Schema::ArrayController* controller, Command command) {
-    if (controller == nullptr)
-        return noController();
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Encryption encryption(*controller);
-    runLoggedIn(*this, encryption, result, PASSWORD_LOGS_IN_ANEW, [&] { command(encryption, result); });
-    return result;
+    return withLogin(*this, controller, PASSWORD_LOGS_IN_ANEW, command);
 }
 
 Core::OperationReturn WriteSetEncryptionRekey::visit(Schema::ArrayController& controller) {

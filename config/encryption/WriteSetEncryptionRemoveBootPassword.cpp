@@ -17,12 +17,8 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionEnableBootPasswordFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = frontAndLoggedInChecks(device);
-        if (verdict)
-            verdict = featureChecked(*device, SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_BOOT_PASSWORD,
-                                     "FEAT_CONTROLLER_PASSWORD is not enabled");
-        if (verdict && !device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_SET))
-            verdict = refusal(Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        Core::FilterReturn verdict =
+            bootPasswordSetChecks(device, SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_BOOT_PASSWORD, "FEAT_CONTROLLER_PASSWORD is not enabled");
         // A suspended password decides whatever came before.
         if (device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD))
             verdict = Z::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
@@ -49,9 +45,8 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionRemoveBootPassword::getCa
 Core::OperationReturn WriteSetEncryptionRemoveBootPassword::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption engine(controller);
-    if (!engine.CheckTimeoutNotExpired())
-        return encryptionTimedOut();
-    engine.ModifyBootPasswordState(Encryption::BOOT_PASSWORD_REMOVE, ret);
+    if (freshLogin(engine, ret))
+        engine.ModifyBootPasswordState(Encryption::BOOT_PASSWORD_REMOVE, ret);
     return ret;
 }
 

@@ -17,9 +17,7 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionRescanKeysFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
-        if (verdict)
-            verdict = FilterEncryptionStatus().apply(device);
+        Core::FilterReturn verdict = activationAndStatusChecks(device);
         if (verdict)
             verdict = FilterEncryptionCheckControllerOneButtonMode().apply(device);
         if (verdict && !device->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED))

@@ -24,9 +24,7 @@ bool encryptedOrKeyless(const Core::Device& drive) {
 class WriteSetEncryptionReturnToFactoryFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
-        if (verdict)
-            verdict = FilterEncryptionStatus().apply(device);
+        Core::FilterReturn verdict = activationAndStatusChecks(device);
         if (verdict)
             verdict = featureChecked(*device, SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_RETURN_TO_FACTORY,
                                      "FEAT_RETURN_TO_FACTORY is not enabled");

@@ -1,6 +1,7 @@
 #include "config/encryption/WriteSetEncryptionSetServerName.h"
 
 #include "command/DeviceCommandReturn.h"
+#include "config/encryption/EncryptionAccessChecks.h"
 #include "config/encryption/EncryptionFilters.h"
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
@@ -17,9 +18,7 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 class WriteSetEncryptionSetServerNameFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = FilterOFAStatus(1).apply(device);
-        if (verdict)
-            verdict = FilterEncryptionStatus().apply(device);
+        Core::FilterReturn verdict = activationAndStatusChecks(device);
         if (verdict)
             verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
         return verdict;
@@ -35,22 +34,16 @@ Common::shared_ptr<Core::Filter> WriteSetEncryptionSetServerName::pFilterImpl() 
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionSetServerName::getCapabilityPtr(Common::shared_ptr<Core::Device>) {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(textArgumentClass(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, 0, 64, false));
-    return root;
+    return argumentTree(textArgumentClass(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, 0, 64, false));
 }
 
 Core::OperationReturn WriteSetEncryptionSetServerName::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (!hasArgument(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME,
-                                             ret);
+    if (!requiredArgument(*this, CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, ret))
         return ret;
-    }
     Encryption engine(controller);
-    if (!engine.CheckTimeoutNotExpired())
-        return failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT);
-    engine.SetServerName(getArgValue(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME), ret);
+    if (freshLogin(engine, ret))
+        engine.SetServerName(getArgValue(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME), ret);
     return ret;
 }
 

@@ -47,19 +47,14 @@ Common::shared_ptr<Core::Filter> WriteSetEncryptionUnlockVolumes::pFilterImpl() 
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionUnlockVolumes::getCapabilityPtr(Common::shared_ptr<Core::Device>) {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(textArgumentClass(CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD, 8, 32, false));
-    return root;
+    return argumentTree(textArgumentClass(CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD, 8, 32, false));
 }
 
 Core::OperationReturn WriteSetEncryptionUnlockVolumes::visit(Schema::ArrayController& controller) {
-    Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (!requiredArgument(*this, CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD, ret))
-        return ret;
-    std::string password = getArgValue(CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD);
-    Encryption(controller).UnlockLogicalUnits(password, ret);
-    Encryption::WipeText(password);
-    return ret;
+    return withRequiredSecret(*this, CAC::ATTR_NAME_ENCRYPTION_BOOT_PASSWORD,
+                              [&](const std::string& password, Core::OperationReturn& ret) {
+                                  Encryption(controller).UnlockLogicalUnits(password, ret);
+                              });
 }
 
 } // namespace Operations

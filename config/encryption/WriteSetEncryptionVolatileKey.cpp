@@ -36,12 +36,8 @@ bool withoutKey(const DevicePtr& drive) {
 }
 
 Core::FilterReturn logicalDriveChecks(const DevicePtr& drive, const DevicePtr& controller) {
-    Core::FilterReturn verdict = FilterOFAStatus(1).apply(controller);
-    applyWhileAvailable(verdict, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    applyWhileAvailable(verdict, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
-    if (verdict)
-        verdict = FilterEncryptionCheckPrivilege().apply2(controller, Encryption::CAN_SET_VOLATILE_KEYS);
-    applyWhileAvailable(verdict, FilterControllerStatus(), controller);
+    Core::FilterReturn verdict;
+    volatileKeyControllerChecks(verdict, controller);
     applyWhileAvailable(verdict, FilterIsNotBackupSet(), drive);
     applyWhileAvailable(verdict, FilterEncryptionCheckControllerLockout(), controller);
     if (!verdict)
@@ -80,15 +76,12 @@ class WriteSetEncryptionVolatileKeyFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(DevicePtr device) const override {
         Core::FilterReturn verdict;
-        const DevicePtr controller = arrayControllerFinder(device);
-        if (controllerOf(device) == nullptr) {
-            verdict = kNotApplicable;
+        const DevicePtr controller = filterController(device, verdict);
+        if (!controller)
             return verdict;
-        }
-        if (controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_VOLATILE_KEYS)) {
-            refuse(verdict, {R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FEATURE_NOT_ENABLED, "FEAT_VOLATILE_KEYS is not enabled", nullptr});
+        refuseVolatileKeysOff(verdict, controller);
+        if (!verdict)
             return verdict;
-        }
         if (isPhysicalDrive(device))
             return WriteSetEncryptionVolatileKey::FilterPhysicalDrive(device, controller);
         if (!isLogicalDrive(device)) {
@@ -139,37 +132,26 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionVolatileKey::getCapabilit
 }
 
 Core::OperationReturn WriteSetEncryptionVolatileKey::visit(Schema::LogicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    if (!freshLogin(encryption, result))
-        return result;
-    if (!drive.hasAttributeAndIsTrue(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE) ||
-        !hasArgument(CLD::ATTR_NAME_VOLATILE_KEY_ACTION))
-        return result;
-    const std::string value = getArgValue(CLD::ATTR_NAME_VOLATILE_KEY_ACTION);
-    for (std::uint16_t code = 0; code < 3; ++code)
-        if (value == kActions[code]) {
-            encryption.SetDriveOptions(drive.logicalDriveNumber(), 1, code, Encryption::DEVICE_LOGICAL, result);
-            return result;
-        }
-    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CLD::ATTR_NAME_VOLATILE_KEY_ACTION, result);
-    return result;
+    return withFreshLogin(controllerOf(drive.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        if (!drive.hasAttributeAndIsTrue(SLD::ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE) ||
+            !hasArgument(CLD::ATTR_NAME_VOLATILE_KEY_ACTION))
+            return;
+        const std::string value = getArgValue(CLD::ATTR_NAME_VOLATILE_KEY_ACTION);
+        for (std::uint16_t code = 0; code < 3; ++code)
+            if (value == kActions[code]) {
+                encryption.SetDriveOptions(drive.logicalDriveNumber(), 1, code, Encryption::DEVICE_LOGICAL, result);
+                return;
+            }
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CLD::ATTR_NAME_VOLATILE_KEY_ACTION, result);
+    });
 }
 
+// Without the volatile-key argument nothing is sent.
 Core::OperationReturn WriteSetEncryptionVolatileKey::visit(Schema::PhysicalDrive& drive) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
-    if (controller == nullptr)
-        return noController();
-    Encryption encryption(*controller);
-    if (!freshLogin(encryption, result) || !hasArgument(CLD::ATTR_NAME_VOLATILE_KEY))
-        return result;
-    const std::uint16_t option = hasArgumentAndIs(CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_TRUE) ? 1 : 0;
-    encryption.SetDriveOptions(drive.physicalDriveNumber(), 0, option, Encryption::DEVICE_PHYSICAL, result);
-    return result;
+    return withFreshLogin(controllerOf(drive.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+        if (hasArgument(CLD::ATTR_NAME_VOLATILE_KEY))
+            setPhysicalDriveVolatile(*this, encryption, drive.physicalDriveNumber(), result);
+    });
 }
 
 } // namespace Operations

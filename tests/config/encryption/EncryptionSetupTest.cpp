@@ -10,11 +10,13 @@
 #include "config/encryption/EncryptionCredentials.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "config/encryption/WriteSetEncryptionKEK.h"
 #include "config/encryption/WriteSetEncryptionLocalKEKCache.h"
 #include "config/encryption/WriteSetEncryptionMode.h"
 #include "config/encryption/WriteSetEncryptionModeEnable.h"
 #include "config/encryption/WriteSetEncryptionModeKeyManager.h"
 #include "config/encryption/WriteSetEncryptionModeKeyName.h"
+#include "config/encryption/WriteSetEncryptionModeMixedVols.h"
 #include "config/encryption/WriteSetEncryptionModeServer.h"
 #include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "config/encryption/WriteSetEncryptionRescanKeys.h"
@@ -644,6 +646,32 @@ TEST_F(SetUpController, EnableSwitchesOnlyTheOnBitAndNamesTheKeyFirst) {
     EXPECT_EQ(sent[1].data[20], 3);
     EXPECT_EQ(nextRun().mode, 3u);
     EXPECT_EQ(stateText().find("Meadow-Key-0042"), std::string::npos);
+}
+
+// The mode and key-name operations name their one required argument when
+// it is missing and send nothing.
+TEST_F(SetUpController, AMissingArgumentIsNamedAndNothingIsSent) {
+    logIn();
+    struct Case {
+        Common::shared_ptr<Core::DeviceOperation> op;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionModeEnable()), SAC::ATTR_NAME_ENCRYPTION_ENABLED},
+        {Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionModeKeyManager()),
+         SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED},
+        {Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionModeKeyName()), CAC::ATTR_NAME_KEK_NAME},
+        {Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionModeMixedVols()),
+         SAC::ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED},
+        {Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionKEK()), CAC::ATTR_NAME_KEK_NAME},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        const Core::OperationReturn ret = perform(c.op, {});
+        EXPECT_EQ(status(ret), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING) << c.op->name();
+        EXPECT_EQ(ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), c.argument) << c.op->name();
+        EXPECT_TRUE(codes().empty()) << c.op->name();
+    }
 }
 
 TEST_F(SetUpController, KeyCacheFlagsAndStrictRetryNumbers) {
