@@ -25,7 +25,19 @@
 
 namespace SimulatedHost {
 
+// The short names the scenario cases use.
+namespace Names {
+namespace LD = Interface::StorageMod::LogicalDrive;
+namespace SA = Interface::StorageMod::Array;
+namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace AC = Interface::StorageMod::ArrayController;
+namespace Dev = Interface::ZELTMod::Device;
+namespace Status = Interface::ZELTMod::OperationReturn;
 typedef Common::shared_ptr<Core::Device> DevicePtr;
+typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
+} // namespace Names
+
+using Names::DevicePtr;
 
 // The scenario file of the test data's sim folder ($VEK_TEST_DATA, else tests/data).
 inline Sim::Scenario scenario(const std::string& file) {

@@ -15,14 +15,7 @@
 
 namespace SsdCachingHost {
 
-namespace LD = Interface::StorageMod::LogicalDrive;
-namespace SA = Interface::StorageMod::Array;
-namespace PD = Interface::StorageMod::PhysicalDrive;
-namespace AC = Interface::StorageMod::ArrayController;
-namespace Dev = Interface::ZELTMod::Device;
-namespace Status = Interface::ZELTMod::OperationReturn;
-typedef Common::shared_ptr<Core::Device> DevicePtr;
-typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
+using namespace SimulatedHost::Names;
 
 struct Sent {
     std::uint32_t address;

@@ -14,14 +14,7 @@
 
 namespace CreationTest {
 
-namespace LD = Interface::StorageMod::LogicalDrive;
-namespace SA = Interface::StorageMod::Array;
-namespace PD = Interface::StorageMod::PhysicalDrive;
-namespace AC = Interface::StorageMod::ArrayController;
-namespace Dev = Interface::ZELTMod::Device;
-namespace Status = Interface::ZELTMod::OperationReturn;
-typedef Common::shared_ptr<Core::Device> DevicePtr;
-typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
+using namespace SimulatedHost::Names;
 
 inline Sim::Scenario scenario() { return SimulatedHost::scenario("creation.json"); }
 
