@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "browsing/core/SALDeviceAPI.h"
 #include "browsing/core/SALGlobals.h"
+#include "browsing/operations/SALOperationAPI.h"
 #include "command/ReadCommandCache.h"
 #include "sim/Host.h"
 #include "tests/browsing/FilterText.h"
@@ -26,6 +28,14 @@ inline Sim::Scenario load(const std::string& file) {
     EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/" + file, s, error))
         << error;
     return s;
+}
+
+// The pairs of a submission.
+inline VEKSAL::NameValueList pairs(std::initializer_list<VEKSAL::NameValue> list) {
+    VEKSAL::NameValueList out;
+    for (const VEKSAL::NameValue& pair : list)
+        out.push_back(pair);
+    return out;
 }
 
 class Fixture : public TempDirTest {
@@ -69,6 +79,24 @@ protected:
     static std::string filterOf(const std::string& type, const Common::vector<std::string>& ids) {
         return FilterText::filterText(VEKSAL::SALGetDeviceFilterInfo(type), ids);
     }
+    // The page of the operation on the device, as a caller reaches it.
+    static VEKSAL::DetailsPtr pageOn(const std::string& id, const std::string& operation) {
+        select(id);
+        VEKSAL::SALEnumerateOperations();
+        VEKSAL::SALSelectOperation(operation);
+        return VEKSAL::SALGetOperationDetails(operation);
+    }
+    // The listed controller of the serial number; empty when none is.
+    static std::string controllerWithSerial(const std::string& serial) {
+        for (const std::string& id : listed("TypeDravinController")) {
+            Common::shared_ptr<Core::Device> device = manager().GetDevicePtr(id);
+            if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == serial)
+                return id;
+        }
+        return std::string();
+    }
+    // The text of the state file.
+    std::string state() const { return read(dir + "/state.json"); }
 
     Sim::Host sim;
 };

@@ -7,9 +7,6 @@
 // drives, and a second controller with encryption set up. Pages are asked for
 // and submitted through the operation API.
 
-#include <fstream>
-#include <sstream>
-
 #include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsing/BrowsingScenarioFixture.h"
@@ -39,14 +36,6 @@ protected:
         drives = listed("TypeLogicalDrive");
     }
 
-    // The page of the operation on the device, as a caller reaches it.
-    DetailsPtr pageOn(const std::string& id, const std::string& operation) {
-        select(id);
-        VEKSAL::SALEnumerateOperations();
-        VEKSAL::SALSelectOperation(operation);
-        return VEKSAL::SALGetOperationDetails(operation);
-    }
-
     static DetailsPtr submit(NameValueList pairs) { return VEKSAL::SALExecuteOperation(pairs); }
 
     Common::shared_ptr<Core::Device> device(const std::string& id) { return manager().GetDevicePtr(id); }
@@ -73,13 +62,6 @@ protected:
         Common::shared_ptr<Core::Device> found = device(drive);
         Common::shared_ptr<Core::Device> array = found.get() ? found->pParent() : found;
         return array.get() ? array->getValueFor("ATTR_NAME_UNIQUE_ID") : std::string();
-    }
-
-    std::string state() const {
-        std::ifstream in(dir + "/state.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     std::string controller;

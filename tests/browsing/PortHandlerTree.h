@@ -166,12 +166,7 @@ inline void enumerateAfresh() {
     VEKSAL::SALClearDeviceSelection(false);
 }
 
-inline VEKSAL::NameValueList pairs(std::initializer_list<VEKSAL::NameValue> list) {
-    VEKSAL::NameValueList out;
-    for (const VEKSAL::NameValue& pair : list)
-        out.push_back(pair);
-    return out;
-}
+using BrowsingScenarioFixture::pairs;
 
 class Tree : public BrowsingScenarioFixture::Fixture {
 protected:

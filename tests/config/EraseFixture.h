@@ -6,22 +6,12 @@
 // builds it, and the erase, statistics and clear commands recorded with
 // their payloads and the answers' outcome.
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "common/ControllerSupport.h"
-#include "common/OperationRegistration.h"
-#include "core/DeviceFinder.h"
-#include "sim/Host.h"
-#include "storage/discovery/DiscoveryNames.h"
-#include "storage/schema/Finders.h"
-#include "storage/schema/ModRoot.h"
-#include "tests/foundation/TempDirTest.h"
-#include "tests/config/TransformationFixture.h"
+#include "tests/config/SimulatedHostFixture.h"
 
 namespace EraseTest {
 
@@ -38,51 +28,32 @@ struct Sent {
     bool good;
 };
 
-inline Sim::Scenario scenario() { return TransformationTest::scenario("erase.json"); }
+inline Sim::Scenario scenario() { return SimulatedHost::scenario("erase.json"); }
 
-class OnHost : public TempDirTest {
+class OnHost : public SimulatedHost::OnHost<Sent> {
 protected:
     OnHost() : sim(scenario()) {}
 
     void SetUp() override {
         TempDirTest::SetUp();
-        state = dir + "/state.json";
-        sim.Install();
-        std::string error;
-        ASSERT_TRUE(sim.AttachState(state, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(install(sim));
         const std::pair<bool, std::uint8_t> recorded[] = {{true, 0xE4}, {false, 0xE5}, {true, 0x6E}, {false, 0xA0},
                                                           {true, 0xA0}, {true, 0xF3}, {true, 0x51}};
         for (const auto& k : recorded) {
             const bool write = k.first;
             const std::uint8_t opcode = k.second;
-            const Sim::Handler handler = sim.Controllers().BmicHandler(write, opcode);
-            sim.Controllers().RegisterBmic(write, opcode, [this, handler, opcode, write](Sim::Request& r, Sim::Answer& a) {
+            SimulatedHost::intercept(sim, write, opcode, [this, opcode, write](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
                 Sent s{opcode, write, r.frame.address, r.frame.unit, r.command.cdb, {}, false};
-                if (write && r.command.data != nullptr)
-                    s.payload.assign(r.command.data, r.command.data + r.command.dataLength);
+                if (write)
+                    s.payload = SimulatedHost::dataOf(r);
                 handler(r, a);
                 s.good = a.error == 0 && a.scsiStatus == Sim::kStatusGood;
                 sent.push_back(s);
             });
         }
-        VEKCOMMON::RegisterOperationsFor("vekcli", false);
-        rediscover();
+        discover();
     }
 
-    // A new tree, as the next invocation builds it.
-    void rediscover() {
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        root->Reenumerate(Core::Device::ReenumeratePredicate());
-        sent.clear();
-    }
-    DevicePtr find(const char* type, const char* name, const std::string& value) const {
-        Core::DeviceFinder finder(root);
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                                                           Core::AttributeValue(std::string(type))));
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value)));
-        return finder.find(Core::DeviceFinder::DOWN);
-    }
     // The drive whose serial, less its padding, is the text.
     DevicePtr drive(const std::string& serial) const {
         Core::DeviceList drives;
@@ -94,18 +65,8 @@ protected:
         }
         return DevicePtr();
     }
-    DevicePtr controller() const {
-        return Schema::findFirstDown(root, Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                     Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-    }
     const Sim::PhysicalDrive& modelDrive(int bay) {
         return sim.Model().FindController("VK8I00E1R4S1")->drives.at(static_cast<std::size_t>(bay - 1));
-    }
-    std::string stateText() const {
-        std::ifstream in(state, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     std::vector<Sent> writes(std::uint8_t opcode) const {
         std::vector<Sent> out;
@@ -117,19 +78,12 @@ protected:
     static void set(DevicePtr device, const char* name, const std::string& value) {
         device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
     }
-    static void argue(Core::DeviceOperation& op, const char* name, const std::string& value) {
-        op.SetArgument(Core::DeviceOperation::Argument(
-            Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-    }
     template <class Op>
     Core::OperationReturn perform(DevicePtr device, Common::shared_ptr<Op> op) {
         return device->perform(Common::shared_ptr<Core::DeviceOperation>(op));
     }
 
     Sim::Host sim;
-    std::string state;
-    DevicePtr root;
-    std::vector<Sent> sent;
 };
 
 } // namespace EraseTest

@@ -45,17 +45,9 @@ inline std::ostream& operator<<(std::ostream& out, const Frame& f) {
     return out << std::hex << "{" << f.opcode << "h, " << f.address << "h, " << std::dec << f.length << "}";
 }
 
-class Fixture : public DiscoverySim::Test {
+class Fixture : public DiscoverySim::ControllerTest {
 protected:
-    explicit Fixture(const std::string& json = HostWith("")) : DiscoverySim::Test(json) {}
-
-    void SetUp() override {
-        DiscoverySim::Test::SetUp();
-        DiscoverControllers();
-        controller = FirstController();
-        ASSERT_TRUE(controller.get());
-        sim.Controllers().ClearHistory();
-    }
+    explicit Fixture(const std::string& json = HostWith("")) : DiscoverySim::ControllerTest(json) {}
 
     typedef std::vector<std::pair<std::string, Core::AttributeValue>> Arguments;
 
@@ -96,8 +88,6 @@ protected:
         return out;
     }
     const std::string& RunningVersion() { return sim.Model().controllers[0].firmware; }
-
-    DevicePtr controller;
 };
 
 } // namespace FlashTest

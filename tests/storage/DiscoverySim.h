@@ -98,6 +98,23 @@ public:
     DevicePtr root = Schema::ModRoot::Create();
 };
 
+// The host's first controller discovered, the commands the discovery sent
+// cleared from the history.
+class ControllerTest : public Test {
+public:
+    using Test::Test;
+
+    void SetUp() override {
+        Test::SetUp();
+        DiscoverControllers();
+        controller = FirstController();
+        ASSERT_TRUE(controller.get());
+        sim.Controllers().ClearHistory();
+    }
+
+    DevicePtr controller;
+};
+
 } // namespace DiscoverySim
 
 #endif

@@ -3,9 +3,6 @@
 // chosen one, and a running erase stopped, seen on the re-enumerated drives
 // and in the state file.
 
-#include <fstream>
-#include <sstream>
-
 #include "browsing/operations/SALOperationAPI.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsing/PortHandlerTree.h"
@@ -23,11 +20,7 @@ protected:
     void SetUp() override {
         Fixture::SetUp();
         PortHandlerTree::enumerateAfresh();
-        for (const std::string& id : listed("TypeDravinController")) {
-            DevicePtr device = manager().GetDevicePtr(id);
-            if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == "BP-ERASE")
-                controller = id;
-        }
+        controller = controllerWithSerial("BP-ERASE");
         ASSERT_FALSE(controller.empty());
         select(controller);
         listed("TypePhysicalDrive");
@@ -66,13 +59,6 @@ protected:
         }
         return result;
     }
-    std::string state() const {
-        std::ifstream in(dir + "/state.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::string controller;
 };
 

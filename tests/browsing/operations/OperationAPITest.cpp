@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "browsing/operations/SALOperationAPI.h"
 #include "browsing/operations/SALOperationHandler.h"
@@ -29,12 +27,7 @@ const char* const kDeleteDrive = "OPERATION_WRITE_DELETE_LOGICAL_DRIVE";
 
 using OperationText::messages;
 
-NameValueList pairs(std::initializer_list<NameValue> list) {
-    NameValueList out;
-    for (const NameValue& pair : list)
-        out.push_back(pair);
-    return out;
-}
+using BrowsingScenarioFixture::pairs;
 
 // The browsing scenario with serials and PCI domains of this process: the controller locks
 // that the operations take are not those of a test running beside it.
@@ -63,21 +56,6 @@ protected:
         drives = listed("TypeLogicalDrive");
         ASSERT_EQ(drives.size(), 4u);
         lastDrive = drives[3];
-    }
-
-    // The page of the operation on the device, as a caller reaches it.
-    DetailsPtr pageOn(const std::string& id, const std::string& operation) {
-        select(id);
-        VEKSAL::SALEnumerateOperations();
-        VEKSAL::SALSelectOperation(operation);
-        return VEKSAL::SALGetOperationDetails(operation);
-    }
-
-    std::string state() const {
-        std::ifstream in(dir + "/state.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     // The tree enumerated afresh, the controller selected again.

@@ -9,6 +9,7 @@
 
 namespace {
 
+using BrowsingScenarioFixture::pairs;
 using OperationText::messages;
 using VEKSAL::DetailsPtr;
 using VEKSAL::NameValue;
@@ -21,23 +22,11 @@ protected:
         controllers = listed("TypeDravinController");
         ASSERT_GE(controllers.size(), 2u);
     }
-    DetailsPtr pageOn(const std::string& id, const std::string& operation) {
-        select(id);
-        VEKSAL::SALEnumerateOperations();
-        VEKSAL::SALSelectOperation(operation);
-        return VEKSAL::SALGetOperationDetails(operation);
-    }
     std::size_t logicalDrivesOf(const std::string& id) {
         manager().Rescan();
         listed("TypeDravinController");
         select(id);
         return listed("TypeLogicalDrive").size();
-    }
-    static NameValueList pairs(std::initializer_list<NameValue> list) {
-        NameValueList out;
-        for (const NameValue& pair : list)
-            out.push_back(pair);
-        return out;
     }
 
     Common::vector<std::string> controllers;

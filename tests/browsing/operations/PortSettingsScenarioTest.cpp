@@ -2,9 +2,6 @@
 // simulated host: a controller whose ports (ids 0 to 3, named 1I, 2I, 3I and
 // 1E) take modes, PHY limits and discovery protocols one by one, the change seen on the re-enumerated ports and in the state file.
 
-#include <fstream>
-#include <sstream>
-
 #include "browsing/operations/SALOperationAPI.h"
 #include "core/DeviceFinder.h"
 #include "tests/browsing/PortHandlerTree.h"
@@ -23,11 +20,7 @@ protected:
     void SetUp() override {
         Fixture::SetUp();
         PortHandlerTree::enumerateAfresh();
-        for (const std::string& id : listed("TypeDravinController")) {
-            DevicePtr device = manager().GetDevicePtr(id);
-            if (device.get() && device->getValueFor("ATTR_NAME_CONTROLLER_SERIAL_NUMBER") == "BP-PORTS")
-                controller = id;
-        }
+        controller = controllerWithSerial("BP-PORTS");
         ASSERT_FALSE(controller.empty());
         select(controller);
     }
@@ -51,13 +44,6 @@ protected:
         EXPECT_TRUE(found.get()) << name;
         return found.get() ? found : DevicePtr(new TestKinds::Plain("ATTR_VALUE_TYPE_PORT", "none"));
     }
-    std::string state() const {
-        std::ifstream in(dir + "/state.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::string controller;
 };
 

@@ -5,90 +5,45 @@
 // program's operations; the cache requests (C0h) sent are recorded with
 // their address and data. A case may change the scenario before start().
 
-#include <gtest/gtest.h>
-
-#include <fstream>
+#include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/ControllerSupport.h"
-#include "common/OperationRegistration.h"
 #include "config/cache/SsdCachingNames.h"
-#include "core/DeviceFinder.h"
-#include "sim/Host.h"
-#include "storage/schema/ModRoot.h"
-#include "tests/foundation/TempDirTest.h"
-#include "tests/config/TransformationFixture.h"
+#include "tests/config/SimulatedHostFixture.h"
 
 namespace SsdCachingHost {
 
-namespace LD = Interface::StorageMod::LogicalDrive;
-namespace SA = Interface::StorageMod::Array;
-namespace PD = Interface::StorageMod::PhysicalDrive;
-namespace AC = Interface::StorageMod::ArrayController;
-namespace Dev = Interface::ZELTMod::Device;
-namespace Status = Interface::ZELTMod::OperationReturn;
-typedef Common::shared_ptr<Core::Device> DevicePtr;
-typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
+using namespace SimulatedHost::Names;
 
 struct Sent {
     std::uint32_t address;
     std::vector<std::uint8_t> data;
 };
 
-class OnHost : public TempDirTest {
+class OnHost : public SimulatedHost::OnHost<Sent> {
 protected:
-    OnHost() : scenario(TransformationTest::scenario("ssd-caching.json")) {}
+    OnHost() : scenario(SimulatedHost::scenario("ssd-caching.json")) {}
 
     void start() {
         sim.reset(new Sim::Host(scenario));
-        state = dir + "/state.json";
-        sim->Install();
-        std::string error;
-        ASSERT_TRUE(sim->AttachState(state, error)) << error;
-        const Sim::Handler handler = sim->Controllers().BmicHandler(true, 0xC0);
-        sim->Controllers().RegisterBmic(true, 0xC0, [this, handler](Sim::Request& r, Sim::Answer& a) {
-            if ((r.frame.unit & 0xFF) == 1) {
-                Sent s{r.frame.address, {}};
-                if (r.command.data != nullptr)
-                    s.data.assign(r.command.data, r.command.data + r.command.dataLength);
-                sent.push_back(s);
-            }
+        ASSERT_NO_FATAL_FAILURE(install(*sim));
+        SimulatedHost::intercept(*sim, true, 0xC0, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
+            if ((r.frame.unit & 0xFF) == 1)
+                sent.push_back({r.frame.address, SimulatedHost::dataOf(r)});
             handler(r, a);
         });
-        VEKCOMMON::RegisterOperationsFor("vekcli", false);
-        rediscover();
+        discover();
     }
     void SetUp() override {
         TempDirTest::SetUp();
         start();
     }
 
-    // A new tree, as the next invocation builds it.
-    void rediscover() {
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        root->Reenumerate(Core::Device::ReenumeratePredicate());
-        sent.clear();
-    }
-    DevicePtr find(const char* type, const char* name, const std::string& value) const {
-        Core::DeviceFinder finder(root);
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(Dev::ATTR_NAME_TYPE, Core::AttributeValue(std::string(type))));
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value)));
-        return finder.find(Core::DeviceFinder::DOWN);
-    }
-    DevicePtr controller() const {
-        return find(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Dev::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-    }
-    DevicePtr logicalDrive(const char* number) const { return find(LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_DRIVE_NUMBER, number); }
     DevicePtr drive(const char* bay) const { return find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_BAY, bay); }
 
-    static void set(const OperationPtr& operation, const char* name, const std::string& value) {
-        operation->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
-                                                               Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
-    }
+    static void set(const OperationPtr& operation, const char* name, const std::string& value) { argue(*operation, name, value); }
     // The caching array of the SSDs in the bays, in the tree only, with
     // its operations.
     DevicePtr createCachingArray(std::initializer_list<const char*> bays) {
@@ -104,18 +59,9 @@ protected:
             made->Refresh();
         return made;
     }
-    std::string stateText() const {
-        std::ifstream in(state, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     Sim::Scenario scenario;
     std::unique_ptr<Sim::Host> sim;
-    std::string state;
-    DevicePtr root;
-    std::vector<Sent> sent;
 };
 
 } // namespace SsdCachingHost

@@ -14,7 +14,6 @@ namespace AC = Interface::StorageMod::ArrayController;
 namespace CAC = Interface::ConfigMod::ArrayController;
 namespace CA = Interface::ConfigMod::Array;
 namespace PD = Interface::StorageMod::PhysicalDrive;
-namespace Dev = Interface::ZELTMod::Device;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
 // A, one RAID 5 logical drive over half of three drives; six more drives
@@ -29,7 +28,6 @@ protected:
         Core::Device::RegisterOperation(A::ATTR_VALUE_TYPE_ARRAY, CA::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE);
         rediscover();
     }
-    DevicePtr controller() const { return find(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Dev::ATTR_NAME_TYPE, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER); }
     Core::OperationReturn autoConfigure(const std::string& raid, const std::string& spare) {
         DevicePtr c = controller();
         if (!c->hasOperation(CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE)) {

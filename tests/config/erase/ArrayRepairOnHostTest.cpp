@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "config/transform/VirtualArray.h"
 #include "config/mirror/WriteHealArray.h"
 #include "config/erase/WriteSetSpareMode.h"
-#include "core/DeviceFinder.h"
 #include "sim/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Array.h"
@@ -25,7 +23,7 @@
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
-#include "tests/foundation/TempDirTest.h"
+#include "tests/config/SimulatedHostFixture.h"
 
 namespace {
 
@@ -42,59 +40,39 @@ typedef std::vector<std::pair<std::string, std::string> > Arguments;
 const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 const char* const UNIQUE_ID = Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID;
 
-class ArrayRepairOnHost : public TempDirTest {
+class ArrayRepairOnHost : public SimulatedHost::OnHost<std::uint8_t> {
 protected:
+    typedef SimulatedHost::OnHost<std::uint8_t> HostFixture;
+
     ArrayRepairOnHost() { load("array-repair.json"); }
-    void load(const std::string& file) {
-        std::string error;
-        const char* data = std::getenv("VEK_TEST_DATA");
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, scenario, error)) << error;
-    }
+    void load(const std::string& file) { scenario = SimulatedHost::scenario(file); }
     void SetUp() override {
         TempDirTest::SetUp();
         state = dir + "/state.json";
     }
     void TearDown() override {
         VirtualArrayFactory::clear();
-        TempDirTest::TearDown();
+        HostFixture::TearDown();
     }
 
     // A new run: a new host on the same state file, and its tree.
     void run() {
         sim.reset(new Sim::Host(scenario));
-        sim->Install();
-        std::string error;
-        ASSERT_TRUE(sim->AttachState(state, error)) << error;
-        for (std::uint8_t opcode : {0x51, 0x54, 0x63, 0x64}) {
-            const bool write = opcode != 0x64;
-            const Sim::Handler handler = sim->Controllers().BmicHandler(write, opcode);
-            sim->Controllers().RegisterBmic(write, opcode, [this, handler, opcode](Sim::Request& r, Sim::Answer& a) {
+        ASSERT_NO_FATAL_FAILURE(install(*sim));
+        for (std::uint8_t opcode : {0x51, 0x54, 0x63, 0x64})
+            SimulatedHost::intercept(*sim, opcode != 0x64, opcode, [this, opcode](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
                 sent.push_back(opcode);
                 handler(r, a);
             });
-        }
         VEKCOMMON::RegisterOperationsFor("vekcli", false);
         rediscover();
     }
     // A new tree in the same run.
     void rediscover() {
         VirtualArrayFactory::clear();
-        root = Schema::ModRoot::Create();
-        VEKCOMMON::EnableSupportedControllers(root);
-        root->Reenumerate(Core::Device::ReenumeratePredicate());
-        sent.clear();
+        HostFixture::rediscover();
     }
 
-    DevicePtr find(const char* type, const char* name = nullptr, const std::string& value = "") const {
-        Core::DeviceFinder finder(root);
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(TYPE, Core::AttributeValue(std::string(type))));
-        if (name != nullptr)
-            finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value)));
-        return finder.find(Core::DeviceFinder::DOWN);
-    }
-    DevicePtr controller() const { return find(SAC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER); }
-    DevicePtr array(const char* number) const { return find(SA::ATTR_VALUE_TYPE_ARRAY, SA::ATTR_NAME_ARRAY_NUMBER, number); }
-    DevicePtr logicalDrive(const char* number) const { return find(LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_DRIVE_NUMBER, number); }
     DevicePtr drive(const std::string& bay) const {
         for (const auto& d : all(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
             if (d->getValueFor(PD::ATTR_NAME_BAY) == bay)
@@ -103,14 +81,9 @@ protected:
         return DevicePtr();
     }
     std::vector<DevicePtr> all(const char* type) const {
-        std::vector<DevicePtr> out;
-        Core::DeviceFinder finder(root);
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(TYPE, Core::AttributeValue(std::string(type))));
         Core::DeviceList found;
-        finder.find(found, Core::DeviceFinder::DOWN);
-        for (const DevicePtr& d : found)
-            out.push_back(d);
-        return out;
+        Schema::findDown(root, TYPE, type, found);
+        return std::vector<DevicePtr>(found.begin(), found.end());
     }
     std::string uid(const std::string& bay) const { return drive(bay)->getValueFor(UNIQUE_ID); }
     std::string driveType(const std::string& bay) const { return drive(bay)->getValueFor(PD::ATTR_NAME_DRIVE_TYPE); }
@@ -134,13 +107,9 @@ protected:
                                                             Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
         return device->perform(op);
     }
-    std::string stateText() const { return read(state); }
 
     Sim::Scenario scenario;
     std::unique_ptr<Sim::Host> sim;
-    std::string state;
-    DevicePtr root;
-    std::vector<std::uint8_t> sent;
 };
 
 TEST_F(ArrayRepairOnHost, ShrinkOfARaid10IsSeenByTheNextRun) {

@@ -10,32 +10,20 @@ namespace ParameterHost {
 
 class OnHost : public CacheHost::OnHost {
 protected:
-    OnHost() {
-        std::string error;
-        const char* data = std::getenv("VEK_TEST_DATA");
-        scenario = Sim::Scenario();
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/controller-parameters.json", scenario, error))
-            << error;
-    }
+    OnHost() { scenario = SimulatedHost::scenario("controller-parameters.json"); }
 
     void start() {
         CacheHost::OnHost::start();
-        const Sim::Handler sense = sim->Controllers().BmicHandler(false, 0x64);
-        sim->Controllers().RegisterBmic(false, 0x64, [this, sense](Sim::Request& r, Sim::Answer& a) {
+        SimulatedHost::intercept(*sim, false, 0x64, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& sense) {
             sense(r, a);
             if (r.command.data != nullptr)
-                sensed.assign(r.command.data, r.command.data + r.command.dataLength);
+                sensed = SimulatedHost::dataOf(r);
         });
-        for (std::uint8_t opcode : {std::uint8_t(0x60), std::uint8_t(0x62)}) {
-            const Sim::Handler handler = sim->Controllers().BmicHandler(true, opcode);
-            sim->Controllers().RegisterBmic(true, opcode, [this, handler, opcode](Sim::Request& r, Sim::Answer& a) {
-                CacheHost::Sent s{opcode, {}};
-                if (r.command.data != nullptr)
-                    s.data.assign(r.command.data, r.command.data + r.command.dataLength);
-                sent.push_back(s);
+        for (std::uint8_t opcode : {std::uint8_t(0x60), std::uint8_t(0x62)})
+            SimulatedHost::intercept(*sim, true, opcode, [this, opcode](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
+                sent.push_back({opcode, SimulatedHost::dataOf(r)});
                 handler(r, a);
             });
-        }
     }
 
     // The last parameter block the controller answered.

@@ -19,30 +19,23 @@ protected:
 
     void start() {
         CacheHost::OnHost::start();
-        const Sim::Handler set = sim->Controllers().BmicHandler(true, 0x83);
-        sim->Controllers().RegisterBmic(true, 0x83, [this, set](Sim::Request& r, Sim::Answer& a) {
-            CacheHost::Sent s{0x83, {}};
-            if (r.command.data != nullptr)
-                s.data.assign(r.command.data, r.command.data + r.command.dataLength);
-            sent.push_back(s);
+        SimulatedHost::intercept(*sim, true, 0x83, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& set) {
+            sent.push_back({0x83, SimulatedHost::dataOf(r)});
             set(r, a);
         });
-        const Sim::Handler sense = sim->Controllers().BmicHandler(false, 0x64);
-        sim->Controllers().RegisterBmic(false, 0x64, [this, sense](Sim::Request& r, Sim::Answer& a) {
+        SimulatedHost::intercept(*sim, false, 0x64, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& sense) {
             sense(r, a);
             if (r.command.data != nullptr)
-                sensed.assign(r.command.data, r.command.data + r.command.dataLength);
+                sensed = SimulatedHost::dataOf(r);
         });
-        const Sim::Handler parameters = sim->Controllers().BmicHandler(true, 0x63);
-        sim->Controllers().RegisterBmic(true, 0x63, [this, parameters](Sim::Request& r, Sim::Answer& a) {
+        SimulatedHost::intercept(*sim, true, 0x63, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& parameters) {
             sensedForSet = sensed;
             parameters(r, a);
         });
-        const Sim::Handler protocols = sim->Controllers().BmicHandler(false, 0x83);
-        sim->Controllers().RegisterBmic(false, 0x83, [this, protocols](Sim::Request& r, Sim::Answer& a) {
+        SimulatedHost::intercept(*sim, false, 0x83, [this](Sim::Request& r, Sim::Answer& a, const Sim::Handler& protocols) {
             protocols(r, a);
             if (r.command.data != nullptr && r.frame.address == 1)
-                sensedProtocols.assign(r.command.data, r.command.data + r.command.dataLength);
+                sensedProtocols = SimulatedHost::dataOf(r);
         });
     }
 

@@ -40,17 +40,9 @@ void set(DevicePtr device, const char* name, const std::string& value) {
 
 typedef std::vector<std::pair<const char*, std::string>> Arguments;
 
-class ControllerSettings : public DiscoverySim::Test {
+class ControllerSettings : public DiscoverySim::ControllerTest {
 protected:
-    ControllerSettings() : DiscoverySim::Test(kHost) {}
-
-    void SetUp() override {
-        DiscoverySim::Test::SetUp();
-        DiscoverControllers();
-        controller = FirstController();
-        ASSERT_TRUE(controller.get());
-        sim.Controllers().ClearHistory();
-    }
+    ControllerSettings() : DiscoverySim::ControllerTest(kHost) {}
 
     Core::OperationReturn Perform(Core::DeviceOperation* raw, const Arguments& arguments) {
         Common::shared_ptr<Core::DeviceOperation> op(raw);
@@ -85,8 +77,6 @@ protected:
     }
 
     const Sim::PowerFields& Power() { return *sim.Model().controllers[0].power; }
-
-    DevicePtr controller;
 };
 
 // --- Power and survival mode -------------------------------------------------

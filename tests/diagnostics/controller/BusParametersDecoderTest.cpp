@@ -13,28 +13,12 @@
 #include "storage/schema/StorageModNames.h"
 #include "tests/diagnostics/ControllerTree.h"
 #include "tests/diagnostics/DecodedStructure.h"
+#include "tests/diagnostics/LimitsOf.h"
 
 namespace {
 
 typedef Payload::Layout::_SENSE_BUS_PARAMETERS BP;
 typedef std::vector<std::string> Lines;
-
-// The box's access with another number of physical units.
-class UnitsOf : public BMICDevice {
-public:
-    UnitsOf(BMICDevice& device, unsigned short units) : m_device(device), m_units(units) {}
-    unsigned short maxLogicalUnits() const override { return m_device.maxLogicalUnits(); }
-    unsigned short maxPhysicalUnits() const override { return m_units; }
-    bool sendBMICCommand(BmicCommand& command) const override { return m_device.sendBMICCommand(command); }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey& key) override { return m_device.readSizeFromCacheFor(key); }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) override {
-        return m_device.WriteSizeToCacheFor(key, size);
-    }
-
-private:
-    BMICDevice& m_device;
-    unsigned short m_units;
-};
 
 class BusParametersDecoder : public DiagnosticReads::ControllerTree {
 protected:
@@ -49,18 +33,16 @@ protected:
         box = found.front();
     }
     void change(bool sas, const std::vector<Sim::RecordWord>& words, const std::vector<std::uint8_t>& failing = {}) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+        editController([&](Sim::Controller& c) {
             c.sas = sas;
             c.busWords = words;
             c.failingReads = failing;
-            return Sim::Touched::Contents;
-        }, error)) << error;
+        });
     }
     Lines decode(unsigned short units = 0) {
         Operations::ReadDeviceDiagnosticInfo reader;
         BMICDevice& bmic = dynamic_cast<BMICDevice&>(*box);
-        UnitsOf wider(bmic, units);
+        LimitsOf wider(bmic, bmic.maxLogicalUnits(), units);
         return DiagnosticReads::decodedLines([&](Operations::DiagnosticNode parent) {
             reader.GetSenseBusParameters(units ? static_cast<BMICDevice&>(wider) : bmic, parent, 0, 0);
         });

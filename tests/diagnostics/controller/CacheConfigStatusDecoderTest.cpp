@@ -34,12 +34,10 @@ protected:
     }
     // The scenario's cache fields with one case's edit.
     void change(const std::function<void(Sim::CacheStatusFields&)>& edit) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+        editController([&](Sim::Controller& c) {
             c.cache = baseline;
             edit(*c.cache);
-            return Sim::Touched::Contents;
-        }, error)) << error;
+        });
     }
     std::vector<std::string> decode() {
         Operations::ReadDeviceDiagnosticInfo reader;

@@ -34,13 +34,7 @@ protected:
         controller->Clear(AC::ATTR_NAME_RAPID_REBUILD_SUPPORTED);
         controller->Clear(AC::ATTR_NAME_EXPANDER_MINIMUM_SPINUP_TIME_SUPPORTED);
     }
-    void change(const std::function<void(Sim::Controller&)>& edit) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
-            edit(c);
-            return Sim::Touched::Contents;
-        }, error)) << error;
-    }
+    void change(const std::function<void(Sim::Controller&)>& edit) { editController(edit); }
     // The controller answers 64h with a zero block and this edit.
     void block(const BlockEdit& edit) {
         change([&](Sim::Controller& c) {

@@ -23,13 +23,7 @@ class StatusDecoders : public ControllerTree {
 protected:
     StatusDecoders() : ControllerTree("controller-state-diagnostics.json") {}
 
-    void change(const std::function<void(Sim::Controller&)>& edit) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
-            edit(c);
-            return Sim::Touched::Contents;
-        }, error)) << error;
-    }
+    void change(const std::function<void(Sim::Controller&)>& edit) { editController(edit); }
     BMICDevice& bmic() { return dynamic_cast<BMICDevice&>(*controller); }
     Lines decode(const std::function<void(Operations::DiagnosticNode)>& decoder) {
         sim.Controllers().ClearHistory();

@@ -30,11 +30,7 @@ protected:
     SurfaceStatusDecoder() : DiagnosticReads::ControllerTree("cache-status-diagnostics.json") {}
 
     void words(const std::vector<Sim::RecordWord>& patch) {
-        std::string error;
-        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
-            c.surfaceWords = patch;
-            return Sim::Touched::Contents;
-        }, error)) << error;
+        editController([&](Sim::Controller& c) { c.surfaceWords = patch; });
     }
     std::vector<std::string> decode() {
         Operations::ReadDeviceDiagnosticInfo reader;

@@ -16,7 +16,7 @@
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
-#include "tests/storage/DiscoverySim.h"
+#include "tests/diagnostics/TwoControllersFixture.h"
 
 namespace {
 
@@ -26,29 +26,8 @@ namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 using DiscoverySim::DevicePtr;
 typedef std::vector<std::string> Lines;
 
-std::string Controller(const std::string& serial, int slot, const std::string& address, const std::string& extra = "") {
-    return R"({)" + extra + R"("serial": ")" + serial + R"(", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
-           std::to_string(slot) + R"(, "driver": "qrdv", "transport": "ciss",
-   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": ")" + address + R"("},
-   "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D)" + serial + R"("}]})";
-}
-
-class DiagnosticReader : public DiscoverySim::Test {
+class DiagnosticReader : public TwoControllers::Test {
 protected:
-    DiagnosticReader()
-        : DiscoverySim::Test(R"({"controllers": [)" + Controller("C1", 1, "0000:03:00.0") + "," +
-                             Controller("C2", 2, "0000:04:00.0") + "]}") {}
-
-    void SetUp() override {
-        DiscoverySim::Test::SetUp();
-        DiscoverControllers();
-        controllers = Below(root, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-        ASSERT_EQ(2u, controllers.size());
-        for (DevicePtr c : controllers) {
-            ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(c));
-            drives.push_back(Below(c, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).front());
-        }
-    }
     // The drive status members the reader shows for the drive.
     Lines Shown(Operations::ReadDeviceDiagnosticInfo& reader, DevicePtr drive) {
         std::vector<unsigned char> status(3072, 0);
@@ -66,9 +45,6 @@ protected:
                                                 "bDriveAuthentication", "bTrivexCarrierAuthentication",
                                                 "bTrivexCarrierApplicationVersion",
                                                 "bTrivexCarrierBootloaderVersion"};
-
-    std::vector<DevicePtr> controllers;
-    std::vector<DevicePtr> drives;
 };
 
 TEST_F(DiagnosticReader, EachDeviceGetsItsRootWithTypeAndUniqueId) {
@@ -153,8 +129,7 @@ TEST_F(DiagnosticReader, ExtendedDriveMapsAreJudgedOnTheControllerAtOrBelow) {
 class ExtendedDriveMaps : public DiscoverySim::Test {
 protected:
     ExtendedDriveMaps()
-        : DiscoverySim::Test(R"({"controllers": [)" + Controller("C1", 1, "0000:03:00.0") + "," +
-                             Controller("C2", 2, "0000:04:00.0", R"("extendedDriveMaps": true, )") + "]}") {}
+        : DiscoverySim::Test(TwoControllers::host(R"("extendedDriveMaps": true, )")) {}
 };
 
 TEST_F(ExtendedDriveMaps, AControllerThatReportsThemIsAccepted) {

@@ -15,7 +15,7 @@
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnostics/DecodedStructure.h"
-#include "tests/storage/DiscoverySim.h"
+#include "tests/diagnostics/TwoControllersFixture.h"
 
 namespace {
 
@@ -24,29 +24,12 @@ namespace PD = Interface::StorageMod::PhysicalDrive;
 using DiscoverySim::DevicePtr;
 typedef std::vector<std::string> Lines;
 
-std::string Controller(const std::string& serial, int slot, const std::string& address) {
-    return R"({"serial": ")" + serial + R"(", "productId": "VEK RAID 8i", "firmware": "2.10", "slot": )" +
-           std::to_string(slot) + R"(, "driver": "qrdv", "transport": "ciss",
-   "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": ")" + address + R"("},
-   "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 2000000, "model": "M", "serial": "D)" + serial + R"(",
-               "interface": "SAS"}]})";
-}
-
-class IdentifyPhysicalDrive : public DiscoverySim::Test {
+class IdentifyPhysicalDrive : public TwoControllers::Test {
 protected:
-    IdentifyPhysicalDrive()
-        : DiscoverySim::Test(R"({"controllers": [)" + Controller("C1", 1, "0000:03:00.0") + "," +
-                             Controller("C2", 2, "0000:04:00.0") + "]}") {}
+    IdentifyPhysicalDrive() : TwoControllers::Test(R"(, "interface": "SAS")") {}
 
     void SetUp() override {
-        DiscoverySim::Test::SetUp();
-        DiscoverControllers();
-        controllers = Below(root, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-        ASSERT_EQ(2u, controllers.size());
-        for (DevicePtr c : controllers) {
-            ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(c));
-            drives.push_back(Below(c, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE).front());
-        }
+        ASSERT_NO_FATAL_FAILURE(TwoControllers::Test::SetUp());
         // In scenario order: the first controller's drive is DC1.
         if (serialOf(0).find("DC2") == 0) {
             std::swap(controllers[0], controllers[1]);
@@ -96,8 +79,6 @@ protected:
     }
 
     Operations::ReadDeviceDiagnosticInfo reader;
-    std::vector<DevicePtr> controllers;
-    std::vector<DevicePtr> drives;
 };
 
 // The member's line, less its generic keys, and its entries.

@@ -46,17 +46,10 @@ std::string Host(const std::string& extra) {
            extra + "}]}";
 }
 
-class Repair : public DiscoverySim::Test {
+class Repair : public DiscoverySim::ControllerTest {
 protected:
-    explicit Repair(const std::string& extra = R"(, "cacheModuleFailed": true)") : DiscoverySim::Test(Host(extra)) {}
+    explicit Repair(const std::string& extra = R"(, "cacheModuleFailed": true)") : DiscoverySim::ControllerTest(Host(extra)) {}
 
-    void SetUp() override {
-        DiscoverySim::Test::SetUp();
-        DiscoverControllers();
-        controller = FirstController();
-        ASSERT_TRUE(controller.get());
-        sim.Controllers().ClearHistory();
-    }
     // The controller frames sent since the history was cleared.
     Opcodes Sent() {
         Opcodes out;
@@ -93,8 +86,6 @@ protected:
     static void Set(DevicePtr device, const char* name, const char* value) {
         device->Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
     }
-
-    DevicePtr controller;
 };
 
 TEST_F(Repair, RescanPausesWithAddressOneAndResumesAlsoAfterAFailedPause) {

@@ -14,24 +14,10 @@
 #include "diagnostics/readers/LogicalDriveDecoders.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "foundation/Pair.h"
+#include "tests/storage/UnitLimits.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 
 namespace DiagnosticReads {
-
-// A controller access with chosen unit limits that sends nothing.
-class UnitLimits : public BMICDevice {
-public:
-    UnitLimits(unsigned short logical, unsigned short physical) : m_logical(logical), m_physical(physical) {}
-    unsigned short maxLogicalUnits() const override { return m_logical; }
-    unsigned short maxPhysicalUnits() const override { return m_physical; }
-    bool sendBMICCommand(BmicCommand&) const override { return false; }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey&) override { return 0; }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey&, const unsigned int& size) override { return size; }
-
-private:
-    unsigned short m_logical;
-    unsigned short m_physical;
-};
 
 template <class P>
 P payloadOf(unsigned int size) {

@@ -12,6 +12,7 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/schema/StorageModNames.h"
 #include "tests/diagnostics/ControllerTree.h"
+#include "tests/diagnostics/LimitsOf.h"
 #include "tests/diagnostics/readers/LogicalDriveDecoderFixture.h"
 
 namespace {
@@ -19,26 +20,6 @@ namespace {
 typedef std::vector<std::string> Lines;
 namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 namespace SLD = Interface::StorageMod::LogicalDrive;
-
-// The controller's access with other unit limits, sending and caching
-// through it.
-class LimitsOf : public BMICDevice {
-public:
-    LimitsOf(BMICDevice& device, unsigned short logical, unsigned short physical)
-        : m_device(device), m_logical(logical), m_physical(physical) {}
-    unsigned short maxLogicalUnits() const override { return m_logical; }
-    unsigned short maxPhysicalUnits() const override { return m_physical; }
-    bool sendBMICCommand(BmicCommand& command) const override { return m_device.sendBMICCommand(command); }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey& key) override { return m_device.readSizeFromCacheFor(key); }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) override {
-        return m_device.WriteSizeToCacheFor(key, size);
-    }
-
-private:
-    BMICDevice& m_device;
-    unsigned short m_logical;
-    unsigned short m_physical;
-};
 
 class LogicalDriveDiagnosticVisit : public DiagnosticReads::ControllerTree {
 protected:

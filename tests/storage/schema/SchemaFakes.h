@@ -6,24 +6,12 @@
 
 #include <initializer_list>
 
-#include "command/BMICDevice.h"
 #include "storage/schema/DriveMap.h"
+#include "tests/storage/UnitLimits.h"
 
 namespace TestKinds {
 
-class Units : public BMICDevice {
-public:
-    Units(unsigned short logical, unsigned short physical) : m_logical(logical), m_physical(physical) {}
-    unsigned short maxLogicalUnits() const override { return m_logical; }
-    unsigned short maxPhysicalUnits() const override { return m_physical; }
-    bool sendBMICCommand(BmicCommand&) const override { return false; }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey&) override { return 0; }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey&, const unsigned int& size) override { return size; }
-
-private:
-    unsigned short m_logical;
-    unsigned short m_physical;
-};
+typedef UnitLimits Units;
 
 // A map of a 32-logical, 128-physical unit controller with the numbers set.
 template <class Map>

@@ -3,7 +3,8 @@
 
 // Payloads for the controller information publishers: identify data with
 // named fields set, sense-feature data from (page, subpage, length, bytes)
-// and cache configuration status, and a bare controller to publish on.
+// and cache configuration status, a bare controller to publish on and the
+// CISS host's controller.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "command/payload/Structures.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
+#include "tests/command/CissSimHost.h"
 
 namespace Fixtures {
 
@@ -70,6 +72,12 @@ inline Common::shared_ptr<Schema::ArrayController> Bare(const std::string& name 
         c.Receive(Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
                                   Core::AttributeValue(family)));
     return owned;
+}
+
+// Controller S1 behind the CISS host's driver node.
+inline Common::shared_ptr<Schema::ArrayController> OnCiss() {
+    return Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
+        CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
 }
 
 } // namespace Fixtures

@@ -45,8 +45,7 @@ public:
         CissSim::Test::SetUp();
         install();
         root = Schema::ModRoot::Create();
-        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
-            CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
+        controller = Fixtures::OnCiss();
         // Discovery names the model.
         name("ATTR_VALUE_CONTROLLER_NAME_MDL080");
         root->receive(Schema::DevicePtr(controller));

@@ -29,8 +29,7 @@ public:
     void SetUp() override {
         CissSim::Test::SetUp();
         root = Schema::ModRoot::Create();
-        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
-            CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
+        controller = Fixtures::OnCiss();
         root->receive(Schema::DevicePtr(controller));
         sim.Controllers().ClearHistory();
     }

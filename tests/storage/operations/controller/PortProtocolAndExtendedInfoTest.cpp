@@ -15,6 +15,7 @@
 #include "storage/schema/NonDravinPhysicalDrive.h"
 #include "storage/schema/PhysicalDrive.h"
 #include "tests/command/CissSimHost.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ public:
     void SetUp() override {
         CissSim::Test::SetUp();
         root = Schema::ModRoot::Create();
-        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
-            CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
+        controller = Fixtures::OnCiss();
         root->receive(Schema::DevicePtr(controller));
         port = Common::shared_ptr<Schema::Port>(new Schema::Port("P", 3));
         controller->receive(Schema::DevicePtr(port));

@@ -14,6 +14,7 @@
 #include "storage/registration/DeviceOperationRegistry.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/command/CissSimHost.h"
+#include "tests/storage/operations/controller/ControllerInfoFixtures.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ public:
     void SetUp() override {
         CissSim::Test::SetUp();
         root = Schema::ModRoot::Create();
-        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
-            CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), false, 32, 128, "S1"));
+        controller = Fixtures::OnCiss();
         controller->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_NAME,
                                             Core::AttributeValue(std::string("ATTR_VALUE_CONTROLLER_NAME_MDL080"))));
         root->receive(Schema::DevicePtr(controller));
