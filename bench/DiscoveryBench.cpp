@@ -4,6 +4,12 @@
 // (distinct controller, target and CDB), the wall time against a bare
 // replay of the recorded commands straight to the emulator, and the peak
 // memory of the process.
+//
+// "ctrl all" refreshes nothing: each controller is re-enumerated as a show
+// does, on the cache the start-up filled. A named controller ("slot=" and
+// the like) is refreshed: its cache is emptied so that its re-enumeration
+// reads it afresh. That refresh of every controller is measured after, as
+// a pass of its own: what it reads again is what the start-up had read.
 
 #include <sys/resource.h>
 
@@ -66,12 +72,25 @@ int main() {
         if ((*c)->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
                                     Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))
             controllers.push_back(*c);
+    for (Core::DeviceList::iterator c = controllers.begin(); c != controllers.end(); ++c)
+        (*c)->Reenumerate(Core::Device::ReenumeratePredicate());
+    const double discovery = Milliseconds(start);
+
+    // The refresh of every controller, on a record of its own.
+    std::vector<Sim::Command> console;
+    console.swap(seam.recorded);
+    const std::size_t consoleCalls = seam.sent;
+    const auto refreshStart = std::chrono::steady_clock::now();
     for (Core::DeviceList::iterator c = controllers.begin(); c != controllers.end(); ++c) {
         VEKCOMMON::ClearCommandCache(*c);
         (*c)->Reenumerate(VEKCOMMON::DeferredReenumeratePredicate());
     }
-    const double discovery = Milliseconds(start);
+    const double refresh = Milliseconds(refreshStart);
     Core::SysMod::Host::InstallHost(previous);
+    std::vector<Sim::Command> refreshed;
+    refreshed.swap(seam.recorded);
+    seam.recorded = console;
+    const Bench::DistinctReads distinctRefreshed = Bench::Distinct(refreshed);
 
     const Bench::DistinctReads distinct = Bench::Distinct(seam.recorded);
     // The reads sent most often, by opcode (a controller frame's own opcode).
@@ -88,7 +107,8 @@ int main() {
     }
     std::vector<std::pair<std::size_t, std::string> > byRepeats;
     for (const auto& r : repeats)
-        byRepeats.push_back(std::make_pair(r.second, r.first));
+        if (r.second != 0)
+            byRepeats.push_back(std::make_pair(r.second, r.first));
     std::sort(byRepeats.rbegin(), byRepeats.rend());
 
     const auto replayStart = std::chrono::steady_clock::now();
@@ -99,9 +119,15 @@ int main() {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("generated host: 4 controllers x 128 drives, the console's start-up and controller re-enumeration\n");
     std::printf("devices in the tree: %zu\n", DevicesIn(root));
-    std::printf("calls through the seam: %zu; commands sent: %zu; distinct reads needed: %zu\n", seam.sent,
+    std::printf("calls through the seam: %zu; commands sent: %zu; distinct reads needed: %zu\n", consoleCalls,
                 seam.recorded.size(), distinct.size());
     std::printf("wall time: %.1f ms; bare replay of the recorded commands: %.1f ms\n", discovery, replay);
+    std::size_t readAgain = 0;
+    for (const auto& d : distinctRefreshed)
+        readAgain += distinct.count(d.first);
+    std::printf("then a refresh of every controller: %zu commands sent, %zu distinct reads, %zu of them read at "
+                "the start-up too; %.1f ms\n",
+                refreshed.size(), distinctRefreshed.size(), readAgain, refresh);
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
     for (std::size_t i = 0; i < byRepeats.size() && i < 5; ++i)
         std::printf("  repeated: %s sent %zu times more than needed\n", byRepeats[i].second.c_str(), byRepeats[i].first);

@@ -26,6 +26,12 @@ struct ReadSizeKey {
     unsigned int block;
 };
 
+// Both compare every field in turn, so the learned sizes are indexed.
+namespace Common {
+template <>
+struct OrderAgreesWithEquality<ReadSizeKey> : std::true_type {};
+} // namespace Common
+
 class BMICDevice {
 public:
     virtual unsigned short maxLogicalUnits() const = 0;

@@ -107,9 +107,19 @@ AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
     return found->second;
 }
 
+namespace {
+
+// The value's text compared with a text, without a copy of a held text.
+bool textIs(const AttributeValue& value, const std::string& text) {
+    const std::string* held = value.any().get<std::string>();
+    return held != nullptr ? *held == text : value.text() == text;
+}
+
+} // namespace
+
 bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& text) const {
     iterator found = lookup(name);
-    return found != m_attributes.end() && found->second.text() == text;
+    return found != m_attributes.end() && textIs(found->second, text);
 }
 
 bool AttributeSource::hasAttributeAndHasValue(const std::string& name, const std::string& text) const {
@@ -160,9 +170,11 @@ std::uint64_t AttributeSource::getQWordValueFor(const std::string& name) const {
 }
 
 bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria& criteria) {
-    for (AttributeCriteria::const_iterator i = criteria.begin(); i != criteria.end(); ++i)
-        if (!source.hasAttribute(i->first) || source.getValueFor(i->first) != i->second.text())
+    for (AttributeCriteria::const_iterator i = criteria.begin(); i != criteria.end(); ++i) {
+        const std::string* wanted = i->second.any().get<std::string>();
+        if (!source.hasAttributeAndIs(i->first, wanted != nullptr ? *wanted : i->second.text()))
             return false;
+    }
     return true;
 }
 

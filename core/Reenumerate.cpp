@@ -3,12 +3,16 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "core/AssociationPass.h"
 #include "core/DebugXmlDump.h"
 #include "core/Device.h"
 #include "core/DeviceEventPublisher.h"
+#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationRegistry.h"
@@ -66,6 +70,37 @@ void forEachAdmittedChild(const Common::shared_ptr<Device>& device, const Device
     for (DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
         step(*child);
 }
+
+// The searches of the association pass that runs on this thread.
+struct AssociationPassSearches {
+    bool running = false;
+    std::map<std::pair<const Device*, std::string>, DeviceList> found;
+};
+
+AssociationPassSearches& passSearches() {
+    thread_local AssociationPassSearches searches;
+    return searches;
+}
+
+// Marks the association pass, or a re-enumeration in which none runs yet;
+// what was searched goes with it. A re-enumeration started inside a pass
+// may change the tree: the outer pass searches again after it.
+class AssociationPassScope {
+public:
+    explicit AssociationPassScope(bool running) : m_outer(std::move(passSearches())) {
+        passSearches() = AssociationPassSearches();
+        passSearches().running = running;
+    }
+    ~AssociationPassScope() {
+        m_outer.found.clear();
+        passSearches() = std::move(m_outer);
+    }
+    AssociationPassScope(const AssociationPassScope&) = delete;
+    AssociationPassScope& operator=(const AssociationPassScope&) = delete;
+
+private:
+    AssociationPassSearches m_outer;
+};
 
 std::string elapsedText(const Common::Synchronization::Timer& timer) {
     char text[153] = {0};
@@ -168,12 +203,16 @@ OperationReturnList Device::DoReenumerate(const ReenumeratePredicate& predicate)
     // The passes need the device's own pointer; a device detached from its
     // tree has none and is left as it is.
     Common::shared_ptr<Device> self = getDevicePtr();
+    AssociationPassScope notYet(false);
     if (self.get()) {
         DeleteAssociationsFor(self, predicate, returns);
         Common::DebugLogger::Log(REENUMERATE_LOG_LEVEL, "Top-Down Reenumerate");
         ReenumerateChildrenFor(self, predicate, context, returns);
         Common::DebugLogger::Log(REENUMERATE_LOG_LEVEL, "CreateAssociations");
-        CreateAssociationsFor(self, predicate, returns);
+        {
+            AssociationPassScope pass(true);
+            CreateAssociationsFor(self, predicate, returns);
+        }
         Common::DebugLogger::Log(REENUMERATE_LOG_LEVEL, "Bottom-Up Reenumerate");
         context->SetReenumerateContext(OperationContext::REENUMERATE_CONTEXT_BOTTOM_UP);
         BottomUpReenumerateFor(self, predicate, context, returns);
@@ -293,6 +332,27 @@ void Device::DeleteAssociationsFor(Common::shared_ptr<Device> device, const Reen
     forEachAdmittedChild(device, predicate, false, [&](const Common::shared_ptr<Device>& child) {
         device->DeleteAssociationsFor(child, predicate, returns);
     });
+}
+
+void DevicesOfTypeBelow(Common::shared_ptr<Device> root, const std::string& type, DeviceList& result) {
+    const auto search = [&](DeviceList& into) {
+        DeviceFinder down(root);
+        down.AddAttribute(Attribute(DeviceNames::ATTR_NAME_TYPE, AttributeValue(type)));
+        down.find(into, DeviceFinder::DOWN);
+    };
+    AssociationPassSearches& searches = passSearches();
+    if (!searches.running) {
+        search(result);
+        return;
+    }
+    const std::pair<const Device*, std::string> key(root.get(), type);
+    auto known = searches.found.find(key);
+    if (known == searches.found.end()) {
+        known = searches.found.emplace(key, DeviceList()).first;
+        search(known->second);
+    }
+    for (const Common::shared_ptr<Device>& d : known->second)
+        result.push_back(d);
 }
 
 void Device::CreateAssociationsFor(Common::shared_ptr<Device> device, const ReenumeratePredicate& predicate,

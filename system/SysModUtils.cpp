@@ -16,10 +16,18 @@ const char kSeparator[] = "\r\n";
 const char kDeviceIndexMarker[] = ":CSMIDEVID:";
 const int kNodeErrorLog = 0x11F0;
 
+// Property `index` of the handle as toPropertyTable reads it, without
+// splitting the rest.
 std::string field(const std::string& handle, int index) {
-    PropertyTable table;
-    toPropertyTable(handle, table);
-    return table[index];
+    std::string::size_type start = 0;
+    for (int i = 0; i < index; ++i) {
+        const std::string::size_type p = handle.find(kSeparator, start);
+        if (p == std::string::npos)
+            return std::string();
+        start = p + 2;
+    }
+    const std::string::size_type end = handle.find(kSeparator, start);
+    return end == std::string::npos ? handle.substr(start) : handle.substr(start, end - start);
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.compare(0, std::string(prefix).size(), prefix) == 0; }

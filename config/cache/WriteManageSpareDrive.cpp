@@ -1,5 +1,8 @@
 #include "config/cache/WriteManageSpareDrive.h"
 
+#include <functional>
+#include <utility>
+
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
 #include "command/payload/Layout.h"
@@ -12,6 +15,7 @@
 #include "config/cache/SpareMapWrite.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"
+#include "core/DeviceFinder.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
@@ -71,6 +75,100 @@ bool sharesFailedDrive(const Schema::Array& array) {
     return both.count() > 0;
 }
 
+// What an array's spare offer rests on, read once per array.
+struct OfferContext {
+    const Schema::Array* array = nullptr;
+    SpareSetting setting;
+    unsigned long long required = 0;
+    std::string interface;
+    std::string blockSize;
+    bool bootConnector = false;
+    const char* side = nullptr;
+};
+
+bool contextFor(const DevicePtr& device, OfferContext& c) {
+    c.array = dynamic_cast<const Schema::Array*>(device.get());
+    const DevicePtr controller = arrayControllerFinder(device);
+    if (c.array == nullptr || controller.get() == nullptr)
+        return false;
+    c.setting = settingOf(controller);
+    c.required = numberOf(*device, SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
+    c.interface = device->getValueFor(SA::ATTR_NAME_INTERFACE);
+    c.blockSize = device->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE);
+    c.bootConnector = controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
+    c.side = device->hasAttributeAndIsTrue(SA::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR) ? PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE
+                                                                              : PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE;
+    return true;
+}
+
+// A spare, or an unassigned drive on the array's side of the boot
+// connector; nothing else is a candidate.
+enum class CandidateKind { None, Spare, Unassigned };
+
+CandidateKind candidateKind(const OfferContext& c, const DevicePtr& d) {
+    if (!d->hasAttribute(PD::ATTR_NAME_DRIVE_TYPE))
+        return CandidateKind::None;
+    const std::string type = d->getValueFor(PD::ATTR_NAME_DRIVE_TYPE);
+    if (type == PD::ATTR_VALUE_DRIVE_TYPE_SPARE)
+        return CandidateKind::Spare;
+    if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED &&
+        (!c.bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, c.side)))
+        return CandidateKind::Unassigned;
+    return CandidateKind::None;
+}
+
+// How a candidate is offered: not at all, as one of the array's own
+// spares, or as a drive it may take.
+enum class Offer { None, Current, Other };
+
+Offer offerOf(const DevicePtr& d, const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
+              unsigned long long requiredBlocks, const std::string& interface, bool dedicated) {
+    const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(d.get());
+    if (drive == nullptr)
+        return Offer::None;
+    const std::string status = d->getValueFor(PD::ATTR_NAME_STATUS);
+    bool skipped = false;
+    for (const char* never : kNeverOffered)
+        skipped = skipped || (d->hasAttribute(PD::ATTR_NAME_STATUS) && status == never);
+    if (skipped || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED) ||
+        (predictive && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
+        return Offer::None;
+    const unsigned long long blocks = numberOf(*d, PD::ATTR_NAME_TOTAL_BLOCKS);
+    const bool isSpareType = d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
+    if (currentSpares.isSet(drive->physicalDriveNumber())) {
+        if (blocks != 0 && blocks < requiredBlocks)
+            return Offer::None;
+        if (!dedicated && associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE).size() > 1)
+            return Offer::None;
+        return Offer::Current;
+    }
+    if (blocks < requiredBlocks || d->getValueFor(PD::ATTR_NAME_INTERFACE) != interface || (!dedicated && isSpareType))
+        return Offer::None;
+    if (roaming && dedicated && isSpareType) {
+        const Core::DeviceList owners = associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE);
+        if (!owners.empty() &&
+            owners.front()->hasAttributeAndIs(SA::ATTR_NAME_SPARE_REBUILD_MODE, SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING))
+            return Offer::None;
+    }
+    return Offer::Other;
+}
+
+// Lets a device search stop at the first device the test passes.
+class TestFilter : public Core::Filter {
+public:
+    explicit TestFilter(std::function<bool(const DevicePtr&)> test) : m_test(std::move(test)) {}
+
+protected:
+    Core::FilterReturn applyImpl(DevicePtr device) const override {
+        Core::FilterReturn verdict;
+        verdict = m_test(device);
+        return verdict;
+    }
+
+private:
+    std::function<bool(const DevicePtr&)> m_test;
+};
+
 class WriteManageSpareDriveFilter : public Core::Filter {
 public:
     explicit WriteManageSpareDriveFilter(WriteManageSpareDrive* operation) : m_operation(operation) {}
@@ -115,7 +213,7 @@ protected:
             refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
         if (verdict)
             verdict = FilterArrayLDStatus().apply(device);
-        if (verdict && m_operation->getCapabilityPtr(device)->size() == 0)
+        if (verdict && !m_operation->offersSpares(device))
             refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE);
         if (verdict && array->activeSpareList().count() > 0)
             refuse(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE);
@@ -169,37 +267,11 @@ unsigned short WriteManageSpareDrive::PublishSpareDrives(Core::DeviceList& candi
                                                           bool dedicated) {
     unsigned short count = 0;
     for (const DevicePtr& d : candidates) {
-        const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(d.get());
-        if (drive == nullptr)
+        const Offer offer = offerOf(d, currentSpares, predictive, roaming, requiredBlocks, interface, dedicated);
+        if (offer == Offer::None)
             continue;
-        const std::string status = d->getValueFor(PD::ATTR_NAME_STATUS);
-        bool skipped = false;
-        for (const char* never : kNeverOffered)
-            skipped = skipped || (d->hasAttribute(PD::ATTR_NAME_STATUS) && status == never);
-        if (skipped || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED) ||
-            (predictive && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
-            continue;
-        const unsigned long long blocks = numberOf(*d, PD::ATTR_NAME_TOTAL_BLOCKS);
-        const std::string id = d->getValueFor(UNIQUE_ID);
-        const bool isSpareType = d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
-        if (currentSpares.isSet(drive->physicalDriveNumber())) {
-            if (blocks != 0 && blocks < requiredBlocks)
-                continue;
-            if (!dedicated && associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE).size() > 1)
-                continue;
-            cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(id), true, true)));
-            ++count;
-            continue;
-        }
-        if (blocks < requiredBlocks || d->getValueFor(PD::ATTR_NAME_INTERFACE) != interface || (!dedicated && isSpareType))
-            continue;
-        if (roaming && dedicated && isSpareType) {
-            const Core::DeviceList owners = associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE);
-            if (!owners.empty() &&
-                owners.front()->hasAttributeAndIs(SA::ATTR_NAME_SPARE_REBUILD_MODE, SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING))
-                continue;
-        }
-        cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(id), false, false)));
+        const bool current = offer == Offer::Current;
+        cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(d->getValueFor(UNIQUE_ID)), current, current)));
         ++count;
     }
     if (count != 0)
@@ -209,36 +281,29 @@ unsigned short WriteManageSpareDrive::PublishSpareDrives(Core::DeviceList& candi
 
 CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     CapabilityPtr root(new Core::Capability());
-    const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
-    const DevicePtr controller = arrayControllerFinder(device);
-    if (array == nullptr || controller.get() == nullptr)
+    OfferContext c;
+    if (!contextFor(device, c))
         return root;
-    const SpareSetting setting = settingOf(controller);
-    const unsigned long long required = numberOf(*device, SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
-    const std::string interface = device->getValueFor(SA::ATTR_NAME_INTERFACE);
-    const std::string blockSize = device->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE);
+    const Schema::Array* array = c.array;
+    const SpareSetting& setting = c.setting;
+    const unsigned long long required = c.required;
+    const std::string& interface = c.interface;
     // One walk of the controller's drives: the spares in tree order, then
     // the unassigned drives on the array's side of the boot connector.
-    const bool bootConnector = controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
-    const char* side = device->hasAttributeAndIsTrue(SA::ATTR_NAME_ARRAY_ON_BOOT_CONNECTOR) ? PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE
-                                                                                           : PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE;
     Core::DeviceList candidates;
     Core::DeviceList unassigned;
-    for (const DevicePtr& d : physicalDriveFinder(controller)) {
-        if (!d->hasAttribute(PD::ATTR_NAME_DRIVE_TYPE))
-            continue;
-        const std::string type = d->getValueFor(PD::ATTR_NAME_DRIVE_TYPE);
-        if (type == PD::ATTR_VALUE_DRIVE_TYPE_SPARE)
+    for (const DevicePtr& d : physicalDriveFinder(arrayControllerFinder(device))) {
+        const CandidateKind kind = candidateKind(c, d);
+        if (kind == CandidateKind::Spare)
             candidates.push_back(d);
-        else if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED &&
-                 (!bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, side)))
+        else if (kind == CandidateKind::Unassigned)
             unassigned.push_back(d);
     }
     for (const DevicePtr& d : unassigned)
         candidates.push_back(d);
     Core::DeviceList sameBlockSize;
     for (const DevicePtr& d : candidates)
-        if (d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, blockSize))
+        if (d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, c.blockSize))
             sameBlockSize.push_back(d);
     const PhysicalDriveMap& current = array->spareDriveList();
     if (!setting.roaming) {
@@ -269,6 +334,27 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     if (modes->size() > 0)
         root->Subscribe(modes);
     return root;
+}
+
+bool WriteManageSpareDrive::offersSpares(DevicePtr device) {
+    OfferContext c;
+    if (!contextFor(device, c))
+        return false;
+    const PhysicalDriveMap& current = c.array->spareDriveList();
+    const bool roamingMode = c.setting.roaming && (c.setting.predictive || !holdsRaid0(device));
+    // The offer of getCapabilityPtr is empty exactly when no candidate is
+    // offered in any of its modes: stop at the first that is.
+    const auto offered = [&](const DevicePtr& d) {
+        if (candidateKind(c, d) == CandidateKind::None || !d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, c.blockSize))
+            return false;
+        if (offerOf(d, current, c.setting.predictive, c.setting.roaming, c.required, c.interface, true) != Offer::None)
+            return true;
+        return roamingMode && offerOf(d, current, c.setting.predictive, true, c.required, c.interface, false) != Offer::None;
+    };
+    Core::DeviceFinder finder(arrayControllerFinder(device));
+    finder.AddAttribute(Core::Attribute(TYPE, Core::AttributeValue(std::string(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));
+    finder.AddFilter(Common::shared_ptr<Core::Filter>(new TestFilter(offered)));
+    return finder.find(Core::DeviceFinder::DOWN).get() != nullptr;
 }
 
 Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array) {

@@ -28,6 +28,10 @@ public:
                                       const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
                                       unsigned long long requiredBlocks, const std::string& interface, bool dedicated);
 
+    // Whether getCapabilityPtr would offer the array any drive, without
+    // building the offer.
+    bool offersSpares(Common::shared_ptr<Core::Device> array);
+
 protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;

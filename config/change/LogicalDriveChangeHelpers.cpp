@@ -116,14 +116,11 @@ bool isOffered(const CapabilityPtr& root, std::initializer_list<std::pair<const 
 }
 
 DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string& value, const char* name2, const std::string& value2) {
-    Core::DeviceList found;
     if (root.get() == nullptr)
         return DevicePtr();
     if (name2 == nullptr)
-        Schema::findDown(root, name, value, found);
-    else
-        Schema::findDown(root, name, value, name2, value2, found);
-    return found.empty() ? DevicePtr() : found.front();
+        return Schema::findFirstDown(root, name, value);
+    return Schema::findFirstDown(root, name, value, name2, value2);
 }
 
 void removeArgument(Core::DeviceOperation& operation, const char* name) {

@@ -58,6 +58,9 @@ class ActiveSparePredicate : public Core::DeviceAssociationOperation::Associatio
 public:
     ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH), m_read(false) {}
     bool operator()(DevicePtr spare, DevicePtr candidate) const override {
+        // Once read, a spare that replaces nothing links to no candidate.
+        if (m_read && m_replaced.empty())
+            return false;
         if (spare.get() == candidate.get() ||
             !spare->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) ||
             !candidate->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA))

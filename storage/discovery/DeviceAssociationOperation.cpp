@@ -1,5 +1,6 @@
 #include "storage/discovery/DeviceAssociationOperation.h"
 
+#include "core/AssociationPass.h"
 #include "core/DeviceFinder.h"
 #include "storage/schema/StorageModNames.h"
 
@@ -40,10 +41,8 @@ int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> device, const
     }
     if (!root.get())
         return 0;
-    DeviceFinder down(root);
-    down.AddAttribute(Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE, AttributeValue(type)));
     DeviceList candidates;
-    down.find(candidates, DeviceFinder::DOWN);
+    DevicesOfTypeBelow(root, type, candidates);
     int count = 0;
     for (DeviceList::iterator c = candidates.begin(); c != candidates.end(); ++c) {
         if (!(*predicate)(device, *c))

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CoreFixtures.h"
+#include "core/AssociationPass.h"
+#include "core/DeviceFinder.h"
 
 using namespace Fixture;
 using Core::Device;
@@ -299,6 +301,38 @@ TEST_F(Reenumeration, RefusedOperationsLeaveOneReasonEach) {
     EXPECT_TRUE(reasons(c2).empty());
     EXPECT_TRUE(c2->hasAssociation("ATTR_NAME_CHILDREN"));
     EXPECT_FALSE(c1->hasAssociation("ATTR_NAME_CHILDREN"));
+}
+
+// The association pass searches a root's devices of a type once; the next
+// pass must search again and find the drive discovery added in between,
+// and a search outside a pass always sees the tree as it is.
+TEST_F(Reenumeration, AssociationPassSearchesAreNotKeptPastThePass) {
+    const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
+    attach<Drive>("R_TYPE", DeviceOperation::TYPE_READ, 1, [TYPE](ScriptedOperation&, Core::Device& drive) {
+        drive.Receive(Core::Attribute(TYPE, Core::AttributeValue(std::string("DRIVE"))));
+        return OperationReturn();
+    });
+    std::vector<std::size_t> inPass;
+    DevicePtr top = root;
+    attach<Controller>("A_COUNT", DeviceOperation::TYPE_ASSOCIATE, 7, [&](ScriptedOperation&, Core::Device&) {
+        Core::DeviceList drives;
+        Core::DevicesOfTypeBelow(top, "DRIVE", drives);
+        inPass.push_back(drives.size());
+        return OperationReturn();
+    });
+    root->Reenumerate(Device::ReenumeratePredicate());
+    EXPECT_EQ((std::vector<std::size_t>{3, 3}), inPass);
+
+    topology()["C2"] = {"d3", "d4"};
+    inPass.clear();
+    root->Reenumerate(Device::ReenumeratePredicate());
+    EXPECT_EQ((std::vector<std::size_t>{4, 4}), inPass);
+
+    topology()["C2"] = {"d3"};
+    child(root, "C2")->Reenumerate(Device::ReenumeratePredicate());
+    Core::DeviceList outside;
+    Core::DevicesOfTypeBelow(root, "DRIVE", outside);
+    EXPECT_EQ(3u, outside.size());
 }
 
 TEST_F(Reenumeration, AssociationsAreClearedAndRebuilt) {

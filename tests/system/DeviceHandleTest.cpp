@@ -83,6 +83,24 @@ TEST(DeviceHandle, FieldReadersOnMissingFields) {
     EXPECT_FALSE(isCellBasedSystem());
 }
 
+// The field readers take one field without splitting the whole handle:
+// they must read what the split reads, at the last field, past the last
+// separator and beyond the twenty-eighth.
+TEST(DeviceHandle, FieldReadersReadWhatTheSplitReads) {
+    std::string thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += (i ? "\r\n" : "") + std::to_string(i);
+    const char* const texts[] = {"a\r\nb\r\nc\r\nKEY", "a\r\nb\r\nc\r\nKEY\r\n", "a\r\nb\r\nc", "a\r\nb\r\nc\r\n",
+                                 "\r\n\r\n\r\n\r\n", "only one field", "", thirty.c_str()};
+    for (const char* text : texts) {
+        PropertyTable table;
+        toPropertyTable(text, table);
+        EXPECT_EQ(table[PROP_DEVICE_BASE_ID], getDeviceUniqueKey(text)) << text;
+    }
+    EXPECT_EQ(getDeviceUniqueKey(thirty), "3");
+    EXPECT_EQ(getDeviceIndex(thirty), 19);
+}
+
 TEST(DeviceHandle, NumberFieldsReadLeadingDigits) {
     EXPECT_EQ(getDeviceIndex(Handle({{19, "42"}})), 42);
     EXPECT_EQ(getDeviceIndex(Handle({{19, " 7x"}})), 7);

@@ -153,4 +153,42 @@ TEST(SpareDriveRules, BootConnectorSideAndOrder) {
     EXPECT_EQ(" U6 U8 U4 U7 (0-4)", offered(spares.getCapabilityPtr(t.array)));
 }
 
+// The availability check asks whether anything would be offered without
+// building the offer: it must agree with the offer built, drive by drive.
+TEST(SpareDriveRules, AvailabilityCheckAgreesWithTheOfferBuilt) {
+    const struct Case {
+        const char* what;
+        const char* total;
+        const char* type;
+        const char* status;
+        Settings drive;
+        bool offered;
+    } cases[] = {
+        {"unassigned", "2000", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_OK, {}, true},
+        {"too small", "999", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_OK, {}, false},
+        {"failed", "2000", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_FAILED, {}, false},
+        {"a spare", "2000", PD::ATTR_VALUE_DRIVE_TYPE_SPARE, PD::ATTR_VALUE_STATUS_OK, {}, true},
+        {"a data drive", "2000", PD::ATTR_VALUE_DRIVE_TYPE_DATA, PD::ATTR_VALUE_STATUS_OK, {}, false},
+        {"other block size", "2000", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_OK,
+         {{PD::ATTR_NAME_BLOCK_SIZE, "4096"}}, false},
+        {"other interface", "2000", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_OK,
+         {{PD::ATTR_NAME_INTERFACE, "SATA"}}, false},
+        {"locked", "2000", PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, PD::ATTR_VALUE_STATUS_OK,
+         {{PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED}}, false},
+    };
+    for (const char* raid : {LD::ATTR_VALUE_RAID_1, LD::ATTR_VALUE_RAID_0})
+        for (bool roaming : {false, true})
+            for (const Case& c : cases) {
+                SpareTree t({0, 1}, raid);
+                if (roaming)
+                    FilterTrees::apply(t.tree.controller,
+                                       {{SAC::ATTR_NAME_ROAMING_SPARES_SUPPORTED, SAC::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE}});
+                FilterTrees::apply(t.candidate(5, c.total, c.type, c.status), c.drive);
+                Operations::WriteManageSpareDrive spares;
+                const std::string where = std::string(c.what) + (roaming ? ", roaming " : ", ") + raid;
+                EXPECT_EQ(c.offered, spares.getCapabilityPtr(t.array)->size() != 0) << where;
+                EXPECT_EQ(c.offered, spares.offersSpares(t.array)) << where;
+            }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "storage/discovery/DriveMapOps.h"
 #include "storage/schema/DriveMap.h"
 #include "tests/storage/schema/SchemaFakes.h"
 
@@ -174,6 +175,34 @@ TEST(DriveMaps, TemplateBuiltFromAnArrayMap) {
     EXPECT_EQ(0u, Payload::typed(config).value(L::dwSpareAssignmentMap));
     EXPECT_EQ(0x10, config.bytes()[114]);
     EXPECT_EQ(0x10, config.bytes()[114 + 12]);
+}
+
+// The map walks skip bytes with no bit set: bits at both ends of a byte,
+// bytes between set ones, and bits past the shorter map must still come
+// out as a walk bit by bit gives them.
+TEST(DriveMaps, WalksOverTheShorterMapAgreeWithBitByBit) {
+    Units small(32, 128), large(32, 1024);
+    PhysicalDriveMap a(large), b(small), added(large), removed(large);
+    for (unsigned int n : {0u, 7u, 8u, 15u, 64u, 127u, 130u, 1023u})
+        a.set(n);
+    for (unsigned int n : {7u, 9u, 15u, 16u, 100u, 127u})
+        b.set(n);
+    for (unsigned int n : {1u, 7u, 127u, 129u, 1023u}) {
+        added.set(n);
+        removed.set(n);
+    }
+    Discovery::addDrives(added, b);
+    Discovery::removeDrives(removed, b);
+    unsigned int common = 0;
+    for (unsigned int n = 0; n < 1024; ++n) {
+        const bool inB = n < 128 && b.isSet(n);
+        const bool before = n == 1 || n == 7 || n == 127 || n == 129 || n == 1023;
+        EXPECT_EQ(before || inB, added.isSet(n)) << n;
+        EXPECT_EQ(before && !inB, removed.isSet(n)) << n;
+        common += inB && a.isSet(n) ? 1 : 0;
+    }
+    EXPECT_EQ(common, Discovery::commonDrives(a, b));
+    EXPECT_EQ(3u, common);   // 7, 15 and 127
 }
 
 } // namespace
