@@ -119,7 +119,7 @@ void ModRoot::DumpOperations(Common::OutputStream& out) {
     Core::DeviceList servers;
     findDown(self, Interface::ZELTMod::Device::ATTR_NAME_TYPE, Interface::StorageMod::Server::ATTR_VALUE_TYPE_SERVER,
              servers);
-    out << DumpServer(servers, std::string());
+    DumpServer(servers, out);
 
     // One controller's text at a time, whatever the number of controllers.
     for (const char* type : {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
@@ -129,39 +129,36 @@ void ModRoot::DumpOperations(Common::OutputStream& out) {
         for (Core::DeviceList::iterator i = items.begin(); i != items.end(); ++i) {
             Core::DeviceList one;
             one.push_back(*i);
-            out << DumpListItems(one, std::string());
+            DumpListItems(one, out);
         }
     }
 }
 
-std::string ModRoot::DumpServer(Core::DeviceList& servers, std::string text) {
+void ModRoot::DumpServer(Core::DeviceList& servers, Common::OutputStream& out) {
     for (Core::DeviceList::iterator i = servers.begin(); i != servers.end(); ++i) {
         std::string name = (*i)->getValueFor("ATTR_NAME_PRODUCT_NAME");
-        text += "Server:    " + name + " \n" + repeat('=', 64) + "\n\n";
-        text += "Server Attributes\n" + repeat('-', 21) + "\n";
-        text += PrintAttributes(*i, name, std::string(), "Server");
-        text += "\n\n";
+        out << "Server:    " + name + " \n" + repeat('=', 64) + "\n\n";
+        out << "Server Attributes\n" + repeat('-', 21) + "\n";
+        PrintAttributes(*i, name, std::string(), "Server", out);
+        out << "\n\n";
     }
-    return text;
 }
 
-std::string ModRoot::DumpListItems(Core::DeviceList& items, std::string text) {
+void ModRoot::DumpListItems(Core::DeviceList& items, Common::OutputStream& out) {
     for (Core::DeviceList::iterator i = items.begin(); i != items.end(); ++i) {
         std::string name = (*i)->getValueFor("ATTR_NAME_MARKETING_NAME");
         std::string slot = (*i)->getValueFor("ATTR_NAME_SLOT");
         std::string header = "Controller:    " + name + "\tSlot:" + slot;
-        text += "\n" + repeat('=', 80) + "\n";
-        text += header + "\n\n";
-        text += "Controller Attributes\n" + repeat('-', 47) + "\n";
-        text += PrintAttributes(*i, name, slot, "Controller");
-        text += DumpOperationsAvailAndNot(*i, header);
+        out << "\n" + repeat('=', 80) + "\n";
+        out << header + "\n\n";
+        out << "Controller Attributes\n" + repeat('-', 47) + "\n";
+        PrintAttributes(*i, name, slot, "Controller", out);
+        DumpOperationsAvailAndNot(*i, header, out);
     }
-    return text;
 }
 
-std::string ModRoot::PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot,
-                                     std::string kind) {
-    std::string r;
+void ModRoot::PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot,
+                              const std::string& kind, Common::OutputStream& out) {
     bool any = false;
     for (Core::AttributeSource::const_iterator a = device->beginAttribute(); a != device->endAttribute(); ++a) {
         any = true;
@@ -178,46 +175,44 @@ std::string ModRoot::PrintAttributes(DevicePtr device, const std::string& name, 
                 joined += readableValue;
                 first = false;
             }
-            r += "\t" + readableName + " : " + joined + "\n";
+            out << "\t" + readableName + " : " + joined + "\n";
         } else {
             std::string readableName;
             std::string readableValue;
             TranslateAttribute(a->first, Core::loggableValue(a->first, a->second.text()), readableName, readableValue);
-            r += "\t" + readableName + " : " + readableValue + "\n";
+            out << "\t" + readableName + " : " + readableValue + "\n";
         }
     }
     if (any) {
-        r += "\n";
+        out << "\n";
         std::string header = name + " " + slot + " " + kind + " Device: ";
-        r += DumpOperationsAvailAndNot(device, header);
-        r += "\n";
+        DumpOperationsAvailAndNot(device, header, out);
+        out << "\n";
         if (device->beginAssociation() != device->endAssociation()) {
-            r += "\tDevice Associations\n\t" + repeat('-', 38) + "\n";
+            out << "\tDevice Associations\n\t" + repeat('-', 38) + "\n";
             for (Core::AssociationList::iterator s = device->beginAssociation(); s != device->endAssociation(); ++s) {
                 std::string associationName = (*s)->name();
                 NSPReplace(associationName, "ASSOCIATION_", "");
-                r += "\t\t" + readableText(associationName) + "\n";
+                out << "\t\t" + readableText(associationName) + "\n";
                 for (Core::DeviceList::iterator d = (*s)->beginDevice(); d != (*s)->endDevice(); ++d)
-                    r += "\t\t\t" + (*d)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID) + "\n";
+                    out << "\t\t\t" + (*d)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID) + "\n";
             }
-            r += "\n";
+            out << "\n";
         }
     }
-    r += "\n";
+    out << "\n";
     for (Core::DeviceList::iterator c = device->beginChild(); c != device->endChild(); ++c) {
-        r += kind + ": " + name + " Slot " + slot + "\tDevice: " +
-             (*c)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) + " \n" + repeat('=', 64) + "\n\n";
-        r += PrintAttributes(*c, name, slot, "Controller");
+        out << kind + ": " + name + " Slot " + slot + "\tDevice: " +
+                   (*c)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) + " \n" + repeat('=', 64) + "\n\n";
+        PrintAttributes(*c, name, slot, "Controller", out);
     }
-    r += "\n";
-    return r;
+    out << "\n";
 }
 
-std::string ModRoot::DumpOperationsAvailAndNot(DevicePtr device, std::string& header) {
-    std::string r;
+void ModRoot::DumpOperationsAvailAndNot(DevicePtr device, const std::string& header, Common::OutputStream& out) {
     std::string type = device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
     if (device->beginOperation() != device->endOperation()) {
-        r += "\n\t" + header + type + " Supported Operations\n\t" + repeat('-', 50) + "\n";
+        out << "\n\t" + header + type + " Supported Operations\n\t" + repeat('-', 50) + "\n";
         Common::list<std::string> names;
         for (Core::OperationList::iterator o = device->beginOperation(); o != device->endOperation(); ++o)
             names.push_back((*o)->name());
@@ -225,19 +220,19 @@ std::string ModRoot::DumpOperationsAvailAndNot(DevicePtr device, std::string& he
         for (Common::list<std::string>::iterator n = names.begin(); n != names.end(); ++n) {
             std::string readable;
             TranslateOperation(*n, readable);
-            r += "\t\t" + readable + "\n";
+            out << "\t\t" + readable + "\n";
             Common::shared_ptr<Core::DeviceOperation> operation = device->getOperation(*n);
             if (!operation.get())
                 continue;
             Common::shared_ptr<Core::Capability> capability = operation->getCapabilityPtr(device);
             std::string tree = capability.get() ? capability->getCapsTree(3) : std::string();
             if (!tree.empty())
-                r += "\t\t" + repeat('.', 63) + "\n" + tree + "\n";
+                out << "\t\t" + repeat('.', 63) + "\n" + tree + "\n";
         }
-        r += "\n";
+        out << "\n";
     }
     if (device->beginUnavailableOperationReason() != device->endUnavailableOperationReason()) {
-        r += "\tUnsupported Operations\n\t" + repeat('-', 50) + "\n";
+        out << "\tUnsupported Operations\n\t" + repeat('-', 50) + "\n";
         for (Core::ReasonList::iterator u = device->beginUnavailableOperationReason();
              u != device->endUnavailableOperationReason(); ++u) {
             std::string operation;
@@ -249,13 +244,12 @@ std::string ModRoot::DumpOperationsAvailAndNot(DevicePtr device, std::string& he
             std::string comment;
             if ((*u)->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"))
                 comment = (*u)->getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT");
-            r += "\t\t" + operation + " :\t" + reason + "\n";
+            out << "\t\t" + operation + " :\t" + reason + "\n";
             if (!comment.empty())
-                r += "\t\t\tComment: " + comment + "\n";
+                out << "\t\t\tComment: " + comment + "\n";
         }
-        r += "\n\n";
+        out << "\n\n";
     }
-    return r;
 }
 
 } // namespace Schema

@@ -32,10 +32,13 @@ public:
     const std::string& DumpOperations();
     // The same dump written to out one controller at a time.
     void DumpOperations(Common::OutputStream& out);
-    std::string DumpServer(Core::DeviceList& servers, std::string text);
-    std::string DumpListItems(Core::DeviceList& items, std::string text);
-    std::string PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot, std::string kind);
-    std::string DumpOperationsAvailAndNot(DevicePtr device, std::string& header);
+    // Each piece is written to out as it is made: no controller's text is
+    // held whole.
+    void DumpServer(Core::DeviceList& servers, Common::OutputStream& out);
+    void DumpListItems(Core::DeviceList& items, Common::OutputStream& out);
+    void PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot, const std::string& kind,
+                         Common::OutputStream& out);
+    void DumpOperationsAvailAndNot(DevicePtr device, const std::string& header, Common::OutputStream& out);
 
 private:
     std::string m_text;
