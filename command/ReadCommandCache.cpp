@@ -34,34 +34,39 @@ bool answerIsStorable(std::uint16_t commandStatus, std::uint8_t scsiStatus) {
     return scsiStatus == 0 && (commandStatus == 0 || commandStatus == 2 || commandStatus == 3);
 }
 
-std::string bytesOf(const std::uint8_t* data, std::uint32_t length) {
-    if (data == nullptr || length == 0)
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(data), length);
-}
-
-void copyOut(std::uint8_t* target, const std::string& source, std::uint32_t length) {
-    if (target != nullptr && length != 0)
-        std::memcpy(target, source.data(), length);
-}
-
 // Fills a request from a stored answer; the caller has checked the sizes.
 template <class Request, class Entry>
 void answerFromCache(Request& request, const Entry& entry) {
-    copyOut(request.buffer, entry.data, request.bufferSize);
-    if (request.bufferSize < entry.data.size()) {
+    entry.data.CopyTo(request.buffer, request.bufferSize);
+    if (request.bufferSize < entry.data.length) {
         if (request.senseBuffer != nullptr && request.senseSize != 0)
             std::memset(request.senseBuffer, 0, request.senseSize);
         request.scsiStatus = 0;
         request.commandStatus = 3;
     } else {
-        copyOut(request.senseBuffer, entry.sense, request.senseSize);
+        entry.sense.CopyTo(request.senseBuffer, request.senseSize);
         request.scsiStatus = entry.scsiStatus;
         request.commandStatus = entry.commandStatus;
     }
 }
 
 } // namespace
+
+void StoredBytes::Store(const std::uint8_t* data, std::uint32_t size) {
+    length = data == nullptr ? 0 : size;
+    std::uint32_t end = length;
+    while (end != 0 && data[end - 1] == 0)
+        --end;
+    kept.assign(reinterpret_cast<const char*>(data), end);
+}
+
+void StoredBytes::CopyTo(std::uint8_t* target, std::uint32_t size) const {
+    if (target == nullptr || size == 0)
+        return;
+    const std::uint32_t copied = size < kept.size() ? size : static_cast<std::uint32_t>(kept.size());
+    std::memcpy(target, kept.data(), copied);
+    std::memset(target + copied, 0, size - copied);
+}
 
 bool operator<(const _SCSI_KEY& a, const _SCSI_KEY& b) {
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) < 0;
@@ -213,7 +218,7 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
     Common::map<unsigned long long, _BMIC_READ_CACHE>::iterator found = state->bmicReadCache.find(key);
     if (found != state->bmicReadCache.end()) {
         const _BMIC_READ_CACHE& entry = found->second;
-        if (request.bufferSize <= entry.data.size() && request.senseSize == entry.sense.size() &&
+        if (request.bufferSize <= entry.data.length && request.senseSize == entry.sense.length &&
             request.blockCount == entry.transferLengthOverride) {
             answerFromCache(request, entry);
             return true;
@@ -227,8 +232,8 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
         !answerIsStorable(request.commandStatus, request.scsiStatus))
         return true;
     _BMIC_READ_CACHE entry;
-    entry.data = bytesOf(request.buffer, request.bufferSize);
-    entry.sense = bytesOf(request.senseBuffer, senseCapacity);
+    entry.data.Store(request.buffer, request.bufferSize);
+    entry.sense.Store(request.senseBuffer, senseCapacity);
     entry.transferLengthOverride = request.blockCount;
     entry.scsiStatus = request.scsiStatus;
     entry.commandStatus = request.commandStatus;
@@ -254,7 +259,7 @@ bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool pa
     Common::map<_SCSI_KEY, _SCSI_READ_CACHE>::iterator found = state->scsiReadCache.find(key);
     if (found != state->scsiReadCache.end()) {
         const _SCSI_READ_CACHE& entry = found->second;
-        if (request.bufferSize <= entry.data.size() && request.senseSize == entry.sense.size()) {
+        if (request.bufferSize <= entry.data.length && request.senseSize == entry.sense.length) {
             answerFromCache(request, entry);
             return true;
         }
@@ -266,8 +271,8 @@ bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool pa
     if (noCache || !answerIsStorable(request.commandStatus, request.scsiStatus))
         return true;
     _SCSI_READ_CACHE entry;
-    entry.data = bytesOf(request.buffer, request.bufferSize);
-    entry.sense = bytesOf(request.senseBuffer, senseCapacity);
+    entry.data.Store(request.buffer, request.bufferSize);
+    entry.sense.Store(request.senseBuffer, senseCapacity);
     entry.scsiStatus = request.scsiStatus;
     entry.commandStatus = request.commandStatus;
     state->scsiReadCache.insert(Common::map<_SCSI_KEY, _SCSI_READ_CACHE>::value_type(key, entry));

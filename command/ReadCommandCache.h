@@ -14,17 +14,28 @@
 #include "foundation/Containers.h"
 #include "system/InterfaceSysModCommand.h"
 
+// A stored answer's bytes: those up to the last non-zero one are kept, the
+// zeros after them only counted.
+struct StoredBytes {
+    std::string kept;
+    std::uint32_t length = 0;
+
+    void Store(const std::uint8_t* data, std::uint32_t size);
+    // Writes the first size bytes (size at most length) to target.
+    void CopyTo(std::uint8_t* target, std::uint32_t size) const;
+};
+
 struct _BMIC_READ_CACHE {
-    std::string data;
-    std::string sense;
+    StoredBytes data;
+    StoredBytes sense;
     std::uint32_t transferLengthOverride = 0;
     std::uint8_t scsiStatus = 0;
     std::uint16_t commandStatus = 0;
 };
 
 struct _SCSI_READ_CACHE {
-    std::string data;
-    std::string sense;
+    StoredBytes data;
+    StoredBytes sense;
     std::uint8_t scsiStatus = 0;
     std::uint16_t commandStatus = 0;
 };

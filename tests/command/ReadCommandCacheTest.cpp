@@ -223,3 +223,27 @@ TEST_F(ReadCacheTest, SwitchesAndDeviceStates) {
     EXPECT_FALSE(IsValidDeviceHandle(controller));
     EXPECT_FALSE(GetDefaultCacheFlag());
 }
+
+// A stored answer gives back every byte it was given, the zeros after its
+// last non-zero byte included, into a target that held other bytes.
+TEST(StoredBytes, GivesBackWhatItWasGiven) {
+    const std::vector<std::vector<std::uint8_t> > answers = {
+        {}, {0, 0, 0}, {7}, {1, 0, 2, 0, 0, 0}, {0, 0, 9}, {5, 6, 7, 8},
+    };
+    for (const std::vector<std::uint8_t>& answer : answers) {
+        StoredBytes stored;
+        stored.Store(answer.empty() ? nullptr : answer.data(), static_cast<std::uint32_t>(answer.size()));
+        EXPECT_EQ(stored.length, answer.size());
+        std::size_t significant = answer.size();
+        while (significant != 0 && answer[significant - 1] == 0)
+            --significant;
+        EXPECT_EQ(stored.kept.size(), significant);
+        for (std::uint32_t size = 0; size <= answer.size(); ++size) {
+            std::vector<std::uint8_t> target(answer.size() + 2, 0xEE);
+            stored.CopyTo(target.data(), size);
+            std::vector<std::uint8_t> expected(answer.begin(), answer.begin() + size);
+            expected.resize(target.size(), 0xEE);
+            EXPECT_EQ(target, expected) << "answer of " << answer.size() << " bytes, " << size << " copied";
+        }
+    }
+}
