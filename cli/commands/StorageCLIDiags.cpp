@@ -4,6 +4,8 @@
 
 #include "cli/commands/StorageCLI.h"
 
+#include <cstdint>
+
 #include "cli/console/CError.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/CommandLibrary.h"
@@ -24,6 +26,21 @@ const char* const kKeywordNames[kKeywordCount] = {"ssdrpt", "ris", "xml", "zip",
 enum ReportKind { kFullReport, kSsdWearReport, kLogsReport };
 const std::string* const kReportClasses[] = {&VEKSDL::SDLClassKDXReport, &VEKSDL::SDLClassSSDReport,
                                              &VEKSDL::SDLClassHasConsole};
+
+// Passes a report on to the stream the console gave, counting its bytes.
+class CountingStream : public Common::OutputStream {
+public:
+    explicit CountingStream(Common::OutputStream& target) : m_target(target) {}
+    void Accept(const char* data, const unsigned int& length) override {
+        m_count += length;
+        m_target.Accept(data, length);
+    }
+    std::uint64_t count() const { return m_count; }
+
+private:
+    Common::OutputStream& m_target;
+    std::uint64_t m_count = 0;
+};
 
 bool isOnOff(const std::string& value) { return value == "on" || value == "off"; }
 
@@ -125,9 +142,9 @@ void StorageCLI::ExecuteDiagsCommand(bool kdx, bool ssd) {
 
     VEKSDL::SDLInitialize(false, false, false, VEKCOMMON::VersionText().c_str());
     selectReportDevices(*kReportClasses[kind], targetIds);
-    // The archive is collected first: a report that produced nothing is a
-    // failure, and the console removes the file it opened for it.
-    Common::OutputStreamToBuffer report;
+    // The archive goes straight to the file; a report that produced nothing
+    // is a failure, and the console removes the file it opened for it.
+    CountingStream report(*out);
     if (kind == kLogsReport)
         VEKSDL::SDLGetLogsReport(report);
     else {
@@ -137,9 +154,6 @@ void StorageCLI::ExecuteDiagsCommand(bool kdx, bool ssd) {
             VEKSDL::SDLBeginKDXReport(true, nullptr, nullptr);
         VEKSDL::SDLGetCompleteReportContents(report);
     }
-    if (report.empty()) {
+    if (report.count() == 0)
         CError::logError(m_printer, kReportFailed, "", 1);
-        return;
-    }
-    out->Accept(report.c_str(), report.size());
 }
