@@ -84,6 +84,8 @@ private:
             m_deflate.avail_in = 0;
             run(Z_FINISH);
             m_finished = true;
+            // Nothing is appended any more: the growth's slack goes.
+            m_compressed.shrink_to_fit();
         }
         return m_good;
     }
