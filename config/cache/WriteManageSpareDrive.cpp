@@ -78,6 +78,7 @@ bool sharesFailedDrive(const Schema::Array& array) {
 // What an array's spare offer rests on, read once per array.
 struct OfferContext {
     const Schema::Array* array = nullptr;
+    DevicePtr controller;
     SpareSetting setting;
     unsigned long long required = 0;
     std::string interface;
@@ -88,7 +89,8 @@ struct OfferContext {
 
 bool contextFor(const DevicePtr& device, OfferContext& c) {
     c.array = dynamic_cast<const Schema::Array*>(device.get());
-    const DevicePtr controller = arrayControllerFinder(device);
+    c.controller = arrayControllerFinder(device);
+    const DevicePtr& controller = c.controller;
     if (c.array == nullptr || controller.get() == nullptr)
         return false;
     c.setting = settingOf(controller);
@@ -292,7 +294,7 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     // the unassigned drives on the array's side of the boot connector.
     Core::DeviceList candidates;
     Core::DeviceList unassigned;
-    for (const DevicePtr& d : physicalDriveFinder(arrayControllerFinder(device))) {
+    for (const DevicePtr& d : physicalDriveFinder(c.controller)) {
         const CandidateKind kind = candidateKind(c, d);
         if (kind == CandidateKind::Spare)
             candidates.push_back(d);
@@ -351,7 +353,7 @@ bool WriteManageSpareDrive::offersSpares(DevicePtr device) {
             return true;
         return roamingMode && offerOf(d, current, c.setting.predictive, true, c.required, c.interface, false) != Offer::None;
     };
-    Core::DeviceFinder finder(arrayControllerFinder(device));
+    Core::DeviceFinder finder(c.controller);
     finder.AddAttribute(Core::Attribute(TYPE, Core::AttributeValue(std::string(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));
     finder.AddFilter(Common::shared_ptr<Core::Filter>(new TestFilter(offered)));
     return finder.find(Core::DeviceFinder::DOWN).get() != nullptr;
