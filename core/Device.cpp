@@ -2,6 +2,7 @@
 
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
+#include "core/ReasonPool.h"
 
 namespace Core {
 

@@ -4,6 +4,7 @@
 // The device tree: attributed devices with parents, children, associations,
 // offered operations and one recursive lock shared by the whole tree.
 
+#include <memory>
 #include <string>
 
 #include "core/AttributeSource.h"
@@ -37,6 +38,7 @@ class DeviceOperation;
 class DeviceEventSubscriber;
 class OperationContext;
 class VisitorDevice;
+class ReasonPool;
 
 typedef Common::list<Common::shared_ptr<Device> > DeviceList;
 typedef Common::list<Common::shared_ptr<DeviceOperation> > OperationList;
@@ -223,6 +225,8 @@ private:
     AssociationList m_associations;
     ReasonList m_unavailableOperationReasons;
     bool m_deleted;
+    // Held by the top of a tree: the reasons its devices share.
+    std::unique_ptr<ReasonPool> m_reasonPool;
 };
 
 // A device that holds children, in insertion order.

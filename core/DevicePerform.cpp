@@ -5,6 +5,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/ReasonPool.h"
 #include "core/SecretAttributes.h"
 #include "core/ZELTMod.h"
 #include "foundation/DebugLogger.h"
@@ -77,7 +78,13 @@ void Device::ClearUnavailableOperationReasons() { m_unavailableOperationReasons.
 
 void Device::addUnavailableReason(AttributeSource& verdict, const std::string& name) {
     Publish(verdict, Attribute(ReturnNames::ATTR_NAME_OPERATION_NAME, AttributeValue(name)), false);
-    m_unavailableOperationReasons.push_back(Common::shared_ptr<AttributeSource>(new AttributeSource(verdict)));
+    // Equal reasons are held once per tree, by its top device.
+    Device* top = this;
+    while (top->m_pParent != nullptr)
+        top = top->m_pParent;
+    if (!top->m_reasonPool)
+        top->m_reasonPool.reset(new ReasonPool);
+    m_unavailableOperationReasons.push_back(top->m_reasonPool->share(verdict));
 }
 
 OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation) {

@@ -493,3 +493,37 @@ TEST_F(Reenumeration, AReenumerationStartedByAPassDoesNotHang) {
     EXPECT_EQ(childIds(root), (Strings{"C1", "C2"}));
     EXPECT_EQ(childIds(child(root, "C1")), (Strings{"d1", "d2"}));
 }
+
+// Devices refused an operation for the same reason hold one copy of it; a
+// different verdict, another operation or another tree gets its own.
+TEST_F(Reenumeration, EqualReasonsAreHeldOncePerTree) {
+    topology()["root"] = {"C1", "C2", "C3"};
+    topology()["C3"] = {};
+    auto refuse = [](DevicePtr device) {
+        Core::FilterReturn verdict;
+        verdict = Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+        verdict.Advice(device->toString() == "C3" ? "Do another thing." : "Do something else.");
+        return verdict;
+    };
+    attach<Controller>("W_ONE", DeviceOperation::TYPE_WRITE, 7, ScriptedOperation::Action(), refuse);
+    attach<Controller>("W_TWO", DeviceOperation::TYPE_WRITE, 7, ScriptedOperation::Action(), refuse);
+    root->Reenumerate(Device::ReenumeratePredicate());
+
+    DevicePtr c1 = child(root, "C1"), c2 = child(root, "C2"), c3 = child(root, "C3");
+    EXPECT_EQ(c1->getUnavailableOperationReason("W_ONE").get(), c2->getUnavailableOperationReason("W_ONE").get());
+    EXPECT_NE(c1->getUnavailableOperationReason("W_ONE").get(), c1->getUnavailableOperationReason("W_TWO").get());
+    ASSERT_NE(c3->getUnavailableOperationReason("W_ONE").get(), nullptr);
+    EXPECT_NE(c1->getUnavailableOperationReason("W_ONE").get(), c3->getUnavailableOperationReason("W_ONE").get());
+    EXPECT_EQ(c3->getUnavailableOperationReason("W_ONE")->getValueFor("ATTR_NAME_FIX_ADVICE"), "Do another thing.");
+    EXPECT_EQ(c2->getUnavailableOperationReason("W_TWO")->getValueFor(Names::ATTR_NAME_OPERATION_NAME), "W_TWO");
+
+    // A copy of the tree, as the report library makes, shares nothing with it.
+    DevicePtr copy = root->clone();
+    copy->Reenumerate(Device::ReenumeratePredicate());
+    DevicePtr copied = child(copy, "C1");
+    ASSERT_NE(copied.get(), nullptr);
+    ASSERT_NE(copied->getUnavailableOperationReason("W_ONE").get(), nullptr);
+    EXPECT_NE(copied->getUnavailableOperationReason("W_ONE").get(), c1->getUnavailableOperationReason("W_ONE").get());
+    EXPECT_EQ(copied->getUnavailableOperationReason("W_ONE").get(),
+              child(copy, "C2")->getUnavailableOperationReason("W_ONE").get());
+}
