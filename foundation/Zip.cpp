@@ -1,6 +1,7 @@
 #include "foundation/Zip.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -39,8 +40,13 @@ struct MemoryFileCallbacks {
         } else if ((mode & ZLIB_FILEFUNC_MODE_CREATE) == 0) {
             return f->data;
         }
-        delete[] f->data;
-        f->data = new unsigned char[kPage]();
+        std::free(f->data);
+        f->data = static_cast<unsigned char*>(std::calloc(kPage, 1));
+        if (!f->data) {
+            f->capacity = f->size = 0;
+            f->position = kNoPosition;
+            return nullptr;
+        }
         f->capacity = kPage;
         f->position = 0;
         f->size = 0;
@@ -70,9 +76,12 @@ struct MemoryFileCallbacks {
             std::uint64_t newCapacity = f->capacity + grow;
             if (newCapacity >= kNoPosition)
                 return 0;
-            unsigned char* bigger = new unsigned char[newCapacity]();
-            std::memcpy(bigger, f->data, f->size);
-            delete[] f->data;
+            // Grown in place where the allocator can: a large archive is
+            // not held twice while it grows.
+            unsigned char* bigger = static_cast<unsigned char*>(std::realloc(f->data, newCapacity));
+            if (!bigger)
+                return 0;
+            std::memset(bigger + f->capacity, 0, newCapacity - f->capacity);
             f->data = bigger;
             f->capacity = static_cast<std::uint32_t>(newCapacity);
         }
@@ -126,7 +135,9 @@ _ZipInMemoryFile::_ZipInMemoryFile()
 _ZipInMemoryFile::_ZipInMemoryFile(const _ZipInMemoryFile& other)
     : data(nullptr), capacity(0), position(kNoPosition), size(0), open(false), fileFunctions(nullptr) {
     if (other.data) {
-        data = new unsigned char[other.capacity]();
+        data = static_cast<unsigned char*>(std::calloc(other.capacity, 1));
+        if (!data)
+            return;
         std::memcpy(data, other.data, other.size);
         capacity = other.capacity;
         position = other.position;
@@ -135,7 +146,7 @@ _ZipInMemoryFile::_ZipInMemoryFile(const _ZipInMemoryFile& other)
 }
 
 _ZipInMemoryFile::~_ZipInMemoryFile() {
-    delete[] data;
+    std::free(data);
     data = nullptr;
     capacity = 0;
     size = 0;
