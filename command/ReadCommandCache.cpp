@@ -1,5 +1,6 @@
 #include "command/ReadCommandCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "system/SysModUtils.h"
@@ -52,20 +53,59 @@ void answerFromCache(Request& request, const Entry& entry) {
 
 } // namespace
 
+namespace {
+
+void appendWord(std::string& out, std::uint32_t value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::uint32_t wordAt(const std::string& in, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    return value;
+}
+
+} // namespace
+
 void StoredBytes::Store(const std::uint8_t* data, std::uint32_t size) {
     length = data == nullptr ? 0 : size;
-    std::uint32_t end = length;
-    while (end != 0 && data[end - 1] == 0)
-        --end;
-    kept.assign(reinterpret_cast<const char*>(data), end);
+    kept.clear();
+    std::uint32_t at = 0;
+    while (at < length) {
+        while (at < length && data[at] == 0)
+            ++at;
+        if (at == length)
+            break;
+        // A stretch ends before a long enough run of zeros or at the last
+        // non-zero byte.
+        const std::uint32_t start = at;
+        std::uint32_t end = at, zeros = 0;
+        for (; at < length && zeros < kZeroRun; ++at) {
+            if (data[at] == 0) {
+                ++zeros;
+            } else {
+                zeros = 0;
+                end = at + 1;
+            }
+        }
+        appendWord(kept, start);
+        appendWord(kept, end - start);
+        kept.append(reinterpret_cast<const char*>(data + start), end - start);
+    }
+    kept.shrink_to_fit();
 }
 
 void StoredBytes::CopyTo(std::uint8_t* target, std::uint32_t size) const {
     if (target == nullptr || size == 0)
         return;
-    const std::uint32_t copied = size < kept.size() ? size : static_cast<std::uint32_t>(kept.size());
-    std::memcpy(target, kept.data(), copied);
-    std::memset(target + copied, 0, size - copied);
+    std::memset(target, 0, size);
+    for (std::size_t at = 0; at + 2 * sizeof(std::uint32_t) <= kept.size();) {
+        const std::uint32_t start = wordAt(kept, at), count = wordAt(kept, at + sizeof(std::uint32_t));
+        at += 2 * sizeof(std::uint32_t);
+        if (start < size)
+            std::memcpy(target + start, kept.data() + at, std::min(count, size - start));
+        at += count;
+    }
 }
 
 bool operator<(const _SCSI_KEY& a, const _SCSI_KEY& b) {

@@ -14,9 +14,15 @@
 #include "foundation/Containers.h"
 #include "system/InterfaceSysModCommand.h"
 
-// A stored answer's bytes: those up to the last non-zero one are kept, the
-// zeros after them only counted.
+// A stored answer's bytes: its stretches of data are kept with where they
+// start, the zeros between and after them only counted. An answer of a few
+// fields in a large zeroed buffer keeps about the size of its fields.
 struct StoredBytes {
+    // Runs of zeros at least this long separate stretches.
+    static const std::uint32_t kZeroRun = 16;
+
+    // Each stretch: its start and size (four bytes each, in host order),
+    // then its bytes.
     std::string kept;
     std::uint32_t length = 0;
 

@@ -224,20 +224,40 @@ TEST_F(ReadCacheTest, SwitchesAndDeviceStates) {
     EXPECT_FALSE(GetDefaultCacheFlag());
 }
 
-// A stored answer gives back every byte it was given, the zeros after its
-// last non-zero byte included, into a target that held other bytes.
+// A stored answer gives back every byte it was given, the zeros between
+// and after its stretches of data included, into a target that held other
+// bytes; zeros are only counted.
 TEST(StoredBytes, GivesBackWhatItWasGiven) {
-    const std::vector<std::vector<std::uint8_t> > answers = {
-        {}, {0, 0, 0}, {7}, {1, 0, 2, 0, 0, 0}, {0, 0, 9}, {5, 6, 7, 8},
+    auto sparse = [](std::size_t size, const std::vector<std::pair<std::size_t, std::uint8_t> >& bytes) {
+        std::vector<std::uint8_t> answer(size, 0);
+        for (const auto& b : bytes)
+            answer[b.first] = b.second;
+        return answer;
     };
-    for (const std::vector<std::uint8_t>& answer : answers) {
+    struct Case {
+        std::vector<std::uint8_t> answer;
+        std::size_t keptAtMost;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0},
+        {{0, 0, 0}, 0},
+        {{7}, 9},
+        {{1, 0, 2, 0, 0, 0}, 11},
+        {{0, 0, 9}, 9},
+        {{5, 6, 7, 8}, 12},
+        // Runs of zeros just short of, at and past the length that splits.
+        {sparse(40, {{0, 1}, {16, 2}}), 8 + 17},
+        {sparse(40, {{0, 1}, {17, 2}}), 2 * 9},
+        {sparse(40, {{0, 1}, {18, 2}, {39, 3}}), 3 * 9},
+        // A few fields in a large zeroed answer, as a drive's identity is.
+        {sparse(3072, {{4, 0x20}, {5, 0x41}, {64, 0xFF}, {1200, 1}, {1201, 2}, {1952, 9}}), 4 * 8 + 6},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t>& answer = c.answer;
         StoredBytes stored;
         stored.Store(answer.empty() ? nullptr : answer.data(), static_cast<std::uint32_t>(answer.size()));
         EXPECT_EQ(stored.length, answer.size());
-        std::size_t significant = answer.size();
-        while (significant != 0 && answer[significant - 1] == 0)
-            --significant;
-        EXPECT_EQ(stored.kept.size(), significant);
+        EXPECT_LE(stored.kept.size(), c.keptAtMost) << "answer of " << answer.size() << " bytes";
         for (std::uint32_t size = 0; size <= answer.size(); ++size) {
             std::vector<std::uint8_t> target(answer.size() + 2, 0xEE);
             stored.CopyTo(target.data(), size);
