@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "core/AttributeName.h"
 #include "core/AttributeValue.h"
 #include "foundation/Containers.h"
 #include "foundation/PairListIndex.h"
 
+namespace Common {
+template <>
+struct OrderAgreesWithEquality<Core::AttributeName> : std::true_type {};
+} // namespace Common
+
 namespace Core {
 
-typedef Common::pair<std::string, AttributeValue> Attribute;
+typedef Common::pair<AttributeName, AttributeValue> Attribute;
 
 // Whatever takes attributes.
 class AttributeSubscriber {
@@ -69,7 +75,7 @@ private:
 
     mutable AttributeList m_attributes;
     // The pairs' nodes in name order, for a binary search by name.
-    Common::PairListIndex<std::string, AttributeValue> m_index;
+    Common::PairListIndex<AttributeName, AttributeValue> m_index;
     mutable bool m_cacheValid;
     mutable std::string m_cacheName;
     mutable iterator m_cacheEntry;

@@ -42,11 +42,13 @@ public:
             nodes.push_back(const_cast<Node*>(i.node));
     }
 
-    // The slot of the first node whose key is not before the key.
-    std::size_t slotFor(const K& key) const {
+    // The slot of the first node whose key is not before the key. The key
+    // may be of any type the keys compare with.
+    template <class Key>
+    std::size_t slotFor(const Key& key) const {
         return static_cast<std::size_t>(
             std::lower_bound(nodes.begin(), nodes.end(), key,
-                             [](const Node* n, const K& k) { return n->value.first < k; }) -
+                             [](const Node* n, const Key& k) { return n->value.first < k; }) -
             nodes.begin());
     }
 
@@ -54,7 +56,8 @@ public:
     Node* at(std::size_t slot) const { return slot < nodes.size() ? nodes[slot] : nullptr; }
 
     // The node of an equal key, or null.
-    Node* find(const K& key) const {
+    template <class Key>
+    Node* find(const Key& key) const {
         Node* n = at(slotFor(key));
         return n != nullptr && n->value.first == key ? n : nullptr;
     }
