@@ -234,6 +234,11 @@ bool DeviceComposite::addChildImpl(Common::shared_ptr<Device> child) {
     return true;
 }
 
+bool DeviceComposite::insertChildBefore(DeviceList::iterator position, Common::shared_ptr<Device> child) {
+    m_children.insert(position, child);
+    return true;
+}
+
 DeviceList::iterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device> child) {
     if (child.get() != nullptr)
         child->m_parentEntry = nullptr;

@@ -243,6 +243,10 @@ public:
     bool addChildImpl(Common::shared_ptr<Device> child) override;
     DeviceList::iterator removeChildImpl(Common::shared_ptr<Device> child) override;
 
+protected:
+    // Adds the child in front of the given one of this device's children.
+    bool insertChildBefore(DeviceList::iterator position, Common::shared_ptr<Device> child);
+
 private:
     mutable DeviceList m_children;
 };

@@ -45,29 +45,12 @@ std::string ArrayController::toStringImpl() const { return "AC:" + m_identifier;
 bool ArrayController::addChildImpl(DevicePtr child) {
     if (!child.get())
         return false;
-    if (isLogical(child))
-        return DeviceComposite::addChildImpl(child);
-    // Insert before the first array: take the arrays off, add, put them back.
-    Core::DeviceList arrays;
-    for (Core::DeviceList::iterator i = beginChild(); i != endChild(); ++i)
-        if (isLogical(*i))
-            arrays.push_back(*i);
-    if (arrays.empty())
-        return DeviceComposite::addChildImpl(child);
-    Core::DeviceList tail;
-    bool seen = false;
-    for (Core::DeviceList::iterator i = beginChild(); i != endChild(); ++i) {
-        if (!seen && isLogical(*i))
-            seen = true;
-        if (seen)
-            tail.push_back(*i);
-    }
-    for (Core::DeviceList::iterator i = tail.begin(); i != tail.end(); ++i)
-        DeviceComposite::removeChildImpl(*i);
-    DeviceComposite::addChildImpl(child);
-    for (Core::DeviceList::iterator i = tail.begin(); i != tail.end(); ++i)
-        DeviceComposite::addChildImpl(*i);
-    return true;
+    // Anything but an array goes in front of the first array.
+    if (!isLogical(child))
+        for (Core::DeviceList::iterator i = beginChild(); i != endChild(); ++i)
+            if (isLogical(*i))
+                return insertChildBefore(i, child);
+    return DeviceComposite::addChildImpl(child);
 }
 
 bool ArrayController::supportsAllRAIDRPI() const { return hasAttributeAndIsTrue(AC::ATTR_NAME_ALL_RAID_RPI_SUPPORTED); }
@@ -330,7 +313,8 @@ bool ArrayController::IsOFADelayedOrPending(DevicePtr device) {
 
 } // namespace Schema
 
-bool isLogical(Common::shared_ptr<Core::Device> device) {
-    return device.get() &&
-           device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) == Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
+bool isLogical(const Common::shared_ptr<Core::Device>& device) {
+    static const std::string type = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
+    static const std::string array = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
+    return device.get() && device->hasAttributeAndIs(type, array);
 }

@@ -92,6 +92,6 @@ private:
 } // namespace Schema
 
 // The device is an array.
-bool isLogical(Common::shared_ptr<Core::Device> device);
+bool isLogical(const Common::shared_ptr<Core::Device>& device);
 
 #endif

@@ -182,6 +182,9 @@ TEST(SchemaCoreKinds, ControllerKeepsArraysLast) {
     std::vector<Core::Device*> expected = {port.get(), disk.get(), a.get(), b.get(), c.get()};
     EXPECT_EQ(expected, order);
     EXPECT_TRUE(disk->hasParent());
+    // The arrays stayed where they were: each still finds its own entry.
+    for (const DevicePtr& d : {a, b, c, disk})
+        EXPECT_EQ(d->getDevicePtr().get(), d.get());
 }
 
 TEST(SchemaCoreKinds, FeaturePageWalk) {
