@@ -1,5 +1,7 @@
 #include "core/AttributeName.h"
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -29,10 +31,27 @@ const std::string* emptyName() {
     return empty;
 }
 
+// Most names come from the same few texts in the program's tables: each
+// thread remembers, by the text's address, the name it last made from it,
+// and takes it again when the text there is still the same.
+const std::string* internText(const char* text, std::size_t size) {
+    struct Recent {
+        const char* text = nullptr;
+        const std::string* name = nullptr;
+    };
+    static thread_local Recent recent[512];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % 512];
+    if (slot.text == text && slot.name->size() == size && std::memcmp(slot.name->data(), text, size) == 0)
+        return slot.name;
+    slot.text = text;
+    slot.name = intern(std::string(text, size));
+    return slot.name;
+}
+
 } // namespace
 
 AttributeName::AttributeName() : m_text(emptyName()) {}
-AttributeName::AttributeName(const std::string& text) : m_text(intern(text)) {}
-AttributeName::AttributeName(const char* text) : m_text(intern(text ? std::string(text) : std::string())) {}
+AttributeName::AttributeName(const std::string& text) : m_text(internText(text.data(), text.size())) {}
+AttributeName::AttributeName(const char* text) : m_text(text ? internText(text, std::strlen(text)) : emptyName()) {}
 
 } // namespace Core
