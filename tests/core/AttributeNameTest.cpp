@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -56,4 +57,26 @@ TEST(AttributeName, LookupsFindStoredNamesByText) {
     EXPECT_EQ(source.getValueFor(std::string("ATTR_NAME_B")), "2");
     EXPECT_FALSE(source.hasAttribute("ATTR_NAME_C"));
     EXPECT_EQ(source.beginAttribute()->first, "ATTR_NAME_A");
+}
+
+// A text read again from the same place is taken again only while it is
+// still the same text: a reused buffer makes the name it now holds.
+TEST(AttributeName, AReusedBufferMakesTheNameItNowHolds) {
+    char buffer[48];
+    std::strcpy(buffer, "ATTR_NAME_FIRST_IN_THE_BUFFER");
+    const AttributeName first(buffer);
+    std::strcpy(buffer, "ATTR_NAME_SECOND_IN_THE_BUFFER");
+    const AttributeName second(buffer);
+    std::strcpy(buffer, "ATTR_NAME_FIRST_IN_THE_BUFFER_X");
+    const AttributeName longer(buffer);
+    EXPECT_EQ(first, "ATTR_NAME_FIRST_IN_THE_BUFFER");
+    EXPECT_EQ(second, "ATTR_NAME_SECOND_IN_THE_BUFFER");
+    EXPECT_EQ(longer, "ATTR_NAME_FIRST_IN_THE_BUFFER_X");
+    std::string text = "ATTR_NAME_A";
+    const AttributeName a(text);
+    text[10] = 'B';
+    const AttributeName b(text);
+    EXPECT_EQ(a, "ATTR_NAME_A");
+    EXPECT_EQ(b, "ATTR_NAME_B");
+    EXPECT_EQ(AttributeName(std::string("ATTR_NAME_FIRST_IN_THE_BUFFER")).c_str(), first.c_str());
 }
