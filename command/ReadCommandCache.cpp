@@ -51,10 +51,6 @@ void answerFromCache(Request& request, const Entry& entry) {
     }
 }
 
-} // namespace
-
-namespace {
-
 void appendWord(std::string& out, std::uint32_t value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }

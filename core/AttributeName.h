@@ -20,15 +20,9 @@ public:
     operator const std::string&() const { return *m_text; }
     const std::string& str() const { return *m_text; }
     const char* c_str() const { return m_text->c_str(); }
-    const char* data() const { return m_text->data(); }
     std::size_t size() const { return m_text->size(); }
-    std::size_t length() const { return m_text->size(); }
     bool empty() const { return m_text->empty(); }
-    char operator[](std::size_t i) const { return (*m_text)[i]; }
-    std::string::const_iterator begin() const { return m_text->begin(); }
-    std::string::const_iterator end() const { return m_text->end(); }
 
-    int compare(const std::string& other) const { return m_text->compare(other); }
     int compare(std::size_t at, std::size_t count, const std::string& other) const {
         return m_text->compare(at, count, other);
     }
@@ -36,12 +30,6 @@ public:
         return m_text->compare(at, count, other);
     }
     std::size_t find(const std::string& text, std::size_t at = 0) const { return m_text->find(text, at); }
-    std::size_t find(const char* text, std::size_t at = 0) const { return m_text->find(text, at); }
-    std::size_t find(char c, std::size_t at = 0) const { return m_text->find(c, at); }
-    std::size_t rfind(const std::string& text, std::size_t at = std::string::npos) const {
-        return m_text->rfind(text, at);
-    }
-    std::size_t rfind(const char* text, std::size_t at = std::string::npos) const { return m_text->rfind(text, at); }
     std::string substr(std::size_t at = 0, std::size_t count = std::string::npos) const {
         return m_text->substr(at, count);
     }
@@ -68,8 +56,6 @@ inline bool operator<(const std::string& a, const AttributeName& b) { return a <
 inline std::string operator+(const AttributeName& a, const std::string& b) { return a.str() + b; }
 inline std::string operator+(const std::string& a, const AttributeName& b) { return a + b.str(); }
 inline std::string operator+(const AttributeName& a, const char* b) { return a.str() + b; }
-inline std::string operator+(const char* a, const AttributeName& b) { return a + b.str(); }
-inline std::string operator+(const AttributeName& a, char b) { return a.str() + b; }
 inline std::ostream& operator<<(std::ostream& out, const AttributeName& name) { return out << name.str(); }
 
 } // namespace Core

@@ -18,8 +18,7 @@ std::size_t hashOf(const AttributeSource& reason) {
     return h;
 }
 
-} // namespace
-
+// Same attribute names and values, in the same order.
 bool sameAttributes(const AttributeSource& a, const AttributeSource& b) {
     AttributeSource::const_iterator i = a.beginAttribute(), j = b.beginAttribute();
     for (; i != a.endAttribute() && j != b.endAttribute(); ++i, ++j)
@@ -27,6 +26,8 @@ bool sameAttributes(const AttributeSource& a, const AttributeSource& b) {
             return false;
     return i == a.endAttribute() && j == b.endAttribute();
 }
+
+} // namespace
 
 Common::shared_ptr<AttributeSource> ReasonPool::share(const AttributeSource& reason) {
     const std::size_t key = hashOf(reason);

@@ -31,9 +31,6 @@ private:
     std::size_t m_sweepAt = 64;
 };
 
-// Same attribute names and values, in the same order.
-bool sameAttributes(const AttributeSource& a, const AttributeSource& b);
-
 } // namespace Core
 
 #endif
