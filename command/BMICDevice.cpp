@@ -19,11 +19,11 @@ bool ConcreteBMICDevice::sendBMICCommand(BmicCommand& command) const {
     return result;
 }
 
-unsigned int ConcreteBMICDevice::readSizeFromCacheFor(const ReadSizeKey& key) {
-    return m_readSizeCache[key];
+unsigned int ConcreteBMICDevice::readSizeFromCacheFor(const unsigned char& opcode) {
+    return m_readSizeCache[opcode];
 }
 
-unsigned int ConcreteBMICDevice::WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) {
-    m_readSizeCache[key] = size;
+unsigned int ConcreteBMICDevice::WriteSizeToCacheFor(const unsigned char& opcode, const unsigned int& size) {
+    m_readSizeCache[opcode] = size;
     return size;
 }

@@ -15,14 +15,15 @@ bool BmicCommand::sendCommand(BMICDevice& device) {
     return device.sendBMICCommand(*this);
 }
 
-bool BmicCommand::isRetryable(const std::uint8_t* sense) const {
-    if (m_request.scsiStatus != 2)
+bool BmicCommand::isRetryableOutcome(std::uint8_t scsiStatus, const std::uint8_t* sense, std::uint32_t senseLength) {
+    if (scsiStatus != 2 || sense == nullptr)
         return false;
-    std::uint8_t responseCode = sense[0] & 0x7F;
+    auto at = [&](std::uint32_t i) -> std::uint8_t { return i < senseLength ? sense[i] : 0; };
+    std::uint8_t responseCode = at(0) & 0x7F;
     if (responseCode != 0x70 && responseCode != 0x71)
         return false;
-    std::uint8_t key = sense[2] & 0x0F;
-    std::uint8_t asc = sense[12];
+    std::uint8_t key = at(2) & 0x0F;
+    std::uint8_t asc = at(12);
     return key == 6 || ((key == 2 || key == 5) && asc == 0x04);
 }
 
@@ -42,7 +43,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
         m_request.bufferSize = length;
         sent = sendCommand(device);
         ++attempts;
-        if (!isRetryable(sense))
+        if (!isRetryableOutcome(m_request.scsiStatus, sense, SENSE_LENGTH))
             break;
         if (m_numMaxRetries != 0) {
             Common::DebugLogger::LogCommand("BMIC COMMAND RETRY");
@@ -55,16 +56,11 @@ bool BmicCommand::operator()(BMICDevice& device) {
     PostProcessCommand();
 
     bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent, [&] {
-        std::uint32_t senseLength = m_request.senseSize < SENSE_LENGTH ? m_request.senseSize : SENSE_LENGTH;
-        // Only bytes the controller returned are read; descriptor-format
-        // sense keeps its fields at its own places.
-        if (senseLength > 1) {
-            auto at = [&](std::uint32_t i) -> std::uint8_t { return i < senseLength ? sense[i] : 0; };
-            std::uint8_t responseCode = at(0) & 0x7F;
-            bool descriptor = responseCode == 0x72 || responseCode == 0x73;
-            m_senseKey = at(descriptor ? 1 : 2) & 0x0F;
-            m_asc = at(descriptor ? 2 : 12);
-            m_ascq = at(descriptor ? 3 : 13);
+        // A controller's sense is read at the fixed-format places.
+        if (m_request.senseSize > 1) {
+            m_senseKey = sense[2] & 0x0F;
+            m_asc = sense[12];
+            m_ascq = sense[13];
         }
     });
     // The sense buffer lives only for this run.

@@ -33,6 +33,11 @@ public:
     // SCSI status). The outcome stays readable until the next run.
     bool operator()(BMICDevice& device);
 
+    // An answer the run sends again: CHECK CONDITION with fixed-format sense
+    // of UNIT ATTENTION, or of NOT READY or ILLEGAL REQUEST with ASC 04h.
+    // Sense bytes past senseLength count as 0.
+    static bool isRetryableOutcome(std::uint8_t scsiStatus, const std::uint8_t* sense, std::uint32_t senseLength);
+
 protected:
     virtual void PreProcessCommand() {}
     virtual bool sendCommand(BMICDevice& device);
@@ -41,10 +46,6 @@ protected:
     Interface::SysMod::Command::BMICRequest m_request;
 
 private:
-    // CHECK CONDITION with fixed-format sense: UNIT ATTENTION, or NOT READY
-    // or ILLEGAL REQUEST with ASC 04h.
-    bool isRetryable(const std::uint8_t* sense) const;
-
     bool m_noCache;
     bool m_passThrough;
     std::uint32_t m_timeout;

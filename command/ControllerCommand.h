@@ -162,10 +162,8 @@ protected:
 
     void processBuffer(Interface::SysMod::Command::EnTransferType type) { Trait::ProcessBuffer(m_payload.get(), type); }
 
-    // The size-cache entry of the request as it will be sent.
-    ReadSizeKey sizeKey() const {
-        return ReadSizeKey(Trait::Opcode, static_cast<unsigned char>(m_request.deviceIndex & 0xFF), m_request.address);
-    }
+    // The size-cache entry: the opcode alone, whatever the unit or block.
+    static unsigned char sizeKey() { return Trait::Opcode; }
     // A larger transfer replaces the buffer; it never shrinks.
     void growTo(unsigned int size) {
         if (size > m_payload.getSize()) {

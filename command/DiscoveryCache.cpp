@@ -10,15 +10,16 @@ void ProcessStorageAdapterIterator(Common::list<std::string>& a, Common::list<st
         return;
     }
     AdapterListCache& adapters = ModRootCacheState().adapters;
+    // Device states are made only with the first lists: once the cache has
+    // been switched off, the lists stay and no state comes back.
     if (!adapters.filled) {
         Discovery::DiscoverStorageAdapters(adapters.lists[0], adapters.lists[1], adapters.lists[2],
                                            adapters.lists[3], predicate);
+        for (Common::list<std::string>::const_iterator i = adapters.lists[0].begin(); i != adapters.lists[0].end();
+             ++i)
+            InsertCacheState(*i);
         adapters.filled = true;
     }
-    // Every discovery with the cache on gives each kept adapter a state, so
-    // that states dropped by switching the cache off come back.
-    for (Common::list<std::string>::const_iterator i = adapters.lists[0].begin(); i != adapters.lists[0].end(); ++i)
-        InsertCacheState(*i);
     a = adapters.lists[0];
     b = adapters.lists[1];
     c = adapters.lists[2];

@@ -1,9 +1,10 @@
 #include "command/FirmwareCommands.h"
 
 #include <cstring>
-#include <vector>
+#include <string>
 
 #include "command/CdbFields.h"
+#include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "foundation/Thread.h"
 
@@ -40,26 +41,16 @@ bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunk
 
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
-int hexDigit(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The end of the S-record that starts at `at` with its line end, or 0 when
-// no whole record starts there.
+// The end of the S-record that starts at `at`, with the up to two line ends
+// that follow it: its byte count, the hexadecimal digits at positions 2 and
+// 3, gives count x 2 + 4 characters; a record claiming more than remains
+// ends at the image's end.
 unsigned int recordEnd(const unsigned char* image, unsigned int size, unsigned int at) {
-    if (size - at < 4 || image[at] != 'S')
-        return 0;
-    int high = hexDigit(image[at + 2]);
-    int low = hexDigit(image[at + 3]);
-    if (high < 0 || low < 0)
-        return 0;
-    unsigned int length = static_cast<unsigned int>(high * 16 + low) * 2 + 4;
-    if (length > size - at)
-        return 0;
-    unsigned int end = at + length;
+    std::string digits;
+    for (unsigned int i = at + 2; i < at + 4 && i < size; ++i)
+        digits += static_cast<char>(image[i]);
+    const unsigned int length = Conversion::hexStringToByte(digits) * 2u + 4u;
+    unsigned int end = length > size - at ? size : at + length;
     for (int i = 0; i < 2 && end < size && lineEnd(image[end]); ++i)
         ++end;
     return end;
@@ -184,38 +175,37 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
             lock();
             bool sent = trySendCommand(device);
             unlock();
-            if (sent && full)
+            if (full)
                 Common::Synchronization::Sleep(PAUSE_MS);
             return sent;
         });
     case SRECORD_OFFSETS_SAVE_AND_ACTIVATE:
     case SRECORD_OFFSETS_SAVE_DEFER_ACTIVATE: {
-        if (m_image == nullptr || m_size == 0 || m_size > MAX_24BIT + 1u)
+        if (m_image == nullptr || m_size > MAX_24BIT + 1u)
             return false;
         unsigned int start = 0;
         while (start < 2 && start < m_size && lineEnd(m_image[start]))
             ++start;
-        // The whole image must be records before any of it goes out.
-        std::vector<unsigned int> ends;
-        for (unsigned int at = start; at < m_size;) {
-            unsigned int end = recordEnd(m_image, m_size, at);
-            if (end == 0)
-                return false;
-            ends.push_back(end);
-            at = end;
-        }
-        if (ends.empty())
-            return false;
+        // Chunks of whole records, each sent once it holds SRECORD_CHUNK
+        // characters or the image is exhausted.
+        bool sent = false;
         unsigned int chunkStart = start;
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            if (ends[i] - chunkStart < SRECORD_CHUNK && i + 1 < ends.size())
+        for (unsigned int at = start; at < m_size;) {
+            // A line that is no record ends the flash, the records gathered
+            // unsent; the image was not flashed, so the run fails.
+            if (m_image[at] != 'S')
+                return false;
+            at = recordEnd(m_image, m_size, at);
+            if (at - chunkStart < SRECORD_CHUNK && at < m_size)
                 continue;
-            setIOBuffer(m_image + chunkStart, ends[i] - chunkStart, chunkStart);
+            setIOBuffer(m_image + chunkStart, at - chunkStart, chunkStart);
             if (!trySendCommand(device))
                 return false;
-            chunkStart = ends[i];
+            sent = true;
+            chunkStart = at;
         }
-        return true;
+        // An image without records flashed nothing.
+        return sent;
     }
     default:
         return false;

@@ -125,11 +125,9 @@ bool VPDPage83::sendCommand(SCSIDevice& device) {
     page83Cdb(cdb);
     if (!sendCdb(device, cdb, 6, TRANSFER_IN, page, sizeof page))
         return false;
+    // Any other page, or a page length below 8, lists nothing.
     unsigned int valid = returned(m_request, sizeof page);
-    // An answer that is not the identification page cannot be read.
-    if (valid < 4 || page[1] != 0x83)
-        return false;
-    if (page[3] >= 8)
+    if (valid >= 4 && page[1] == 0x83 && page[3] >= 8)
         ParseDescriptors(page, valid, m_descriptors);
     return true;
 }
@@ -161,13 +159,13 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device) {
     put32(cdb + 2, m_lba);
     if (!sendCdb(device, cdb, 10, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_capacity), sizeof m_capacity))
         return false;
+    // Fields that did not arrive would be read from the caller's old bytes.
     if (returned(m_request, sizeof m_capacity) < sizeof m_capacity)
         return false;
     std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(&m_capacity);
     toHostOrder(raw, 4);
     toHostOrder(raw + 4, 4);
-    // A block length of 0 is no capacity.
-    return m_capacity.dwBlockLength != 0;
+    return true;
 }
 
 bool SCSIReadCapacity16::sendCommand(SCSIDevice& device) {
@@ -178,12 +176,13 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device) {
     put32(cdb + 10, 0x20);
     if (!sendCdb(device, cdb, 16, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_capacity), sizeof m_capacity))
         return false;
+    // Fields that did not arrive would be read from the caller's old bytes.
     if (returned(m_request, sizeof m_capacity) < 12)
         return false;
     std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(&m_capacity);
     toHostOrder(raw, 8);
     toHostOrder(raw + 8, 4);
-    return m_capacity.dwBlockLength != 0;
+    return true;
 }
 
 bool SCSIRead10::sendCommand(SCSIDevice& device) {

@@ -8,7 +8,7 @@ bool LogicalDriveCommand<MirrorDrivePairInfoTrait>::sendCommand(BMICDevice& devi
     using namespace Interface::SysMod::Command;
     m_request.deviceIndex = m_logicalDrive;
     m_request.address = 0;
-    const ReadSizeKey key = sizeKey();
+    const unsigned char key = sizeKey();
     const bool large = device.maxLogicalUnits() > 32 || device.maxPhysicalUnits() > 128;
     if (m_transferType == TRANSFER_IN && large && device.readSizeFromCacheFor(key) == 0) {
         unsigned int size = device.WriteSizeToCacheFor(key, sizeof(Payload));

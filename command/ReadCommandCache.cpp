@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "command/BmicCommand.h"
 #include "system/SysModUtils.h"
 
 using namespace Interface::SysMod::Command;
@@ -10,8 +11,6 @@ using namespace Interface::SysMod::Command;
 namespace {
 
 const unsigned char SCSI_KEY_KIND = 0x53;
-// Controller commands that carry encryption keys and passwords.
-const unsigned char BMIC_ENCRYPTION_OPCODE = 0x1E;
 
 bool g_commandCacheEnabled = false;
 bool g_defaultCacheFlag = false;
@@ -28,12 +27,6 @@ _CACHE_STATE* stateFor(const std::string& handle) {
     return found == states.end() ? nullptr : &found->second;
 }
 
-
-// Only clean answers are kept: a failed or retryable answer must reach the
-// device again next time.
-bool answerIsStorable(std::uint16_t commandStatus, std::uint8_t scsiStatus) {
-    return scsiStatus == 0 && (commandStatus == 0 || commandStatus == 2 || commandStatus == 3);
-}
 
 // Fills a request from a stored answer; the caller has checked the sizes.
 template <class Request, class Entry>
@@ -264,8 +257,11 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
     std::uint32_t senseCapacity = request.senseSize;
     if (!SendBMICCommand(handle, request))
         return false;
-    if (noCache || request.command == BMIC_ENCRYPTION_OPCODE ||
-        !answerIsStorable(request.commandStatus, request.scsiStatus))
+    if (noCache)
+        return true;
+    // An answer the command's run retries must reach the controller again:
+    // served from here, every retry would get the same answer back.
+    if (BmicCommand::isRetryableOutcome(request.scsiStatus, request.senseBuffer, senseCapacity))
         return true;
     _BMIC_READ_CACHE entry;
     entry.data.Store(request.buffer, request.bufferSize);
@@ -304,7 +300,7 @@ bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool pa
     std::uint32_t senseCapacity = request.senseSize;
     if (!SendSCSICommand(handle, request))
         return false;
-    if (noCache || !answerIsStorable(request.commandStatus, request.scsiStatus))
+    if (noCache)
         return true;
     _SCSI_READ_CACHE entry;
     entry.data.Store(request.buffer, request.bufferSize);

@@ -3,8 +3,9 @@
 
 // The read-command cache: every request of a device access mix-in passes
 // through one of the fronts below. Controller and SCSI reads of a device
-// whose caching is on are answered from earlier successful answers; any
-// other controller or SCSI command to the device empties its caches first.
+// whose caching is on are answered from earlier answers, whatever their
+// status; any other controller or SCSI command to the device empties its
+// caches first.
 // The device discovery lists of the iterators are kept here too
 // (DiscoveryCache.h).
 

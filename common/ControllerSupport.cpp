@@ -7,8 +7,6 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "command/ReadCommandCache.h"
-#include "common/Logger.h"
 #include "core/DeviceOperation.h"
 #include "system/host/Seam.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -34,11 +32,13 @@ namespace AC = Interface::StorageMod::ArrayController;
 
 // ---- Lock files the signal handler removes.
 //
-// A fixed table the handler can walk without allocating or locking: the
+// Blocks of slots the handler can walk without allocating or locking: the
 // paths are written before a slot is marked in use and the files removed
 // before it is marked free, each change with the handled signals blocked.
+// A block is added when every slot is in use and is never freed, so a
+// handler walking the chain never meets freed memory.
 
-const unsigned int MAX_HELD_LOCKS = 64;
+const unsigned int HELD_LOCKS_PER_BLOCK = 64;
 const unsigned int LOCK_PATH_SIZE = 4096;
 
 struct HeldLockFiles {
@@ -48,7 +48,13 @@ struct HeldLockFiles {
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 
-HeldLockFiles heldLockFiles[MAX_HELD_LOCKS];
+struct HeldLockBlock {
+    HeldLockFiles slots[HELD_LOCKS_PER_BLOCK];
+    std::atomic<HeldLockBlock*> next;
+};
+static_assert(std::atomic<HeldLockBlock*>::is_always_lock_free, "the signal handler walks the blocks");
+
+HeldLockBlock heldLockFiles;
 
 class HandledSignalsBlocked {
 public:
@@ -68,10 +74,25 @@ private:
 HeldLockFiles* freeSlotFor(const GlobalLock& lock) {
     if (lock.GetMarkerName().size() >= LOCK_PATH_SIZE)
         return nullptr;
-    for (HeldLockFiles& slot : heldLockFiles)
-        if (slot.inUse.load() == 0)
-            return &slot;
-    return nullptr;
+    HeldLockBlock* block = &heldLockFiles;
+    for (;;) {
+        for (HeldLockFiles& slot : block->slots)
+            if (slot.inUse.load() == 0)
+                return &slot;
+        HeldLockBlock* next = block->next.load();
+        if (next == nullptr) {
+            next = new HeldLockBlock();
+            block->next.store(next);
+        }
+        block = next;
+    }
+}
+
+template <class Visit>
+void forEachSlot(Visit visit) {
+    for (HeldLockBlock* block = &heldLockFiles; block != nullptr; block = block->next.load())
+        for (HeldLockFiles& slot : block->slots)
+            visit(slot);
 }
 
 void record(HeldLockFiles& slot, const GlobalLock& lock) {
@@ -81,9 +102,10 @@ void record(HeldLockFiles& slot, const GlobalLock& lock) {
 }
 
 void forget(const std::string& lockName) {
-    for (HeldLockFiles& slot : heldLockFiles)
+    forEachSlot([&](HeldLockFiles& slot) {
         if (slot.inUse.load() != 0 && lockName == slot.lock)
             slot.inUse.store(0);
+    });
 }
 
 // ---- Lock names.
@@ -130,19 +152,6 @@ Common::shared_ptr<Core::DeviceOperation> offered(const Common::shared_ptr<Core:
     if (!device.get() || !device->hasOperation(name))
         return Common::shared_ptr<Core::DeviceOperation>();
     return device->getOperation(name);
-}
-
-// The root registers its write operations in its first enumeration; before
-// that it offers none. Marking them pending lets the look-up register them,
-// so that a switch works at start.
-Common::shared_ptr<Core::DeviceOperation> offeredAtStart(const Common::shared_ptr<Core::Device>& device,
-                                                         const char* name) {
-    if (device.get() &&
-        device->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                                  Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT) &&
-        device->beginOperation() == device->endOperation())
-        device->RefreshOperations();
-    return offered(device, name);
 }
 
 } // namespace
@@ -205,12 +214,12 @@ void UnlockAllControllers() {
 }
 
 void ReleaseControllerLocksOnSignal(int signal) {
-    for (HeldLockFiles& slot : heldLockFiles) {
+    forEachSlot([](HeldLockFiles& slot) {
         if (slot.inUse.load() == 0)
-            continue;
+            return;
         ::unlink(slot.marker);
         ::unlink(slot.lock);
-    }
+    });
     ::_exit(signal);
 }
 
@@ -241,15 +250,11 @@ void ClearCommandCache(Common::shared_ptr<Core::Device> device) {
 }
 
 void EnableCommandCache(Common::shared_ptr<Core::Device> device) {
-    Common::shared_ptr<Core::DeviceOperation> operation = offeredAtStart(device, MR::OPERATION_WRITE_CACHE_SETTINGS);
-    if (!operation.get()) {
-        Logger::Log(0, "Command cache not enabled: the device does not offer %s", MR::OPERATION_WRITE_CACHE_SETTINGS);
+    Common::shared_ptr<Core::DeviceOperation> operation = offered(device, MR::OPERATION_WRITE_CACHE_SETTINGS);
+    if (!operation.get())
         return;
-    }
     setAll(*operation, CacheOn);
     device->perform(operation);
-    if (!GetCommandCacheState())
-        Logger::Log(0, "Command cache not enabled: %s did not switch it on", MR::OPERATION_WRITE_CACHE_SETTINGS);
 }
 
 void EnableSupportedControllers(Common::shared_ptr<Core::Device> root) {

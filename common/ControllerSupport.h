@@ -51,9 +51,9 @@ void InstallControllerLockSignalHandlers(void (*handler)(int) = ReleaseControlle
 // afterwards; on a controller its own, its caching on afterwards. Nothing
 // happens on a device without the cache-settings operation.
 void ClearCommandCache(Common::shared_ptr<Core::Device> device);
-// Switches the command cache on for the process (callers pass the root),
-// also on a root not yet enumerated. When it cannot, it says so in the
-// application's log and the cache stays as it was.
+// Switches the command cache on for the process (callers pass the root);
+// nothing happens on a device without the cache-settings operation, and the
+// operation's outcome is not looked at.
 void EnableCommandCache(Common::shared_ptr<Core::Device> device);
 
 // Restricts discovery to the supported controller models, for every tree of

@@ -166,10 +166,8 @@ std::string GetControllerName(Common::shared_ptr<Core::Device> device) {
     if (!device->hasAttribute(AC::ATTR_NAME_SLOT))
         return name;
 
-    // Controllers publish "UNKNOWN" for a slot they cannot tell, adapters the value constant.
-    static const TextFor slots[] = {{AC::ATTR_VALUE_SLOT_UNKNOWN, " in Unknown Slot"},
-                                    {"UNKNOWN", " in Unknown Slot"},
-                                    {"0", " in Embedded Slot"}};
+    // Any other slot text, "UNKNOWN" included, is shown as it is.
+    static const TextFor slots[] = {{AC::ATTR_VALUE_SLOT_UNKNOWN, " in Unknown Slot"}, {"0", " in Embedded Slot"}};
     const std::string slot = device->getValueFor(AC::ATTR_NAME_SLOT);
     const char* slotText = lookup(slots, slot, nullptr);
     name += slotText != nullptr ? std::string(slotText) : " in slot " + slot;

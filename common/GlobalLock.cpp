@@ -1,5 +1,6 @@
 #include "common/GlobalLock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,16 +39,28 @@ bool GlobalLock::OpenExisting() {
     m_held = false;
     // Non-blocking so that a FIFO planted at the name cannot stall the open.
     int fd = ::open(m_name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status;
     if (fd < 0)
-        return ::lstat(m_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+        return errno == ELOOP && linkTargetOpensForUpdate();
+    struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        // Something that opens but is not a regular file: the name counts
+        // as taken, though nothing is held open for it.
         ::close(fd);
         return true;
     }
     m_fd = fd;
     m_open = true;
     return true;
+}
+
+bool GlobalLock::linkTargetOpensForUpdate() const {
+    // A link at the name is not followed; it counts as taken when its target
+    // could be opened for reading and writing, so a dangling link, or one to
+    // a folder or a socket, is no lock at all.
+    struct stat status;
+    if (::stat(m_name.c_str(), &status) != 0 || S_ISDIR(status.st_mode) || S_ISSOCK(status.st_mode))
+        return false;
+    return ::faccessat(AT_FDCWD, m_name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
 bool GlobalLock::OpenNew(bool withMarker) {
@@ -80,17 +93,22 @@ bool GlobalLock::createMarker() {
 }
 
 bool GlobalLock::reuseMarker() {
-    // A marker left behind without its lock file is truncated and taken
-    // over; a link, a file of another owner or anything but a regular file
-    // is refused.
-    int fd = ::open(GetMarkerName().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    S_IRUSR | S_IWUSR);
+    // A regular marker left behind without its lock file is truncated and
+    // taken over, whoever owns it: otherwise any user could keep the name
+    // locked by leaving one. A link, a hard link or anything but a regular
+    // file is refused. The existing marker is opened without O_CREAT, which
+    // a sticky folder may refuse for a file of another owner.
+    const std::string marker = GetMarkerName();
+    int fd = ::open(marker.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return createMarker();
     if (fd < 0)
         return false;
     struct stat status;
-    const bool reusable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-                          status.st_uid == ::geteuid() && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-                          ::ftruncate(fd, 0) == 0;
+    const bool reusable =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 && ::ftruncate(fd, 0) == 0;
+    if (reusable && status.st_uid == ::geteuid())
+        (void)::fchmod(fd, S_IRUSR | S_IWUSR);
     ::close(fd);
     m_held = reusable;
     return reusable;

@@ -20,9 +20,11 @@ public:
     std::string GetLockName() const;
     std::string GetMarkerName() const;
 
-    // Opens the lock file another owner created. True when it is open, and
-    // also when something that is not a regular file sits at the name: that
-    // name counts as taken, though nothing is held open for it.
+    // Opens the lock file another owner created. False when the name could
+    // not be opened for reading and writing (nothing there, a folder, a
+    // dangling link). True when it is open, and also when a link or another
+    // entry that is not a regular file, but would open, sits at the name:
+    // that name counts as taken, though nothing is held open for it.
     bool OpenExisting();
     // Creates the lock file, and the marker when asked; false when anything
     // exists at either name or a file cannot be created, leaving nothing behind.
@@ -50,6 +52,8 @@ private:
 
     // OpenNew's marker: created, or an existing regular one truncated.
     bool reuseMarker();
+    // What opening the target of a link at the name for update would give.
+    bool linkTargetOpensForUpdate() const;
     bool createMarker();
 
     std::string m_name;

@@ -81,8 +81,7 @@ istring& istring::operator+=(const char* text) {
 }
 
 istring& istring::replace(size_type position, size_type count, const std::string& text) {
-    if (position <= value.size())
-        value.replace(position, count, text);
+    value.replace(position, count, text);
     return *this;
 }
 istring& istring::replace(size_type position, size_type count, const istring& text) {
@@ -94,8 +93,7 @@ istring& istring::replace(size_type position, size_type count, const char* text)
 
 istring istring::substr(size_type position, size_type count) const {
     istring out;
-    if (position <= value.size())
-        out.value = value.substr(position, count);
+    out.value = value.substr(position, count);
     return out;
 }
 

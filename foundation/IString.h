@@ -41,12 +41,12 @@ public:
     const char& operator[](unsigned int index) const { return value[index]; }
     void clear() { value.clear(); }
 
-    // As the standard string's replace; a position beyond the end changes
-    // nothing.
+    // As the standard string's replace: a position beyond the end throws
+    // std::out_of_range.
     istring& replace(size_type position, size_type count, const std::string& text);
     istring& replace(size_type position, size_type count, const istring& text);
     istring& replace(size_type position, size_type count, const char* text);
-    // A position beyond the end gives an empty string.
+    // A position beyond the end throws std::out_of_range.
     istring substr(size_type position = 0, size_type count = npos) const;
 
     size_type find(const char* text, size_type position, size_type length) const;

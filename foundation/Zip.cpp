@@ -296,16 +296,19 @@ void UnZipClose(void* unzip) {
 }
 
 namespace {
-// Exact, case-sensitive member names.
+// The library's name comparisons: exact, or without regard to letter case.
 const int kExactName = 1;
+const int kAnyCaseName = 2;
 
-bool locate(void* unzip, const char* name) {
-    return unzip && name && unzLocateFile(unzip, name, kExactName) == UNZ_OK;
+bool locate(void* unzip, const char* name, int comparison = kExactName) {
+    return unzip && name && unzLocateFile(unzip, name, comparison) == UNZ_OK;
 }
 } // namespace
 
 bool UnZipTell(void* unzip, const char* name, unsigned long* size) {
-    if (!locate(unzip, name))
+    // The name's length picks the comparison: names of two or more
+    // characters match without regard to case.
+    if (!locate(unzip, name, name && std::strlen(name) >= 2 ? kAnyCaseName : kExactName))
         return false;
     unz_file_info info;
     if (unzGetCurrentFileInfo(unzip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)

@@ -103,8 +103,10 @@ private:
 void* UnZipOpen(const char* path);
 void* UnZipOpen(_ZipInMemoryFile& file);
 void UnZipClose(void* unzip);
-// Finds the member named exactly name and sets size to its uncompressed
-// size. False (size unchanged) when the member or the archive is missing.
+// Finds the member named name and sets size to its uncompressed size. A
+// name of two or more characters matches without regard to letter case, a
+// shorter one exactly. False (size unchanged) when the member or the
+// archive is missing.
 bool UnZipTell(void* unzip, const char* name, unsigned long* size);
 // Reads up to the buffer's capacity of the member named exactly name;
 // reads nothing when it is missing.

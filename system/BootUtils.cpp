@@ -83,10 +83,12 @@ int BootUtils::AddControllerToBootRecords(unsigned int subsystemId, unsigned cha
             if (m_records[i] != 0)
                 return -1;
         position = 0;
+        m_length = RECORD_SIZE;
     } else {
+        // The length grows by a record, also when it held a part of one.
         position = length / RECORD_SIZE;
+        m_length = length + RECORD_SIZE;
     }
-    m_length = (position + 1) * RECORD_SIZE;
     unsigned char* record = m_records + position * RECORD_SIZE;
     record[0] = static_cast<unsigned char>(subsystemId >> 24);
     record[1] = static_cast<unsigned char>(subsystemId >> 16);

@@ -387,9 +387,11 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
         return false;
     }
     lowLevelError_ = 0;
+    // The log and the dump show the length the caller gave, whatever moved.
+    const unsigned int givenLength = dataLength;
     bool logging = CheckCommandLogActive();
     if (logging)
-        BeginLogPTSCSICommand(transferType, cdb, cdbLength, dataLength, senseLength);
+        BeginLogPTSCSICommand(transferType, cdb, cdbLength, givenLength, senseLength);
     std::uint8_t direction = CISSDirection(transferType, dataLength);
     bool result = false;
 
@@ -434,7 +436,7 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
             dataLength = direction == 0 ? 0 : TransferredBytes(dataLength, error.residualCount);
             bool secret = IsSecretControllerCommand(cdb, cdbLength);
             if ((transferType == TRANSFER_IN || transferType == TRANSFER_INOUT) && data != nullptr && !secret)
-                DebugLogData(kCsmiLog, data, dataLength);
+                DebugLogData(kCsmiLog, data, givenLength);
             scsiStatus = error.scsiStatus;
             commandStatus = error.commandStatus;
             if (sense != nullptr)
@@ -443,7 +445,7 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
         }
     }
     if (CheckCommandLogActive())
-        EndLogPTSCSICommand(result, cdb, cdbLength, dataLength, static_cast<int>(lowLevelError_));
+        EndLogPTSCSICommand(result, cdb, cdbLength, givenLength, static_cast<int>(lowLevelError_));
     return result;
 }
 

@@ -398,8 +398,6 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short pro
     }
     if (protocol != SPT_CISS_PQI && protocol != SPT_ESX_NPQI && protocol != SPT_SIS)
         return false;
-    if (protocol != SPT_SIS && address.compare(0, 4, "CISS") != 0)
-        return false;
 
     std::vector<unsigned char> buffer(kWrapSmpSize, 0);
     unsigned char* b = buffer.data();
@@ -418,6 +416,9 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, unsigned short pro
         std::memcpy(b + 48, request, std::min(requestLength, kSmpMaxBytes));
     DebugLog(kSystemLog, "CSMI Payload. Total Length: %d", static_cast<int>(kWrapSmpSize));
     DebugLogData(kSystemLog, b, kWrapSmpSize);
+    // The controller's drivers take the wrapped request on a CISS address only.
+    if (protocol != SPT_SIS && address.compare(0, 4, "CISS") != 0)
+        return false;
     unsigned char block[16];
     wrapBlock(block, 0x17, kWrapSmpSize);
     unsigned char sense[32] = {};

@@ -21,6 +21,8 @@ unsigned long long pageSize() {
     return p > 0 ? static_cast<unsigned long long>(p) : 4096ULL;
 }
 
+// The table device holds the table alone: fewer bytes than asked for are
+// all there is, and the read still succeeds once the seek did.
 bool readSmbios(Host::Seam& host, unsigned char* buffer, std::size_t length) {
     int fd = host.Open(kSmbiosDevice, O_RDONLY);
     if (fd < 0)
@@ -34,7 +36,7 @@ bool readSmbios(Host::Seam& host, unsigned char* buffer, std::size_t length) {
         done += static_cast<std::size_t>(n);
     }
     host.Close(fd);
-    return ok && done == length;
+    return ok;
 }
 
 bool readPhysical(Host::Seam& host, unsigned long long address, unsigned char* buffer, std::size_t length) {

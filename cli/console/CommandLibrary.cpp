@@ -149,21 +149,21 @@ int SCLCommandExecutor::ExecuteSynchronousCommand(VEKSCL::SCLExecuteCommandDeleg
     return returnCode;
 }
 
-std::string ReadCommandLine(std::FILE* input, Common::OutputStream& console) {
-    for (;;) {
-        char buffer[kLineBuffer];
-        if (!std::fgets(buffer, sizeof buffer, input))
-            return "exit";
-        const std::size_t length = std::strlen(buffer);
-        if (length > 0 && buffer[length - 1] == '\n')
-            return std::string(buffer, length - 1);
-        if (std::feof(input))
-            return std::string(buffer, length);
-        // Longer than a line may be: refused whole, and the next one read.
-        for (int c = std::fgetc(input); c != EOF && c != '\n'; c = std::fgetc(input)) {
-        }
-        console << "Invalid Command - command line too long.\n";
-    }
+std::string ReadCommandLine(std::FILE* input) {
+    char buffer[kLineBuffer];
+    if (!std::fgets(buffer, sizeof buffer, input))
+        return "exit";
+    const std::size_t length = std::strlen(buffer);
+    if (length > 0 && buffer[length - 1] == '\n')
+        return std::string(buffer, length - 1);
+    if (length + 1 < sizeof buffer)
+        return std::string(buffer, length);
+    // A full buffer: a line of exactly the limit ends here, a longer one
+    // reads as "exit".
+    const int next = std::fgetc(input);
+    if (next == EOF || next == '\n')
+        return std::string(buffer, length);
+    return "exit";
 }
 
 } // namespace VEKSCL_PRIVATE
@@ -245,8 +245,7 @@ std::string SCLReadCommandFromConsole() {
         CurrentCommandLine.RestoreTerminal();
         return line;
     }
-    Common::OutputStreamToConsole console;
-    return ReadCommandLine(stdin, console);
+    return ReadCommandLine(stdin);
 }
 
 } // namespace VEKSCL

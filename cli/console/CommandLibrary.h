@@ -120,9 +120,9 @@ extern CmdLineProcessor CurrentCommandLine;
 // Fills the completion tree of CurrentCommandLine.
 int CreateCommandList();
 
-// One line of at most 1023 characters; a longer one is refused and reading
-// goes on; "exit" at the end of the input or on a read error.
-std::string ReadCommandLine(std::FILE* input, Common::OutputStream& console);
+// One line of at most 1023 characters; "exit" for a longer one, at the end
+// of the input and on a read error.
+std::string ReadCommandLine(std::FILE* input);
 
 } // namespace VEKSCL_PRIVATE
 

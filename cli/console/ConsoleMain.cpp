@@ -107,10 +107,11 @@ int runReset(int argc, char** argv, int first) {
     return 1;
 }
 
-// Arguments whose text holds a secret are blanked in the process's own
-// argument vector, so process listings do not show them.
+// Arguments whose text holds "password=", or another secret's value, are
+// blanked in the process's own argument vector, so process listings do not
+// show them.
 void blankIfSecret(char* argument) {
-    if (Core::loggableCommandLine(argument) != argument)
+    if (std::strstr(argument, "password=") != nullptr || Core::loggableCommandLine(argument) != argument)
         std::memset(argument, ' ', std::strlen(argument));
 }
 

@@ -227,8 +227,9 @@ std::string CmdLineProcessor::GetCmd() {
             enter = true;
             break;
         case KEY_END_OF_INPUT:
-            // The console then ends through its own shut-down.
-            write("\n");
+            // The console then ends through its own shut-down, which restores
+            // the terminal and stops the worker, instead of the process
+            // ending here in raw mode.
             m_terminal.Flush();
             return "exit";
         case KEY_IGNORED:
@@ -243,7 +244,7 @@ std::string CmdLineProcessor::GetCmd() {
         m_terminal.Flush();
         if (cursor > MAX_LINE) {
             beep();
-            write(std::string("\n") + kTooLong + "\n");
+            write(std::string("\n") + kTooLong);
             m_terminal.Flush();
             return "";
         }

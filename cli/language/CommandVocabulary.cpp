@@ -42,12 +42,11 @@ const char* const kReadOnlyShows[] = {
     "show ssdinfo",   "show ssdinfo detail", "show ssdinfo summary", "show ofaready", "show outofband",
 };
 
-// Target words that name several devices; "all" only in a word without "="
-// (a serial number or other value holding the letters is no wildcard).
+// Target words that name several devices: "all" anywhere in the word (which
+// covers "allunassigned", "alldata" and "allspares"), or a port or status filter.
 bool namesSeveral(const std::string& piece) {
-    if (piece.find("port=") != std::string::npos || piece.find("status=") != std::string::npos)
-        return true;
-    return piece.find('=') == std::string::npos && piece.find("all") != std::string::npos;
+    return piece.find("all") != std::string::npos || piece.find("port=") != std::string::npos ||
+           piece.find("status=") != std::string::npos;
 }
 
 } // namespace

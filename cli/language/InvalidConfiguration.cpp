@@ -1,10 +1,10 @@
 // Whether a controller holds a configuration it cannot serve, explained.
 
 #include "cli/language/CLIHelpers.h"
-#include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/CMFacade.h"
 #include "cli/language/TargetNames.h"
 #include "core/DeviceFinder.h"
+#include "reports/presenter/CKDXPresenter.h"
 
 namespace N = FacadeNames;
 namespace T = TargetNames;
@@ -72,12 +72,9 @@ const std::string& sentenceFor(const std::string& status) {
     return kUnknownStatus;
 }
 
-// Until the report presenter exists: the published product name, or else the
-// model's display name (the model attribute holds a key, never shown as it is).
+// The name the diagnostic report gives the device (a controller with its slot).
 std::string marketingName(const Common::shared_ptr<Core::Device>& controller) {
-    const char* const name = controller->hasAttribute(N::ATTR_NAME_MARKETING_NAME) ? N::ATTR_NAME_MARKETING_NAME
-                                                                                   : N::ATTR_NAME_CONTROLLER_NAME;
-    return CLIStringMapper::getDisplayName(controller->getValueFor(name));
+    return VEKSDL_PRIVATE::CKDXPresenter::marketingName(controller);
 }
 
 } // namespace

@@ -198,7 +198,7 @@ void WriteCreateCachingLogicalDrive::UpdateAlgorithmList(DevicePtr controller) {
     const bool second = controller.get() != nullptr && controller->getValueFor(AC::ATTR_NAME_SSD_CACHING_VERSION) == "2";
     m_supportedAlgorithms.push_back(second ? SetSSDCacheConfigCreate::CACHING_ALGORITHM_HASHING2
                                            : SetSSDCacheConfigCreate::CACHING_ALGORITHM_HASHING);
-    if (Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableTavrelDebug) {
+    if (Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableAcousticDebug) {
         m_supportedAlgorithms.push_back(SetSSDCacheConfigCreate::CACHING_ALGORITHM_SIMPLE);
         m_supportedAlgorithms.push_back(SetSSDCacheConfigCreate::CACHING_ALGORITHM_REGIONAL);
     }

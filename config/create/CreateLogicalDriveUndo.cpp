@@ -43,8 +43,8 @@ CreateLogicalDriveUndoData::CreateLogicalDriveUndoData() : logicalDriveNumber(0)
 }
 
 std::string CreateLogicalDriveUndoData::toString() const {
-    return "Create Logical Drive " + std::to_string(logicalDriveNumber) + (caching ? ", Cachora, " : ", ") + "RAID " +
-           raidLevel + ", Size Blocks " + usableBlocks;
+    return "Create Logical Drive " + std::to_string(logicalDriveNumber) + (caching ? ", Cachora, " : ", RAID " + raidLevel) +
+           ", Size Blocks " + usableBlocks;
 }
 
 void SetupIDBufferForCompare(unsigned char* identify) {

@@ -25,7 +25,7 @@ struct CreateLogicalDriveUndoData {
     unsigned char controllerIdentity[PAYLOAD_SIZE];
 
     // "Create Logical Drive <n>, RAID <level>, Size Blocks <blocks>"; a
-    // caching drive has ", Cachora, " after the number.
+    // caching drive has ", Cachora, " in place of the RAID part.
     std::string toString() const;
 };
 

@@ -102,7 +102,7 @@ void publishOem1(Core::OperationReturn& result, const unsigned char* b) {
 } // namespace
 
 ReadArrayControllerManufacturingData::ReadArrayControllerManufacturingData()
-    : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
+    : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
 
 ReadArrayControllerManufacturingData::~ReadArrayControllerManufacturingData() {}
 

@@ -153,7 +153,7 @@ protected:
 
 } // namespace
 
-ReadSEPInfo::ReadSEPInfo() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
+ReadSEPInfo::ReadSEPInfo() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
 
 ReadSEPInfo::~ReadSEPInfo() {}
 

@@ -4,6 +4,7 @@
 
 #include "command/BMICDevice.h"
 #include "command/ControllerTraits.h"
+#include "command/ReaderCommands.h"
 #include "command/StorageAdapterIterator.h"
 #include "command/admission/ControllerAdmission.h"
 #include "command/payload/Structures.h"
@@ -110,9 +111,9 @@ Core::Device* DiscoverArrayController::discoverAdapter(const std::string& handle
             Common::copy_ptr<_SENSE_FEATURE> sense;
             if (pages) {
                 // Sent twice; only the second answer counts.
-                SenseControllerCommand<SenseFeaturePagesTrait> first;
+                GetSenseFeaturePages first;
                 first(access);
-                SenseControllerCommand<SenseFeaturePagesTrait> second;
+                GetSenseFeaturePages second;
                 if (second(access))
                     sense = second.payload();
             }

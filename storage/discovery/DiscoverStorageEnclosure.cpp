@@ -67,15 +67,36 @@ Statuses alarmStatuses(const Payload::Typed<Alarm>& alarm, unsigned int firstSep
     return s;
 }
 
-// Critical before degraded, in both the new and the merged enclosure: a
-// critical temperature never shows as degraded.
+bool isCritical(const Statuses& s) {
+    return s.fan == SE::ATTR_VALUE_FAN_STATUS_FAILURE || s.temperature == SE::ATTR_VALUE_TEMPERATURE_STATUS_CRITICAL_CONDITION;
+}
+
+bool isDegraded(const Statuses& s) {
+    return s.fan == SE::ATTR_VALUE_FAN_STATUS_DEGRADED || s.power == SE::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED ||
+           s.temperature == SE::ATTR_VALUE_TEMPERATURE_STATUS_WARNING_CONDITION;
+}
+
+// A new enclosure: critical before degraded.
 std::string overallStatus(const Statuses& s) {
-    if (s.fan == SE::ATTR_VALUE_FAN_STATUS_FAILURE || s.temperature == SE::ATTR_VALUE_TEMPERATURE_STATUS_CRITICAL_CONDITION)
+    if (isCritical(s))
         return SE::ATTR_VALUE_STATUS_CRITICAL;
-    if (s.fan == SE::ATTR_VALUE_FAN_STATUS_DEGRADED || s.power == SE::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED ||
-        s.temperature == SE::ATTR_VALUE_TEMPERATURE_STATUS_WARNING_CONDITION)
+    if (isDegraded(s))
         return SE::ATTR_VALUE_STATUS_DEGRADED;
     return SE::ATTR_VALUE_STATUS_OK;
+}
+
+// A merged enclosure: degraded before critical, else the box's own status.
+std::string mergedStatus(const Statuses& merged, const std::string& fresh) {
+    if (isDegraded(merged))
+        return SE::ATTR_VALUE_STATUS_DEGRADED;
+    if (isCritical(merged))
+        return SE::ATTR_VALUE_STATUS_CRITICAL;
+    return fresh;
+}
+
+// The bytes of a fixed field as they stand, NULs included.
+std::string rawText(const unsigned char* bytes, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 
 Core::Device* findEnclosure(Core::Device& parent, const std::string& identifier) {
@@ -172,8 +193,7 @@ bool DiscoverStorageEnclosure::discover(Core::Device& parent, BMICDevice& access
         } else if (found->hasAttribute(SE::ATTR_NAME_POWER_SUPPLY_STATUS)) {
             merged.power = found->getValueFor(SE::ATTR_NAME_POWER_SUPPLY_STATUS);
         }
-        const std::string recomputed = overallStatus(merged);
-        Discovery::publishText(*found, SE::ATTR_NAME_STATUS, recomputed != SE::ATTR_VALUE_STATUS_OK ? recomputed : freshOverall);
+        Discovery::publishText(*found, SE::ATTR_NAME_STATUS, mergedStatus(merged, freshOverall));
         Discovery::publishValue(*found, SE::ATTR_NAME_BOX_INDEX, Core::AttributeValue(boxLow));
         return true;
     }
@@ -202,17 +222,28 @@ bool DiscoverStorageEnclosure::discover(Core::Device& parent, BMICDevice& access
         multiDomain = (flags & 0x6000) ? SE::ATTR_VALUE_MULTI_DOMAIN_STATUS_CABLING_NOT_RECOMMENDED
                                        : SE::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK;
     Discovery::publishValue(*enclosure, SE::ATTR_NAME_MULTI_DOMAIN_STATUS, Core::AttributeValue(multiDomain));
-    Discovery::publishText(*enclosure, SE::ATTR_NAME_PORT,
-                           Discovery::activePort(payload.bytes() + Bus::bLongConnectorName.offset,
-                                                 static_cast<unsigned int>(p.value(Bus::bActivePathNumber)), longNames,
-                                                 payload.bytes() + Bus::sPhysicalPort.offset));
+    // The active path's long connector name, else the two port bytes as
+    // they stand.
+    const unsigned int activePath = static_cast<unsigned int>(p.value(Bus::bActivePathNumber));
+    std::string port;
+    if (longNames && activePath < 8)
+        port = Common::Trim(Discovery::fieldText(payload.bytes() + Bus::bLongConnectorName.offset + 8 * activePath, 8));
+    if (port.empty())
+        port = rawText(payload.bytes() + Bus::sPhysicalPort.offset, Bus::sPhysicalPort.size);
+    Discovery::publishText(*enclosure, SE::ATTR_NAME_PORT, port);
     Discovery::publishValue(*enclosure, SE::ATTR_NAME_BOX_INDEX, Core::AttributeValue(boxLow));
     if (p.value(Bus::bInquiryValid) != 0) {
-        Payload::Typed<Inquiry> inquiry(payload.bytes() + Bus::boxInquiryData.offset, Bus::boxInquiryData.size);
-        Discovery::publishValue(*enclosure, SE::ATTR_NAME_PRODUCT_ID, Core::AttributeValue(inquiry.text(Inquiry::sProductID)));
-        Discovery::publishValue(*enclosure, SE::ATTR_NAME_VENDOR_ID, Core::AttributeValue(inquiry.text(Inquiry::sVendorID)));
-        Discovery::publishValue(*enclosure, SE::ATTR_NAME_FIRMWARE_REVISION,
-                                Core::AttributeValue(inquiry.text(Inquiry::sProductRevision)));
+        const unsigned char* inquiry = payload.bytes() + Bus::boxInquiryData.offset;
+        const struct {
+            const char* name;
+            unsigned int offset, size;
+        } identity[] = {
+            {SE::ATTR_NAME_PRODUCT_ID, Inquiry::sProductID.offset, Inquiry::sProductID.size},
+            {SE::ATTR_NAME_VENDOR_ID, Inquiry::sVendorID.offset, Inquiry::sVendorID.size},
+            {SE::ATTR_NAME_FIRMWARE_REVISION, Inquiry::sProductRevision.offset, Inquiry::sProductRevision.size},
+        };
+        for (const auto& i : identity)
+            Discovery::publishValue(*enclosure, i.name, Core::AttributeValue(rawText(inquiry + i.offset, i.size)));
     }
     if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_DUAL_DOMAIN_ENABLED))
         Discovery::publishPathList(*enclosure, SE::ATTR_NAME_MULTI_DOMAIN_PATHS, Discovery::enclosurePaths(payload, longNames));

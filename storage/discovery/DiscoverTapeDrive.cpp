@@ -131,12 +131,11 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& parent, BMICDevi
     }
     Discovery::forEachTapeCategoryDevice(
         kind, boxed, *controller, access, [&](const std::string& handle, unsigned short n, const Discovery::SpecialInquiry& inquiry) {
+            // Sequential-access, write-once and optical-memory devices, by the
+            // controller's device information (a tape in Quick Boot Restore
+            // mode presents a CD-ROM only in its standard inquiry).
             const unsigned int type = Discovery::inquiryDeviceType(inquiry);
-            // With Quick Boot Restore on, a tape presents itself as a CD-ROM.
-            const bool restoring =
-                type == 0x05 && qbrMode(inquiry.bytes() + Inquiry::standardInquiryResponse.offset) ==
-                                    TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED;
-            if (type != 0x01 && type != 0x04 && type != 0x07 && !restoring)
+            if (type != 0x01 && type != 0x04 && type != 0x07)
                 return;
             Schema::PhysicalDrive::StatusBuffer status;
             Schema::PhysicalDrive::identifyPhysicalDrive(controllerDevice, access, n, status);

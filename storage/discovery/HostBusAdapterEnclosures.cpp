@@ -28,6 +28,7 @@ namespace SEPN = Interface::StorageMod::SEP;
 enum : unsigned short { TYPE_PHYSICAL_DRIVE = 0, TYPE_EXPANDER = 5, TYPE_SEP = 6 };
 
 const char* const kAdapterAddress = "0000000000000000";
+const unsigned int kScsiTimeout = 15;
 
 // Lists by SAS key, keys in the order first seen.
 typedef std::vector<std::pair<std::string, std::vector<std::string> > > KeyLists;
@@ -74,7 +75,8 @@ Common::shared_ptr<Core::Device> askProcessor(Topology& t, const std::string& ha
     unsigned char inquiry[96] = {};
     const unsigned int length = sizeof inquiry;
     SCSIIdentify identify(inquiry, length);
-    if (!identify.sendCommand(scsi))
+    identify.PassThrough(true);
+    if (!identify(scsi))
         return Common::shared_ptr<Core::Device>();
     const std::string firmware = Common::TrimRight(std::string(reinterpret_cast<const char*>(inquiry + 32), 4));
     const std::string product = Discovery::fieldText(inquiry + 16, 16);
@@ -87,8 +89,10 @@ Common::shared_ptr<Core::Device> askProcessor(Topology& t, const std::string& ha
     _VPD_PAGE_80 page;
     std::memset(&page, 0, sizeof page);
     VPDPage80 serialPage(page);
+    serialPage.PassThrough(true);
+    serialPage.SetTimeout(kScsiTimeout);
     std::string serial;
-    if (serialPage.sendCommand(scsi))
+    if (serialPage(scsi))
         serial = Common::Trim(std::string(page.sSerialNumber, std::min<std::size_t>(page.bPageLength, sizeof page.sSerialNumber)));
     Common::DebugLogger::Log(8, "CSMI Enclosure Found. Index: %d, SN: %s", static_cast<int>(index), serial.c_str());
 

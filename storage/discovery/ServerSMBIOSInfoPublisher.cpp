@@ -133,7 +133,7 @@ void ServerSMBIOSInfoPublisher::locate() {
 
 unsigned long long ServerSMBIOSInfoPublisher::next(unsigned long long pos) const {
     const unsigned char* t = m_table.data();
-    if (pos + 2 > m_length || t[pos + 1] < 4 || t[pos] == END_OF_TABLE)
+    if (pos + 2 > m_length)
         return 0;
     unsigned long long at = pos + t[pos + 1];
     if (at + 1 >= m_length)

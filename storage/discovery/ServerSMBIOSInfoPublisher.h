@@ -23,7 +23,6 @@ public:
         RESULT_SIZE = 1024,
         // Largest table copied.
         MAX_TABLE_SIZE = 16u * 1024u * 1024u,
-        END_OF_TABLE = 127,
     };
 
     ServerSMBIOSInfoPublisher();

@@ -26,14 +26,14 @@ bool BMICForwardDevice::sendBMICCommand(BmicCommand& command) const {
     return access ? access->sendBMICCommand(command) : false;
 }
 
-unsigned int BMICForwardDevice::readSizeFromCacheFor(const ReadSizeKey& key) {
+unsigned int BMICForwardDevice::readSizeFromCacheFor(const unsigned char& opcode) {
     Common::shared_ptr<Core::Device> parent;
     BMICDevice* access = parentAccess(parent);
-    return access ? access->readSizeFromCacheFor(key) : 0;
+    return access ? access->readSizeFromCacheFor(opcode) : 0;
 }
 
-unsigned int BMICForwardDevice::WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) {
+unsigned int BMICForwardDevice::WriteSizeToCacheFor(const unsigned char& opcode, const unsigned int& size) {
     Common::shared_ptr<Core::Device> parent;
     BMICDevice* access = parentAccess(parent);
-    return access ? access->WriteSizeToCacheFor(key, size) : 0;
+    return access ? access->WriteSizeToCacheFor(opcode, size) : 0;
 }

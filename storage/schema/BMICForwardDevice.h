@@ -13,8 +13,8 @@ public:
     unsigned short maxLogicalUnits() const override;
     unsigned short maxPhysicalUnits() const override;
     bool sendBMICCommand(BmicCommand& command) const override;
-    unsigned int readSizeFromCacheFor(const ReadSizeKey& key) override;
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) override;
+    unsigned int readSizeFromCacheFor(const unsigned char& opcode) override;
+    unsigned int WriteSizeToCacheFor(const unsigned char& opcode, const unsigned int& size) override;
     ~BMICForwardDevice() override {}
 
 private:

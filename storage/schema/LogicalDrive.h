@@ -88,10 +88,9 @@ public:
     static void ZeroMBR(BMICDevice& controller, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
     static void SetMBRSignatureIfZero(BMICDevice& controller, unsigned short number, bool byteLength,
                                       const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
-    // Zeroes the GPT headers: the primary when block 1 holds one, the backup
-    // when the primary names a block inside the drive that holds one. False
-    // when something was left unwritten.
-    static bool ZeroGPT(DevicePtr start, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
+    // Zeroes block 1 of the new logical drive, whatever it holds, and the
+    // block that its bytes 32 to 39 name when that one can be read.
+    static void ZeroGPT(DevicePtr start, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config);
 
     // Split mirrors and use.
     bool isSplitMirrorSibling(DevicePtr controller, const LogicalDrive& other) const;

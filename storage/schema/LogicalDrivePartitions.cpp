@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -5,7 +6,6 @@
 #include "command/ControllerTraits.h"
 #include "command/LogicalIOCommand.h"
 #include "foundation/Conversion.h"
-#include "foundation/DebugLogger.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 
@@ -28,10 +28,6 @@ bool transfer(LogicalDrive& drive, bool write, std::vector<unsigned char>& block
 bool readBlock(LogicalDrive& drive, std::vector<unsigned char>& block, unsigned long long lba) {
     block.assign(drive.logicalDriveBlockSize() == 0 ? 512 : drive.logicalDriveBlockSize(), 0);
     return transfer(drive, false, block, lba);
-}
-
-bool isGptHeader(const std::vector<unsigned char>& block) {
-    return block.size() >= 40 && std::memcmp(block.data(), GPT_SIGNATURE, 8) == 0;
 }
 
 unsigned long long alternateLba(const std::vector<unsigned char>& block) {
@@ -77,14 +73,6 @@ void rewriteBlockZero(BMICDevice& controller, unsigned short number, unsigned in
     SetLogicalDriveCommand<WriteLogicalDriveTrait<Buffer> > write(number, *block);
     write.SetTransferCount(count);
     write(controller);
-}
-
-// Blocks of the logical drive known from its configuration or attributes; 0 when unknown.
-unsigned long long capacityOf(const Core::Device& drive, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
-    unsigned long long blocks = configuredBlocks(config);
-    if (blocks == 0)
-        blocks = Conversion::toNumber<unsigned long long>(drive.getValueFor(LD::ATTR_NAME_TOTAL_BLOCKS));
-    return blocks;
 }
 
 // Replaces the signature `from` of the primary GPT header, and of its
@@ -157,39 +145,25 @@ void LogicalDrive::SetMBRSignatureIfZero(BMICDevice& controller, unsigned short 
         rewriteBlockZero<_READ_WRITE_BUFFER_4K>(controller, number, count, 0, stamp);
 }
 
-bool LogicalDrive::ZeroGPT(DevicePtr start, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config) {
+void LogicalDrive::ZeroGPT(DevicePtr start, unsigned short number, const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>&) {
     Core::DeviceList found;
     findDown(start, LD::ATTR_NAME_DRIVE_NUMBER, Conversion::toString<unsigned short>(number),
              Interface::ZELTMod::Device::ATTR_NAME_TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, found);
     LogicalDrive* drive = found.empty() ? nullptr : dynamic_cast<LogicalDrive*>(found.front().get());
     if (drive == nullptr)
-        return false;
+        return;
     std::vector<unsigned char> block;
     if (!readBlock(*drive, block, 1))
-        return false;
-    // Only a GPT header is zeroed: whatever else lies at block 1 is data.
-    if (!isGptHeader(block)) {
-        Common::DebugLogger::Log(1, "No GPT header on logical drive %u; nothing zeroed", number);
-        return false;
-    }
+        return;
+    // The new drive's block 1 goes whatever it holds; so does the block its
+    // alternate-header field names, when that block can be read.
     const unsigned long long alternate = alternateLba(block);
     std::fill(block.begin(), block.end(), 0);
     transfer(*drive, true, block, 1);
-    if (alternate == 0)
-        return true;
-    const unsigned long long capacity = capacityOf(*drive, config);
-    if (alternate <= 1 || alternate >= capacity) {
-        Common::DebugLogger::Log(1, "GPT backup header of logical drive %u at %llu lies outside the drive; not zeroed",
-                                 number, alternate);
-        return false;
-    }
-    if (!readBlock(*drive, block, alternate) || !isGptHeader(block)) {
-        Common::DebugLogger::Log(1, "No GPT backup header at %llu on logical drive %u; not zeroed", alternate, number);
-        return false;
-    }
+    if (alternate == 0 || !readBlock(*drive, block, alternate))
+        return;
     std::fill(block.begin(), block.end(), 0);
     transfer(*drive, true, block, alternate);
-    return true;
 }
 
 } // namespace Schema

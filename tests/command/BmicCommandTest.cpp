@@ -7,6 +7,7 @@
 #include "command/BMICDevice.h"
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
+#include "command/ReaderCommands.h"
 #include "command/payload/Typed.h"
 #include "tests/command/CommandSimFixture.h"
 
@@ -87,22 +88,34 @@ TEST_F(BmicCommandTest, LogicalDriveUnitField) {
 }
 
 TEST_F(BmicCommandTest, ReadSizeCacheSharedByOpcode) {
-    // A 17-byte power mode read first fixes the length of the 1-byte one.
-    SenseControllerCommand<GetPowerModeTrait> power;
+    // A 17-byte power mode read (block 1) first fixes the length of the
+    // 1-byte default power mode read (block 3): the opcode alone is the key.
+    GetPowerMode power;
     power(device);
-    SenseControllerCommand<GetDefaultPowerModeTrait> defaults;
+    GetDefaultPowerMode defaults;
     defaults(device);
+    EXPECT_EQ(Last().cdb[5], 3);
     EXPECT_EQ(Last().cdb[8], 17);
     EXPECT_EQ(defaults.payloadSize(), 17u);
 
     ConcreteBMICDevice other(controller, 64, 128);
-    SenseControllerCommand<GetDefaultPowerModeTrait> first;
+    GetDefaultPowerMode first;
     first(other);
     EXPECT_EQ(Last().cdb[8], 1);
-    SenseControllerCommand<GetPowerModeTrait> later;
+    GetPowerMode later;
     later(other);
     EXPECT_EQ(Last().cdb[8], 17);
     EXPECT_EQ(later.payloadSize(), 17u);
+
+    // Every drive number and logical drive shares its opcode's learned size.
+    device.WriteSizeToCacheFor(0x15, 4096);
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> drive(1);
+    drive(device);
+    EXPECT_EQ((Last().cdb[7] << 8) | Last().cdb[8], 4096);
+    device.WriteSizeToCacheFor(0x10, 1024);
+    SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> logical(1);
+    logical(device);
+    EXPECT_EQ((Last().cdb[7] << 8) | Last().cdb[8], 1024);
 }
 
 TEST_F(BmicCommandTest, NoTransferAndSetCommandsIgnoreSizeCache) {
@@ -142,7 +155,7 @@ TEST_F(BmicCommandTest, RetryRule) {
         {"one becoming ready", 0, 1, -1, 2, 1, true},
         {"no retries allowed", 1, 0, 0, 1, 0, false},
         {"always unit attention", 1000, 0, -1, 61, 61, false},
-        {"limit 255 still ends", 1000, 0, 255, 256, 256, false},
+        {"limit 255 still ends: the attempt count does not wrap", 1000, 0, 255, 256, 256, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +198,9 @@ TEST_F(BmicCommandTest, OutcomeDecoding) {
         std::size_t sends;
     } cases[] = {
         {"not ready without 04h is final", 1, 2, notReadyMedium, 0, false, true, 2, 0x3A, 1},
-        {"descriptor sense is not examined for a retry", 1, 2, Sim::DescriptorSense(6, 0x29, 0), 0, false, true,
-         6, 0x29, 1},
+        // Byte 2 is the ASC 29h there, so the key reads 9 and nothing is retried.
+        {"descriptor sense is read at the fixed-format places", 1, 2, Sim::DescriptorSense(6, 0x29, 0), 0, false,
+         true, 9, 0, 1},
         {"underrun counts as success", 2, 0, {}, 0, true, true, 0, 0, 1},
         {"failure keeps sense", 1, 2, invalidField, 0, false, true, 5, 0x24, 1},
         {"transport failure", 0, 0, {}, ENODEV, false, false, 0, 0, 1},

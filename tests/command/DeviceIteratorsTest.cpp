@@ -53,8 +53,12 @@ struct NativeController : ::testing::Test {
     void SetUp() override {
         sim.Install();
         SetCommandCacheState(false);
+        ClearModRootCache();
     }
-    void TearDown() override { SetCommandCacheState(false); }
+    void TearDown() override {
+        SetCommandCacheState(false);
+        ClearModRootCache();
+    }
     std::string Controller() {
         StorageAdapterIterator adapters;
         EXPECT_EQ(adapters.m_controllers.size(), 1u);
@@ -184,6 +188,18 @@ TEST_F(NativeController, DiscoveryListsComeFromTheCacheWhileItIsOn) {
     EmptyCacheFor(controllerHandle);
     PhysicalDeviceIterator third(controller);
     EXPECT_EQ(Sent(sim, 0xC3), 2 * reports);
+
+    // Switched off and on again, the cache serves the first lists and gives
+    // no device a state again: nothing is cached any more.
+    SetCommandCacheState(false);
+    SetCommandCacheState(true);
+    SetDefaultCacheFlag(true);
+    StorageAdapterIterator later;
+    EXPECT_EQ(later.m_controllers.size(), 1u);
+    EXPECT_FALSE(IsValidDeviceHandle(controllerHandle));
+    PhysicalDeviceIterator fourth(controller);
+    PhysicalDeviceIterator fifth(controller);
+    EXPECT_EQ(Sent(sim, 0xC3), 4 * reports);
 }
 
 TEST(StorageExtents, NoExtentsAreReported) {

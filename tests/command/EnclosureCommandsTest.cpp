@@ -137,8 +137,9 @@ TEST(EnclosureVersions2, WalkOverOverallAndElementTexts) {
          {none, none, none, none, {"", {"1.40 FAN", "1.41 FAN"}}}, {{4, "(1) 1.40, (2) 1.41"}}},
         {"elements are stepped at the first one's length",
          {none, none, none, none, none, {"", {"1.50 FAN", "1.51", "1.52 FAN"}}}, {{5, "(1) 1.50, (2) 1.51"}}},
-        {"N = 0 reads none and the next type follows the overall descriptor",
-         {none, none, none, {"1.60", {}, 0}, {"1.61", {""}}}, {{4, "(1) 1.61"}}},
+        {"N = 0 still reads the overall text; the next type follows the overall descriptor",
+         {none, none, none, {"1.60", {}, 0}, {"1.61", {""}}}, {{3, "(1) 1.60"}, {4, "(1) 1.61"}}},
+        {"N = 0 reads no element text", {none, none, none, {"", {}, 0}, {"1.62 PS", {""}}}, {{4, "(1) 1.62"}}},
         {"positions without a version offset never get one",
          {{"1.00", {"1.01"}}, {"1.02", {"1.03"}}, {"1.04", {"1.05"}}}, {}},
         {"port B's link module is copied to port A", portBOnly, {{6, "(1) 0120"}, {12, "(1) 0120"}}},
@@ -240,13 +241,18 @@ TEST_F(EnclosureCommands, StatusBufferReadUntilItsSizeSettles) {
     ASSERT_NE(sob.pBuffer(), nullptr);
     EXPECT_EQ(sob.size(), 2000u);
 
-    for (unsigned size : {8u, 0x1000000u}) {
-        SCOPED_TRACE(size);
-        Enclosure().statusBufferSize = size;
-        ReadSOB bad;
-        EXPECT_FALSE(bad(sep));
-        EXPECT_EQ(bad.pBuffer(), nullptr);
-    }
+    Enclosure().statusBufferSize = 8;   // below the 12-byte header
+    ReadSOB small;
+    EXPECT_FALSE(small(sep));
+    EXPECT_EQ(small.pBuffer(), nullptr);
+}
+
+TEST_F(EnclosureCommands, StatusBufferSizePastTheReadBufferLengthFieldFailsRatherThanBeingCut) {
+    // 2^24 bytes have no 24-bit allocation length.
+    Enclosure().statusBufferSize = 0x1000000u;
+    ReadSOB bad;
+    EXPECT_FALSE(bad(sep));
+    EXPECT_EQ(bad.pBuffer(), nullptr);
 }
 
 TEST_F(EnclosureCommands, ExpanderAndNvramReads) {

@@ -66,7 +66,7 @@ TEST_F(FirmwareCommands, DriveImageInChunks) {
     EXPECT_EQ(Last().cdb[1], 0x05);
 }
 
-TEST_F(FirmwareCommands, DownloadsThatAreRefused) {
+TEST_F(FirmwareCommands, DownloadsThatWouldSendNothingOrACutImageFailInsteadOfSucceeding) {
     std::vector<unsigned char> image(1000, 1);
     const unsigned int size = 1000, zero = 0, chunk = 512;
     FlashPhysicalDriveFirmware noChunk(FlashPhysicalDriveFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(),
@@ -118,10 +118,13 @@ TEST_F(FirmwareCommands, EnclosureRetriesUnitAttention) {
 
     sim.Controllers().ResetConditions();
     sim.Controllers().ClearHistory();
+    sim.SimClock().ClearSleeps();
     Model().unitAttentions = 11;
     FlashSESFirmware gives(FlashSESFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(), size, chunk, 0);
     EXPECT_FALSE(gives(sep));
     EXPECT_EQ(WriteBuffers().size(), 11u);
+    // The pause after a full chunk comes also when it failed.
+    EXPECT_EQ(Sleeps(), (std::vector<std::uint32_t>{50}));
     EXPECT_EQ(gives.bSenseKey(), 6);
     EXPECT_EQ(gives.addtionalStatus(), 0u);
 }
@@ -164,24 +167,34 @@ TEST_F(FirmwareCommands, SRecordImagesGoInWholeRecords) {
     EXPECT_EQ(Last().cdb[1], 0x0E);
 }
 
-TEST_F(FirmwareCommands, SRecordImagesThatAreNotRecordsSendNothing) {
+TEST_F(FirmwareCommands, SRecordImagesEndAtTheFirstLineThatIsNoRecord) {
     const unsigned int chunk = 0;
     struct Case {
         const char* name;
         std::string image;
+        std::vector<Chunk> chunks;
+        bool succeeds;
     } cases[] = {
-        {"bad record part-way", SRecords(300) + "X315" + std::string(42, '0') + "\r\n" + SRecords(3)},
-        {"record cut short", SRecords(3) + "S315000"},
-        {"byte count not hexadecimal", "S3G5" + std::string(42, '0')},
-        {"empty", ""},
+        // The full chunk before it went out; the records gathered after it do not.
+        {"bad record part-way", SRecords(300) + "X315" + std::string(42, '0') + "\r\n" + SRecords(3), {{0, 11280}},
+         false},
+        {"bad first record", "X315" + std::string(42, '0') + "\r\n", {}, false},
+        // A record claiming more than remains ends at the image's end.
+        {"last record cut short", SRecords(3) + "S315000", {{0, 3 * 48 + 7}}, true},
+        // The byte count is read as the hexadecimal conversion reads it: "G5" is 5.
+        {"byte count read leniently", "S3G5" + std::string(10, '0') + "\r\n", {{0, 16}}, true},
+        // Nothing was flashed: not a success.
+        {"empty", "", {}, false},
+        {"line ends only", "\r\n", {}, false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
+        sim.Controllers().ClearHistory();
         const unsigned int size = static_cast<unsigned int>(c.image.size());
         FlashSESFirmware flash(FlashSESFirmware::SRECORD_OFFSETS_SAVE_AND_ACTIVATE,
                                reinterpret_cast<unsigned char*>(&c.image[0]), size, chunk, 0);
-        EXPECT_FALSE(flash(sep));
-        EXPECT_TRUE(WriteBuffers().empty());
+        EXPECT_EQ(flash(sep), c.succeeds);
+        EXPECT_EQ(WriteBuffers(), c.chunks);
     }
 }
 

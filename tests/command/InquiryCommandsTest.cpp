@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/InquiryCommands.h"
+#include "sim/emulator/ScsiTarget.h"
 #include "tests/command/ScsiSimFixture.h"
 
 using namespace ScsiTest;
@@ -88,7 +89,11 @@ TEST_F(InquiryCommands, TransfersWithoutABlockCountSendNothing) {
     EXPECT_FALSE(read10(drive));
     EXPECT_FALSE(read16(drive));
     EXPECT_FALSE(write16(drive));
-    // 65536 blocks have no READ(10) or WRITE(10) count.
+    EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(InquiryCommands, TenByteTransfersPastTheBlockCountFieldAreRefusedNotTruncated) {
+    // 65536 blocks would go out as a count of 0 while the whole buffer moves.
     std::vector<unsigned char> big(65536u * 512u, 0);
     SCSIRead10 read10Big(0, big.data(), static_cast<unsigned int>(big.size()), 512);
     SCSIWrite10 write10Big(0, big.data(), static_cast<unsigned int>(big.size()));
@@ -128,10 +133,36 @@ TEST_F(InquiryCommands, CapacityInHostOrder) {
     EXPECT_EQ(Last().cdb, Bytes({0x9E, 0x10, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0, 0, 0, 0x20, 0, 0}));
 }
 
-TEST_F(InquiryCommands, CapacityWithBlockLengthZeroFails) {
+TEST_F(InquiryCommands, CapacityWithBlockLengthZeroIsReportedAsItCame) {
     Drive(0).capacityBlockSize = 0;
     READ_CAPACITY_10 c10;
     READ_CAPACITY_16 c16;
+    SCSIReadCapacity10 read10(0, c10);
+    SCSIReadCapacity16 read16(0, c16);
+    ASSERT_TRUE(read10(drive));
+    EXPECT_EQ(c10.dwLastBlockAddress, 999999u);
+    EXPECT_EQ(c10.dwBlockLength, 0u);
+    ASSERT_TRUE(read16(drive));
+    EXPECT_EQ(c16.qwLastBlockAddress, 999999u);
+    EXPECT_EQ(c16.dwBlockLength, 0u);
+}
+
+TEST_F(InquiryCommands, CapacityAnswerTooShortForItsFieldsFailsInsteadOfKeepingOldBytes) {
+    const struct {
+        std::uint8_t opcode;
+        std::vector<std::uint8_t> reply;
+    } answers[] = {{0x25, Bytes({0, 0, 0x10, 0, 0, 0})}, {0x9E, Bytes({0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 2})}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(int(answer.opcode));
+        std::vector<std::uint8_t> reply = answer.reply;
+        sim.Controllers().RegisterScsi(answer.opcode, [reply](Sim::Request& r, Sim::Answer& a) {
+            Sim::Reply(r, a, reply, static_cast<std::uint32_t>(reply.size()));
+        });
+    }
+    READ_CAPACITY_10 c10;
+    std::memset(&c10, 0xEE, sizeof c10);
+    READ_CAPACITY_16 c16;
+    std::memset(&c16, 0xEE, sizeof c16);
     SCSIReadCapacity10 read10(0, c10);
     SCSIReadCapacity16 read16(0, c16);
     EXPECT_FALSE(read10(drive));
@@ -202,11 +233,9 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
     } cases[] = {
         {"page length 7", "0083000701030008aabbcc", true, 0, 0},
         {"one NAA descriptor and a T10 one", "008300140103000860000000000000010102000401020304", true, 2, 4},
-        // A descriptor claiming more than the page holds keeps what arrived.
-        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", true, 1, 12},
-        // Nothing is read past the 16 bytes that arrived.
-        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", true, 1, 8},
-        {"another page", "00800008303132333435363738", false, 0, 0},
+        // Another page, or an answer too short for a page header, lists nothing but succeeds.
+        {"another page", "00800008303132333435363738", true, 0, 0},
+        {"three bytes", "008300", true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +248,30 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
             EXPECT_EQ(r.back().designator.size(), c.lastLength);
             EXPECT_EQ(r.back().designatorLength, c.lastLength);
         }
+    }
+}
+
+TEST_F(InquiryCommands, IdentificationDescriptorsAreCutAtTheBytesThatArrived) {
+    struct Case {
+        const char* name;
+        const char* hex;
+        std::size_t records;
+        std::size_t lastLength;
+    } cases[] = {
+        // A descriptor claiming more than the page holds keeps what arrived.
+        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", 1, 12},
+        // Nothing is read past the 16 bytes that arrived.
+        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drive(0).raw.vpd83 = c.hex;
+        VPDPage83 p;
+        EXPECT_TRUE(p(drive));
+        std::vector<VPDPage83::IdentificationDescriptor> r(p.begin(), p.end());
+        ASSERT_EQ(r.size(), c.records);
+        EXPECT_EQ(r.back().designator.size(), c.lastLength);
+        EXPECT_EQ(r.back().designatorLength, c.lastLength);
     }
 }
 

@@ -68,10 +68,6 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
         {"basic, two entries", false, Bytes({0, 0, 0, 16, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}),
          true, 2, 2},
         {"header of another format", false, Bytes({0, 0, 0, 16, 1, 0, 0, 0}), false, 1, 0},
-        // More announced than arrives: only whole entries that arrived count.
-        {"list longer than the answer", false, Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}), true,
-         2, 1},
-        {"list too long to allocate", false, Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), false, 1, 0},
         {"extended, two entries", true, [] {
              std::vector<std::uint8_t> v = Bytes({0, 0, 0, 48, 1, 0, 0, 0});
              v.resize(8 + 48, 7);
@@ -91,6 +87,29 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
             EXPECT_EQ(r(controller), c.succeeds);
             EXPECT_EQ(Count(r), c.entries);
         }
+        EXPECT_EQ(Sent(), c.sent);
+    }
+}
+
+TEST_F(LunReportCommands, ListsTakeOnlyEntriesThatArrivedAndRefuseLengthsPastTheLimit) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> reply;
+        bool succeeds;
+        std::size_t sent, entries;
+    } cases[] = {
+        // More announced than arrives: only whole entries that arrived count.
+        {"list longer than the answer", Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}), true, 2, 1},
+        {"list too long to allocate", Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), false, 1, 0},
+        {"list length past 32 bits with its header", Bytes({0xFF, 0xFF, 0xFF, 0xFC, 0, 0, 0, 0}), false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Controllers().ClearHistory();
+        LogicalReport(c.reply);
+        ReportLogicalLuns r;
+        EXPECT_EQ(r(controller), c.succeeds);
+        EXPECT_EQ(Count(r), c.entries);
         EXPECT_EQ(Sent(), c.sent);
     }
 }
@@ -155,7 +174,7 @@ TEST_F(LunReportCommands, HostModesAndAttributes) {
     EXPECT_FALSE(back.front().flag);
 }
 
-TEST_F(LunReportCommands, HostAttributePagesAreBounded) {
+TEST_F(LunReportCommands, HostAttributePagesHoldAtMost127RecordsAndTheWrittenSizeCountsOnlyThose) {
     Model().hostAttributes.assign(200, std::string(80, '1'));
     Common::list<HOST_MODE_ATTRIBUTE> attributes;
     std::uint32_t value = 0;
@@ -189,17 +208,54 @@ TEST_F(LunReportCommands, AccessListAndKeys) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front().firstIdentifier[7], 0x07);
     EXPECT_EQ(entries.front().secondIdentifier[7], 0x0E);
+}
 
-    // An entry count beyond the page adds only the entries the page holds.
-    Model().acl.clear();
-    LogicalReport({});
-    sim.Controllers().RegisterScsi(0x86, [](Sim::Request& r, Sim::Answer& a) {
-        std::vector<std::uint8_t> page(2568, 0);
-        page[1] = 0xFF;
-        page[2] = 0xFF;
-        Sim::Reply(r, a, page, 2568);
-    });
-    SSP1ReportACL flood(&enabled, &entries);
-    ASSERT_TRUE(flood(controller));
-    EXPECT_EQ(entries.size(), 64u);
+TEST_F(LunReportCommands, HostPagesAreReadOnlyWithinTheBytesThatArrived) {
+    // Each page announces more entries than it holds; `size` bytes arrive.
+    struct Case {
+        const char* name;
+        std::uint8_t page;
+        std::vector<std::uint8_t> head;
+        std::uint32_t size;
+        std::size_t entries;
+    } cases[] = {
+        {"access list counting 65535", 0x00, Bytes({0, 0xFF, 0xFF}), 2568, 64},
+        {"access list cut after two entries", 0x00, Bytes({0, 0xFF, 0xFF}), 40 * 2 + 8, 2},
+        {"host modes of length FFFFFFFFh", 0x18, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 2588, 129},
+        {"host modes of a length below 4", 0x18, Bytes({0, 0, 0, 3}), 2588, 0},
+        {"host modes cut after three entries", 0x18, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 8 + 3 * 20, 3},
+        {"host attributes cut after two records", 0x19, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 8 + 2 * 40 + 39, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> page(c.size, 0);
+        std::copy(c.head.begin(), c.head.end(), page.begin());
+        // Host mode codes that differ, so that every entry is a map element.
+        for (std::uint32_t i = 0; c.page == 0x18 && 8 + 20 * i < c.size; ++i)
+            page[8 + 20 * i] = static_cast<std::uint8_t>(i);
+        sim.Controllers().RegisterScsi(0x86, [page](Sim::Request& r, Sim::Answer& a) {
+            Sim::Reply(r, a, page, static_cast<std::uint32_t>(page.size()));
+        });
+        std::size_t got = 0;
+        if (c.page == 0x00) {
+            bool enabled = false;
+            Common::list<SSP1_ACLENTRY> entries;
+            SSP1ReportACL acl(&enabled, &entries);
+            ASSERT_TRUE(acl(controller));
+            got = entries.size();
+        } else if (c.page == 0x18) {
+            Common::map<unsigned char, std::string> modes;
+            std::uint32_t value = 0;
+            ReportHostModes report(&modes, &value);
+            ASSERT_TRUE(report(controller));
+            got = modes.size();
+        } else {
+            Common::list<HOST_MODE_ATTRIBUTE> attributes;
+            std::uint32_t value = 0;
+            ReportHostAttributes report(&attributes, &value);
+            ASSERT_TRUE(report(controller));
+            got = attributes.size();
+        }
+        EXPECT_EQ(got, c.entries);
+    }
 }

@@ -78,6 +78,27 @@ TEST_F(ModeLogCommands, ModeSenseAnswersThatCannotBeRead) {
     EXPECT_EQ(static_cast<unsigned char>(twice.begin()->second[2]), 0x02);
 }
 
+TEST_F(ModeLogCommands, ModeSenseHeaderAndPagesPastTheBytesThatArrivedAreNotRead) {
+    struct Case {
+        const char* name;
+        const char* hex;
+        bool succeeds;
+        std::vector<unsigned char> pages;
+    } cases[] = {
+        // Block descriptors claimed past the 64512-byte buffer.
+        {"header past the answer", "fff000000000ff000000", false, {}},
+        // Mode data claimed past the answer: the pages that arrived.
+        {"mode data past the answer", "0100000000000000080a00000000000000000000", true, {0x08}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drive(0).raw.modeSense = c.hex;
+        ModeSense10 mode;
+        EXPECT_EQ(mode(drive), c.succeeds);
+        EXPECT_EQ(PageCodes(mode), c.pages);
+    }
+}
+
 TEST_F(ModeLogCommands, ModeSenseAndSelectCommandBlocks) {
     unsigned char page[64] = {};
     const unsigned int len = sizeof page;
@@ -120,14 +141,11 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
     EXPECT_EQ(pages.count(), 4u);
     EXPECT_TRUE(pages.test(0) && pages.test(13) && pages.test(47) && pages.test(200));
 
-    // A count longer than the list reads only the bytes that arrived.
-    Drive(0).raw.logPages[0x00] = "000000ff2f";
     Common::bitset<512> nvme;
     ReadNVMESupportedLogPages readNvme(nvme);
     ASSERT_TRUE(readNvme(drive));
     EXPECT_EQ(Last().cdb, Bytes({0x4D, 0, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0}));
-    EXPECT_EQ(nvme.count(), 1u);
-    EXPECT_TRUE(nvme.test(0x2F));
+    EXPECT_EQ(nvme.count(), 3u);
 
     // Failure leaves the bits alone.
     Common::bitset<256> untouched;
@@ -135,6 +153,20 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
     ReadSupportedLogPages onController(untouched);
     EXPECT_FALSE(onController(controller));
     EXPECT_EQ(untouched.count(), 1u);
+}
+
+TEST_F(ModeLogCommands, SupportedLogPagesPastTheBytesThatArrivedAreNotSet) {
+    // A count longer than the list reads only the bytes that arrived.
+    Drive(0).raw.logPages[0x00] = "000000ff2f";
+    Common::bitset<256> pages;
+    ReadSupportedLogPages read(pages);
+    ASSERT_TRUE(read(drive));
+    Common::bitset<512> nvme;
+    ReadNVMESupportedLogPages readNvme(nvme);
+    ASSERT_TRUE(readNvme(drive));
+    for (std::size_t count : {pages.count(), nvme.count()}) EXPECT_EQ(count, 1u);
+    EXPECT_TRUE(pages.test(0x2F));
+    EXPECT_TRUE(nvme.test(0x2F));
 }
 
 TEST_F(ModeLogCommands, LogPagesAndTheirConversions) {

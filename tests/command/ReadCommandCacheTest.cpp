@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,35 +168,65 @@ TEST_F(ReadCacheTest, InquiryAllocationLengthIsNotPartOfTheKey) {
     EXPECT_EQ(key, 0x11ull | (0xAABBCCDDull << 8) | (0x0102ull << 40));
 }
 
-TEST_F(ReadCacheTest, FailedAndRetryableAnswersAreNotStored) {
-    sim.Model().controllers[0].unitAttentions = 1;
-    sim.Controllers().ResetConditions();
-    IdentifyController identify;
-    ASSERT_TRUE(identify(bmic));    // unit attention, then the answer
+TEST_F(ReadCacheTest, ARetryableAnswerIsNotStoredSoTheRetryReachesTheController) {
+    // A unit attention that reports its whole buffer moved, then the answer:
+    // served from the cache, the retry would meet the unit attention again.
+    std::shared_ptr<int> attempts = std::make_shared<int>(0);
+    sim.Controllers().RegisterBmic(false, SenseMaintenanceTrait::Opcode, [attempts](Sim::Request& r, Sim::Answer& a) {
+        if ((*attempts)++ == 0) {
+            Sim::CheckCondition(a, 6, 0x29, 0);
+        } else {
+            std::memset(r.command.data, 'M', r.command.dataLength);
+            Sim::Good(a, r.command.dataLength);
+        }
+        a.transferred = r.command.dataLength;
+    });
+    SenseControllerCommand<SenseMaintenanceTrait> maintenance;
+    ASSERT_TRUE(maintenance(bmic));
     EXPECT_EQ(Sent(), 2u);
-    IdentifyController again;
+    EXPECT_EQ(maintenance.payload().bytes()[0], 'M');
+    SenseControllerCommand<SenseMaintenanceTrait> again;
     ASSERT_TRUE(again(bmic));
     EXPECT_EQ(Sent(), 2u);
     EXPECT_EQ(again.bScsiStatus(), 0);
-
-    // A read the controller refuses reaches it each time.
-    sim.Model().controllers[0].failingReads = {SenseMaintenanceTrait::Opcode};
-    SenseControllerCommand<SenseMaintenanceTrait> refused;
-    EXPECT_FALSE(refused(bmic));
-    EXPECT_FALSE(refused(bmic));
-    EXPECT_EQ(Sent(), 4u);
+    EXPECT_EQ(again.payload().bytes()[0], 'M');
 }
 
-TEST_F(ReadCacheTest, EncryptionAnswersAreNeverKept) {
+TEST_F(ReadCacheTest, AFailedAnswerIsStoredWithItsStatusAndSense) {
+    // A read the controller refuses, with its data moved, is answered from
+    // the cache the next time with the same data, statuses and sense data.
+    sim.Controllers().RegisterBmic(false, SenseMaintenanceTrait::Opcode, [](Sim::Request& r, Sim::Answer& a) {
+        std::memset(r.command.data, 'F', r.command.dataLength);
+        a.error = 0;
+        a.transferred = r.command.dataLength;
+        a.commandStatus = 1;
+        a.scsiStatus = 2;
+        a.sense = Sim::FixedSense(5, 0x24, 0);
+    });
+    SenseControllerCommand<SenseMaintenanceTrait> refused;
+    EXPECT_FALSE(refused(bmic));
+    SenseControllerCommand<SenseMaintenanceTrait> again;
+    EXPECT_FALSE(again(bmic));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(again.wCommandStatus(), 1);
+    EXPECT_EQ(again.bScsiStatus(), 2);
+    EXPECT_EQ(again.bSenseKey(), 5);
+    EXPECT_EQ(again.bASC(), 0x24);
+    EXPECT_EQ(again.payload().bytes()[0], 'F');
+}
+
+TEST_F(ReadCacheTest, EncryptionAnswersAreStoredLikeAnyRead) {
     sim.Controllers().RegisterBmic(false, 0x1E, [](Sim::Request& r, Sim::Answer& a) {
         std::memset(r.command.data, 'S', r.command.dataLength);
         Sim::Good(a, r.command.dataLength);
     });
     SenseEncryptionClass<SenseControllerCommand<SenseEncryptionGetKeyTrait>, SenseEncryptionGetKeyTrait, 4> key;
     ASSERT_TRUE(key(bmic));
-    ASSERT_TRUE(key(bmic));
-    EXPECT_EQ(Sent(), 2u);
-    EXPECT_FALSE(GetCacheHasContentsForDevice(controller));
+    SenseEncryptionClass<SenseControllerCommand<SenseEncryptionGetKeyTrait>, SenseEncryptionGetKeyTrait, 4> again;
+    ASSERT_TRUE(again(bmic));
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_EQ(again.payload().bytes()[0], 'S');
+    EXPECT_TRUE(GetCacheHasContentsForDevice(controller));
 }
 
 TEST_F(ReadCacheTest, SwitchesAndDeviceStates) {

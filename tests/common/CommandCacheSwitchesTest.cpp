@@ -200,28 +200,36 @@ TEST_F(CacheSwitchesPerformed, EachSwitchLeavesTheCacheAsItSays) {
 
 namespace {
 
-// A root that no enumeration has visited yet has registered no write
-// operation: the switch must still turn the cache on, as callers use it at
-// start before the first enumeration.
-TEST(CommandCacheAtStart, EnableOnARootNeverEnumerated) {
+// A root that no enumeration has visited offers no write operation yet, so
+// the switch leaves the cache alone; the root the callers pass has been
+// refreshed, which registers the operation, and there it turns the cache on.
+TEST(CommandCacheAtStart, OnlyARootOfferingTheOperationSwitchesTheCache) {
     DeviceOperationRegistry<Schema::ModRoot>::sm_operations.push_back(
         Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteCacheSettings()));
     SetCommandCacheState(false);
     SetDefaultCacheFlag(false);
-    Schema::DevicePtr root = Schema::ModRoot::Create();
 
-    VEKCOMMON::EnableCommandCache(root);
+    Schema::DevicePtr fresh = Schema::ModRoot::Create();
+    VEKCOMMON::EnableCommandCache(fresh);
+    EXPECT_FALSE(GetCommandCacheState());
+    EXPECT_FALSE(GetDefaultCacheFlag());
+    EXPECT_FALSE(fresh->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
+
+    Schema::DevicePtr refreshed = Schema::ModRoot::Create();
+    refreshed->Refresh();
+    VEKCOMMON::EnableCommandCache(refreshed);
     EXPECT_TRUE(GetCommandCacheState());
     EXPECT_TRUE(GetDefaultCacheFlag());
-    // The operation is offered from then on, with no argument left over.
-    ASSERT_TRUE(root->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
-    Common::shared_ptr<Core::DeviceOperation> op = root->getOperation(MR::OPERATION_WRITE_CACHE_SETTINGS);
+    ASSERT_TRUE(refreshed->hasOperation(MR::OPERATION_WRITE_CACHE_SETTINGS));
+    Common::shared_ptr<Core::DeviceOperation> op = refreshed->getOperation(MR::OPERATION_WRITE_CACHE_SETTINGS);
     EXPECT_TRUE(op->beginArgument() == op->endArgument());
 
     // Without the operation registered for the root the cache stays off.
     DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
     SetCommandCacheState(false);
-    VEKCOMMON::EnableCommandCache(Schema::ModRoot::Create());
+    Schema::DevicePtr bare = Schema::ModRoot::Create();
+    bare->Refresh();
+    VEKCOMMON::EnableCommandCache(bare);
     EXPECT_FALSE(GetCommandCacheState());
     SetDefaultCacheFlag(false);
 }

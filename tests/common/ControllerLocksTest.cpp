@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +220,45 @@ TEST_F(ControllerLocks, HandledSignalLeavesNoLockFile) {
         EXPECT_FALSE(exists(path)) << path;
         EXPECT_FALSE(exists(path + ".locked")) << path;
     }
+}
+
+// There is no bound on the number of controllers one process locks, and a
+// handled signal still removes every lock file and marker it holds.
+TEST(ControllerLockCount, ManyLocksAreTakenAndAllGoOnASignal) {
+    const std::string tag = "vektest-" + std::to_string(::getpid()) + "-many-";
+    const int count = 130;
+    std::vector<Schema::DevicePtr> devices;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        devices.push_back(controllerWithId(tag + std::to_string(i)));
+        names.push_back(ControllerLockPrefix() + tag + std::to_string(i));
+    }
+    OtherProcess holder([&devices](OtherProcess& self) {
+        InstallControllerLockSignalHandlers();
+        for (const Schema::DevicePtr& device : devices)
+            if (!TryLockController(device))
+                ::_exit(1);
+        self.ready();
+        self.awaitGo();
+        ::_exit(2);
+    });
+    const bool ready = holder.waitReady();
+    bool held = ready;
+    for (const std::string& name : names)
+        held = held && exists(name) && exists(name + ".locked");
+    if (ready)
+        ::kill(holder.pid(), SIGTERM);
+    ::usleep(100000);
+    const int status = holder.finish();
+    unsigned int left = 0;
+    for (const std::string& name : names) {
+        left += exists(name) + exists(name + ".locked");
+        ::unlink((name + ".locked").c_str());
+        ::unlink(name.c_str());
+    }
+    EXPECT_TRUE(held) << "the holder could not take every lock";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == SIGTERM) << status;
+    EXPECT_EQ(0u, left) << "lock files and markers left after the signal";
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST(ControllerNames, BaseModeSlotAndLocation) {
         {"KorHBA in RAID mode", {{AC::ATTR_NAME_CONTROLLER_NAME, "C"}, {AC::ATTR_NAME_ADAPTER_TYPE, AC::ATTR_VALUE_ADAPTER_TYPE_KORHBA}, {AC::ATTR_NAME_HBA_MODE_SUPPORTED, AC::ATTR_VALUE_HBA_MODE_SUPPORTED_TRUE}, {AC::ATTR_NAME_CONTROLLER_MODE, AC::ATTR_VALUE_CONTROLLER_MODE_DRAVIN}, {AC::ATTR_NAME_SLOT, "3"}}, "KorHBA Controller (RAID Mode) in slot 3"},
         {"embedded", {{AC::ATTR_NAME_SLOT, "0"}}, "Korrid Controller in Embedded Slot"},
         {"generic, slot constant", {{AC::ATTR_NAME_ADAPTER_TYPE, AC::ATTR_VALUE_ADAPTER_TYPE_GENERIC_ARRAY_CONTROLLER}, {AC::ATTR_NAME_SLOT, AC::ATTR_VALUE_SLOT_UNKNOWN}}, "Generic Array Controller in Unknown Slot"},
-        {"slot text UNKNOWN", {{AC::ATTR_NAME_SLOT, "UNKNOWN"}}, "Korrid Controller in Unknown Slot"},
+        {"slot text UNKNOWN is only a slot text", {{AC::ATTR_NAME_SLOT, "UNKNOWN"}}, "Korrid Controller in slot UNKNOWN"},
         {"location suffix", {{AC::ATTR_NAME_MARKETING_NAME, "M"}, {AC::ATTR_NAME_SLOT, "2"}, {AC::ATTR_NAME_CABINET, "0"}, {AC::ATTR_NAME_CELL, "1"}, {AC::ATTR_NAME_IO_CABINET, "4"}, {AC::ATTR_NAME_IO_BAY, "2"}, {AC::ATTR_NAME_IO_CHASSIS, "1"}}, "M in slot 2 (0,1,4,2,1)"},
         {"four of five location parts", {{AC::ATTR_NAME_SLOT, "12"}, {AC::ATTR_NAME_CABINET, "0"}, {AC::ATTR_NAME_CELL, "1"}, {AC::ATTR_NAME_IO_CABINET, "4"}, {AC::ATTR_NAME_IO_BAY, "2"}}, "Korrid Controller in slot 12"},
         {"location without slot", {{AC::ATTR_NAME_CABINET, "0"}, {AC::ATTR_NAME_CELL, "1"}, {AC::ATTR_NAME_IO_CABINET, "4"}, {AC::ATTR_NAME_IO_BAY, "2"}, {AC::ATTR_NAME_IO_CHASSIS, "1"}}, "Korrid Controller"},

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,25 @@ TEST_F(GlobalLockFiles, MarkerLeftBehindWithoutItsLockFileIsTakenOver) {
     EXPECT_FALSE(exists(marker));
 }
 
+// Refusing a stale marker of another user would let any user keep the name
+// locked for everyone by leaving one behind.
+TEST_F(GlobalLockFiles, MarkerLeftBehindByAnotherUserCannotLockTheNameOut) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to leave a marker of another user";
+    std::ofstream(marker.c_str()) << "stale";
+    ASSERT_EQ(0, ::chown(marker.c_str(), 65534, 65534));
+    {
+        GlobalLock lock(name);
+        ASSERT_TRUE(lock.OpenNew(true));
+        EXPECT_TRUE(lock.isHeld());
+        struct stat status;
+        ASSERT_EQ(0, ::stat(marker.c_str(), &status));
+        EXPECT_EQ(0, status.st_size);
+    }
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(exists(marker));
+}
+
 TEST_F(GlobalLockFiles, MarkerThatIsAHardLinkOrAFifoIsRefused) {
     const std::string target = precious();
     ASSERT_EQ(0, ::link(target.c_str(), marker.c_str()));
@@ -157,6 +177,29 @@ TEST_F(GlobalLockFiles, MarkerThatIsAHardLinkOrAFifoIsRefused) {
     GlobalLock lock(name);
     EXPECT_FALSE(lock.OpenNew(true));  // refused at once, not waiting for a reader
     EXPECT_FALSE(exists(name));
+}
+
+TEST_F(GlobalLockFiles, OpenExistingFailsWhereNothingCouldBeOpened) {
+    const std::string folder = dir + "/folder";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const struct {
+        const char* what;
+        std::function<int()> plant;
+    } cases[] = {
+        {"folder", [&] { return ::mkdir(name.c_str(), 0700); }},
+        {"dangling link", [&] { return ::symlink((dir + "/nowhere").c_str(), name.c_str()); }},
+        {"link to a folder", [&] { return ::symlink(folder.c_str(), name.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, c.plant());
+        GlobalLock probe(name);
+        EXPECT_FALSE(probe.OpenExisting());
+        EXPECT_FALSE(probe.isOpen());
+        ::rmdir(name.c_str());
+        ::unlink(name.c_str());
+    }
+    ::rmdir(folder.c_str());
 }
 
 TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {

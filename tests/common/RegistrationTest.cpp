@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -559,6 +560,38 @@ TEST(Registration, TheModulesStayWithinTheCoreTables) {
         EXPECT_TRUE(Core::Registry::isDeclared(pair.first, pair.second)) << pair.first << " " << pair.second;
 }
 
+// The passes an operation takes part in: the information readers of
+// controllers, arrays and logical drives and the activation status reader
+// run bottom-up as well (15); the on-demand reads and pass-through commands
+// run in no pass (0), so no rescan sends them; every other class takes 7.
+TEST(Registration, EveryDeclaredClassCarriesTheTypeModifierOfItsPasses) {
+    std::map<std::string, unsigned int> expected;
+    for (const char* name : {"OPERATION_READ_ARRAY_CONTROLLER_INFO", "OPERATION_READ_ARRAY_INFO",
+                             "OPERATION_READ_LOGICAL_DRIVE_INFO", "OPERATION_READ_CONTROLLER_OFA_STATUS"})
+        expected[name] = 15;
+    for (const char* name :
+         {"OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA", "OPERATION_READ_CONFIGURATION_DATA",
+          "OPERATION_READ_DEBUG_LOG", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_LINK_ERRORS",
+          "OPERATION_READ_PMS_DATA", "OPERATION_READ_SSD_CACHE_STATS", "OPERATION_READ_SEP_CONFIGURATION_MODE",
+          "OPERATION_READ_SEP_ZONING", "OPERATION_READ_BMIC_COMMAND", "OPERATION_READ_EXPAND_REBUILD_INFO",
+          "OPERATION_READ_SCSI_COMMAND", "OPERATION_SEND_ATA_COMMAND", "OPERATION_SEND_SMP_COMMAND"})
+        expected[name] = 0;
+    std::set<std::string> seen;
+    for (const Registration::RowTable& table :
+         {Interface::StorageMod::registrationRows(), Interface::ConfigMod::registrationRows(),
+          Interface::DiagnosticMod::registrationRows(), Interface::FlashMod::registrationRows()})
+        for (const Registration::Row& row : table) {
+            ASSERT_TRUE(row.creator != nullptr) << row.type << " " << row.operation;
+            const Common::shared_ptr<Core::DeviceOperation> op = row.creator()->createOperationPtr();
+            const std::map<std::string, unsigned int>::const_iterator special = expected.find(op->name());
+            const unsigned int modifier = special != expected.end() ? special->second : 7u;
+            EXPECT_EQ(static_cast<unsigned int>(op->typeModifier()), modifier) << op->name();
+            seen.insert(op->name());
+        }
+    for (const auto& special : expected)
+        EXPECT_EQ(seen.count(special.first), 1u) << special.first;
+}
+
 namespace {
 
 class Outcome : public SCSIStatus {
@@ -669,7 +702,7 @@ void performOnRoot(Schema::DevicePtr root, std::initializer_list<std::pair<const
 
 } // namespace
 
-TEST(Registration, ControllersOfferCacheSettingsAgainAfterTheRootIsCleared) {
+TEST(Registration, ControllersAreNotCachedAgainAfterTheRootIsCleared) {
     consoleStart();
     Sim::Host sim(nativeScenario());
     sim.Install();
@@ -696,11 +729,13 @@ TEST(Registration, ControllersOfferCacheSettingsAgainAfterTheRootIsCleared) {
                   ->getValueFor(Interface::ZELTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON),
               SM::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_DEVICE_NOT_YET_CACHED);
 
-    // The next adapter discovery gives the kept controller its state again.
+    // Later adapter iterations serve the lists first discovered and give the
+    // controller no state again: it stays not yet cached.
     StorageAdapterIterator again;
+    EXPECT_EQ(again.m_controllers.size(), 1u);
     controller->Refresh();
-    EXPECT_TRUE(controller->hasOperation(AC::OPERATION_WRITE_CACHE_SETTINGS));
-    EXPECT_TRUE(GetCacheStateForDevice(first.m_controllers.front()));
+    EXPECT_FALSE(controller->hasOperation(AC::OPERATION_WRITE_CACHE_SETTINGS));
+    EXPECT_FALSE(IsValidDeviceHandle(first.m_controllers.front()));
     SetCommandCacheState(false);
     ClearModRootCache();
 }

@@ -70,7 +70,10 @@ TEST(RemovableMedia, FilenamesMatchedSortedAndEmptyOnBadInput) {
     EXPECT_TRUE(VEKCOMMON::GetFilenamesFor(kById, "[").empty());
 }
 
-TEST(RemovableMedia, PrivateMountPointKeepsWhatTheMediumReceived) {
+// A fixed mount point under /tmp could be planted by another user, and a busy
+// mount taken as success would leave the report beside the medium: the
+// device goes on a fresh private directory, and busy elsewhere is a failure.
+TEST(RemovableMedia, MountsOnAPrivateDirectoryNotAPlantableOneAndBusyElsewhereFails) {
     Sim::Host host(scenario("removable-media-two.json"));
     host.Install();
     const std::string device = kById + "usb-Tamsin_PocketDrive_TP42-0:0";

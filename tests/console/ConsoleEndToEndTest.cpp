@@ -47,11 +47,11 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
         // Without a terminal there is no line editor: no prompt, no echo, no paging.
         {"piped input is read plainly", {"-page"}, "sho\t\x1b[A\nversion\n",
          kBanner + kGreeting + "\nError: Syntax error at \"sho\"\n\n" + kVersionBlock, 0},
-        {"too long a line", {}, longLine + "\nversion\n",
-         kBanner + kGreeting + "Invalid Command - command line too long.\n" + kVersionBlock, 0},
+        {"too long a line reads as exit", {}, "version\n" + longLine + "\nversion\n",
+         kBanner + kGreeting + kVersionBlock, 0},
         {"exit after an error", {}, "ctrl slot=9 show\nexit\n", kBanner + kGreeting + kNotDetected, 0},
         {"end of input runs exit", {}, "ctrl slot=9 show\n", kBanner + kGreeting + kNotDetected, 0},
-        {"exit on error ends the run", {"-eoe"}, "ctrl slot=9 show\nversion\n",
+        {"the option alone makes an error end the run", {"-eoe"}, "ctrl slot=9 show\nversion\n",
          kBanner + kGreeting + kNotDetected +
              "The \"exitonerror\" feature has been enabled and therefore the\n"
              "last command-line entry caused the application to exit.\n",
@@ -82,7 +82,7 @@ TEST_F(Console, ResetRequests) {
         {"no node", {"-reset", "resettype=iop"}, "", usage, 1},
         {"node missing", {"-reset", "node=/dev/qrdv9", "resettype=iop"}, "",
          "ERROR: Cannot open controller for reset: /dev/qrdv9\n", 1},
-        {"not a controller", {"-reset", "node=/dev/null", "resettype=full"}, "",
+        {"a failed request is no success", {"-reset", "node=/dev/null", "resettype=full"}, "",
          "Sending full reset command to /dev/null\nERROR: Reset request failed: Inappropriate ioctl for device\n", 1},
     };
     for (const Case& c : cases) {
@@ -250,6 +250,53 @@ TEST_F(Console, ControllerHeldByAnotherProcess) {
     EXPECT_EQ(show.exitCode, 0);
     ::close(held);
     ::unlink(slot0Lock(m_dir).c_str());
+}
+
+// Only a lock file that would open for update shows the controller as held
+// by another instance; a marker left behind by any user is taken over.
+TEST_F(Console, LeftoversAtTheLockNamesAreNoLockOfAnotherInstance) {
+    const std::string lock = slot0Lock(m_dir);
+    const std::string marker = lock + ".locked";
+    const std::string proceeds = "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n";
+    const std::string notTaken =
+        "\nError: Dravin in Slot 0 (Embedded) is locked by another instance of VEK or\n       VEKCLI.\n\n";
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::string path;
+        int (*plant)(const std::string&);
+        std::string out;
+    } cases[] = {
+        {"marker of another user", true, marker,
+         [](const std::string& path) {
+             const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+             const int owned = fd < 0 ? -1 : ::fchown(fd, 65534, 65534);
+             if (fd >= 0)
+                 ::close(fd);
+             return owned;
+         },
+         proceeds},
+        {"folder at the lock name", false, lock, [](const std::string& path) { return ::mkdir(path.c_str(), 0700); },
+         notTaken},
+        {"dangling link at the lock name", false, lock,
+         [](const std::string& path) { return ::symlink((path + ".nowhere").c_str(), path.c_str()); }, notTaken},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        ASSERT_EQ(0, c.plant(c.path)) << c.name;
+        Outcome r = run({"ctrl", "slot=0", "create"});
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        // A taken marker goes with the lock; nothing is made beside a leftover.
+        struct stat s;
+        EXPECT_NE(::lstat(marker.c_str(), &s), 0) << c.name;
+        if (c.path == marker) {
+            EXPECT_NE(::lstat(lock.c_str(), &s), 0) << c.name;
+        }
+        ::rmdir(c.path.c_str());
+        ::unlink(c.path.c_str());
+    }
 }
 
 TEST_F(Console, RefusedControllerIsReportedOnce) {

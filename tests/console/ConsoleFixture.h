@@ -131,7 +131,6 @@ protected:
         int in[2], out[2];
         EXPECT_EQ(::pipe(in), 0);
         EXPECT_EQ(::pipe(out), 0);
-        const std::string state = m_dir + "/state.json";
         const pid_t child = ::fork();
         if (child == 0) {
             ::dup2(in[0], 0);
@@ -142,32 +141,7 @@ protected:
             ::dup2(options.withErrors ? out[1] : null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
-            ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
-            if (options.withState) {
-                ::setenv("VEKCLI_SIM_STATE", state.c_str(), 1);
-            } else if (options.defaultState) {
-                ::unsetenv("VEKCLI_SIM_STATE");
-            } else {
-                ::setenv("VEKCLI_SIM_STATE", "", 1);
-            }
-            ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
-            if (options.offline) {
-                ::setenv("KCFCLI", "TRUE", 1);
-            } else {
-                ::unsetenv("KCFCLI");
-            }
-            ::unsetenv("LINES");
-            for (const auto& variable : options.environment) {
-                if (variable.second.empty())
-                    ::unsetenv(variable.first.c_str());
-                else
-                    ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
-            }
-            if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
-                ::_exit(127);
-            std::vector<std::string> words = options.prefix;
-            words.push_back(options.program);
-            execWords(words, args);
+            execConsole(args, options);
         }
         ::close(in[0]);
         ::close(out[1]);
@@ -205,6 +179,80 @@ protected:
         return result;
     }
 
+    // In a forked child: sets the run's environment and folder and runs the
+    // console as `options` say; never returns.
+    [[noreturn]] void execConsole(const std::vector<std::string>& args, const Options& options) {
+        ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
+        if (options.withState) {
+            ::setenv("VEKCLI_SIM_STATE", (m_dir + "/state.json").c_str(), 1);
+        } else if (options.defaultState) {
+            ::unsetenv("VEKCLI_SIM_STATE");
+        } else {
+            ::setenv("VEKCLI_SIM_STATE", "", 1);
+        }
+        ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
+        if (options.offline) {
+            ::setenv("KCFCLI", "TRUE", 1);
+        } else {
+            ::unsetenv("KCFCLI");
+        }
+        ::unsetenv("LINES");
+        for (const auto& variable : options.environment) {
+            if (variable.second.empty())
+                ::unsetenv(variable.first.c_str());
+            else
+                ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        }
+        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
+            ::_exit(127);
+        std::vector<std::string> words = options.prefix;
+        words.push_back(options.program);
+        execWords(words, args);
+    }
+
+    // A run started with start(): the console's pid and the read end of
+    // its standard output (standard error too), for a test that acts on the
+    // process while it runs.
+    struct Started {
+        pid_t pid = -1;
+        int out = -1;
+    };
+    // Starts the console as run() does, with no standard input.
+    Started start(const std::vector<std::string>& args, const Options& options = Options()) {
+        int out[2];
+        EXPECT_EQ(::pipe(out), 0);
+        Started started;
+        started.pid = ::fork();
+        if (started.pid == 0) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            ::dup2(null, 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            for (int fd : {out[0], out[1], null})
+                ::close(fd);
+            execConsole(args, options);
+        }
+        ::close(out[1]);
+        started.out = out[0];
+        return started;
+    }
+    // Waits for a started run to end: what it printed and its exit code.
+    Outcome finish(Started& started) {
+        Outcome result;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(started.out, buffer, sizeof buffer)) > 0;)
+            result.out.append(buffer, static_cast<std::size_t>(n));
+        ::close(started.out);
+        int status = 0;
+        ::waitpid(started.pid, &status, 0);
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            result.signal = WTERMSIG(status);
+        started = Started();
+        return result;
+    }
+
     // Runs as user 65534 from a copy of the program and the scenario in the
     // test's own directory, which that user can reach wherever the checkout
     // lies; no state file.
@@ -220,6 +268,11 @@ protected:
         if (::link(kSim.c_str(), nobody.program.c_str()) != 0)
             copyFile(kSim, nobody.program, 0755);
         copyFile(kScenario, nobody.scenario, 0644);
+        // Lock files go to a folder of that user's own.
+        const std::string locks = m_dir + "/locks";
+        EXPECT_EQ(::mkdir(locks.c_str(), 0700), 0);
+        EXPECT_EQ(::chown(locks.c_str(), 65534, 65534), 0);
+        nobody.environment.push_back({"VEKCLI_SIM_LOCKS", locks});
         return nobody;
     }
 

@@ -18,10 +18,11 @@ const std::string kWithAdapter = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/
 // The lock file of the controller in slot 1 of the health scenario, in a run's lock directory.
 std::string slot1Lock(const std::string& lockDirectory) { return lockDirectory + "/vek.lock.ACH3A747562148"; }
 
-// The invalid-configuration explanation the firmware check prints first.
+// The invalid-configuration explanation the firmware check prints first; the
+// controller goes by the name the diagnostic report gives it.
 const std::string kLockedSedConfiguration =
-    "\n\nController: Tarnwell RX-250 cannot be configured because a logical volume with one or more locked SED(s) "
-    "has been found. Unlock the locked SED(s) and perform a warm boot.\n";
+    "\n\nController: Tarnwell RX-250 in slot 9 cannot be configured because a logical volume with one or more "
+    "locked SED(s) has been found. Unlock the locked SED(s) and perform a warm boot.\n";
 const std::string kSlot1Held =
     "\nError: \"Tarnwell RX-250 in Slot 1\" is locked by another instance of a\n       configuration utility.\n\n";
 
@@ -161,8 +162,8 @@ namespace {
 
 const std::string kSed = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-health-sed.json";
 const std::string kUnsupportedMember =
-    "\nController: Tarnwell RX-250\nThe following physical drive(s) is part of a logical drive that is not supported "
-    "by the current configuration. Any configuration command (e.g. logical drive creation, array expansion, etc.) or "
+    "\nController: Tarnwell RX-250 in slot 1\nThe following physical drive(s) is part of a logical drive that is not "
+    "supported by the current configuration. Any configuration command (e.g. logical drive creation, array expansion, etc.) or "
     "modification to the controller will result in the loss of all existing data on the disabled logical drive(s).\n"
     " 1I:1:2\n";
 const std::string kLockedSeds = "\nWarning: One or more locked SEDs have been detected on this controller. Volumes\n"

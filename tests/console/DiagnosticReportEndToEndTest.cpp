@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +171,39 @@ TEST_F(DiagnosticReport, FullFileSystemFailsTheReportAndLeavesNoFile) {
     std::string names;
     EXPECT_TRUE(shell("ls -A '" + small.path() + "'", names));
     EXPECT_EQ(names, "filler\n");
+}
+
+// What a killed report run left beside the path is removed by the next run
+// on that path: only a temporary file of that exact form, and only when the
+// process named in it no longer runs.
+TEST_F(DiagnosticReport, TemporariesOfKilledReportRunsAreRemoved) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const std::string self = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool kept;
+    } leftovers[] = {
+        {"r.zip.tmp." + gone + ".0123abcd4567ef89", false},
+        {"r.zip.tmp." + self + ".0123abcd4567ef89", true},    // a live writer's
+        {"r.zip.tmp." + gone + ".0123abcd4567ef8", true},     // not of the form
+        {"r.zip.tmp." + gone + ".0123abcd4567ef89x", true},
+        {"r.zip.tmp." + gone + ".0123abcd4567ef8g", true},
+        {"r.zip.tmp." + gone, true},
+        {"r.zip.tmp.x" + gone + ".0123abcd4567ef89", true},
+        {"other.zip.tmp." + gone + ".0123abcd4567ef89", true},
+    };
+    for (const auto& l : leftovers)
+        file(l.name, "");
+    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/r"});
+    EXPECT_EQ(r.out, kGenerated);
+    EXPECT_TRUE(exists(m_dir + "/r.zip"));
+    for (const auto& l : leftovers)
+        EXPECT_EQ(exists(m_dir + "/" + l.name), l.kept) << l.name;
 }
 
 TEST_F(DiagnosticReport, EmptyArchiveFailsAndLeavesNoFile) {

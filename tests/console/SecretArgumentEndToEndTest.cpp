@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +115,42 @@ TEST_F(SecretArgument, ExposedParameterFileIsWarnedAboutAndStillRuns) {
     }
     Outcome noSecret = run({"ctrl", "slot=0", "login", "-configfile", plain}, options);
     EXPECT_EQ(noSecret.err, "");
+}
+
+// The password is blanked in the process's arguments before the scenario and
+// the state are read: while the run waits for a state lock another run holds,
+// its command line shows no secret.
+TEST_F(SecretArgument, ArgumentsAreBlankedBeforeTheStateIsWaitedFor) {
+    const std::string lock = m_dir + "/state.json.lock";
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Options options;
+    options.scenario = kScenario;
+    Started run = start({"ctrl", "slot=0", "login", "user=crypto", "password=Quill#Fern204"}, options);
+    // The run waits once it holds the lock file open.
+    const std::string proc = "/proc/" + std::to_string(run.pid);
+    bool waiting = false;
+    for (int tries = 0; tries < 400 && !waiting; ++tries) {
+        for (int fd = 0; fd < 64 && !waiting; ++fd) {
+            char target[4096];
+            const ssize_t n = ::readlink((proc + "/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+            waiting = n > 0 && std::string(target, static_cast<std::size_t>(n)) == lock;
+        }
+        if (!waiting)
+            ::usleep(10000);
+    }
+    std::ifstream cmdline(proc + "/cmdline");
+    std::ostringstream text;
+    text << cmdline.rdbuf();
+    const std::string commandLine = text.str();
+    EXPECT_TRUE(waiting);
+    EXPECT_NE(commandLine.find("user=crypto"), std::string::npos) << commandLine;
+    EXPECT_EQ(commandLine.find("Quill"), std::string::npos) << commandLine;
+    ::close(held);
+    const Outcome outcome = finish(run);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.exitCode, 0);
 }
 
 } // namespace

@@ -66,6 +66,21 @@ TEST_F(Console, ControllerWithLogicalDrivesShowsItsTaskSettings) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// A target word holding the letters "all" counts as a wildcard: a controller
+// named by such a serial number is summarised, unless "detail" is given.
+TEST_F(Console, SerialNumberHoldingAllIsShownAsAWildcardTarget) {
+    Options options;
+    options.scenario = file("serial-all.json", R"({"controllers": [{"serial": "VKALL0001"}]})");
+    const std::string summary = "\nVekro SA-140 in Slot 0 (Embedded)         (sn: VKALL0001     )\n\n";
+    for (const char* word : {"sn=VKALL0001", "serialnumber=vkall0001"}) {
+        const Outcome r = run({"ctrl", word, "show"}, options);
+        EXPECT_EQ(r.out, summary) << word;
+        EXPECT_EQ(r.exitCode, 0) << word;
+    }
+    const Outcome detail = run({"ctrl", "sn=VKALL0001", "show", "detail"}, options);
+    EXPECT_EQ(detail.out.find("\nVekro SA-140 in Slot 0 (Embedded)\n   Bus Interface: PCI\n"), 0u) << detail.out;
+}
+
 TEST_F(Console, WildcardShowWithDetailShowsEveryDetailForm) {
     const Outcome r = run({"ctrl", "all", "show", "detail"}, onFixture());
     EXPECT_NE(r.out.find("Dravin in Slot 1\n   Bus Interface: PCI\n"), std::string::npos) << r.out;

@@ -86,6 +86,38 @@ TEST_F(SimulatedHost, AScenarioThatCannotShowWhatItSaysIsRefusedAtLoad) {
     EXPECT_EQ(r.exitCode, 1);
 }
 
+// Texts the console shows on the terminal hold no control characters: each
+// is refused with its field's path. A host file's contents are bytes.
+TEST_F(SimulatedHost, ControlCharactersInScenarioTextsAreRefusedWithTheirPath) {
+    struct Case {
+        const char* scenario;
+        const char* says;
+    } const cases[] = {
+        {R"({"controllers": [{"serial": "X1\u001b[2J\u0007"}]})",
+         "scenario.controllers[0].serial: holds a control character (0x1B) at offset 2"},
+        {R"({"controllers": [{"serial": "X1", "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1000,
+              "model": "VK\u007f"}]}]})",
+         "scenario.controllers[0].drives[0].model: holds a control character (0x7F) at offset 2"},
+        {R"({"name": "A\u009b1m", "controllers": [{"serial": "X1"}]})",
+         "scenario.name: holds a control character (0x9B) at offset 1"},
+        {R"({"controllers": [{"serial": "X1", "consoleLines": ["ready", "bell\u0007"]}]})",
+         "scenario.controllers[0].consoleLines[1]: holds a control character (0x07) at offset 4"},
+        {R"({"controllers": [{"serial": "X1", "\u001b[2J": 1}]})",
+         "scenario.controllers[0]: a field name holds a control character (0x1B) at offset 0"},
+    };
+    for (const Case& c : cases) {
+        const Options options = on(c.scenario);
+        const Outcome r = run({"ctrl", "all", "show", "config"}, options);
+        EXPECT_EQ(r.out, "vekcli-sim: scenario file " + options.scenario + ": " + c.says + "\n");
+        EXPECT_EQ(r.exitCode, 1) << c.says;
+    }
+    const Outcome bytes = run({"ctrl", "all", "show"},
+                              on(R"({"controllers": [{"serial": "X1"}],
+                                     "hostFiles": [{"path": "/etc/motd", "contents": "\u001b[1m\u0000\n"}]})"));
+    EXPECT_EQ(bytes.out, "\nVekro SA-140 in Slot 0 (Embedded)         (sn: X1            )\n\n");
+    EXPECT_EQ(bytes.exitCode, 0);
+}
+
 TEST_F(SimulatedHost, TheExampleScenarioShowsEachKindItDocuments) {
     Options options;
     options.scenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";

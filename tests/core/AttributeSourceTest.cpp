@@ -172,13 +172,18 @@ TEST(AttributeSource, CopyAndAssignment) {
     EXPECT_EQ(merged.getValueFor("B"), "2");
 }
 
-TEST(AttributeSource, ReceiveOfItsOwnPair) {
+// A pair that lives in the source itself is removed before its copy goes
+// in: receiving it, or the whole source, must not read the removed pair.
+TEST(AttributeSource, ReceivingItsOwnPairsDoesNotReadRemovedOnes) {
     AttributeSource s;
     put(s, "A", "1");
     put(s, "B", "2");
     s.Receive(*s.beginAttribute());
     EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(s.getValueFor("A"), "1");
+    s.Receive(s);
+    EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(s.getValueFor("B"), "2");
 }
 
 // Many names received, replaced and cleared in a shuffled order, with

@@ -76,7 +76,7 @@ class DebugXmlTest : public TreeFixture::TreeTest {};
 
 } // namespace
 
-TEST_F(DebugXmlTest, WholeDeviceElement) {
+TEST_F(DebugXmlTest, WholeDeviceElementWithSpecialsEscaped) {
     Core::OperationList registry;
     registry.push_back(shared_ptr<Core::DeviceOperation>(new QuietRead("OPERATION_TEST_READ", false, true)));
     registry.push_back(shared_ptr<Core::DeviceOperation>(new QuietRead("OPERATION_TEST_REFUSED", true, false)));
@@ -131,13 +131,13 @@ TEST_F(DebugXmlTest, BareDevices) {
     EXPECT_EQ(dump(*bare), "<>\n<Attribute N=\"ab\" />\n</>\n");
 }
 
-TEST(DebugXmlEscape, XmlSpecialCharacters) {
+TEST(DebugXmlEscape, XmlSpecialCharactersAreEscapedSoTheDumpStaysWellFormed) {
     EXPECT_EQ(VisitorDebugXML::escape("plain"), "plain");
     EXPECT_EQ(VisitorDebugXML::escape("&<>\"'"), "&amp;&lt;&gt;&quot;&apos;");
     EXPECT_EQ(VisitorDebugXML::escape(""), "");
 }
 
-TEST_F(DebugXmlTest, SecretValuesAreMasked) {
+TEST_F(DebugXmlTest, SecretValuesAreMaskedNotWrittenToTheDump) {
     Core::AddSecretAttributeName("ATTR_NAME_TEST_XML_SECRET");
     shared_ptr<Device> bare = TreeFixture::node("s");
     bare->Receive(attr("ATTR_NAME_TEST_XML_SECRET", "hunter2"));

@@ -109,10 +109,21 @@ TEST_F(OperationRegistryTest, FullTablesRefuseRatherThanOverrun) {
             Core::Device::RegisterOperation("FULL_KIND_0", "OPERATION_READ_10");
             Core::Device::RegisterOperation("FULL_KIND_0", "OPERATION_READ_1050");
             bool pairsOk = Controller::sm_operations.size() == 1;
-            // Over-long names are refused, not cut short.
-            std::string longName(150, 'X');
-            bool longOk = RegisterSchema(longName, &Drive::sm_operations) == 0;
-            std::exit(kindsOk && pairsOk && longOk ? 0 : 1);
+            std::exit(kindsOk && pairsOk ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The bounded copy into a 100-character field clears the field for a longer
+// name: such a kind or pair would be filed under the empty name. Over-long
+// names are refused instead.
+TEST_F(OperationRegistryTest, OverlongNamesAreRefusedRatherThanFiledUnderTheEmptyName) {
+    const std::string longName(150, 'X');
+    EXPECT_EQ(RegisterSchema(longName, &Drive::sm_operations), 0);
+    EXPECT_EQ(Core::Registry::operationsFor(""), nullptr);
+
+    RegisterSchema("LONG_OP_CTRL", &Controller::sm_operations);
+    RegisterOperation("LONG_OP_CTRL", make("OPERATION_" + longName, 0, 7), false);
+    EXPECT_FALSE(Core::Registry::isDeclared("LONG_OP_CTRL", ""));
+    EXPECT_FALSE(Core::Registry::isDeclared("LONG_OP_CTRL", "OPERATION_" + longName));
 }

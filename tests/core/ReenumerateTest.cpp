@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -453,6 +454,82 @@ TEST_F(Reenumeration, RefreshOperationsRebuildsFromTheRegistry) {
     c1->RefreshOperations();
     EXPECT_TRUE(c1->hasOperation("W_CTRL"));
     EXPECT_EQ(reasons(c1), (Strings{"R_CTRL"}));
+}
+
+// Left pending, the device keeps every list as the re-enumeration left it
+// (the refused association's reason too), and no write filter runs until
+// the first lookup registers them.
+TEST_F(Reenumeration, RefreshOperationsOnAPendingDeviceChangesNothing) {
+    int writeFilterRuns = 0;
+    attach<Controller>("A_CTRL", DeviceOperation::TYPE_ASSOCIATE, 7, associateChildren, refuseOn("C1"));
+    attach<Controller>("W_CTRL", DeviceOperation::TYPE_WRITE, 7, ScriptedOperation::Action(),
+                       [&writeFilterRuns](DevicePtr) {
+                           ++writeFilterRuns;
+                           return Core::FilterReturn();
+                       });
+    root->Reenumerate(DeferringPredicate());
+    DevicePtr c1 = child(root, "C1");
+    ASSERT_EQ(writeFilterRuns, 0);
+
+    LogCapture log(4096);
+    c1->RefreshOperations();
+    EXPECT_EQ(writeFilterRuns, 0);
+    EXPECT_TRUE(log.lines().empty());
+
+    EXPECT_EQ(reasons(c1), (Strings{"A_CTRL"}));
+    EXPECT_EQ(offered(c1), (Strings{"OPERATION_DISCOVER_DRIVES", "W_CTRL"}));
+    EXPECT_EQ(writeFilterRuns, 1);
+}
+
+// Registering clears the pending mark before the filters run: a write
+// filter that looks operations up on its own device would otherwise start
+// the registration again from inside itself, without end.
+TEST_F(Reenumeration, AWriteFilterLookingUpItsOwnDeviceDoesNotRestartTheRegistration) {
+    int depth = 0, deepest = 0;
+    attach<Controller>("W_SELF", DeviceOperation::TYPE_WRITE, 7, ScriptedOperation::Action(),
+                       [&depth, &deepest](DevicePtr device) {
+                           ++depth;
+                           deepest = std::max(deepest, depth);
+                           // Bounded here so that a restart shows as depth, not as a crash.
+                           if (depth < 3)
+                               device->hasOperation("W_SELF");
+                           --depth;
+                           return Core::FilterReturn();
+                       });
+    root->Reenumerate(DeferringPredicate());
+    DevicePtr c1 = child(root, "C1");
+    EXPECT_TRUE(c1->hasOperation("W_SELF"));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(offered(c1), (Strings{"OPERATION_DISCOVER_DRIVES", "W_SELF"}));
+
+    deepest = 0;
+    root->Reenumerate(Device::ReenumeratePredicate());
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(offered(child(root, "C2")), (Strings{"OPERATION_DISCOVER_DRIVES", "W_SELF"}));
+}
+
+// A device taken out of its tree has no owning pointer to give the write
+// filters: its registration waits, pending, until it is in a tree again,
+// instead of handing the filters an empty device.
+TEST_F(Reenumeration, APendingDetachedDeviceGivesItsWriteFiltersNoEmptyDevice) {
+    bool sawEmptyDevice = false;
+    attach<Controller>("W_CTRL", DeviceOperation::TYPE_WRITE, 7, ScriptedOperation::Action(),
+                       [&sawEmptyDevice](DevicePtr device) {
+                           if (!device.get())
+                               sawEmptyDevice = true;
+                           return Core::FilterReturn();
+                       });
+    root->Reenumerate(DeferringPredicate());
+    DevicePtr c1 = child(root, "C1");
+    root->clear(c1);
+    ASSERT_EQ(c1->getDevicePtr().get(), nullptr);
+
+    EXPECT_FALSE(c1->hasOperation("W_CTRL"));
+    EXPECT_FALSE(sawEmptyDevice);
+
+    root->receive(c1);
+    EXPECT_TRUE(c1->hasOperation("W_CTRL"));
+    EXPECT_FALSE(sawEmptyDevice);
 }
 
 TEST_F(Reenumeration, RefreshDoesNotHoldTheTreeLockWhileWaitingForTheGlobalLock) {

@@ -12,9 +12,11 @@ public:
     unsigned short maxLogicalUnits() const override { return m_logical; }
     unsigned short maxPhysicalUnits() const override { return m_physical; }
     bool sendBMICCommand(BmicCommand& command) const override { return m_device.sendBMICCommand(command); }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey& key) override { return m_device.readSizeFromCacheFor(key); }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) override {
-        return m_device.WriteSizeToCacheFor(key, size);
+    unsigned int readSizeFromCacheFor(const unsigned char& opcode) override {
+        return m_device.readSizeFromCacheFor(opcode);
+    }
+    unsigned int WriteSizeToCacheFor(const unsigned char& opcode, const unsigned int& size) override {
+        return m_device.WriteSizeToCacheFor(opcode, size);
     }
 
 private:

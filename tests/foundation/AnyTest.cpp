@@ -130,9 +130,22 @@ TEST(CompoundList, RemoveMergeAndCompare) {
     EXPECT_FALSE(Common::CompoundList("a*-*b", false) == Common::CompoundList("a", false));
     EXPECT_TRUE(Common::CompoundList("A", false) != Common::CompoundList("a", false));
 
-    refusing.Remove(refusing);
-    EXPECT_EQ(0u, refusing.size());
     refusing.Add("z");
     refusing.Clear();
     EXPECT_FALSE(refusing.contains("z"));
+}
+
+// A list given itself: walking its own items while removing them would read
+// freed nodes, and appending to the list being walked would never end.
+TEST(CompoundList, RemoveAndMergeWithItselfNeitherReadFreedItemsNorLoop) {
+    Common::CompoundList removing("a*-*b*-*a", true);
+    removing.Remove(removing);
+    EXPECT_EQ(0u, removing.size());
+
+    Common::CompoundList merging("a*-*b", true);
+    merging.Merge(merging);
+    EXPECT_EQ("a*-*b*-*a*-*b", merging.toString());
+    Common::CompoundList refusing("a*-*b", false);
+    refusing.Merge(refusing);
+    EXPECT_EQ("a*-*b", refusing.toString());
 }

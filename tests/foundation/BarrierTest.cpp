@@ -197,7 +197,9 @@ struct Idle : SynchronousProcess {
 };
 } // namespace
 
-TEST(SynchronousProcess, DestroyingALaunchedProcessEndsAndJoinsIt) {
+// Destroyed while its worker still waits, the process ends and joins the
+// worker first, so no thread is left waiting on freed barriers.
+TEST(SynchronousProcess, DestroyingALaunchedProcessEndsItSoNoWorkerWaitsOnFreedBarriers) {
     Idle* worker = new Idle;
     SynchronousProcessController::LaunchSynchronousProcess(*worker);
     ASSERT_TRUE(SynchronousProcessController::WaitForSynchronousProcess(*worker));

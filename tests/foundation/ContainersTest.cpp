@@ -183,7 +183,9 @@ struct ChainNode {
     Common::shared_ptr<ChainNode> next;
 };
 
-TEST(SharedPtr, AssigningAShareTheOldObjectHolds) {
+// The new share is taken before the old one goes: the old object may hold
+// the only other share of the new one, which must not be freed on the way.
+TEST(SharedPtr, AssigningAShareTheOldObjectHoldsDoesNotFreeIt) {
     Common::shared_ptr<ChainNode> p(new ChainNode(1));
     p->next = Common::shared_ptr<ChainNode>(new ChainNode(2));
     p = p->next;   // the old node, and with it its share of the next, goes

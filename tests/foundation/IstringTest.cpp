@@ -1,6 +1,7 @@
 #include "foundation/IString.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -80,15 +81,31 @@ TEST(IString, StorageConstructionAndEditing) {
 
     s.replace(0, 3, "Name");
     EXPECT_STREQ(s.c_str(), "Name_AbC");
-    s.replace(99, 1, "x");
-    EXPECT_STREQ(s.c_str(), "Name_AbC");
-    EXPECT_STREQ(s.substr(5).c_str(), "AbC");
+    s.replace(8, 1, istring("!"));
+    EXPECT_STREQ(s.c_str(), "Name_AbC!");
+    EXPECT_STREQ(s.substr(5).c_str(), "AbC!");
     EXPECT_STREQ(s.substr(5, 2).c_str(), "Ab");
-    EXPECT_TRUE(s.substr(99).empty());
+    EXPECT_TRUE(s.substr(9).empty());
     s = 'q';
     EXPECT_STREQ(s.c_str(), "q");
     s.clear();
     EXPECT_TRUE(s.empty());
+}
+
+// As with the standard string, a position past the end is an out-of-range
+// error.
+TEST(IString, PositionPastTheEndIsOutOfRange) {
+    istring s("abc");
+    EXPECT_THROW(s.substr(4), std::out_of_range);
+    EXPECT_THROW(s.substr(99, 1), std::out_of_range);
+    EXPECT_THROW(s.replace(4, 1, "x"), std::out_of_range);
+    EXPECT_THROW(s.replace(4, 1, std::string("x")), std::out_of_range);
+    EXPECT_THROW(s.replace(4, 1, istring("x")), std::out_of_range);
+    EXPECT_STREQ(s.c_str(), "abc");
+    // The end itself is a valid position.
+    EXPECT_TRUE(s.substr(3).empty());
+    s.replace(3, 0, "d");
+    EXPECT_STREQ(s.c_str(), "abcd");
 }
 
 } // namespace

@@ -170,7 +170,9 @@ TEST_F(OutputStreamToFile, UnopenableFileSwallowsWrites) {
     EXPECT_FALSE(std::ifstream(path).good());
 }
 
-TEST_F(OutputStreamToFile, OpenClosesTheEarlierFile) {
+// Open closes a file already open: replacing the handle alone would leak
+// the earlier file's descriptor for the life of the process.
+TEST_F(OutputStreamToFile, OpenClosesTheEarlierFileSoNoDescriptorLeaks) {
     std::string a = dir + "/a.txt";
     std::string b = dir + "/b.txt";
     int before = openDescriptors();

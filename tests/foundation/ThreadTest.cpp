@@ -88,12 +88,29 @@ TEST(ThreadGroup, AddRemoveAndJoinAll) {
     EXPECT_FALSE(*ta == *tb);
     EXPECT_FALSE(*ta == *ta);
     EXPECT_EQ(2u, group.size());
+    // The group deletes both.
+}
 
-    // A joined thread can still be taken out of the group by its object.
+// A joined thread equals no thread, not even itself. Matched by equality
+// alone, it could be neither taken out of the group nor kept from being
+// listed twice, and the group would then delete an object its caller
+// deletes, or delete it twice.
+TEST(ThreadGroup, JoinedThreadIsMatchedByItsObjectSoItIsNeverDeletedTwice) {
+    Work a, b;
+    Common::Synchronization::ThreadGroup group;
+    Common::Synchronization::Thread* ta = new Common::Synchronization::Thread(a);
+    Common::Synchronization::Thread* tb = new Common::Synchronization::Thread(b);
+    group.Add(ta);
+    group.Add(tb);
+    group.JoinAll();
+
+    group.Add(ta);  // listed once, now at the end
+    EXPECT_EQ(2u, group.size());
+
     group.Remove(tb);
     EXPECT_EQ(1u, group.size());
     delete tb;
-    // The group deletes ta.
+    // The group deletes ta, once.
 }
 
 TEST(Timer, MeasuresProcessorTime) {

@@ -126,10 +126,8 @@ TEST_F(Zip, ReadMembersBackFromFile) {
     EXPECT_EQ(std::string(buffer, size), bodies[1]);
     EXPECT_EQ(buffer[size], '#');
 
-    // Names match exactly, the same way for Tell and Read.
+    // Read matches names exactly: another case or a missing name reads nothing.
     size = 99;
-    EXPECT_FALSE(Z::UnZipTell(unzip, "two.txt", &size));
-    EXPECT_EQ(size, 99u);
     EXPECT_FALSE(Z::UnZipTell(unzip, "missing", &size));
     EXPECT_EQ(size, 99u);
     std::memset(buffer, '#', sizeof buffer);
@@ -142,16 +140,57 @@ TEST_F(Zip, ReadMembersBackFromFile) {
     EXPECT_EQ(std::string(buffer, 4), "fir#");
     Z::UnZipClose(unzip);
 
-    // No archive: nothing found, nothing read.
-    size = 7;
-    EXPECT_FALSE(Z::UnZipTell(nullptr, "one.txt", &size));
-    EXPECT_EQ(size, 7u);
+    // No archive: nothing read.
     Z::UnZipRead(nullptr, "one.txt", Z::_ZipDataStream(buffer, sizeof buffer));
     EXPECT_EQ(buffer[4], '#');
     EXPECT_EQ(Z::UnZipOpen((dir + "/none.zip").c_str()), nullptr);
     Z::UnZipClose(nullptr);
     Z::ZipWrite(nullptr, "x", nullptr, Z::_ZipDataStream("", 0u));
     Z::ZipClose(nullptr);
+}
+
+TEST_F(Zip, TellMatchesNamesOfTwoOrMoreCharactersWithoutRegardToCase) {
+    const char* names[] = {"A", "b", "Report.XML"};
+    const std::string bodies[] = {"1", "22", "report"};
+    const long stamp = 1700000000;
+    std::string path = writeArchive(names, bodies, 3, &stamp);
+    void* unzip = Z::UnZipOpen(path.c_str());
+    ASSERT_NE(unzip, nullptr);
+
+    struct Case {
+        const char* name;
+        bool found;
+        unsigned long size;
+    };
+    const Case cases[] = {
+        {"A", true, 1},           {"a", false, 0},          {"b", true, 2},
+        {"B", false, 0},          {"Report.XML", true, 6},  {"report.xml", true, 6},
+        {"REPORT.xml", true, 6},  {"report.xm", false, 0},  {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned long size = 99;
+        EXPECT_EQ(Z::UnZipTell(unzip, c.name, &size), c.found);
+        if (c.found) {
+            EXPECT_EQ(size, c.size);
+        }
+    }
+
+    // Read still wants the exact name.
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    Z::UnZipRead(unzip, "report.xml", Z::_ZipDataStream(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#'));
+    Z::UnZipRead(unzip, "Report.XML", Z::_ZipDataStream(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer, 6), "report");
+    Z::UnZipClose(unzip);
+}
+
+// With no archive there is no member: Tell must not answer found.
+TEST(ZipWithoutArchive, TellDoesNotReportAMemberFound) {
+    unsigned long size = 7;
+    EXPECT_FALSE(Z::UnZipTell(nullptr, "one.txt", &size));
+    EXPECT_EQ(size, 7u);
 }
 
 TEST_F(Zip, MemoryArchiveCopiesAndReadsInMemory) {

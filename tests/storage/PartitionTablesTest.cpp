@@ -100,32 +100,38 @@ TEST_F(PartitionTables, DeleteGptMarksBothHeadersOnlyWhenThePrimaryIsThere) {
     EXPECT_EQ(0, std::memcmp(stored(1, 1).data(), "DEADDEAD", 8));
 }
 
-TEST_F(PartitionTables, ZeroGptTouchesOnlyHeadersInsideTheDrive) {
+TEST_F(PartitionTables, ZeroGptZeroesBlockOneWhateverItHoldsAndTheBlockItNames) {
     storeBlock(0, 1, gptHeader(99999));
     storeBlock(0, 99999, gptHeader(1));
-    EXPECT_TRUE(LogicalDrive::ZeroGPT(array, 0, config(512)));
+    LogicalDrive::ZeroGPT(array, 0, config(512));
     EXPECT_EQ(block(512, 0), stored(0, 1));
     EXPECT_EQ(block(512, 0), stored(0, 99999));
 
-    // Block 1 holds data, not a header: nothing is written anywhere.
+    // No header at block 1: it is zeroed all the same, and so is the block
+    // its bytes 32 to 39 name, whatever that block holds.
     std::vector<std::uint8_t> data = block(512, 0x44);
     for (int i = 0; i < 8; ++i)
         data[32 + i] = 0;
     data[32] = 0x10;
     storeBlock(1, 1, data);
     storeBlock(1, 16, block(512, 0x45));
-    EXPECT_FALSE(LogicalDrive::ZeroGPT(array, 1, config(512)));
-    EXPECT_EQ(data, stored(1, 1));
-    EXPECT_EQ(block(512, 0x45), stored(1, 16));
+    LogicalDrive::ZeroGPT(array, 1, config(512));
+    EXPECT_EQ(block(512, 0), stored(1, 1));
+    EXPECT_EQ(block(512, 0), stored(1, 16));
 
-    // A header naming a block beyond the drive: the primary goes, the far block is left.
-    storeBlock(1, 1, gptHeader(500000));
-    EXPECT_FALSE(LogicalDrive::ZeroGPT(array, 1, config(512)));
+    // Without a named block only block 1 is written: one read, one write.
+    std::vector<std::uint8_t> unnamed = block(512, 0x46);
+    for (int i = 0; i < 8; ++i)
+        unnamed[32 + i] = 0;
+    storeBlock(1, 1, unnamed);
+    sim.Controllers().ClearHistory();
+    LogicalDrive::ZeroGPT(array, 1, config(512));
+    EXPECT_EQ(2u, sim.Controllers().History().size());
     EXPECT_EQ(block(512, 0), stored(1, 1));
 
     // No such logical drive under the start.
     sim.Controllers().ClearHistory();
-    EXPECT_FALSE(LogicalDrive::ZeroGPT(array, 7, config(512)));
+    LogicalDrive::ZeroGPT(array, 7, config(512));
     EXPECT_EQ(0u, sim.Controllers().History().size());
 }
 

@@ -11,8 +11,8 @@ public:
     unsigned short maxLogicalUnits() const override { return m_logical; }
     unsigned short maxPhysicalUnits() const override { return m_physical; }
     bool sendBMICCommand(BmicCommand&) const override { return false; }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey&) override { return 0; }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey&, const unsigned int& size) override { return size; }
+    unsigned int readSizeFromCacheFor(const unsigned char&) override { return 0; }
+    unsigned int WriteSizeToCacheFor(const unsigned char&, const unsigned int& size) override { return size; }
 
 private:
     unsigned short m_logical;

@@ -73,23 +73,35 @@ TEST(AtaPassThrough, SenseJudgement) {
     EXPECT_TRUE(h.CheckSenseData(fixed, sizeof fixed));
     fixed[4] = 0x51;
     EXPECT_FALSE(h.CheckSenseData(fixed, sizeof fixed));
-    // A drive without ATA pass-through answers ILLEGAL REQUEST, invalid opcode.
-    std::uint8_t refused[18] = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20};
-    EXPECT_FALSE(h.CheckSenseData(refused, sizeof refused));
     std::uint8_t descriptor[22] = {0x72, 0x01, 0, 0x1D, 0, 0, 0, 0x0E, 0x09, 0x0C};
     descriptor[21] = 0x50;
     EXPECT_TRUE(h.CheckSenseData(descriptor, sizeof descriptor));
     descriptor[21] = 0x51;
     EXPECT_FALSE(h.CheckSenseData(descriptor, sizeof descriptor));
-    // Without the ATA descriptor, or cut short before the status: not accepted.
+    // Without the ATA descriptor: not accepted.
     descriptor[21] = 0x50;
-    EXPECT_FALSE(h.CheckSenseData(descriptor, 21));
     descriptor[8] = 0x00;
     EXPECT_FALSE(h.CheckSenseData(descriptor, sizeof descriptor));
     std::uint8_t empty[18] = {};
     EXPECT_TRUE(h.CheckSenseData(empty, sizeof empty));
     EXPECT_FALSE(h.CheckSenseData(empty, 0));
+}
+
+TEST(AtaPassThrough, APassThroughTheDriveRefusedIsNotAnAtaSuccess) {
+    ATACommandHandler h;
+    // ILLEGAL REQUEST, invalid opcode: the information field carries no ATA status.
+    std::uint8_t refused[18] = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20};
+    EXPECT_FALSE(h.CheckSenseData(refused, sizeof refused));
+}
+
+TEST(AtaPassThrough, SenseCutShortBeforeTheAtaStatusIsNotReadPastItsEnd) {
+    ATACommandHandler h;
+    // The bytes beyond the given length would pass; the sense as given ends first.
+    std::uint8_t fixed[18] = {0x70, 0, 0x01, 0, 0x50};
     EXPECT_FALSE(h.CheckSenseData(fixed, 4));
+    std::uint8_t descriptor[22] = {0x72, 0x01, 0, 0x1D, 0, 0, 0, 0x0E, 0x09, 0x0C};
+    descriptor[21] = 0x50;
+    EXPECT_FALSE(h.CheckSenseData(descriptor, 21));
 }
 
 class AtaRouting : public SysTest::SimHost {

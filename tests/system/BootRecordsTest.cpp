@@ -226,14 +226,25 @@ TEST_F(BootRecordsTest, IplTableMarkerPlacement) {
         EXPECT_EQ(c.entries, table.count()) << std::hex << c.marker;
     }
 
-    // No marker at all: nothing, and looking up does not fill the table.
+    // No marker at all: nothing.
     Sim::AddBiosSegment(host, std::string());
     IPLTable empty;
     empty.Init();
     EXPECT_EQ(0u, empty.count());
-    EXPECT_EQ(0, empty[0].deviceType);
-    EXPECT_TRUE(empty[7].typeName.empty());
-    EXPECT_EQ(0u, empty.count());
+}
+
+TEST_F(BootRecordsTest, LookupsInAnEmptyIplTableStoreNoStandInThatALaterReadWouldTakeAsItsLastEntry) {
+    Sim::AddBiosSegment(host, std::string());
+    IPLTable table;
+    table.Init();
+    EXPECT_EQ(0, table[0].deviceType);
+    EXPECT_TRUE(table[7].typeName.empty());
+    EXPECT_EQ(0u, table.count());
+    // Once the firmware's table is read, an index beyond it names its real last entry.
+    host.AddMemory(0xF0000, Segment({0x0002, 0x0003}));
+    table.Init();
+    ASSERT_EQ(2u, table.count());
+    EXPECT_EQ(std::string(kCDROM), std::string(table[9].typeName));
 }
 
 TEST_F(BootRecordsTest, IplTableKeepsItsEntriesWhenTheSegmentCannotBeRead) {

@@ -105,6 +105,26 @@ TEST_F(CommandLogRoad, ControllerCommandRecordsAndDebugLines) {
     EXPECT_EQ(log.Text().substr(0, 22), "[2026-01-01 00:00:00] ");
 }
 
+TEST_F(CommandLogRoad, PassThroughRecordsAndDumpShowTheGivenLengthWhateverMoved) {
+    // The controller answers 20 bytes of a 64-byte read.
+    sim.Controllers().RegisterBmic(false, 0xFE, [](Sim::Request&, Sim::Answer& a) { Sim::Good(a, 20); });
+    SysTest::LogCapture log(32 | 64);
+    std::uint8_t buffer[64];
+    std::memset(buffer, 0x5A, sizeof buffer);
+    BMICRequest r = Bmic(0xFE, sizeof buffer);
+    r.buffer = buffer;
+    ASSERT_TRUE(SendBMICCommand(Handle("/dev/ciss0", "0", "CISS:0000000000000000"), r));
+    std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "SCSIPT(260000000000FE004000) Dir:In,DBS:64,SBS:0");
+    EXPECT_TRUE(log.Has("SCSIPT(260000000000FE004000) Status:OK,DBS:64"));
+    // The received data is dumped over the whole buffer: four rows of 16.
+    bool lastRow = false;
+    for (const std::string& line : lines)
+        lastRow = lastRow || line.compare(0, 6, " 030  ") == 0;
+    EXPECT_TRUE(lastRow);
+}
+
 TEST_F(CommandLogRoad, ScsiFramingDebugLines) {
     SysTest::LogCapture log(32);
     std::uint8_t cdb[6] = {0x00};

@@ -140,7 +140,7 @@ TEST_F(Csmi, SspInquiryEndToEndReturnsSense) {
     EXPECT_EQ(Last().direction, Sim::Direction::In);
 }
 
-TEST_F(Csmi, SspRepliesAreBounded) {
+TEST_F(Csmi, SspRepliesClaimingMoreThanTheBuffersHoldAreBounded) {
     // A driver claiming more data and sense than there is room for.
     Capture(CSMI_SSP_PASSTHRU, [](std::uint8_t* b) {
         b[96] = 2;

@@ -227,7 +227,7 @@ TEST_F(DeviceNode, MissingNodeKeepsTheError) {
     EXPECT_EQ(node.descriptor(), -1);
 }
 
-TEST_F(DeviceNode, NativeAndNvmeDevicesNameNoNode) {
+TEST_F(DeviceNode, NativeAndNvmeDevicesOpenNoStrayFileNamedByTheirIndexOrAdapter) {
     // A relative file named like the index must never be opened.
     sim.AddCharDevice("3", 10, 3);
     OpenDeviceNode native(Table("3", "7"), false);

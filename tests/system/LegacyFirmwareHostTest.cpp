@@ -32,8 +32,9 @@ protected:
         return s;
     }
     // A new process on a host over the same state file.
-    std::unique_ptr<Sim::Host> boot() {
-        std::unique_ptr<Sim::Host> host(new Sim::Host(scenario()));
+    std::unique_ptr<Sim::Host> boot() { return boot(scenario()); }
+    std::unique_ptr<Sim::Host> boot(const Sim::Scenario& s) {
+        std::unique_ptr<Sim::Host> host(new Sim::Host(s));
         host->Install();
         std::string error;
         EXPECT_TRUE(host->AttachState(dir + "/state.json", error)) << error;
@@ -80,6 +81,26 @@ TEST_F(LegacyFirmwareHost, AWriteIsSeenByTheNextRunAndTheOrderNamesIplEntries) {
     Core::SysMod::BootOrder::GetOrder();
     EXPECT_EQ("Array Controller Volume", std::string(Core::SysMod::BootOrder::m_iplTable[1].description));
     EXPECT_EQ(3u, Core::SysMod::BootOrder::m_iplTable[1].location1);
+}
+
+TEST_F(LegacyFirmwareHost, AnAddedBootControllerLengthensTheStoredRecordsByOneRecord) {
+    // One record and half of another: the new record takes the second place
+    // and the records grow by eight bytes from the length they had.
+    Sim::Scenario s = scenario();
+    s.legacyFirmware->variables[0].data = "fe58010102070001aabbccdd";
+    std::unique_ptr<Sim::Host> host = boot(s);
+    using Core::SysMod::BootUtils;
+    std::memset(BootUtils::m_records, 0, sizeof BootUtils::m_records);
+    BootUtils::m_length = BootUtils::TABLE_SIZE;
+    BootUtils::m_valid = false;
+    BootUtils::UpdateRecords();
+    ASSERT_EQ(12, BootUtils::m_length);
+    EXPECT_EQ(1, BootUtils::AddControllerToBootRecords(0xFE577A02, 5, 0x0A, 0));
+    EXPECT_EQ(std::string("\xfe\x58\x01\x01\x02\x07\x00\x01\xfe\x57\x7a\x02\x05\x0a\x00\x01", 16) +
+                  std::string(4, '\0'),
+              read("QXHORD", 256));
+    EXPECT_EQ(20, BootUtils::m_length);
+    BootUtils::m_valid = false;
 }
 
 TEST_F(LegacyFirmwareHost, AStateWithABadVariableIsRefused) {

@@ -69,9 +69,24 @@ TEST_F(NvmeHost, ListsAndOpensAdaptersByExactName) {
 
     list.count = 0;
     EXPECT_EQ(Nvme_Open(&list, "vmhba64", 8), nullptr);
-    // A count beyond the entries the list can hold reads no further.
-    list.count = 1000;
-    EXPECT_EQ(Nvme_Open(&list, "absent", 7), nullptr);
+}
+
+TEST_F(NvmeHost, OpenReadsNoEntryPastTheSixtyFourTheListHolds) {
+    // The list sits inside a larger buffer, so a walk past its 64 entries
+    // would find the name planted there.
+    struct {
+        NvmeAdapterList list;
+        NvmeAdapterEntry beyond;
+    } memory;
+    std::memset(&memory, 0, sizeof memory);
+    ASSERT_EQ(Nvme_GetAdapterList(&memory.list), 0);
+    std::strcpy(memory.beyond.name, "vmhba99");
+    std::strcpy(memory.beyond.signature, "nvmeMgmt-vmhba64");
+    memory.list.count = 1000;
+    EXPECT_EQ(Nvme_Open(&memory.list, "vmhba99", 8), nullptr);
+    NvmeAdapterHandle* h = Nvme_Open(&memory.list, "vmhba70", 8);
+    ASSERT_NE(h, nullptr);
+    Nvme_Close(h);
 }
 
 TEST_F(NvmeHost, FramesTheAdminCommands) {
@@ -149,6 +164,31 @@ TEST_F(NvmeHost, LoadsOnlyRegularFilesAsImages) {
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("ERROR: /tmp is not a file.\n"), std::string::npos);
     EXPECT_NE(errors.find("ERROR: Failed to open firmware image.\n"), std::string::npos);
+}
+
+// A host whose adapters open with success but hand back a management handle of 0.
+class ZeroHandleHost : public Sim::Host {
+public:
+    explicit ZeroHandleHost(Sim::Scenario s) : Sim::Host(std::move(s)) {}
+    int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie, vmk_MgmtUserHandle* handle) override {
+        int rc = Sim::Host::MgmtUserInit(signature, cookie, handle);
+        if (rc == 0 && std::strncmp(signature->name, "nvmeMgmt-", 9) == 0)
+            *handle = 0;
+        return rc;
+    }
+};
+
+TEST(NvmeOpen, ASuccessfulOpenWithAZeroHandleThatCouldNeverBeClosedIsRefused) {
+    ZeroHandleHost sim(ScenarioOf(R"({"controllers": [
+        {"serial": "NV01", "productId": "VEK NVMe 1T", "firmware": "1.0", "driver": "nvme",
+         "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0x1387", "subdevice": "0x0001"}}]})"));
+    sim.Install();
+    NvmeAdapterList list;
+    std::memset(&list, 0, sizeof list);
+    ASSERT_EQ(Nvme_GetAdapterList(&list), 0);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(Nvme_Open(&list, list.adapters[0].name, static_cast<int>(std::strlen(list.adapters[0].name) + 1)),
+              nullptr);
 }
 
 } // namespace

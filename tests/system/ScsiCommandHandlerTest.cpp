@@ -96,7 +96,7 @@ TEST_F(ScsiHandler, CissProtocolsReachTheLun) {
     EXPECT_FALSE(Send("/dev/ciss0", 0, "SCSI:0:0:0", TRANSFER_IN, data));
 }
 
-TEST_F(ScsiHandler, EveryRoadReportsTheBytesMoved) {
+TEST_F(ScsiHandler, EveryRoadReportsOnlyTheBytesMovedNotTheBuffersSize) {
     // The target moves 20 bytes in, or takes 10 bytes out, whatever the buffer.
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         if (r.command.direction == Sim::Direction::Out) {
@@ -175,14 +175,16 @@ TEST_F(ScsiHandler, WrappedCsmiPassThroughOnBlockScsiGeneric) {
     EXPECT_EQ(sense[0], 0x70);
     EXPECT_EQ(sense[2], 0x05);
     EXPECT_EQ(commandStatus, 0xFFFF);   // this form reports no command status
-    // The wrapping block holds the buffer size in 16 bits: larger transfers are refused.
-    sim.Controllers().ClearHistory();
-    std::vector<std::uint8_t> large(65536 - 372 + 1, 0);
-    EXPECT_FALSE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5FE57AC011223344", TRANSFER_IN, large));
-    EXPECT_TRUE(sim.Controllers().History().empty());
     // A zero address on the same node is not wrapped.
     ASSERT_TRUE(Send("/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", TRANSFER_IN, data));
     EXPECT_EQ(Last().cdb[0], 0x12);
+}
+
+TEST_F(ScsiHandler, AWrappedTransferTooLargeForTheBlocksSixteenBitSizeIsRefusedUnsent) {
+    // A size cut to 16 bits would tell the controller another buffer than the one sent.
+    std::vector<std::uint8_t> large(65536 - 372 + 1, 0);
+    EXPECT_FALSE(Send("/dev/bsg/0:0:0:0", 0, "CISS:5FE57AC011223344", TRANSFER_IN, large));
+    EXPECT_TRUE(sim.Controllers().History().empty());
 }
 
 TEST_F(ScsiHandler, CsmiProtocols) {
@@ -308,8 +310,13 @@ TEST_F(ScsiHandler, SmpRoutes) {
     EXPECT_EQ(reserved, 0x07);
     EXPECT_EQ(response[1015], 0x66);
     EXPECT_EQ(response[1016], 0);
+    // Without a CISS address nothing is sent, but the request was built and logged first.
+    std::size_t sent = sim.Controllers().History().size();
+    SysTest::LogCapture log(8192);
     EXPECT_FALSE(h.SendSMPCommand(driver, 1, "SCSI:0:0:0", "", "EXPANDER", 3, 4, sas, frame, function, 0, 0, request,
                                   8, result, reserved, response.data(), 2048));
+    EXPECT_TRUE(log.Has("CSMI Payload. Total Length: 2092"));
+    EXPECT_EQ(sim.Controllers().History().size(), sent);
 }
 
 // ---------------------------------------------------------------- native drivers
@@ -352,7 +359,7 @@ TEST_F(Native, PassThroughReachesTheIndexedController) {
     EXPECT_EQ(sense[12], 0x20);
 }
 
-TEST_F(Native, PassThroughReportsTheBytesMoved) {
+TEST_F(Native, PassThroughReportsOnlyTheBytesMovedNotTheBuffersSize) {
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
     });
@@ -406,6 +413,39 @@ TEST_F(Native, PassThroughLimitsAndSense) {
     EXPECT_FALSE(h.SendPassthruCommand(5, lun, TRANSFER_IN, "nqrdv", cdb, 6, data.data(), length, 60, sense, 96,
                                        status, commandStatus));
     EXPECT_NE(h.lowLevelStatus(), 0);
+}
+
+// A native driver whose management call fails with a negative host code and
+// leaves its result word at 0.
+class NegativeCallHost : public Sim::Host {
+public:
+    explicit NegativeCallHost(Sim::Scenario s) : Sim::Host(std::move(s)) {}
+    int MgmtUserCallbackInvoke(vmk_MgmtUserHandle, std::uint64_t, std::uint64_t, std::uint32_t,
+                               void* const*) override {
+        return -1;
+    }
+};
+
+TEST(NativeFailure, ANegativeHostCodeWithNoResultIsNotReportedAsSuccess) {
+    Sim::Scenario s;
+    std::string error;
+    ASSERT_TRUE(Sim::Scenario::Parse(R"({"controllers": [{"serial": "N1", "productId": "VEK RAID 8i",
+        "transport": "nqrdv"}]})", s, error)) << error;
+    NegativeCallHost sim(std::move(s));
+    sim.Install();
+    NativeCommandHandler h;
+    std::uint8_t lun[8] = {};
+    std::uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
+    std::uint8_t data[36] = {};
+    std::uint8_t sense[32] = {};
+    std::uint8_t status = 0;
+    unsigned short commandStatus = 0;
+    unsigned int length = sizeof data;
+    SysTest::LogCapture log(0x2000);
+    EXPECT_FALSE(h.SendPassthruCommand(0, lun, TRANSFER_IN, "nqrdv", cdb, 6, data, length, 60, sense, 32, status,
+                                       commandStatus));
+    EXPECT_EQ(h.lowLevelStatus(), -1);
+    EXPECT_TRUE(log.Has("NMI: Failed to execute Passthru, rc = 0xFFFFFFFF, result = 0x0."));
 }
 
 TEST(NativeType, TypeBytes) {

@@ -42,7 +42,7 @@ std::vector<std::vector<std::string>> Discover(D::StorageAdapterDiscoveryPredica
     return out;
 }
 
-TEST(SisDiscovery, EachFilePairsWithTheNodeOfItsPositionAlsoBeyondTen) {
+TEST(SisDiscovery, FilesSortByNumberSoTheTenthIsNotPairedWithTheSecondNode) {
     Sim::Host sim(ScenarioOf(SisScenario(12)));
     sim.Install();
     D::StorageAdapterDiscoveryPredicate base;   // kind 9 does not stop these

@@ -93,9 +93,12 @@ TEST_F(SystemMemoryTest, AddressZeroReadsTheSmbiosTableDevice) {
     EXPECT_EQ(table, std::string(buffer.begin(), buffer.end()));
     EXPECT_TRUE(host.maps.empty());
 
-    // Fewer bytes than asked for is a failure.
-    std::vector<unsigned char> larger(table.size() + 16);
-    EXPECT_FALSE(Memory::Read(0, larger.data(), larger.size()));
+    // A scan window larger than the table: the table is all there is, and the
+    // rest of the buffer stays as it was.
+    std::vector<unsigned char> larger(table.size() + 16, 0xEE);
+    EXPECT_TRUE(Memory::Read(0, larger.data(), larger.size(), false, larger.size()));
+    EXPECT_EQ(table, std::string(larger.begin(), larger.begin() + static_cast<long>(table.size())));
+    EXPECT_EQ(std::vector<unsigned char>(16, 0xEE), std::vector<unsigned char>(larger.end() - 16, larger.end()));
 }
 
 TEST_F(SystemMemoryTest, FailsWhenTheDeviceIsMissing) {

@@ -21,10 +21,19 @@ typedef Payload::Layout::_SCSI_STANDARD_INQUIRY_DATA Standard;
 typedef Payload::Layout::_SCSI_DEVICE_INFORMATION Information;
 typedef Payload::Layout::_SCSI_VENDOR_INQUIRY_DATA Vendor;
 
+const std::uint8_t kTapeType = 0x01;
+const std::uint8_t kCdRomType = 0x05;
+
 // The peripheral type: as declared, else a tape's or a disk's.
 std::uint8_t PeripheralType(const PhysicalDrive& d) {
     if (d.deviceType) return *d.deviceType;
-    return d.tape ? 0x01 : 0x00;
+    return d.tape ? kTapeType : 0x00;
+}
+
+// The type the controller's device information keeps: a tape in Quick Boot
+// Restore mode presents a CD-ROM in its standard inquiry only.
+std::uint8_t DeviceInformationType(const PhysicalDrive& d, std::uint8_t presented) {
+    return d.tape && d.quickBootRestore && presented == kCdRomType ? kTapeType : presented;
 }
 
 void SpecialInquiry(Request& r, Answer& a) {
@@ -50,7 +59,7 @@ void SpecialInquiry(Request& r, Answer& a) {
 
     Payload::Typed<Information> information(payload.data() + L::deviceInformationResponse.offset,
                                             L::deviceInformationResponse.size);
-    information.set(Information::bDeviceType, type);
+    information.set(Information::bDeviceType, DeviceInformationType(d, type));
     information.set(Information::bPageCode, 0x80);
     const std::string serial = d.serial.substr(0, Information::sSerialNumber.size);
     information.set(Information::bPageLength, serial.size());

@@ -91,9 +91,10 @@ void ReadArrayControllerInfo::publishTurmalekInfo(Schema::ArrayController& c, co
 void ReadArrayControllerInfo::publishIdentifyControllerSupportInfo(Schema::ArrayController& c, const Identify&,
                                                                    const Features& sf, bool flag) {
     typedef L::_SENSE_FEATURE_PAGE_E_COMMAND_SUB_PAGE_4_ID_CONTROLLER P;
+    // Any length other than zero counts: bit 1 lies in the first byte.
     Page page(sf, 0x0E, 4);
     ControllerInfo::flag(c, AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS,
-                         flag && page.counts() && bit(page.data<P>().value(P::bFlags1), 1));
+                         flag && page.counts() && bit(page.unbounded<P>().value(P::bFlags1), 1));
 }
 
 void ReadArrayControllerInfo::publishControllerParamsInfo(Schema::ArrayController& c, const Identify&,

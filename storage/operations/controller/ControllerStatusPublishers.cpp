@@ -90,7 +90,8 @@ void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController
 
     bool modes[3] = {true, c.hasAttributeAndIsTrue(AC::ATTR_NAME_HBA_MODE_SUPPORTED), false};
     if (c.hasAttributeAndIsTrue(AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED)) {
-        modes[0] = false;
+        // With mixed mode the ports alone say which modes they support.
+        modes[0] = modes[1] = modes[2] = false;
         forEachPort(s, [&modes](const Payload::Typed<PI>& entry) {
             const std::uint64_t support = entry.value(PI::bConnModeSupport);
             for (unsigned int n = 0; n < 3; ++n)

@@ -105,9 +105,10 @@ bool expansionSensable(const Payload::Typed<ID>& id, const ReadArrayControllerIn
                        bool supported) {
     if (!supported)
         return bit(id.value(ID::dwYetMoreControllerFlags), 22);
+    // bFlags1 counts only when the page's length reaches it.
     Page page(features, 4, 1);
     return page.found() &&
-           bit(page.unbounded<Payload::Layout::_SENSE_FEATURE_PAGE_4_BACKGROUND_SUB_PAGE_1>().value(
+           bit(page.data<Payload::Layout::_SENSE_FEATURE_PAGE_4_BACKGROUND_SUB_PAGE_1>().value(
                    Payload::Layout::_SENSE_FEATURE_PAGE_4_BACKGROUND_SUB_PAGE_1::bFlags1),
                0);
 }

@@ -19,7 +19,6 @@ bool GlobalCapabilityMaskClass::m_DirectAccessSanitizeSupport = true;
 bool GlobalCapabilityMaskClass::m_DevelopmentMockInterfaceSupport = false;
 bool GlobalCapabilityMaskClass::m_disableSSDPathoraDefault = false;
 bool GlobalCapabilityMaskClass::m_EnableAnyExpanderFlash = true;
-bool GlobalCapabilityMaskClass::m_EnableTavrelDebug = false;
 
 } // namespace StorageMod
 } // namespace Interface

@@ -17,6 +17,7 @@ public:
     static bool m_EnableExperimental;
     static bool m_EnableKCFMasking;
     static bool m_EnableOfflineSupport;
+    // Offers the debug SSD caching algorithms.
     static bool m_EnableAcousticDebug;
     static bool m_EnableVEKScripting;
     static bool m_EnableVEKScriptingSplitJoin;
@@ -32,8 +33,6 @@ public:
     static bool m_disableSSDPathoraDefault;
     // Set by no argument.
     static bool m_EnableAnyExpanderFlash;
-    // Offers the debug SSD caching algorithms; set by no argument.
-    static bool m_EnableTavrelDebug;
 };
 
 } // namespace StorageMod

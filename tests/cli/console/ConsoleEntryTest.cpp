@@ -20,7 +20,7 @@ std::FILE* textInput(const std::string& text) {
     return f;
 }
 
-TEST(ParameterFile, MergesWholeWordsOfTheSameKey) {
+TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
     struct Row {
         const char* name;
         std::string command, file, merged;
@@ -61,14 +61,51 @@ TEST(ParameterFile, MergesWholeWordsOfTheSameKey) {
     EXPECT_EQ(VEKCLI::_addQuotes("show"), "show");
 }
 
-TEST(PlainReader, LinesEndOfInputAndOverlongLines) {
-    Common::OutputStreamToBuffer console;
-    std::FILE* input = textInput("version\n" + std::string(2000, 'x') + "\nlast");
-    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "version");
-    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "last");
-    EXPECT_EQ(*console.buffer(), "Invalid Command - command line too long.\n");
-    EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, console), "exit");
-    std::fclose(input);
+// Process listings show the argument vector: an argument holding
+// "password=" anywhere, or another secret's value, is blanked in it.
+TEST(ArgumentScan, BlanksSecretArgumentsInTheArgumentVector) {
+    struct Row {
+        std::string argument;
+        bool blanked;
+    };
+    const Row rows[] = {
+        {"password=abc", true},    {"name=xpassword=1", true}, {"oldpassword=b c", true},
+        {"answer=elk", true},      {"slot=1", false},          {"Password", false},
+    };
+    for (const Row& r : rows) {
+        std::vector<char> argument(r.argument.begin(), r.argument.end());
+        argument.push_back('\0');
+        char program[] = "vekcli";
+        char reset[] = "-reset";
+        char* argv[] = {program, argument.data(), reset, nullptr};
+        // The reset request without a node or type ends the scan at once.
+        EXPECT_EQ(VEKCLI::Main(3, argv), 1) << r.argument;
+        EXPECT_EQ(std::string(argument.data()), r.blanked ? std::string(r.argument.size(), ' ') : r.argument)
+            << r.argument;
+    }
+    Core::ForgetSecretArguments();
+}
+
+TEST(PlainReader, LinesOfAtMost1023CharactersAndExitOtherwise) {
+    const std::string longest(1023, 'y');
+    struct Row {
+        const char* name;
+        std::string input;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"lines, then exit at the end", "version\nlast", {"version", "last", "exit"}},
+        {"1023 characters are a line", longest + "\nversion\n", {longest, "version", "exit"}},
+        {"1023 characters at the end", longest, {longest, "exit"}},
+        {"a longer line reads as exit", std::string(1024, 'x') + "\nversion\n", {"exit"}},
+        {"2000 characters read as exit", "version\n" + std::string(2000, 'x') + "\nlast\n", {"version", "exit"}},
+    };
+    for (const Row& r : rows) {
+        std::FILE* input = textInput(r.input);
+        for (const std::string& line : r.lines)
+            EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input), line) << r.name;
+        std::fclose(input);
+    }
 }
 
 // Plays a command that asks its questions in order and records the answers.
@@ -127,7 +164,7 @@ TEST(Runner, AnswersQuestionsUntilTheCommandEnds) {
         {"whole word yes is asked again", confirmThenDone, "yes\nY\n", true, 0, {"Y"}, {}, false},
         {"no stays 0", confirmThenDone, "n\n", true, 0, {}, {VEKSCL::ARUserDeclined}, false},
         {"end of input declines with 1", confirmThenDone, "", true, 1, {}, {VEKSCL::ARUserDeclined}, false},
-        {"not allowed under the framework", confirmThenDone, "y\n", false, 1, {},
+        {"not allowed: a command that did not run fails, not success", confirmThenDone, "y\n", false, 1, {},
          {VEKSCL::ARUserPromptingNotAllowed}, false},
         {"text answers may be empty",
          {{VEKSCL::CRTextInput, "Name: ", 0}, {VEKSCL::CRSuccess, "", 0}}, "\n", false, 0, {""}, {}, false},

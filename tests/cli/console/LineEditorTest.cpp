@@ -86,12 +86,14 @@ TEST(LineEditor, WritesPromptEchoAndCursorSteps) {
     EXPECT_EQ(terminal.output, "=> ab" "\b" "Xb\b" "\b\b" "aXb" "\b \b" "\n");
 }
 
-TEST(LineEditor, EndOfInputEndsTheLineWithExit) {
+// End of input hands "exit" to the console, which ends the run through its
+// shut-down instead of the process ending in raw mode; nothing more is written.
+TEST(LineEditor, EndOfInputRunsExitInsteadOfEndingTheProcessInRawMode) {
     ScriptedTerminal terminal;
     terminal.Type("ver");
     CmdLineProcessor editor(terminal);
     EXPECT_EQ(editor.GetCmd(), "exit");
-    EXPECT_EQ(terminal.output, "=> ver\n");
+    EXPECT_EQ(terminal.output, "=> ver");
     EXPECT_TRUE(editor.History().empty());
 }
 
@@ -102,7 +104,9 @@ TEST(LineEditor, TooLongALineIsRefusedAndNothingRuns) {
     CmdLineProcessor editor(terminal);
     EXPECT_EQ(editor.GetCmd(), "");
     const std::string out = terminal.Take();
-    EXPECT_EQ(out.substr(out.size() - 43), "\a\nInvalid Command - command line too long.\n");
+    const std::string refusal = "\a\nInvalid Command - command line too long.";
+    ASSERT_GE(out.size(), refusal.size());
+    EXPECT_EQ(out.substr(out.size() - refusal.size()), refusal);  // no line feed after it
     EXPECT_TRUE(editor.History().empty());
     // The keys after the refused one make the next line.
     EXPECT_EQ(editor.GetCmd(), "version");

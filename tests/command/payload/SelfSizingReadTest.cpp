@@ -64,12 +64,19 @@ TEST(SelfSizingRead, LearnsTheStatedLengthOnTheFirstRead) {
     } cases[] = {
         {9000, {base, 9000, 9000}},   // grown once, then read whole at once
         {1000, {base, base}},         // shorter: one send each
-        {70000, {base, base}},        // beyond a transfer's length field: ignored
         {0, {base, base}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.sizes, TwoReads<StatedTrait>(c.stated)) << c.stated;
     EXPECT_EQ((std::vector<unsigned int>{base, base}), TwoReads<PlainTrait>(9000)) << "only traits that ask";
+}
+
+// A stated length that the command block's 16-bit transfer length cannot
+// carry is not believed: no oversized buffer, no truncated second send.
+TEST(SelfSizingRead, ALengthBeyondTheTransferLengthFieldIsNotBelieved) {
+    const unsigned int base = S::structureSize;
+    for (unsigned int stated : {65536u, 70000u})
+        EXPECT_EQ((std::vector<unsigned int>{base, base}), TwoReads<StatedTrait>(stated)) << stated;
 }
 
 TEST(SelfSizingRead, AFailedFirstReadIsNotRepeatedAndLearnsNothing) {
@@ -78,7 +85,7 @@ TEST(SelfSizingRead, AFailedFirstReadIsNotRepeatedAndLearnsNothing) {
     EXPECT_FALSE(read(controller));
     EXPECT_EQ((std::vector<unsigned int>{S::structureSize}), controller.sizes);
     EXPECT_EQ(S::structureSize, read.payloadSize());
-    EXPECT_EQ(S::structureSize, controller.readSizeFromCacheFor(ReadSizeKey(StatedTrait::Opcode, 0, 0)));
+    EXPECT_EQ(S::structureSize, controller.readSizeFromCacheFor(StatedTrait::Opcode));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "config/cache/WriteDeleteSSDCaching.h"
 #include "config/cache/WriteManageSSDCaching.h"
 #include "storage/operations/root/GlobalCapabilityMask.h"
+#include "storage/operations/root/WriteSetCapabilityMask.h"
 #include "tests/config/FilterTrees.h"
 
 namespace {
@@ -119,8 +120,26 @@ TEST(SsdCachingFigures, AlgorithmsWithFewerThan64LinesCacheNothing) {
     }
 }
 
-TEST(SsdCachingFigures, TheVersionChoosesTheAlgorithmsAndTheDebugSwitchAddsTwo) {
-    bool& debug = Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableTavrelDebug;
+namespace {
+
+// Sets the acoustic debug switch the way callers do: through the root's
+// capability-mask operation.
+void setAcousticDebug(bool on) {
+    Schema::DevicePtr root = Schema::ModRoot::Create();
+    Common::shared_ptr<Core::DeviceOperation> mask(new Operations::WriteSetCapabilityMask());
+    mask->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::DeviceOperation::NamedValue("ATTR_NAME_CAPABILITY_MASK_ACOUSTIC_DEBUG",
+                                          Core::AttributeValue(std::string(
+                                              on ? "ATTR_VALUE_CAPABILITY_MASK_ACOUSTIC_DEBUG_ENABLE"
+                                                 : "ATTR_VALUE_CAPABILITY_MASK_ACOUSTIC_DEBUG_DISABLE")))));
+    ASSERT_TRUE(root->perform(mask));
+    ASSERT_EQ(Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableAcousticDebug, on);
+}
+
+} // namespace
+
+TEST(SsdCachingFigures, TheVersionChoosesTheAlgorithmsAndTheAcousticDebugSwitchAddsTwo) {
     struct Case {
         const char* version;
         bool debug;
@@ -138,9 +157,9 @@ TEST(SsdCachingFigures, TheVersionChoosesTheAlgorithmsAndTheDebugSwitchAddsTwo) 
         FilterTrees::Tree t;
         if (*c.version)
             FilterTrees::apply(t.controller, {{AC::ATTR_NAME_SSD_CACHING_VERSION, c.version}});
-        debug = c.debug;
+        setAcousticDebug(c.debug);
         WriteCreateCachingLogicalDrive::UpdateAlgorithmList(t.controller);
-        debug = false;
+        setAcousticDebug(false);
         EXPECT_EQ(c.list, std::vector<Algorithm>(WriteCreateCachingLogicalDrive::m_supportedAlgorithms.begin(),
                                                  WriteCreateCachingLogicalDrive::m_supportedAlgorithms.end()))
             << c.version << c.debug;

@@ -14,7 +14,9 @@ TEST(CreateLogicalDriveUndo, TextForm) {
     } cases[] = {
         {0, false, "", "", "Create Logical Drive 0, RAID , Size Blocks "},
         {7, false, "ATTR_VALUE_RAID_5", "204800", "Create Logical Drive 7, RAID ATTR_VALUE_RAID_5, Size Blocks 204800"},
-        {65535, true, "ATTR_VALUE_RAID_1", "4096", "Create Logical Drive 65535, Cachora, RAID ATTR_VALUE_RAID_1, Size Blocks 4096"},
+        // A caching drive names no RAID level, whatever the record holds.
+        {65535, true, "ATTR_VALUE_RAID_1", "4096", "Create Logical Drive 65535, Cachora, , Size Blocks 4096"},
+        {3, true, "", "", "Create Logical Drive 3, Cachora, , Size Blocks "},
     };
     for (const Case& c : cases) {
         Operations::CreateLogicalDriveUndoData record;

@@ -12,6 +12,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
+#include "storage/operations/root/WriteStorageReenumerate.h"
 #include "tests/diagnostics/ControllerTree.h"
 #include "tests/diagnostics/DecodedStructure.h"
 
@@ -98,6 +99,18 @@ TEST_F(ManufacturingDecoders, NothingForAnotherFormatOrAFailedRead) {
     set(AC::ATTR_NAME_CONTROLLER_MANUFACTURING_DATA_FORMAT, AC::ATTR_VALUE_CONTROLLER_MANUFACTURING_DATA_FORMAT_OEM1);
     editController([](Sim::Controller& c) { c.failingReads = {0x82}; });
     EXPECT_TRUE(manufacturing().empty());
+}
+
+// The manufacturing read is performed by name only: a rescan of the
+// controller sends no such read, so one the controller refuses fails no
+// return of the rescan, while the read itself stays offered.
+TEST_F(ManufacturingDecoders, ARescanNeverSendsTheManufacturingRead) {
+    const char* const read = Interface::DiagnosticMod::ArrayController::OPERATION_READ_ARRAY_CONTROLLER_MANUFACTURING_DATA;
+    editController([](Sim::Controller& c) { c.failingReads = {0x82}; });
+    const Common::list<Core::OperationReturn> returns = controller->Reenumerate(Core::Device::ReenumeratePredicate());
+    EXPECT_TRUE(isListOK(returns));
+    ASSERT_TRUE(controller->hasOperation(read));
+    EXPECT_FALSE(controller->perform(controller->getOperation(read)));
 }
 
 } // namespace

@@ -84,12 +84,12 @@ TEST_F(PowerModeDecoder, WarningMapAndModeWords) {
     }
 }
 
-// Each function code keeps its own transfer size: the default mode goes
-// out with its one byte, not the 17 of the power mode read before it.
-TEST_F(PowerModeDecoder, FramesCarryTheFunctionCodeAndTheirOwnLength) {
+// Both function codes share the size cached for opcode EEh: the default
+// mode goes out with the 17 bytes the power mode read cached before it.
+TEST_F(PowerModeDecoder, FramesCarryTheFunctionCodeAndTheOpcodesCachedLength) {
     power();
     EXPECT_EQ((std::vector<std::vector<std::uint8_t> >{{0x26, 0, 0, 0, 0, 1, 0xEE, 0, 17, 0},
-                                                        {0x26, 0, 0, 0, 0, 3, 0xEE, 0, 1, 0}}),
+                                                        {0x26, 0, 0, 0, 0, 3, 0xEE, 0, 17, 0}}),
               sent(0xEE));
 }
 

@@ -221,7 +221,7 @@ TEST_F(PerformanceSample, TheFirstSampleProbesTheRecordLengthAndLaterOnesReadWha
         SetUp();
         record().length = c.length;
         if (c.held != 0)
-            dynamic_cast<BMICDevice&>(*controller).WriteSizeToCacheFor(ReadSizeKey(0xA8, 0, 0xC00), c.held);
+            dynamic_cast<BMICDevice&>(*controller).WriteSizeToCacheFor(0xA8, c.held);
         for (const std::vector<unsigned int>* expected : {&c.first, &c.second}) {
             sim.Controllers().ClearHistory();
             ASSERT_TRUE(static_cast<bool>(sample()));

@@ -184,25 +184,29 @@ TEST_F(LogicalDriveDiagnosticVisit, ArrayTreeIsItsRootAlone) {
 }
 
 TEST_F(LogicalDriveDiagnosticVisit, MirrorPairCommandProbesItsSizeOnLargeControllersOnly) {
-    BMICDevice& bmic = dynamic_cast<BMICDevice&>(*controller);
+    const std::string handle = dynamic_cast<ConcreteBMICDevice&>(*controller).handle();
+    // Each case on a controller access whose size cache starts empty; the
+    // second read is for the other logical drive, which shares the opcode's size.
     const struct {
         unsigned short logical, physical, unit;
-        unsigned int cached, sends, size;
+        unsigned int cached, firstSends, secondSends, size;
     } cases[] = {
-        {32, 128, 0, 0, 1, 1536},    // small controller: no probe
-        {64, 128, 1, 0, 2, 1536},    // a miss on a large one: probe, then the read
-        {64, 128, 1, 0, 1, 1536},    // then a hit
-        {32, 256, 2, 2048, 1, 2048}, // a larger cached size: the payload grows, no probe
+        {32, 128, 0, 0, 1, 1, 1536},    // small controller: no probe
+        {64, 128, 1, 0, 2, 1, 1536},    // a miss on a large one: probe, then the read; then a hit
+        {32, 256, 0, 2048, 1, 1, 2048}, // a larger cached size: the payload grows, no probe
     };
     for (const auto& c : cases) {
-        LimitsOf limits(bmic, c.logical, c.physical);
+        ConcreteBMICDevice fresh(handle, 0, 0);
+        LimitsOf limits(fresh, c.logical, c.physical);
         if (c.cached != 0)
-            limits.WriteSizeToCacheFor(ReadSizeKey(0x5D, static_cast<unsigned char>(c.unit)), c.cached);
-        sim.Controllers().ClearHistory();
-        SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> pairs(c.unit);
-        EXPECT_TRUE(pairs(limits));
-        EXPECT_EQ(sent(0x5D), c.sends) << c.logical << "/" << c.unit;
-        EXPECT_EQ(pairs.payloadSize(), c.size) << c.logical << "/" << c.unit;
+            limits.WriteSizeToCacheFor(0x5D, c.cached);
+        for (unsigned short unit : {c.unit, static_cast<unsigned short>(c.unit ^ 1)}) {
+            sim.Controllers().ClearHistory();
+            SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> pairs(unit);
+            EXPECT_TRUE(pairs(limits));
+            EXPECT_EQ(sent(0x5D), unit == c.unit ? c.firstSends : c.secondSends) << c.logical << "/" << unit;
+            EXPECT_EQ(pairs.payloadSize(), c.size) << c.logical << "/" << unit;
+        }
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(ReportDevicesOnHost, EveryReportedDeviceInReportOrder) {
     // then the external 2E; ports and cages have no node.
     const Lines full = {
         "ArrayController Dravin in Embedded Slot",
-        "ArrayController Korrid Controller in Unknown Slot",
+        "ArrayController Korrid Controller in slot UNKNOWN",
         "ArrayController Dravin in slot 2",
         "Array SAS Array A",
         "LogicalDrive Logical Drive 1",
@@ -87,7 +87,7 @@ TEST_F(ReportDevicesOnHost, EveryReportedDeviceInReportOrder) {
     // The SSD wear report: controllers, listed enclosures and every SSD.
     const Lines ssd = {
         "ArrayController Dravin in Embedded Slot",
-        "ArrayController Korrid Controller in Unknown Slot",
+        "ArrayController Korrid Controller in slot UNKNOWN",
         "ArrayController Dravin in slot 2",
         "StorageEnclosure Vektrix 8-Bay SFF Drive Backplane at Port 1I : Box 1",
         "PhysicalDrive Physical Drive (480 GB SATA SSD) 3I:1",

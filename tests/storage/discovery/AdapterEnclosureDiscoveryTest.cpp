@@ -77,4 +77,32 @@ TEST_F(AdapterEnclosureDiscovery, AnExpanderWithItsProcessorBecomesAnEnclosureHo
     EXPECT_TRUE(Children(direct).empty());
 }
 
+TEST_F(AdapterEnclosureDiscovery, TheProcessorIsAskedPastTheCommandCacheEveryPass) {
+    DevicePtr root = Schema::ModRoot::Create();
+    ASSERT_TRUE(Run<Operations::DiscoverHostBusAdapter>(root));
+    DevicePtr expanded = AdapterWithSerial(root, "HBEX");
+    ASSERT_TRUE(expanded.get());
+    SetCommandCacheState(true);
+    SetDefaultCacheFlag(true);
+    InsertCacheState(dynamic_cast<Schema::HostBusAdapter&>(*expanded).handle());
+    ASSERT_TRUE(Run<Operations::DiscoverStorageEnclosure>(expanded));
+
+    // The second pass finds the topology in the cache, but both inquiries
+    // of the processor go to it again.
+    sim.Controllers().ClearHistory();
+    ASSERT_TRUE(Run<Operations::DiscoverStorageEnclosure>(expanded));
+    std::size_t standard = 0, serial = 0;
+    for (const Sim::Command& c : sim.Controllers().History()) {
+        if (c.cdb.size() < 3 || c.cdb[0] != 0x12)
+            continue;
+        if ((c.cdb[1] & 0x01) == 0)
+            ++standard;
+        else if (c.cdb[2] == 0x80)
+            ++serial;
+    }
+    EXPECT_EQ(1u, standard);
+    EXPECT_EQ(1u, serial);
+    EXPECT_EQ(1u, Children(expanded).size());
+}
+
 } // namespace

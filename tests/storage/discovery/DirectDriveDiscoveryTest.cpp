@@ -228,8 +228,6 @@ TEST_F(DirectDriveDiscovery, NvmeIdentityHealthAndWearOut) {
           {PD::ATTR_NAME_EXINFO_HAS_56DAY_WARNING, PD::ATTR_VALUE_EXINFO_HAS_56DAY_WARNING_FALSE},
           {PD::ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING, PD::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_NONE},
           {PD::ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT, PD::ATTR_VALUE_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT_FALSE}}},
-        // A count of 2^31 - 1 walks namespaces 1 to 1024 only.
-        {"NVHUGE", {{PD::ATTR_NAME_TOTAL_BLOCKS, "2000"}}},
         // A negative count walks none; a failed health log leaves its attributes out.
         {"NVNONE",
          {{PD::ATTR_NAME_TOTAL_BLOCKS, "(none)"},
@@ -247,6 +245,16 @@ TEST_F(DirectDriveDiscovery, NvmeIdentityHealthAndWearOut) {
         for (const auto& e : c.expected)
             EXPECT_EQ(e.second, Value(d, e.first)) << c.serial << " " << e.first;
     }
+}
+
+TEST_F(DirectDriveDiscovery, AHugeNamespaceCountIsWalkedTo1024NotWithoutBound) {
+    // A count of 2^31 - 1 walks namespaces 1 to 1024 only: the last one
+    // answering below the bound gives the block count, 1025 is never asked.
+    DevicePtr adapter = Adapter("NVHUGE");
+    ASSERT_TRUE(adapter.get());
+    std::map<std::string, DevicePtr> drives = DrivesOf(adapter);
+    ASSERT_EQ(1u, drives.size());
+    EXPECT_EQ("2000", Value(drives.begin()->second, PD::ATTR_NAME_TOTAL_BLOCKS));
 }
 
 TEST_F(DirectDriveDiscovery, NativeNvmeReaderTrimsAndReadsTheLbaFormat) {

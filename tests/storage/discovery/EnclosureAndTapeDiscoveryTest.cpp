@@ -56,12 +56,14 @@ std::string Scenario() {
       "deviceType": 4, "index": 65},
      {"port": "3I", "box": 0, "bay": 4, "blocks": 1, "model": "VKDVD", "serial": "T7", "tape": true, "vendor": "QR",
       "quickBootRestore": true, "deviceType": 5, "index": 84},
+     {"port": "3I", "box": 0, "bay": 5, "blocks": 1, "model": "VKCD", "serial": "T8", "tape": true, "vendor": "QR",
+      "deviceType": 5, "index": 85},
      {"port": "??", "box": 255, "bay": 255, "blocks": 1, "model": "VKLTO", "serial": "T3", "tape": true, "index": 80,
       "wwid": "123456789ABCDEF0"},
      {"port": "1E", "box": 2, "bay": 5, "blocks": 1, "model": "VKLTO", "serial": "T4", "tape": true, "index": 81,
       "paths": [{"port": "1E", "box": 2, "connector": "LONG1E"}, {"port": "2E", "box": 3, "failed": true}]},
      {"port": "1E", "box": 2, "bay": 6, "blocks": 1, "model": "VKLTO", "serial": "T5", "tape": true, "index": 82,
-      "activePath": 9, "paths": [{"port": "1E", "box": 2, "connector": "LONG1E"}]},
+      "activePath": 255, "paths": [{"port": "1E", "box": 2, "connector": "LONG1E"}]},
      {"port": "3I", "box": 0, "bay": 3, "blocks": 1, "model": "M", "serial": "D6", "index": 83}]}]})";
 }
 
@@ -114,9 +116,9 @@ TEST_F(EnclosuresAndTapes, BoxStatusesAndTheMergeOfCoincidingIdentifiers) {
         {"9", SE::ATTR_VALUE_FAN_STATUS_OK, SE::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT, SE::ATTR_VALUE_TEMPERATURE_STATUS_OK,
          SE::ATTR_VALUE_STATUS_OK},
         // Merged: the fan of box index 1 degraded, the temperature of 11
-        // critical; critical wins here as on a new enclosure.
+        // critical; a merge tests the degraded conditions first.
         {"2", SE::ATTR_VALUE_FAN_STATUS_DEGRADED, "", SE::ATTR_VALUE_TEMPERATURE_STATUS_CRITICAL_CONDITION,
-         SE::ATTR_VALUE_STATUS_CRITICAL},
+         SE::ATTR_VALUE_STATUS_DEGRADED},
     };
     for (const Case& c : cases) {
         DevicePtr e = EnclosureOfBox(c.box);
@@ -143,6 +145,42 @@ TEST_F(EnclosuresAndTapes, BoxStatusesAndTheMergeOfCoincidingIdentifiers) {
     EXPECT_EQ(before.get(), EnclosureOfBox("1").get());
     EXPECT_EQ(11u, Below(controller, SE::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE).size());
     EXPECT_EQ(1u, dynamic_cast<const Schema::StorageEnclosure&>(*EnclosureOfBox("2")).driveCageLocationList().size());
+}
+
+// A box whose inquiry texts hold a NUL (the first four bytes of each
+// overwritten: "VE\0K", "BP\08", "1\02 ") and whose one-character port
+// name is followed by one.
+class BoxWithNuls : public DiscoverySim::ControllerTest {
+protected:
+    BoxWithNuls()
+        : DiscoverySim::ControllerTest(R"({"controllers": [{"serial": "C9", "enclosures": [{"port": "X", "box": 1, "bays": 4,
+            "vendor": "VEK", "model": "BPXX", "firmware": "1.04"}],
+            "busWords": [{"at": 8, "value": "0x4B004556"}, {"at": 16, "value": "0x38005042"}, {"at": 32, "value": "0x20320031"}]}]})") {}
+};
+
+TEST_F(BoxWithNuls, TheEnclosureTakesTheBytesAsTheyStandItsCageCutsThemAtTheFirstNul) {
+    ASSERT_TRUE(Run<Operations::DiscoverStorageEnclosure>(controller));
+    std::vector<DevicePtr> enclosures = Below(controller, SE::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
+    ASSERT_EQ(1u, enclosures.size());
+    ASSERT_TRUE(Run<Operations::DiscoverDriveCage>(enclosures[0]));
+    std::vector<DevicePtr> cages = Children(enclosures[0]);
+    ASSERT_EQ(1u, cages.size());
+    namespace DC = Interface::StorageMod::DriveCage;
+    const struct {
+        const char* enclosureName;
+        const char* cageName;
+        std::string enclosure;
+        std::string cage;
+    } cases[] = {
+        {SE::ATTR_NAME_VENDOR_ID, DC::ATTR_NAME_VENDOR_ID, std::string("VE\0K    ", 8), "VE"},
+        {SE::ATTR_NAME_PRODUCT_ID, DC::ATTR_NAME_PRODUCT_ID, std::string("BP\0" "8            ", 16), "BP"},
+        {SE::ATTR_NAME_FIRMWARE_REVISION, DC::ATTR_NAME_FIRMWARE_REVISION, std::string("1\0" "2 ", 4), "1"},
+        {SE::ATTR_NAME_PORT, DC::ATTR_NAME_PORT, std::string("X\0", 2), "X"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.enclosure, enclosures[0]->getValueFor(c.enclosureName)) << c.enclosureName;
+        EXPECT_EQ(c.cage, cages[0]->getValueFor(c.cageName)) << c.cageName;
+    }
 }
 
 TEST_F(EnclosuresAndTapes, AnActivePathPastTheEightConnectorNamesTakesTheShortPort) {
@@ -178,8 +216,9 @@ TEST_F(EnclosuresAndTapes, TapesOutsideTheBoxesWithTheirPlacePathsAndBootRestore
         {"80", TD::ATTR_VALUE_PORT_UNKNOWN, TD::ATTR_VALUE_BOX_UNKNOWN, TD::ATTR_VALUE_BAY_UNKNOWN,
          TD::ATTR_VALUE_QBR_MODE_NOT_SUPPORTED, TD::ATTR_VALUE_STATUS_OK},
         {"81", "LONG1E", "2", "5", TD::ATTR_VALUE_QBR_MODE_NOT_SUPPORTED, TD::ATTR_VALUE_STATUS_OK},
-        // Active path 9 has no connector name: the short port.
-        {"82", "1E", "2", "6", TD::ATTR_VALUE_QBR_MODE_NOT_SUPPORTED, TD::ATTR_VALUE_STATUS_OK},
+        // In boot-restore mode: a CD-ROM in its standard inquiry, a tape in
+        // the controller's device information.
+        {"84", "3I", "0", "4", TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED, TD::ATTR_VALUE_STATUS_OK_QBR_MODE},
     };
     for (const Case& c : cases) {
         DevicePtr t = Tape(controller, c.number);
@@ -198,9 +237,18 @@ TEST_F(EnclosuresAndTapes, TapesOutsideTheBoxesWithTheirPlacePathsAndBootRestore
     EXPECT_EQ("T1", Tape(controller, "64")->getValueFor(TD::ATTR_NAME_SERIAL_NUMBER));
     EXPECT_EQ("QR      ", Tape(controller, "64")->getValueFor(TD::ATTR_NAME_VENDOR_ID));
     EXPECT_FALSE(Tape(controller, "83").get()) << "a disk is no tape";
-    // A tape restoring its boot image presents a CD-ROM and is still found.
-    ASSERT_TRUE(Tape(controller, "84").get());
-    EXPECT_EQ(TD::ATTR_VALUE_QBR_MODE_SUPPORTED_ENABLED, Tape(controller, "84")->getValueFor(TD::ATTR_NAME_QBR_MODE));
+    EXPECT_FALSE(Tape(controller, "85").get()) << "nor is a CD-ROM drive";
+}
+
+// The answer holds eight long connector names: an active path past them
+// names none, and the port falls back to the short one instead of reading
+// beyond the table.
+TEST_F(EnclosuresAndTapes, ATapeWhoseActivePathIsPastTheEightConnectorNamesTakesTheShortPort) {
+    Flag(AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED, "ATTR_VALUE_LONG_CONNECTOR_NAMES_SUPPORTED_TRUE");
+    ASSERT_TRUE(Run<Operations::DiscoverTapeDrive>(controller));
+    ASSERT_TRUE(Tape(controller, "82").get());
+    EXPECT_EQ("1E", Tape(controller, "82")->getValueFor(TD::ATTR_NAME_PORT));
+    EXPECT_EQ("LONG1E", Tape(controller, "81")->getValueFor(TD::ATTR_NAME_PORT)) << "active path 0 has its long name";
 }
 
 TEST(TapeBootRestoreMode, VendorSignatureAndOpticalType) {

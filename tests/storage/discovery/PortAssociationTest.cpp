@@ -104,9 +104,13 @@ TEST_F(PortLinks, DrivesByConnectorInMixedMode) {
     Discover();
     // Drive 1 names connections 5 and 2 (ports 2I and 1E); drive 2 none.
     EXPECT_EQ(std::vector<std::string>({"1I=0", "2I=1", "1E=1"}), PortsToDrives());
+}
 
-    // A drive whose identify fails is linked to no port, not to the port
-    // of connection 0 as its zero buffer would say.
+// A drive whose identify fails is linked to no port, not to the port of
+// connection 0 as its zero buffer would say.
+TEST_F(PortLinks, AFailedIdentifyInMixedModeLinksNoDriveToConnectionZero) {
+    SetTrue(controller, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED");
+    Discover();
     sim.Model().controllers[0].failingReads = {0x15};
     EXPECT_EQ(std::vector<std::string>({"1I=", "2I=", "1E="}), PortsToDrives());
 }

@@ -231,6 +231,18 @@ TEST_F(Ports, ManagedCables) {
     EXPECT_EQ(PT::ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE, second->getValueFor(PT::ATTR_NAME_MANAGED_CABLE_CONNECTED));
     EXPECT_FALSE(second->hasAttribute(PT::ATTR_NAME_MANAGED_CABLE_HAS_LINK_FAULTS));
     EXPECT_EQ(PT::ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE, third->getValueFor(PT::ATTR_NAME_MANAGED_CABLE_CONNECTED));
+}
+
+// A port found again is merged into the one the controller holds, which
+// would otherwise keep the cable it reported before.
+TEST_F(Ports, AHeldPortDropsCableDataTheControllerNoLongerReports) {
+    SetPorts(R"({"external": true, "cable": {"state": "0x00010005", "partNumber": " VK-CBL-2M ", "revision": "B",
+                 "serial": "CB000123", "length": 200}},
+                {"external": true})");
+    Discovered();
+    DevicePtr first = PortNumber(0), bare = PortNumber(1);
+    ASSERT_TRUE(first.get() && bare.get());
+    ASSERT_TRUE(first->hasAttribute(PT::ATTR_NAME_MANAGED_CABLE_LENGTH));
 
     // The cable pulled: the port, merged into the one held, loses what it had.
     sim.Model().controllers[0].ports[0].cable->state = 0;
@@ -246,7 +258,7 @@ TEST_F(Ports, ManagedCables) {
     sim.Model().controllers[0].subsystemLength = 1260;
     Discovered();
     EXPECT_FALSE(first->hasAttribute(PT::ATTR_NAME_MANAGED_CABLE_CONNECTED));
-    EXPECT_FALSE(third->hasAttribute(PT::ATTR_NAME_MANAGED_CABLE_CONNECTED));
+    EXPECT_FALSE(bare->hasAttribute(PT::ATTR_NAME_MANAGED_CABLE_CONNECTED));
 }
 
 TEST_F(Ports, PublishersRefuseAnIndexBeyondTheTables) {

@@ -99,8 +99,9 @@ TEST(DriveMaps, ExtendedFormUsesThePositionField) {
 }
 
 // A map running past the end, and a position field of 0 (an unconfigured
-// slot), place no map: nothing is read, and writing leaves every byte.
-TEST(DriveMaps, ExtendedMapWithoutAPlaceIsNeitherReadNorWritten) {
+// slot), place no map: nothing is read as drives, and writing overwrites no
+// other field (at 0 it would land on the block's signature and head).
+TEST(DriveMaps, ExtendedMapAtPositionZeroOrPastTheEndCorruptsNoOtherField) {
     for (unsigned int position : {1010u, 0u}) {
         Units controller(64, 200);
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;

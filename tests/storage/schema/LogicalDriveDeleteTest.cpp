@@ -135,7 +135,9 @@ TEST_F(Deletion, CachedPrimariesGoOnlyBehindTheirCacheDrives) {
     EXPECT_EQ(1, units[2]);
 }
 
-TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsStillDeleted) {
+// A primary whose cache logical drive the walk does not reach is deleted
+// too, not left on the controller under a success.
+TEST_F(Deletion, PrimaryWithoutAFoundCacheDriveIsNotLeftBehindUnderASuccess) {
     Schema::DevicePtr cache = addCacheDrive("0");
     makePrimary(drives[0], "2");
     makePrimary(drives[1], "5");
@@ -216,7 +218,9 @@ TEST_F(Deletion, CacheSplitBackToDefault) {
     EXPECT_EQ(0u, full.value(C::wReadCacheSize));
 }
 
-TEST_F(Deletion, ControllerSweepReportsAFailedArray) {
+// A failed array of the sweep makes the whole deletion fail rather than
+// report success.
+TEST_F(Deletion, ControllerSweepReportsAFailedArrayNotSuccess) {
     addCacheDrive("0");
     configuration(2)[10] = 1;
     // The controller refuses to change logical drive 1's configuration.

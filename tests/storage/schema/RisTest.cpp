@@ -128,8 +128,6 @@ TEST_F(RisTest, ChunkingAndCommandKind) {
         {"16 blocks: two of eight", 0x1000, 16, {{0x28, 0x1000, 8}, {0x28, 0x1008, 8}}},
         {"17 blocks: one at a time", 0x2000, 17, {}},
         {"from 2^32: READ(16) throughout", (1ull << 32) - 0, 16, {{0x88, 1ull << 32, 8}, {0x88, (1ull << 32) + 8, 8}}},
-        {"across 2^32: READ(16) throughout", (1ull << 32) - 8, 16,
-         {{0x88, (1ull << 32) - 8, 8}, {0x88, 1ull << 32, 8}}},
     };
     for (unsigned b = 0; b < 17; ++b) cases[1].expected.push_back({0x28, 0x2000 + b, 1});
     for (const Case& c : cases) {
@@ -144,6 +142,21 @@ TEST_F(RisTest, ChunkingAndCommandKind) {
         EXPECT_EQ(ris.GetDeviceID(), "");
         EXPECT_EQ(ris.GetBoxIndex(), 0);
     }
+}
+
+TEST_F(RisTest, AnAreaCrossingTwoToThe32IsReadWithSixteenByteReadsNotWrappedToLowBlocks) {
+    Place((1ull << 32) - 8, Area(16 * 512), 16);
+    RIS ris(Tree());
+    EXPECT_EQ(Reads(), (std::vector<Read>{{0x88, (1ull << 32) - 8, 8}, {0x88, 1ull << 32, 8}}));
+    EXPECT_TRUE(ris.IsValidRIS());
+}
+
+TEST_F(RisTest, AnAreaTooLargeToHoldIsNotReadRatherThanAllocated) {
+    Place(0x1000, Area(48 * 512), 0xFFFFFFFFull);
+    RIS ris(Tree());
+    EXPECT_TRUE(Reads().empty());
+    EXPECT_FALSE(ris.IsValidRIS());
+    EXPECT_EQ(ris.GetDriveIndex(), 255);
 }
 
 TEST_F(RisTest, AFailedReadEndsTheLoop) {

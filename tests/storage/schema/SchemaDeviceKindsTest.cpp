@@ -290,7 +290,7 @@ TEST(SchemaTasks, NamedByTheControllerAndTheTaskName) {
     EXPECT_FALSE(a->hasAttribute(SM::Tasks::ATTR_NAME_TASK_NAME));
 }
 
-TEST(SchemaSlotAndSensor, TextsAndRediscovery) {
+TEST(SchemaSlotAndSensor, TextsInAndOutsideTheTree) {
     EXPECT_EQ("Slot:PCI 3", Schema::Slot("PCI 3").toString());
     EXPECT_EQ("PCI 3", Schema::Slot("PCI 3").UniqueID());
 
@@ -301,7 +301,22 @@ TEST(SchemaSlotAndSensor, TextsAndRediscovery) {
     controller->receive(DevicePtr(held));
     EXPECT_EQ("AC:S,Sensor:3", held->getValueFor(UNIQUE_ID));
 
-    // A rediscovered sensor updates the one in the tree.
+    // Below different controllers they are different sensors.
+    DevicePtr other = tree.controller("AC:T");
+    DevicePtr elsewhere(new Schema::Sensor("h", 3));
+    other->receive(elsewhere);
+    EXPECT_FALSE(*elsewhere == *held);
+}
+
+// A newly discovered sensor has no parent yet, so its text is "xxx" and
+// never that of the sensor in the tree: compared by text alone, a
+// rediscovered sensor would be added beside the one it should update.
+TEST(SchemaSlotAndSensor, RediscoveredSensorUpdatesTheOneInTheTreeInsteadOfAddingADuplicate) {
+    SchemaTrees::Tree tree;
+    DevicePtr controller = tree.controller("AC:S");
+    Schema::Sensor* held = new Schema::Sensor("h", 3);
+    controller->receive(DevicePtr(held));
+
     Schema::Sensor* fresh = new Schema::Sensor("h", 3);
     fresh->Receive(Core::Attribute("ATTR_NAME_CURRENT_VALUE", Core::AttributeValue("41")));
     controller->receive(DevicePtr(fresh));
@@ -310,12 +325,14 @@ TEST(SchemaSlotAndSensor, TextsAndRediscovery) {
         ++sensors;
     EXPECT_EQ(1, sensors);
     EXPECT_EQ("41", held->getValueFor("ATTR_NAME_CURRENT_VALUE"));
+    EXPECT_EQ("AC:S,Sensor:3", held->getValueFor(UNIQUE_ID));
 
-    // Below different controllers they are different sensors.
-    DevicePtr other = tree.controller("AC:T");
-    DevicePtr elsewhere(new Schema::Sensor("h", 3));
-    other->receive(elsewhere);
-    EXPECT_FALSE(*elsewhere == *held);
+    // Outside a tree the number decides, so another sensor is still added.
+    controller->receive(DevicePtr(new Schema::Sensor("h", 4)));
+    sensors = 0;
+    for (Core::DeviceList::iterator i = controller->beginChild(); i != controller->endChild(); ++i)
+        ++sensors;
+    EXPECT_EQ(2, sensors);
     EXPECT_FALSE(Schema::Sensor("h", 3) == Schema::Sensor("h", 4));
 }
 

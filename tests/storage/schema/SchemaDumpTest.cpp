@@ -84,6 +84,25 @@ TEST(SchemaDump, ControllerSectionWithChildrenAndListValues) {
     EXPECT_NE(std::string::npos, dump.find("\tUnique Id : AC:1,LD:0\n"));
 }
 
+// The dump goes into report archives: a secret a device carries is shown
+// masked there, never in the clear, alone or inside a list.
+TEST(SchemaDump, SecretAttributeValuesAreMaskedNotShown) {
+    DevicePtr root = Schema::ModRoot::Create();
+    DevicePtr controller = TestKinds::plain(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:1");
+    Plain* c = dynamic_cast<Plain*>(controller.get());
+    c->Set("ATTR_NAME_NEW_PASSWORD", Core::AttributeValue(std::string("Hunter2Secret")));
+    Common::list<Core::AttributeValue> answers;
+    answers.push_back(Core::AttributeValue(std::string("FirstPetRex")));
+    c->Set("ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER", Core::AttributeValue(answers));
+    ASSERT_TRUE(root->receive(controller));
+
+    const std::string dump = dynamic_cast<Schema::ModRoot*>(root.get())->DumpOperations();
+    EXPECT_EQ(std::string::npos, dump.find("Hunter2Secret"));
+    EXPECT_EQ(std::string::npos, dump.find("FirstPetRex"));
+    EXPECT_NE(std::string::npos, dump.find("\tNew Password : ********\n"));
+    EXPECT_NE(std::string::npos, dump.find("\tEncryption Recovery Answer : ********\n"));
+}
+
 TEST(SchemaFinders, ControllerAndStorageSystemUpward) {
     DevicePtr root = Schema::ModRoot::Create();
     DevicePtr controller = TestKinds::plain(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:1");

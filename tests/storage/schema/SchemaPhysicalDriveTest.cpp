@@ -37,9 +37,9 @@ public:
             request->buffer[i] = static_cast<unsigned char>(i * 7 + 1);
         return true;
     }
-    unsigned int readSizeFromCacheFor(const ReadSizeKey& key) override { return key.opcode == 0x15 ? cached : 0; }
-    unsigned int WriteSizeToCacheFor(const ReadSizeKey& key, const unsigned int& size) override {
-        if (key.opcode == 0x15)
+    unsigned int readSizeFromCacheFor(const unsigned char& opcode) override { return opcode == 0x15 ? cached : 0; }
+    unsigned int WriteSizeToCacheFor(const unsigned char& opcode, const unsigned int& size) override {
+        if (opcode == 0x15)
             cached = size;
         return size;
     }

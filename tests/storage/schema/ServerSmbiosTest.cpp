@@ -136,8 +136,6 @@ TEST_F(ServerSmbios, WalksStructuresOfOneTypeAndTheirStrings) {
 TEST_F(ServerSmbios, MissingStringsAndStructures) {
     // Vendor string number 0, no system information, no processors.
     std::string table = Structure(0, {0, 1, 0, 0, 2}, {"1.0", "01/01/2026"}) + Structure(127, {}, {});
-    // Structures after the end of the table are not walked.
-    table += Structure(4, {1}, {"stray"});
     sim.AddFile("/sys/firmware/efi/systab", "SMBIOS=0xF0100\n");
     sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x120000));
     sim.AddMemory(0x120000, table);
@@ -150,6 +148,23 @@ TEST_F(ServerSmbios, MissingStringsAndStructures) {
     EXPECT_EQ(server->getValueFor(ATTR_NAME_BIOS_RELEASE_DATE), "01/01/2026");
     EXPECT_FALSE(server->hasAttribute(ATTR_NAME_PRODUCT_NAME));
     EXPECT_FALSE(server->hasAttribute(ATTR_NAME_PROCESSOR_SOCKETS));
+}
+
+TEST_F(ServerSmbios, TheWalkGoesOnPastTheEndOfTableStructure) {
+    std::string table = Table() + Structure(4, {1}, {"after the end"}) + Structure(9, {1}, {"Slot 3"});
+    sim.AddFile("/sys/firmware/efi/systab", "SMBIOS=0xF0100\n");
+    sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x120000));
+    sim.AddMemory(0x120000, table);
+    ServerSMBIOSInfoPublisher publisher;
+    unsigned long long cursor = 0;
+    std::vector<std::string> slots;
+    while (unsigned char* slot = publisher.FindTableEntry(9, cursor))
+        slots.push_back(publisher.GetStringByIndex(slot[4], slot + slot[1]));
+    EXPECT_EQ(slots, (std::vector<std::string>{"Slot 1", "Slot 2", "Slot 3"}));
+    Common::shared_ptr<Core::Device> root = Schema::ModRoot::Create();
+    Schema::Server* server = new Schema::Server();
+    ASSERT_TRUE(publisher.Update(server, static_cast<Schema::ModRoot&>(*root)));
+    EXPECT_EQ(server->getValueFor(ATTR_NAME_PROCESSOR_SOCKETS), "3");
 }
 
 TEST_F(ServerSmbios, ScanOfTheSmbiosDevice) {
@@ -213,7 +228,11 @@ TEST_F(ServerSmbios, LargeSixtyFourBitTables) {
     sim.AddMemory(0x130000, table);
     ServerSMBIOSInfoPublisher big;
     EXPECT_EQ(big.length(), 70008u);
+}
 
+TEST_F(ServerSmbios, ATableTooLargeToHoldIsNotCopiedRatherThanAllocated) {
+    sim.AddMemory(0x130000, Table());
+    sim.AddFile("/sys/firmware/efi/systab", "SMBIOS3=0xF0200\n");
     sim.AddMemory(0xF0200, EntryPoint64(3, 0, 0xFFFFFFF0u, 0x130000));
     ServerSMBIOSInfoPublisher huge;
     EXPECT_FALSE(huge.hasTable());

@@ -64,6 +64,12 @@ TEST(ControllerInfoFlags, PageLengthsDecide) {
     EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_REQUERY_COMMAND_SUPPORTED), "ATTR_VALUE_REQUERY_COMMAND_SUPPORTED_FALSE");
     RACI::publishCommandInfo(*c, id, Pages({{0x0E, 2, 2, {0, 0x01}}}), true);
     EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_REQUERY_COMMAND_SUPPORTED), "ATTR_VALUE_REQUERY_COMMAND_SUPPORTED_TRUE");
+    // The reboot-reasons flag needs a length other than zero, not the four
+    // bytes of its flag word.
+    RACI::publishIdentifyControllerSupportInfo(*c, id, Pages({{0x0E, 4, 1, {0x02}}}), true);
+    EXPECT_TRUE(c->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS));
+    RACI::publishIdentifyControllerSupportInfo(*c, id, Pages({{0x0E, 4, 0, {0x02}}}), true);
+    EXPECT_TRUE(c->hasAttributeAndIsFalse(AC::ATTR_NAME_CONTROLLER_SUPPORTS_REBOOT_REASONS));
 }
 
 TEST(ControllerInfoFlags, RequeryByFamilyAndVersion) {
@@ -187,6 +193,15 @@ TEST(ControllerInfoCache, CurrentAndDefaultRatio) {
         EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_CACHE_RATIO), c.current);
         EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), c.defaults);
     }
+}
+
+TEST(ControllerInfoCache, ADefaultWriteShareAboveAHundredDoesNotWrapTheReadShare) {
+    auto ctl = Bare();
+    RACI::CacheStatus status = Cache();
+    Cs(status).set(CS::wTotalMemorySize, 1024);
+    Cs(status).set(CS::bDefaultPercentWriteCache, 150);
+    RACI::publishCacheRatioInfo(*ctl, Identify(), status);
+    EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_0_100");
 }
 
 TEST(ControllerInfoCache, SizesSaturateAndClampTheUnbackedPart) {

@@ -210,6 +210,28 @@ TEST_F(ControllerInfoReader, ANewerScratchPadVersionStopsTheScan) {
     EXPECT_FALSE(controller->hasAttribute(AC::ATTR_NAME_PHYSICAL_DRIVE_COUNT));
 }
 
+// Page 4/1 says the expansion ability can be sensed only when its length
+// reaches bFlags1: a byte beyond the length is not the page's.
+TEST(ExpansionAbility, PageLengthMustReachTheFlagByte) {
+    const struct {
+        const char* length;
+        bool sensed;
+    } cases[] = {{"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        struct One : Reader {
+            explicit One(const std::string& json) : Reader(json) {}
+            void TestBody() override {}
+        } t(ControllerJson(std::string(R"(, "featurePages": [{"page": 4, "subpage": 1, "length": )") + c.length +
+                           R"(, "data": "01"}])"));
+        t.SetUp();
+        t.read(Core::OperationContext::REENUMERATE_CONTEXT_TOP_DOWN);
+        EXPECT_EQ(t.sent(0x59), c.sensed) << "length " << c.length;
+        EXPECT_EQ(t.controller->hasAttribute(AC::ATTR_NAME_SENSE_SUPPORT_VOLUME_EXPANSION), c.sensed)
+            << "length " << c.length;
+        t.TearDown();
+    }
+}
+
 // Encryption without feature pages: identify byte 126 says supported; the
 // boot password sense fails.
 class FailingBootPassword : public Reader {
@@ -239,7 +261,8 @@ TEST_F(FailingBootPassword, LaterGroupsStayAbsent) {
     EXPECT_TRUE(controller->hasAttributeAndIsTrue(AC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_RETURN_TO_FACTORY));
 }
 
-// Read sizes belong to the opcode, the unit byte and the block number.
+// Read sizes belong to the opcode alone, whatever the unit byte and the
+// block number.
 class ReadSizes : public CissSim::Test {
 protected:
     ReadSizes() : CissSim::Test(CissSim::ScenarioOf(R"({"controllers": [{"serial": "S1", "productId": "M", "transport": "ciss"}]})")),
@@ -247,38 +270,58 @@ protected:
     void SetUp() override {
         CissSim::Test::SetUp();
     }
+    // The controller's stored cache status reports 1024 bytes.
+    void storeStatusOf1024() {
+        SetControllerCommand<SetControllerCacheConfigStatusTrait> store;
+        Payload::typed(store.payload()).set(Payload::Layout::_CACHE_CONFIG_STATUS::dwTotalStructureLength, 1024);
+        ASSERT_TRUE(store(device));
+        sim.Controllers().ClearHistory();
+    }
     ConcreteBMICDevice device;
 };
 
-TEST_F(ReadSizes, TheCacheStatusIsProbedAfterACacheRamSense) {
-    // The controller's stored status reports 1024 bytes.
-    SetControllerCommand<SetControllerCacheConfigStatusTrait> store;
-    Payload::typed(store.payload()).set(Payload::Layout::_CACHE_CONFIG_STATUS::dwTotalStructureLength, 1024);
-    ASSERT_TRUE(store(device));
-    sim.Controllers().ClearHistory();
-    SenseControllerCacheRamInfo ram;
-    ASSERT_TRUE(ram(device));
-    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0x01, 0x00, 0x03, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
+TEST_F(ReadSizes, TheCacheStatusProbeSizesTheLaterCacheRamSense) {
+    storeStatusOf1024();
     SenseCacheConfigStatus status;
     ASSERT_TRUE(status(device));
-    ASSERT_EQ(Sent(), 3u);
-    EXPECT_EQ(At(1).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
-    EXPECT_EQ(At(2).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x04, 0x00, 0x00}));
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(At(0).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
+    EXPECT_EQ(At(1).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x04, 0x00, 0x00}));
     EXPECT_EQ(status.payloadSize(), 1024u);
-    // Cached now: one send.
+    // 1024 is cached for C1h: the cache RAM sense reads 1024 into a grown buffer.
+    SenseControllerCacheRamInfo ram;
+    ASSERT_TRUE(ram(device));
+    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0x01, 0x00, 0x03, 0x00, 0x00, 0xC1, 0x04, 0x00, 0x00}));
+    EXPECT_EQ(ram.payloadSize(), 1024u);
+    // And the status is read whole at once.
     SenseCacheConfigStatus again;
     ASSERT_TRUE(again(device));
     EXPECT_EQ(Sent(), 4u);
     EXPECT_EQ(Last().cdb[7], 0x04);
 }
 
-TEST_F(ReadSizes, PowerModeSensesKeepTheirOwnSizes) {
+TEST_F(ReadSizes, AfterACacheRamSenseTheCacheStatusIsNotProbed) {
+    storeStatusOf1024();
+    SenseControllerCacheRamInfo ram;
+    ASSERT_TRUE(ram(device));
+    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0x01, 0x00, 0x03, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
+    // 512 is cached for C1h: the status is sent once, with 512.
+    SenseCacheConfigStatus status;
+    ASSERT_TRUE(status(device));
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
+    EXPECT_EQ(status.payloadSize(), 512u);
+}
+
+TEST_F(ReadSizes, SensesSharingAnOpcodeShareItsSize) {
     GetPowerMode power;
     power(device);
     EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0x01, 0xEE, 0x00, 0x11, 0}));
+    // The default power mode sense grows its 1-byte buffer to the 17 cached for EEh.
     GetDefaultPowerMode defaults;
     defaults(device);
-    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0x03, 0xEE, 0x00, 0x01, 0}));
+    EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0x03, 0xEE, 0x00, 0x11, 0}));
+    EXPECT_EQ(defaults.payloadSize(), 17u);
     GetTotalBoardPower board;
     board(device);
     EXPECT_EQ(Last().cdb, (std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0x00, 0xED, 0x00, 0x04, 0}));

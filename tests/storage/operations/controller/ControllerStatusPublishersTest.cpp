@@ -1,6 +1,6 @@
 // The cache module, backup power, SSD caching, power mode, reboot status,
-// disabled configuration, surface, parameter and product name publishers on
-// fixture payloads.
+// disabled configuration, surface, subsystem information, parameter and
+// product name publishers on fixture payloads.
 
 #include <gtest/gtest.h>
 
@@ -378,6 +378,107 @@ TEST(RebootStatus, PortModeReasonComesFromAPort) {
         const std::vector<std::string> expected = {k.reason ? AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_REQUIRED_PORT_MODE_CHANGE
                                                             : AC::ATTR_VALUE_CONTROLLER_REBOOT_STATUS_NOT_REQUIRED};
         EXPECT_EQ(rebootList(*c), expected) << k.onPort << k.onController << k.runtimeChange;
+    }
+}
+
+typedef Payload::Layout::_SUBSYSTEM_PARAMETERS SP;
+typedef Payload::Layout::_ADDITIONAL_PHYSICAL_PORT_INFO PI;
+
+TEST(SubsystemInformation, SerialNumbersWorldWideNameDriverAndPortCounts) {
+    auto c = Bare();
+    give(*c, AC::ATTR_NAME_DRIVER_NAME, "korpqi");
+    RACI::Subsystem s = RACI::Subsystem::Raw(2048);
+    const unsigned char wwn[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    Payload::typed(s).setBytes(SP::bPortName, wwn, sizeof(wwn));
+    Payload::typed(s).setText(SP::sChassisSerialNumber, "A");
+    Payload::typed(s).setText(SP::sCacheSerialNumber, std::string(32, ' '));
+    Payload::typed(s).setText(SP::sDriverVersion, "7.2");
+    Payload::typed(s).set(SP::bInternalPortCount, 200);
+    Payload::typed(s).set(SP::bExternalPortCount, 100);
+    RACI::publishSubsystemSystemInfo(*c, s);
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_WWN_PORT), "123456789ABCDEF0");
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_HOST_SERIAL_NUMBER), "A" + std::string(31, '\0'));
+    EXPECT_FALSE(c->hasAttribute(AC::ATTR_NAME_CONTROLLER_SERIAL_NUMBER));
+    EXPECT_TRUE(c->hasAttribute(AC::ATTR_NAME_CONTROLLER_CACHE_SERIAL_NUMBER));
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_CONTROLLER_CACHE_SERIAL_NUMBER), "");
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_DRIVER_VERSION), "7.2");
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_PORTS_INTERNAL), "200");
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_PORTS_EXTERNAL), "100");
+    EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_PORTS), "44");
+
+    // A zero name, 31 blanks before the one letter and another driver
+    // publish none of the three.
+    auto other = Bare();
+    give(*other, AC::ATTR_NAME_DRIVER_NAME, "nvme");
+    RACI::Subsystem quiet = RACI::Subsystem::Raw(2048);
+    Payload::typed(quiet).setText(SP::sChassisSerialNumber, std::string(31, ' ') + "Z");
+    Payload::typed(quiet).setText(SP::sDriverVersion, "7.2");
+    RACI::publishSubsystemSystemInfo(*other, quiet);
+    EXPECT_FALSE(other->hasAttribute(AC::ATTR_NAME_WWN_PORT));
+    EXPECT_FALSE(other->hasAttribute(AC::ATTR_NAME_HOST_SERIAL_NUMBER));
+    EXPECT_FALSE(other->hasAttribute(AC::ATTR_NAME_DRIVER_VERSION));
+}
+
+// The controller has no host: the cache status sense fails, so no backup
+// power type is published.
+TEST(SubsystemInformation, TemperaturesByFamilyWhenTheCacheStatusFails) {
+    struct Case {
+        const char* family;
+        const char* controller;
+        const char* cache;
+        const char* capacitor;   // "" absent
+    };
+    const Case cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBRIX, "40", "41", "29"},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_CRANETH, "40", "41", ""},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_JUVREL, "40", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& k : cases) {
+        auto c = Bare("", k.family);
+        RACI::Subsystem s = RACI::Subsystem::Raw(2048);
+        Payload::typed(s).set(SP::bControllerTemperature, 40);
+        Payload::typed(s).set(SP::bCacheModuleTemperature, 41);
+        Payload::typed(s).set(SP::bSupercapTemperature, 29);
+        RACI::publishSubsystemSystemInfo(*c, s);
+        EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_CONTROLLER_TEMPERATURE), k.controller) << k.family;
+        EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_CACHE_MODULE_TEMPERATURE), k.cache) << k.family;
+        EXPECT_EQ(c->getValueFor(AC::ATTR_NAME_SUPERCAP_TEMPERATURE), k.capacitor) << k.family;
+        EXPECT_FALSE(c->hasAttribute(AC::ATTR_NAME_BACKUP_POWER_TYPE)) << k.family;
+    }
+}
+
+// With mixed-mode support the existing ports alone give the three modes;
+// without it RAID always, and HBA from the controller's HBA-mode support.
+TEST(SubsystemInformation, PortConnectionModes) {
+    struct Case {
+        const char* name;
+        bool mixedSupported, hbaSupported;
+        std::vector<unsigned char> internal;   // bConnModeSupport of each internal port
+        bool raid, hba, mixed;
+    };
+    const Case cases[] = {
+        {"mixed, 01 and 06", true, true, {0x01, 0x06}, true, true, true},
+        {"mixed, RAID ports only", true, true, {0x01, 0x01}, true, false, false},
+        {"mixed, no ports", true, true, {}, false, false, false},
+        {"no mixed, HBA", false, true, {0x01}, true, true, false},
+        {"no mixed, no HBA", false, false, {0x06}, true, false, false},
+    };
+    for (const Case& k : cases) {
+        auto c = Bare();
+        give(*c, AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED,
+             k.mixedSupported ? "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE" : "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_FALSE");
+        give(*c, AC::ATTR_NAME_HBA_MODE_SUPPORTED,
+             k.hbaSupported ? "ATTR_VALUE_HBA_MODE_SUPPORTED_TRUE" : "ATTR_VALUE_HBA_MODE_SUPPORTED_FALSE");
+        RACI::Subsystem s = RACI::Subsystem::Raw(2048);
+        Payload::typed(s).set(SP::bInternalPortCount, k.internal.size());
+        for (std::size_t i = 0; i < k.internal.size(); ++i)
+            Payload::typed(s).at(SP::additionalInternalPortInfo, static_cast<unsigned int>(i)).set(PI::bConnModeSupport,
+                                                                                              k.internal[i]);
+        RACI::publishSubsystemSystemInfo(*c, s);
+        EXPECT_EQ(c->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_PORT_SUPPORTS_RAID), k.raid) << k.name;
+        EXPECT_EQ(c->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_PORT_SUPPORTS_HBA), k.hba) << k.name;
+        EXPECT_EQ(c->hasAttributeAndIsTrue(AC::ATTR_NAME_CONTROLLER_PORT_SUPPORTS_MIXED), k.mixed) << k.name;
     }
 }
 

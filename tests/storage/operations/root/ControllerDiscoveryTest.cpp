@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,11 +194,19 @@ TEST_F(ControllerDiscovery, LocationFormsAndPciAddress) {
         EXPECT_FALSE(shortAddress->hasAttribute(name)) << name;
 }
 
-TEST_F(ControllerDiscovery, IdentityAttributesDriverAndProductName) {
-    std::unique_ptr<Core::Device> child =
-        Healthy({{PROP_DRIVER_NAME, "qrdv"}, {PROP_DRIVER_VERSION, "7.1.2"}, {PROP_OS_DESCRIPTION, "Adapter: VEK"}});
+// The adapter handle holds the driver name in field 12 and its version in
+// field 13; reading them the other way round would swap the two attributes.
+TEST_F(ControllerDiscovery, DriverNameAndVersionAreNotSwapped) {
+    std::unique_ptr<Core::Device> child = Healthy({{12, "qrdv"}, {13, "7.1.2"}});
     EXPECT_EQ("qrdv", child->getValueFor(AC::ATTR_NAME_DRIVER_NAME));
     EXPECT_EQ("7.1.2", child->getValueFor(AC::ATTR_NAME_DRIVER_VERSION));
+    std::unique_ptr<Core::Device> failed = Healthy({{12, "qrdv"}, {13, "7.1.2"}, {PROP_CONTROLLER_STATUS, "OFFLINE"}});
+    EXPECT_EQ("qrdv", failed->getValueFor(AC::ATTR_NAME_DRIVER_NAME));
+    EXPECT_EQ("7.1.2", failed->getValueFor(AC::ATTR_NAME_DRIVER_VERSION));
+}
+
+TEST_F(ControllerDiscovery, IdentityAttributesAndProductName) {
+    std::unique_ptr<Core::Device> child = Healthy({{PROP_OS_DESCRIPTION, "Adapter: VEK"}});
     EXPECT_EQ("Adapter: VEK", child->getValueFor(AC::ATTR_NAME_MARKETING_NAME)) << "no model name: the description";
     EXPECT_EQ(AC::ATTR_VALUE_BUS_TYPE_PCI, child->getValueFor(AC::ATTR_NAME_BUS_TYPE));
     EXPECT_FALSE(child->getValueFor(AC::ATTR_NAME_CONTROLLER_NAME).empty());
@@ -216,6 +225,64 @@ TEST_F(ControllerDiscovery, IdentityAttributesDriverAndProductName) {
         std::unique_ptr<Core::Device> c = Healthy({{PROP_DRIVER_IO_BYPASS, b.field}});
         EXPECT_EQ(b.supports, c->getValueFor(AC::ATTR_NAME_DRIVER_SUPPORTS_DORVEX)) << b.field;
         EXPECT_EQ(b.enables, c->getValueFor(AC::ATTR_NAME_DRIVER_ENABLES_DORVEX)) << b.field;
+    }
+}
+
+// One healthy controller whose identify data has this structure length and
+// PCI slot; with feature pages the identify data reports them valid.
+std::string OneController(unsigned int fixedLength, unsigned int slot, bool featurePages) {
+    return std::string(R"({"controllers": [{"serial": "F1", "productId": "VEK RAID 8i", "driver": "qrdv", "transport": "ciss",)") +
+           R"("slot": )" + std::to_string(slot) + R"(, "identify": {"fixedLength": )" + std::to_string(fixedLength) +
+           (featurePages ? R"(, "yetMoreFlags": 1048576, "evenMoreFlags": 2147483648)" : "") +
+           R"(}, "pci": {"vendor": 65111, "device": 31233, "subvendor": 65112, "subdevice": 257, "address": "0000:03:00.0"}}]})";
+}
+
+// The slot of an "S:" location comes from the identify data unless that
+// field holds its all-ones value; the structure length picks the field.
+TEST(ControllerSlot, IdentifySlotUnlessAllOnesFromTheFieldTheLengthPicks) {
+    struct Case {
+        unsigned int fixedLength, slot;
+        const char* published;
+    } cases[] = {
+        {453, 5, "5"},
+        {453, 255, "3"},     // bPCISlot all ones: the location's slot
+        {454, 255, "255"},   // wExtendedPCISlot: 255 is a slot like any other
+        {454, 7, "7"},
+    };
+    for (const Case& c : cases) {
+        Sim::Host host(DiscoverySim::ScenarioOf(OneController(c.fixedLength, c.slot, false)));
+        host.Install();
+        const std::vector<std::string> adapters = DiscoverySim::Test::Adapters();
+        ASSERT_EQ(1u, adapters.size());
+        std::unique_ptr<Core::Device> child(
+            DiscoverArrayController::discoverAdapter(DiscoverySim::Test::WithField(adapters[0], PROP_SLOT_INFO, "S:3")));
+        ASSERT_NE(nullptr, dynamic_cast<Schema::ArrayController*>(child.get())) << c.fixedLength << " " << c.slot;
+        EXPECT_EQ(c.published, child->getValueFor(AC::ATTR_NAME_SLOT)) << c.fixedLength << " " << c.slot;
+    }
+}
+
+// Feature pages are sensed twice, each time as every other reader senses
+// them: every page and subpage at once (block FFFF0000h).
+TEST(ControllerFeaturePages, SensedTwiceForEveryPage) {
+    for (bool pages : {true, false}) {
+        Sim::Host host(DiscoverySim::ScenarioOf(OneController(512, 5, pages)));
+        host.Install();
+        const std::vector<std::string> adapters = DiscoverySim::Test::Adapters();
+        ASSERT_EQ(1u, adapters.size());
+        host.Controllers().ClearHistory();
+        std::unique_ptr<Core::Device> child(DiscoverArrayController::discoverAdapter(adapters[0]));
+        ASSERT_NE(nullptr, dynamic_cast<Schema::ArrayController*>(child.get())) << pages;
+        std::vector<std::vector<std::uint8_t> > senses;
+        for (const Sim::Command& c : host.Controllers().History())
+            if (c.cdb.size() > 6 && c.cdb[0] == 0x26 && c.cdb[6] == 0x61)
+                senses.push_back(std::vector<std::uint8_t>(c.cdb.begin() + 2, c.cdb.begin() + 6));
+        if (!pages) {
+            EXPECT_TRUE(senses.empty());
+            continue;
+        }
+        ASSERT_EQ(2u, senses.size());
+        for (const std::vector<std::uint8_t>& block : senses)
+            EXPECT_EQ(std::vector<std::uint8_t>({0xFF, 0xFF, 0x00, 0x00}), block);
     }
 }
 

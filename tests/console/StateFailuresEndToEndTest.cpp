@@ -1,0 +1,155 @@
+// A change the simulated host cannot keep in its state file: the console
+// still fails the command as it does, and vekcli-sim says on standard error
+// what failed with the state file. What the next run finds agrees with what
+// was printed: a change reported as done is kept, one reported as failed is
+// not.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/fanotify.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "tests/console/ConsoleFixture.h"
+#include "tests/foundation/SmallFileSystem.h"
+
+namespace {
+
+using namespace VEKTEST;
+
+const std::vector<std::string> kCreate = {"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0"};
+const std::vector<std::string> kDelete = {"ctrl", "slot=0", "ld", "2", "delete", "forced"};
+const std::string kCreated = "      logicaldrive 2 (447.13 GB, RAID 0, OK)\n";
+const std::string kNotCompleted =
+    "\nError: This command did not complete properly. Please check your configuration \n"
+    "       for possible hardware or configuration problems. Use the \"show\" command \n"
+    "       on devices to show additional details about the configuration.\n\n";
+const std::string kDeleteWarning =
+    "\nWarning: Deleting an array can cause other array letters to become renamed.\n"
+    "         E.g. Deleting array A from arrays A,B,C will result in two remaining\n"
+    "         arrays A,B ... not B,C\n\n";
+
+class StateFailures : public Console {
+protected:
+    // A run on the state file at `state`, standard error kept apart.
+    Outcome runOn(const std::vector<std::string>& args, const std::string& state) {
+        Options options;
+        options.prefix = kWithinSeconds;
+        options.captureErr = true;
+        options.environment = {{"VEKCLI_SIM_STATE", state}};
+        return run(args, options);
+    }
+    bool created(const std::string& state) {
+        return runOn({"ctrl", "slot=0", "show", "config"}, state).out.find(kCreated) != std::string::npos;
+    }
+};
+
+TEST_F(StateFailures, ASaveOnAFullFileSystemSaysSoAndKeepsNothing) {
+    const SmallFileSystem small(m_dir + "/small");
+    if (!small.ok())
+        GTEST_SKIP() << "no tmpfs mount here";
+    ASSERT_TRUE(small.fill());
+    const std::string state = small.path() + "/state.json";
+    const Outcome r = runOn(kCreate, state);
+    EXPECT_EQ(r.out, kNotCompleted);
+    EXPECT_EQ(r.err,
+              "vekcli-sim: state file " + state + " cannot be saved: No space left on device; the change was not kept\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(created(state));
+}
+
+TEST_F(StateFailures, ASaveOverAStateFileWithASecondNameSaysSoAndKeepsNothing) {
+    const std::string state = m_dir + "/state.json";
+    ASSERT_EQ(runOn(kCreate, state).exitCode, 0);
+    ASSERT_EQ(::link(state.c_str(), (m_dir + "/second-name.json").c_str()), 0);
+    const Outcome r = runOn(kDelete, state);
+    EXPECT_EQ(r.out, kDeleteWarning + kNotCompleted);
+    EXPECT_EQ(r.err, "vekcli-sim: state file " + state + " cannot be saved: it has 2 links; the change was not kept\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(created(state));
+}
+
+// Another run holds the state for longer than a run waits: the change it
+// could not make is reported as failed, with the reason, and is not kept.
+TEST_F(StateFailures, AChangeWhileAnotherRunHoldsTheStateIsNotKept) {
+    const std::string state = m_dir + "/state.json";
+    const int other = ::open((state + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    // Reading the state at start-up is shared with it; a change is not.
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    const Outcome r = runOn(kCreate, state);
+    EXPECT_EQ(r.out, kNotCompleted);
+    EXPECT_EQ(r.err, "vekcli-sim: state file " + state + " is locked by another run: its lock file " + state +
+                         ".lock was held for more than 5000 ms; the change was not kept\n");
+    EXPECT_EQ(r.exitCode, 1);
+    ::close(other);
+    EXPECT_FALSE(created(state));
+}
+
+// A create is several changes of the state. Another run that wants the state
+// lock at the moment the first of them is saved does not get it before the
+// command has ended, so the command is kept whole and reported as done. The
+// lock file's opens are watched to find that moment.
+TEST_F(StateFailures, AnotherRunGetsNoStateLockInTheMiddleOfACommand) {
+    const std::string state = m_dir + "/state.json";
+    const std::string lock = state + ".lock";
+    const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    // Closed on every way out: the run's opens are allowed again then.
+    struct Closed {
+        int fd;
+        ~Closed() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } const otherRun{other}, watch{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)};
+    if (watch.fd < 0 || ::fanotify_mark(watch.fd, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, lock.c_str()) != 0)
+        GTEST_SKIP() << "no fanotify permission events here";
+    Options options;
+    options.environment = {{"VEKCLI_SIM_STATE", state}};
+    Started run = start(kCreate, options);
+    // Opens: the state read at start-up, then one per change made without
+    // the lock held.
+    int opens = 0;
+    bool taken = false;
+    std::string printed;
+    for (bool ended = false; !ended;) {
+        pollfd fds[2] = {{watch.fd, POLLIN, 0}, {run.out, POLLIN, 0}};
+        ASSERT_GT(::poll(fds, 2, 30000), 0) << "the run neither opened the lock file nor ended";
+        if (fds[0].revents & POLLIN) {
+            char buffer[4096];
+            const ssize_t n = ::read(watch.fd, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (event->pid == run.pid)
+                    ++opens;
+                // The second change would wait for the other run, which
+                // holds the lock until the change after it.
+                if (opens == 3 && !taken)
+                    taken = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+                if (opens == 4 && taken)
+                    ::flock(other, LOCK_UN);
+                const fanotify_response allow = {event->fd, FAN_ALLOW};
+                EXPECT_EQ(::write(watch.fd, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+                ::close(event->fd);
+            }
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char buffer[4096];
+            const ssize_t n = ::read(run.out, buffer, sizeof buffer);
+            if (n > 0)
+                printed.append(buffer, static_cast<std::size_t>(n));
+            ended = n <= 0;
+        }
+    }
+    const Outcome r = finish(run);
+    EXPECT_EQ(printed + r.out, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(created(state));
+}
+
+} // namespace
