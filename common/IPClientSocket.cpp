@@ -3,8 +3,11 @@
 #include "foundation/Conversion.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -95,8 +98,9 @@ int sendAll(int socket, const char* data, std::size_t size, Deadline deadline) {
 }
 
 // One receive of at most `most` bytes appended to `into`, after waiting for
-// the server; false on a timeout, an error or a closed connection.
-bool receiveSome(int socket, std::string& into, std::size_t most, Deadline deadline) {
+// the server; false on a timeout, an error or a closed connection. Errors
+// are logged only where the body is read.
+bool receiveSome(int socket, std::string& into, std::size_t most, Deadline deadline, bool logErrors) {
     bool ok = true;
     if (expired(deadline) || !TestSocketReady(socket, waitWithin(kServerWaitSeconds, deadline), ok))
         return false;
@@ -105,7 +109,7 @@ bool receiveSome(int socket, std::string& into, std::size_t most, Deadline deadl
     do {
         got = ::recv(socket, buffer, std::min(most, sizeof buffer), 0);
     } while (got < 0 && errno == EINTR);
-    if (got < 0)
+    if (got < 0 && logErrors)
         Logger::Log(0, "Error Receiving from Server. Code: %d", errno);
     if (got <= 0)
         return false;
@@ -175,34 +179,50 @@ void ClientSocket::Disconnect() {
 
 void IPClientSocket::Connect() {
     Disconnect();
+    // A port past 16 bits would be cut to another one.
     if (m_port < 0 || m_port > 65535)
         return;
-    std::string host = m_host;
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    struct addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    struct addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(m_port).c_str(), &hints, &found) != 0)
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    if (!m_host.empty() && std::isalpha(static_cast<unsigned char>(m_host[0]))) {
+        // A name: its first IPv4 address, as the socket is an IPv4 one.
+        struct addrinfo hints = {};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        struct addrinfo* found = nullptr;
+        if (::getaddrinfo(m_host.c_str(), nullptr, &hints, &found) != 0 || !found)
+            return;
+        address.sin_addr = reinterpret_cast<const struct sockaddr_in*>(found->ai_addr)->sin_addr;
+        ::freeaddrinfo(found);
+    } else if (::inet_aton(m_host.c_str(), &address.sin_addr) == 0) {
+        // Anything else is a dotted IPv4 address, or nothing to connect to.
         return;
-    for (struct addrinfo* a = found; a && m_socket == -1; a = a->ai_next) {
-        const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (s < 0)
-            continue;
-        if (connectWithin(s, a->ai_addr, a->ai_addrlen, m_deadline))
-            m_socket = s;
-        else
-            ::close(s);
     }
-    ::freeaddrinfo(found);
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return;
+    if (connectWithin(s, reinterpret_cast<const struct sockaddr*>(&address), sizeof address, m_deadline))
+        m_socket = s;
+    else
+        ::close(s);
 }
 
 bool IPClientSocket::Transact(const std::string& method, const std::string& path, const std::string& body,
                               std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out) {
     statusLine.clear();
     headers.clear();
+    if (!SendRequest(method, path, body))
+        return false;
+    std::string reply;
+    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply, m_deadline))
+        return false;
+    if (!reply.empty())
+        out.Accept(reply.data(), static_cast<unsigned int>(reply.size()));
+    return true;
+}
+
+bool IPClientSocket::SendRequest(const std::string& method, const std::string& path, const std::string& body) {
     if (m_socket == -1)
         return false;
     const bool post = method == "POST";
@@ -222,11 +242,6 @@ bool IPClientSocket::Transact(const std::string& method, const std::string& path
             return false;
         }
     }
-    std::string reply;
-    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply, m_deadline))
-        return false;
-    if (!reply.empty())
-        out.Accept(reply.data(), static_cast<unsigned int>(reply.size()));
     return true;
 }
 
@@ -238,7 +253,8 @@ bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, s
     std::string received;
     std::string::size_type headEnd;
     while ((headEnd = received.find(kHeadEnd)) == std::string::npos) {
-        if (received.size() >= kHeadLimit || !receiveSome(socket, received, kHeadLimit - received.size(), deadline))
+        if (received.size() >= kHeadLimit ||
+            !receiveSome(socket, received, kHeadLimit - received.size(), deadline, false))
             return false;
     }
     const std::string::size_type lineEnd = received.find('\r');
@@ -256,7 +272,7 @@ bool ReadHTTPResponse(int socket, std::string& statusLine, HeaderMap& headers, s
     body = received.substr(headEnd + 4, size);
     body.reserve(size);
     while (body.size() < size)
-        if (!receiveSome(socket, body, size - body.size(), deadline))
+        if (!receiveSome(socket, body, size - body.size(), deadline, true))
             return false;
     return true;
 }

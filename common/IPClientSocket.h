@@ -46,7 +46,7 @@ protected:
 
 class IPClientSocket : public ClientSocket {
 public:
-    // Host: a name, a dotted IPv4 address or an IPv6 address (brackets optional).
+    // Host: a name when it begins with a letter, else a dotted IPv4 address.
     IPClientSocket(int descriptor, const std::string& host, int port)
         : ClientSocket(descriptor), m_host(host), m_port(port) {}
 
@@ -54,13 +54,16 @@ public:
     // sending and the whole reply must be done by then.
     void SetDeadline(Deadline deadline) { m_deadline = deadline; }
 
-    // Tries each address the host resolves to, in order; stays disconnected
-    // when none can be reached.
+    // Connects to the name's first IPv4 address, or to the dotted address;
+    // stays disconnected when that cannot be reached.
     void Connect();
     // Sends the request and reads the reply into statusLine, headers and out.
     // False when nothing could be sent or no well-formed reply came back.
     bool Transact(const std::string& method, const std::string& path, const std::string& body,
                   std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out);
+    // Sends the request alone, for a reply that is not read; false when it
+    // could not be sent (the socket is then disconnected).
+    bool SendRequest(const std::string& method, const std::string& path, const std::string& body);
 
 private:
     std::string m_host;

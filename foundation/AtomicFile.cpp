@@ -1,10 +1,15 @@
 #include "foundation/AtomicFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +18,7 @@ namespace Common {
 namespace {
 
 const int kNameAttempts = 8;
+const std::size_t kRandomDigits = 16;
 
 std::string DirectoryOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
@@ -29,27 +35,53 @@ std::string TemporaryName(const std::string& path) {
 }
 
 // 0 when nothing is at path or a regular file of ours with one name is;
-// otherwise the errno that says why the path is refused. Looks without
-// following a link and without opening what is there for reading or writing.
-int PathProblem(const std::string& path) {
+// otherwise the errno that says why the path is refused, and `why` says it
+// in words. Looks without following a link and without opening what is
+// there for reading or writing.
+int PathProblem(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
     struct stat status;
     int problem = 0;
-    if (::fstat(fd, &status) != 0)
+    if (::fstat(fd, &status) != 0) {
         problem = errno;
-    else if (S_ISLNK(status.st_mode))
+    } else if (S_ISLNK(status.st_mode)) {
         problem = ELOOP;
-    else if (S_ISDIR(status.st_mode))
+        why = "it is a symbolic link";
+    } else if (S_ISDIR(status.st_mode)) {
         problem = EISDIR;
-    else if (!S_ISREG(status.st_mode))
+        why = "it is a directory";
+    } else if (!S_ISREG(status.st_mode)) {
         problem = EINVAL;
-    else if (status.st_uid != ::geteuid() || status.st_nlink != 1)
+        why = "it is not a regular file";
+    } else if (status.st_uid != ::geteuid()) {
         problem = EPERM;
+        why = "it is owned by another user (uid " + std::to_string(status.st_uid) + ")";
+    } else if (status.st_nlink != 1) {
+        problem = EPERM;
+        why = "it has " + std::to_string(status.st_nlink) + " links";
+    }
     ::close(fd);
     return problem;
 }
+
+// The pid a temporary file's name gives after the prefix, when the rest is
+// exactly "<pid>.<16 hex digits>"; 0 otherwise.
+pid_t TemporaryWriter(const std::string& rest) {
+    const std::string::size_type dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot > 9 || rest.size() - dot - 1 != kRandomDigits)
+        return 0;
+    for (std::string::size_type i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        if (i < dot ? !std::isdigit(static_cast<unsigned char>(c)) : i > dot && !hex)
+            return 0;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+}
+
+bool Runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 } // namespace
 
@@ -57,12 +89,42 @@ std::string AtomicTemporaryPrefix(const std::string& path) {
     return path + ".tmp.";
 }
 
+void RemoveDeadTemporaries(const std::string& path, long lifetime) {
+    DIR* dir = ::opendir(DirectoryOf(path).c_str());
+    if (!dir)
+        return;
+    const std::string whole = AtomicTemporaryPrefix(path);
+    const std::string prefix = whole.substr(whole.rfind('/') + 1);
+    const std::time_t now = std::time(nullptr);
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const pid_t writer = TemporaryWriter(name.substr(prefix.size()));
+        bool gone = writer > 0 && !Runs(writer);
+        if (!gone && lifetime > 0) {
+            struct stat status;
+            gone = writer <= 0 || (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                   now - status.st_mtime > lifetime);
+        }
+        if (gone)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+std::string AtomicFile::reason() const {
+    if (!refusal.empty())
+        return refusal;
+    return failure != 0 ? std::strerror(failure) : std::string();
+}
+
 AtomicFile::AtomicFile(const std::string& path) : target(path) {
     if (path.empty() || path.back() == '/') {
         failure = EISDIR;
         return;
     }
-    if (const int problem = PathProblem(path)) {
+    if (const int problem = PathProblem(path, refusal)) {
         failure = problem;
         return;
     }
@@ -143,7 +205,7 @@ void AtomicFile::Discard() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason) {
     AtomicFile file(path);
     std::string::size_type done = 0;
     const std::string::size_type kPiece = 1u << 30;
@@ -154,6 +216,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     }
     if (file.Commit())
         return true;
+    if (reason)
+        *reason = file.reason();
     errno = file.error();
     return false;
 }

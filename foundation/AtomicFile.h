@@ -41,6 +41,10 @@ public:
     unsigned long long bytes() const { return written; }
     // The errno of the first failure (EIO for a short write without one), or 0.
     int error() const { return failure; }
+    // What failed, as a text: why the path was refused ("it is owned by
+    // another user (uid 12345)", "it has 2 links", ...), else the error's
+    // own text; empty without a failure.
+    std::string reason() const;
     const std::string& path() const { return target; }
 
 private:
@@ -48,18 +52,26 @@ private:
 
     std::string target;
     std::string temporary;
+    std::string refusal;   // why the path was refused, when it was
     int fd = -1;
     int failure = 0;
     unsigned long long written = 0;
 };
 
 // The whole of contents written with an AtomicFile; false with errno set when
-// it failed.
-bool WriteFileAtomically(const std::string& path, const std::string& contents);
+// it failed, and `reason` (when given) set to AtomicFile::reason().
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason = nullptr);
 
 // "<path>.tmp.": what every temporary file of an AtomicFile on path starts
-// with; the pid of its writer follows, then a "." and random hex digits.
+// with; the pid of its writer follows, then a "." and 16 random hex digits.
 std::string AtomicTemporaryPrefix(const std::string& path);
+
+// Removes what killed writers of path left beside it: temporary files of
+// exactly the form "<path>.tmp.<pid>.<16 hex digits>" whose pid no longer
+// runs. A caller that holds the one lock every writer of path takes passes
+// `lifetime` (seconds): then any file starting with the prefix goes too once
+// it is older than that or names no writer, as no writer is at work.
+void RemoveDeadTemporaries(const std::string& path, long lifetime = 0);
 
 } // namespace Common
 

@@ -126,12 +126,25 @@ std::unique_ptr<Host> Host::FromSetting(std::string& error, const std::vector<st
             error = "VEKCLI_SIM_LOCKS must be an absolute directory";
             return nullptr;
         }
-        // Lock files that cannot be made would read as held by another run.
+        // Lock files that cannot be made would read as held by another run;
+        // a folder that another user may change could hold planted ones.
+        // Looked at without a trailing "/", which would follow a link.
+        std::string folder = lockPath;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         struct stat lockStatus;
-        const bool found = ::stat(lockPath, &lockStatus) == 0;
-        if (!found || !S_ISDIR(lockStatus.st_mode)) {
-            error = std::string("VEKCLI_SIM_LOCKS names ") + lockPath +
-                    (found ? ", which is not a directory" : std::string(": ") + std::strerror(errno));
+        std::string problem;
+        if (::lstat(folder.c_str(), &lockStatus) != 0)
+            problem = std::string(": ") + std::strerror(errno);
+        else if (S_ISLNK(lockStatus.st_mode))
+            problem = ", which is a symbolic link";
+        else if (!S_ISDIR(lockStatus.st_mode))
+            problem = ", which is not a directory";
+        else if (lockStatus.st_uid != ::geteuid())
+            problem = ", which is owned by another user (uid " + std::to_string(lockStatus.st_uid) + ")";
+        else if (lockStatus.st_mode & S_IWOTH)
+            problem = ", which is writable by others";
+        if (!problem.empty()) {
+            error = std::string("VEKCLI_SIM_LOCKS names ") + lockPath + problem;
             return nullptr;
         }
         host->lockDirectory_ = lockPath;
@@ -237,6 +250,7 @@ private:
 
 bool Host::AttachState(const std::string& path, std::string& error, std::chrono::milliseconds lockWait) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    stateHold_.Release();
     StateFile file(path, lockWait);
     nlohmann::json state;
     if (!file.Load(state, error)) return false;
@@ -277,6 +291,7 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
     // A state other than the one this host holds was saved by another: it
     // is applied first, and the whole model is saved over it.
     bool elsewhere = false;
+    bool refused = false;   // by the change's own check, not for the state file's sake
     Scenario latest;
     nlohmann::json saved;
     StateFile file(statePath_, stateLockWait_);
@@ -287,7 +302,8 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
                 latest = scenario_;
                 if (!ApplySaved(statePath_, state, latest, problem)) return StateFile::Change::Refuse;
             }
-            if (!proposal.Prepare(elsewhere ? latest : scenario_, problem)) return StateFile::Change::Refuse;
+            refused = !proposal.Prepare(elsewhere ? latest : scenario_, problem);
+            if (refused) return StateFile::Change::Refuse;
             if (proposal.touched == Touched::Nothing) {
                 saved = state;
                 return StateFile::Change::Keep;
@@ -302,13 +318,32 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
             saved = state;
             return StateFile::Change::Save;
         },
-        error);
-    if (!kept) return false;
+        error, holdStateLock_ ? &stateHold_ : nullptr);
+    if (!kept) {
+        if (!refused && stateFailureReport_) stateFailureReport_(error + "; the change was not kept");
+        return false;
+    }
     heldState_ = std::move(saved);
     if (elsewhere) scenario_ = std::move(latest);
     else if (proposal.touched != Touched::Nothing) proposal.Adopt(scenario_);
     if (elsewhere || proposal.touched == Touched::Model) Refresh();
     return true;
+}
+
+void Host::SetStateFailureReport(std::function<void(const std::string&)> report) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    stateFailureReport_ = std::move(report);
+}
+
+void Host::HoldStateLock(bool hold) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    holdStateLock_ = hold;
+    if (!hold) stateHold_.Release();
+}
+
+void Host::ReleaseStateLock() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    stateHold_.Release();
 }
 
 void Host::Refresh() {

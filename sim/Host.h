@@ -132,6 +132,17 @@ public:
     // index the model does not have changes nothing.
     bool ChangeController(std::size_t index, const std::function<Touched(Controller&)>& change, std::string& error);
 
+    // Gets the message of each change that the state file did not let this
+    // host keep (its lock held by another run, a save that failed, a state
+    // that another run made unusable), ending "; the change was not kept".
+    // The command that made the change fails as any failed change does.
+    void SetStateFailureReport(std::function<void(const std::string&)> report);
+    // With `hold`, the state lock a change takes stays taken until
+    // ReleaseStateLock(): the changes of one console command are then kept
+    // all, or none when another run holds the state at the first of them.
+    void HoldStateLock(bool hold);
+    void ReleaseStateLock();
+
     // Rebuilds the file tree: the base directories, every road's files, then
     // what was added with the Add* calls below outside a road (so a test's own
     // nodes survive). Files written through the seam are not kept.
@@ -275,6 +286,9 @@ private:
     std::uint64_t randomState_ = 0;
     std::uint64_t randomGiven_ = 0;
     std::chrono::milliseconds stateLockWait_ = StateFile::kLockWait;
+    std::function<void(const std::string&)> stateFailureReport_;
+    bool holdStateLock_ = false;
+    StateFile::Hold stateHold_;
     // The state last loaded or saved: the model holds it already.
     nlohmann::json heldState_;
     Sim::Clock clock_;

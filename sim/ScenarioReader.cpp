@@ -26,11 +26,12 @@ using nlohmann::json;
 
 namespace {
 
-enum class Kind { Text, Number, Flag, Hex, List, Object };
+// Bytes: a text that holds raw bytes by design, control characters included.
+enum class Kind { Text, Number, Flag, Hex, List, Object, Bytes };
 
 const char* KindText(Kind kind) {
     static const char* const names[] = {"a text", "a number", "true or false", "a text of hexadecimal digits",
-                                        "a list", "an object"};
+                                        "a list", "an object", "a text"};
     return names[static_cast<int>(kind)];
 }
 
@@ -46,6 +47,30 @@ struct Context {
         return false;
     }
 };
+
+// A text the terminal would act on rather than show: the first C0 control
+// character, DEL or C1 control character (U+0080 to U+009F, in UTF-8) of
+// `t`, as "(0x1B) at offset 2" (a byte offset); empty when there is none.
+std::string ControlCharacter(const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        unsigned code = c < 0x20 || c == 0x7F ? c : 0x100;
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(t[i + 1]) <= 0x9F)
+            code = static_cast<unsigned char>(t[i + 1]);
+        if (code == 0x100) continue;
+        char text[40];
+        std::snprintf(text, sizeof text, "(0x%02X) at offset %zu", code, i);
+        return text;
+    }
+    return std::string();
+}
+
+// A field name of an object at `path` that holds a control character is refused.
+bool CheckName(Context& cx, const std::string& name, const std::string& path) {
+    const std::string control = ControlCharacter(name);
+    return control.empty() || cx.Fail(path, "a field name holds a control character " + control);
+}
 
 // A number, or a text such as "0xFE57" or "4096".
 bool ToNumber(const json& j, std::uint64_t& out) {
@@ -77,6 +102,7 @@ bool IsHex(const std::string& t) {
 bool TypeFits(Kind kind, const json& j) {
     switch (kind) {
     case Kind::Text:
+    case Kind::Bytes:
     case Kind::Hex: return j.is_string();
     case Kind::Number: return j.is_number_integer() || j.is_string();
     case Kind::Flag: return j.is_boolean();
@@ -114,9 +140,12 @@ bool Check(Context& cx, const Field<T>& f, const json& j, std::uint64_t& number,
     case Kind::Number:
         if (!ToNumber(j, number) || number < f.low || number > f.high) return cx.Fail(path, "must be a number" + range);
         return true;
-    case Kind::Text: {
-        std::size_t n = j.get_ref<const std::string&>().size();
-        return n >= f.low && n <= f.high ? true : cx.Fail(path, "must have" + range + " characters");
+    case Kind::Text:
+    case Kind::Bytes: {
+        const std::string& t = j.get_ref<const std::string&>();
+        if (t.size() < f.low || t.size() > f.high) return cx.Fail(path, "must have" + range + " characters");
+        const std::string control = f.kind == Kind::Text ? ControlCharacter(t) : std::string();
+        return control.empty() ? true : cx.Fail(path, "holds a control character " + control);
     }
     case Kind::Hex: {
         const std::string& t = j.get_ref<const std::string&>();
@@ -140,6 +169,7 @@ bool Walk(Context& cx, const json& j, T& out, const std::string& path, const Tab
         return m;
     }();
     for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!CheckName(cx, it.key(), path)) return false;
         std::string at = path + "." + it.key();
         auto f = byName.find(it.key());
         if (f == byName.end()) return cx.Fail(at, "is not a field here");
@@ -182,6 +212,10 @@ Field<T> Number(const char* name, M T::*m, std::uint64_t low, std::uint64_t high
 template <class T, class M>
 Field<T> Text(const char* name, M T::*m, std::uint64_t longest, bool required = false) {
     return Member(name, Kind::Text, m, required ? 1 : 0, longest, required);
+}
+template <class T, class M>
+Field<T> Bytes(const char* name, M T::*m, std::uint64_t longest) {
+    return Member(name, Kind::Bytes, m, 0, longest);
 }
 template <class T, class M>
 Field<T> Hex(const char* name, M T::*m, std::uint64_t fewest, std::uint64_t most) {
@@ -281,6 +315,7 @@ void AddRawAnswers(Table<T>& table, RawAnswers T::*m) {
     table.push_back({"modeSense", Kind::Hex, 8, kMaxAnswer16, false, hex(&RawAnswers::modeSense)});
     table.push_back({"logPages", Kind::Object, 0, 0, false, [m](Context& cx, const Value& v, T& out, const std::string& at) {
         for (auto it = v.j.begin(); it != v.j.end(); ++it) {
+            if (!CheckName(cx, it.key(), at)) return false;
             std::string where = at + "." + it.key();
             if (it.key().size() != 2 || !IsHex(it.key())) return cx.Fail(where, "a page code must be two hexadecimal digits");
             Field<T> page{"", Kind::Hex, 4, kMaxAnswer16, false, nullptr};
@@ -592,7 +627,7 @@ const Table<Enclosure>& EnclosureFields() {
         Number("notReady", &Enclosure::notReady, 0, 1000000),
         Number("writeBufferBusy", &Enclosure::writeBufferBusy, 0, 1000000),
         Number("autoRevision", &Enclosure::autoRevision, 0, 255),
-        Text("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
+        Bytes("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
         Number("alarmValid", &Enclosure::alarmValid, 0, 255),
         Number("alarmStatus", &Enclosure::alarmStatus, 0, 255),
         Number("temperatureStatus", &Enclosure::temperatureStatus, 0, 255),
@@ -1246,7 +1281,7 @@ const Table<Controller>& ControllerFields() {
 const Table<HostFile>& HostFileFields() {
     static const Table<HostFile> t = {
         Text("path", &HostFile::path, 4096, true),
-        Text("contents", &HostFile::contents, kMaxAnswerBytes),
+        Bytes("contents", &HostFile::contents, kMaxAnswerBytes),
         Number("mode", &HostFile::mode, 0, 07777),
     };
     return t;
@@ -1581,6 +1616,13 @@ json ParseStrictly(const std::string& text, std::string& problem) {
 bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         error = "scenario: empty";
+        return false;
+    }
+    // The parser takes a NUL byte for the end of the text; in JSON one can
+    // only stand escaped inside a text.
+    const std::string::size_type nul = text.find('\0');
+    if (nul != std::string::npos) {
+        error = "scenario: a NUL byte at offset " + std::to_string(nul);
         return false;
     }
     if (!NestingWithin(text, kMaxNesting)) {

@@ -1,8 +1,8 @@
 #ifndef VEK_SIM_SHA256_H
 #define VEK_SIM_SHA256_H
 
-// SHA-256 for the simulated controller's stored passwords, and a comparison
-// whose time does not depend on where two digests differ.
+// SHA-256 for the simulated controller's stored passwords (libcrypto's), and
+// a comparison whose time does not depend on where two digests differ.
 
 #include <array>
 #include <cstddef>

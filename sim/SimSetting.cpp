@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sim {
 
@@ -18,20 +20,39 @@ bool IsFile(const std::string& path) {
 }
 
 // Makes each missing folder of `path` (mode 0700); an existing one must be a
-// folder that is no symbolic link.
+// folder that is no symbolic link. The last one, which holds the state,
+// must be the user's own and writable by the user alone: the state in it is
+// trusted.
 bool MakeFolders(const std::string& path, std::string& error) {
     for (std::string::size_type end = 1; end != std::string::npos && end <= path.size();) {
         end = path.find('/', end);
         const std::string folder = path.substr(0, end);
         if (end != std::string::npos) ++end;
         struct stat st;
-        if (::lstat(folder.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) continue;
+        if (::lstat(folder.c_str(), &st) != 0 && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "state folder " + folder + " cannot be made: " + std::strerror(errno);
+            return false;
+        }
+        if (::lstat(folder.c_str(), &st) != 0) {
+            error = "state folder " + folder + " cannot be made: " + std::strerror(errno);
+            return false;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            error = "state folder " + folder + " is a symbolic link; refused";
+            return false;
+        }
+        if (!S_ISDIR(st.st_mode)) {
             error = "state folder " + folder + " is not a folder";
             return false;
         }
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "state folder " + folder + " cannot be made: " + std::strerror(errno);
+        if (end != std::string::npos) continue;
+        if (st.st_uid != ::geteuid()) {
+            error = "state folder " + folder + " is owned by another user (uid " + std::to_string(st.st_uid) +
+                    "); refused";
+            return false;
+        }
+        if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+            error = "state folder " + folder + " is writable by group or others; refused";
             return false;
         }
     }

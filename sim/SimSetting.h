@@ -17,7 +17,8 @@ struct SimSetting {
     // VEKCLI_SIM_STATE when set (empty: no state file); else a file of the
     // user's own, one per scenario digest, below $XDG_STATE_HOME/vekcli-sim/
     // or ~/.local/state/vekcli-sim/ (made, mode 0700, when missing). False
-    // with a message when that folder cannot be had; `path` empty for none.
+    // with a message when that folder cannot be had, or is a link, another
+    // user's or writable by group or others; `path` empty for none.
     static bool StatePath(const std::string& digest, std::string& path, std::string& error);
 
     // The folder of the default state files ("" without a home).

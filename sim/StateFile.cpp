@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <memory>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,27 +22,31 @@ using nlohmann::json;
 namespace {
 
 const std::chrono::milliseconds kLockPoll{20};
-const std::time_t kTemporaryLifetime = 60;   // seconds a temporary file of a live writer is kept
+const long kTemporaryLifetime = 60;   // seconds a temporary file of a live writer is kept
 
 std::string Reason(int error) { return std::strerror(error); }
 
 const char* const kSymbolicLink = "is a symbolic link; refused";
 const char* const kNotRegular = "is not a regular file; refused";
 
-// Why a file of this mode is refused; empty for a regular file.
-std::string KindProblem(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    return S_ISLNK(mode) ? kSymbolicLink : kNotRegular;
+// Why a file of this status is refused; empty for a regular file (of the
+// user's own, when `own`).
+std::string FileProblem(const struct stat& st, bool own) {
+    if (S_ISLNK(st.st_mode)) return kSymbolicLink;
+    if (!S_ISREG(st.st_mode)) return kNotRegular;
+    if (own && st.st_uid != ::geteuid())
+        return "is owned by another user (uid " + std::to_string(st.st_uid) + "); refused";
+    return "";
 }
 
-// Opens `path` (`what` names it in messages) as a regular file without
-// following a final symbolic link. A missing file gives fd -1 and true unless
-// `flags` create it.
-bool OpenRegular(const std::string& path, int flags, const std::string& what, int& fd, std::string& error) {
+// Opens `path` (`what` names it in messages) as a regular file (of the
+// user's own, when `own`) without following a final symbolic link. A missing
+// file gives fd -1 and true unless `flags` create it.
+bool OpenRegular(const std::string& path, int flags, const std::string& what, bool own, int& fd, std::string& error) {
     fd = -1;
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && !KindProblem(st.st_mode).empty()) {
-        error = what + " " + path + " " + KindProblem(st.st_mode);
+    if (::lstat(path.c_str(), &st) == 0 && !FileProblem(st, own).empty()) {
+        error = what + " " + path + " " + FileProblem(st, own);
         return false;
     }
     fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -56,8 +58,9 @@ bool OpenRegular(const std::string& path, int flags, const std::string& what, in
         return false;
     }
     // The path may have been replaced between the two looks.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = what + " " + path + " " + kNotRegular;
+    const std::string problem = ::fstat(fd, &st) != 0 ? kNotRegular : FileProblem(st, own);
+    if (!problem.empty()) {
+        error = what + " " + path + " " + problem;
         ::close(fd);
         fd = -1;
         return false;
@@ -65,12 +68,22 @@ bool OpenRegular(const std::string& path, int flags, const std::string& what, in
     return true;
 }
 
-// Holds flock on "<state>.lock" for its lifetime, waiting at most `wait`.
+// The state path is looked at before anything is made beside it.
+bool CheckStatePath(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || FileProblem(st, true).empty()) return true;
+    error = "state file " + path + " " + FileProblem(st, true);
+    return false;
+}
+
+// Holds flock on "<state>.lock" until destroyed or Release(), waiting at
+// most `wait`.
 class FileLock {
 public:
     FileLock(const std::string& statePath, int operation, std::chrono::milliseconds wait, std::string& error) {
+        if (!CheckStatePath(statePath, error)) return;
         std::string path = statePath + ".lock";
-        if (!OpenRegular(path, O_RDWR | O_CREAT, "state lock file", fd_, error)) return;
+        if (!OpenRegular(path, O_RDWR | O_CREAT, "state lock file", false, fd_, error)) return;
         // Real time: the simulated clock would return at once.
         auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
@@ -82,8 +95,8 @@ public:
             }
             auto now = std::chrono::steady_clock::now();
             if (now >= deadline) {
-                error = "state lock file " + path + " is held by another process; gave up after " +
-                        std::to_string(wait.count()) + " ms";
+                error = "state file " + statePath + " is locked by another run: its lock file " + path +
+                        " was held for more than " + std::to_string(wait.count()) + " ms";
                 break;
             }
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLockPoll, deadline - now));
@@ -97,6 +110,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return fd_ >= 0; }
+    // Gives the locked descriptor up, still locked.
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_ = -1;
@@ -112,11 +131,15 @@ bool ParseState(const std::string& path, const std::string& text, json& state, s
             return !tooDeep;
         },
         false);
-    const char* problem = text.empty()        ? "empty"
-                          : tooDeep           ? "nested too deeply"
-                          : j.is_discarded()  ? "not valid JSON"
-                          : !j.is_object()    ? "not a JSON object"
-                                              : nullptr;
+    // The parser takes a NUL byte for the end of the text.
+    const std::string::size_type nul = text.find('\0');
+    const std::string atNul = "a NUL byte at offset " + std::to_string(nul);
+    const char* problem = text.empty()                ? "empty"
+                          : nul != std::string::npos  ? atNul.c_str()
+                          : tooDeep                   ? "nested too deeply"
+                          : j.is_discarded()          ? "not valid JSON"
+                          : !j.is_object()            ? "not a JSON object"
+                                                      : nullptr;
     if (problem) {
         error = StateFile::Refusal(path, std::string("is damaged (") + problem + ")");
         return false;
@@ -128,7 +151,7 @@ bool ParseState(const std::string& path, const std::string& text, json& state, s
 // Reads the whole state; a missing file gives an empty object.
 bool ReadState(const std::string& path, json& state, std::string& error) {
     int fd = -1;
-    if (!OpenRegular(path, O_RDONLY, "state file", fd, error)) return false;
+    if (!OpenRegular(path, O_RDONLY, "state file", true, fd, error)) return false;
     if (fd < 0) {
         state = json::object();
         return true;
@@ -158,46 +181,12 @@ bool ReadState(const std::string& path, json& state, std::string& error) {
     return ParseState(path, text, state, error);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Removes temporary files whose writer is gone (its pid no longer runs) or
-// that are older than a minute. Runs under the exclusive lock, so no live
-// writer is between creating and renaming one.
-void RemoveDeadTemporaries(const std::string& path) {
-    DIR* dir = ::opendir(DirectoryOf(path).c_str());
-    if (!dir) return;
-    std::string prefix = BaseName(Common::AtomicTemporaryPrefix(path));
-    std::time_t now = std::time(nullptr);
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const char* digits = name.c_str() + prefix.size();
-        char* end = nullptr;
-        long pid = std::strtol(digits, &end, 10);
-        bool alive = end != digits && *end == '.' && pid > 0 &&
-                     (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        struct stat st;
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!alive || now - st.st_mtime > kTemporaryLifetime) ::unlinkat(::dirfd(dir), name.c_str(), 0);
-    }
-    ::closedir(dir);
-}
-
 // Written whole or not at all, beside the state and renamed over it.
 bool SaveState(const std::string& path, const json& state, std::string& error) {
     std::string text = state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    if (Common::WriteFileAtomically(path, text)) return true;
-    error = "state file " + path + " cannot be saved: " + Reason(errno);
+    std::string reason;
+    if (Common::WriteFileAtomically(path, text, &reason)) return true;
+    error = "state file " + path + " cannot be saved: " + reason;
     return false;
 }
 
@@ -216,10 +205,19 @@ bool StateFile::Load(json& state, std::string& error) const {
     return ReadState(path_, state, error);
 }
 
-bool StateFile::Update(const std::function<Change(json&, std::string&)>& change, std::string& error) {
-    FileLock lock(path_, LOCK_EX, lockWait_, error);
-    if (!lock.Held()) return false;
-    RemoveDeadTemporaries(path_);
+void StateFile::Hold::Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool StateFile::Update(const std::function<Change(json&, std::string&)>& change, std::string& error, Hold* hold) {
+    std::unique_ptr<FileLock> lock;
+    if (!hold || !hold->Held()) {
+        lock.reset(new FileLock(path_, LOCK_EX, lockWait_, error));
+        if (!lock->Held()) return false;
+        if (hold) hold->fd_ = lock->Release();
+    }
+    Common::RemoveDeadTemporaries(path_, kTemporaryLifetime);
     json state;
     if (!ReadState(path_, state, error)) return false;
     switch (change(state, error)) {

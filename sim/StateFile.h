@@ -7,10 +7,12 @@
 // directory, syncs it and renames it over the state, so a reader sees the old
 // or the new state, never a part of one.
 //
-// The state and its lock must be regular files, never symbolic links. The
-// lock is waited for at most a bounded time, then the call fails naming the
-// lock file. A state larger than kMaxBytes or nested deeper than kMaxDepth is
-// refused as damaged.
+// The state and its lock must be regular files, never symbolic links, and
+// the state the user's own; a state path that is refused gets no lock file
+// beside it. The lock is waited for at most a bounded time, then the call
+// fails saying that another run holds the state. A state larger than
+// kMaxBytes, nested deeper than kMaxDepth or holding a NUL byte is refused
+// as damaged.
 
 #include <chrono>
 #include <cstddef>
@@ -45,11 +47,30 @@ public:
     // Reads the state under a shared lock. A missing file is an empty object.
     bool Load(nlohmann::json& state, std::string& error) const;
 
+    // The exclusive lock kept from one update to the next (see Update);
+    // released by Release() or when destroyed.
+    class Hold {
+    public:
+        Hold() = default;
+        ~Hold() { Release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        bool Held() const { return fd_ >= 0; }
+        void Release();
+
+    private:
+        friend class StateFile;
+        int fd_ = -1;
+    };
+
     // Loads the state, lets `change` edit it and saves it, all under the
     // exclusive lock; temporary files left by dead writers are removed first.
     // A state file that cannot be read or parsed fails the update with a
-    // message naming the file and is left as it is.
-    bool Update(const std::function<Change(nlohmann::json&, std::string& error)>& change, std::string& error);
+    // message naming the file and is left as it is. With `hold` the lock,
+    // once taken, stays taken after the call, and an update given a hold
+    // that has it takes it no more.
+    bool Update(const std::function<Change(nlohmann::json&, std::string& error)>& change, std::string& error,
+                Hold* hold = nullptr);
 
 private:
     std::string path_;

@@ -270,12 +270,10 @@ void StorageCLI::ParseCommandLine(const std::string& line, bool& reportFlag) {
         return;
     }
     const std::string word = m_storUtils->m_paramList.front().first;
-    selectAndRun(word);
-    // The report actions hand back their own result.
-    reportFlag = word == "diag" || word == "genkdxrep" || word == "genssdrep";
+    reportFlag = selectAndRun(word);
 }
 
-void StorageCLI::selectAndRun(std::string action) {
+bool StorageCLI::selectAndRun(std::string action) {
     StorageUTILS::TargetList& targets = m_storUtils->m_targetList;
     targets.clear();
     const bool configCommand = isConfigurationCommand(action);
@@ -285,18 +283,25 @@ void StorageCLI::selectAndRun(std::string action) {
     m_pdArrayLabel = m_targetFilter.pdArrayLabel();
     m_storUtils->m_paramList.pop_front();
     if (m_checkOnly)
-        return;
+        return false;
     void (StorageCLI::*handler)() = handlerOf(action);
     if (!configCommand) {
-        // The read handlers join the table as they land.
-        if (CError::errorCode() == 0 && !targets.empty() && handler)
+        if (CError::errorCode() != 0)
+            return false;
+        // A report runs also on an empty selection; "show" needs a target.
+        if (action != "show") {
             (this->*handler)();
-        return;
+            return true;
+        }
+        if (!targets.empty())
+            (this->*handler)();
+        return false;
     }
     m_targetFilter.LockSelectedControllers();
     if (!targets.empty() && CError::errorCode() == 0 && handler)
         (this->*handler)();
     m_targetFilter.UnlockSelectedControllers();
+    return false;
 }
 
 void StorageCLI::ExecuteSetCommand() {

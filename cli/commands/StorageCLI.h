@@ -349,8 +349,8 @@ private:
     // Encryption logout on every controller that offers it.
     void logoutBeforeRescan();
     // Selects the targets, locks them for a configuration command and runs
-    // the action's handler.
-    void selectAndRun(std::string action);
+    // the action's handler; true when a report action ran.
+    bool selectAndRun(std::string action);
     // The rows of the show table.
     void showStatusView();
     void showConfigView();

@@ -250,7 +250,8 @@ private:
 
     // Hands the file to the command. The report lands at the path whole or
     // not at all: one that wrote nothing leaves no file behind, and one that
-    // could not be written fails the command.
+    // could not be written fails the command. What killed runs on the same
+    // path left beside it is removed.
     void writeReport(const std::string& path, const char* doneText) {
         Common::AtomicFile file(path);
         if (!file.isOpen()) {
@@ -258,6 +259,7 @@ private:
             m_stop = true;
             return;
         }
+        Common::RemoveDeadTemporaries(path);
         m_console << "\n   Generating diagnostic report...";
         proceed("", &file);
         if (file.bytes() == 0) {
@@ -354,8 +356,8 @@ CommandChannel& ProxyChannel() {
 LibraryStart InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep,
                                bool page) {
     const bool local = sRemoteServerAddress.empty();
-    if (!local && !GreetRemoteServer())
-        return LibraryStart::NoServer;
+    if (!local)
+        GreetRemoteServer();
     const bool started =
         VEKSCL::SCLInitialize("vekcli", logToConsole, exitOnError, lineEditing, offline, local, false, beep, page);
     // Remote, the library reports false by design: only the rights count.

@@ -223,7 +223,14 @@ int SendResetCommand(const std::string& node, const std::string& resetType) {
     return 0;
 }
 
-int Main(int argc, char** argv, const char* program) {
+std::vector<std::string> BlankSecretArguments(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    for (int i = 1; i < argc; ++i)
+        blankIfSecret(argv[i]);
+    return arguments;
+}
+
+int Main(int argc, char** argv, const char* program, const std::function<void()>& betweenCommands) {
 #if defined(__GLIBC__)
     // The device tree is many small blocks: kept in fast bins when freed,
     // they made every larger allocation sweep them all on a big host.
@@ -281,14 +288,17 @@ int Main(int argc, char** argv, const char* program) {
     isOfflineMode = offline && std::string(offline) == "TRUE";
     const LibraryStart library =
         InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage);
-    if (library == LibraryStart::NoServer)
-        return 1;
     if (library == LibraryStart::NotAdmin) {
         // Locally the start message's line is still open.
         const bool lineOpen = !oneShot && sRemoteServerAddress.empty();
         say(std::string(lineOpen ? "\n" : "") + "ERROR: " + program + " must be run as root.\n");
         return 1;
     }
+    const auto between = [&betweenCommands] {
+        if (betweenCommands)
+            betweenCommands();
+    };
+    between();
     int lastReturn = 0;
     bool exit = false;
     if (oneShot) {
@@ -297,6 +307,7 @@ int Main(int argc, char** argv, const char* program) {
             const std::string::size_type end = command.find(';', start);
             lastReturn = ExecuteSingleCommand(command.substr(start, end == std::string::npos ? end : end - start),
                                               isOfflineMode, questionsAllowed, exit);
+            between();
             if (end == std::string::npos)
                 break;
             start = end + 1;
@@ -305,8 +316,10 @@ int Main(int argc, char** argv, const char* program) {
         const char* const startLines =
             "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n";
         say(std::string(sRemoteServerAddress.empty() ? startLines : "") + "\n");
-        while (!exit)
+        while (!exit) {
             lastReturn = ExecuteSingleCommand(VEKSCL::SCLReadCommandFromConsole(), isOfflineMode, true, exit);
+            between();
+        }
     }
     UninitializeLibrary();
     return lastReturn;

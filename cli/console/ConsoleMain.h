@@ -5,7 +5,9 @@
 // banner, and one-shot or interactive running of commands. Both programs
 // (on the real and on the simulated host) run this same main.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/console/RemoteServer.h"
 
@@ -18,8 +20,17 @@ extern bool bDoBeep;
 extern bool doPage;
 extern bool isOfflineMode;
 
-// `program` names the program in the root check's message.
-int Main(int argc, char** argv, const char* program = "vekcli");
+// `program` names the program in the root check's message;
+// `betweenCommands`, when given, runs once the console has started and after
+// each command.
+int Main(int argc, char** argv, const char* program = "vekcli",
+         const std::function<void()>& betweenCommands = std::function<void()>());
+
+// Blanks, in the process's own argument vector, every argument that holds a
+// secret, as Main does for the words of its command, and returns the
+// arguments as they were: a program with work to do before Main calls this
+// first and runs Main on what it returns.
+std::vector<std::string> BlankSecretArguments(int argc, char** argv);
 
 // Everything after the first "=" in double quotes.
 std::string _addQuotes(const std::string& text);

@@ -1,9 +1,13 @@
 #include "cli/console/RemoteServer.h"
 
+#include <cstring>
 #include <map>
+#include <string_view>
 
+#include "cli/language/CLIHelpers.h"
 #include "common/IPClientSocket.h"
 #include "common/StringListUtils.h"
+#include "foundation/Utf8Sequence.h"
 
 namespace VEKCLI {
 
@@ -12,7 +16,6 @@ std::string sRemoteServerAddress;
 namespace {
 
 const char* const kNoAnswer = "\nError: No answer from the remote server at ";
-const char* const kCannotConnect = "ERROR: Cannot connect to remote server at ";
 
 struct ReasonName {
     VEKSCL::SCLCommandAbortReason reason;
@@ -65,25 +68,57 @@ bool isInteger(const std::string& text) {
     return at > digits && text.find_first_not_of(" \t\r\n", at) == std::string::npos;
 }
 
-// One request on a connection of its own, within what is left of the
-// command's time; true when the reply is a well-formed reply object.
-bool exchange(const std::string& method, const std::string& path, const std::string& body, ReplyMap& reply) {
-    if (gCommandTimeLeft <= Clock::duration::zero())
-        return false;
+enum class Reply {
+    // No reply came: no connection, a failed send, a broken or late reply.
+    None,
+    // A reply whose text is not a JSON object.
+    NotAnObject,
+    // A JSON object whose "ReturnCode" is not a number.
+    Garbled,
+    Usable,
+};
+
+// A connection to the server within what is left of the command's time.
+void connectInTime(VEKCOMMON::IPClientSocket& socket, Clock::time_point start) {
+    socket.SetDeadline(start + gCommandTimeLeft);
+    socket.Connect();
+}
+
+VEKCOMMON::IPClientSocket serverSocket() {
     std::string host;
     int port = 0;
     SplitServerAddress(sRemoteServerAddress, host, port);
+    return VEKCOMMON::IPClientSocket(-1, host, port);
+}
+
+// One request on a connection of its own, within what is left of the
+// command's time; reading the reply counts as part of it.
+Reply exchange(const std::string& method, const std::string& path, const std::string& body, ReplyMap& reply) {
+    if (gCommandTimeLeft <= Clock::duration::zero())
+        return Reply::None;
     const Clock::time_point start = Clock::now();
-    VEKCOMMON::IPClientSocket socket(-1, host, port);
-    socket.SetDeadline(start + gCommandTimeLeft);
-    socket.Connect();
+    VEKCOMMON::IPClientSocket socket = serverSocket();
+    connectInTime(socket, start);
     std::string statusLine;
     VEKCOMMON::HeaderMap headers;
     Common::OutputStreamToBuffer text;
     const bool answered = socket.Transact(method, path, body, statusLine, headers, text);
     socket.Disconnect();
+    Reply outcome = Reply::None;
+    if (answered)
+        outcome = !ParseJSON(*text.buffer(), reply) ? Reply::NotAnObject
+                  : IsWellFormedReply(reply)        ? Reply::Usable
+                                                    : Reply::Garbled;
     gCommandTimeLeft -= Clock::now() - start;
-    return answered && ParseJSON(*text.buffer(), reply) && IsWellFormedReply(reply);
+    return outcome;
+}
+
+// "exit" or "quit" as the worker reads them.
+bool isExitRequest(const std::string& command) {
+    const std::string canonical = CLI_HELPERS::ReplaceSynonyms(command);
+    const std::string::size_type first = canonical.find_first_not_of(' ');
+    const std::string word = first == std::string::npos ? canonical : canonical.substr(first);
+    return word == "exit" || word == "quit";
 }
 
 void write(Common::OutputStream& out, const std::string& text) {
@@ -104,13 +139,19 @@ VEKSCL::SCLCommandResult knownResult(int code) {
     return static_cast<VEKSCL::SCLCommandResult>(code);
 }
 
-// Begin and continue: a failed exchange ends the command as an error.
-int commandRequest(const char* path, const std::string& form, const std::string& text, Common::OutputStream* out,
-                   VEKSCL::SCLCommandResult& result, std::string& question) {
+// Begin and continue. A reply that is not a JSON object changes nothing.
+// Without a usable reply the command ends as an error, not as a success,
+// and an "exit" still ends the console: the server that would confirm it
+// is gone.
+int commandRequest(const char* path, const std::string& form, const std::string& text, bool exitRequest,
+                   Common::OutputStream* out, VEKSCL::SCLCommandResult& result, std::string& question) {
     ReplyMap reply;
-    if (!exchange("POST", path, form + EncodeFormValue(text), reply)) {
+    const Reply outcome = exchange("POST", path, form + text, reply);
+    if (outcome == Reply::NotAnObject)
+        return 0;
+    if (outcome != Reply::Usable) {
         say(kNoAnswer + sRemoteServerAddress + "\n\n");
-        result = VEKSCL::CRError;
+        result = exitRequest ? VEKSCL::CRExit : VEKSCL::CRError;
         return 1;
     }
     if (const std::string* asked = value(reply, "ParamOut"))
@@ -130,21 +171,25 @@ int ProxyExecuteCommandBegin(const std::string& command, Common::OutputStream* o
     if (sRemoteServerAddress.empty())
         return VEKSCL::SCLExecuteCommandBegin(command, out, result, question);
     gCommandTimeLeft = gCommandAllowance;
-    return commandRequest("/BeginCLICommand.json", "PN0=Command&PV0=", command, out, result, question);
+    return commandRequest("/BeginCLICommand.json", "PN0=Command&PV0=", command, isExitRequest(command), out, result,
+                          question);
 }
 
 int ProxyExecuteCommandContinue(const std::string& answer, Common::OutputStream* out,
                                 VEKSCL::SCLCommandResult& result, std::string& question) {
     if (sRemoteServerAddress.empty())
         return VEKSCL::SCLExecuteCommandContinue(answer, out, result, question);
-    return commandRequest("/ContinueCLICommand.json", "PN0=ParamIn&PV0=", answer, out, result, question);
+    return commandRequest("/ContinueCLICommand.json", "PN0=ParamIn&PV0=", answer, false, out, result, question);
 }
 
 int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason) {
     if (sRemoteServerAddress.empty())
         return VEKSCL::SCLExecuteCommandAbort(reason);
     ReplyMap reply;
-    if (!exchange("POST", "/AbortCLICommand.json", "PN0=Reason&PV0=" + EncodeFormValue(reasonName(reason)), reply)) {
+    const Reply outcome = exchange("POST", "/AbortCLICommand.json", "PN0=Reason&PV0=" + reasonName(reason), reply);
+    if (outcome == Reply::NotAnObject)
+        return 0;
+    if (outcome != Reply::Usable) {
         say(kNoAnswer + sRemoteServerAddress + "\n\n");
         return 1;
     }
@@ -153,86 +198,126 @@ int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason) {
     return returnCode(reply);
 }
 
-bool GreetRemoteServer() {
+void GreetRemoteServer() {
     gCommandTimeLeft = gCommandAllowance;
     ReplyMap reply;
-    if (!exchange("GET", "/GetVariables.json", "", reply)) {
-        say(kCannotConnect + sRemoteServerAddress + "\n");
-        return false;
-    }
+    // Only "Version" is read: the return code does not matter here.
+    const Reply outcome = exchange("GET", "/GetVariables.json", "", reply);
+    if (outcome != Reply::Usable && outcome != Reply::Garbled)
+        return;
     if (const std::string* version = value(reply, "Version"))
         say("Connected to server at " + sRemoteServerAddress + "\nServer version is " + *version + "\n");
-    return true;
 }
 
 void ShutdownRemoteServer() {
     if (sRemoteServerAddress.empty())
         return;
     gCommandTimeLeft = gCommandAllowance;
-    ReplyMap ignored;
-    exchange("POST", "/ExitApplication.json", "", ignored);
+    VEKCOMMON::IPClientSocket socket = serverSocket();
+    connectInTime(socket, Clock::now());
+    socket.SendRequest("POST", "/ExitApplication.json", "");
+    socket.Disconnect();
 }
 
+namespace {
+
+// A piece of the reply text, as offsets.
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The piece between its first and its last double quote when it holds two
+// of them, else the piece itself, as TrimToString takes it.
+inline Span quoted(std::size_t begin, std::size_t end, std::size_t firstQuote, std::size_t lastQuote) {
+    if (firstQuote == std::string::npos || firstQuote == lastQuote)
+        return Span{begin, end};
+    return Span{firstQuote + 1, lastQuote};
+}
+
+} // namespace
+
 bool ParseJSON(const std::string& text, ReplyMap& map) {
-    if (text.size() < 2 || text.front() != '{' || text.back() != '}')
+    if (text.empty() || text.front() != '{' || text.back() != '}')
         return false;
-    // Nested objects and arrays are not the flat replies the server writes.
-    bool quoted = false;
-    for (std::string::size_type i = 1; i + 1 < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' && quoted)
-            ++i;
-        else if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == '{' || c == '}' || c == '[' || c == ']'))
-            return false;
-    }
-    // Later items win; the items are gathered in an index first, so a reply
-    // of many items costs no more than its length.
-    std::map<std::string, std::string> items;
-    const std::string::size_type end = text.size() - 1;
-    for (std::string::size_type start = 1;;) {
-        std::string::size_type comma = text.find(',', start);
-        if (comma == std::string::npos || comma > end)
-            comma = end;
-        const std::string item = text.substr(start, comma - start);
-        const std::string::size_type colon = item.find(':');
-        const std::string key = colon == std::string::npos ? item : item.substr(0, colon);
-        const std::string raw = colon == std::string::npos ? item : item.substr(colon + 1);
-        items[VEKCOMMON::TrimToString(key)] = UnescapeJSONChars(VEKCOMMON::TrimToString(raw));
-        if (comma == end)
+    // One pass over the bytes: each item's first colon and the first and last
+    // quote on each side of it. Later items win, so only the last value of a
+    // key is unescaped; a key repeated from the item before costs no lookup.
+    const char* const data = text.data();
+    std::map<std::string_view, Span> items;
+    Span lastKey;
+    Span* lastValue = nullptr;
+    const std::size_t npos = std::string::npos;
+    const std::size_t end = text.size() - 1;
+    std::size_t start = 1, colon = npos;
+    std::size_t keyFirst = npos, keyLast = npos, valueFirst = npos, valueLast = npos;
+    for (std::size_t at = 1;; ++at) {
+        const char c = data[at];
+        if (at < end && c != ',') {
+            if (c == ':' && colon == npos) {
+                colon = at;
+            } else if (c == '"') {
+                std::size_t& first = colon == npos ? keyFirst : valueFirst;
+                (colon == npos ? keyLast : valueLast) = at;
+                if (first == npos)
+                    first = at;
+            }
+            continue;
+        }
+        // An item without ":" serves whole as key and as value.
+        const Span key = quoted(start, colon == npos ? at : colon, keyFirst, keyLast);
+        const Span value = colon == npos ? key : quoted(colon + 1, at, valueFirst, valueLast);
+        const std::size_t length = key.end - key.begin;
+        if (!lastValue || length != lastKey.end - lastKey.begin ||
+            (length != 0 && std::memcmp(data + key.begin, data + lastKey.begin, length) != 0)) {
+            lastValue = &items[std::string_view(data + key.begin, length)];
+            lastKey = key;
+        }
+        *lastValue = value;
+        if (at == end)
             break;
-        start = comma + 1;
+        start = at + 1;
+        colon = keyFirst = keyLast = valueFirst = valueLast = npos;
     }
     const bool fresh = map.empty();
-    for (const auto& item : items)
+    for (const auto& item : items) {
+        const std::string key(item.first);
+        const std::string value = UnescapeJSONChars(text.substr(item.second.begin, item.second.end - item.second.begin));
         if (fresh)
-            map.push_back_ordered(Common::pair<std::string, std::string>(item.first, item.second));
+            map.push_back_ordered(Common::pair<std::string, std::string>(key, value));
         else
-            map[item.first] = item.second;
+            map[key] = value;
+    }
     return true;
 }
 
 bool IsWellFormedReply(const ReplyMap& reply) {
     const std::string* code = value(reply, "ReturnCode");
-    if (!code)
-        return true;
-    if (!isInteger(*code))
-        return false;
-    const int number = VEKCOMMON::toNumber<int>(*code);
-    return number == 0 || number == 1;
+    return !code || isInteger(*code);
 }
 
 std::string TerminalSafeText(const std::string& text) {
-    std::string shown = text;
-    for (std::string::size_type i = 0; i < shown.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(shown[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
-            shown[i] = '?';
-        } else if (c == 0xC2 && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(shown[i + 1]) <= 0x9F) {
-            // A control character of the upper half, UTF-8 encoded.
-            shown.replace(i, 2, "?");
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            shown += (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F ? '?' : static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        const std::size_t length = Common::Utf8SequenceLength(text, at);
+        if (length == 0) {
+            // A byte outside any sequence: 0x80-0x9F is a raw C1 control.
+            shown += c <= 0x9F ? '?' : static_cast<char>(c);
+            ++at;
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+            // A C1 control, UTF-8 encoded.
+            shown += '?';
+            at += length;
+        } else {
+            shown.append(text, at, length);
+            at += length;
         }
     }
     return shown;
@@ -281,34 +366,10 @@ std::string UnescapeJSONChars(const std::string& text) {
     return plain;
 }
 
-std::string EncodeFormValue(const std::string& value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : value) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0x0F];
-        }
-    }
-    return encoded;
-}
-
 void SplitServerAddress(const std::string& address, std::string& host, int& port) {
-    std::string::size_type portAt;
-    if (!address.empty() && address.front() == '[' && address.find(']') != std::string::npos) {
-        const std::string::size_type close = address.find(']');
-        host = address.substr(1, close - 1);
-        portAt = address.compare(close + 1, 1, ":") == 0 ? close + 2 : address.size();
-    } else {
-        const std::string::size_type colon = address.find(':');
-        host = address.substr(0, colon);
-        portAt = colon == std::string::npos ? 0 : colon + 1;
-    }
+    const std::string::size_type colon = address.find(':');
+    host = address.substr(0, colon);
+    const std::string::size_type portAt = colon == std::string::npos ? 0 : colon + 1;
     port = 0;
     for (std::string::size_type i = portAt; i < address.size() && address[i] >= '0' && address[i] <= '9'; ++i) {
         port = port * 10 + (address[i] - '0');

@@ -12,7 +12,7 @@
 
 namespace VEKCLI {
 
-// "host:port", "[v6 address]:port" or empty (local mode).
+// "host:port" or empty (local mode).
 extern std::string sRemoteServerAddress;
 
 typedef Common::map<std::string, std::string> ReplyMap;
@@ -23,10 +23,11 @@ int ProxyExecuteCommandContinue(const std::string& answer, Common::OutputStream*
                                 VEKSCL::SCLCommandResult& result, std::string& question);
 int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason);
 
-// Asks the server for its variables and prints the connection lines; false
-// (after printing why) when no answer came.
-bool GreetRemoteServer();
-// The good-bye request; its reply and failure are ignored.
+// Asks the server for its variables and prints the connection lines when
+// the reply holds "Version"; prints nothing otherwise.
+void GreetRemoteServer();
+// The good-bye request, sent without waiting for the reply it does not read;
+// any failure is ignored.
 void ShutdownRemoteServer();
 
 // Longest time a command may wait for the server over all of its requests.
@@ -34,22 +35,23 @@ const int kCommandDeadlineSeconds = 3600;
 // Sets that time (the simulated host's tests shorten it).
 void SetRemoteCommandDeadline(int seconds);
 
-// A flat object "{...}" of "key":"value" items; false for anything else,
-// nested objects and arrays included.
+// Text from "{" to "}" split at every "," into items, each split at its
+// first ":" into key and value; false when the text does not begin with "{"
+// and end with "}". Reads in one pass over the text.
 bool ParseJSON(const std::string& text, ReplyMap& map);
-// A "ReturnCode", when there is one, is an integer the console can exit
-// with (0 or 1).
+// A "ReturnCode", when there is one, is a whole number: a garbled one must
+// not read as success.
 bool IsWellFormedReply(const ReplyMap& reply);
 // The text with control characters other than tab and line feed replaced
-// by "?", so that a server cannot drive the terminal.
+// by "?", so that a server cannot drive the terminal: C0 controls, DEL, and
+// C1 controls whether UTF-8 encoded or raw bytes outside a valid sequence.
 std::string TerminalSafeText(const std::string& text);
 // A run of \uXXXX escapes gives one byte each; otherwise the four
 // backslash escapes \\ \" \r \n are replaced, in that order.
 std::string UnescapeJSONChars(const std::string& text);
 
-// Percent-encodes every byte but the unreserved ones (letters, digits, -._~).
-std::string EncodeFormValue(const std::string& value);
-// Host before the first ":" (or inside brackets), port from the digits after it.
+// Host before the first ":", port from the digits after it (the whole text
+// serves as both without one); -1 for a port past 65535.
 void SplitServerAddress(const std::string& address, std::string& host, int& port);
 
 } // namespace VEKCLI

@@ -1,7 +1,6 @@
 #include "cli/facade/CLISort.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/FacadeNames.h"
@@ -20,8 +19,6 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 
 // Pad width of the names that follow the controller part.
 const unsigned int kKeyWidth = 6;
-// Each run of digits of the controller part is padded to this many.
-const std::string::size_type kControllerDigits = 5;
 
 bool holds(const Common::list<std::string>& entries, const std::string& entry) {
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
@@ -31,25 +28,9 @@ std::string placement(const DevicePtr& array, const DevicePtr& drive) {
     return array->getValueFor(N::ATTR_NAME_ARRAY_NUMBER) + ":" + CMFacade::deviceName(drive, 0);
 }
 
-// The controller's name with every run of digits zero-padded, so that
-// "Slot 2" sorts before "Slot 10".
+// The controller's console name and one blank.
 std::string controllerPart(const DevicePtr& device) {
-    const std::string name = CMFacade::deviceName(CMFacade::controller(device), 0);
-    std::string key;
-    for (std::string::size_type i = 0; i < name.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) {
-            key += name[i++];
-            continue;
-        }
-        std::string::size_type end = i;
-        while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
-            ++end;
-        if (end - i < kControllerDigits)
-            key.append(kControllerDigits - (end - i), '0');
-        key.append(name, i, end - i);
-        i = end;
-    }
-    return key + " ";
+    return CMFacade::deviceName(CMFacade::controller(device), 0) + " ";
 }
 
 bool isSpareDrive(const DevicePtr& device) {

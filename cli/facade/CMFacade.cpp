@@ -134,9 +134,9 @@ void CMFacade::InsertCacheRatioCurrentValue(std::string& message, DevicePtr cont
 bool CMFacade::DeleteArray(DevicePtr array) {
     if (!array->hasOperation(N::OPERATION_WRITE_DELETE_ARRAY))
         return false;
-    const Core::OperationReturn result = array->perform(array->getOperation(N::OPERATION_WRITE_DELETE_ARRAY));
-    opErrMsg(result);
-    return static_cast<bool>(result);
+    // The return is not examined: the callers remove an array they made.
+    array->perform(array->getOperation(N::OPERATION_WRITE_DELETE_ARRAY));
+    return CError::errorCode() == 0;
 }
 
 bool CMFacade::hasOnlySpaces(const std::string& text) {

@@ -230,10 +230,10 @@ bool CMFacade::processParams(DevicePtr device, const std::string& operation, Par
     const bool oneLevel = heal || operation == N::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS;
     Walk walk{device->getOperation(operation)->getCapabilityPtr(device), CapabilityPtr(), "", "1"};
 
-    // Every failure sets the result false; the console's error code left
-    // by an earlier device does not stop the walk.
+    // Every failure sets the result false; a command that has already
+    // recorded an error examines no further pair.
     bool result = true;
-    for (unsigned int p = 0; p < pairs.size() && result; ++p) {
+    for (unsigned int p = 0; p < pairs.size() && result && CError::m_nErrorCode == 0; ++p) {
         const std::string& name = pairs[p].first;
         std::string& value = pairs[p].second;
         const std::string translated = toConfigMod(name, value);

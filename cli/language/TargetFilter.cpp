@@ -278,14 +278,11 @@ void TargetFilter::selectArray(Token& position, Token end) {
 }
 
 void TargetFilter::selectBelow(const std::string& word, Token parameter, Token end) {
-    // The drive words take one parameter; further tokens are a syntax error.
+    // The drive words take one parameter: a further token is a syntax error
+    // once the drives were selected.
     const bool single = word == "logicaldrive" || word == "physicaldrive" || word == "ssdphysicaldrive";
     if (!among(word, kSubTargets)) {
         invalidTarget(word);
-        return;
-    }
-    if (single && parameter != end && parameter + 1 != end) {
-        syntaxError(word);
         return;
     }
     if (parameter == end) {
@@ -293,6 +290,8 @@ void TargetFilter::selectBelow(const std::string& word, Token parameter, Token e
         return;
     }
     selectWith(word, *parameter, "");
+    if (single && parameter + 1 != end)
+        syntaxError(word);
 }
 
 void TargetFilter::selectWith(const std::string& word, const std::string& parameter, const std::string& arrayWord) {

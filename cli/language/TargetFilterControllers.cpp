@@ -92,12 +92,12 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
         load(findBelowRoot(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
                            {Criterion(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, upper)}),
              true);
-        // The fallback compares the stored serial number without regard to case.
+        // The fallback finds a serial number stored with trailing blanks or
+        // NULs; the stored text is not upper-cased.
         for (const DevicePtr& controller : findBelowRoot(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
             if (!m_selection.empty() || CError::errorCode() != 0)
                 break;
-            if (controller->hasAttribute(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER) &&
-                QTMCLI::upperCase(storedSerial(controller)) == upper) {
+            if (controller->hasAttribute(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER) && storedSerial(controller) == upper) {
                 if (admit(controller)) {
                     m_selection.push_back(Target(controller, false));
                     m_ctrlList.push_back(controller);

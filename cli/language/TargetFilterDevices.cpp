@@ -31,10 +31,11 @@ Core::DeviceList enclosuresNamed(const Core::DeviceList &candidates, const std::
     Core::DeviceList taken;
     const Common::pair<std::string, std::string> named = TargetFilter::SplitIntoNameValuePair(word, '=');
     if (named.first == "serialnumber") {
-        // An empty serial number names no enclosure.
+        // A part of the serial number names the enclosure; an empty one is
+        // part of every serial number.
         const std::string wanted = QTMCLI::upperCase(named.second);
         for (const DevicePtr &enclosure : candidates)
-            if (!wanted.empty() && enclosure->hasAttribute(N::ATTR_NAME_SERIAL_NUMBER) &&
+            if (enclosure->hasAttribute(N::ATTR_NAME_SERIAL_NUMBER) &&
                 serialOf(enclosure).find(wanted) != std::string::npos) {
                 taken.push_back(enclosure);
                 break;

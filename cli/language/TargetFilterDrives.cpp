@@ -118,13 +118,16 @@ Core::DeviceList distinctVolumes(const Core::DeviceList &devices) {
 }
 
 // The console lowers every word of the line; the not-found message quotes
-// the drive word as the user typed it.
+// the drive word as the user typed it. The quotes around a value (typed, or
+// added to each argument of a one-shot run) are not part of the word.
 std::string asTyped(const std::string &word) {
     std::string line = VEKSCL_PRIVATE::gCurrentCommArea.command;
     std::replace(line.begin(), line.end(), '\t', ' ');
-    for (const std::string &typed : CLI_HELPERS::cli_split(line, true, ' '))
+    for (std::string typed : CLI_HELPERS::cli_split(line, true, ' ')) {
+        typed.erase(std::remove(typed.begin(), typed.end(), '"'), typed.end());
         if (Common::LowerCase(typed) == word)
             return typed;
+    }
     return word;
 }
 

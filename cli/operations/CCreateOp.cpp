@@ -82,8 +82,7 @@ std::string CCreateOp::createArrayName() const {
 
 bool CCreateOp::queryMode() const {
     for (const std::string* text : {&m_raid, &m_parityinitializationmethod, &m_numberparitygroups, &m_stripsize,
-                                    &m_sectors, &m_size, &m_plaintextvolume, &m_ssdiobypass, &m_arrayaccelerator,
-                                    &m_volatileencryptionkeys, &m_ssdoverprovisioningoptimization})
+                                    &m_sectors, &m_size, &m_plaintextvolume, &m_ssdiobypass, &m_arrayaccelerator})
         if (*text == "?")
             return true;
     return false;
@@ -123,11 +122,9 @@ bool CCreateOp::getDeviceOp(DevicePtr target, OperationPtr&) {
     std::string number;
     const bool created = ldSetup(array, number);
     if (!created) {
-        // A new array left without a logical drive goes again. Re-enumerating
-        // drops it without the deletion, which would reset the controller's
-        // settings when it was the only array.
+        // A new array left without a logical drive goes again.
         if (array != target && !findBelow(array, {{N::ATTR_NAME_TYPE, N::ATTR_VALUE_TYPE_LOGICAL_DRIVE}}))
-            controller->Reenumerate(Core::Device::ReenumeratePredicate());
+            m_facade.DeleteArray(array);
         return false;
     }
     bool bypassChanged = false;

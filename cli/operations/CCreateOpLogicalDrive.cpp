@@ -24,10 +24,12 @@ const char* const kOverProvisioningWarning =
 const char* const kOverProvisioningInvalid =
     "Invalid parameters. ssdoverprovisioningoptimization\nAvailable options are:\n   on\n   off";
 
-bool isSsdArray(const CMFacade::DevicePtr& array) {
-    const std::string type = CMFacade::ArrayDriveType(array);
+bool isSsdInterface(const std::string& type) {
     return type == N::ATTR_VALUE_INTERFACE_SAS_SSD || type == N::ATTR_VALUE_INTERFACE_SATA_SSD;
 }
+
+// By the interface of its data drives.
+bool isSsdArray(const CMFacade::DevicePtr& array) { return isSsdInterface(CMFacade::ArrayDriveType(array)); }
 
 bool isOneOf(const std::string& text, std::initializer_list<const char*> words) {
     for (const char* word : words)
@@ -130,7 +132,8 @@ void CCreateOp::cachingCheck(bool& stop) {
 
 void CCreateOp::overProvisioningCheck(DevicePtr array, DevicePtr controller, bool& stop) {
     const std::string& text = m_ssdoverprovisioningoptimization;
-    const bool ssd = isSsdArray(array);
+    // By the array's own interface.
+    const bool ssd = isSsdInterface(array->getValueFor(N::ATTR_NAME_INTERFACE));
     const bool capable = ssd && controller->hasAttributeAndIsTrue(N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_SUPPORTED);
     const bool offersCreate = array->hasOperation(N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE);
     const std::string warning = "\n" + CFormatter().format(kOverProvisioningWarning, "Warning: ", 79);
@@ -247,12 +250,6 @@ bool CCreateOp::ldSetup(DevicePtr& array, std::string& number) {
     plainTextCheck(controller, arguments, stop);
     bypassCheck(array, stop);
     cachingCheck(stop);
-    // Queries of the settings applied after the creation create nothing.
-    for (const std::string* text : {&m_volatileencryptionkeys, &m_ssdoverprovisioningoptimization})
-        if (*text == "?") {
-            m_ownPrinter.print_ln("\nAvailable options are:\n   on\n   off\n");
-            stop = true;
-        }
     typedef Common::pair<std::string, std::string> Pair;
     arguments.push_back(Pair(N::ATTR_NAME_RAID, m_raid));
     arguments.push_back(Pair(N::ATTR_NAME_PARITY_INITIALIZATION_METHOD, m_parityinitializationmethod));

@@ -1,6 +1,8 @@
 // The console on the simulated host of VEKCLI_SIM_SCENARIO and VEKCLI_SIM_STATE.
 // VEKCLI_SIM_REMOTE_DEADLINE (seconds, 1 to 3600) shortens the time a command
-// may wait for a remote server, for tests of slow servers.
+// may wait for a remote server, for tests of slow servers. A change that the
+// state file does not keep is said on standard error; the state lock a
+// command's first change takes is held until the command ends.
 
 #include <climits>
 #include <cstdio>
@@ -39,12 +41,24 @@ std::vector<std::string> DefaultScenarios() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the scenario and the state are read, which may wait long for
+    // the state's lock: process listings show no secret meanwhile.
+    std::vector<std::string> arguments = VEKCLI::BlankSecretArguments(argc, argv);
+    std::vector<char*> words;
+    for (std::string& argument : arguments)
+        words.push_back(&argument[0]);
+    words.push_back(nullptr);
+
     std::string error;
     std::unique_ptr<Sim::Host> host = Sim::Host::FromSetting(error, DefaultScenarios());
     if (!host) {
         std::fprintf(stderr, "vekcli-sim: %s\n", error.c_str());
         return 1;
     }
+    host->SetStateFailureReport([](const std::string& message) {
+        std::fprintf(stderr, "vekcli-sim: %s\n", message.c_str());
+    });
+    host->HoldStateLock(true);
     host->Install();
     if (const char* deadline = std::getenv("VEKCLI_SIM_REMOTE_DEADLINE")) {
         const long seconds = std::strtol(deadline, nullptr, 10);
@@ -55,5 +69,5 @@ int main(int argc, char** argv) {
         }
         VEKCLI::SetRemoteCommandDeadline(static_cast<int>(seconds));
     }
-    return VEKCLI::Main(argc, argv, "vekcli-sim");
+    return VEKCLI::Main(argc, words.data(), "vekcli-sim", [&host] { host->ReleaseStateLock(); });
 }

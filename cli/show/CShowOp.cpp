@@ -106,12 +106,6 @@ void CShowOp::Show(Core::OperationReturn result, const std::string& attribute, c
     m_printer.attr_print(CMFacade::attrVal(result, attribute), indentOf(level) + label, suffix, width);
 }
 
-void CShowOp::ShowOneBased(DevicePtr device, const std::string& attribute, const std::string& label,
-                           const std::string& suffix, unsigned int level, unsigned int width) {
-    const std::string value = CMFacade::attrVal(device, attribute);
-    m_printer.attr_print(value.empty() ? value : CMFacade::toOneIndex(value), indentOf(level) + label, suffix, width);
-}
-
 std::string CShowOp::controllerTitle(const std::string& name, DevicePtr&) {
     // Equal texts only: a longer name that begins with this one is another
     // controller ("... in Slot 10" before "... in Slot 1").

@@ -37,10 +37,6 @@ public:
     void Show(Core::OperationReturn result, const std::string& attribute, const std::string& label,
               const std::string& suffix, unsigned int level, unsigned int width);
 
-    // Show with the attribute's number one-based.
-    void ShowOneBased(DevicePtr device, const std::string& attribute, const std::string& label,
-                      const std::string& suffix, unsigned int level, unsigned int width);
-
     // The name and a line end, unless the name is empty, a configuration
     // listing runs or the last controller heading was this very name.
     std::string controllerTitle(const std::string& name, DevicePtr& device);

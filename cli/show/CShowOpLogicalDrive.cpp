@@ -10,6 +10,7 @@
 #include "common/Personality.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
+#include "foundation/Conversion.h"
 
 namespace {
 
@@ -87,17 +88,22 @@ std::string rpiStatusText(const CShowOp::DevicePtr& drive) {
     return worded(drive, std::begin(kRpiStatusTexts), std::end(kRpiStatusTexts));
 }
 
+// An absent percentage reads as an empty text, which shows as zero.
 std::string progress(const CShowOp::DevicePtr& drive, const char* attribute) {
-    return ", " + CMFacade::attrVal(drive, attribute) + " complete";
+    return ", " +
+           Common::Trim(CLIStringMapper::getDisplayValue(attribute, drive->getValueFor(attribute),
+                                                         drive->getValueFor(ATTR_NAME_TYPE))) +
+           " complete";
 }
 
 std::string statusText(const CShowOp::DevicePtr& drive, bool summary) {
     std::string text;
-    if (summary && drive->hasAttributeAndIs(ATTR_NAME_STATUS, ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))
+    const bool erasing = drive->hasAttributeAndIs(ATTR_NAME_STATUS, ATTR_VALUE_STATUS_ERASE_IN_PROGRESS);
+    if (summary && erasing)
         text = CMFacade::attrVal(drive, ATTR_NAME_ERASE_STATUS);
     else if (summary)
         text = rpiStatusText(drive);
-    if (text.empty())
+    if (!(summary && erasing) && text.empty())
         text = CLIStringMapper::getDisplayValue(ATTR_NAME_STATUS, drive->getValueFor(ATTR_NAME_STATUS), "");
     if (drive->hasAttributeAndIs(ATTR_NAME_STATUS, ATTR_VALUE_STATUS_EXPANDING) ||
         drive->hasAttributeAndIs(ATTR_NAME_STATUS, ATTR_VALUE_STATUS_ENCRYPTION_MIGRATION)) {

@@ -144,12 +144,12 @@ void CShowOp::showPDDetail(DevicePtr drive, const std::string& indent) {
         Show(drive, ATTR_NAME_BOX, drive->hasAttribute(ATTR_NAME_PORT) ? "" : "      physicaldrive ", ":", 0, 0);
         Show(drive, ATTR_NAME_BAY, "", "\n", 0, 0);
     } else {
-        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "physicaldrive ", ":", 2, 0);
+        Show(drive, ATTR_NAME_SCSI_BUS, "physicaldrive ", ":", 2, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "", "\n", 0, 0);
     }
     const unsigned int level = kDetailLevel;
     if (!boxBay) {
-        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "SCSI Bus: ", "\n", level, 0);
+        Show(drive, ATTR_NAME_SCSI_BUS, "SCSI Bus: ", "\n", level, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "SCSI ID: ", "\n", level, 0);
     } else {
         if (drive->hasAttributeAndIs(ATTR_NAME_MASKED_FROM_HBA_HAS_RIS, ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_TRUE))
@@ -236,11 +236,9 @@ void CShowOp::showPDSummary(DevicePtr drive) {
         Show(drive, ATTR_NAME_BOX, port ? ":box " : " (box ", "", 0, 6);
         Show(drive, ATTR_NAME_BAY, ":bay ", "", 0, 6);
     } else {
-        // Bus-addressed drives show their SCSI bus one-based, as every
-        // other view names them.
-        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, "   physicaldrive ", ":", 1, 0);
+        Show(drive, ATTR_NAME_SCSI_BUS, "   physicaldrive ", ":", 1, 0);
         Show(drive, ATTR_NAME_SCSI_ID, "", "", 0, 3);
-        ShowOneBased(drive, ATTR_NAME_SCSI_BUS, " (port ", "", 0, 0);
+        Show(drive, ATTR_NAME_SCSI_BUS, " (port ", "", 0, 0);
         Show(drive, ATTR_NAME_SCSI_ID, ":id ", "", 0, 6);
     }
     if (drive->hasAttributeAndIs(ATTR_NAME_PROTOCOL, ATTR_VALUE_PROTOCOL_OTHER))

@@ -89,8 +89,6 @@ void CShowOp::ShowStorageVolumeInfo(DevicePtr drive, const unsigned int& level, 
             if (extent->hasAttribute(ATTR_NAME_DISK_EXTENT_MOUNT_POINT)) {
                 Common::CompoundList points(extent->getValueFor(ATTR_NAME_DISK_EXTENT_MOUNT_POINT), false);
                 for (const std::string& point : points) {
-                    if (point.empty())
-                        continue;
                     text += ", " + point;
                     append(mounts, point);
                 }

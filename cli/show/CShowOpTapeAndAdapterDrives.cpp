@@ -80,15 +80,12 @@ Mode tapeMode(const CShowOp::DevicePtr& drive) {
     return drive->hasAttribute(ATTR_NAME_PORT) ? PORT_BOX_BAY : BOX_BAY;
 }
 
-// The pieces up to the first empty row; the SCSI bus one-based.
+// The pieces up to the first empty row.
 void showPieces(CShowOp& show, const CShowOp::DevicePtr& device, const Piece* begin, const Piece* end,
                 const std::string& firstLabel) {
     for (const Piece* piece = begin; piece != end && piece->attribute; ++piece) {
         const std::string label = piece == begin ? firstLabel + piece->label : std::string(piece->label);
-        if (piece->attribute == std::string(ATTR_NAME_SCSI_BUS))
-            show.ShowOneBased(device, piece->attribute, label, piece->suffix, piece->level, piece->width);
-        else
-            show.Show(device, piece->attribute, label, piece->suffix, piece->level, piece->width);
+        show.Show(device, piece->attribute, label, piece->suffix, piece->level, piece->width);
     }
 }
 

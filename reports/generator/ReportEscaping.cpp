@@ -3,46 +3,13 @@
 #include <cstdio>
 
 #include "common/StringListUtils.h"
+#include "foundation/Utf8Sequence.h"
 
 namespace VEKSDL_PRIVATE {
 
 namespace {
 
 const char* const kReplacementCharacter = "\xEF\xBF\xBD";
-
-// The length of the well-formed UTF-8 sequence at pos, 0 when none starts there.
-std::size_t utf8Length(const std::string& text, std::size_t pos) {
-    const unsigned char lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = static_cast<unsigned char>(text[pos + i]);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
 
 struct Replacement {
     const char* from;
@@ -77,7 +44,7 @@ std::string xmlAttributeText(const std::string& value) {
     std::string out;
     for (std::size_t pos = 0; pos < value.size();) {
         const unsigned char c = static_cast<unsigned char>(value[pos]);
-        const std::size_t length = utf8Length(value, pos);
+        const std::size_t length = Common::Utf8SequenceLength(value, pos);
         if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
             out += kReplacementCharacter;
             pos += length == 0 ? 1 : length;
@@ -114,7 +81,7 @@ std::string jsonText(const std::string& text) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[pos]);
-        const std::size_t length = utf8Length(text, pos);
+        const std::size_t length = Common::Utf8SequenceLength(text, pos);
         if (length == 0) {
             out += "\\ufffd";
             ++pos;

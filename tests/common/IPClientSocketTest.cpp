@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/IPClientSocket.h"
+#include "common/Logger.h"
 #include "tests/common/ScriptedHttpServer.h"
 
 namespace {
@@ -81,6 +82,59 @@ TEST(ReadHTTPResponse, CannedStreams) {
     }
 }
 
+class LogLines : public Common::OutputStream {
+public:
+    void Accept(const char* data, const unsigned int& length) override { text.append(data, length); }
+    std::string text;
+};
+
+// A receive that fails is logged while the body is read, not while the head
+// is: a server that resets the connection after sending `sent`.
+TEST(ReadHTTPResponse, OnlyAFailedBodyReceiveIsLogged) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        bool logged;
+    } cases[] = {
+        {"reset before the head", "", false},
+        {"reset within the head", "HTTP/1.0 200 OK\r\nContent-Le", false},
+        {"reset within the body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabc", true},
+    };
+    for (const Case& c : cases) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+        ASSERT_EQ(::listen(listener, 1), 0);
+        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), size), 0);
+        const int server = ::accept(listener, nullptr, nullptr);
+        ASSERT_GE(server, 0);
+        std::thread resetter([&] {
+            if (!c.sent.empty())
+                ::send(server, c.sent.data(), c.sent.size(), MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const struct linger reset = {1, 0};
+            ::setsockopt(server, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(server);
+        });
+        LogLines* log = new LogLines();
+        VEKCOMMON::Logger::RegisterOutputStream(Common::shared_ptr<Common::OutputStream>(log));
+        std::string status, body;
+        VEKCOMMON::HeaderMap headers;
+        EXPECT_FALSE(VEKCOMMON::ReadHTTPResponse(client, status, headers, body)) << c.name;
+        EXPECT_EQ(log->text.find("Error Receiving from Server. Code: ") != std::string::npos, c.logged)
+            << c.name << ": " << log->text;
+        VEKCOMMON::Logger::UnRegisterAllOutputStreams();
+        resetter.join();
+        ::close(client);
+        ::close(listener);
+    }
+}
+
 TEST(ReadHTTPResponse, HeadersKeepTheirNamesAndSkipBlanksBeforeValues) {
     const Read r = readFrom({"HTTP/1.0 404 Not Found\r\nX-One:   spaced value\r\nNo colon here\r\nX-Empty: \r\n"
                              "X-Two:a:b\r\n\r\n"});
@@ -145,8 +199,8 @@ TEST(IPClientSocket, SendsOneRequestAndReadsItsReply) {
     } cases[] = {
         {"127.0.0.1", "127.0.0.1", "GET", "", "GET /Path.json HTTP/1.0\r\n\r\n"},
         {"127.0.0.1", "localhost", "GET", "ignored", "GET /Path.json HTTP/1.0\r\n\r\n"},
-        {"::1", "::1", "POST", "", "POST /Path.json HTTP/1.0\r\nContent-Length: 0\r\n\r\n"},
-        {"::1", "[::1]", "POST", "a=b", "POST /Path.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b"},
+        {"127.0.0.1", "127.0.0.1", "POST", "", "POST /Path.json HTTP/1.0\r\nContent-Length: 0\r\n\r\n"},
+        {"127.0.0.1", "127.1", "POST", "a=b", "POST /Path.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b"},
         {"127.0.0.1", "127.0.0.1", "POST", large,
          "POST /Path.json HTTP/1.0\r\nContent-Length: 20000\r\n\r\n" + large},
     };
@@ -163,14 +217,18 @@ TEST(IPClientSocket, FailsWithoutAConnectionOrAReply) {
     EXPECT_FALSE(silent.ok);
     EXPECT_EQ(silent.body, "");
 
-    // A port nobody listens on, and one out of range.
+    // A port nobody listens on, one out of range (it would be cut to
+    // another port), and hosts that are neither a name nor a dotted IPv4
+    // address, though a server listens there.
     int closedPort;
     {
         VEKTEST::ScriptedHttpServer gone("127.0.0.1", {}, 1);
         closedPort = gone.port();
     }
+    VEKTEST::ScriptedHttpServer v6("::1", {VEKTEST::httpReply("{}"), VEKTEST::httpReply("{}")}, 1);
     const std::vector<std::pair<std::string, int> > unreachable = {
-        {"127.0.0.1", closedPort}, {"127.0.0.1", 70000}};
+        {"127.0.0.1", closedPort}, {"127.0.0.1", 70000}, {"::1", v6.port()},
+        {"[::1]", v6.port()},       {"", closedPort}};
     for (const auto& target : unreachable) {
         VEKCOMMON::IPClientSocket socket(-1, target.first, target.second);
         socket.Connect();
@@ -231,6 +289,23 @@ TEST(IPClientSocket, TheDeadlineEndsASlowOrSilentServer) {
     EXPECT_FALSE(socket.Transact("POST", "/Path.json", std::string(32 << 20, 'x'), status, headers, out));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ::close(listener);
+}
+
+// A request whose reply is not read is sent whole and waits on no reply.
+TEST(IPClientSocket, SendRequestSendsWithoutWaitingForAReply) {
+    VEKTEST::ScriptedHttpServer server("127.0.0.1", {VEKTEST::httpReply("{}")}, 10,
+                                       {VEKTEST::ScriptedHttpServer::kSilent});
+    VEKCOMMON::IPClientSocket socket(-1, "127.0.0.1", server.port());
+    const auto start = std::chrono::steady_clock::now();
+    socket.Connect();
+    EXPECT_TRUE(socket.SendRequest("POST", "/Bye.json", "a=b"));
+    socket.Disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], "POST /Bye.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b");
+
+    VEKCOMMON::IPClientSocket unconnected(-1, "127.0.0.1", server.port());
+    EXPECT_FALSE(unconnected.SendRequest("POST", "/Bye.json", ""));
 }
 
 } // namespace

@@ -190,6 +190,11 @@ TEST_F(Console, TargetsAndConsoleSettings) {
          1},
         {"second drive word", {"ctrl", "slot=0", "logicaldrive", "1", "2", "show"}, "",
          "\nError: Syntax error at \"logicaldrive\"\n\n", 1},
+        // The drive word's own refusal comes first, then the extra word's.
+        {"second drive word after a missing drive", {"ctrl", "slot=0", "logicaldrive", "9", "2", "show"}, "",
+         "\nError: The specified device does not have a logicaldrive identified by \"9\"\n\n"
+         "\nError: Syntax error at \"logicaldrive\"\n\n",
+         1},
         {"repeated parameter", {"ctrl", "slot=0", "create", "raid=1", "raid=5"}, "",
          "\nError: Syntax error at \"raid\"\n\n", 1},
         {"second action word", {"ctrl", "slot=0", "show", "delete", "modify"}, "",

@@ -95,10 +95,10 @@ TEST_F(Health, SelectionForms) {
         // The failed controller counts in the display order.
         {{"ctrl", "index=10", "array", "all", "show"}, noArrays("index=10"), 1},
         {{"ctrl", "index=11", "show"}, "\nError: The controller identified by \"index=11\" was not detected.\n\n", 1},
-        // Stored in lower case: only the fallback finds it.
+        // Stored in lower case: the typed value is upper-cased, the stored one
+        // is not, so neither the search nor the fallback finds it.
         {{"ctrl", "serialnumber=VK4H00000001", "array", "all", "show"},
-         "\nError: Controller identified by \"serialnumber=vk4h00000001\" does not contain\n       any arrays.\n\n",
-         1},
+         "\nError: The controller identified by \"serialnumber=vk4h00000001\" was not\n       detected.\n\n", 1},
         // A controller that failed discovery is no array controller.
         {{"ctrl", "serialnumber=vk4h0000000a", "show"},
          "\nError: The controller identified by \"serialnumber=vk4h0000000a\" was not\n       detected.\n\n", 1},
@@ -145,7 +145,9 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         // neither tested nor locked.
         {{"ctrl", "first", "create"}, kNoType, 1},
         {{"ctrl", "index=2", "create"}, kSlot1Held, 1},
-        {{"ctrl", "serialnumber=vk4h00000001", "create"}, kSlot1Held, 1},
+        // Stored in lower case: not found, so nothing is locked either.
+        {{"ctrl", "serialnumber=vk4h00000001", "create"},
+         "\nError: The controller identified by \"serialnumber=vk4h00000001\" was not\n       detected.\n\n", 1},
         {{"ctrl", "slot=1", "create"}, kSlot1Held, 1},
         {{"ctrl", "all", "create"}, all + kSlot1Held, 1},
         {{"ctrl", "index=2", "show"}, detail(1, "vk4h00000001"), 0},

@@ -56,6 +56,18 @@ TEST_F(DiagnosticReport, RefusalsPrintTheirTextsAndRequestNoFile) {
     EXPECT_FALSE(exists(m_dir + "/missing"));
 }
 
+// "ctrl all" on a host without controllers selects nothing and reports no
+// error for a report action: the report is still written.
+TEST_F(DiagnosticReport, ReportOfAHostWithoutControllersIsStillWritten) {
+    Options options;
+    options.scenario = file("no-controllers.json", R"({"controllers": []})");
+    const Outcome r = run({"ctrl", "all", "diag", "file=" + m_dir + "/empty"}, options);
+    EXPECT_EQ(r.out, kGenerated);
+    EXPECT_EQ(r.exitCode, 0);
+    struct stat st;
+    EXPECT_EQ(::stat((m_dir + "/empty.zip").c_str(), &st), 0);
+}
+
 TEST_F(DiagnosticReport, ArchiveUnzipsAndMatchesItsChecksumMember) {
     const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/report"});
     EXPECT_EQ(r.out, kGenerated);

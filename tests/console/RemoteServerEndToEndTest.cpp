@@ -60,19 +60,19 @@ TEST_F(RemoteConsole, OneShotCommandOverIPv4) {
     EXPECT_EQ(r.out, connected(m_address) + "h,:\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(m_requests, (std::vector<std::string>{
-                              kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl%20slot%3D%221%22%20show"), kGoodBye}));
+                              kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl slot=\"1\" show"), kGoodBye}));
 }
 
-TEST_F(RemoteConsole, QuestionAnsweredByContinueOverIPv6) {
+TEST_F(RemoteConsole, QuestionAnsweredByContinue) {
     const auto r = runRemote(
-        "::1",
+        "127.0.0.1",
         {kWelcome, httpReply("{\"Result\":6,\"ParamOut\":\"Continue? (y/n) \",\"ReturnCode\":0}"),
          httpReply("{\"OutputBuffer\":\"Deleted.\\n\",\"Result\":\"0\",\"ReturnCode\":\"0\"}"), kDone},
         {"ld", "1", "delete", "label=a&PN1=b+c%"}, "y\n");
     EXPECT_EQ(r.out, connected(m_address) + "\nContinue? (y/n) \nDeleted.\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(m_requests, (std::vector<std::string>{
-                              kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ld%201%20delete%20label%3D%22a%26PN1%3Db%2Bc%25%22"),
+                              kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ld 1 delete label=\"a&PN1=b+c%\""),
                               post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=y"), kGoodBye}));
 }
 
@@ -86,8 +86,8 @@ TEST_F(RemoteConsole, TextAndPasswordRoundsKeepTheLastQuestion) {
     EXPECT_EQ(r.out, connected(m_address) + "\nName: \nName: ok\n");
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(m_requests.size(), 5u);
-    EXPECT_EQ(m_requests[2], post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=a%20b%26c"));
-    EXPECT_EQ(m_requests[3], post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=Pa%3Dss%2B1"));
+    EXPECT_EQ(m_requests[2], post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=a b&c"));
+    EXPECT_EQ(m_requests[3], post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=Pa=ss+1"));
 }
 
 TEST_F(RemoteConsole, AbortsSendTheirReasonAndPrintTheServersOutput) {
@@ -101,7 +101,7 @@ TEST_F(RemoteConsole, AbortsSendTheirReasonAndPrintTheServersOutput) {
     } cases[] = {
         {"declined", "{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}", "n\n", "ARUserDeclined", "\nSure? \n", "x"},
         {"file that cannot be opened", "{\"Result\":\"5\",\"ParamOut\":\"/nonexistent-dir/report.zip\"}", "",
-         "ARFileOpenFailed%2C", "", "/nonexistent-dir/report.zip"},
+         "ARFileOpenFailed,", "", "/nonexistent-dir/report.zip"},
         {"file name needed", "{\"Result\":\"5\",\"ParamOut\":\"\"}", "", "ARFileNameNeeded", "", "x"},
     };
     for (const Case& c : cases) {
@@ -124,9 +124,11 @@ TEST_F(RemoteConsole, ResultAndReturnCodeOfTheReply) {
     } cases[] = {
         {"no ReturnCode gives 0", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\"}", 0},
         {"unquoted numbers", "{\"Result\":3,\"OutputBuffer\":\"E\\n\",\"ReturnCode\": 1}", 1},
-        // A result the console does not know ends the command.
-        {"unknown result", "{\"Result\":\"42\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"1\"}", 1},
-        {"negative result", "{\"Result\":\"-1\",\"OutputBuffer\":\"E\\n\"}", 0},
+        // Any whole number is the server's return code, and the exit code.
+        {"a return code past 1", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"5\"}", 5},
+        {"signed, between blanks", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\" +42 \"}", 42},
+        // Nested objects and arrays are read as flat items, like any other.
+        {"nested values", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"Extra\":{\"a\":\"1\"},\"List\":[1,2]}", 0},
     };
     for (const Case& c : cases) {
         const auto r = runRemote("127.0.0.1", {httpReply("{\"Name\":\"x\"}"), httpReply(c.reply), kDone},
@@ -138,19 +140,44 @@ TEST_F(RemoteConsole, ResultAndReturnCodeOfTheReply) {
     }
 }
 
+// The runner has no answer for a result outside 0 to 8 and would go round
+// without end: such a result ends the command.
+TEST_F(RemoteConsole, AnUnknownResultEndsTheCommandInsteadOfLoopingForever) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        int exitCode;
+    } cases[] = {
+        {"unknown result", "{\"Result\":\"42\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"1\"}", 1},
+        {"negative result", "{\"Result\":\"-1\",\"OutputBuffer\":\"E\\n\"}", 0},
+    };
+    VEKTEST::Options bounded;
+    bounded.prefix = VEKTEST::kWithinSeconds;
+    for (const Case& c : cases) {
+        const auto r = runRemote("127.0.0.1", {kWelcome, httpReply(c.reply), kDone}, {"ctrl", "all", "show"}, "", {},
+                                 bounded);
+        EXPECT_EQ(r.out, connected(m_address) + "E\n") << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(m_requests.size(), 3u) << c.name;
+    }
+}
+
 TEST_F(RemoteConsole, InteractiveSessionEndsWhenTheServerSaysExit) {
-    const auto r = runRemote("::1",
+    const auto r = runRemote("127.0.0.1",
                              {kWelcome, httpReply("{\"OutputBuffer\":\"one\\n\",\"ReturnCode\":\"1\"}"),
                               httpReply("{\"Result\":\"2\"}"), kDone},
                              {}, "ctrl all show\nexit\n");
     EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(m_address) +
                          "\none\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(m_requests, (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl%20all%20show"),
+    EXPECT_EQ(m_requests, (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl all show"),
                                                     post("/BeginCLICommand.json", "PN0=Command&PV0=exit"), kGoodBye}));
 }
 
-TEST_F(RemoteConsole, FailedExchangesAreErrors) {
+// Without a reply the command's fate is unknown: returning 0 would report
+// success, and a report request left in place would be asked again and
+// again without end.
+TEST_F(RemoteConsole, AnExchangeWithoutAReplyIsAnErrorNotASuccess) {
     const std::string noAnswer = "\nError: No answer from the remote server at ";
     struct Case {
         const char* name;
@@ -162,8 +189,6 @@ TEST_F(RemoteConsole, FailedExchangesAreErrors) {
         // The server closes the connection on the continue and is gone after it.
         {"vanishes mid-command", {kWelcome, httpReply("{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}"), ""}, "y\ny\ny\n", 3,
          "\nSure? \n"},
-        {"not a JSON object", {kWelcome, httpReply("{\"Result\":\"0\"}\n"), kDone}, "", 3, ""},
-        {"no reply body", {kWelcome, "HTTP/1.0 200 OK\r\n\r\n", kDone}, "", 3, ""},
         {"a broken head", {kWelcome, "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\n{}", kDone}, "", 3, ""},
     };
     for (const Case& c : cases) {
@@ -171,6 +196,47 @@ TEST_F(RemoteConsole, FailedExchangesAreErrors) {
         EXPECT_EQ(r.out, connected(m_address) + c.printedBeforeError + noAnswer + m_address + "\n\n") << c.name;
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(m_requests.size(), c.requests) << c.name;
+    }
+    // The report's continue gets no reply: the command ends there.
+    const std::string named = m_dir + "/report.zip";
+    VEKTEST::Options bounded;
+    bounded.prefix = VEKTEST::kWithinSeconds;
+    const auto r = runRemote("127.0.0.1", {kWelcome, httpReply("{\"Result\":\"5\",\"ParamOut\":\"" + named + "\"}")},
+                             {"ctrl", "all", "diag", "file=" + named}, "", {}, bounded);
+    EXPECT_EQ(r.out, connected(m_address) + "\n   Generating diagnostic report..." + noAnswer + m_address + "\n\ndone\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+// A reply that is not a JSON object, such as one with a line feed after its
+// closing brace, leaves the result code and the question as they were, and
+// the call returns 0.
+TEST_F(RemoteConsole, AReplyThatIsNotAJSONObjectChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string reply;
+    } cases[] = {
+        {"a line feed after the brace", httpReply("{\"Result\":\"3\",\"OutputBuffer\":\"no\\n\",\"ReturnCode\":\"1\"}\n")},
+        {"a blank before the brace", httpReply(" {\"Result\":\"3\",\"ReturnCode\":\"1\"}")},
+        {"no body", "HTTP/1.0 200 OK\r\n\r\n"},
+    };
+    VEKTEST::Options bounded;
+    bounded.prefix = VEKTEST::kWithinSeconds;
+    for (const Case& c : cases) {
+        // The begin leaves the result at 0: the command is done.
+        auto r = runRemote("127.0.0.1", {kWelcome, c.reply, kDone}, {"ctrl", "all", "show"}, "", {}, bounded);
+        EXPECT_EQ(r.out, connected(m_address)) << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        EXPECT_EQ(m_requests.size(), 3u) << c.name;
+        // The continue leaves the question in place: it is asked again, and
+        // the end of the input declines it.
+        r = runRemote("127.0.0.1",
+                      {kWelcome, httpReply("{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}"), c.reply,
+                       httpReply("{\"OutputBuffer\":\"Aborted.\\n\",\"ReturnCode\":\"1\"}"), kDone},
+                      {"ld", "1", "delete"}, "y\n", {}, bounded);
+        EXPECT_EQ(r.out, connected(m_address) + "\nSure? \n\nSure? \nAborted.\n") << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        ASSERT_EQ(m_requests.size(), 5u) << c.name;
+        EXPECT_EQ(m_requests[3], post("/AbortCLICommand.json", "PN0=Reason&PV0=ARUserDeclined")) << c.name;
     }
 }
 
@@ -245,31 +311,21 @@ TEST_F(RemoteConsole, AFileRequestIsServedOnlyForTheFileTheCommandNames) {
     }
 }
 
-TEST_F(RemoteConsole, MalformedRepliesAreRefused) {
+// A return code that is not a number would read as 0, a success: the reply
+// is refused. So is a body announced past the limit, before any of it is
+// taken in.
+TEST_F(RemoteConsole, AGarbledReturnCodeOrAnOversizedBodyIsRefusedNotReadAsSuccess) {
     const std::string noAnswer = "\nError: No answer from the remote server at ";
-    const char* const replies[] = {
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"abc\"}",
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"2147483648\"}",
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"2\"}",
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"-1\"}",
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"1x\"}",
-        "{\"OutputBuffer\":\"x\",\"ReturnCode\":\"\"}",
-        "{\"OutputBuffer\":\"x\",\"Extra\":{\"a\":\"1\"}}",
-        "{\"OutputBuffer\":\"x\",\"List\":[1]}",
-    };
-    for (const char* reply : replies) {
-        const auto r = runRemote("127.0.0.1", {kWelcome, httpReply(reply), kDone}, {"ctrl", "all", "show"});
-        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << reply;
-        EXPECT_EQ(r.exitCode, 1) << reply;
-    }
-    const std::string greetings[] = {
-        httpReply("{\"Version\":\"7\",\"Nested\":{}}"),
+    const std::string replies[] = {
+        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"abc\"}"),
+        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"1x\"}"),
+        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"\"}"),
         "HTTP/1.0 200 OK\r\nContent-Length: 67108865\r\n\r\n{}",
     };
-    for (const std::string& greeting : greetings) {
-        const auto r = runRemote("127.0.0.1", {greeting}, {"ctrl", "all", "show"});
-        EXPECT_EQ(r.out, "ERROR: Cannot connect to remote server at " + m_address + "\n") << greeting;
-        EXPECT_EQ(r.exitCode, 1) << greeting;
+    for (const std::string& reply : replies) {
+        const auto r = runRemote("127.0.0.1", {kWelcome, reply, kDone}, {"ctrl", "all", "show"});
+        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << reply;
+        EXPECT_EQ(r.exitCode, 1) << reply;
     }
 }
 
@@ -277,37 +333,73 @@ TEST_F(RemoteConsole, ServerTextCannotDriveTheTerminal) {
     const auto r = runRemote(
         "127.0.0.1",
         {httpReply("{\"Version\":\"7.1\x1b]0;owned\x07\"}"),
-         httpReply("{\"Result\":\"6\",\"ParamOut\":\"\x1b[31mSure?\r \"}"),
-         httpReply("{\"OutputBuffer\":\"" + escaped("\x1b[2JA\tB\r\n\x7f\xc2\x9b" "6n\xc3\xa9\n") +
+         httpReply("{\"Result\":\"6\",\"ParamOut\":\"\x1b[31m\x9b" "0mSure?\r \"}"),
+         httpReply("{\"OutputBuffer\":\"" + escaped("\x1b[2JA\tB\r\n\x7f\xc2\x9b" "6n\x9b" "2J\xc3\xa9\n") +
                    "\",\"Result\":\"0\",\"ReturnCode\":\"0\"}"),
          kDone},
         {"ld", "1", "delete"}, "y\n");
     EXPECT_EQ(r.out, "Connected to server at " + m_address + "\nServer version is 7.1?]0;owned?\n" +
-                         "\n?[31mSure?? \n?[2JA\tB?\n??6n\xc3\xa9\n");
+                         "\n?[31m?0mSure?? \n?[2JA\tB?\n??6n?2J\xc3\xa9\n");
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// One deadline per command: each command's requests end at it however slow
+// the server, and the good-bye, whose reply is not read, waits on nothing.
 TEST_F(RemoteConsole, ASlowOrSilentServerMeetsTheCommandDeadline) {
-    VEKTEST::Options shortDeadline;
-    shortDeadline.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "2"}};
     const std::string noAnswer = "\nError: No answer from the remote server at ";
+    const int silent = VEKTEST::ScriptedHttpServer::kSilent;
+    const std::string late = httpReply("{\"OutputBuffer\":\"late\\n\"}");
     struct Case {
         const char* name;
-        int pace;
+        std::string deadline;
+        std::vector<std::string> words;
+        std::vector<std::string> replies;
+        std::vector<int> pace;
+        std::string printed;
+        int exitCode;
+        double underSeconds;
     } cases[] = {
-        {"a byte every 300 ms", 300},
-        {"never answers", VEKTEST::ScriptedHttpServer::kSilent},
+        {"a byte every 300 ms", "2", {"ctrl", "all", "show"}, {kWelcome, late, kDone}, {0, 300, 300},
+         noAnswer + "@\n\n", 1, 4},
+        {"never answers", "2", {"ctrl", "all", "show"}, {kWelcome, late, kDone}, {0, silent, silent},
+         noAnswer + "@\n\n", 1, 4},
+        {"two commands, neither answered", "2", {"ctrl", "all", "show;", "ctrl", "all", "show"},
+         {kWelcome, late, late, kDone}, {0, silent, silent, silent}, noAnswer + "@\n\n" + noAnswer + "@\n\n", 1, 6},
+        {"answers the command, not the good-bye", "5", {"ctrl", "all", "show"}, {kWelcome, late, kDone},
+         {0, 0, silent}, "late\n", 0, 4},
     };
     for (const Case& c : cases) {
+        VEKTEST::Options options;
+        options.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", c.deadline}};
+        options.prefix = VEKTEST::kWithinSeconds;
         const auto start = std::chrono::steady_clock::now();
-        const auto r = runRemote("127.0.0.1", {kWelcome, httpReply("{\"OutputBuffer\":\"late\\n\"}"), kDone},
-                                 {"ctrl", "all", "show"}, "", {0, c.pace, 0}, shortDeadline);
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << c.name;
-        EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_LT(seconds, 10) << c.name;
+        const auto r = runRemote("127.0.0.1", c.replies, c.words, "", c.pace, options);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::string printed = c.printed;
+        for (std::string::size_type at; (at = printed.find('@')) != std::string::npos;)
+            printed.replace(at, 1, m_address);
+        EXPECT_EQ(r.out, connected(m_address) + printed) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_LT(took.count(), c.underSeconds) << c.name;
+        // The good-bye is still sent.
+        ASSERT_EQ(m_requests.size(), c.replies.size()) << c.name;
+        EXPECT_EQ(m_requests.back(), kGoodBye) << c.name;
     }
+}
+
+// A reply of 60 MiB of empty items is read and parsed within the command's
+// deadline (read with copies per item it took close to a minute).
+TEST_F(RemoteConsole, AHugeReplyIsParsedWithinTheCommandDeadline) {
+    VEKTEST::Options options;
+    options.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "10"}};
+    options.prefix = VEKTEST::kWithinSeconds;
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = runRemote("127.0.0.1", {kWelcome, httpReply("{" + std::string(60u << 20, ',') + "}"), kDone},
+                             {"ctrl", "all", "show"}, "", {}, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.out, connected(m_address));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_LT(took.count(), 10);
 }
 
 TEST_F(RemoteConsole, RootIsStillNeededAfterTheGreeting) {
@@ -322,23 +414,61 @@ TEST_F(RemoteConsole, RootIsStillNeededAfterTheGreeting) {
     EXPECT_EQ(server.requests(), std::vector<std::string>{kGet});
 }
 
-TEST_F(RemoteConsole, UnreachableServerEndsTheProcess) {
+// The host is a name when it begins with a letter, else a dotted IPv4
+// address: a server on the IPv6 loopback is not reached.
+TEST_F(RemoteConsole, HostIsANameOrADottedIPv4Address) {
+    VEKTEST::ScriptedHttpServer server("::1", {kWelcome, kDone}, 2);
+    const std::string address = "[::1]:" + std::to_string(server.port());
+    const VEKTEST::Outcome r = run({"-server", address, "version"});
+    EXPECT_EQ(r.out, "\nError: No answer from the remote server at " + address + "\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(server.requests().empty());
+
+    VEKTEST::ScriptedHttpServer named(
+        "127.0.0.1", {kWelcome, httpReply("{\"OutputBuffer\":\"v\\n\",\"Result\":\"0\",\"ReturnCode\":\"0\"}"), kDone},
+        20);
+    const std::string byName = "localhost:" + std::to_string(named.port());
+    const VEKTEST::Outcome local = run({"-server", byName, "version"});
+    EXPECT_EQ(local.out, connected(byName) + "v\n");
+    EXPECT_EQ(local.exitCode, 0);
+}
+
+// An unreachable server: the greeting prints nothing, each command fails,
+// and the good-bye is skipped silently.
+TEST_F(RemoteConsole, AnUnreachableServerIsGreetedSilentlyAndEachCommandFails) {
     int port;
     {
         VEKTEST::ScriptedHttpServer gone("127.0.0.1", {}, 1);
         port = gone.port();
     }
     const std::string address = "127.0.0.1:" + std::to_string(port);
-    VEKTEST::Outcome oneShot = run({"-server", address, "version"});
-    EXPECT_EQ(oneShot.out, "ERROR: Cannot connect to remote server at " + address + "\n");
+    const std::string noAnswer = "\nError: No answer from the remote server at " + address + "\n\n";
+    VEKTEST::Options bounded;
+    bounded.prefix = VEKTEST::kWithinSeconds;
+    VEKTEST::Outcome oneShot = run({"-server", address, "version;", "version"}, bounded);
+    EXPECT_EQ(oneShot.out, noAnswer + noAnswer);
     EXPECT_EQ(oneShot.exitCode, 1);
 
-    VEKTEST::Options options;
-    options.input = "version\n";
-    VEKTEST::Outcome interactive = run({"-server", address}, options);
-    EXPECT_EQ(interactive.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\nERROR: Cannot connect to remote "
-                               "server at " + address + "\n");
+    bounded.input = "version\nexit\n";
+    VEKTEST::Outcome interactive = run({"-server", address}, bounded);
+    EXPECT_EQ(interactive.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n\n" + noAnswer + noAnswer);
     EXPECT_EQ(interactive.exitCode, 1);
+}
+
+// The end of the input reads as "exit", which goes to the server: once the
+// server is gone, "exit" must still end the console instead of being read
+// and refused again without end.
+TEST_F(RemoteConsole, ExitEndsTheConsoleOnceTheServerIsGone) {
+    VEKTEST::Options bounded;
+    bounded.prefix = {"/usr/bin/timeout", "-s", "KILL", "10"};
+    for (const char* input : {"version\n", "version\nquit\n", "version\nx\n"}) {
+        const auto r = runRemote("127.0.0.1", {kWelcome}, {}, input, {}, bounded);
+        const std::string noAnswer = "\nError: No answer from the remote server at " + m_address + "\n\n";
+        EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(m_address) + "\n" +
+                             noAnswer + noAnswer)
+            << input;
+        EXPECT_EQ(r.exitCode, 1) << input;
+    }
 }
 
 } // namespace

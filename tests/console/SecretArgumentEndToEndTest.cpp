@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -128,15 +130,20 @@ TEST_F(SecretArgument, ArgumentsAreBlankedBeforeTheStateIsWaitedFor) {
     Options options;
     options.scenario = kScenario;
     Started run = start({"ctrl", "slot=0", "login", "user=crypto", "password=Quill#Fern204"}, options);
-    // The run waits once it holds the lock file open.
+    // The run waits once the program holds the lock file open (before it
+    // starts, the forked test still has the lock open too).
     const std::string proc = "/proc/" + std::to_string(run.pid);
+    char program[PATH_MAX];
+    ASSERT_NE(::realpath(VEKTEST::kSim.c_str(), program), nullptr);
+    const auto linksTo = [](const std::string& link, const std::string& target) {
+        char text[PATH_MAX];
+        const ssize_t n = ::readlink(link.c_str(), text, sizeof text);
+        return n > 0 && std::string(text, static_cast<std::size_t>(n)) == target;
+    };
     bool waiting = false;
     for (int tries = 0; tries < 400 && !waiting; ++tries) {
-        for (int fd = 0; fd < 64 && !waiting; ++fd) {
-            char target[4096];
-            const ssize_t n = ::readlink((proc + "/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
-            waiting = n > 0 && std::string(target, static_cast<std::size_t>(n)) == lock;
-        }
+        for (int fd = 0; fd < 64 && !waiting; ++fd)
+            waiting = linksTo(proc + "/exe", program) && linksTo(proc + "/fd/" + std::to_string(fd), lock);
         if (!waiting)
             ::usleep(10000);
     }

@@ -43,9 +43,25 @@ TEST_F(Console, ShowViewsByTheirFirstParameter) {
         {{"ctrl", "slot=0", "pd", "all", "show", "cacheerrorhandling"}, "\nError: No Controller selected.\n\n", 1},
         {{"ctrl", "all", "show", "outofband"},
          "\n" + kSlot0 + kNoOutOfBand + "\n" + kSlot3 + kNoOutOfBand, 1},
-        // A parameter no view takes is reported, not passed over.
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.words);
+        EXPECT_EQ(r.out, c.out) << c.words.back();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.words.back();
+    }
+}
+
+// A parameter that no view takes would otherwise end the command with no
+// output and exit 0, as if it had shown something: it is reported as
+// extraneous and fails the command, also after "detail".
+TEST_F(Console, ShowWithAParameterNoViewTakesFailsInsteadOfSucceedingSilently) {
+    const Case cases[] = {
         {{"ctrl", "all", "show", "raid=5"},
          "\nCommand Line Entered: \n   controller all show raid=\"5\"\n\nError: \"raid\"  See help for usage.\n\n", 1},
+        {{"ctrl", "slot=0", "show", "detail", "raid=5"},
+         "\nCommand Line Entered: \n   controller slot=\"0\" show detail raid=\"5\"\n\nError: \"raid\"  See help "
+         "for usage.\n\n",
+         1},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.words);

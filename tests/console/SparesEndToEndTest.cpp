@@ -106,6 +106,22 @@ TEST_F(Spares, EachChangeIsSeenByANewRun) {
     }
 }
 
+// The display sort records where it placed each spare; were that record
+// left behind, the drive list would move the shared spare under the next
+// array's heading. It stays under the first array it serves.
+TEST_F(Spares, DriveListKeepsTheSharedSpareUnderItsFirstArrayNotTheNextArraysHeading) {
+    const Outcome r = runOn(on("0", {"pd", "all", "show"}));
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_NE(std::string::npos,
+              r.out.find("\n   Array A\n\n"
+                         "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 1 GB, OK)\n"
+                         "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 1 GB, OK)\n"
+                         "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS HDD, 1 GB, OK, shared spare)\n\n"
+                         "   Array B\n\n"
+                         "      physicaldrive 1I:1:4 (port 1I:box 1:bay 4, SAS HDD, 1 GB, OK)\n"))
+        << r.out;
+}
+
 TEST_F(Spares, PredictiveActivationIsKeptInTheSavedParameterBlock) {
     ASSERT_EQ(0, runOn(on("0", {"modify", "spareactivationmode=predictive", "forced"})).exitCode);
     EXPECT_EQ(0x80, parameterByte("SP-MAIN", 125) & 0x80);

@@ -98,14 +98,16 @@ TEST_F(StateFailures, AnotherRunGetsNoStateLockInTheMiddleOfACommand) {
     const std::string lock = state + ".lock";
     const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
-    // Closed on every way out: the run's opens are allowed again then.
+    // Closed on every way out: opens of the lock file are allowed again then.
     struct Closed {
         int fd;
-        ~Closed() {
+        ~Closed() { close(); }
+        void close() {
             if (fd >= 0)
                 ::close(fd);
+            fd = -1;
         }
-    } const otherRun{other}, watch{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)};
+    } otherRun{other}, watch{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)};
     if (watch.fd < 0 || ::fanotify_mark(watch.fd, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, lock.c_str()) != 0)
         GTEST_SKIP() << "no fanotify permission events here";
     Options options;
@@ -146,6 +148,8 @@ TEST_F(StateFailures, AnotherRunGetsNoStateLockInTheMiddleOfACommand) {
             ended = n <= 0;
         }
     }
+    watch.close();
+    otherRun.close();
     const Outcome r = finish(run);
     EXPECT_EQ(printed + r.out, "");
     EXPECT_EQ(r.exitCode, 0);

@@ -38,6 +38,60 @@ TEST_F(Console, SubTargetsThatExistAreSelected) {
     }
 }
 
+// A serial number is found by any part of it; an empty one is part of
+// every serial number, so it names the first enclosure that has one.
+TEST_F(Console, EnclosureBySerialNumberPartAndEmptyValueTakesTheFirst) {
+    Options options;
+    options.scenario = kTargets;
+    for (const char *line :
+         {"ctrl slot=0 enclosure serialnumber= show", "ctrl slot=0 enclosure serialnumber=bp0001 show"}) {
+        const Outcome r = run(words(line), options);
+        EXPECT_NE(r.out.find("\n   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n"), std::string::npos)
+            << line << ":\n" << r.out;
+        EXPECT_EQ(r.out.find("Port 2I"), std::string::npos) << line;
+        EXPECT_EQ(r.out.find("Error:"), std::string::npos) << line;
+        EXPECT_EQ(r.exitCode, 0) << line;
+    }
+}
+
+// The synonym step lowers the line before the drive word reaches the
+// selection; the not-found message still quotes the word with the letters
+// the user typed, one-shot (whose arguments the console quotes) as at the
+// prompt.
+TEST_F(Console, DriveNotFoundQuotesTheWordAsTypedNotAsLoweredBySynonyms) {
+    struct Row {
+        const char *line;
+        std::string quoted;
+    } rows[] = {
+        {"ctrl slot=0 pd 1I:1:9 show", "'1I:1:9'"},
+        {"ctrl slot=0 pd 1i:1:9 show", "'1i:1:9'"},
+        {"ctrl slot=0 pd Status=PredictiveFailure show", "'Status=PredictiveFailure'"},
+        {"CTRL SLOT=0 PD 1I:1:1,1I:1:9 SHOW", "'1I:1:1,1I:1:9'"},
+    };
+    for (const Row &r : rows) {
+        const std::string out =
+            "\nError: The specified controller does not have any physical drives identified by\n       " + r.quoted +
+            "\n\n";
+        Options oneShot;
+        oneShot.scenario = kTargets;
+        const Outcome o = run(words(r.line), oneShot);
+        EXPECT_EQ(o.out, out) << "one-shot: " << r.line;
+        EXPECT_EQ(o.exitCode, 1) << "one-shot: " << r.line;
+
+        Options prompt;
+        prompt.scenario = kTargets;
+        prompt.input = std::string(r.line) + "\n";
+        const Outcome p = run({}, prompt);
+        EXPECT_NE(p.out.find("exit\" to close the console.\n\n" + out), std::string::npos)
+            << "prompt: " << r.line << ":\n" << p.out;
+    }
+    // A value the user quoted at the prompt is quoted without its quotes.
+    Options quoted;
+    quoted.scenario = kTargets;
+    quoted.input = "ctrl slot=0 pd Status=\"PredictiveFailure\" show\n";
+    EXPECT_NE(run({}, quoted).out.find("\n       'Status=PredictiveFailure'\n"), std::string::npos);
+}
+
 TEST_F(Console, SubTargetsNotFoundAreRefused) {
     Options options;
     options.scenario = kTargets;
@@ -45,19 +99,12 @@ TEST_F(Console, SubTargetsNotFoundAreRefused) {
         const char *line;
         std::string out;
     } rows[] = {
-        // The drive word is quoted as typed.
-        {"ctrl slot=0 pd 1I:1:9 show",
-         "\nError: The specified controller does not have any physical drives identified by\n       '1I:1:9'\n\n"},
-        {"ctrl slot=0 pd 1i:1:9 show",
-         "\nError: The specified controller does not have any physical drives identified by\n       '1i:1:9'\n\n"},
         {"ctrl slot=0 ssdpd 1I:1:1,2E:1:9 show",
          "\nError: The specified controller does not have any SSD physical drives\n       identified by '1I:1:1,2E:1:9'\n\n"},
         {"ctrl slot=0 pd 1I:1:3-1I:1:1 show",
          "\nError: The following drive range must be specified in ascending order:\n       1I:1:3-1I:1:1\n\n"},
         {"ctrl slot=0 enclosure 1I:9 show",
          "\nError: The specified device does not have a Storage Enclosure identified by\n       \"1I:9\"\n\n"},
-        {"ctrl slot=0 enclosure serialnumber= show",
-         "\nError: The specified device does not have a Storage Enclosure identified by\n       \"SERIALNUMBER=\"\n\n"},
         {"ctrl slot=0 ld 3 show", "\nError: The specified device does not have a logicaldrive identified by \"3\"\n\n"},
         {"ctrl slot=0 ld 1,2 show", "\nError: Invalid parameters. \"logicaldrive 1,2\"\n\n"},
         {"ctrl slot=0 sep 9-99 show", "\nError: The specified device does not have a SEP identified by \"9-99\"\n\n"},

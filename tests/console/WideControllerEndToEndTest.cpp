@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,38 @@ TEST_F(WideController, ThousandDrivesCreateExpandAndDelete) {
     EXPECT_EQ(deleted.out, "");
     EXPECT_EQ(deleted.exitCode, 0);
     EXPECT_NE(savedState().find(R"("arrays": [])"), std::string::npos) << savedState();
+}
+
+// Blanks, line ends and the indent of the wrapped note collapsed to one blank.
+std::string oneLine(const std::string& text) {
+    std::istringstream words(text);
+    std::string word, out;
+    while (words >> word)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// More than 14 drives for RAID 5: the console asks with the warning's own
+// words, paragraphs and typo included, before it creates anything.
+TEST_F(WideController, FifteenDrivesForRaid5AskWithTheDrivesWarning) {
+    Options options;
+    options.scenario = kWide;
+    options.input = "n\n";
+    const Outcome asked = run({"ctrl", "slot=1", "create", "type=ld", "drives=1I:1:1-1I:1:15", "raid=5"}, options);
+    const std::string warning =
+        "This logical drive will be created on an array that has more than 14 physical drives.\n\nExpanding "
+        "the array or creating additional logical drives on this array is not recommended. Using more than "
+        "14 drives in an array with RAID 5 increases the likelihood of multiple drive failures. A failure "
+        "of two or more drives will result in data loss for all data on the logical drive. NOTE: Using between "
+        "14 and 28 drives is a medium risk while using more than 29 drives on an array is a high risk.\n\nTo "
+        "reduce the risk of multiple drive failures, assign an online spare to the array and use the controller "
+        "settings screen to set the rebuild priority to high. While this will not reduce the risk of using "
+        "greater than the recommended number of drives to create a single RAID 5 logical drive, it should "
+        "reduce the risk associated with such as decision. Continue (y/n)?";
+    EXPECT_NE(oneLine(asked.out).find("Warning: " + oneLine(warning)), std::string::npos) << asked.out;
+    // The paragraphs stand apart by an empty line each.
+    EXPECT_TRUE(std::regex_search(asked.out, std::regex("physical drives\\.\n *\n *Expanding"))) << asked.out;
+    EXPECT_TRUE(std::regex_search(asked.out, std::regex("high risk\\.\n *\n *To reduce"))) << asked.out;
 }
 
 } // namespace

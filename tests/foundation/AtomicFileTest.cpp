@@ -57,20 +57,34 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile) {
     ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
     ASSERT_EQ(::link(target.c_str(), (dir + "/hard").c_str()), 0);
+    // Root can give a file away; another user cannot.
+    const std::string others = write("others", "theirs");
+    const bool asRoot = ::geteuid() == 0 && ::chown(others.c_str(), 12345, 12345) == 0;
     const struct {
         std::string name;
         int error;
-    } cases[] = {{"link", ELOOP}, {"pipe", EINVAL}, {"sub", EISDIR}, {"sub/", EISDIR}, {"hard", EPERM}};
+        std::string reason;
+    } cases[] = {
+        {"link", ELOOP, "it is a symbolic link"},
+        {"pipe", EINVAL, "it is not a regular file"},
+        {"sub", EISDIR, "it is a directory"},
+        {"sub/", EISDIR, "Is a directory"},
+        {"hard", EPERM, "it has 2 links"},
+        {"others", EPERM, "it is owned by another user (uid 12345)"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.name == "others" && !asRoot)
+            continue;
         Common::AtomicFile file(dir + "/" + c.name);
         EXPECT_FALSE(file.isOpen());
         file << "x";
         EXPECT_FALSE(file.Commit());
         EXPECT_EQ(file.error(), c.error);
+        EXPECT_EQ(file.reason(), c.reason);
     }
     EXPECT_EQ(read(target), "kept");
-    EXPECT_EQ(names().size(), 5u);
+    EXPECT_EQ(names().size(), 6u);
 }
 
 TEST_F(AtomicFileTest, AMissingDirectoryFails) {

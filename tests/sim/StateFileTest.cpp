@@ -391,7 +391,7 @@ TEST_F(SimStateAttached, ALockHeldByAnotherProcessFailsWithinTheBound) {
         EXPECT_GE(waited, kWait);
         EXPECT_LT(waited, std::chrono::seconds(3));
         EXPECT_NE(e.find(path + ".lock"), std::string::npos) << e;
-        EXPECT_NE(e.find("held by another process"), std::string::npos) << e;
+        EXPECT_NE(e.find("is locked by another run"), std::string::npos) << e;
     }
     EXPECT_EQ(ModelText(sim), modelBefore);
     EXPECT_EQ(Slurp(path), saved);
@@ -460,6 +460,61 @@ TEST_F(SimStateAttached, AFailedSaveLeavesTheModelAndTheFileAsTheyWere) {
     // The same change goes through once the file can be written.
     ASSERT_TRUE(sim.ChangeModel(failDrive, error)) << error;
     EXPECT_EQ(sim.Model().controllers[0].drives[0].state, "Failed");
+}
+
+// A host that holds its state lock keeps it from a change until it is
+// released: no other process takes it in between, and the host's next
+// change uses it (taking it again would wait for itself).
+TEST_F(SimStateAttached, AHeldStateLockIsKeptFromAChangeUntilReleased) {
+    const std::string lock = path + ".lock";
+    auto othersCanLock = [&lock] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(lock.c_str(), O_RDWR);
+            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto setState = [](const char* state) {
+        return [state](Sim::Scenario& s) {
+            s.controllers[0].drives[0].state = state;
+            return true;
+        };
+    };
+    sim.HoldStateLock(true);
+    EXPECT_TRUE(othersCanLock());
+    ASSERT_TRUE(sim.ChangeModel(setState("Failed"), error)) << error;
+    EXPECT_FALSE(othersCanLock());
+    ASSERT_TRUE(sim.ChangeModel(setState("Rebuilding"), error)) << error;
+    EXPECT_FALSE(othersCanLock());
+    sim.ReleaseStateLock();
+    EXPECT_TRUE(othersCanLock());
+}
+
+// The state file's failures are reported as they happen; a change refused
+// by its own check is no failure of the state file.
+TEST_F(SimStateAttached, OnlyStateFileFailuresAreReported) {
+    std::vector<std::string> reported;
+    sim.SetStateFailureReport([&reported](const std::string& message) { reported.push_back(message); });
+    EXPECT_FALSE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            s.controllers[1].arrays[0].drives.push_back("9I:9:9");
+            return true;
+        },
+        error));
+    EXPECT_TRUE(reported.empty());
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(sim.ChangeModel(
+            [](Sim::Scenario& s) {
+                s.controllers[0].drives[0].state = "Failed";
+                return true;
+            },
+            error));
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "state file " + path + " cannot be saved: File too large; the change was not kept");
 }
 
 TEST_F(SimStateAttached, AChangeOverAStateReplacedByAnUntrustedOneIsRefused) {

@@ -47,14 +47,14 @@ TEST_F(AutoConfig, ExactlyATenthLargerIsLeftOutAndOtherRolesToo) {
     EXPECT_EQ("1I:1:1,1I:1:4", StorageCLI::autoConfigDrives(drives));
 }
 
-TEST_F(AutoConfig, ADriveWithoutASizeIsNoCandidate) {
+TEST_F(AutoConfig, ADriveWithoutASizeIsNoCandidateInsteadOfAZeroMinimumThatSelectsNothing) {
     drive("1", -1);
     drive("2", 900);
     drive("3", 950);
     EXPECT_EQ("1I:1:2,1I:1:3", StorageCLI::autoConfigDrives(drives));
 }
 
-TEST_F(AutoConfig, RaidLevelByCountAndParitySupport) {
+TEST_F(AutoConfig, RaidLevelByCountMirrorsFourOrSixDrivesAsOnePlusZeroSinceRaidOneTakesOnlyTwo) {
     const struct {
         unsigned int count;
         bool parity;

@@ -115,7 +115,7 @@ TEST_F(ImageFile, ReadsWholeFilesAndStaysEmptyOtherwise) {
     EXPECT_FALSE(StorageCLI::FileImage("").isInvariant());
 }
 
-TEST_F(ImageFile, RefusesAFileLargerThanAnyImage) {
+TEST_F(ImageFile, RefusesAFileLargerThanAnyImageRatherThanReadingItWithoutBound) {
     ASSERT_EQ(::truncate(m_name.c_str(), static_cast<off_t>(StorageCLI::FileImage::kLargest) + 1), 0);
     StorageCLI::FileImage image(m_name);
     EXPECT_FALSE(image.isInvariant());

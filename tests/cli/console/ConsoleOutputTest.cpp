@@ -162,6 +162,9 @@ TEST_F(Printing, EngineEntry) {
          "not loaded.\n       \t- On LINUX, the scsi_generic (sg) driver module is not loaded.\n       \tSee the "
          "README file for more details.\n\n",
          1},
+        // A report whose target selection failed does not run: no report flag.
+        {"controller slot=1 diag file=report.zip",
+         "\nError: The controller identified by \"slot=1\" was not detected.\n\n", 1},
         {"help forced", *page.buffer(), 0},
         {"autoconfig", "\nError: This command is only valid in the offline environment\n\n", 1},
     };

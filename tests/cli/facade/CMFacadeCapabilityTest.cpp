@@ -214,12 +214,27 @@ TEST_F(Ranges, NumbersOutsideTheRangeAndQueriesPrintIt) {
     EXPECT_EQ(printed(), "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n"
                          "retries\nAvailable options are:\n   min: 1\n   max: 10\n"
                          "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n");
-    // A number whose 32-bit value wraps to 5 is beyond the maximum.
-    EXPECT_FALSE(check("4294967301"));
     // No maximum: every number above 0 is beyond it.
     EXPECT_FALSE(check("7", "off"));
     EXPECT_EQ(CError::m_nErrorCode, 0);
     EXPECT_TRUE(facade.validateRange(device, "OPERATION_WRITE_OTHER", "ATTR_NAME_RETRY", "99", "retries", "ATTR_NAME_CACHE", "on"));
+}
+
+// A number whose 32-bit value would wrap into the range is beyond the maximum.
+TEST_F(Ranges, HugeNumbersDoNotWrapIntoTheRange) {
+    EXPECT_FALSE(check("4294967301"));
+    EXPECT_FALSE(check("18446744073709551621"));
+    EXPECT_EQ(printed(), "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n"
+                         "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n");
+}
+
+// MB beyond 2^54 saturate instead of wrapping to a small size.
+TEST_F(Capabilities, HugeLogicalDriveSizesSaturateInsteadOfWrapping) {
+    const std::string create = N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
+    CapabilityPtr top = capRoot();
+    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481985", create), "18446744073709551615");
+    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481984", create), "18446744073709551615");
+    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481983", create), "18446744073709550592");
 }
 
 TEST_F(Capabilities, LogicalDriveSizesFromNumbersWordsAndTheTree) {
@@ -236,10 +251,6 @@ TEST_F(Capabilities, LogicalDriveSizesFromNumbersWordsAndTheTree) {
     EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "1000", create), "1024000");
     EXPECT_EQ(facade.capLunSize(CapabilityPtr(), "5", "", "", "", "", create), "0");
     EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "maxmbr", create), "2147483648");
-    // MB beyond 2^54 saturate instead of wrapping to a small size.
-    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481985", create), "18446744073709551615");
-    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481984", create), "18446744073709551615");
-    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481983", create), "18446744073709550592");
     EXPECT_EQ(facade.capLunSize(top, "1+0triple", "default", "64", "32", "max", create), "9000");
     EXPECT_EQ(facade.capLunSize(top, "1+0zur", "1", "", "", "min", create), "16");
     EXPECT_EQ(facade.capLunSize(top, "1+0zur", "1", "", "", "default", create), "4000");

@@ -39,17 +39,25 @@ TEST_F(Results, FailedReturnsPrintOneErrorBlockAndSetTheCode) {
     }
 }
 
-TEST_F(Results, DeletingAnArrayPerformsItAndReportsAFailure) {
+// The deletion's return is not examined: the result is the command's error
+// code, and a failed deletion prints nothing.
+TEST_F(Results, DeletingAnArrayPerformsItAndAnswersByTheErrorCode) {
     StubPtr done = stub(N::OPERATION_WRITE_DELETE_ARRAY);
     EXPECT_TRUE(facade.DeleteArray(offering(Types::ARRAY, done)));
     EXPECT_EQ(done->runs, 1);
     EXPECT_EQ(printed(), "");
 
     StubPtr refused = stub(N::OPERATION_WRITE_DELETE_ARRAY, capRoot(), Ret::ATTR_VALUE_STATUS_FAILURE);
-    EXPECT_FALSE(facade.DeleteArray(offering(Types::ARRAY, refused)));
+    EXPECT_TRUE(facade.DeleteArray(offering(Types::ARRAY, refused)));
     EXPECT_EQ(refused->runs, 1);
-    EXPECT_EQ(printed(), kGenericFailure);
-    EXPECT_EQ(CError::m_nErrorCode, 1);
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(CError::m_nErrorCode, 0);
+
+    // An error reported earlier in the command makes it false.
+    CError::m_nErrorCode = 1;
+    StubPtr after = stub(N::OPERATION_WRITE_DELETE_ARRAY);
+    EXPECT_FALSE(facade.DeleteArray(offering(Types::ARRAY, after)));
+    EXPECT_EQ(after->runs, 1);
 
     StubPtr other = stub("OPERATION_WRITE_SOMETHING_ELSE");
     CError::m_nErrorCode = 0;

@@ -226,7 +226,8 @@ TEST_F(DisplayOrder, TheWorkedExampleKeysAndOrder) {
     DevicePtr board = controller("3", {{N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "N"}});
     const std::string K = CMFacade::deviceName(board, 0);
     ASSERT_EQ(K, "Vexa in Slot 3");
-    const std::string key = "Vexa in Slot 00003 ";
+    // The controller's name enters the key unpadded.
+    const std::string key = K + " ";
     DevicePtr enclosure1 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E1"}}, board);
     DevicePtr enclosure2 = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E2"}}, board);
     DevicePtr a = make(Types::ARRAY, {{N::ATTR_NAME_ARRAY_LABEL, "A"}, {N::ATTR_NAME_ARRAY_NUMBER, "0"}}, board);
@@ -283,14 +284,17 @@ TEST_F(DisplayOrder, TheWorkedExampleKeysAndOrder) {
 TEST_F(DisplayOrder, ControllersRolesProcessorsAndPlacements) {
     DevicePtr slot10 = controller("10");
     DevicePtr slot2 = controller("2");
-    EXPECT_LT(CLI_SORT::genDeviceNameString(slot2, false), CLI_SORT::genDeviceNameString(slot10, false));
-    EXPECT_EQ(CLI_SORT::genDeviceNameString(slot2, false), "Vexa in Slot 00002 ");
+    // Controller names are not padded: their digits compare as bytes, so
+    // slot 10 keys ahead of slot 2.
+    EXPECT_LT(CLI_SORT::genDeviceNameString(slot10, false), CLI_SORT::genDeviceNameString(slot2, false));
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(slot2, false), "Vexa in Slot 2 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(slot10, true), "Vexa in Slot 10 ");
     EXPECT_EQ(CMFacade::deviceName(slot2, 0), "Vexa in Slot 2");
 
     DevicePtr unsupported = drive("1I", "1", "7", slot2, {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID}});
     DevicePtr hidden = drive("1I", "1", "8", make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "C"}, {N::ATTR_NAME_CONTROLLER_MODE, N::ATTR_VALUE_CONTROLLER_MODE_HBA}}, DeviceFixtures::root()),
                              {{N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID}});
-    EXPECT_EQ(CLI_SORT::genDeviceNameString(unsupported, false), "Vexa in Slot 00002 yphysicaldrive 0001I:00001:00007 physicaldrive 0001I:00001:00007 ");
+    EXPECT_EQ(CLI_SORT::genDeviceNameString(unsupported, false), "Vexa in Slot 2 yphysicaldrive 0001I:00001:00007 physicaldrive 0001I:00001:00007 ");
     EXPECT_NE(CLI_SORT::genDeviceNameString(hidden, false).find(" zphysicaldrive 0001I:00001:00008 physicaldrive"), std::string::npos);
 
     DevicePtr sep = make(Types::SEP, {{N::ATTR_NAME_MARKETING_NAME, "Vexa Backplane"}, {N::ATTR_NAME_DEVICE_NUMBER, "9"}}, slot2);
@@ -465,9 +469,10 @@ TEST_F(DeviceSorting, PredicateOrdersByControllerArrayAndName) {
     EXPECT_EQ(plain(twins), (std::vector<DevicePtr>{d2, twin1, twin1}));
 }
 
-// Two controllers found in the wrong order, each with an array, its
-// logical drive, data drive and spare, and an unassigned drive: each
-// controller's devices follow it in both views.
+// Two controllers, in slots 3 and 10, each with an array, its logical
+// drive, data drive and spare, and an unassigned drive: each controller's
+// devices follow it in both views, and the controller in slot 10 comes
+// first, its unpadded name being the lower byte string.
 TEST_F(DeviceSorting, TwoControllersKeepTheirOwnDevicesTogetherInBothViews) {
     DevicePtr other = controller("10", {{N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "M"}});
     DevicePtr box = make(Types::ENCLOSURE, {{N::ATTR_NAME_MARKETING_NAME, "E3"}}, other);
@@ -483,14 +488,14 @@ TEST_F(DeviceSorting, TwoControllersKeepTheirOwnDevicesTogetherInBothViews) {
         listOf({zloose, other, zspare, loose, zdata, d2, z, a, zld, ld1, board});
     utils.SortDevicesEx(devices, false);
     EXPECT_EQ(plain(devices),
-              (std::vector<DevicePtr>{board, a, ld1, d2, loose, other, z, zld, zdata, zspare, zloose}));
+              (std::vector<DevicePtr>{other, z, zld, zdata, zspare, zloose, board, a, ld1, d2, loose}));
 
     // In the physical view a drive's key goes on with "AAA " or its
     // enclosure's name where a controller's goes on with its serial, so the
     // drives come before a controller whose serial sorts above them.
     devices = listOf({zloose, other, zspare, loose, zdata, d2, board});
     utils.SortDevicesEx(devices, true);
-    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{d2, loose, board, zdata, zspare, zloose, other}));
+    EXPECT_EQ(plain(devices), (std::vector<DevicePtr>{zdata, zspare, zloose, other, d2, loose, board}));
 }
 
 } // namespace

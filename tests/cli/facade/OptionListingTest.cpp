@@ -57,14 +57,10 @@ TEST_F(Listings, RangeForms) {
         {range(size, "0", "2147483647"), "\n   Max: 2097151 (Units in MB)\n   Min: 0 (Units in MB)"},
         {range(size, "0", "2147483648"),
          "\n   Max: 2097152 (Units in MB)\n   Min: 0 (Units in MB)\n   MaxMBR: Max. for MBR Partition Table (2097152 MB = 2 TB)"},
-        {range(size, "0", "1e300"),
-         "\n   Max: 18446744073709551615 (Units in MB)\n   Min: 0 (Units in MB)"},
         {range(N::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "10", "90", {{N::ATTR_NAME_CACHE_RATIO_INCREMENT, "5"}}),
          "\n   10% read / 90% write\n   .\n   .\n   90% read / 10% write\n\n   Values must be in increments of 5%"},
         {range(N::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, "1", "64"),
          "\n   [16..1024] KiB\n\n   Values must be in increments of 16"},
-        {range(N::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, "1", "200000000"),
-         "\n   [16..3200000000] KiB\n\n   Values must be in increments of 16"},
         {range(N::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "10", "60"), "\n   [10..60] seconds"},
         {range(N::ATTR_NAME_POST_PROMPT_TIMEOUT, "0", "30"), "\n   Max: 30\n   Min: 0"},
         {range(N::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "8", "119"), "\n   Max: 0x77\n   Min: 0x08"},
@@ -75,6 +71,16 @@ TEST_F(Listings, RangeForms) {
     for (const Case& c : cases)
         EXPECT_EQ(listing(c.capability, c.capability->getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME)), kHead + c.lines + "\n")
             << c.lines;
+}
+
+// A size maximum beyond 64 bits saturates, and a threshold bound times 16
+// is computed in 64 bits, where the plain conversions would overflow.
+TEST_F(Listings, RangeBoundsBeyondIntegerLimitsSaturateOrWidenInsteadOfOverflowing) {
+    EXPECT_EQ(listing(range(N::ATTR_NAME_VOLUME_SIZE_KB, "0", "1e300"), N::ATTR_NAME_VOLUME_SIZE_KB),
+              kHead + "\n   Max: 18446744073709551615 (Units in MB)\n   Min: 0 (Units in MB)\n");
+    EXPECT_EQ(listing(range(N::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, "1", "200000000"),
+                      N::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE),
+              kHead + "\n   [16..3200000000] KiB\n\n   Values must be in increments of 16\n");
 }
 
 TEST_F(Listings, SurfaceForms) {
@@ -128,10 +134,17 @@ TEST_F(Listings, BootVolumeNamesTheCurrentDrives) {
               kHead + "\n   primary\n   secondary (current drive: physicaldrive 1I:1:4)\n   none\n");
     EXPECT_EQ(listing(classOf(N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE), N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE, board),
               kHead + "\n   none\n");
-    // The smaller printers pass no device: an empty id, an empty name.
+    (void)drive;
+}
+
+// The boot-volume form needs a device to find the controller; without one
+// it shows empty drives instead of following an empty pointer.
+TEST_F(Listings, BootVolumeWithoutADeviceShowsEmptyDrivesInsteadOfCrashing) {
+    CapabilityPtr boot = classOf(N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE);
+    add(boot, instance(N::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY));
+    add(boot, instance(N::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY));
     EXPECT_EQ(listing(boot, N::ATTR_NAME_BOOT_VOLUME_PRECEDENCE),
               kHead + "\n   primary (current drive: )\n   secondary (current drive: )\n   none\n");
-    (void)drive;
 }
 
 TEST_F(Listings, CacheFlagVolatileKeyAndDiscoveryProtocol) {
@@ -163,9 +176,6 @@ TEST_F(Listings, CacheFlagVolatileKeyAndDiscoveryProtocol) {
               kHead + "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE) +
                   "\n   " + CMFacade::attrNameToKeyword(encrypted, N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_FALSE) +
                   "\n");
-    EXPECT_EQ(listing(keys, N::ATTR_NAME_VOLATILE_KEY), kHead + "\n");
-    // Without the operation nothing is offered.
-    EXPECT_EQ(listing(skips, password, board), kHead + "\n");
 
     CapabilityPtr protocol = classOf(N::ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL);
     add(protocol, instance("ATTR_VALUE_BP_DISCOVERY_PROTOCOL_X", true, true));
@@ -174,6 +184,21 @@ TEST_F(Listings, CacheFlagVolatileKeyAndDiscoveryProtocol) {
     EXPECT_EQ(listing(protocol, N::ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL),
               kHead + "\n   ATTR_VALUE_BP_DISCOVERY_PROTOCOL_X (current value) (default value)" +
                   "\n   ATTR_VALUE_BP_DISCOVERY_PROTOCOL_Y\n   \n");
+}
+
+// The switch forms ask the device's operation what it offers; without a
+// device, or on a device without that operation, they list nothing instead
+// of asking an empty operation.
+TEST_F(Listings, SwitchFormsWithoutADeviceOrItsOperationListNothingInsteadOfCrashing) {
+    CapabilityPtr offered = capRoot();
+    CapabilityPtr keys = add(offered, classOf(N::ATTR_NAME_VOLATILE_KEY));
+    add(keys, instance(N::ATTR_VALUE_VOLATILE_KEY_TRUE));
+    DevicePtr board = offering(Types::CONTROLLER, stub(N::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, offered));
+    EXPECT_EQ(listing(keys, N::ATTR_NAME_VOLATILE_KEY), kHead + "\n");
+    const char* const password = N::ATTR_NAME_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED;
+    CapabilityPtr skips = classOf(password);
+    add(skips, instance(N::ATTR_VALUE_ENCRYPTION_CONTROLLER_PASSWORD_ENABLED_TRUE));
+    EXPECT_EQ(listing(skips, password, board), kHead + "\n");
 }
 
 TEST_F(Listings, GeneralListWordsMarksAndShrinkTypes) {
@@ -234,6 +259,13 @@ TEST_F(Listings, DriveNamesFromUniqueIds) {
     CapabilityPtr drives = classOf(N::ATTR_NAME_UNIQUE_ID);
     add(drives, instance("PD-A"));
     EXPECT_EQ(listing(drives, N::ATTR_NAME_UNIQUE_ID, board, "", true), kHead + "\n   2e:1:3\n");
+}
+
+// Drive names need the device's controller; without a device each value
+// gives an empty line instead of following an empty pointer.
+TEST_F(Listings, DriveNamesWithoutADeviceGiveEmptyLinesInsteadOfCrashing) {
+    CapabilityPtr drives = classOf(N::ATTR_NAME_UNIQUE_ID);
+    add(drives, instance("PD-A"));
     EXPECT_EQ(listing(drives, N::ATTR_NAME_UNIQUE_ID, DevicePtr(), "", true), kHead + "\n   \n");
 }
 

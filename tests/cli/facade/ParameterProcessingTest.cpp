@@ -77,6 +77,7 @@ TEST_F(Params, ClassesAreFoundOnTheCurrentAndThePreviousNodeOnly) {
     pairs = pairsOf({{N::ATTR_NAME_RAID, "5"}, {N::ATTR_NAME_STRIPE_SIZE_KB, "64"}, {kName, "ATTR_VALUE_VEXA_LABEL_A"}});
     EXPECT_FALSE(run(board, pairs));
     EXPECT_THAT(printed(), HasSubstr("\"ATTR_NAME_VEXA_LABEL=ATTR_VALUE_VEXA_LABEL_A\" is not a valid option for"));
+    CError::m_nErrorCode = 0;
     // Before the value that carries it: refused, with the empty listing.
     pairs = pairsOf({{N::ATTR_NAME_STRIPE_SIZE_KB, "64"}, {N::ATTR_NAME_RAID, "5"}});
     EXPECT_FALSE(run(board, pairs));
@@ -165,16 +166,23 @@ TEST_F(Params, RefusalsKeptAndReported) {
     EXPECT_EQ(CError::m_nErrorCode, 0);
 }
 
-TEST_F(Params, ErrorCodeOfAnEarlierDeviceDoesNotStopTheWalk) {
+TEST_F(Params, ErrorCodeAlreadySetLeavesEveryPairUnexamined) {
     DevicePtr board = device();
     CError::m_nErrorCode = 1;
-    CMFacade::ParameterPairs pairs = pairsOf({{N::ATTR_NAME_RAID, "5"}, {N::ATTR_NAME_STRIPE_SIZE_KB, "default"}});
+    // No pair is rewritten, refused or queried; the result stays true.
+    CMFacade::ParameterPairs pairs =
+        pairsOf({{N::ATTR_NAME_RAID, "5"}, {N::ATTR_NAME_STRIPE_SIZE_KB, "default"}, {kName, "bogus"}});
     EXPECT_TRUE(run(board, pairs));
-    EXPECT_EQ(pairs[0].second, N::ATTR_VALUE_RAID_5);
-    EXPECT_EQ(pairs[1].second, "128");
-    pairs = pairsOf({{N::ATTR_NAME_RAID, "9"}});
-    EXPECT_FALSE(run(board, pairs, true));
-    EXPECT_THAT(printed(), HasSubstr("\"raid=9\" is not a valid option"));
+    EXPECT_EQ(pairs[0].second, "5");
+    EXPECT_EQ(pairs[1].second, "default");
+    EXPECT_EQ(pairs[2].second, "bogus");
+    pairs = pairsOf({{N::ATTR_NAME_RAID, "?"}});
+    EXPECT_TRUE(run(board, pairs, true));
+    EXPECT_EQ(printed(), "");
+    // The checks before the walk still run.
+    pairs = pairsOf({{N::ATTR_NAME_RAID, "5"}});
+    EXPECT_FALSE(facade.processParams(board, "OPERATION_WRITE_ABSENT", pairs, false));
+    EXPECT_THAT(printed(), HasSubstr("This operation is not supported with the current configuration."));
 }
 
 TEST_F(Params, OperationMissingOrRefused) {
@@ -234,6 +242,7 @@ TEST_F(Params, HealLooksUpEveryDriveAtTheRootAndListsTheOffered) {
     EXPECT_FALSE(run(array, pairs, false, heal));
     EXPECT_THAT(printed(), HasSubstr("Error: Invalid drive(s) specified: 1I:1:3\n"));
     EXPECT_EQ(CError::m_nErrorCode, 1);
+    CError::m_nErrorCode = 0;
     pairs = pairsOf({{N::ATTR_NAME_UNIQUE_ID, "PD9"}});
     EXPECT_FALSE(run(array, pairs, false, heal));
     EXPECT_THAT(printed(), HasSubstr("Error: Syntax Error.\n"));

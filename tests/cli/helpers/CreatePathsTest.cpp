@@ -239,8 +239,7 @@ TEST_F(CreatePaths, LogicalDriveDriveChecksComeBeforeTheCreation) {
 }
 
 // "raid=?" and "size=?" list what the logical-drive creation offers and
-// create nothing: the array built for the listing is never committed by a
-// logical drive and goes with the controller's rediscovery.
+// create nothing: the array built for the listing is deleted again.
 TEST_F(CreatePaths, LogicalDriveQueriesCreateNothing) {
     for (const char* keyword : {"raid", "size"}) {
         Bench t;
@@ -248,15 +247,17 @@ TEST_F(CreatePaths, LogicalDriveQueriesCreateNothing) {
         RecordingPtr createArray = ops(t.controller).offer(N::OPERATION_WRITE_CREATE_ARRAY);
         createArray->answer.Receive(Core::Attribute(N::ATTR_NAME_ARRAY_NUMBER, Core::AttributeValue("0")));
         RecordingPtr createDrive;
+        RecordingPtr deleteArray;
         // The controller holds the operation: the effect must not hold it.
         Bench* bench = &t;
-        createArray->effect = [&createDrive, bench](const ArgumentTexts&) {
+        createArray->effect = [&createDrive, &deleteArray, bench](const ArgumentTexts&) {
             DevicePtr array = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_ARRAY_LABEL, "A"}},
                                      bench->controller);
             CapabilityPtr tree = capRoot();
             add(add(tree, classOf(N::ATTR_NAME_RAID)), instance(N::ATTR_VALUE_RAID_0, true));
             add(add(tree, classOf(N::ATTR_NAME_VOLUME_SIZE_KB)), instance("1024", true));
             createDrive = ops(array).offer(N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, tree);
+            deleteArray = ops(array).offer(N::OPERATION_WRITE_DELETE_ARRAY);
         };
         for (const auto& p : {std::make_pair(std::string("drives"), std::string("1I:1:1")),
                               std::make_pair(std::string(keyword), std::string("?"))})
@@ -264,7 +265,8 @@ TEST_F(CreatePaths, LogicalDriveQueriesCreateNothing) {
         t.utils.CreateLogicalDrive(false);
         ASSERT_TRUE(createDrive) << keyword;
         EXPECT_TRUE(createDrive->runs.empty()) << keyword;
-        EXPECT_EQ(ops(t.controller).reenumerations, 1) << keyword;
+        EXPECT_EQ(deleteArray->runs.size(), 1u) << keyword;
+        EXPECT_EQ(ops(t.controller).reenumerations, 0) << keyword;
         EXPECT_NE(t.printed().find("Available options are:"), std::string::npos) << keyword << ": " << t.printed();
         EXPECT_EQ(CError::m_nErrorCode, 0) << keyword;
     }

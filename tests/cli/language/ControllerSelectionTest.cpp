@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/console/CError.h"
+#include "cli/facade/FacadeNames.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
 #include "storage/discovery/DiscoveryNames.h"
@@ -84,4 +85,31 @@ TEST_F(ControllerSelection, SlotOfAFailedControllerIsReportedAsFailed) {
     CError::m_nErrorCode = 0;
     EXPECT_EQ(select("controller slot=43 show", selected),
               "\nError: The controller identified by \"slot=43\" was not detected.\n\n");
+}
+
+// The serial number fallback finds a stored serial number that carries
+// trailing blanks; the stored text is not upper-cased, so one stored in lower
+// case is never matched by the upper-cased typed value.
+TEST_F(ControllerSelection, SerialNumberFallbackTrimsButKeepsTheStoredCase) {
+    const std::string tag = std::to_string(::getpid());
+    const DevicePtr trailing = TestKinds::plain(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:trailing-" + tag);
+    dynamic_cast<TestKinds::Plain&>(*trailing).Set(FacadeNames::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "VKTRAIL01   ");
+    const DevicePtr lower = TestKinds::plain(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:lower-" + tag);
+    dynamic_cast<TestKinds::Plain&>(*lower).Set(FacadeNames::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "vklower01");
+    root->receive(trailing);
+    root->receive(lower);
+
+    TargetFilter::Selection selected;
+    EXPECT_EQ(select("controller serialnumber=vktrail01 show", selected), "");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].first.get(), trailing.get());
+
+    selected.clear();
+    EXPECT_EQ(select("controller serialnumber=vklower01 show", selected),
+              "\nError: The controller identified by \"serialnumber=vklower01\" was not detected.\n\n");
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(CError::errorCode(), 1);
+
+    root->clear(trailing);
+    root->clear(lower);
 }

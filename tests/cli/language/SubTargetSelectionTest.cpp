@@ -204,7 +204,7 @@ TEST_F(SubTargets, Enclosures) {
         {"1", "", error(missing + "\"1\"")},
         {"serialnumber=ser0002", "enc1E2", ""}, // part of the serial, upper-cased
         {"serialnumber=ENCSER", "enc1I1", ""},
-        {"serialnumber=", "", error(missing + "\"SERIALNUMBER=\"")},
+        {"serialnumber=", "enc1I1", ""}, // empty: the first enclosure with a serial number
         {"1i:9", "", error(missing + "\"1I:9\"")},
         {"1i:1:1", "", error(missing + "\"1I:1:1\"")},
     };

@@ -53,7 +53,6 @@ TEST_F(Selection, WildcardsStandLastAndAlone) {
         {"controller all array A", false, after},
         {"controller slot=1 array all logicaldrive all", false, after},
         {"controller slot=1 array small", false, invalid},
-        // A value holding the letters is no wildcard.
         {"controller serialnumber=BALL01 array all", true, ""},
     };
     for (const Row& r : rows) {
@@ -62,6 +61,19 @@ TEST_F(Selection, WildcardsStandLastAndAlone) {
         const std::vector<std::string> tokens = words(r.target);
         EXPECT_EQ(filter.validateWildcards(tokens.begin(), tokens.end()), r.ok) << r.target;
         EXPECT_EQ(*out.buffer(), r.printed) << r.target;
+    }
+}
+
+// The console lower-cases every value before the filter sees it, so a serial
+// number holding "ALL" arrives holding "all": refusing it as a misspelled
+// wildcard would leave such a controller with no serial number to be named by.
+TEST_F(Selection, SerialNumberHoldingAllIsNotRefusedAsAMisspelledWildcard) {
+    for (const char* target : {"controller serialnumber=ball01", "controller serialnumber=ball01 array all"}) {
+        out.Clear();
+        TargetFilter filter(printer);
+        const std::vector<std::string> tokens = words(target);
+        EXPECT_TRUE(filter.validateWildcards(tokens.begin(), tokens.end())) << target;
+        EXPECT_EQ(*out.buffer(), "") << target;
     }
 }
 

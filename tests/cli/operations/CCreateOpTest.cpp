@@ -145,7 +145,7 @@ TEST_F(CreateOp, AControllerTargetBuildsTheArrayAndTheLogicalDrive) {
 }
 
 // Queries list options and create nothing: no logical drive, no setting,
-// and the array built for them is not deleted through the controller.
+// and the array built for them is deleted again.
 TEST_F(CreateOp, QueriesCreateNothing) {
     struct Case {
         const char* name;
@@ -153,8 +153,6 @@ TEST_F(CreateOp, QueriesCreateNothing) {
         std::string listing;
     } cases[] = {
         {"raid", &Texts::raid, "Available options are:"},
-        {"volatile keys", &Texts::volatileKeys, "\nAvailable options are:\n   on\n   off\n"},
-        {"over-provisioning", &Texts::overprovisioning, "\nAvailable options are:\n   on\n   off\n"},
         {"plain text", &Texts::plaintext, "\nAvailable options are:\n   no\n"},
         {"caching", &Texts::caching, "\nAvailable options are:\n   enable (default value)\n   disable\n"},
     };
@@ -167,11 +165,53 @@ TEST_F(CreateOp, QueriesCreateNothing) {
         fresh.run(t, fresh.controller);
         ASSERT_TRUE(fresh.createDrive) << c.name;
         EXPECT_TRUE(fresh.createDrive->runs.empty()) << c.name;
-        EXPECT_TRUE(fresh.deleteArray->runs.empty()) << c.name;
-        // The array that was built for the query is dropped by rediscovery.
-        EXPECT_EQ(ops(fresh.controller).reenumerations, 1) << c.name;
+        EXPECT_EQ(fresh.deleteArray->runs.size(), 1u) << c.name;
+        EXPECT_EQ(ops(fresh.controller).reenumerations, 0) << c.name;
         EXPECT_NE(fresh.printed().find(c.listing), std::string::npos) << c.name << ": " << fresh.printed();
         EXPECT_EQ(CError::m_nErrorCode, 0) << c.name;
+    }
+}
+
+// The over-provisioning and volatile-key texts are no queries here: with
+// "?" the drive questions are still asked (unanswered: no).
+TEST_F(CreateOp, OverProvisioningAndVolatileKeyTextsDoNotSkipTheDriveQuestions) {
+    for (std::string Texts::*text : {&Texts::overprovisioning, &Texts::volatileKeys}) {
+        Bench fresh;
+        fresh.drive("1", {{N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE}});
+        Texts t;
+        t.*text = "?";
+        fresh.run(t, fresh.controller);
+        EXPECT_TRUE(fresh.createArray->runs.empty());
+        EXPECT_EQ(fresh.printed(), errorBlock("Array not created."));
+    }
+}
+
+// "?" for over-provisioning goes through the over-provisioning check, and
+// "?" for volatile keys reaches the volatile-key step after the creation.
+TEST_F(CreateOp, OverProvisioningAndVolatileKeyQueriesAreNotListedBySetup) {
+    struct Case {
+        std::string Texts::*text;
+        std::size_t created;
+        std::string output;
+    } cases[] = {
+        {&Texts::overprovisioning, 0, errorBlock("Overprovisioning optimization is only supported on solid state drives.")},
+        {&Texts::volatileKeys, 1,
+         errorBlock("Turning on/off volatile encryption keys require that the crypto user be logged in. Please "
+                    "login and use the \"modify\" command to set the volatile encryption keys on your newly "
+                    "created logical drive. For example \"ld 1 modify volatileencryptionkeys=on\" or \"ld 1 "
+                    "modify volatileencryptionkeys=off\"")},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        DevicePtr target = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}}, fresh.controller);
+        fresh.offerCreate(target);
+        Texts t;
+        t.*c.text = "?";
+        fresh.run(t, target);
+        EXPECT_EQ(fresh.createDrive->runs.size(), c.created);
+        EXPECT_EQ(fresh.printed(), c.output);
+        EXPECT_EQ(CError::m_nErrorCode, 1);
+        CError::m_nErrorCode = 0;
     }
 }
 
@@ -388,6 +428,70 @@ TEST_F(CreateOp, BypassListingsDependOnTheArraysDrives) {
     EXPECT_EQ(printed(), "Invalid parameters. ssdiobypass\nThere are no options currently available.\n");
     EXPECT_TRUE(createDrive->runs.empty());
     EXPECT_EQ(CError::m_nErrorCode, 0);
+}
+
+// The over-provisioning check on an array target, judged by the array's own
+// interface; unanswered questions are a no.
+TEST_F(CreateOp, OverProvisioningFollowsTheArrayAndWhatTheCreationOffers) {
+    const std::string on = CMFacade::toConfigMod(N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED, "on");
+    const std::string off = CMFacade::toConfigMod(N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED, "off");
+    const std::string warning =
+        "\n" + CFormatter().format("SSD Over Provisioning Optimization will be performed on the physical drives in "
+                                   "this array. This process may take a long time and cause this application to "
+                                   "appear unresponsive.", "Warning: ", 79) + "\n";
+    const std::string invalid = errorBlock("Invalid parameters. ssdoverprovisioningoptimization\nAvailable options "
+                                           "are:\n   on\n   off");
+    struct Case {
+        const char* name;
+        const char* interface;
+        bool supported;
+        const char* offered;  // the value the creation offers, or none
+        const char* text;
+        bool forced;
+        std::size_t created;
+        std::string argument;  // empty: not set
+        std::string output;
+    } cases[] = {
+        {"offered on", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, "on", "on", false, 1, on, warning},
+        {"offered off", N::ATTR_VALUE_INTERFACE_SATA_SSD, true, "off", "off", false, 1, off, ""},
+        {"offered, controller without it", N::ATTR_VALUE_INTERFACE_SAS_SSD, false, "on", "on", false, 0, "",
+         errorBlock("Overprovisioning optimization is not supported on this controller.")},
+        {"hard disks", "ATTR_VALUE_INTERFACE_SAS", true, nullptr, "on", false, 0, "",
+         errorBlock("Overprovisioning optimization is only supported on solid state drives.")},
+        {"not offered, on", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, nullptr, "on", false, 0, "", ""},
+        {"not offered, on, forced", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, nullptr, "on", true, 1, "", ""},
+        {"not offered, off", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, nullptr, "off", false, 1, off, ""},
+        {"wrong word", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, "on", "maybe", false, 0, "", invalid},
+        {"no keyword, first drive", N::ATTR_VALUE_INTERFACE_SAS_SSD, true, nullptr, "", false, 1, "", warning},
+    };
+    for (const Case& c : cases) {
+        Bench fresh;
+        if (c.supported)
+            set(fresh.controller, N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_SUPPORTED,
+                N::ATTR_VALUE_OVERPROVISIONING_OPTIMIZATION_SUPPORTED_TRUE);
+        DevicePtr target = device(Types::ARRAY, {{N::ATTR_NAME_ARRAY_NUMBER, "0"}, {N::ATTR_NAME_INTERFACE, c.interface}},
+                                  fresh.controller);
+        fresh.offerCreate(target);
+        if (c.offered) {
+            CapabilityPtr optimise = add(fresh.createDrive->getCapabilityPtr(target),
+                                         classOf(N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED));
+            add(optimise, instance(CMFacade::toConfigMod(N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED, c.offered)));
+        }
+        Texts t;
+        t.overprovisioning = c.text;
+        t.forced = c.forced;
+        fresh.run(t, target);
+        EXPECT_EQ(fresh.printed(), c.output) << c.name;
+        ASSERT_EQ(fresh.createDrive->runs.size(), c.created) << c.name;
+        if (c.created) {
+            std::string given;
+            for (const auto& argument : fresh.createDrive->runs[0])
+                if (argument.first == N::ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED)
+                    given = argument.second;
+            EXPECT_EQ(given, c.argument) << c.name;
+        }
+        CError::m_nErrorCode = 0;
+    }
 }
 
 TEST_F(CreateOp, ANewDriveNumberedBelowAnEarlierArraysDrivesRenamesArrayLetters) {

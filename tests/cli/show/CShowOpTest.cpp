@@ -78,7 +78,9 @@ TEST_F(ShowOpTest, LinePrinterPrintsEachPartOrNothing) {
     EXPECT_EQ(take(), "   R: r\n");
 }
 
-TEST_F(ShowOpTest, ControllerHeadingOnlyWhenTheNameChanges) {
+// Skipping the heading whenever the last one merely begins with the name
+// would list the drives of "X in Slot 1" under the heading of "X in Slot 10".
+TEST_F(ShowOpTest, ControllerHeadingOncePerNameAndNotLostWhenTheNameBeginsTheLastHeading) {
     DevicePtr none;
     CShowOp show = op();
     EXPECT_EQ(show.controllerTitle("", none), "");

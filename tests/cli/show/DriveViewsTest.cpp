@@ -210,7 +210,10 @@ TEST_F(DriveViewsTest, PhysicalDriveSummaries) {
 
     DevicePtr bus = make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_SCSI_BUS", "0"}, {"ATTR_NAME_SCSI_ID", "3"}}, ctrl);
     op().ShowPD(bus, false, true);
-    EXPECT_EQ(take(), "      physicaldrive 1:3   (port 1:id 3 , 0 GB)\n");
+    EXPECT_EQ(take(), "      physicaldrive 0:3   (port 0:id 3 , 0 GB)\n");
+    op(true).ShowPD(bus, false, true);
+    const std::string detail = take();
+    EXPECT_EQ(detail.rfind("      physicaldrive 0:3\n         SCSI Bus: 0\n         SCSI ID: 3\n", 0), 0u) << detail;
 }
 
 TEST_F(DriveViewsTest, FirmwareNoteFillsOnePass) {
@@ -250,6 +253,12 @@ TEST_F(DriveViewsTest, LogicalDriveStatusAndMarkers) {
          {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_RECOVERING"},
           {"ATTR_NAME_REBUILD_PERCENT_COMPLETE", "45"}},
          "      logicaldrive 1, RAID 5, Recovering, 45% complete)\n"},
+        {"erasing without an erase status shows an empty status",
+         {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}},
+         "      logicaldrive 1, RAID 5, )\n"},
+        {"expanding without a percentage shows zero",
+         {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_EXPANDING"}},
+         "      logicaldrive 1, RAID 5, Transforming, 0.00% complete)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +322,21 @@ TEST_F(DriveViewsTest, PartitionsSortedByNumber) {
                       "            Partition   3: Basic, 1024 MiB, /m3\n");
 }
 
+TEST_F(DriveViewsTest, EmptyMountPointItemsAreListedAsTheyCome) {
+    DevicePtr ctrl = controller();
+    DevicePtr d = drive(ctrl, "1");
+    DevicePtr volume = make(Types::VOLUME, {}, root());
+    associate(d, "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume});
+    make(Types::EXTENT, {{"ATTR_NAME_DISK_EXTENT_NUMBER", "1"}, {"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "/a*-*"}}, volume);
+    make(Types::EXTENT, {{"ATTR_NAME_DISK_EXTENT_NUMBER", "2"}, {"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", ""}}, volume);
+    const unsigned int level = 3;
+    op().ShowStorageVolumeInfo(d, level, "         ");
+    EXPECT_EQ(take(), "         Mount Points:  /a, \n"
+                      "         Disk Partition Information\n"
+                      "            Partition   1: Basic, /a, \n"
+                      "            Partition   2: Basic\n");
+}
+
 TEST_F(DriveViewsTest, TapeSummariesPadTheirPieces) {
     DevicePtr ctrl = controller();
     struct Case {
@@ -324,9 +348,10 @@ TEST_F(DriveViewsTest, TapeSummariesPadTheirPieces) {
          {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "5"},
           {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
          "   Tape Drive 1I:1:5 (port 1I:box 1:bay 5, OK)\n"},
-        {"bus and id", {{"ATTR_NAME_SCSI_BUS", "1"}, {"ATTR_NAME_SCSI_ID", "5"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+        {"bus and id, the bus as stored",
+         {{"ATTR_NAME_SCSI_BUS", "2"}, {"ATTR_NAME_SCSI_ID", "5"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
          "   Tape Drive 2:5   (port 2:id 5, OK)\n"},
-        {"bus without id", {{"ATTR_NAME_SCSI_BUS", "1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+        {"bus without id", {{"ATTR_NAME_SCSI_BUS", "2"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
          "   Tape Drive 2: (port 2, OK)\n"},
     };
     for (const Case& c : cases) {

@@ -41,6 +41,16 @@ TEST(DisplayStringTable, HoldsEveryRowOnceUnderTheRecordedKeys) {
     EXPECT_EQ(Sim::Digest(joined), kSortedKeyDigest);
 }
 
+// Every text to the byte, blanks, line feeds and typos included: one
+// character changed anywhere in the table changes this digest.
+TEST(DisplayStringTable, EveryRowKeepsTheRecordedText) {
+    CLIStringMapper mapper;
+    std::string joined;
+    for (QTMCOMMON::StringTable::const_iterator i = mapper.begin(0); i != mapper.end(0); ++i)
+        joined += i->first + '\t' + i->second + '\0';
+    EXPECT_EQ(Sim::Digest(joined), "9228f20e732ec883");
+}
+
 struct ExpectedText {
     const char* key;
     const char* text;
@@ -217,7 +227,12 @@ TEST(DisplayStringTable, LookupsOfMissingKeysNeverInsert) {
     const std::string misses[] = {"ATTR_NAME_TARGET_COUNT", "ATTR_NAME_UNAVAILABLE_REASON",
                                   "ATTR_NAME_HBA_MODE_", "ATTR_NAME_HBA_MOD", "str_mb", "STR_MB ",
                                   "ATTR_NAME_ENCRYPTION_LDRIVES_DISABLED_KEY_RETRIEVAL_CONNECTIVITY_ERROR",
-                                  "You have selected <0numSelected> physical drive(s).", ""};
+                                  "You have selected <0numSelected> physical drive(s).", "",
+                                  // Attributes with value rows but no label row, and sisters of rows.
+                                  "ATTR_NAME_ENCRYPTION_BUSY", "ATTR_NAME_STAMPED",
+                                  "ATTR_NAME_DWC_POLICY_SUPPORTS_CONFIGURED", "ATTR_VALUE_PENDING_TARGET_COUNT_3",
+                                  "ATTR_VALUE_MANAGED_CABLE_PORT0_CABLE_HAS_LINK_FAULTS_FALSE",
+                                  "ATTR_NAME_ENCRYPTION_LDRIVES_DISABLED_KEY_RETREIVAL_CONNECTIVITY_ERROr"};
     for (const std::string& key : misses) {
         EXPECT_EQ(mapper.LoadStr(key), key);
         EXPECT_EQ(CLIStringMapper::getDisplayName(key, ""), key);
@@ -307,6 +322,44 @@ TEST(DisplayStringTable, KeepsTextsExactlyAsGiven) {
         {ATTR_NAME_ENCRYPTION_DORVEX_MIXING_SUPPORTED, "Encryption/SSD Pathora Mixing Supported"},
         {ATTR_NAME_ENCRYPTION_DORVEX_MIXING_WARNING, "Encryption/SSD Pathora Mixing Warning"},
         {ATTR_NAME_BACKPLANE_PIC_APPLICATION_FW_VERSION, "Trivex Carrier Application Firmware Version"},
+        // Sister keys and shared texts that are easy to mix up.
+        {ATTR_VALUE_QXHRAC_128MB, "128"},
+        {ATTR_VALUE_CACHE_LINE_SIZE_128, "128"},
+        {ATTR_NAME_QXHRAC, "Read Cache"},
+        {ATTR_NAME_CACHE_SIZE_READ_KB, "Read Cache Size"},
+        {ATTR_VALUE_CACHE_RATIO_0_100, "0% Read / 100% Write"},
+        {ATTR_VALUE_CACHE_RATIO_100_0, "100% Read / 0% Write"},
+        {ATTR_NAME_DWC_POLICY_SAS_HDD_CONFIGURED, ""},
+        {ATTR_NAME_IO_BAY, ""},
+        {ATTR_VALUE_IS_ACTIVE_SPARE_TRUE, ""},
+        {ATTR_NAME_OFFSET, ""},
+        {ATTR_VALUE_ENCRYPTION_HAS_SUSPENDED_VOLUMES_TRUE, "True"},
+        {ATTR_NAME_ENCRYPTION_BOOT_PASSWORD, "Encryption Controller Password"},
+        {ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_SET, "Encryption Controller Password"},
+        {ATTR_VALUE_ENCRYPTION_LDRIVES_DISABLED_IKEK_MISMATCH_TRUE, "Reason: Master key mismatch at boot time."},
+        {ATTR_VALUE_ENCRYPTION_LDRIVES_DISABLED_IKEK_MISMATCH_FALSE, "False"},
+        {ATTR_NAME_ENCRYPTION_LDRIVES_DISABLED_KEY_RETREIVAL_CONNECTIVITY_ERROR, "Encryption Logical Drives Disabled"},
+        {ATTR_NAME_MANAGED_CABLE_PORT7_SERIALNO, "Port 8 Serial Number"},
+        {ATTR_VALUE_MANAGED_CABLE_PORT0_CABLE_CONNECTED_FALSE, "False"},
+        {ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SETTING_MIDDLE_100, "100"},
+        {ATTR_NAME_FIRMWARE_REVISION, "Firmware Version"},
+        {ATTR_NAME_FIRMWARE_VERSION, "Firmware Version"},
+        {ATTR_VALUE_PENDING_TARGET_COUNT_8, "8"},
+        {ATTR_NAME_NEGOTIATED_LINK_RATE, "Transfer Speed"},
+        {ATTR_NAME_NEGOTIATED_PHYSICAL_LINK_RATE, "Transfer Speed"},
+        {ATTR_NAME_POWER_MODE_OPERATIONAL, "Pending Power Mode"},
+        {ATTR_VALUE_PORT_PHY_LIMIT_1GB, "1.5Gbps"},
+        {ATTR_VALUE_MCTP_SMBUS_DEVICE_TYPE_ARP, "Arp"},
+        {ATTR_VALUE_OOB_I2C_ACTIVE_MCTP_SMBUS_DEVICE_TYPE_ARP, "ARP"},
+        {ATTR_VALUE_DHCP_ENABLED_TRUE, "DHCP - Automatic"},
+        {ATTR_VALUE_DHCP_ENABLED_FALSE, "Manual"},
+        {ATTR_VALUE_RAID_1TRIPLE, "1triple"},
+        {ATTR_NAME_TOTAL_KB, "Used Space"},
+        {ATTR_NAME_USED_KB, "Used Space"},
+        {ATTR_VALUE_STATUS_RPI_QUEUED, "Queued for Rapid Parity Initialization"},
+        {ATTR_VALUE_STATUS_RPI_QUEUED_QRX, "Queued for Rapid Parity Initialization"},
+        {ATTR_VALUE_STATUS_RPI_QUEUED_OEM, "Queued for Rapid Offline Initialization"},
+        {ATTR_VALUE_REBUILD_PRIORITY_RAPID_MEDIUM_HIGH, "MediumHigh"},
     };
     CLIStringMapper mapper;
     for (const RowCase& c : cases)

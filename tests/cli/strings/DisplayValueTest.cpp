@@ -47,19 +47,15 @@ TEST(DisplayValue, EveryRuleByAttributeName) {
         {"ATTR_NAME_CONTROLLER_MEMORY_SIZE_KB", "1048575", "", "1.0"},
         {"ATTR_NAME_CACHE_SIZE_TOTAL_KB", "0", "", "0.0"},
         {"ATTR_NAME_CACHE_SIZE_TOTAL_BBBWC_KB", "-5", "", "0.0"},
-        {"ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC_KB", "1e300", "", "8796093022208.0"},
         {"ATTR_NAME_FREE_KB", "1048576", kArray, "1024  MB"},
         {"ATTR_NAME_FREE_KB", "1023", kArray, "0  MB"},              // truncated, never rounded up
         {"ATTR_NAME_FREE_KB", "-2048", kArray, "-2  MB"},
-        {"ATTR_NAME_FREE_KB", "1e300", kArray, "2147483647  MB"},
-        {"ATTR_NAME_FREE_KB", "nan", kArray, "0  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "30719", kArray, "0  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "30720", kArray, "15  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "2049024", kArray, "1001  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "2049004", kArray, "1001  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "2049003", kArray, "1000  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "-5", kArray, "0  MB"},
-        {"ATTR_NAME_FREE_BLOCKS", "18446744073709551615", kArray, "2147483647  MB"},
         {"ATTR_NAME_FREE_BLOCKS", "30719", kLogical, "0 MB"},
         {"ATTR_NAME_FREE_BLOCKS", "30720", kLogical, "15 MB"},
         {"ATTR_NAME_TOTAL_BLOCKS", "286749488", kDrive, "146 GB"},
@@ -80,7 +76,6 @@ TEST(DisplayValue, EveryRuleByAttributeName) {
         {"ATTR_NAME_READ_CACHE_HIT_RATE", "7", kLogical, "7%"},
         {"ATTR_NAME_WRITE_CACHE_HIT_RATE", "abc", kLogical, "0%"},
         {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", "64", "", "1024 KiB"},
-        {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", "2147483647", "", "34359738352 KiB"},
         {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", "-1", "", "-16 KiB"},
         {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", "x", "", "0 KiB"},
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK", kLogical, "OK"},
@@ -94,6 +89,23 @@ TEST(DisplayValue, EveryRuleByAttributeName) {
         EXPECT_EQ(QTMCOMMON::GetDisplayValue(c.name, c.value, c.type, defaultStringMapper), c.text) << trace;
         EXPECT_EQ(CLIStringMapper::getDisplayValue(c.name, c.value, c.type), c.text) << trace;
     }
+}
+
+// Numbers beyond an int's or a block count's range: a truncation is held to
+// the range (NaN is 0) and the threshold is multiplied in 64 bits, where a
+// plain int would overflow into a wrong or negative size.
+TEST(DisplayValue, OutOfRangeNumbersSaturateOrWidenInsteadOfOverflowing) {
+    const ValueCase cases[] = {
+        {"ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC_KB", "1e300", "", "8796093022208.0"},
+        {"ATTR_NAME_FREE_KB", "1e300", kArray, "2147483647  MB"},
+        {"ATTR_NAME_FREE_KB", "nan", kArray, "0  MB"},
+        {"ATTR_NAME_FREE_BLOCKS", "18446744073709551615", kArray, "2147483647  MB"},
+        {"ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE", "2147483647", "", "34359738352 KiB"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(CLIStringMapper::getDisplayValue(c.name, c.value, c.type), c.text) << c.name << " = " << c.value;
+    // A negative precision would make an invalid print format: no decimals.
+    EXPECT_EQ(QTMCOMMON::toPercent("5", -2), "5%");
 }
 
 // A mapper that shows which key it was asked for.
@@ -122,7 +134,6 @@ TEST(DisplayValue, AnEmptyMapperPassesValuesThroughAndKeepsTheUnitWords) {
 TEST(DisplayValue, PercentPrecisionAndIncrement) {
     EXPECT_EQ(QTMCOMMON::toPercent("45.678", 1), "45.7%");
     EXPECT_EQ(QTMCOMMON::toPercent(" -3", 0), "-3%");
-    EXPECT_EQ(QTMCOMMON::toPercent("5", -2), "5%");
     EXPECT_EQ(QTMCOMMON::toPercent("5", 40), "%");   // too long for the print
     EXPECT_EQ(QTMCOMMON::increment(" +41xyz"), "42");
     EXPECT_EQ(QTMCOMMON::increment(""), "1");

@@ -129,6 +129,8 @@ TEST(SizeConvertUnits, OutOfRangeSizesSaturate) {
     EXPECT_EQ(SC::convertToBlocks(-5.0, SC::UNIT_BLOCKS, SC::CONVERT_STANDARD), 0u);
     EXPECT_EQ(SC::convertToBlocks(std::string("1e30"), SC::UNIT_BLOCKS, SC::CONVERT_STANDARD), kMax);
     EXPECT_EQ(SC::sizeString(std::string("-3"), SC::UNIT_GB, SC::CONVERT_STANDARD), "0 MB");
+    // Twice the largest count of KB passes 2^64 blocks: held at the largest count.
+    EXPECT_EQ(SC::CalculateMarketingSizeKB(kMax), "8589934592.00 TB");
 }
 
 TEST(SizeConvertReaders, BlockCountsAreIntegersSizesAreDoubles) {
@@ -225,8 +227,6 @@ TEST(SizeConvertMarketing, SizesOfKB) {
         {976762584, "931.51 GB"},
         {1073741823, "1024.00 GB"},
         {1073741824, "1.00 TB"},
-        // Twice the count passes 2^64 blocks: held at the largest count.
-        {kMax, "8589934592.00 TB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SC::CalculateMarketingSizeKB(c.kb), c.text) << c.kb;
