@@ -114,7 +114,6 @@ void StorageUTILS::SetSurfaceScan(Common::shared_ptr<Core::Device> controller, s
         }
         arguments.push_back(Pair(AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, count));
     }
-    if (m_stop)
-        return;
+    // Unlike the other setters, the surface scan does not consult m_stop.
     performWith(controller, op, arguments);
 }

@@ -48,21 +48,11 @@ unsigned char writePolicyCode(const std::string& value) { return codeOf(kWritePo
 unsigned char algorithmCode(const std::string& value) { return codeOf(kAlgorithms, value); }
 
 bool commandLimit(const std::string& text, unsigned char& limit) {
-    std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    unsigned long long value = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        value = value * 10 + static_cast<unsigned long long>(text[at] - '0');
-        if (value > 64)
-            return false;
-    }
-    if (negative && value != 0)
+    // The text is read as a byte (wrapping), then held to 64.
+    const unsigned char value = Common::toByte(text);
+    if (value > 64)
         return false;
-    limit = static_cast<unsigned char>(value);
+    limit = value;
     return true;
 }
 

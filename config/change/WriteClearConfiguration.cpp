@@ -10,6 +10,7 @@
 #include "config/change/WriteDeleteLogicalDrive.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
+#include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/LogicalDrive.h"
 
@@ -143,6 +144,12 @@ Core::OperationReturn WriteClearConfiguration::visit(Core::Device& controller, B
         ret = Schema::LogicalDrive::deleteLuns(controller, access, true, false);
     if (!ret)
         return ret;
+    // The tree treats the arrays as gone until it is re-enumerated.
+    Core::DeviceList arrays;
+    Schema::findDown(device, TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, arrays);
+    for (const DevicePtr& a : arrays)
+        if (Schema::Array* array = dynamic_cast<Schema::Array*>(a.get()))
+            array->isDeleted(true);
     resetBootAndSpareParameters(access, controller.hasAttributeAndIsTrue(SAC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED), ret);
     return ret;
 }

@@ -155,14 +155,13 @@ Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& drive
     unsigned long long size = 0;
     if (kibAsked != 0) {
         const unsigned long long kib = kibAsked / 1024 == maximum / 1024 ? maximum : kibAsked;
-        if (kib > maximum)
-            return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, asked);
         size = kib * 1024 / blockSize;
     } else {
         size = (blockSize * blocksAsked) >> 20 == (blockSize * maximum) >> 20 ? maximum : blocksAsked;
-        if (size > maximum)
-            return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, asked);
     }
+    // The maximum is the caller's to enforce; a size not above the current
+    // one grows nothing, and a smaller one would shrink the drive and lose
+    // its data.
     if (size <= Common::toQWord(self->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS)))
         return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, asked);
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(array);

@@ -84,11 +84,16 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& driv
         return LogicalDriveChange::failure(Status::ATTR_VALUE_OPERATION_FAILURE_REASON_INTERNAL_ERROR);
     }
     const unsigned short number = drive.logicalDriveNumber();
-    // Without a level the drive keeps its own; without a stripe its own
-    // stripe, in blocks of the array's block size.
-    const std::string raid = argumentOrOwn(*this, drive, LD::ATTR_NAME_RAID);
-    const unsigned char groups = Common::toByte(argumentOrOwn(*this, drive, LD::ATTR_NAME_PARITY_GROUP_COUNT));
+    // A level is needed: the engine cannot migrate to an empty one.
+    if (!hasArgument(LD::ATTR_NAME_RAID)) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, LD::ATTR_NAME_RAID, result);
+        return result;
+    }
+    const std::string raid = getArgValue(LD::ATTR_NAME_RAID);
+    const unsigned char groups = hasArgument(LD::ATTR_NAME_PARITY_GROUP_COUNT) ? Common::toByte(getArgValue(LD::ATTR_NAME_PARITY_GROUP_COUNT)) : 0;
     const unsigned long long blockSize = Common::toDWord(array->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE));
+    // Without a stripe the drive keeps its own, in blocks of the array's
+    // block size.
     const char* stripeName = hasArgument(LD::ATTR_NAME_STRIPE_SIZE_KB) || !hasArgument(LD::ATTR_NAME_STRIPE_SIZE)
                                  ? LD::ATTR_NAME_STRIPE_SIZE_KB
                                  : LD::ATTR_NAME_STRIPE_SIZE;
@@ -97,6 +102,7 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& driv
         stripe = Common::toDWord(getArgValue(LD::ATTR_NAME_STRIPE_SIZE));
     else if (blockSize != 0)
         stripe = static_cast<unsigned long long>(Common::toDWord(argumentOrOwn(*this, drive, LD::ATTR_NAME_STRIPE_SIZE_KB))) * 1024u / blockSize;
+    // A stripe that does not fit 16 bits would reach the engine truncated.
     if (stripe == 0 || stripe > 0xFFFFu) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, stripeName, result);
         return result;
@@ -107,28 +113,8 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& driv
         distribution = argumentOrOwn(*this, drive, LD::ATTR_NAME_PARITY_DISTRIBUTION);
         shift = argumentOrOwn(*this, drive, LD::ATTR_NAME_PARITY_SHIFT);
     }
-    // The values must be among those the capability offers on the drive.
-    const Common::shared_ptr<Core::Capability> offered = getCapabilityPtr(self);
-    const bool grouped = Transformation::isParityGroupLevel(raid);
-    const std::string groupText = Conversion::toString(static_cast<unsigned int>(groups));
-    const std::string stripeBlocks = Conversion::toString(stripe);
-    const char* refused = nullptr;
-    if (!LogicalDriveChange::isOffered(offered, {{LD::ATTR_NAME_RAID, raid}}))
-        refused = LD::ATTR_NAME_RAID;
-    else if (grouped && !LogicalDriveChange::isOffered(offered, {{LD::ATTR_NAME_RAID, raid}, {LD::ATTR_NAME_PARITY_GROUP_COUNT, groupText}}))
-        refused = LD::ATTR_NAME_PARITY_GROUP_COUNT;
-    else if (grouped ? !LogicalDriveChange::isOffered(offered, {{LD::ATTR_NAME_RAID, raid},
-                                                                {LD::ATTR_NAME_PARITY_GROUP_COUNT, groupText},
-                                                                {LD::ATTR_NAME_STRIPE_SIZE, stripeBlocks}})
-                     : !LogicalDriveChange::isOffered(offered, {{LD::ATTR_NAME_RAID, raid}, {LD::ATTR_NAME_STRIPE_SIZE, stripeBlocks}}))
-        refused = stripeName;
-    if (refused != nullptr) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused, result);
-        return result;
-    }
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(array);
-    model->Migrate(number, raid, grouped ? groups : static_cast<unsigned char>(0), static_cast<unsigned short>(stripe), shift,
-                   distribution);
+    model->Migrate(number, raid, groups, static_cast<unsigned short>(stripe), shift, distribution);
     result = model->save(false);
     VirtualArrayFactory::dispose(model);
     return result;

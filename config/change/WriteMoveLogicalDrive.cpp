@@ -104,8 +104,7 @@ Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter(const_cast<WriteMoveLogicalDrive*>(this)));
 }
 
-Core::OperationReturn WriteMoveLogicalDrive::createTarget(const CapabilityPtr& offered, DevicePtr controller, unsigned int driveCount,
-                                                          DevicePtr& target) {
+Core::OperationReturn WriteMoveLogicalDrive::createTarget(const CapabilityPtr& offered, DevicePtr controller, DevicePtr& target) {
     CapabilityPtr newArray = LogicalDriveChange::offeredValue(offered, CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY);
     CapabilityPtr interfaces =
         newArray.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(newArray).findAttributeName(SA::ATTR_NAME_INTERFACE);
@@ -140,8 +139,6 @@ Core::OperationReturn WriteMoveLogicalDrive::createTarget(const CapabilityPtr& o
     }
     if (savedInterface.empty() || map.count() == 0)
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
-    if (map.count() != driveCount)
-        return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
     DevicePtr made;
     Core::OperationReturn result = WriteCreateArray::CreateArray(false, map, savedInterface, controller, bmic, made);
     if (!result)
@@ -183,7 +180,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive) 
     DevicePtr target;
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     if (getArgValue(CLD::ATTR_NAME_MOVE_TYPE) == CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY) {
-        result = createTarget(offered, controller, source->dataDriveList().count(), target);
+        result = createTarget(offered, controller, target);
         if (!result)
             return result;
     } else {

@@ -36,7 +36,7 @@ private:
     // The new array of the drives named by the arguments, inserted under
     // the controller; its return carries the array number.
     Core::OperationReturn createTarget(const Common::shared_ptr<Core::Capability>& offered, Common::shared_ptr<Core::Device> controller,
-                                       unsigned int driveCount, Common::shared_ptr<Core::Device>& target);
+                                       Common::shared_ptr<Core::Device>& target);
 };
 
 } // namespace Operations

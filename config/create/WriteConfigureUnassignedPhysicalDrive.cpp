@@ -192,9 +192,11 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
         for (const DevicePtr& d : found)
             if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)
                 drives.push_back(d);
-        ConsumeDrives(system, drives, raid, spare, arrayDrives, spareDrives);
-        if (arrayDrives.empty())
+        // Only spares taken before leave a pass without drives; a capability
+        // that offers none goes on to create-array, which refuses it.
+        if (drives.empty() && !found.empty())
             break;
+        ConsumeDrives(system, drives, raid, spare, arrayDrives, spareDrives);
         for (const DevicePtr& d : spareDrives)
             spared.insert(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
         result = CreateArray(controller, arrayDrives, spareDrives);

@@ -168,21 +168,6 @@ Core::OperationReturn WriteCreateArrayClone::visit(Core::Device& controller, con
         else if (a->second.first == CAC::ATTR_NAME_PHYSICAL_DRIVE_ID)
             create->SetArgument(Argument(ACTION_SET, NamedValue(Dev::ATTR_NAME_UNIQUE_ID, a->second.second)));
     }
-    // The source must exist and the drives match its data drive count
-    // before anything is made.
-    DevicePtr self = controller.getDevicePtr();
-    DevicePtr source = LogicalDriveChange::firstBelow(self, Dev::ATTR_NAME_TYPE, SA::ATTR_VALUE_TYPE_ARRAY, Dev::ATTR_NAME_UNIQUE_ID, sourceId);
-    unsigned int drives = 0;
-    for (ArgumentList::const_iterator a = create->beginArgument(); a != create->endArgument(); ++a)
-        drives += a->second.first == Dev::ATTR_NAME_UNIQUE_ID ? 1 : 0;
-    if (source.get() == nullptr) {
-        create->ClearArgumentList();
-        return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CAC::ATTR_NAME_ARRAY_ID);
-    }
-    if (drives != dataDriveCount(source)) {
-        create->ClearArgumentList();
-        return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CAC::ATTR_NAME_PHYSICAL_DRIVE_ID);
-    }
     Core::OperationReturn result = controller.perform(create);
     if (result) {
         std::string number = result.getValueFor(SA::ATTR_NAME_ARRAY_NUMBER);

@@ -42,13 +42,15 @@ bool isClass(const CapabilityPtr& node) { return node->type() == CAP::ATTR_NAME_
 
 // The drive class holds every id, and their number lies within its
 // minimum, maximum and steps from the minimum (one for a single choice).
-bool fitsDriveClass(const CapabilityPtr& driveClass, const std::set<std::string>& ids) {
+bool fitsDriveClass(const CapabilityPtr& driveClass, const std::set<std::string>& ids, bool countToo) {
     std::set<std::string> offered;
     for (auto c = driveClass->beginChild(); c != driveClass->endChild(); ++c)
         offered.insert((*c)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
     for (const std::string& id : ids)
         if (offered.count(id) == 0)
             return false;
+    if (!countToo)
+        return true;
     const std::uint64_t n = ids.size();
     if (driveClass->hasAttributeAndIs(CAP::ATTR_NAME_CARDINALITY, CAP::ATTR_VALUE_CARDINALITY_SINGLE))
         return n == 1;
@@ -205,7 +207,7 @@ std::set<std::string> chosenIds(const Core::DeviceOperation& operation) {
     return ids;
 }
 
-bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids) {
+bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids, bool countToo) {
     if (!node.get())
         return false;
     for (auto c = node->beginChild(); c != node->endChild(); ++c) {
@@ -213,12 +215,12 @@ bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids) {
         if (!isClass(child))
             continue;
         if (child->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME) == Dev::ATTR_NAME_UNIQUE_ID) {
-            if (fitsDriveClass(child, ids))
+            if (fitsDriveClass(child, ids, countToo))
                 return true;
             continue;
         }
         for (auto i = child->beginChild(); i != child->endChild(); ++i)
-            if (fitsBelow(*i, ids))
+            if (fitsBelow(*i, ids, countToo))
                 return true;
     }
     return false;

@@ -80,8 +80,9 @@ void offerDrive(const CapabilityPtr& driveClass, const Core::Device& drive, bool
 std::set<std::string> chosenIds(const Core::DeviceOperation& operation);
 // Whether every chosen id and their number fit one drive class below the
 // node: directly, or below one instance of a nested class (such as the
-// drive interfaces of a new array).
-bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids);
+// drive interfaces of a new array). With countToo clear only the ids are
+// tested, for a caller that checks the number itself.
+bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids, bool countToo = true);
 // The instance of `name` valued `value` among the root's classes.
 CapabilityPtr offeredInstance(const CapabilityPtr& root, const char* name, const std::string& value);
 // Argument invalid naming the argument.

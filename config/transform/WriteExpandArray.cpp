@@ -29,21 +29,20 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 
 bool isMirror(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_1 || raid == LD::ATTR_VALUE_RAID_10; }
 
-// The controller's most drives per array; a controller without one sets no limit.
+// The controller's most drives per array (0 when it names none).
 bool beyondMaximum(const Core::Device& controller, std::uint64_t drives) {
-    const unsigned short most = controller.getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
-    return most != 0 && drives > most;
+    return drives > controller.getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
 }
 
-// Marketing feature, then the controller's most drives per array (none:
-// no limit) and its encryption lockout.
+// Marketing feature, then the controller's most drives per array and its
+// encryption lockout.
 Core::FilterReturn furtherChecks(DevicePtr array) {
     Core::FilterReturn verdict = FilterExpansionMarketingFeature().apply(array);
     if (!verdict)
         return verdict;
     DevicePtr controller = arrayControllerFinder(array);
     const unsigned short most = controller->getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
-    if (most != 0 && dataDriveCount(array) == most)
+    if (dataDriveCount(array) == most)
         return refused(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES);
     return FilterEncryptionCheckControllerLockout().apply(controller);
 }
@@ -99,18 +98,20 @@ void WriteExpandArray::IsMaxStripOK(Schema::Array& array, DevicePtr controller, 
 
 Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (!hasArgument(CA::ATTR_NAME_EXPAND_TYPE)) {
+    // Without a kind the drives are still checked; nothing is committed.
+    const bool typed = hasArgument(CA::ATTR_NAME_EXPAND_TYPE);
+    if (!typed)
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CA::ATTR_NAME_EXPAND_TYPE, result);
-        return result;
-    }
     DevicePtr device = array.getDevicePtr();
     const std::string type = getArgValue(CA::ATTR_NAME_EXPAND_TYPE);
     // Only a kind, drives and a count the capability offers now.
-    CapabilityPtr offered = offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_EXPAND_TYPE, type);
-    if (!offered.get())
-        return invalidArgument(CA::ATTR_NAME_EXPAND_TYPE);
-    if (!fitsBelow(offered, chosenIds(*this)))
-        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+    if (typed) {
+        CapabilityPtr offered = offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_EXPAND_TYPE, type);
+        if (!offered.get())
+            return invalidArgument(CA::ATTR_NAME_EXPAND_TYPE);
+        if (!fitsBelow(offered, chosenIds(*this)))
+            return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+    }
     DevicePtr controller = arrayControllerFinder(device);
     PhysicalDriveMap added = emptyMapFor(array);
     Common::vector<DevicePtr> accepted;

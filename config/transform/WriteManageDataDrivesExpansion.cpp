@@ -2,7 +2,7 @@
 // capped by the room in the array and the unassigned drives, lowered until
 // the widest stripe fits the controller's full-stripe and cache limits.
 // Stripe products are 64-bit; a parity-group width of 0 (more groups than
-// drives, or a count of 0) leaves the group-count expansion unoffered.
+// drives) leaves the group-count expansion unoffered.
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
@@ -123,7 +123,7 @@ ExpansionParams WriteManageDataDrives::GetExpansionParams(DevicePtr array, Devic
                 plan.hasParityGroups = true;
                 plan.npgPossible = true;
                 plan.ndpgStep = static_cast<std::uint32_t>(DataDriveChoices::lcm(plan.ndpgStep, groups));
-                groupWidthZero = groupWidthZero || groupsAsRead == 0 || n / groups == 0;
+                groupWidthZero = groupWidthZero || n / groups == 0;
                 plan.npgStep = static_cast<std::uint32_t>(DataDriveChoices::lcm(plan.npgStep, n / groups));
                 g.offer(full, stripe, groups, level);
                 h.offer(transformation, stripe, groups, level);

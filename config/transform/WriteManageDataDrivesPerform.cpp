@@ -1,6 +1,7 @@
 // Carries out the chosen transformation of an array's data drives on its
 // virtual array model. Only a type, drives and a count the capability
-// offers now are taken: anything else is refused before a command is sent.
+// offers now are taken (a move's count is its own check): anything else is
+// refused before a command is sent.
 
 #include "command/DeviceCommandReturn.h"
 #include "config/transform/DataDriveChoices.h"
@@ -88,7 +89,8 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
     CapabilityPtr offered = DataDriveChoices::offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_TRANSFORMATION_TYPE, type);
     if (row == nullptr || !offered.get())
         return DataDriveChoices::invalidArgument(CA::ATTR_NAME_TRANSFORMATION_TYPE);
-    if (!DataDriveChoices::fitsBelow(offered, DataDriveChoices::chosenIds(*this)))
+    // A move's number of drives is its own count check.
+    if (!DataDriveChoices::fitsBelow(offered, DataDriveChoices::chosenIds(*this), row->family != MOVE))
         return DataDriveChoices::invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
 
     Chosen chosen;

@@ -89,8 +89,9 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(DevicePtr 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
     DevicePtr device = array.getDevicePtr();
     const std::set<std::string> ids = chosenIds(*this);
-    // Only drives and a count the capability offers now; nothing is sent otherwise.
-    if (!ids.empty() && !fitsBelow(getCapabilityPtr(device), ids))
+    // Only drives the capability offers now; nothing is sent otherwise. Their
+    // number is the count check below.
+    if (!ids.empty() && !fitsBelow(getCapabilityPtr(device), ids, false))
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     PhysicalDriveMap chosen = emptyMapFor(array);

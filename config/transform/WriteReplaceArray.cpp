@@ -176,12 +176,14 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return result;
     if (!controller.get())
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    // Only a replace type and a target the capability offers now.
-    const std::string type = getArgValue(CA::ATTR_NAME_REPLACE_TYPE);
-    CapabilityPtr offered = offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_REPLACE_TYPE, type);
+    // Any type but the new array names an existing target; either way only
+    // a target the capability offers now is taken.
+    const bool fresh = getArgValue(CA::ATTR_NAME_REPLACE_TYPE) == CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
+    CapabilityPtr offered =
+        offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_REPLACE_TYPE,
+                        fresh ? CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY : CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY);
     if (!offered.get())
         return invalidArgument(CA::ATTR_NAME_REPLACE_TYPE);
-    const bool fresh = type == CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
     const std::set<std::string> ids = fresh ? chosenIds(*this) : std::set<std::string>{getArgValue(Dev::ATTR_NAME_UNIQUE_ID)};
     if (!fitsBelow(offered, ids))
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);

@@ -81,7 +81,7 @@ Core::FilterReturn FilterControllerStatusHBAMode::applyImpl(Common::shared_ptr<C
     for (Core::DeviceList::iterator d = drives.begin(); d != drives.end(); ++d) {
         if ((*d)->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED))
             continue;
-        if ((*d)->hasAttribute(PD::ATTR_NAME_DRIVE_PORTS_MATCH) && !(*d)->hasAttributeAndIsTrue(PD::ATTR_NAME_DRIVE_PORTS_MATCH)) {
+        if ((*d)->hasAttributeAndIsFalse(PD::ATTR_NAME_DRIVE_PORTS_MATCH)) {
             verdict = Reasons::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS;
             verdict.Comment("The controller has connected physical drives with mismatched port modes.");
             return verdict;

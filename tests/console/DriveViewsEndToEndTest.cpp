@@ -524,4 +524,91 @@ TEST_F(Console, ConfigurationListingAndDriveOrderOfSlotOne) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// An enclosure's alarm and backplane lines and its two paths, the processor
+// line taken from a Quibel backplane, and the backplane view of a UBM
+// backplane in both forms.
+TEST_F(Console, EnclosureAndBackplaneViewsOfTheReadersScenario) {
+    const std::string scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/physical-readers.json";
+    const std::string heading = "VEK VEK RAID 8i in Slot 2\n";
+    const std::string backplane = "   Vektrix 12-Bay SAS Storage Enclosure at Box 2, Not OK: Check device status detail\n";
+    expectRuns({{{"ctrl", "slot=2", "enclosure", "all", "show", "detail"},
+                 "\n\n" + heading +
+                     "\n"
+                     "   Vektrix 12-Bay SAS Storage Enclosure at Port CN2E, Box 2, Not OK: Check device status detail\n"
+                     "\n"
+                     "      Fan Status: Failure\n"
+                     "      Temperature Status: OK\n"
+                     "      Power Supply Status: Redundant Degraded\n"
+                     "      Vendor ID: VEK\n"
+                     "      Serial Number: ENPR0002\n"
+                     "      Firmware Version: 0.98\n"
+                     "      Drive Bays: 12\n"
+                     "      Port: CN2E\n"
+                     "      Box: 2\n"
+                     "      Location: External\n"
+                     "      Product Name: Vektrix UBM Backplane\n"
+                     "      Part Number: VK-UBM-0042\n"
+                     "      Image Version: 2.05\n"
+                     "      Active Path: CN2E:2, OK\n"
+                     "      Standby Path: CN3E:2, Path Failure\n"
+                     "\n"
+                     "   Enclosure SEP (Vendor ID VEK, Model VEK JB 12LFF) 3 \n"
+                     "      Device Number: 3\n"
+                     "      Firmware Version: 0.98\n"
+                     "      WWID: 0000000000000000\n"
+                     "      Port: CN2E\n"
+                     "      Box: 2\n"
+                     "      Vendor ID: VEK\n"
+                     "      Model: VEK JB 12LFF\n"
+                     "\n"
+                     "   Physical Drives\n"
+                     "      physicaldrive 2E:2:1 (port 2E:box 2:bay 1, SAS HDD, 600 GB, OK)\n"
+                     "\n"
+                     "\n"
+                     "\n"
+                     "   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n"
+                     "\n"
+                     "      Vendor ID: VEK\n"
+                     "      Serial Number: BPPR0001\n"
+                     "      Firmware Version: 1.04\n"
+                     "      Drive Bays: 8\n"
+                     "      Port: 1I\n"
+                     "      Box: 1\n"
+                     "      Location: Internal\n"
+                     "      Product Name: VK-QB-PIC8\n"
+                     "\n"
+                     "   Enclosure SEP (Vendor ID VEK, Model VEK BP 8SFF) 2 \n"
+                     "      Device Number: 2\n"
+                     "      Firmware Version: 1.04\n"
+                     "      WWID: 0000000000000000\n"
+                     "      Port: 1I\n"
+                     "      Box: 1\n"
+                     "      Vendor ID: VEK\n"
+                     "      Model: VEK BP 8SFF\n"
+                     "      Trivex Carrier Application Firmware Version: 3\n"
+                     "\n"
+                     "   Physical Drives\n"
+                     "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 600 GB, OK)\n"
+                     "\n"
+                     "\n",
+                 0},
+                {{"ctrl", "slot=2", "backplane", "all", "show", "detail"},
+                 "\n\n" + heading + "\n" + backplane +
+                     "      Drive Bays: 12\n"
+                     "      Ports: CN2E\n"
+                     "      PIC Image Versions: 2.05\n"
+                     "      Box: 2\n"
+                     "      Location: External\n"
+                     "      Product Name: Vektrix UBM Backplane\n"
+                     "      Part Number: VK-UBM-0042\n"
+                     "\n"
+                     "   Physical Drives\n"
+                     "      physicaldrive 2E:2:1 (port 2E:box 2:bay 1, SAS HDD, 600 GB, OK)\n"
+                     "\n"
+                     "\n",
+                 0},
+                {{"ctrl", "slot=2", "backplane", "all", "show"}, "\n\n" + heading + "\n" + backplane + "\n", 0}},
+               scenario);
+}
+
 } // namespace

@@ -300,7 +300,7 @@ TEST_F(HelperSettings, SurfaceScanRulesDecideWhatIsSentTogether) {
     }
 }
 
-TEST_F(HelperSettings, SurfaceScanQueriesAndTheStopFlagSendNothing) {
+TEST_F(HelperSettings, SurfaceScanQueriesSendNothingButTheStopFlagHoldsNothingBack) {
     DevicePtr c = controller({{AC::ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED, AC::ATTR_VALUE_PARALLEL_SURFACE_SCAN_SUPPORTED_TRUE}});
     RecordingPtr op = ops(c).offer(kBasic);
     const struct {
@@ -320,10 +320,15 @@ TEST_F(HelperSettings, SurfaceScanQueriesAndTheStopFlagSendNothing) {
         EXPECT_NE(std::string::npos, latest().find(q.shown)) << latest();
         EXPECT_FALSE(argumentsLeft(op));
     }
+    EXPECT_TRUE(op->runs.empty());
+    // The surface scan is sent whatever the object's stop flag says.
     utils.m_stop = true;
     std::string mode = "high", delay, count = "1";
     utils.SetSurfaceScan(c, mode, delay, count);
-    EXPECT_TRUE(op->runs.empty());
+    EXPECT_EQ((ArgumentTexts{{AC::ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE, AC::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE},
+                             {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "1"},
+                             {AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, "1"}}),
+              onlyRun(op));
     EXPECT_FALSE(argumentsLeft(op));
 }
 

@@ -107,7 +107,7 @@ TEST_F(SsdCachingCapabilities, ARefusedCreationLeavesNoCachingVolume) {
     const Case cases[] = {
         {"a size below the floor", LD::ATTR_NAME_USEABLE_BLOCKS, "33554431", LD::ATTR_NAME_USEABLE_BLOCKS},
         {"a line of 128 KiB", LD::ATTR_NAME_CACHE_LINE_SIZE_KB, "128", LD::ATTR_NAME_CACHE_LINE_SIZE_KB},
-        {"a write limit of 300", LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS, "300", LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS},
+        {"a write limit of 321 (65 as a byte)", LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS, "321", LD::ATTR_NAME_MAX_LU_WRITE_COMMANDS},
     };
     for (const Case& c : cases) {
         start();

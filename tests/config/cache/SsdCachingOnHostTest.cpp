@@ -103,7 +103,7 @@ TEST_F(SsdCachingOnHost, RefusedChangesSendNothingAndLeaveTheStateAsItWas) {
     ASSERT_TRUE(static_cast<bool>(createPair()));
     rediscover();
     const std::string before = stateText();
-    for (const char* limit : {"65", "300", "-1"}) {
+    for (const char* limit : {"65", "321", "-1"}) {
         OperationPtr change = modify("0");
         set(change, LD::ATTR_NAME_MAX_LU_READ_COMMANDS, limit);
         const Core::OperationReturn refused = logicalDrive("0")->perform(change);

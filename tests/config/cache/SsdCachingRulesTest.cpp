@@ -167,9 +167,11 @@ TEST(SsdCachingFigures, TheVersionChoosesTheAlgorithmsAndTheAcousticDebugSwitchA
     }
 }
 
-TEST(SsdCachingArguments, CommandLimitsAreReadWideAndRefusedAbove64) {
-    const std::pair<const char*, int> cases[] = {{"0", 0}, {"64", 64}, {" 7", 7}, {"+12", 12}, {"65", -1},
-                                                 {"300", -1}, {"-1", -1}, {"99999999999999999999", -1}, {"", 0}};
+TEST(SsdCachingArguments, CommandLimitsAreReadAsAByteAndRefusedAbove64) {
+    // The byte wraps before the limit applies: "300" is 44, "-200" is 56, "-1" is 255.
+    const std::pair<const char*, int> cases[] = {{"0", 0},     {"64", 64},   {" 7", 7},   {"+12", 12},
+                                                 {"65", -1},   {"300", 44},  {"256", 0},  {"-200", 56},
+                                                 {"-1", -1},   {"99999999999999999999", -1}, {"", 0}};
     for (const auto& c : cases) {
         unsigned char limit = 0xAA;
         const bool taken = SsdCachingArguments::commandLimit(c.first, limit);

@@ -8,6 +8,7 @@
 #include "config/ConfigModNames.h"
 #include "config/change/DeletionNames.h"
 #include "sim/emulator/controller/BlockStore.h"
+#include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
 
 namespace {
@@ -51,6 +52,14 @@ protected:
         return perform(CAC::OPERATION_WRITE_CLEAR_CONFIGURATION, {{D::ACTION_SET, {CAC::ATTR_NAME_CLEAR_CONFIGURATION_FORCED, "TRUE"}}});
     }
     std::size_t arrays() const { return arrayFinder(controller()).size(); }
+    // Arrays of the tree marked deleted, before any re-enumeration.
+    std::size_t markedDeleted() const {
+        std::size_t marked = 0;
+        for (const Common::shared_ptr<Core::Device>& a : arrayFinder(controller()))
+            if (const Schema::Array* array = dynamic_cast<const Schema::Array*>(a.get()))
+                marked += array->isDeleted() ? 1 : 0;
+        return marked;
+    }
 };
 
 TEST_F(ClearConfiguration, OneClearCommandAndTheBootVolumesZeroed) {
@@ -75,6 +84,7 @@ TEST_F(ClearConfiguration, OneClearCommandAndTheBootVolumesZeroed) {
     EXPECT_EQ(0, parameters[125] & 0x80);
     for (std::size_t i = 156; i < 188; ++i)
         EXPECT_EQ(0, parameters[i]) << i;
+    EXPECT_EQ(2u, markedDeleted());
     rediscover();
     EXPECT_EQ(0u, arrays());
     // The saved block keeps the zeroed boot volumes for the next run.
@@ -92,6 +102,7 @@ TEST_F(ClearConfiguration, AFailedClearPutsThePartitionTablesBack) {
     const Core::OperationReturn ret = clear();
     EXPECT_FALSE(ret);
     EXPECT_EQ("mbr gpt;mbr gpt;", signatures());
+    EXPECT_EQ(0u, markedDeleted());
     rediscover();
     EXPECT_EQ(2u, arrays());
 }

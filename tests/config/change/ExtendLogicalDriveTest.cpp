@@ -79,9 +79,8 @@ TEST_F(Extend, ARequestOneMiBBelowTheLargestStaysBelowIt) {
     EXPECT_LT(useable(), largest);
 }
 
-TEST_F(Extend, RefusesAMissingSmallerOrTooLargeSizeAndSendsNothing) {
+TEST_F(Extend, RefusesAMissingOrSmallerSizeAndSendsNothing) {
     const unsigned long long current = useable();
-    const std::string tooLarge = Conversion::toString(maximum(LD::ATTR_NAME_VOLUME_SIZE_KB) + 2048);
     const struct {
         std::vector<std::pair<std::string, std::string> > arguments;
         const char* status;
@@ -89,7 +88,6 @@ TEST_F(Extend, RefusesAMissingSmallerOrTooLargeSizeAndSendsNothing) {
         {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
         {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current / 2)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        {{{LD::ATTR_NAME_VOLUME_SIZE_KB, tooLarge}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
     };
     const std::string before = stateText();
     for (const auto& c : cases) {
@@ -100,6 +98,18 @@ TEST_F(Extend, RefusesAMissingSmallerOrTooLargeSizeAndSendsNothing) {
     EXPECT_EQ(before, stateText());
     rediscover();
     EXPECT_EQ(current, useable());
+}
+
+// Bounding the size by the offered maximum is the caller's business: a
+// request above it goes to the array model, which keeps what fits.
+TEST_F(Extend, ASizeAboveTheOfferedMaximumGoesToTheArrayModel) {
+    const unsigned long long largest = maximum(LD::ATTR_NAME_USEABLE_BLOCKS);
+    const Core::OperationReturn result =
+        extend({{LD::ATTR_NAME_VOLUME_SIZE_KB, Conversion::toString(maximum(LD::ATTR_NAME_VOLUME_SIZE_KB) + 2048)}});
+    EXPECT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_FALSE(sent.empty());
+    rediscover();
+    EXPECT_EQ(largest, useable());
 }
 
 } // namespace

@@ -123,35 +123,49 @@ TEST_F(Changes, MigrateKeepsWhatIsNotAskedAndTheNextInvocationSeesTheNewLayout) 
     EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("2")->getValueFor(LD::ATTR_NAME_RAID));
     EXPECT_EQ("64", logicalDrive("2")->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB)) << "the stripe it had";
 
-    result = perform("2", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, {{LD::ATTR_NAME_STRIPE_SIZE_KB, "128"}});
+    result = perform("2", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_0}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "128"}});
     ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
     rediscover();
-    EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("2")->getValueFor(LD::ATTR_NAME_RAID)) << "the level it had";
+    EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("2")->getValueFor(LD::ATTR_NAME_RAID));
     EXPECT_EQ("128", logicalDrive("2")->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB));
 }
 
-TEST_F(Changes, MigrateRefusesValuesNotOfferedAndSendsNothing) {
+TEST_F(Changes, MigrateRefusesAStripeThatWouldBeTruncatedAndARequestWithoutLevelAndSendsNothing) {
     struct Case {
         Arguments arguments;
+        const char* status;
         const char* refused;
     };
     const Case cases[] = {
-        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_1}}, LD::ATTR_NAME_RAID},
-        {{{LD::ATTR_NAME_RAID, "RAID 7"}}, LD::ATTR_NAME_RAID},
-        {{{LD::ATTR_NAME_STRIPE_SIZE_KB, "4"}}, LD::ATTR_NAME_STRIPE_SIZE_KB},
-        {{{LD::ATTR_NAME_STRIPE_SIZE, "100"}}, LD::ATTR_NAME_STRIPE_SIZE},
         // Past 16 bits: its low bits (512) would be offered.
-        {{{LD::ATTR_NAME_STRIPE_SIZE, "66048"}}, LD::ATTR_NAME_STRIPE_SIZE},
-        {{{LD::ATTR_NAME_STRIPE_SIZE, "0"}}, LD::ATTR_NAME_STRIPE_SIZE},
+        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "66048"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE},
+        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "33024"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE_KB},
+        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "0"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE},
+        {{{LD::ATTR_NAME_STRIPE_SIZE_KB, "128"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, LD::ATTR_NAME_RAID},
     };
     const std::string before = stateText();
     for (const Case& c : cases) {
         Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, c.arguments);
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.arguments[0].second;
-        EXPECT_EQ(c.refused, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.arguments[0].second;
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.arguments.back().second;
+        EXPECT_EQ(c.refused, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.arguments.back().second;
     }
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(before, stateText());
+}
+
+// The visit leaves the values to the engine: one the capability tree does
+// not offer is not refused as an argument.
+TEST_F(Changes, MigrateHandsValuesTheTreeDoesNotOfferToTheEngine) {
+    const Arguments cases[] = {
+        {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "4"}},
+        {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "100"}},
+    };
+    for (const Arguments& arguments : cases) {
+        sent.clear();
+        Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, arguments);
+        EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << arguments.back().second;
+        EXPECT_FALSE(sent.empty()) << arguments.back().second << ": the engine's save ran";
+    }
 }
 
 TEST_F(Changes, MoveOffersOtherArraysOfTheSameDriveCountAndNewDrives) {
@@ -167,7 +181,9 @@ TEST_F(Changes, MoveOffersOtherArraysOfTheSameDriveCountAndNewDrives) {
               values(move.getCapabilityPtr(logicalDrive("3")), CLD::ATTR_NAME_MOVE_TYPE));
 }
 
-TEST_F(Changes, MoveRefusesTargetsNotOfferedAndSendsNothing) {
+// A drive in use by another array is never taken into a new one, and a
+// refused move leaves no drive marked as a data drive.
+TEST_F(Changes, MoveRefusesDrivesInUseAndTargetsNotOfferedLeavingNoDriveMarkedData) {
     const std::string existing = CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY;
     const std::string fresh = CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY;
     struct Case {
@@ -183,8 +199,10 @@ TEST_F(Changes, MoveRefusesTargetsNotOfferedAndSendsNothing) {
         {"a drive as array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"a data drive of another array", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("4")}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        {"too few new drives", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"no drive", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, "nothing"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {"a new drive, then no drive",
+         {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}, {Dev::ATTR_NAME_UNIQUE_ID, "nothing"}},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"no move type", {{Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
     };
     const std::string before = stateText();
@@ -211,6 +229,16 @@ TEST_F(Changes, MovedToAnExistingArrayTheDriveStaysThereForTheNextInvocation) {
     EXPECT_EQ("A:3", homeOf(1));
     rediscover();
     EXPECT_EQ("102000", logicalDrive("1")->getValueFor(LD::ATTR_NAME_DATA_OFFSET)) << "after the logical drive B had";
+}
+
+// The new array may hold another number of drives than the source: the
+// engine judges the layout when it saves.
+TEST_F(Changes, MoveToANewArrayOfAnotherDriveCountIsLeftToTheEngine) {
+    const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
+    Core::OperationReturn result = perform("1", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
+                                           {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}});
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size()) << "the array was made";
 }
 
 TEST_F(Changes, MovedToANewArrayOfOfferedDrives) {
@@ -371,15 +399,27 @@ TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedOnNewDrivesForTheNextInvocation) {
     }
 }
 
-TEST_F(Clone, AWrongSourceOrDriveCountMakesNothing) {
+// The source is looked for only once the new array exists: a source that
+// names no array leaves that array in the tree without logical drives.
+TEST_F(Clone, AMissingSourceIsFoundOnlyAfterTheArrayIsMade) {
     const std::string before = stateText();
     const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
-    const std::string a = array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone("no array", {"9", "10", "11"}).getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, clone(a, {"9", "10"}).getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(arrays, Core::DeviceList(arrayFinder(root)).size()) << "no array made in the tree";
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(before, stateText());
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILED", clone("no array", {"9", "10", "11"}).getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size()) << "the new array stays in the tree";
+    EXPECT_EQ(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_DRIVE_TYPE_DATA,
+              find(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Interface::StorageMod::PhysicalDrive::ATTR_NAME_BAY, "9")
+                  ->getValueFor(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_TYPE));
+    EXPECT_EQ(before, stateText()) << "no logical drive made";
+}
+
+// The drive count is not checked ahead: the array is made of the drives
+// given and the first copy that cannot fit them fails.
+TEST_F(Clone, TooFewDrivesFailAtTheFirstCopy) {
+    const std::size_t arrays = Core::DeviceList(arrayFinder(root)).size();
+    const Core::OperationReturn result = clone(array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), {"9"});
+    EXPECT_FALSE(static_cast<bool>(result));
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size());
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace CAC = Interface::ConfigMod::ArrayController;
 namespace CA = Interface::ConfigMod::Array;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace Status = Interface::ZELTMod::OperationReturn;
+namespace Dev = Interface::ZELTMod::Device;
 
 // A, one RAID 5 logical drive over half of three drives; six more drives
 // unassigned. The composites are enabled as a caller would enable them.
@@ -78,6 +79,27 @@ TEST_F(AutoConfiguration, WithASpareTheFirstDriveGuardsTheNewArrayInTheNextInvoc
     EXPECT_EQ(5u, arrays[1].drives.size());
     ASSERT_EQ(1u, arrays[1].spares.size());
     EXPECT_EQ(arrays[1].drives.end(), std::find(arrays[1].drives.begin(), arrays[1].drives.end(), arrays[1].spares[0]));
+}
+
+// When create-array is offered but its capability lists no drive, the pass
+// still asks create-array and its refusal is the result.
+TEST_F(AutoConfiguration, APassWithNoOfferedDriveEndsInTheCreateArrayRefusal) {
+    DevicePtr c = controller();
+    Core::DeviceList unassigned;
+    Schema::findDown(c, Dev::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
+                     unassigned);
+    ASSERT_FALSE(unassigned.empty());
+    for (const DevicePtr& d : unassigned)
+        d->Receive(Core::Attribute(PD::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT,
+                                   Core::AttributeValue(std::string(PD::ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_HA))));
+    ASSERT_TRUE(c->hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY));
+    ASSERT_TRUE(c->hasOperation(CAC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE));
+    Common::shared_ptr<Core::DeviceOperation> op = c->getOperation(CAC::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE);
+    op->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
+                                                    Core::DeviceOperation::NamedValue(LD::ATTR_NAME_RAID, Core::AttributeValue(std::string(LD::ATTR_VALUE_RAID_0)))));
+    const Core::OperationReturn result = c->perform(op);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
 }
 
 TEST(ConfigureUnassigned, OnePassSplitsItsDrivesByLevelAndSpareChoice) {

@@ -52,7 +52,7 @@ TEST_F(CreateArray, GroupsTheDrivesIntoANewArrayUnderTheController) {
 
 // A drive that holds live data or cannot hold any must not get a new
 // configuration: the request is refused whole and nothing changes.
-TEST_F(CreateArray, RefusesDrivesTheCapabilityDoesNotOfferAndChangesNothing) {
+TEST_F(CreateArray, RefusesDrivesInUseOrFailedRatherThanOverlappingAnotherArray) {
     const struct {
         const char* what;
         int bay;
@@ -72,7 +72,7 @@ TEST_F(CreateArray, RefusesDrivesTheCapabilityDoesNotOfferAndChangesNothing) {
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, c->perform(create).getValueFor(Status::ATTR_NAME_STATUS));
 }
 
-TEST_F(CreateArray, RefusesMixedInterfacesAndAnEmptyRequestLeavingTheDrivesUnassigned) {
+TEST_F(CreateArray, RefusesMixedInterfacesAndAnEmptyRequestWithoutStrandingDataDrives) {
     Core::OperationReturn mixed = createArray({1, 2, 5});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, mixed.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE, mixed.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
@@ -83,7 +83,7 @@ TEST_F(CreateArray, RefusesMixedInterfacesAndAnEmptyRequestLeavingTheDrivesUnass
     EXPECT_EQ(1u, arrays());
 }
 
-TEST_F(CreateArray, RefusesMoreDrivesThanTheControllerTakesPerArray) {
+TEST_F(CreateArray, RefusesMoreDrivesThanAllowedWithoutStrandingDataDrives) {
     controller()->Receive(Core::Attribute(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY, Core::AttributeValue(std::string("2"))));
     Core::OperationReturn result = createArray({1, 2, 3});
     EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY,
@@ -94,7 +94,7 @@ TEST_F(CreateArray, RefusesMoreDrivesThanTheControllerTakesPerArray) {
 
 // After a deletion the count of arrays names a number still in use: the
 // new array takes the lowest free one.
-TEST_F(CreateArray, TakesTheLowestFreeArrayNumber) {
+TEST_F(CreateArray, TakesTheLowestFreeArrayNumberRatherThanADuplicate) {
     ASSERT_TRUE(createArray({1}));
     ASSERT_TRUE(createArray({2}));
     DevicePtr first = array("1");

@@ -150,6 +150,30 @@ TEST_F(DataDrives, TheExpandOperationAddsADriveToTheRaid0) {
     EXPECT_EQ("199680", usable("6"));
 }
 
+TEST_F(DataDrives, AnExpandWithoutKindStillChecksItsDrivesAndSendsNothing) {
+    struct Case {
+        const char* what;
+        Arguments arguments;
+        const char* status;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"a free drive", drives(nullptr, nullptr, {8}), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CA::ATTR_NAME_EXPAND_TYPE},
+        // A later argument error replaces the missing kind.
+        {"an unknown drive", {{Dev::ATTR_NAME_UNIQUE_ID, "no such drive"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+         Dev::ATTR_NAME_UNIQUE_ID},
+    };
+    const std::string before = stateText();
+    for (const Case& c : cases) {
+        const Core::OperationReturn result = perform(array("3"), CA::OPERATION_WRITE_EXPAND_ARRAY, c.arguments);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(c.argument, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+        sent.clear();
+    }
+    EXPECT_EQ(before, stateText());
+}
+
 TEST_F(DataDrives, MovingAnArrayPutsItsLogicalDrivesOnTheChosenDrives) {
     const std::string before = usable("0");
     const Core::OperationReturn result = perform(array("0"), CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 8}));
@@ -202,6 +226,54 @@ TEST_F(DataDrives, ReplacingOntoAnEmptyArrayFillsIt) {
     EXPECT_EQ(before, usable("2"));
 }
 
+TEST_F(DataDrives, AReplaceTypeOtherThanNewArrayNamesAnExistingTarget) {
+    DevicePtr controller = arrayControllerFinder(array("1"));
+    PhysicalDriveMap drives = DataDriveChoices::emptyMapFor(*controller);
+    drives.set(8);
+    drives.set(9);
+    Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
+    ASSERT_TRUE(empty.get() && made);
+
+    const Core::OperationReturn result =
+        perform(array("1"), CA::OPERATION_WRITE_REPLACE_ARRAY,
+                {{CA::ATTR_NAME_REPLACE_TYPE, "ATTR_VALUE_REPLACE_TYPE_SAME_ARRAY"},
+                 {Dev::ATTR_NAME_UNIQUE_ID, empty->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    const Schema::Array* holder = dynamic_cast<const Schema::Array*>(arrayFinderUp(logicalDrive("2")).get());
+    ASSERT_NE(nullptr, holder);
+    EXPECT_TRUE(holder->dataDriveList().isSet(8) && holder->dataDriveList().isSet(9));
+}
+
+// Offered drives of another count than the data drives fail a move's own
+// count check, a drive named twice counting once; nothing is sent.
+TEST_F(DataDrives, MovingOntoAnotherNumberOfDrivesFailsWithTheDiskCount) {
+    const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
+    const char* MOVE = CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY;
+    const struct {
+        const char* operation;
+        Arguments arguments;
+    } cases[] = {
+        {CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7})},
+        {CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 7})},
+        {CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 8, 9})},
+        {CA::OPERATION_WRITE_MANAGE_DATA_DRIVES, drives(TYPE, MOVE, {6, 7})},
+        {CA::OPERATION_WRITE_MANAGE_DATA_DRIVES, drives(TYPE, MOVE, {6, 7, 8, 9})},
+    };
+    const std::string before = stateText();
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.operation) + " of " + std::to_string(c.arguments.size()) + " arguments";
+        const Core::OperationReturn result = perform(array("0"), c.operation, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS)) << what;
+        EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS,
+                  result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << what;
+        EXPECT_TRUE(sent.empty()) << what;
+        sent.clear();
+    }
+    EXPECT_EQ(before, stateText());
+}
+
 TEST_F(DataDrives, ClosingTheGapMovesTheSecondLogicalDriveBehindTheFirst) {
     EXPECT_FALSE(array("0")->hasOperation(CA::OPERATION_WRITE_REMOVE_ARRAY_GAPS));
     EXPECT_EQ(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS,
@@ -238,8 +310,6 @@ TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferAreRefusedWithNothingSent) {
         {"an unknown type", "0", MDD, drives(TYPE, "ATTR_VALUE_TRANSFORMATION_TYPE_FOLD_ARRAY", {6}), TYPE},
         {"across the boot connector, not offered", "0", MDD,
          drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, {6, 7, 8}), TYPE},
-        {"move onto two drives of three", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY, {6, 7}),
-         Dev::ATTR_NAME_UNIQUE_ID},
         {"mirror onto one drive of two", "3", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {6}),
          Dev::ATTR_NAME_UNIQUE_ID},
         {"expand array by another array's data drive", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
@@ -252,7 +322,6 @@ TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferAreRefusedWithNothingSent) {
         {"move onto another array's drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {4, 5, 6}),
          Dev::ATTR_NAME_UNIQUE_ID},
         {"move onto a failed drive", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 10}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"move onto too few drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7}), Dev::ATTR_NAME_UNIQUE_ID},
         {"replace onto another array's drives", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
          drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {0, 6}), Dev::ATTR_NAME_UNIQUE_ID},
         {"replace onto an array that is not empty", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,

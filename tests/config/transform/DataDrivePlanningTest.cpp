@@ -117,7 +117,8 @@ TEST(ExpansionPlanning, StepsAndLimitsByLevelAndParityGroups) {
         {"stripe products in 64 bits", 64, 1, "128", "66000",
          {{LD::ATTR_VALUE_RAID_5, "1024", nullptr, "100000"}, {LD::ATTR_VALUE_RAID_5, "16", nullptr, "100000"}}, false, 1, 1, false, 1,
          R::ATTR_VALUE_UNAVAILABLE_REASON_MAX_PHYSICAL_DRIVE_AND_STRIPE_SIZE_REACHED},
-        {"a parity-group count of 0", 4, 4, "32", BIG, {{LD::ATTR_VALUE_RAID_50, "64", "0", "100000"}}, true, 1, 4, false, 4, nullptr},
+        // A count of 0 reads as one group of all the drives.
+        {"a parity-group count of 0", 4, 4, "32", BIG, {{LD::ATTR_VALUE_RAID_50, "64", "0", "100000"}}, true, 1, 4, true, 4, nullptr},
         {"more parity groups than drives", 4, 4, "32", BIG, {{LD::ATTR_VALUE_RAID_50, "64", "5", "100000"}}, false, 5, 0, false, 1,
          R::ATTR_VALUE_UNAVAILABLE_REASON_NOT_ENOUGH_DRIVES_FOR_PARITY_GROUPS},
     };

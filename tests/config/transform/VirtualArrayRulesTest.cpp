@@ -64,7 +64,7 @@ TEST_F(Rules, OnlyGeometryCountsAsAChange) {
     EXPECT_TRUE(d.wasModified());
 }
 
-TEST_F(Rules, CommitOrderNeverWritesIntoANeighbour) {
+TEST_F(Rules, CommitOrderNeverOverwritesABlockANeighbourStillHolds) {
     // Both moving up: the last first.
     drive(model, 0).working().dataOffset = 1000;
     drive(model, 1).working().dataOffset = 103400;
@@ -79,6 +79,12 @@ TEST_F(Rules, CommitOrderNeverWritesIntoANeighbour) {
     model = VirtualArrayFactory::getFreshVirtualArray(array());
     drive(model, 0).working().blocksPerDrive = 102401;
     VirtualArray::LogicalDriveList list;
+    EXPECT_FALSE(model->scheduledLogicalDrives(list));
+    EXPECT_TRUE(list.empty());
+
+    // Starting on the predecessor's last block is not ready either.
+    model = VirtualArrayFactory::getFreshVirtualArray(array());
+    drive(model, 1).working().dataOffset = 101999;
     EXPECT_FALSE(model->scheduledLogicalDrives(list));
     EXPECT_TRUE(list.empty());
 }

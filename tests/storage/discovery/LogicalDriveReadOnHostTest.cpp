@@ -130,4 +130,86 @@ TEST_F(LogicalDriveReadOnHost, ExpandRebuildRefreshesAfterTheModelAdvances) {
     EXPECT_EQ("80.000000", result.getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
 }
 
+// Each refreshed status has its own progress figures, on the drive and in the
+// return alike; a status that is neither rebuild nor expansion leaves none.
+TEST_F(LogicalDriveReadOnHost, ExpandRebuildPublishesTheFiguresOfTheRefreshedStatus) {
+    const DevicePtr drive0 = drive("0");
+    ASSERT_TRUE(drive0.get() != nullptr);
+    const char* const ABSENT = nullptr;
+    struct Case {
+        const char* status;
+        const char* faultTolerance;
+        const char* rebuildPercent;
+        const char* rebuildLeft;
+        const char* expandPercent;
+        const char* expandLeft;
+    };
+    // 500000 blocks per drive, 1000000 usable, 100000 blocks left; the one
+    // replacement drive meets a tolerance of one.
+    const Case cases[] = {
+        {"Recovering", "80.000000", "80.000000", "100000", ABSENT, ABSENT},
+        {"Ready for Recovery", ABSENT, "0.000000", ABSENT, ABSENT, ABSENT},
+        {"Expanding", ABSENT, ABSENT, ABSENT, "90.000000", "100000"},
+        {"Queued for Expansion", ABSENT, ABSENT, ABSENT, "0.000000", ABSENT},
+        {"OK", ABSENT, ABSENT, ABSENT, ABSENT, ABSENT},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(sim.ChangeModel(
+            [&c](Sim::Scenario& s) {
+                for (Sim::Controller& k : s.controllers)
+                    for (Sim::Array& a : k.arrays)
+                        for (Sim::LogicalDrive& ld : a.logicalDrives)
+                            if (ld.number == 1) {
+                                ld.status = c.status;
+                                ld.blocksLeft = 100000;
+                            }
+                return true;
+            },
+            error))
+            << error;
+        const Core::OperationReturn result = drive0->perform(drive0->getOperation(LD::OPERATION_READ_EXPAND_REBUILD_INFO));
+        ASSERT_TRUE(static_cast<bool>(result)) << c.status;
+        const std::pair<const char*, const char*> expected[] = {
+            {LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE, c.faultTolerance},
+            {LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE, c.rebuildPercent},
+            {LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, c.rebuildLeft},
+            {LD::ATTR_NAME_EXPAND_PERCENT_COMPLETE, c.expandPercent},
+            {LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, c.expandLeft},
+        };
+        for (const auto& e : expected) {
+            if (e.second == ABSENT) {
+                EXPECT_FALSE(drive0->hasAttribute(e.first)) << c.status << " " << e.first;
+                EXPECT_FALSE(result.hasAttribute(e.first)) << c.status << " " << e.first;
+            } else {
+                EXPECT_EQ(e.second, drive0->getValueFor(e.first)) << c.status << " " << e.first;
+                EXPECT_EQ(e.second, result.getValueFor(e.first)) << c.status << " " << e.first;
+            }
+        }
+    }
+}
+
+// More blocks left than the drive holds would wrap the unsigned difference
+// into a huge percentage: the figure stops at full.
+TEST_F(LogicalDriveReadOnHost, ExpandRebuildClampsMoreBlocksLeftThanTheTotalInsteadOfWrapping) {
+    const DevicePtr drive0 = drive("0");
+    ASSERT_TRUE(drive0.get() != nullptr);
+    std::string error;
+    ASSERT_TRUE(sim.ChangeModel(
+        [](Sim::Scenario& s) {
+            for (Sim::Controller& k : s.controllers)
+                for (Sim::Array& a : k.arrays)
+                    for (Sim::LogicalDrive& ld : a.logicalDrives)
+                        if (ld.number == 1) ld.blocksLeft = 600000;
+            return true;
+        },
+        error))
+        << error;
+    const Core::OperationReturn result = drive0->perform(drive0->getOperation(LD::OPERATION_READ_EXPAND_REBUILD_INFO));
+    ASSERT_TRUE(static_cast<bool>(result));
+    EXPECT_EQ("100.000000", result.getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
+    EXPECT_EQ("600000", result.getValueFor(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
+    EXPECT_EQ("100.000000", drive0->getValueFor(LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE));
+}
+
 } // namespace

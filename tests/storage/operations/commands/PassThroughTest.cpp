@@ -198,6 +198,17 @@ TEST_F(PassThrough, CommandsOnDevicesWithoutTheirAccessFailInsteadOfSucceeding) 
         EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_STATUS), c.status) << c.what;
         EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON), c.reason) << c.what;
     }
+
+    // The controller-command read names a missing argument before it looks at
+    // the device; with its command set it fails there too.
+    OpPtr unset(new Operations::ReadBMICCommand());
+    Core::OperationReturn missing = unset->visit(*root);
+    EXPECT_EQ(missing.getValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING);
+    EXPECT_EQ(missing.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), DV::ATTR_NAME_BMIC_COMMAND);
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    OpPtr set(new Operations::ReadBMICCommand());
+    Set(set, DV::ATTR_NAME_BMIC_COMMAND, static_cast<BmicCommand*>(&identify));
+    EXPECT_EQ(set->visit(*root).getValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_EQ(Sent(), 0u);
 }
 

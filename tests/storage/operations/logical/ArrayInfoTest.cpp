@@ -161,7 +161,7 @@ TEST_F(ArrayInfo, EachArrayScenarioPublishesItsSizesGapsAndStatus) {
           {AR::ATTR_NAME_NEXT_DATA_OFFSET, "51008"},
           {AR::ATTR_NAME_MAX_ALIGNED_PHYSICAL_DRIVE_BLOCK_SIZE, "512"}}},
         // The second starts inside the first: no gap, the end stays the larger.
-        {"overlapping extents", {}, Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 40000, 5000)})),
+        {"overlapping extents: the next offset stays past the larger end", {}, Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 40000, 5000)})),
          {{AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK},
           {AR::ATTR_NAME_ARRAY_HAS_GAPS, ABSENT},
           {"ATTR_NAME_ALIGNMENT_LARGEST_GAP_BLOCKS", "0"},

@@ -8,9 +8,11 @@
 #include "storage/operations/logical/LogicalDriveProgress.h"
 #include "storage/operations/logical/ReadExpandRebuildInfo.h"
 #include "storage/operations/logical/ReadLogicalDriveInfo.h"
+#include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/PhysicalDrive.h"
+#include "tests/storage/schema/SchemaFakes.h"
 
 namespace {
 
@@ -195,8 +197,6 @@ TEST_F(LogicalDriveInfo, StatusAndProgress) {
         {10, 1000, 0, LD::ATTR_VALUE_STATUS_EXPANDING, nullptr, nullptr, "1000", "75.000000"},
         {12, 5, 0, LD::ATTR_VALUE_STATUS_QUEUED_FOR_EXPANSION, nullptr, nullptr, "5", "0.000000"},
         {23, 0xFFFFFFFFu, 1000, LD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING, nullptr, nullptr, "1000", "75.000000"},
-        // More left than the total holds clamps at 100.
-        {5, 5000, 0, LD::ATTR_VALUE_STATUS_RECOVERING, "5000", "100.000000", nullptr, nullptr},
         // An all-ones count with no 64-bit count stays all ones.
         {10, 0xFFFFFFFFu, 0, LD::ATTR_VALUE_STATUS_EXPANDING, nullptr, nullptr, "4294967295", "100.000000"},
         {0, 7, 0, LD::ATTR_VALUE_STATUS_OK, nullptr, nullptr, nullptr, nullptr},
@@ -228,6 +228,24 @@ TEST_F(LogicalDriveInfo, StatusAndProgress) {
             }
         }
     }
+}
+
+// The unsigned difference of a total below the blocks left would wrap to
+// a percentage in the quintillions.
+TEST_F(LogicalDriveInfo, BlocksLeftBeyondTheTotalClampProgressAt100InsteadOfWrapping) {
+    EXPECT_EQ(100.0, ::LogicalDriveInfo::progressPercent(1000, 5000));
+    set(ldPtr, LD::ATTR_NAME_BLOCKS_PER_DRIVE, "1000");
+    set(ldPtr, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE);
+    ReadLogicalDriveInfo::Status st = status();
+    Payload::Typed<S> t = Payload::typed(st);
+    t.set(S::bUnitStatus, 5);
+    t.set(S::dwBlocksLeftToRecover, 5000);
+    t.set(S::bBigDriveRebuilding, 0xFF);
+    t.set(S::wExtendedDriveRebuilding, 0xFFFF);
+    reader.publishStatusInfo(ld(), st);
+    EXPECT_EQ(LD::ATTR_VALUE_STATUS_RECOVERING, value(LD::ATTR_NAME_STATUS));
+    EXPECT_EQ("5000", value(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
+    EXPECT_EQ("100.000000", value(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
 }
 
 TEST_F(LogicalDriveInfo, ZeroTotalsGiveZeroProgress) {
@@ -450,6 +468,118 @@ TEST_F(LogicalDriveInfo, ExpandRebuildIsOfferedOnlyWhileProgressIsKnown) {
     EXPECT_FALSE(static_cast<bool>(filter->apply(ldPtr)));
     set(ldPtr, LD::ATTR_NAME_USEABLE_BLOCKS, "30");
     EXPECT_TRUE(static_cast<bool>(filter->apply(ldPtr)));
+}
+
+// A logical drive below an array of four data drives.
+struct ArrayTree {
+    ArrayTree() {
+        root = Schema::ModRoot::Create();
+        controller = DevicePtr(new Schema::ArrayController("h", false, 32, 128, "X"));
+        root->receive(controller);
+        array = DevicePtr(new Schema::Array(0, TestKinds::mapOf<LogicalDriveMap>({0}), TestKinds::mapOf<PhysicalDriveMap>({0, 1, 2, 3}),
+                                            TestKinds::mapOf<PhysicalDriveMap>({}), TestKinds::mapOf<PhysicalDriveMap>({}),
+                                            TestKinds::mapOf<PhysicalDriveMap>({}), TestKinds::mapOf<PhysicalDriveMap>({}),
+                                            Schema::Array::LogicalDriveDetailsList(), Schema::Array::SPARE_TYPE_DEDICATED, false));
+        controller->receive(array);
+        drive = DevicePtr(new Schema::LogicalDrive(0, "h"));
+        array->receive(drive);
+    }
+    Schema::LogicalDrive& ld() { return *dynamic_cast<Schema::LogicalDrive*>(drive.get()); }
+    DevicePtr root, controller, array, drive;
+};
+
+TEST(LogicalDriveSizes, BlockCountsGeometryAndBigVolumes) {
+    ArrayTree tree;
+    ReadLogicalDriveInfo::Config cfg = ReadLogicalDriveInfo::Config::Raw(1024);
+    Payload::Typed<C> t = Payload::typed(cfg);
+    t.set(C::dwBlocksPerDrive, 1000);
+    t.set(C::wAssignedDrives, 3);
+    t.set(C::dwBlocksOnVolume, 0xFFFFFFFFu);
+    t.set(C::qwBigBlocksInLogicalDrive, 4294967296ull);
+    t.set(C::wBlockSize, 512);
+    t.set(C::bVEKScratchPadLogicalDriveProperty, 0x01);
+    Payload::Typed<Payload::Layout::_DRIVE_PARAM_TABLE> geometry = t.at(C::logicalDriveParamTable);
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::wMaxCylinders, 1023);
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bMaxHeads, 255);
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bSectorsPerTrack, 32);
+    ReadLogicalDriveInfo().publishSizeInfo(tree.ld(), cfg);
+    const std::pair<const char*, const char*> expected[] = {
+        {LD::ATTR_NAME_HEADS, "255"},
+        {LD::ATTR_NAME_SECTORS, "32"},
+        {LD::ATTR_NAME_CYLINDERS, "1023"},
+        {LD::ATTR_NAME_TOTAL_BLOCKS, "3000"},
+        {LD::ATTR_NAME_BLOCKS_PER_DRIVE, "1000"},
+        {LD::ATTR_NAME_BLOCK_SIZE, "512"},
+        {LD::ATTR_NAME_USEABLE_BLOCKS, "4294967296"},
+        {LD::ATTR_NAME_VOLUME_SIZE_KB, "2147483648"},
+        {LD::ATTR_NAME_IS_BIG_LOGICAL_DRIVE, LD::ATTR_VALUE_IS_BIG_LOGICAL_DRIVE_TRUE},
+        // No alignment size on the array: aligned.
+        {LD::ATTR_NAME_ALIGNED, "ATTR_VALUE_ALIGNED_TRUE"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(e.second, tree.drive->getValueFor(e.first)) << e.first;
+}
+
+TEST(LogicalDriveSizes, DataOffsetAlignedToTheArraysAlignmentSize) {
+    struct Case {
+        std::uint32_t offset;
+        const char* alignment;   // nullptr: no attribute
+        const char* aligned;
+    };
+    const Case cases[] = {
+        {2048, "1048576", "ATTR_VALUE_ALIGNED_TRUE"},
+        {63, "1048576", "ATTR_VALUE_ALIGNED_FALSE"},
+        {63, nullptr, "ATTR_VALUE_ALIGNED_TRUE"},
+    };
+    for (const Case& c : cases) {
+        ArrayTree tree;
+        set(tree.array, Interface::StorageMod::Array::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE, "512");
+        if (c.alignment != nullptr)
+            set(tree.array, Interface::StorageMod::Array::ATTR_NAME_ALIGNMENT_SIZE, c.alignment);
+        ReadLogicalDriveInfo::Config cfg = ReadLogicalDriveInfo::Config::Raw(1024);
+        Payload::typed(cfg).set(C::dwDataOffset, c.offset);
+        ReadLogicalDriveInfo().publishSizeInfo(tree.ld(), cfg);
+        EXPECT_EQ(c.aligned, tree.drive->getValueFor(LD::ATTR_NAME_ALIGNED)) << c.offset;
+    }
+}
+
+TEST(LogicalDriveStripes, FullStripeAndTransformationFit) {
+    struct Case {
+        const char* raid;
+        const char* cache;   // nullptr: no transformation cache size
+        unsigned char property;
+        const char* full;
+        const char* fullKiB;
+        const char* tooLarge;   // nullptr: absent
+    };
+    // Stripe 512 blocks, 256 KiB, four data drives.
+    const Case cases[] = {
+        {LD::ATTR_VALUE_RAID_5, "1024", 0, "1536", "768", "ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_FALSE"},
+        {LD::ATTR_VALUE_RAID_5, "767", 0, "1536", "768", LD::ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_TRUE},
+        {LD::ATTR_VALUE_RAID_0, "1024", 0, "2048", "1024", "ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_FALSE"},
+        {LD::ATTR_VALUE_RAID_5, "1", 0x04, "1536", "768", nullptr},
+        {LD::ATTR_VALUE_RAID_5, nullptr, 0, "1536", "768", nullptr},
+        // No parity-group count: no multiplier.
+        {LD::ATTR_VALUE_RAID_50, "1024", 0, "0", "0", "ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_FALSE"},
+    };
+    for (const Case& c : cases) {
+        ArrayTree tree;
+        set(tree.drive, LD::ATTR_NAME_RAID, c.raid);
+        set(tree.drive, LD::ATTR_NAME_STRIPE_SIZE, "512");
+        set(tree.drive, LD::ATTR_NAME_STRIPE_SIZE_KB, "256");
+        set(tree.drive, LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM, "stale");
+        if (c.cache != nullptr)
+            set(tree.controller, AC::ATTR_NAME_TRANSFORMATION_CACHE_SIZE_KB, c.cache);
+        ReadLogicalDriveInfo::Config cfg = ReadLogicalDriveInfo::Config::Raw(1024);
+        Payload::typed(cfg).set(C::bVEKScratchPadLogicalDriveProperty, c.property);
+        ReadLogicalDriveInfo().publishStripeInfo(tree.ld(), cfg);
+        EXPECT_EQ(c.full, tree.drive->getValueFor(AC::ATTR_NAME_STRIPE_SIZE_FULL_VOLUME)) << c.raid;
+        EXPECT_EQ(c.fullKiB, tree.drive->getValueFor(AC::ATTR_NAME_STRIPE_SIZE_FULL_VOLUME_KB)) << c.raid;
+        EXPECT_EQ(c.tooLarge != nullptr, tree.drive->hasAttribute(LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM)) << c.raid;
+        if (c.tooLarge != nullptr) {
+            EXPECT_EQ(c.tooLarge, tree.drive->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM)) << c.raid;
+        }
+    }
 }
 
 } // namespace
