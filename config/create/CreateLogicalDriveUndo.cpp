@@ -37,14 +37,14 @@ const Span kVolatileIdentify[] = {
 
 } // namespace
 
-CreateLogicalDriveUndoData::CreateLogicalDriveUndoData() : logicalDriveNumber(0), caching(false) {
-    std::memset(driveConfiguration, 0, sizeof(driveConfiguration));
-    std::memset(controllerIdentity, 0, sizeof(controllerIdentity));
+CreateLogicalDriveUndoData::CreateLogicalDriveUndoData() : logicalDriveNumber(0), isCachingVolume(false) {
+    std::memset(logicalDriveConfig, 0, sizeof(logicalDriveConfig));
+    std::memset(identifyController, 0, sizeof(identifyController));
 }
 
 std::string CreateLogicalDriveUndoData::toString() const {
-    return "Create Logical Drive " + std::to_string(logicalDriveNumber) + (caching ? ", Cachora, " : ", RAID " + raidLevel) +
-           ", Size Blocks " + usableBlocks;
+    return "Create Logical Drive " + std::to_string(logicalDriveNumber) + (isCachingVolume ? ", Cachora, " : ", RAID " + raidLevel) +
+           ", Size Blocks " + useableBlocks;
 }
 
 void SetupIDBufferForCompare(unsigned char* identify) {
@@ -59,25 +59,25 @@ void WriteCreateLogicalDrive::SetupUndo(WriteCreateLogicalDrive* command, Device
     if (command == nullptr)
         return;
     undoData& record = command->m_undo;
-    record.controllerId = controller.get() != nullptr ? controller->getValueFor(Dev::ATTR_NAME_UNIQUE_ID) : std::string();
+    record.controllerUniqueId = controller.get() != nullptr ? controller->getValueFor(Dev::ATTR_NAME_UNIQUE_ID) : std::string();
     record.logicalDriveNumber = number;
-    record.caching = m_isCachingVolume;
+    record.isCachingVolume = m_isCachingVolume;
     record.raidLevel = argument(LD::ATTR_NAME_RAID);
     Core::OperationReturn own;
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
     if (DeviceCommandReturn::executeCommand(sense, array, own) && own)
-        std::memcpy(record.driveConfiguration, sense.payload().bytes(), undoData::PAYLOAD_SIZE);
+        std::memcpy(record.logicalDriveConfig, sense.payload().bytes(), undoData::PAYLOAD_SIZE);
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (DeviceCommandReturn::executeCommand(identify, array, own))
-        std::memcpy(record.controllerIdentity, identify.payload().bytes(), undoData::PAYLOAD_SIZE);
+        std::memcpy(record.identifyController, identify.payload().bytes(), undoData::PAYLOAD_SIZE);
     if (hasArgument(LD::ATTR_NAME_USEABLE_BLOCKS))
-        record.usableBlocks = argument(LD::ATTR_NAME_USEABLE_BLOCKS);
+        record.useableBlocks = argument(LD::ATTR_NAME_USEABLE_BLOCKS);
     if (hasArgument(LD::ATTR_NAME_VOLUME_SIZE_KB))
         record.volumeSizeKB = argument(LD::ATTR_NAME_VOLUME_SIZE_KB);
 }
 
 bool WriteCreateLogicalDrive::Undo() {
-    DevicePtr controller = single(Core::DeviceFactory().pRoot(), Dev::ATTR_NAME_UNIQUE_ID, m_undo.controllerId);
+    DevicePtr controller = single(Core::DeviceFactory().pRoot(), Dev::ATTR_NAME_UNIQUE_ID, m_undo.controllerUniqueId);
     DevicePtr drive = single(controller, LD::ATTR_NAME_DRIVE_NUMBER, Conversion::toString(m_undo.logicalDriveNumber));
     if (drive.get() == nullptr || !drive->hasOperation(CLD::OPERATION_WRITE_DELETE_LOGICAL_DRIVE))
         return false;
@@ -87,7 +87,7 @@ bool WriteCreateLogicalDrive::Undo() {
 }
 
 bool WriteCreateLogicalDrive::Redo() {
-    DevicePtr controller = single(Core::DeviceFactory().pRoot(), Dev::ATTR_NAME_UNIQUE_ID, m_undo.controllerId);
+    DevicePtr controller = single(Core::DeviceFactory().pRoot(), Dev::ATTR_NAME_UNIQUE_ID, m_undo.controllerUniqueId);
     BMICDevice* access = dynamic_cast<BMICDevice*>(controller.get());
     if (access == nullptr)
         return false;
@@ -100,20 +100,20 @@ bool WriteCreateLogicalDrive::Redo() {
     // Another logical drive holds the number now.
     if (Payload::typed(block).value(L::wAssignedDrives) != 0)
         return false;
-    std::memcpy(block.bytes(), m_undo.driveConfiguration, undoData::PAYLOAD_SIZE);
+    std::memcpy(block.bytes(), m_undo.logicalDriveConfig, undoData::PAYLOAD_SIZE);
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, *block);
     if (!DeviceCommandReturn::executeCommand(set, *access, own) || !own)
         return false;
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> again(number);
     const bool sameConfiguration = DeviceCommandReturn::executeCommand(again, *access, own) && own &&
-                                   std::memcmp(again.payload().bytes(), m_undo.driveConfiguration, undoData::PAYLOAD_SIZE) == 0;
+                                   std::memcmp(again.payload().bytes(), m_undo.logicalDriveConfig, undoData::PAYLOAD_SIZE) == 0;
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (!DeviceCommandReturn::executeCommand(identify, *access, own) || !own)
         return false;
     Common::copy_ptr<_IDENTIFY_CONTROLLER> now = identify.payload();
     SetupIDBufferForCompare(now.bytes());
-    SetupIDBufferForCompare(m_undo.controllerIdentity);
-    return sameConfiguration && std::memcmp(now.bytes(), m_undo.controllerIdentity, undoData::PAYLOAD_SIZE) == 0;
+    SetupIDBufferForCompare(m_undo.identifyController);
+    return sameConfiguration && std::memcmp(now.bytes(), m_undo.identifyController, undoData::PAYLOAD_SIZE) == 0;
 }
 
 } // namespace Operations

@@ -15,14 +15,14 @@ struct CreateLogicalDriveUndoData {
 
     CreateLogicalDriveUndoData();
 
-    std::string controllerId;
+    std::string controllerUniqueId;
     std::string raidLevel;
-    std::string usableBlocks;
+    std::string useableBlocks;
     std::string volumeSizeKB;
     std::uint32_t logicalDriveNumber;
-    bool caching;
-    unsigned char driveConfiguration[PAYLOAD_SIZE];
-    unsigned char controllerIdentity[PAYLOAD_SIZE];
+    bool isCachingVolume;
+    unsigned char logicalDriveConfig[PAYLOAD_SIZE];
+    unsigned char identifyController[PAYLOAD_SIZE];
 
     // "Create Logical Drive <n>, RAID <level>, Size Blocks <blocks>"; a
     // caching drive has ", Cachora, " in place of the RAID part.

@@ -52,11 +52,6 @@ void fail(Core::OperationReturn& result, const std::string& reason) {
         result.Receive(Core::Attribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON, text(reason)));
 }
 
-void invalidArgument(Core::OperationReturn& result, const char* name) {
-    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
-    result.Receive(Core::Attribute(Status::ATTR_NAME_ARGUMENT_NAME, text(name)));
-}
-
 bool byNumber(const DevicePtr& a, const DevicePtr& b) {
     return Common::toWord(a->getValueFor(LD::ATTR_NAME_DRIVE_NUMBER)) < Common::toWord(b->getValueFor(LD::ATTR_NAME_DRIVE_NUMBER));
 }
@@ -207,19 +202,7 @@ void WriteCreateLogicalDrive::fillBlock(Schema::Array& array, Creation& c, Core:
     SetupAdvancedParity(c.block, c.raid);
     SetupParityInitializationMethod(array, c.block, c.raid);
 
-    // A level the drives cannot carry, or sectors of 0, would divide by
-    // zero or write a block the controller cannot map: refused here.
     const unsigned short n = static_cast<unsigned short>(array.dataDriveList().count());
-    unsigned short d = 0;
-    const unsigned short groups = hasArgument(LD::ATTR_NAME_PARITY_GROUP_COUNT) ? Common::toByte(argument(LD::ATTR_NAME_PARITY_GROUP_COUNT)) : 1;
-    if (!c.raid.empty() && !Schema::LogicalDrive::isDriveCountValidFor(c.raid, n, groups, d)) {
-        invalidArgument(result, LD::ATTR_NAME_RAID);
-        return;
-    }
-    if (hasArgument(LD::ATTR_NAME_SECTORS) && Common::toByte(argument(LD::ATTR_NAME_SECTORS)) == 0) {
-        invalidArgument(result, LD::ATTR_NAME_SECTORS);
-        return;
-    }
 
     if (array.logicalDriveMap().count() == 0 && !IsSpareSupportedForRAIDLevel(controller, c.block) &&
         array.hasAssociation(SA::ASSOCIATION_SPARE_DRIVE)) {

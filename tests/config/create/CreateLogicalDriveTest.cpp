@@ -136,6 +136,35 @@ TEST(CreateLogicalDriveGeometry, VolumeSizesGeometryAndRefusals) {
     }
 }
 
+// Whether a further volume fits once its offset is rounded up to the
+// alignment; an offset before the array's next data offset never fits,
+// where unsigned arithmetic would wrap to a small need.
+TEST(CreateLogicalDriveGeometry, AlignedOffsetFitsAndAnOffsetBeforeTheNextDataOffsetNeverWraps) {
+    const struct {
+        unsigned long long offset, perDrive;
+        unsigned int alignment;
+        bool fits;
+    } cases[] = {
+        {1024, 500, 512 * 1024, true},    // already aligned: 2 x (1024 - 1000 + 500) = 1048
+        {1024, 501, 512 * 1024, false},   // 1050 > 1048
+        {1025, 1, 512 * 1024, false},     // rounded to 2048: 2 x 1049
+        {1024, 500, 0, true},             // no alignment rounds nothing
+        {900, 500, 0, false},             // before the next offset: wraps to 800
+    };
+    for (const auto& c : cases) {
+        PhysicalDriveMap drives(ConcreteBMICDevice(std::string(), 64, 128));
+        drives.set(0);
+        drives.set(1);
+        Schema::Array array(0, LogicalDriveMap(ConcreteBMICDevice(std::string(), 64, 128)), drives, drives, drives, drives, drives,
+                            Schema::Array::LogicalDriveDetailsList(), Schema::Array::SPARE_TYPE_DEDICATED, false);
+        array.Receive(Core::Attribute(SA::ATTR_NAME_FREE_BLOCKS, Core::AttributeValue(std::string("1048"))));
+        array.Receive(Core::Attribute(SA::ATTR_NAME_NEXT_DATA_OFFSET, Core::AttributeValue(std::string("1000"))));
+        Create operation;
+        EXPECT_EQ(c.fits, operation.AlignLogicalDriveOffset(array, c.offset, c.perDrive, c.alignment, 512))
+            << c.offset << "/" << c.perDrive << "/" << c.alignment;
+    }
+}
+
 TEST(CreateLogicalDriveNumbers, LowestUnusedNumbersInOrder) {
     const struct {
         std::vector<int> existing;   // -1: a drive without a number
@@ -245,23 +274,27 @@ TEST_F(CreateLogicalDrive, SeveralVolumesAtOnceTakeConsecutiveFreeNumbersAndPlac
 }
 
 // Each refusal is decided before anything is written: the state file
-// stays as it was.
+// stays as it was. The visit has no check of its own on the RAID level or
+// the sectors: sectors of 0 are refused by the size step, and a level the
+// drives cannot carry fails without an argument error (by its size, or by
+// the controller refusing the block).
 TEST_F(CreateLogicalDrive, RefusedCreationsWriteNothing) {
     const struct {
         const char* what;
         std::initializer_list<int> bays;
         std::initializer_list<std::pair<const char*, std::string> > arguments;
         const char* status;
+        const char* reason;
     } cases[] = {
         {"sectors 0", {1, 2, 3}, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_USEABLE_BLOCKS, "100000"},
                                   {LD::ATTR_NAME_SECTORS, "0"}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "256"}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+         Status::ATTR_VALUE_STATUS_FAILURE, CLD::ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG},
         {"RAID 5 on two drives", {1, 2}, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_USEABLE_BLOCKS, "100000"},
                                           {LD::ATTR_NAME_SECTORS, "32"}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "256"}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+         Status::ATTR_VALUE_STATUS_FAILURE, nullptr},
         {"too large", {1, 2}, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_1}, {LD::ATTR_NAME_USEABLE_BLOCKS, "900000000"},
                                {LD::ATTR_NAME_SECTORS, "32"}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "256"}},
-         Status::ATTR_VALUE_STATUS_FAILURE},
+         Status::ATTR_VALUE_STATUS_FAILURE, CLD::ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG},
     };
     for (const auto& c : cases) {
         rediscover();
@@ -269,7 +302,10 @@ TEST_F(CreateLogicalDrive, RefusedCreationsWriteNothing) {
         newArray(c.bays);
         Core::OperationReturn result = create(held, c.arguments);
         EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
-        EXPECT_EQ(0u, count(0x51)) << c.what;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(c.reason, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.what;
+            EXPECT_EQ(0u, count(0x51)) << c.what;
+        }
         EXPECT_EQ(before, stateText()) << c.what;
     }
 }

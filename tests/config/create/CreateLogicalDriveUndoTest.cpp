@@ -21,25 +21,25 @@ TEST(CreateLogicalDriveUndo, TextForm) {
     for (const Case& c : cases) {
         Operations::CreateLogicalDriveUndoData record;
         record.logicalDriveNumber = c.number;
-        record.caching = c.caching;
+        record.isCachingVolume = c.caching;
         record.raidLevel = c.raid;
-        record.usableBlocks = c.blocks;
+        record.useableBlocks = c.blocks;
         EXPECT_EQ(record.toString(), c.text);
     }
 }
 
 TEST(CreateLogicalDriveUndo, StartsEmptyAndCopiesWhole) {
     Operations::CreateLogicalDriveUndoData record;
-    EXPECT_TRUE(record.controllerId.empty() && record.volumeSizeKB.empty());
-    EXPECT_FALSE(record.caching);
-    for (unsigned char b : record.driveConfiguration)
+    EXPECT_TRUE(record.controllerUniqueId.empty() && record.volumeSizeKB.empty());
+    EXPECT_FALSE(record.isCachingVolume);
+    for (unsigned char b : record.logicalDriveConfig)
         ASSERT_EQ(b, 0);
-    for (unsigned char b : record.controllerIdentity)
+    for (unsigned char b : record.identifyController)
         ASSERT_EQ(b, 0);
-    record.controllerIdentity[1023] = 0x5A;
-    record.controllerId = "CTRL-1";
+    record.identifyController[1023] = 0x5A;
+    record.controllerUniqueId = "CTRL-1";
     Operations::CreateLogicalDriveUndoData copy = record;
-    record.controllerIdentity[1023] = 0;
-    EXPECT_EQ(copy.controllerIdentity[1023], 0x5A);
-    EXPECT_EQ(copy.controllerId, "CTRL-1");
+    record.identifyController[1023] = 0;
+    EXPECT_EQ(copy.identifyController[1023], 0x5A);
+    EXPECT_EQ(copy.controllerUniqueId, "CTRL-1");
 }

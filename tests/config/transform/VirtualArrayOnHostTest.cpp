@@ -177,4 +177,58 @@ TEST_F(OnHost, UnchangedModelRewritesTheBlockItWrote) {
     EXPECT_TRUE(drive(reread, 0).working() == drive(model, 0).working());
 }
 
+// The members after the extended map offsets describe the configuration,
+// not a drive map: writing the maps of a controller of at most 128 drives
+// must not zero them.
+TEST_F(OnHost, WritingTheDriveMapsKeepsTheConfigurationLengthsThatFollowThem) {
+    Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getFreshVirtualArray(array());
+    Schema::Array& a = dynamic_cast<Schema::Array&>(*array());
+    Core::OperationReturn result;
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(0);
+    ASSERT_TRUE(DeviceCommandReturn::executeCommand(sense, a, result) && result);
+    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> block = sense.payload();
+    Payload::Typed<L> f = Payload::typed(block);
+    f.set(L::wOffsetToExtendedPhysicalDriveOrderList, 0x1234);
+    f.set(L::dwTotalStructureLength, 1024);
+    f.set(L::wMaximumPhysicalDevicesSupported, 128);
+    f.set(L::wMaximumPhysicalDrivesPerLogicalUnit, 64);
+    f.set(L::dwFixedStructureLength, 300);
+    bool rescan = false;
+    drive(model, 0).UpdateConfigBuffer(arrayControllerFinder(array()), a, block, model->spareDrives(), rescan, 512);
+    f = Payload::typed(block);
+    EXPECT_EQ(0x1234u, f.value(L::wOffsetToExtendedPhysicalDriveOrderList));
+    EXPECT_EQ(1024u, f.value(L::dwTotalStructureLength));
+    EXPECT_EQ(128u, f.value(L::wMaximumPhysicalDevicesSupported));
+    EXPECT_EQ(64u, f.value(L::wMaximumPhysicalDrivesPerLogicalUnit));
+    EXPECT_EQ(300u, f.value(L::dwFixedStructureLength));
+}
+
+// Below 65,536 cylinders the parameter table can only state whole
+// cylinders; a size with a partial cylinder must still reach the controller
+// in full, or the logical drive would lose its last blocks.
+TEST_F(OnHost, ASizeWithAPartialCylinderKeepsItsLastBlocks) {
+    Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getFreshVirtualArray(array());
+    Schema::Array& a = dynamic_cast<Schema::Array&>(*array());
+    Core::OperationReturn result;
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(0);
+    ASSERT_TRUE(DeviceCommandReturn::executeCommand(sense, a, result) && result);
+    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> block = sense.payload();
+    VirtualLogicalDrive& ld = drive(model, 0);
+    const std::uint64_t cylinder = std::uint64_t{ld.sectors()} * ld.heads();
+    ASSERT_NE(0u, cylinder);
+    bool rescan = false;
+    struct Case {
+        std::uint64_t usable;
+        std::uint64_t big;
+    };
+    const Case cases[] = {{10 * cylinder, 0}, {10 * cylinder + 1, 10 * cylinder + 1}};
+    for (const Case& c : cases) {
+        ld.working().usableBlocks = c.usable;
+        ld.UpdateConfigBuffer(arrayControllerFinder(array()), a, block, model->spareDrives(), rescan, 512);
+        Payload::Typed<L> f = Payload::typed(block);
+        EXPECT_EQ(c.big, f.value(L::qwBigBlocksInLogicalDrive)) << c.usable;
+        EXPECT_EQ(10u, f.at(L::logicalDriveParamTable).value(Payload::Layout::_DRIVE_PARAM_TABLE::wMaxCylinders)) << c.usable;
+    }
+}
+
 } // namespace

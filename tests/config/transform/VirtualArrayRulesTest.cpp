@@ -165,4 +165,43 @@ TEST_F(Rules, TransformationsComputeTheirSizes) {
     EXPECT_EQ(102000u, model->GetAlignedLogicalDriveBlocksUsed(512));
 }
 
+// Removing a drive: a RAID 10 left with two drives becomes RAID 1 and is
+// recomputed; a RAID 5 left with too few drives keeps its map, size and place.
+TEST_F(Rules, ShrinkTurnsATwoDriveRaid10IntoRaid1AndLeavesAnInvalidOneInPlace) {
+    drive(model, 0).working().raid = LD::ATTR_VALUE_RAID_10;
+    const VirtualGeometry before = drive(model, 1).working();
+    PhysicalDriveMap removed(model->dataDrives());
+    for (unsigned int i = 0; i < removed.size(); ++i) removed.clear(i);
+    removed.set(2);
+    model->Shrink(removed, false, 512);
+    const VirtualGeometry& first = drive(model, 0).working();
+    EXPECT_EQ(LD::ATTR_VALUE_RAID_1, first.raid);
+    EXPECT_EQ(2u, first.driveMap.count());
+    EXPECT_EQ(Transformation::stripeGranularBlocks(first.usableBlocks, first.stripeSize, 1), first.blocksPerDrive);
+    EXPECT_EQ(0u, first.dataOffset);
+    const VirtualGeometry& second = drive(model, 1).working();
+    EXPECT_EQ(3u, second.driveMap.count());
+    EXPECT_EQ(before.blocksPerDrive, second.blocksPerDrive);
+    EXPECT_EQ(before.dataOffset, second.dataOffset);
+}
+
+// A mirror grown to an odd drive count cannot stay a mirror: it becomes
+// RAID 6 when the array offers it (at least four drives), else RAID 5,
+// with that level's default stripe.
+TEST_F(Rules, ExpandingAMirrorToAnOddCountChangesItsLevel) {
+    drive(model, 0).working().raid = LD::ATTR_VALUE_RAID_10;
+    PhysicalDriveMap added(model->dataDrives());
+    for (unsigned int i = 0; i < added.size(); ++i) added.clear(i);
+    added.set(3);
+    added.set(4);
+    model->Expand(added, false, 512);
+    ASSERT_TRUE(model->raid5Supported());
+    const bool raid6 = model->raid6Supported();
+    const VirtualGeometry& first = drive(model, 0).working();
+    EXPECT_EQ(5u, first.driveMap.count());
+    EXPECT_EQ(raid6 ? LD::ATTR_VALUE_RAID_6 : LD::ATTR_VALUE_RAID_5, first.raid);
+    EXPECT_EQ(raid6 ? model->raid6DefaultStripe() : model->raid5DefaultStripe(), first.stripeSize);
+    EXPECT_EQ(raid6 ? 2u : 1u, first.faultToleranceDrives);
+}
+
 } // namespace
