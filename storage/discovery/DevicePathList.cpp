@@ -22,12 +22,12 @@ void put(PathEntry& entry, const char* name, const std::string& value) {
 } // namespace
 
 std::string activePort(const unsigned char* longNames, unsigned int activePath, bool longNamesSupported,
-                       const unsigned char* shortPort) {
+                       const unsigned char* shortPort, bool shortPortAsItStands) {
     std::string port;
     if (longNamesSupported && activePath < kPaths)
         port = Common::Trim(fieldText(longNames + 8 * activePath, 8));
     if (port.empty())
-        port = fieldText(shortPort, 2);
+        port = shortPortAsItStands ? std::string(reinterpret_cast<const char*>(shortPort), 2) : fieldText(shortPort, 2);
     return port;
 }
 

@@ -20,9 +20,10 @@ typedef Common::list<Core::AttributeValue> PathList;
 
 // With long connector names supported, the trimmed name of the active path
 // (eight characters each from `longNames`); a path number above 7 has no
-// name. Without one, the two characters of `shortPort` up to a NUL.
+// name. Without one, the two characters of `shortPort` up to a NUL, or
+// both as they stand when `shortPortAsItStands`.
 std::string activePort(const unsigned char* longNames, unsigned int activePath, bool longNamesSupported,
-                       const unsigned char* shortPort);
+                       const unsigned char* shortPort, bool shortPortAsItStands = false);
 
 // The box's paths: active ones first, then the others, each in path order.
 PathList enclosurePaths(const Common::copy_ptr<_SENSE_BUS_PARAMETERS>& payload, bool longNamesSupported);

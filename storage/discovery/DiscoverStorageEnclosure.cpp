@@ -224,13 +224,10 @@ bool DiscoverStorageEnclosure::discover(Core::Device& parent, BMICDevice& access
     Discovery::publishValue(*enclosure, SE::ATTR_NAME_MULTI_DOMAIN_STATUS, Core::AttributeValue(multiDomain));
     // The active path's long connector name, else the two port bytes as
     // they stand.
-    const unsigned int activePath = static_cast<unsigned int>(p.value(Bus::bActivePathNumber));
-    std::string port;
-    if (longNames && activePath < 8)
-        port = Common::Trim(Discovery::fieldText(payload.bytes() + Bus::bLongConnectorName.offset + 8 * activePath, 8));
-    if (port.empty())
-        port = rawText(payload.bytes() + Bus::sPhysicalPort.offset, Bus::sPhysicalPort.size);
-    Discovery::publishText(*enclosure, SE::ATTR_NAME_PORT, port);
+    Discovery::publishText(*enclosure, SE::ATTR_NAME_PORT,
+                           Discovery::activePort(payload.bytes() + Bus::bLongConnectorName.offset,
+                                                 static_cast<unsigned int>(p.value(Bus::bActivePathNumber)), longNames,
+                                                 payload.bytes() + Bus::sPhysicalPort.offset, true));
     Discovery::publishValue(*enclosure, SE::ATTR_NAME_BOX_INDEX, Core::AttributeValue(boxLow));
     if (p.value(Bus::bInquiryValid) != 0) {
         const unsigned char* inquiry = payload.bytes() + Bus::boxInquiryData.offset;
