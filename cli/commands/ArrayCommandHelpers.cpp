@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "cli/facade/CMFacade.h"
+#include "cli/helpers/DriveCheckMessages.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/strings/SizeConvert.h"
 #include "core/CapabilityFinder.h"
@@ -36,6 +38,23 @@ void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::v
 bool confirmed(const std::string& question) {
     std::string answer;
     return CLI_HELPERS::userResponse(question, false, true, answer);
+}
+
+bool bootTargetConfirmed(const Common::shared_ptr<Core::Device>& drive, bool& exposed, bool& sed) {
+    const bool visible = drive->hasAttributeAndIs("ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
+    exposed = exposed || visible;
+    sed = sed || drive->hasAttributeAndIsTrue("ATTR_NAME_DRIVE_FEATURE_SED");
+    return !visible || !drive->hasAttributeAndIs("ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE") ||
+           confirmed(CMFacade::deviceName(drive, 0) +
+                     " This drive is visible to the OS and has been set as a boot target. This may result in data might be "
+                     "lost. Continue? (y/n)");
+}
+
+bool exposedAndSedConfirmed(bool exposed, bool sed) {
+    if (exposed && !confirmed("One or more selected drives are currently exposed to the OS. This action will cause the "
+                              "physical drive(s) to be removed from the operating system. Continue? (y/n)"))
+        return false;
+    return !sed || confirmed(DriveCheckMessages::kSedQuestion);
 }
 
 void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value) {

@@ -24,6 +24,12 @@ unsigned int cardinality(const Common::shared_ptr<Core::Capability>& node, const
 void offeredDrives(const Common::shared_ptr<Core::Capability>& driveType, std::vector<std::string>& ids, int& minimum);
 // A yes/no question put to the user; true on yes.
 bool confirmed(const std::string& question);
+// Notes whether the chosen drive is visible to the operating system or
+// self-encrypting, and asks before an exposed boot target; false on no.
+bool bootTargetConfirmed(const Common::shared_ptr<Core::Device>& drive, bool& exposed, bool& sed);
+// The questions asked once the drives are chosen: exposed drives, then
+// self-encrypting ones; false on the first no.
+bool exposedAndSedConfirmed(bool exposed, bool sed);
 // Sets (name, value) on the operation as a plain argument value.
 void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value);
 // The drive's total blocks in megabytes.

@@ -13,6 +13,7 @@
 #include "cli/helpers/DriveCheckMessages.h"
 #include "cli/strings/SizeConvert.h"
 #include "cli/commands/StorageCLI.h"
+#include "common/StringSplit.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
@@ -27,6 +28,7 @@ const char kExpand[] = "OPERATION_WRITE_EXPAND_ARRAY";
 const char kExpandType[] = "ATTR_NAME_EXPAND_TYPE";
 const char kUniqueId[] = "ATTR_NAME_UNIQUE_ID";
 const char kPredictive[] = "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE";
+const char kStripSizeExceeded[] = "ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED";
 const char kPredictiveQuestion[] =
     " You have selected at least one physical drive which is in a predictive failure state. Using a drive that is in this "
     "state is not recommended as it may increase the chance of array failure and lead to potential data loss. Continue? (y/n)";
@@ -90,10 +92,11 @@ void StorageCLI::ExecuteAddCommand() {
     const DevicePtr first = m_storUtils->m_targetList.empty() ? DevicePtr() : m_storUtils->m_targetList[0].first;
     if (!first.get() || (!CMFacade::isTargetType(first, "ATTR_VALUE_TYPE_LOGICAL_DRIVE") && !CMFacade::isTargetType(first, "ATTR_VALUE_TYPE_ARRAY"))) {
         CError::logError(m_printer, "The specified target must be either an array or logical drive.", "", 1);
-        return;
+        stop = true;
     }
-    const DevicePtr array = CMFacade::array(first);
-    const DevicePtr controller = CMFacade::controller(first);
+    // A refused target still answers the drive-type query below.
+    const DevicePtr array = first.get() ? CMFacade::array(first) : DevicePtr();
+    const DevicePtr controller = first.get() ? CMFacade::controller(first) : DevicePtr();
     if (!stop && m_storUtils->m_targetList.size() > 1) {
         CError::logError(m_printer, "You cannot add drives to more than one logicaldrive or array.", "", 1);
         stop = true;
@@ -102,7 +105,8 @@ void StorageCLI::ExecuteAddCommand() {
         stop = true;
     }
     if (driveType == "?") {
-        m_printer.print_ln("\nAvailable options are:\n   " + CMFacade::interfaceKeyword(array->getValueFor("ATTR_NAME_INTERFACE")));
+        m_printer.print_ln("\nAvailable options are:\n   " +
+                           CMFacade::interfaceKeyword(array.get() ? array->getValueFor("ATTR_NAME_INTERFACE") : std::string()));
         stop = true;
     }
     if (drives == "?" && parity == "?")
@@ -115,8 +119,13 @@ void StorageCLI::ExecuteAddCommand() {
     }
     Common::shared_ptr<Core::DeviceOperation> op = array->getOperation(kExpand);
     const CapabilityPtr typeClass = ArrayCommand::capabilityClass(op->getCapabilityPtr(array), kExpandType);
-    if (addDrives(array, controller, op, typeClass, parity, drives, driveType, forced))
-        m_facade.opErrMsg(array->perform(op));
+    if (addDrives(array, controller, op, typeClass, parity, drives, driveType, forced)) {
+        const Core::OperationReturn result = array->perform(op);
+        if (!result && result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON") == kStripSizeExceeded)
+            CError::logError(m_printer, CLIStringMapper::getDisplayName(kStripSizeExceeded, ""), "", 1);
+        else
+            m_facade.opErrMsg(result);
+    }
     // Arguments of an expansion not performed never ride on a later one.
     op->ClearArgumentList();
 }
@@ -219,7 +228,8 @@ bool StorageCLI::addDrives(DevicePtr array, DevicePtr controller, Common::shared
         !yes(DriveCheckMessages::kSedQuestion))
         return false;
     if (type.empty() || !typeClass.get() || type == "?" || !option.get()) {
-        if (type != "?")
+        // Only the query on offered types is a listing alone.
+        if (type != "?" || !typeClass.get())
             CError::logError(m_printer, CMFacade::capError(array, kExpandType, parity), "", 1);
         m_printer.print_ln(m_facade.capOptions(typeClass, kExpandType, DevicePtr(), "", "", false));
         return false;
@@ -269,7 +279,7 @@ bool StorageCLI::addListedDrives(DevicePtr array, DevicePtr controller, Common::
     const bool predictiveRefused =
         controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD_SUPPORTED", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_SUPPORTED_TRUE") &&
         controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
-    for (const std::string& token : CLI_HELPERS::cli_split(drives, false, ',')) {
+    for (const std::string& token : VEKCOMMON::split(drives, ",")) {
         if (token.empty())
             continue;
         const std::vector<std::string> pieces = CLI_HELPERS::cli_split(token, true, ':');

@@ -95,8 +95,8 @@ void bootVolumeListing(StorageUTILS& utils, const DevicePtr& target, const Devic
     if (isType(target, kController)) {
         listing = "\nAvailable options are:\n   none|clearprimary|clearsecondary\n";
     } else if (!controller->hasOperation(kBootVolume)) {
+        // Reported here; the value's own error still follows, with no listing.
         CError::logOperationError(utils.m_printer, controller, kBootVolume);
-        return;
     } else {
         listing = utils.m_facade.capOptions(precedenceClass(controller), kPrecedence, target, "", "", false);
     }

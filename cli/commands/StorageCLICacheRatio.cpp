@@ -79,8 +79,8 @@ bool ratioAllowed(StorageUTILS& utils, const DevicePtr& controller) {
     return false;
 }
 
-// The cache status check of the no-battery setting; every status outside
-// OK and not configured is refused with a message.
+// The cache status check of the no-battery setting: a disabled cache is
+// reported; any other status outside OK and not configured stops silently.
 bool noBatteryAllowed(StorageUTILS& utils, const DevicePtr& controller) {
     if (controller->hasAttributeAndIs(kCacheStatus, kRatioGates[0].status) ||
         controller->hasAttributeAndIs(kCacheStatus, kRatioGates[1].status))
@@ -90,7 +90,6 @@ bool noBatteryAllowed(StorageUTILS& utils, const DevicePtr& controller) {
             CError::logError(utils.m_printer, statusText(gate.status), "", 1);
             return false;
         }
-    CError::logError(utils.m_printer, kNotSupported, "", 1);
     return false;
 }
 

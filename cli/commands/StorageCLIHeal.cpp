@@ -42,20 +42,10 @@ int requiredDrives(const DevicePtr& array) {
 bool StorageCLI::drivesConfirmed(const Core::DeviceList& drives) {
     bool exposed = false;
     bool sed = false;
-    for (const DevicePtr& pd : drives) {
-        const bool visible = pd->hasAttributeAndIs("ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
-        exposed = exposed || visible;
-        sed = sed || pd->hasAttributeAndIsTrue("ATTR_NAME_DRIVE_FEATURE_SED");
-        if (visible && pd->hasAttributeAndIs("ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE") &&
-            !yes(CMFacade::deviceName(pd, 0) +
-                 " This drive is visible to the OS and has been set as a boot target. This may result in data might be lost. "
-                 "Continue? (y/n)"))
+    for (const DevicePtr& pd : drives)
+        if (!ArrayCommand::bootTargetConfirmed(pd, exposed, sed))
             return false;
-    }
-    if (exposed && !yes("One or more selected drives are currently exposed to the OS. This action will cause the physical drive(s) "
-                        "to be removed from the operating system. Continue? (y/n)"))
-        return false;
-    return !sed || yes(DriveCheckMessages::kSedQuestion);
+    return ArrayCommand::exposedAndSedConfirmed(exposed, sed);
 }
 
 void StorageCLI::ExecuteHealCommand() {

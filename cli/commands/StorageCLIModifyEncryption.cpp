@@ -117,12 +117,12 @@ struct EncryptionChange {
         if (stop)
             return false;
         if (value == "?") {
-            // A query lists and ends: nothing else of the command is applied.
+            // A query lists and goes on: the key manager and mixed-volume
+            // settings of the same command still apply.
             utils.m_printer.print_ln(std::string(kOptions) + "   off", 0);
-            return false;
-        }
-        if (!on() && !off())
+        } else if (!on() && !off()) {
             fail(std::string("Invalid parameters. encryption") + kOptions + "   on\n   off");
+        }
         if (!stop && on() && consent != "yes")
             fail(std::string("Invalid parameters. eula") + kOptions + "   yes\n\n" +
                  consentOf(eulaWording ? EncryptionMessages::kEulaRefusal : EncryptionMessages::kCertificateRefusal));

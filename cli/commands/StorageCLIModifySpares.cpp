@@ -86,13 +86,14 @@ void StorageCLI::ModifySpareType(bool forced) {
     const std::string arrayId = array->getValueFor(kUniqueId);
     const bool conversion = array->getValueFor(kSpareRebuildMode) == "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED" &&
                             value == "autoreplace";
-    bool failed = false;
+    bool failed = false;       // a question answered "no"
+    bool failedSpare = false;  // a spare of the array has failed
     bool converted = false;
     bool larger = false;
     std::vector<std::string> kept;
     for (const DevicePtr& spare : associated(array, kSpares)) {
         if (spare->getValueFor("ATTR_NAME_STATUS") == "ATTR_VALUE_STATUS_FAILED")
-            failed = true;
+            failedSpare = true;
         if (!conversion) {
             if (!failed)
                 kept.push_back(spare->getValueFor(kUniqueId));
@@ -119,11 +120,13 @@ void StorageCLI::ModifySpareType(bool forced) {
     if (!failed && converted && !forced &&
         !ArrayCommand::confirmed(larger && value == "autoreplace" ? SpareTexts::kAutoReplaceQuestion : SpareTexts::kTypeChangeQuestion))
         failed = true;
-    if (failed) {
+    if (failedSpare) {
         CError::logError(m_printer, "One or more spare drives are currently failed. Please remove any failed spares and try again.",
                          "", 1);
         return;
     }
+    if (failed)
+        return;
     if (!spares.empty()) {
         parameters.push_back({"sparetype", value});
         parameters.push_back({"spares", spares});

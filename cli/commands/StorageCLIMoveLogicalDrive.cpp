@@ -320,6 +320,11 @@ bool StorageCLI::acceptNewDrives(DevicePtr source, DevicePtr controller, const C
     if (interface == kAnyType)
         interface = selected.front()->getValueFor(kInterface);
     arguments.push_back(Common::pair<std::string, std::string>(kInterface, interface));
+    // Each drive is checked and asked about in turn; after a "no" the rest
+    // are only checked for RAID support.
+    bool exposed = false;
+    bool sed = false;
+    bool declined = false;
     for (const DevicePtr& pd : selected) {
         if (pd->getValueFor("ATTR_NAME_DRIVE_TYPE") == "ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID") {
             CError::logError(m_printer,
@@ -331,11 +336,17 @@ bool StorageCLI::acceptNewDrives(DevicePtr source, DevicePtr controller, const C
         bool isOffered = false;
         for (const std::string& id : offeredDrives)
             isOffered = isOffered || id == pd->getValueFor(kUniqueId);
+        if (declined)
+            continue;
         if (!isOffered) {
             CError::logError(m_printer, "Invalid parameters.", "", 1);
             return false;
         }
+        if (!forced && !ArrayCommand::bootTargetConfirmed(pd, exposed, sed)) {
+            declined = true;
+            continue;
+        }
         arguments.push_back(Common::pair<std::string, std::string>(kUniqueId, pd->getValueFor(kUniqueId)));
     }
-    return forced || drivesConfirmed(selected);
+    return !declined && (forced || ArrayCommand::exposedAndSedConfirmed(exposed, sed));
 }

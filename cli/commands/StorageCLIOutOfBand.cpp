@@ -151,11 +151,6 @@ void addressOnly(StorageUTILS& utils, const DevicePtr& controller, const Request
         utils.m_facade.opErrMsg(result);
 }
 
-// The node of a setting below the interface's option, or empty.
-CapabilityPtr settingNode(const CapabilityPtr& interfaceNode, const char* instance, const char* argument) {
-    return CapabilityLookup::classNamed(CapabilityLookup::childMatching(interfaceNode, kInterface, instance), argument);
-}
-
 // The value the setting is given: what was typed, or for a change of the
 // running interface what the controller holds. Sets changed when a given
 // value differs from the held one.
@@ -195,14 +190,6 @@ void messageInterface(StorageUTILS& utils, const DevicePtr& controller, Request&
     for (const Interface& i : kInterfaces)
         if (requested == i.keyword)
             chosen = &i;
-    if (chosen == nullptr) {
-        // Reset and disable take no setting; a query among them changes nothing.
-        for (unsigned int p = Address; p < Count; ++p)
-            if (r.values[p] == "?") {
-                utils.m_facade.hasCapOptionAndShowMessage(controller, op, kInterface, "?", "?");
-                return;
-            }
-    }
     const CapabilityPtr interfaceNode = CapabilityLookup::classNamed(op->getCapabilityPtr(controller), kInterface);
     CMFacade::ParameterPairs arguments(
         1, Common::pair<std::string, std::string>(kInterface, CMFacade::toConfigMod(kInterface, requested)));
@@ -212,11 +199,9 @@ void messageInterface(StorageUTILS& utils, const DevicePtr& controller, Request&
             const Setting& s = chosen->settings[i];
             if (r.values[s.parameter] != "?")
                 continue;
-            if (!settingNode(interfaceNode, chosen->instance, s.argument).get())
-                CError::logOperationError(utils.m_printer, controller, kInterfaceOperation);
-            else
-                utils.m_facade.showCapOptionForInstance(interfaceNode, kInterface, chosen->instance, s.argument,
-                                                        CMFacade::toConfigMod(s.argument, "?"));
+            // Silent when the tree has no node for the setting.
+            utils.m_facade.showCapOptionForInstance(interfaceNode, kInterface, chosen->instance, s.argument,
+                                                    CMFacade::toConfigMod(s.argument, "?"));
             return;
         }
         const bool modify = requested == current;
@@ -228,10 +213,6 @@ void messageInterface(StorageUTILS& utils, const DevicePtr& controller, Request&
         for (unsigned int i = 0; i < chosen->count; ++i) {
             const Setting& s = chosen->settings[i];
             const std::string value = settingValue(controller, s, r, modify, changed);
-            if (!settingNode(interfaceNode, chosen->instance, s.argument).get()) {
-                CError::logOperationError(utils.m_printer, controller, kInterfaceOperation);
-                return;
-            }
             if (!utils.m_facade.showCapOptionForInstance(interfaceNode, kInterface, chosen->instance, s.argument, value))
                 return;
             arguments.push_back(Common::pair<std::string, std::string>(

@@ -8,6 +8,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/language/CRangeExpander.h"
 #include "cli/commands/StorageCLI.h"
+#include "common/StringSplit.h"
 #include "core/DeviceAssociation.h"
 
 namespace {
@@ -92,7 +93,7 @@ void StorageCLI::ExecuteRemoveDriveCommand(bool all, bool forced) {
         if (spares == "all" || all) {
             removed = usable;
         } else {
-            for (const std::string& token : CLI_HELPERS::cli_split(spares, false, ',')) {
+            for (const std::string& token : VEKCOMMON::split(spares, ",")) {
                 if (token.empty())
                     continue;
                 const std::vector<std::string> parts = CLI_HELPERS::cli_split(token, true, ':');

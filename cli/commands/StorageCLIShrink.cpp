@@ -12,6 +12,7 @@
 #include "cli/language/CRangeExpander.h"
 #include "cli/strings/SizeConvert.h"
 #include "cli/commands/StorageCLI.h"
+#include "common/StringSplit.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
@@ -120,7 +121,7 @@ void StorageCLI::ExecuteShrinkArrayCommand(bool forced) {
     bool refused = false;
     const bool examined = !stop && driveClass.get();
     if (examined)
-        for (const std::string& piece : CLI_HELPERS::cli_split(drives, true, ',')) {
+        for (const std::string& piece : VEKCOMMON::split(drives, ",")) {
             const DevicePtr drive = CMFacade::findDrive(controller, CLI_HELPERS::cli_split(piece, true, ':'), false);
             if (!drive.get() || !CMFacade::findInstance(driveClass, kUniqueId, drive->getValueFor(kUniqueId)).get()) {
                 refused = true;

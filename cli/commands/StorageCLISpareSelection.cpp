@@ -11,6 +11,7 @@
 #include "cli/language/CLIHelpers.h"
 #include "cli/helpers/DriveCheckMessages.h"
 #include "cli/commands/SpareRun.h"
+#include "common/StringSplit.h"
 #include "core/DeviceFinder.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool offeredBy(const CapabilityPtr& candidates, const DevicePtr& drive) {
 } // namespace
 
 void StorageCLI::spareDriveSelection(SpareRun& run) {
-    const std::vector<std::string> words = CLI_HELPERS::cli_split(run.spares, false, ',');
+    const std::vector<std::string> words = VEKCOMMON::split(run.spares, ",");
     if (run.spares != "allunassigned") {
         spareNamedDrives(run, words);
         return;

@@ -122,9 +122,8 @@ bool StorageUTILS::ldCacheDrivesPath(LDCache& c) {
     if (controller->hasOperation(CAC::OPERATION_WRITE_CREATE_CACHING_ARRAY))
         return ldCacheCreateArray(c, controller, drives);
     if (!c.existing) {
-        // Nothing was done: the command fails and the controller is read again.
+        // Reported with the error code; the stop flag stays clear.
         CError::logOperationError(m_printer, controller, CAC::OPERATION_WRITE_CREATE_CACHING_ARRAY);
-        c.stop = true;
         return false;
     }
     const DevicePtr array = m_facade.getArray(drives, error);
@@ -219,11 +218,8 @@ bool StorageUTILS::ldCacheCreateArray(LDCache& c, const DevicePtr& controller, c
         return false;
     }
     c.cachingArray = firstCachingArray(arrays);
-    if (!c.cachingArray) {
-        // The new caching array is not there: the command failed.
-        c.stop = true;
+    if (!c.cachingArray)
         return false;
-    }
     c.created = !c.existing || c.existing->getValueFor(N::ATTR_NAME_UNIQUE_ID) !=
                                    c.cachingArray->getValueFor(N::ATTR_NAME_UNIQUE_ID);
     return true;

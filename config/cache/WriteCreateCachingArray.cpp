@@ -1,7 +1,7 @@
 // The caching array creation: offered on a controller with SSD caching,
 // no caching array yet, a data volume to cache and an unassigned SSD; its
-// tree groups the eligible SSDs by interface, and the creation takes only
-// the drives the tree offers.
+// tree groups the eligible SSDs by interface, and the creation takes the
+// free drives of a caching interface.
 
 #include "config/cache/WriteCreateCachingArray.h"
 
@@ -167,6 +167,11 @@ const char* WriteCreateCachingArray::cachingInterface(const std::string& driveIn
 }
 
 bool WriteCreateCachingArray::isOfferedForCachingArray(const DevicePtr& drive, const DevicePtr& controller) {
+    return isFreeForCachingArray(drive, controller) &&
+           cachingInterface(drive->getValueFor(PD::ATTR_NAME_INTERFACE), supports4KCachingVolumes(controller)) != nullptr;
+}
+
+bool WriteCreateCachingArray::isFreeForCachingArray(const DevicePtr& drive, const DevicePtr& controller) {
     if (controller.get() == nullptr || !drive->hasAttributeAndIs(Dev::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) ||
         !drive->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED))
         return false;
@@ -180,15 +185,19 @@ bool WriteCreateCachingArray::isOfferedForCachingArray(const DevicePtr& drive, c
     if ((status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE && predictiveRebuild(controller)) ||
         drive->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED))
         return false;
-    return cachingInterface(drive->getValueFor(PD::ATTR_NAME_INTERFACE), supports4KCachingVolumes(controller)) != nullptr;
+    return true;
 }
 
+// A free drive of another interface is refused for its type, not its name.
 bool WriteCreateCachingArray::offersDrive(DevicePtr drive, bool) const {
-    return isOfferedForCachingArray(drive, arrayControllerFinder(drive));
+    return isFreeForCachingArray(drive, arrayControllerFinder(drive));
 }
 
+// The SSD interfaces the tree offers, and NVMe hard drives.
 bool WriteCreateCachingArray::takesInterface(DevicePtr drive) const {
-    return cachingInterface(drive->getValueFor(PD::ATTR_NAME_INTERFACE), supports4KCachingVolumes(arrayControllerFinder(drive))) != nullptr;
+    const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
+    return interface == PD::ATTR_VALUE_INTERFACE_NVME_HDD ||
+           cachingInterface(interface, supports4KCachingVolumes(arrayControllerFinder(drive))) != nullptr;
 }
 
 Common::shared_ptr<Core::Capability> WriteCreateCachingArray::getCapabilityPtr(DevicePtr device) {

@@ -21,6 +21,9 @@ public:
     static const char* cachingInterface(const std::string& driveInterface, bool fourK);
     // Whether the unassigned drive appears in the capability tree.
     static bool isOfferedForCachingArray(const DevicePtr& drive, const DevicePtr& controller);
+    // The same without the interface: unassigned, usable and on the side of
+    // the boot connector the tree takes.
+    static bool isFreeForCachingArray(const DevicePtr& drive, const DevicePtr& controller);
 
 protected:
     std::string nameImpl() const override;

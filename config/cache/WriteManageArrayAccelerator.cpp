@@ -348,16 +348,6 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
         if (!readArgumentsValid(*this, ret))
             return ret;
     }
-    // The threshold is judged before anything is written, so that a refused
-    // request leaves the cache settings as they were.
-    const bool thresholdAsked = controller->hasAttributeAndIsTrue(AC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SUPPORTED) &&
-                                hasArgument(CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE);
-    unsigned int threshold = 0;
-    if (thresholdAsked && !bypassThresholdValid(getArgValue(CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE), threshold)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                                             CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, ret);
-        return ret;
-    }
 
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
     if (!DeviceCommandReturn::executeCommand(sense, bmic, ret) || !ret)
@@ -494,7 +484,15 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             AdjustCacheRatioToIncrement(controller, bmic, ret);
     }
 
-    if (ret && thresholdAsked) {
+    // The threshold goes into the controller parameters, after the cache
+    // settings; a refused value leaves those written.
+    const bool thresholdAsked = controller->hasAttributeAndIsTrue(AC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SUPPORTED) &&
+                                hasArgument(CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE);
+    unsigned int threshold = 0;
+    if (ret && thresholdAsked && !bypassThresholdValid(getArgValue(CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE), threshold)) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+                                             CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, ret);
+    } else if (ret && thresholdAsked) {
         SenseControllerCommand<SenseControllerParametersTrait> parameters;
         if (DeviceCommandReturn::executeCommand(parameters, bmic, ret) && ret) {
             Common::copy_ptr<_CONTROLLER_PARAMETERS> block = parameters.payload();
@@ -526,8 +524,11 @@ bool RatioDecoder(const std::string& ratio, double& read, double& write) {
         return false;
     const std::string rest = ratio.substr(kRatioPrefixLength);
     const std::string::size_type split = rest.find('_');
-    if (split == std::string::npos)
-        return false;
+    if (split == std::string::npos) {
+        // Without a separator both shares come from the whole rest.
+        read = write = std::atof(rest.c_str());
+        return true;
+    }
     read = std::atof(rest.substr(0, split).c_str());
     write = std::atof(rest.substr(split + 1).c_str());
     return true;

@@ -50,8 +50,9 @@ protected:
 // that one accelerates.
 bool TavrelCachingExists(Common::shared_ptr<Core::Device> controller);
 
-// Read and write percentages of "ATTR_VALUE_CACHE_RATIO_<read>_<write>";
-// false for a text without that prefix or without the "_" between them.
+// Read and write percentages of "ATTR_VALUE_CACHE_RATIO_<read>_<write>",
+// both from the whole rest when it has no "_"; false for a text without
+// that prefix.
 bool RatioDecoder(const std::string& ratio, double& read, double& write);
 
 // The drive number of the first device below the controller that carries

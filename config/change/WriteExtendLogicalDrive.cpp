@@ -105,9 +105,7 @@ Common::shared_ptr<Core::Capability> WriteExtendLogicalDrive::getCapabilityPtr(D
     const unsigned short blockSize = Common::toWord(array->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE));
     const unsigned long long current = Common::toQWord(device->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS));
     const unsigned short n = static_cast<unsigned short>(arrayModel->dataDriveList().count());
-    // A drive without a geometry table counts with the model's 32 sectors.
-    const unsigned char readSectors = Common::toByte(device->getValueFor(LD::ATTR_NAME_SECTORS));
-    const unsigned char sectors = readSectors != 0 ? readSectors : 32;
+    const unsigned char sectors = Common::toByte(device->getValueFor(LD::ATTR_NAME_SECTORS));
     const unsigned short alignment = Schema::LogicalDrive::maxStripeAlignment(device, Common::toWord(device->getValueFor(LD::ATTR_NAME_STRIPE_SIZE)));
     const unsigned short groups = device->hasAttribute(LD::ATTR_NAME_PARITY_GROUP_COUNT)
                                       ? Common::toByte(device->getValueFor(LD::ATTR_NAME_PARITY_GROUP_COUNT))

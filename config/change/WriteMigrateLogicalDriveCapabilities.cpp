@@ -131,8 +131,7 @@ bool readInputs(const DevicePtr& device, Inputs& in) {
     in.currentGroups = Common::toByte(device->getValueFor(LD::ATTR_NAME_PARITY_GROUP_COUNT));
     int sectors = 0;
     Conversion::toNumber<int>(sectors, device->getValueFor(LD::ATTR_NAME_SECTORS));
-    // A drive without a geometry table counts with the model's 32 sectors.
-    in.sectors = static_cast<unsigned char>(sectors != 0 ? sectors : 32);
+    in.sectors = static_cast<unsigned char>(sectors);
     return in.blockSize != 0 && in.available != 0;
 }
 

@@ -108,15 +108,6 @@ void addCriterion(Core::DeviceFinder& finder, const char* name, const std::strin
     finder.AddAttribute(Core::Attribute(name, text(value)));
 }
 
-// Whether the drive lies on the side of the boot connector asked for.
-bool onSide(const Core::Device& drive, WriteCreateArray::eBootConnectorFlag flag) {
-    if (flag == WriteCreateArray::eAnyConnectorDrives)
-        return true;
-    return drive.hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, flag == WriteCreateArray::eBootConnectorDrivesOnly
-                                                                               ? PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE
-                                                                               : PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE);
-}
-
 void addBootConnectorCriterion(Core::DeviceFinder& finder, WriteCreateArray::eBootConnectorFlag flag) {
     if (flag == WriteCreateArray::eAnyConnectorDrives)
         return;
@@ -172,13 +163,10 @@ Common::shared_ptr<Core::Filter> WriteCreateArray::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new FilterCreateArray(false));
 }
 
-WriteCreateArray::eBootConnectorFlag WriteCreateArray::bootConnectorSide(DevicePtr controller) const {
-    const bool bootConnector = controller.get() != nullptr && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
-    return bootConnector ? eNonBootConnectorDrivesOnly : eAnyConnectorDrives;
-}
-
 Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(DevicePtr device) {
-    return getCapabilityPtrEx(device, 0, 0, 0, 0, false, bootConnectorSide(arrayControllerFinder(device)));
+    DevicePtr controller = arrayControllerFinder(device);
+    const bool bootConnector = controller.get() != nullptr && controller->hasAttributeAndIsTrue(AC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED);
+    return getCapabilityPtrEx(device, 0, 0, 0, 0, false, bootConnector ? eNonBootConnectorDrivesOnly : eAnyConnectorDrives);
 }
 
 Core::OperationReturn WriteCreateArray::visit(Schema::ArrayController& controller) { return visit(controller, controller); }
@@ -195,7 +183,6 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
     if (system.get() == nullptr)
         system = self;
     const bool rejectPredictive = rejectsPredictiveFailure(arrayControllerFinder(self));
-    const eBootConnectorFlag side = bootConnectorSide(arrayControllerFinder(self));
     PhysicalDriveMap dataDrives(bmicDevice);
     std::string savedInterface;
     std::string savedSMR;
@@ -206,10 +193,10 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
             continue;
         Core::DeviceList found;
         Schema::findDown(system, Dev::ATTR_NAME_UNIQUE_ID, a->second.second.text(), found);
-        // A drive the capability does not offer (a data drive of another
-        // array, a spare, a failed drive, a drive on the other side of the
-        // boot connector) is refused like a name of no device.
-        if (found.empty() || !offersDrive(found.front(), rejectPredictive) || !onSide(*found.front(), side))
+        // A drive in use (a data drive of another array, a spare) or failed
+        // is refused like a name of no device; the side of the boot
+        // connector is the capability's choice, not the visit's.
+        if (found.empty() || !offersDrive(found.front(), rejectPredictive))
             return invalidUniqueId();
         DevicePtr drive = found.front();
         const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);

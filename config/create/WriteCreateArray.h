@@ -68,8 +68,6 @@ protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-    // The side of the boot connector whose drives this creation takes.
-    virtual eBootConnectorFlag bootConnectorSide(DevicePtr controller) const;
     // Whether the drive may join the new array now; by default what
     // isOfferedForCreation says.
     virtual bool offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const;

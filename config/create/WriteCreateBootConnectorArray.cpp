@@ -30,12 +30,8 @@ Common::shared_ptr<Core::Filter> WriteCreateBootConnectorArray::pFilterImpl() co
     return Common::shared_ptr<Core::Filter>(new WriteCreateBootConnectorArrayFilter());
 }
 
-WriteCreateArray::eBootConnectorFlag WriteCreateBootConnectorArray::bootConnectorSide(DevicePtr) const {
-    return eBootConnectorDrivesOnly;
-}
-
 Common::shared_ptr<Core::Capability> WriteCreateBootConnectorArray::getCapabilityPtr(DevicePtr device) {
-    return getCapabilityPtrEx(device, 0, 0, 0, 0, false, bootConnectorSide(device));
+    return getCapabilityPtrEx(device, 0, 0, 0, 0, false, eBootConnectorDrivesOnly);
 }
 
 Core::OperationReturn WriteCreateBootConnectorArray::visit(Schema::ArrayController& controller) {

@@ -17,7 +17,6 @@ public:
 protected:
     std::string nameImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-    eBootConnectorFlag bootConnectorSide(DevicePtr controller) const override;
 };
 
 } // namespace Operations

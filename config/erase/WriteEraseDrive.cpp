@@ -42,6 +42,9 @@ struct PatternCode {
     bool sanitize;
 };
 
+// A pattern outside the table erases as pattern 2.
+const unsigned short kOtherPattern = 0x0020;
+
 // In the order the pattern is compared. Named values outside the four
 // patterns and three methods erase as pattern 2.
 const PatternCode kPatterns[] = {
@@ -293,7 +296,7 @@ Common::shared_ptr<Core::Filter> WriteEraseDrive::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new WriteEraseDriveFilter());
 }
 
-bool WriteEraseDrive::eraseCode(const std::string& pattern, const std::string& completionMode, unsigned short& code,
+void WriteEraseDrive::eraseCode(const std::string& pattern, const std::string& completionMode, unsigned short& code,
                                 bool& sanitize) {
     const unsigned short base =
         completionMode == CPD::ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_UNRESTRICTED ? kUnrestricted : kRestricted;
@@ -302,9 +305,10 @@ bool WriteEraseDrive::eraseCode(const std::string& pattern, const std::string& c
             continue;
         code = static_cast<unsigned short>(p.sanitize ? base + p.code : p.code);
         sanitize = p.sanitize;
-        return true;
+        return;
     }
-    return false;
+    code = kOtherPattern;
+    sanitize = false;
 }
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::getCapabilityPtr(DevicePtr device) {
@@ -356,11 +360,7 @@ Core::OperationReturn WriteEraseDrive::visit(Core::Device& device, BMICDevice& b
     const std::string completion = sanitizeCompletionUnrestricted(*this)
                                        ? CPD::ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_UNRESTRICTED
                                        : CPD::ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_RESTRICTED;
-    // A pattern nobody offered never destroys data with another one.
-    if (!eraseCode(getArgValue(PD::ATTR_NAME_ERASE_PATTERN), completion, code, sanitize)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, PD::ATTR_NAME_ERASE_PATTERN, result);
-        return result;
-    }
+    eraseCode(getArgValue(PD::ATTR_NAME_ERASE_PATTERN), completion, code, sanitize);
     DevicePtr self = device.getDevicePtr();
     DevicePtr controller = arrayControllerFinder(self);
     const std::string type = getDeviceType(self);

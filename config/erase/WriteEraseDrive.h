@@ -28,9 +28,9 @@ public:
     Core::OperationReturn visit(Core::Device& device, BMICDevice& bmic);
     Core::OperationReturn visitDirectErase(Core::Device& device, BMICDevice& bmic, unsigned short code);
 
-    // The request code of a pattern (and completion mode); false, code
-    // untouched, for a pattern outside the table.
-    static bool eraseCode(const std::string& pattern, const std::string& completionMode, unsigned short& code,
+    // The request code of a pattern (and completion mode); a pattern
+    // outside the table gives pattern 2's code.
+    static void eraseCode(const std::string& pattern, const std::string& completionMode, unsigned short& code,
                           bool& sanitize);
 
 protected:

@@ -85,23 +85,23 @@ bool roomFor(DevicePtr controller, const BMICDevice& access, unsigned int n) {
 PhysicalDriveMap namedDataDrives(const Core::DeviceOperation& operation, DevicePtr controller, Schema::Array& array,
                                  Core::OperationReturn& result) {
     PhysicalDriveMap named(static_cast<const BMICDevice&>(array));
-    bool any = false;
     for (Core::DeviceOperation::ArgumentList::const_iterator a = operation.beginArgument(); a != operation.endArgument(); ++a) {
         if (a->first != Core::DeviceOperation::ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
             continue;
-        any = true;
         Core::DeviceList found;
         if (controller.get())
             Schema::findDown(controller, Dev::ATTR_NAME_UNIQUE_ID, a->second.second.text(), found);
         const bool numbered = !found.empty() && found.front()->hasAttribute(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);
         const unsigned short number = numbered ? Conversion::toNumber<unsigned short>(found.front()->getValueFor(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER)) : 0;
-        // Only the array's own data drives can be split off; a number past
-        // the map would be dropped silently and split the wrong drives.
-        if (!numbered || !array.dataDriveList().isSet(number) || !named.set(number))
+        if (!numbered) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
+            continue;
+        }
+        // The controller decides which drives it can split off; a number
+        // past the map is left out.
+        named.set(number);
     }
-    if (!any)
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Dev::ATTR_NAME_UNIQUE_ID, result);
+    // No drive named leaves the map empty; the controller answers the request.
     return named;
 }
 

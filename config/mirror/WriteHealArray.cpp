@@ -102,14 +102,15 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array) {
     }
     if (ret && F != R)
         ret = failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS);
-    if (!ret)
-        return ret;
-    Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(device);
-    model->Replace(data, spares, 0);
-    ret = model->save(true);
-    VirtualArrayFactory::dispose(model);
-    // Boot entries go only when the drives really joined the array.
-    if (ret && storage.get() != nullptr && storage->hasAttributeAndIsTrue(SAC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))
+    if (ret) {
+        Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(device);
+        model->Replace(data, spares, 0);
+        ret = model->save(true);
+        VirtualArrayFactory::dispose(model);
+    }
+    // The drives of the new set leave the boot entries, whether or not the
+    // heal went through.
+    if (storage.get() != nullptr && storage->hasAttributeAndIsTrue(SAC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))
         clearBootEntries(storage, data);
     if (ret && S != 0)
         ret.Receive(Core::Attribute(Status::ATTR_NAME_OPERATION_EXTENDED_INFO,

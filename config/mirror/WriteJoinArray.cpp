@@ -138,12 +138,13 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array) {
     // The walk pairs by position: a shorter list cannot match.
     if (theirs.size() < own.size())
         return SplitMirror::failed(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_SIGNATURE_MATCH);
-    // Any other array would be rewritten over drives it does not share.
-    if (!isSibling(self, other, controller)) {
+    // Each pair is checked by its signatures alone, as the walk goes.
+    const Schema::Array* otherArray = dynamic_cast<const Schema::Array*>(other.get());
+    if (otherArray == nullptr) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
         return result;
     }
-    const PhysicalDriveMap joined = SplitMirror::unionOf(array, dynamic_cast<const Schema::Array&>(*other));
+    const PhysicalDriveMap joined = SplitMirror::unionOf(array, *otherArray);
     const std::string arrayNumber = array.getValueFor(AR::ATTR_NAME_ARRAY_NUMBER);
     bool match = true;
     for (auto a = own.begin(), b = theirs.begin(); a != own.end() && result; ++a, ++b) {

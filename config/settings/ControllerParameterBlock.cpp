@@ -1,7 +1,5 @@
 #include "config/settings/ControllerParameterBlock.h"
 
-#include <cctype>
-
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
@@ -30,32 +28,6 @@ void applyFlag(Block& block, const FlagRule& rule, const std::string& text) {
         setBits(block, *rule.byteMember, rule.mask, on);
     if (rule.dwordMember != nullptr)
         setBits(block, *rule.dwordMember, rule.mask, on);
-}
-
-bool readNumber(const std::string& text, std::uint64_t maximum, std::uint64_t& value) {
-    std::string::size_type i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    value = 0;
-    bool digits = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10u + static_cast<std::uint64_t>(text[i] - '0');
-        digits = true;
-        if (value > maximum)
-            return false;
-    }
-    return !(negative && digits && value != 0);
-}
-
-bool numericArgument(const Core::DeviceOperation& operation, const char* name, std::uint64_t maximum,
-                     std::uint64_t& value, Core::OperationReturn& ret) {
-    if (readNumber(operation.getArgValue(name), maximum, value))
-        return true;
-    DeviceCommandReturn::ArgumentProblem(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, ret);
-    return false;
 }
 
 bool requireArgument(const Core::DeviceOperation& operation, const char* name, Core::OperationReturn& ret) {

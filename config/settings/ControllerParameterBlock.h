@@ -50,16 +50,6 @@ struct FlagRule {
 
 void applyFlag(Block& block, const FlagRule& rule, const std::string& text);
 
-// A decimal argument read whole: blanks, one sign, digits up to the first
-// other character (none gives 0). A negative value or one above `maximum`
-// is refused rather than cut to the member's width.
-bool readNumber(const std::string& text, std::uint64_t maximum, std::uint64_t& value);
-
-// readNumber on the operation's argument; a refusal is ARGUMENT_INVALID
-// with the argument's name in `ret`.
-bool numericArgument(const Core::DeviceOperation& operation, const char* name, std::uint64_t maximum,
-                     std::uint64_t& value, Core::OperationReturn& ret);
-
 // False, with ARGUMENT_MISSING and the argument's name in `ret`, when the
 // operation lacks the argument.
 bool requireArgument(const Core::DeviceOperation& operation, const char* name, Core::OperationReturn& ret);

@@ -1,8 +1,7 @@
 #ifndef VEK_CONFIG_SETTINGS_OUTOFBANDCOMMANDS_H
 #define VEK_CONFIG_SETTINGS_OUTOFBANDCOMMANDS_H
 
-// The out-of-band sets (80h, the sub-command in the address's third byte)
-// and the strict reading of their one-byte numbers.
+// The out-of-band sets (80h, the sub-command in the address's third byte).
 
 #include <string>
 
@@ -38,11 +37,6 @@ public:
         Request()->deviceIndex = static_cast<unsigned short>(info.value(I::bConfiguration) & 0xFF);
     }
 };
-
-// A one-byte number: blanks, then decimal digits to the end of the text, at
-// most 255. Anything else (a sign, "0x10", "7x", an empty text, 256) is
-// refused, so no value is cut or wrapped into the byte.
-bool readByte(const std::string& text, unsigned char& value);
 
 } // namespace Operations
 

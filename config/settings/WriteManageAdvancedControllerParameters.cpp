@@ -9,6 +9,7 @@
 #include "config/DeviceKindFilters.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "core/DeviceFinder.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "storage/schema/Finders.h"
@@ -122,15 +123,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visit(Schema::Arr
 
 Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(Common::shared_ptr<Core::Device> device, BMICDevice& bmic) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    // The numbers are read, and may be refused, before anything is sent.
-    std::uint64_t cache[2] = {0, 0};
-    for (unsigned int i = 0; i < 2; ++i)
-        if (hasArgument(kCacheValues[i].first) && !numericArgument(*this, kCacheValues[i].first, 0xFF, cache[i], ret))
-            return ret;
-    std::uint64_t mnp = 0;
     const bool delay = hasArgument(AC::ATTR_NAME_MNP_DELAY);
-    if (delay && !numericArgument(*this, AC::ATTR_NAME_MNP_DELAY, 0xFFFF, mnp, ret))
-        return ret;
     const bool scheduler = device.get() != nullptr && schedulerSupported(*device);
 
     Modify(bmic, [&](Block& block, Core::OperationReturn&) {
@@ -156,7 +149,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
         for (unsigned int i = 0; i < 2; ++i) {
             if (!hasArgument(kCacheValues[i].first))
                 continue;
-            block.set(*kCacheValues[i].second, cache[i]);
+            block.set(*kCacheValues[i].second, Common::toByte(getArgValue(kCacheValues[i].first)));
             changed = true;
         }
         return changed;
@@ -164,7 +157,8 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
     if (!ret || !delay)
         return ret;
     SetControllerCommand<SetMNPDelayTrait> set;
-    Payload::typed(set.payload()).set(Payload::Layout::_MNP_DELAY::wDelay, std::min<std::uint64_t>(mnp, kMnpDelayMax));
+    const std::uint16_t minutes = Common::toWord(getArgValue(AC::ATTR_NAME_MNP_DELAY));
+    Payload::typed(set.payload()).set(Payload::Layout::_MNP_DELAY::wDelay, std::min(minutes, kMnpDelayMax));
     DeviceCommandReturn::executeCommand(set, bmic, ret);
     return ret;
 }

@@ -1,5 +1,7 @@
 #include "config/settings/WriteManageControllerParameters.h"
 
+#include <algorithm>
+
 #include "command/DeviceCommandReturn.h"
 #include "config/settings/ControllerParameterBlock.h"
 #include "config/settings/ControllerParameterNames.h"
@@ -98,13 +100,6 @@ protected:
     }
 };
 
-// The surface-analysis block's values, read before anything is sent.
-struct SurfaceRequest {
-    bool wanted = false;
-    std::uint16_t delay = 30;
-    std::uint8_t count = 0;
-};
-
 } // namespace
 
 WriteManageControllerParameters::WriteManageControllerParameters() : Core::DeviceOperation(TYPE_MODIFIER_DEFAULT) {}
@@ -199,46 +194,11 @@ Common::shared_ptr<Core::Capability> WriteManageControllerParameters::getCapabil
 
 Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    // Every argument is read, and may be refused, before anything is sent.
-    std::uint64_t post = 0;
-    if (hasArgument(AC::ATTR_NAME_POST_PROMPT_TIMEOUT) &&
-        !numericArgument(*this, AC::ATTR_NAME_POST_PROMPT_TIMEOUT, ReadArrayControllerInfo::POST_PROMPT_TIMEOUT_MAX, post, ret))
-        return ret;
-    if (hasArgument(AC::ATTR_NAME_DRIVE_WRITE_CACHE) && controller.hasAttributeAndIsTrue(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_SUPPORT)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_DRIVE_WRITE_CACHE, ret);
-        return ret;
-    }
-    SurfaceRequest surface;
-    std::uint64_t n = 0;
-    if (hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED)) {
-        if (!numericArgument(*this, AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, 0xFFFF, n, ret))
-            return ret;
-        surface.delay = static_cast<std::uint16_t>(std::min<std::uint64_t>(n, kSurfaceDelayMaxTenths));
-    } else if (hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)) {
-        if (!numericArgument(*this, AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY, 0xFFFF, n, ret))
-            return ret;
-        surface.delay = static_cast<std::uint16_t>(std::min<std::uint64_t>(n, kSurfaceDelayMaxSeconds) * 10);
-    } else if (controller.hasAttribute(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED)) {
-        surface.delay = Common::toWord(controller.getValueFor(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED));
-    } else if (controller.hasAttribute(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)) {
-        surface.delay = static_cast<std::uint16_t>(Common::toWord(controller.getValueFor(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)) * 10);
-    }
-    const bool count = hasArgument(AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT);
-    surface.wanted = count || hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED) ||
-                     hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY);
-    if (count && !numericArgument(*this, AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, 0xFF, n, ret))
-        return ret;
-    if (count && controller.hasAttributeAndIs(AC::ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED, AC::ATTR_VALUE_PARALLEL_SURFACE_SCAN_SUPPORTED_TRUE) &&
-        controller.hasAttribute(AC::ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT)) {
-        const std::uint64_t maximum = Common::toByte(controller.getValueFor(AC::ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT));
-        surface.count = static_cast<std::uint8_t>(n == 0 ? 1 : std::min(n, maximum));
-    }
-
     const bool rapid = rapidRebuild(controller);
-    Modify(controller, [&](Block& block, Core::OperationReturn&) {
+    Modify(controller, [&](Block& block, Core::OperationReturn& result) {
         bool changed = false;
         if (hasArgument(AC::ATTR_NAME_POST_PROMPT_TIMEOUT)) {
-            block.set(Layout::bPOSTPromptTimeout, post);
+            block.set(Layout::bPOSTPromptTimeout, Common::toByte(getArgValue(AC::ATTR_NAME_POST_PROMPT_TIMEOUT)));
             changed = true;
         }
         if (hasArgument(AC::ATTR_NAME_EXPAND_PRIORITY)) {
@@ -250,6 +210,11 @@ Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayContro
             changed = true;
         }
         if (hasArgument(kDriveWriteCache.argument)) {
+            // Per-class policies rule the drive write cache; nothing is set.
+            if (controller.hasAttributeAndIsTrue(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_SUPPORT)) {
+                DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_DRIVE_WRITE_CACHE, result);
+                return false;
+            }
             applyFlag(block, kDriveWriteCache, getArgValue(kDriveWriteCache.argument));
             changed = true;
         }
@@ -261,8 +226,31 @@ Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayContro
         }
         return changed;
     }, ret);
-    if (ret && surface.wanted)
-        SetSurfaceAnalysisDelay(controller, surface.delay, surface.count, ret);
+
+    const bool count = hasArgument(AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT);
+    if (!ret || !(count || hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED) ||
+                  hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)))
+        return ret;
+    // Numbers are cut to their member's width, then to the delay's limit.
+    std::uint16_t delay = 30;
+    if (hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED))
+        delay = std::min(Common::toWord(getArgValue(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED)), kSurfaceDelayMaxTenths);
+    else if (hasArgument(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY))
+        delay = static_cast<std::uint16_t>(
+            std::min(Common::toWord(getArgValue(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)), kSurfaceDelayMaxSeconds) * 10);
+    else if (controller.hasAttribute(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED))
+        delay = Common::toWord(controller.getValueFor(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED));
+    else if (controller.hasAttribute(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY))
+        delay = static_cast<std::uint16_t>(Common::toWord(controller.getValueFor(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY)) * 10);
+    std::uint8_t scans = 0;
+    if (count && controller.hasAttributeAndIs(AC::ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED, AC::ATTR_VALUE_PARALLEL_SURFACE_SCAN_SUPPORTED_TRUE) &&
+        controller.hasAttribute(AC::ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT)) {
+        const std::uint8_t maximum = Common::toByte(controller.getValueFor(AC::ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT));
+        scans = std::min(Common::toByte(getArgValue(AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT)), maximum);
+        if (scans == 0)
+            scans = 1;
+    }
+    SetSurfaceAnalysisDelay(controller, delay, scans, ret);
     return ret;
 }
 

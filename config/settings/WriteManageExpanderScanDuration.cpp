@@ -73,11 +73,13 @@ Core::OperationReturn WriteManageExpanderScanDuration::visit(Schema::ArrayContro
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     if (!ControllerParameters::requireArgument(*this, kArgument, ret))
         return ret;
-    // Read whole: a value past the time-out is refused, never cut to 16 bits.
-    const std::uint64_t limit = Common::toWord(controller.getValueFor(AC::ATTR_NAME_EXPANDER_SCAN_TIMEOUT_SECONDS));
-    std::uint64_t requested = 0;
-    if (!ControllerParameters::numericArgument(*this, kArgument, limit, requested, ret))
+    // Both numbers are taken as 16 bits; a value past the time-out is refused.
+    const unsigned short requested = Common::toWord(getArgValue(kArgument));
+    const unsigned short limit = Common::toWord(controller.getValueFor(AC::ATTR_NAME_EXPANDER_SCAN_TIMEOUT_SECONDS));
+    if (requested > limit) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, kArgument, ret);
         return ret;
+    }
     ControllerParameters::Modify(controller, [requested](ControllerParameters::Block& block, Core::OperationReturn&) {
         block.set(ControllerParameters::Layout::wExpanderSpinupMinDuration, requested);
         return true;

@@ -1,10 +1,13 @@
 #include "config/settings/WriteManageTasks.h"
 
+#include <algorithm>
+
 #include "command/DeviceCommandReturn.h"
 #include "config/settings/ControllerParameterBlock.h"
 #include "config/settings/ControllerParameterNames.h"
 #include "config/settings/ParameterCapabilities.h"
 #include "config/settings/SurfaceAnalysisDelay.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/schema/Finders.h"
 
@@ -96,10 +99,8 @@ Core::OperationReturn WriteManageTasks::visitSurfaceScan(Schema::Tasks& task, Co
     }
     if (!ControllerParameters::requireArgument(*this, AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, ret))
         return ret;
-    std::uint64_t delay = 0;
-    if (!ControllerParameters::numericArgument(*this, AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, 0xFFFF, delay, ret))
-        return ret;
-    SetSurfaceAnalysisDelay(task, static_cast<std::uint16_t>(std::min<std::uint64_t>(delay, kSurfaceDelayMaxTenths)), 1, ret);
+    const std::uint16_t delay = Common::toWord(getArgValue(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED));
+    SetSurfaceAnalysisDelay(task, std::min(delay, kSurfaceDelayMaxTenths), 1, ret);
     return ret;
 }
 

@@ -408,12 +408,6 @@ Core::OperationReturn WriteSetBackplaneDiscoveryProtocol::visitController(Schema
     const Core::OperationReturn failed("ATTR_VALUE_STATUS_FAILED");
     if (ports.empty())
         return failed;
-    // One port without an entry of its own refuses the whole request before anything is written.
-    for (const DevicePtr& port : ports) {
-        unsigned int n = 0;
-        if (!PortSettings::connectorOf(*port, n))
-            return failed;
-    }
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     for (const DevicePtr& device : ports) {
         if (!ret)

@@ -6,6 +6,7 @@
 #include "config/encryption/EncryptionNames.h"
 #include "config/settings/OutOfBandCommands.h"
 #include "config/settings/ParameterCapabilities.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 
@@ -92,45 +93,47 @@ Common::shared_ptr<Core::Capability> WriteSetI2C::getCapabilityPtr(Common::share
     return root;
 }
 
-// Every argument is read before any command: each refusal replaces the
-// return, so the last refused argument's reason stands and nothing is sent.
+// The arguments are judged on the sensed information: each refusal
+// replaces the return, so the last refused argument's reason stands, and
+// nothing is written back after one.
 Core::OperationReturn WriteSetI2C::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    unsigned char address = 0;
-    const bool setAddress = hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS);
-    if (setAddress && !readByte(getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS), address))
-        fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE);
-    int speed = -1;
-    if (hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED)) {
-        const std::string text = getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED);
-        for (int code = 0; code < 5; ++code)
-            speed = text == kSpeeds[code] ? code : speed;
-        if (speed < 0)
-            fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT);
-    }
-    int stretch = -1;
-    if (hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_STRETCHING)) {
-        const std::string text = getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_STRETCHING);
-        stretch = text == CAC::ATTR_VALUE_CONTROLLER_I2C_CLOCK_STRETCHING_ENABLED    ? 1
-                  : text == CAC::ATTR_VALUE_CONTROLLER_I2C_CLOCK_STRETCHING_DISABLED ? 0
-                                                                                     : -1;
-        if (stretch < 0)
-            fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT);
-    }
-    if (!ret)
-        return ret;
     SenseI2CInfo sense;
     if (!DeviceCommandReturn::executeCommand(sense, controller, ret) || !ret)
         return ret;
     Common::copy_ptr<PayloadStructure::_I2C_INFO> info = sense.payload();
     Payload::Typed<I> fields = Payload::typed(info);
-    if (setAddress)
-        fields.set(I::bSlaveAddress, address);
+    if (hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS)) {
+        // A lenient decimal read; a negative number wraps above 255.
+        const unsigned int address = Common::toDWord(getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS));
+        if (address > 255)
+            fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE);
+        else
+            fields.set(I::bSlaveAddress, address);
+    }
     std::uint64_t configuration = fields.value(I::bConfiguration);
-    if (speed >= 0)
-        configuration = (configuration & ~std::uint64_t(kSpeedBits)) | static_cast<unsigned int>(speed);
-    if (stretch >= 0)
-        configuration = stretch ? (configuration | kStretchBit) : (configuration & ~std::uint64_t(kStretchBit));
+    if (hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED)) {
+        const std::string text = getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED);
+        int speed = -1;
+        for (int code = 0; code < 5; ++code)
+            speed = text == kSpeeds[code] ? code : speed;
+        configuration &= ~std::uint64_t(kSpeedBits);
+        if (speed < 0)
+            fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT);
+        else
+            configuration |= static_cast<unsigned int>(speed);
+    }
+    if (hasArgument(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_STRETCHING)) {
+        const std::string text = getArgValue(CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_STRETCHING);
+        if (text == CAC::ATTR_VALUE_CONTROLLER_I2C_CLOCK_STRETCHING_ENABLED)
+            configuration |= kStretchBit;
+        else if (text == CAC::ATTR_VALUE_CONTROLLER_I2C_CLOCK_STRETCHING_DISABLED)
+            configuration &= ~std::uint64_t(kStretchBit);
+        else
+            fail(ret, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT);
+    }
+    if (!ret)
+        return ret;
     fields.set(I::bConfiguration, configuration);
     SetI2CInfo set(*info);
     DeviceCommandReturn::executeCommand(set, controller, ret);

@@ -6,6 +6,7 @@
 #include "config/encryption/EncryptionNames.h"
 #include "config/settings/OutOfBandCommands.h"
 #include "config/settings/ParameterCapabilities.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 
@@ -77,30 +78,24 @@ Common::shared_ptr<Core::Capability> WriteSetMCTP::getCapabilityPtr(Common::shar
 }
 
 // Read-modify-write: a field without an argument, and the bytes beyond the
-// four, go back as sensed. A number that is not a decimal 0 to 255 is
-// refused before any command.
+// four, go back as sensed rather than as zeros. A value is read leniently
+// (leading digits, low 8 bits) and never refused.
 Core::OperationReturn WriteSetMCTP::visit(Schema::ArrayController& controller) {
-    unsigned char values[sizeof(kFields) / sizeof(kFields[0])] = {};
-    bool given[sizeof(kFields) / sizeof(kFields[0])] = {};
-    bool any = false;
-    for (std::size_t i = 0; i < sizeof(kFields) / sizeof(kFields[0]); ++i) {
-        if (!hasArgument(kFields[i].first))
-            continue;
-        if (!readByte(getArgValue(kFields[i].first), values[i]))
-            return invalidArgument();
-        given[i] = any = true;
-    }
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseMCTPInfo sense;
     if (!DeviceCommandReturn::executeCommand(sense, controller, ret) || !ret)
         return ret;
-    if (!any)
-        return invalidArgument();
     Common::copy_ptr<PayloadStructure::_MCTP_INFO> info = sense.payload();
     Payload::Typed<M> fields = Payload::typed(info);
-    for (std::size_t i = 0; i < sizeof(kFields) / sizeof(kFields[0]); ++i)
-        if (given[i])
-            fields.set(*kFields[i].second, values[i]);
+    bool any = false;
+    for (const auto& f : kFields) {
+        if (!hasArgument(f.first))
+            continue;
+        fields.set(*f.second, Common::toByte(getArgValue(f.first)));
+        any = true;
+    }
+    if (!any)
+        return invalidArgument();
     SetMCTPInfo set(*info);
     DeviceCommandReturn::executeCommand(set, controller, ret);
     return ret;

@@ -8,6 +8,7 @@
 #include "config/settings/ControllerSettingNames.h"
 #include "config/settings/OutOfBandCommands.h"
 #include "config/settings/ParameterCapabilities.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 
@@ -69,13 +70,14 @@ struct Interface {
 const Interface kMctp = {std::begin(kMctpSettings), std::end(kMctpSettings), 0x1F, kMCTP};
 const Interface kPbsi = {std::begin(kPbsiSettings), std::end(kPbsiSettings), 0x0F, kPBSI};
 
-// Applies each non-empty setting to `config`; false, with the refused
-// argument in `ret`, at the first unknown value.
-bool applySettings(const Interface& face, const std::function<std::string(const char*)>& text,
+// Applies each setting to `config`; false, with the refused argument in
+// `ret`, at the first unknown value. With `emptyKeeps` an empty setting
+// leaves its bits as they are; without it an empty text is unknown.
+bool applySettings(const Interface& face, const std::function<std::string(const char*)>& text, bool emptyKeeps,
                    std::uint64_t& config, Core::OperationReturn& ret) {
     for (const Setting* s = face.begin; s != face.end; ++s) {
         const std::string value = text(s->argument);
-        if (value.empty())
+        if (value.empty() && emptyKeeps)
             continue;
         bool known = false;
         for (const Choice& c : s->choices) {
@@ -91,6 +93,9 @@ bool applySettings(const Interface& face, const std::function<std::string(const 
     }
     return true;
 }
+
+// The byte written for an address text: the low 8 bits of its decimal read.
+unsigned char lowByte(const std::string& text) { return static_cast<unsigned char>(Common::toWord(text) & 0xFF); }
 
 class WriteSetOOBMessageInterfaceFilter : public Core::Filter {
 protected:
@@ -220,8 +225,8 @@ Core::OperationReturn WriteSetOOBMessageInterface::visit(Schema::ArrayController
     const std::string address = text(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS);
     const bool addressed = request != CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_DISABLE &&
                            request != CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_RESET;
-    unsigned char value = 0;
-    if (addressed && !address.empty() && !readByte(address, value)) {
+    // A lenient decimal read: "0x10" is 0, " 16" is 16.
+    if (addressed && !address.empty() && Common::toWord(address) > 255) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, "ATTR_NAME_OOB_I2C_SLAVE_ADDRESS", ret);
         return ret;
     }
@@ -300,12 +305,10 @@ void switchTo(const Interface& face, const WriteSetOOBMessageInterface& op, cons
     Payload::Typed<O> fields = Payload::typed(record);
     std::uint64_t config = fields.value(O::bPendingI2CConfig);
     const auto text = [&op](const char* name) { return op.getArgValue(name); };
-    if (!applySettings(face, text, config, ret))
+    if (!applySettings(face, text, false, config, ret))
         return;
-    unsigned char address = 0;
-    readByte(op.getArgValue(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS), address);
     fields.set(O::bPendingInterface, face.code);
-    fields.set(O::bPendingI2CSlaveAddr, address);
+    fields.set(O::bPendingI2CSlaveAddr, lowByte(op.getArgValue(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS)));
     fields.set(O::bPendingI2CConfig, config & face.keep);
     send(record);
 }
@@ -341,11 +344,10 @@ void modify(const Interface& face, const WriteSetOOBMessageInterface& op, Common
     Payload::Typed<O> fields = Payload::typed(record);
     std::uint64_t config = fields.value(O::bPendingI2CConfig);
     const auto text = [&op](const char* name) { return op.hasArgument(name) ? op.getArgValue(name) : std::string(); };
-    if (!applySettings(face, text, config, ret))
+    if (!applySettings(face, text, true, config, ret))
         return;
-    unsigned char address = 0;
-    if (op.hasArgument(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS) && readByte(op.getArgValue(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS), address))
-        fields.set(O::bPendingI2CSlaveAddr, address);
+    if (op.hasArgument(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS))
+        fields.set(O::bPendingI2CSlaveAddr, lowByte(op.getArgValue(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS)));
     fields.set(O::bPendingI2CConfig, config & face.keep);
     send(record);
 }

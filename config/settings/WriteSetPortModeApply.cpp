@@ -192,26 +192,32 @@ Core::OperationReturn WriteSetPortMode::visitBMICDeviceControllerMixedSupport(Sc
         if (!portConnector(*port, connector, ret))
             return ret;
     }
-    if (controller.hasAttributeAndIsFalse(kHbaEncryption) && value == kHba && hasEncryptionConfig(controller.getDevicePtr())) {
+    SenseControllerCommand<SenseControllerParametersTrait> sense;
+    DeviceCommandReturn::executeCommand(sense, bmic, ret);
+    // Refused whether or not the sense succeeded.
+    if (controller.hasAttributeAndIsFalse(kHbaEncryption) && value == kHba && hasEncryptionConfig(controller.getDevicePtr()))
         invalid(ret, kEncryptionConfigured);
+    if (!ret)
         return ret;
-    }
-    ControllerParameters::Modify(bmic, [&](ControllerParameters::Block& block, Core::OperationReturn& r) {
-        for (const DevicePtr& port : ports) {
-            if (!r)
-                break;
-            const unsigned int connector = Common::toWord(port->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"));
-            if (code == kUnknownMode) {
-                invalid(r);
-                break;
-            }
-            block.setAt(P::bConnectorMode, connector, code);
-            const Schema::Port* typed = dynamic_cast<const Schema::Port*>(port.get());
-            if (typed != nullptr)
-                UpdateGangedDualDomainPorts(*typed, block, connector, code, r);
+    Common::copy_ptr<_CONTROLLER_PARAMETERS> parameters = sense.payload();
+    ControllerParameters::Block block = Payload::typed(parameters);
+    for (const DevicePtr& port : ports) {
+        if (!ret)
+            break;
+        const unsigned int connector = Common::toWord(port->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"));
+        if (code == kUnknownMode) {
+            invalid(ret);
+            break;
         }
-        return true;
-    }, ret);
+        block.setAt(P::bConnectorMode, connector, code);
+        const Schema::Port* typed = dynamic_cast<const Schema::Port*>(port.get());
+        if (typed != nullptr)
+            UpdateGangedDualDomainPorts(*typed, block, connector, code, ret);
+    }
+    if (ret) {
+        SetControllerCommand<SetControllerParametersTrait> set(*parameters);
+        DeviceCommandReturn::executeCommand(set, bmic, ret);
+    }
     for (const DevicePtr& port : ports) {
         Schema::Port* typed = dynamic_cast<Schema::Port*>(port.get());
         if (!ret || typed == nullptr)

@@ -104,31 +104,26 @@ Core::OperationReturn WriteSetPowerMode::visit(Schema::ArrayController& controll
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     const bool power = hasArgument(ATTR_NAME_POWER_MODE_ARGUMENT);
     const bool survival = hasArgument(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED);
-    // Both arguments are checked before anything is sent, so a refused
-    // survival value leaves the power mode as it was.
-    std::uint8_t survivalCode = 0;
-    if (survival) {
-        const std::string text = getArgValue(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED);
-        if (text != AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE && text != AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_FALSE) {
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                                                 AC::ATTR_NAME_SURVIVAL_MODE_ENABLED, result);
-            return result;
-        }
-        survivalCode = text == AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE ? 1 : 0;
-    }
     if (power) {
         typedef Payload::Layout::_SET_POWER_MODE P;
         SetControllerCommand<SetPowerModeTrait> set;
         Payload::typed(set.payload()).set(P::dwPowerMode, powerCode(getArgValue(ATTR_NAME_POWER_MODE_ARGUMENT)));
         DeviceCommandReturn::executeCommand(set, controller, result);
     }
-    if (survival) {
-        typedef Payload::Layout::_SET_SURVIVAL_MODE S;
-        SetControllerCommand<SetSurvivalModeTrait> set;
-        set.SetAddress(kSurvivalAddress);
-        Payload::typed(set.payload()).set(S::bSurvivalMode, survivalCode);
-        DeviceCommandReturn::executeCommand(set, controller, result);
+    if (!result || !survival)
+        return result;
+    // A refused survival value leaves a power mode sent before applied.
+    const std::string text = getArgValue(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED);
+    if (text != AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE && text != AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_FALSE) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_SURVIVAL_MODE_ENABLED,
+                                             result);
+        return result;
     }
+    typedef Payload::Layout::_SET_SURVIVAL_MODE S;
+    SetControllerCommand<SetSurvivalModeTrait> set;
+    set.SetAddress(kSurvivalAddress);
+    Payload::typed(set.payload()).set(S::bSurvivalMode, static_cast<std::uint8_t>(text == AC::ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE ? 1 : 0));
+    DeviceCommandReturn::executeCommand(set, controller, result);
     return result;
 }
 

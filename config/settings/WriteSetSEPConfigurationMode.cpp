@@ -54,13 +54,9 @@ Core::OperationReturn WriteSetSEPConfigurationMode::visit(Schema::SEP& sep) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CS::ATTR_NAME_CONFIGURATION_MODE, result);
         return result;
     }
-    // An unknown text is refused rather than sent as mode 0.
+    // Any text but the eight modes is sent as mode 0.
     const SEPModes::Mode* mode = SEPModes::byArgument(getArgValue(CS::ATTR_NAME_CONFIGURATION_MODE));
-    if (mode == nullptr) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CS::ATTR_NAME_CONFIGURATION_MODE, result);
-        return result;
-    }
-    ::WriteSEPConfigurationMode write(mode->byte);
+    ::WriteSEPConfigurationMode write(mode != nullptr ? mode->byte : static_cast<unsigned char>(0));
     DeviceCommandReturn::executeCommand(write, sep, result);
     return result;
 }

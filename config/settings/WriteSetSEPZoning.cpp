@@ -63,17 +63,17 @@ Core::OperationReturn WriteSetSEPZoning::visit(Schema::SEP& sep) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CS::ATTR_NAME_ENABLE_SEP_ZONING, result);
         return result;
     }
+    // Any text but the two values switches zoning off.
     const std::string text = getArgValue(CS::ATTR_NAME_ENABLE_SEP_ZONING);
-    for (const Zoning& z : kZoning) {
-        if (text != z.value)
-            continue;
-        ::WriteSEPZoning write(z.on);
-        // The SEP shows only what the processor took.
-        if (DeviceCommandReturn::executeCommand(write, sep, result) && result)
-            sep.Receive(Core::Attribute(CS::ATTR_NAME_ENABLE_SEP_ZONING, Core::AttributeValue(text)));
-        return result;
-    }
-    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CS::ATTR_NAME_ENABLE_SEP_ZONING, result);
+    bool on = false;
+    for (const Zoning& z : kZoning)
+        if (text == z.value)
+            on = z.on;
+    ::WriteSEPZoning write(on);
+    DeviceCommandReturn::executeCommand(write, sep, result);
+    // The requested text is kept whatever the processor answered.
+    if (!text.empty())
+        sep.Receive(Core::Attribute(CS::ATTR_NAME_ENABLE_SEP_ZONING, Core::AttributeValue(text)));
     return result;
 }
 

@@ -96,14 +96,14 @@ Core::OperationReturn WriteSetSanitizeLock::visit(Schema::ArrayController& contr
     for (const Lock& l : kLocks)
         if (text == l.value && (l.support == nullptr || controller.hasAttributeAndIsTrue(l.support)))
             chosen = &l;
-    if (chosen == nullptr) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_SANITIZE_LOCK, result);
-        return result;
-    }
-    const std::uint64_t request = chosen->request;
-    ControllerParameters::Modify(controller, [request](ControllerParameters::Block& block, Core::OperationReturn&) {
+    // The value is judged once the parameters are sensed; a refused one writes nothing.
+    ControllerParameters::Modify(controller, [chosen](ControllerParameters::Block& block, Core::OperationReturn& r) {
+        if (chosen == nullptr) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_SANITIZE_LOCK, r);
+            return false;
+        }
         const std::uint64_t policy = block.value(ControllerParameters::Layout::bSanitizePolicy);
-        block.set(ControllerParameters::Layout::bSanitizePolicy, (policy & kKept) | request);
+        block.set(ControllerParameters::Layout::bSanitizePolicy, (policy & kKept) | chosen->request);
         return true;
     }, result);
     return result;

@@ -1,7 +1,7 @@
 // The kinds of expansion an array is offered, the unassigned drives under
 // each and how many may be chosen at once. Step and target counts are
-// 16-bit, stripe products 64-bit; a parity-group width of 0 (more groups
-// than drives, or a count of 0) leaves the parity-group kind unoffered.
+// 16-bit, stripe products 64-bit; a parity-group count of 0 leaves the
+// parity-group kind unoffered rather than dividing by it.
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
@@ -28,8 +28,8 @@ namespace Why = Interface::ZELTMod::UnavailableOperationReason;
 
 bool isParityGroupLevel(const std::string& raid) { return raid == LD::ATTR_VALUE_RAID_50 || raid == LD::ATTR_VALUE_RAID_60; }
 
-// The step of the kind over the logical drives; 0 when a parity-group
-// width of 0 leaves the kind unoffered.
+// The step of the kind over the logical drives, a multiple of 0 counting
+// as 1; 0 when a parity-group count of 0 leaves the kind unoffered.
 unsigned short stepOf(const Core::DeviceList& logicalDrives, bool addParityGroups, unsigned short d, bool parityRaid) {
     std::uint64_t k = 1;
     for (const DevicePtr& drive : logicalDrives) {
@@ -37,7 +37,7 @@ unsigned short stepOf(const Core::DeviceList& logicalDrives, bool addParityGroup
         std::uint64_t multiple = 1;
         if (drive->hasAttribute(LD::ATTR_NAME_PARITY_GROUP_COUNT)) {
             const unsigned short p = Common::toWord(drive->getValueFor(LD::ATTR_NAME_PARITY_GROUP_COUNT));
-            if (addParityGroups && (p == 0 || d / p == 0))
+            if (addParityGroups && p == 0)
                 return 0;
             multiple = addParityGroups ? d / p : p;
         } else if (raid == LD::ATTR_VALUE_RAID_1ZUR || raid == LD::ATTR_VALUE_RAID_10ZUR) {

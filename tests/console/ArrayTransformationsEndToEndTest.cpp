@@ -91,6 +91,9 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
     const std::string notEnough =
         "\nError: The number of unassigned drives specified to heal the array must be\n       equal to the number of "
         "failed physical drives in the array.\n\n";
+    const std::string withheld =
+        "\nError: This operation is not supported with the current configuration. Use the \n       \"show\" command on "
+        "devices to show additional details about the\n       configuration.\n       Reason: Not Applicable\n\n";
     const Query queries[] = {
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "size=?"},
          "\nAvailable options are:\n   Max: 1852 (Units in MB)\n   Min: 100 (Units in MB)\n\n", 0},
@@ -102,6 +105,13 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
          "\nAvailable options are:\n   1i:1:9\n   1i:1:10\n   1i:1:11\n\nSelect 3 drives maximum, 1 minimum, in increments of 1.\n\n",
          0},
         {"changes", {"ctrl", "slot=3", "array", "A", "add"}, "\nError: Expecting \"<target> add [param[=value]]\"\n\n", 1},
+        // The drive-type query is answered after the refusal of the line.
+        {"changes", {"ctrl", "slot=3", "array", "A", "add", "drivetype=?"},
+         "\nError: Expecting \"<target> add [param[=value]]\"\n\n\nAvailable options are:\n   sas\n", 1},
+        {"changes", {"ctrl", "slot=3", "pd", "1I:1:1", "add", "drivetype=?"},
+         "\nError: The specified target must be either an array or logical drive.\n\n\nAvailable options are:\n   sas\n", 1},
+        {"changes", {"ctrl", "slot=3", "add", "drivetype=?"},
+         "\nError: The specified target must be either an array or logical drive.\n\n\nAvailable options are:\n   \n", 1},
         {"changes", {"ctrl", "slot=3", "array", "A", "add", "drives=1I:1:4", "forced"},
          "\nError: Drive 1I:1:4  could not be added to the array because it is not an\n       existing unassigned drive.\n\n", 1},
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "newarray=b", "drives=1I:1:9"},
@@ -112,6 +122,10 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "forced"},
          "\nError: Expecting \"<target> modify [param[=value]]\"\n\n", 1},
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "size=max"}, "", 0},
+        // The controller withholds the boot volume operation: reported, then the value's own error (no listing).
+        {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "bootvolume=foo"},
+         withheld + "\nError: \"bootvolume=foo\" is not a valid option for logicaldrive 1\n\n", 1},
+        {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "bootvolume=?"}, withheld + "\n", 1},
         {"repair", {"ctrl", "slot=3", "array", "B", "heal", "drives=?"},
          "\nAvailable options are:\n   physicaldrive 1I:1:7\n   physicaldrive 1I:1:8\n", 0},
         {"repair", {"ctrl", "slot=3", "array", "B", "heal", "drives=1I:1:7,1I:1:8", "forced"}, notEnough, 1},

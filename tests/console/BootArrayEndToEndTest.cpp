@@ -1,10 +1,11 @@
 // Runs vekcli-sim on a controller whose port 2I is its boot connector: the
-// boot array takes the drives on that port only, a plain create the others,
-// and the next invocation shows the array on the boot port.
+// boot array offers the drives on that port only, a plain create the others,
+// each takes the drives named, and the next invocation shows the array on
+// the side its drives are on.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,11 +15,6 @@
 namespace {
 
 using namespace VEKTEST;
-
-const std::string kIncomplete =
-    "\nError: This command did not complete properly. Please check your configuration \n"
-    "       for possible hardware or configuration problems. Use the \"show\" command \n"
-    "       on devices to show additional details about the configuration.\n\n";
 
 class BootArray : public Console {
 protected:
@@ -33,34 +29,17 @@ protected:
                 out += line + "\n";
         return out;
     }
-    std::string stateText() const {
-        std::ifstream in(m_dir + "/state.json", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     Options m_options;
 };
 
-TEST_F(BootArray, OffersAndTakesOnlyTheDrivesOnTheBootConnector) {
+TEST_F(BootArray, OffersOnlyTheDrivesOnTheBootConnector) {
     const Outcome query = runOn({"ctrl", "slot=5", "create", "type=bootarray", "drives=?"});
     EXPECT_EQ(query.out, "\n\"drives\" Available options are:\n\nSAS\n   physicaldrive 2I:1:1\n   physicaldrive 2I:1:2\n\n");
     EXPECT_EQ(query.exitCode, 0);
     const Outcome plain = runOn({"ctrl", "slot=5", "create", "type=ld", "drives=?"});
     EXPECT_EQ(plain.out, "\n\"drives\" Available options are:\n\nSAS\n   physicaldrive 1I:1:1\n   physicaldrive 1I:1:2\n\n");
-
-    // Drives of the other side are refused by either create, nothing kept.
     EXPECT_EQ(arrays(), "");
-    const std::string before = stateText();
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"ctrl", "slot=5", "create", "type=bootarray", "drives=1I:1:1,1I:1:2", "raid=1"},
-          std::vector<std::string>{"ctrl", "slot=5", "create", "type=ld", "drives=2I:1:1,2I:1:2", "raid=1"}}) {
-        const Outcome refused = runOn(words);
-        EXPECT_EQ(refused.out, kIncomplete) << words[3];
-        EXPECT_EQ(refused.exitCode, 1) << words[3];
-        EXPECT_EQ(before, stateText()) << words[3];
-    }
 
     const Outcome made = runOn({"ctrl", "slot=5", "create", "type=bootarray", "drives=2I:1:1,2I:1:2", "raid=1"});
     EXPECT_EQ(made.out, "");
@@ -75,6 +54,30 @@ TEST_F(BootArray, OffersAndTakesOnlyTheDrivesOnTheBootConnector) {
     // With the boot connector's drives in use, no boot array is offered.
     EXPECT_NE(runOn({"ctrl", "slot=5", "create", "type=bootarray", "drives=?"}).out.find("Unassigned drives for creation not available"),
               std::string::npos);
+}
+
+// The side of the boot connector is what each create offers; the drives
+// named are taken as they are, by either create.
+TEST_F(BootArray, EitherCreateTakesTheDrivesNamedFromTheOtherSide) {
+    const struct {
+        std::vector<std::string> words;
+        const char* bootPort;
+    } cases[] = {
+        {{"ctrl", "slot=5", "create", "type=bootarray", "drives=1I:1:1,1I:1:2", "raid=1"}, "      Array on Boot Port: False\n"},
+        {{"ctrl", "slot=5", "create", "type=ld", "drives=2I:1:1,2I:1:2", "raid=1"}, "      Array on Boot Port: True\n"},
+    };
+    for (const auto& c : cases) {
+        std::remove((m_dir + "/state.json").c_str());
+        const Outcome made = runOn(c.words);
+        EXPECT_EQ(made.out, "") << c.words[3];
+        EXPECT_EQ(made.exitCode, 0) << c.words[3];
+        EXPECT_EQ(arrays(),
+                  "   Array A (SAS, Unused Space: 0  MB)\n"
+                  "      logicaldrive 1 (976 MB, RAID 1, OK)\n")
+            << c.words[3];
+        const std::string shown = runOn({"ctrl", "slot=5", "array", "A", "show"}).out;
+        EXPECT_NE(shown.find(c.bootPort), std::string::npos) << c.words[3] << shown;
+    }
 }
 
 } // namespace

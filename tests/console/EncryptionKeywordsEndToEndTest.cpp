@@ -49,6 +49,20 @@ TEST_F(EncryptionKeywords, EncryptionTurnedOnWithConsentAndLogin) {
     EXPECT_TRUE(holds(shown, "   Encryption: Enabled\n")) << shown.out;
 }
 
+TEST_F(EncryptionKeywords, AQueryOfTheEncryptionStateStillAppliesTheMixedVolumeSetting) {
+    const std::string login = std::string("password=") + kOfficer;
+    on("encryption-keywords.json", {"ctrl", "slot=0", "modify", "encryption=on", "eula=yes", "user=crypto", login});
+    ASSERT_TRUE(holds(on("encryption-keywords.json", {"ctrl", "slot=0", "show", "detail"}),
+                      "   Encryption Allow Plaintext Volumes: Disallow\n"));
+    const Outcome queried = on("encryption-keywords.json",
+                               {"ctrl", "slot=0", "modify", "encryption=?", "mixedvolumes=on", "user=crypto", login});
+    EXPECT_EQ(queried.out, "\nAvailable options are:\n   off\n");
+    EXPECT_EQ(queried.exitCode, 0);
+    const Outcome shown = on("encryption-keywords.json", {"ctrl", "slot=0", "show", "detail"});
+    EXPECT_TRUE(holds(shown, "   Encryption Allow Plaintext Volumes: Allow\n")) << shown.out;
+    EXPECT_TRUE(holds(shown, "   Encryption: Enabled\n")) << shown.out;
+}
+
 TEST_F(EncryptionKeywords, QueriesAndRefusalsLeaveTheStateAsItWas) {
     const std::string login = std::string("password=") + kOfficer;
     // The first run saves the state as the scenario gives it; the others
@@ -58,8 +72,6 @@ TEST_F(EncryptionKeywords, QueriesAndRefusalsLeaveTheStateAsItWas) {
         std::vector<std::string> args;
         const char* part;
     } cases[] = {
-        {{"ctrl", "slot=0", "modify", "encryption=?", "mixedvolumes=on", "user=crypto", login},
-         "\nAvailable options are:\n   off\n"},
         {{"ctrl", "slot=0", "modify", "encryption=on", "user=crypto", login}, "Invalid parameters. eula"},
         {{"ctrl", "slot=0", "modify", "encryption=on", "eula=yes", "colour=blue", "user=crypto", login}, "colour"},
         {{"ctrl", "slot=0", "modify", "fwlock=on", "forced", "user=crypto", login}, "Encryption not enabled."},

@@ -281,8 +281,6 @@ TEST_F(Keywords, TheMessageInterfaceIsModifiedOrSwitchedWithEverySetting) {
             {{"ctrl", "slot=0", "modify", "oob=mctp", "smbustype=?"},
              "\nAvailable options are:\n   default\n   fixed (current value)\n   arp\n\n", 0},
             {{"ctrl", "slot=0", "modify", "oob=pbsi", "clockspeed=400khz"}, "\nError: All parameters must be specified.\n\n", 1},
-            // A query beside a reset asks for the interfaces and resets nothing.
-            {{"ctrl", "slot=0", "modify", "oob=reset", "clockspeed=?"}, kInterfaces, 0},
             {{"ctrl", "slot=0", "modify", "oob=mctp", "smbustype=serial"},
              "\nError: Invalid parameters. \n       Available options are:\n          default\n"
              "          fixed (current value)\n          arp\n       \n\n",
@@ -296,6 +294,15 @@ TEST_F(Keywords, TheMessageInterfaceIsModifiedOrSwitchedWithEverySetting) {
     const std::string shown = on(kModes, {"ctrl", "slot=0", "show", "oob"}).out;
     EXPECT_NE(std::string::npos, shown.find("      Out of Band Active Interface: PBSI\n")) << shown;
     EXPECT_NE(std::string::npos, shown.find("      I2C Active Slave Address: 0x50\n")) << shown;
+}
+
+TEST_F(Keywords, AResetOrDisableLooksAtNoSettingAQueryIncluded) {
+    // The query of a setting is ignored: the reset is performed, and the
+    // notice follows whatever interface runs.
+    expectSet(kModes, {"ctrl", "slot=0", "modify", "oob=reset", "clockspeed=?", "smbustype=?"}, kReboot);
+    EXPECT_TRUE(shows(kModes, {"ctrl", "slot=0", "show", "oob"}, "      Out of Band Pending Interface: Unknown\n"));
+    expectSet(kModes, {"ctrl", "slot=0", "modify", "oob=disable", "i2caddress=?"}, kReboot);
+    EXPECT_TRUE(shows(kModes, {"ctrl", "slot=0", "show", "oob"}, "      Out of Band Pending Interface: Disable"));
 }
 
 TEST_F(Keywords, MaintenanceActionsActOnTheFirstControllerOnly) {

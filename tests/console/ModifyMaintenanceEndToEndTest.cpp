@@ -251,11 +251,7 @@ TEST_F(ModifyMaintenance, EraseRefusesEachDriveItMustNotErase) {
          "\nError: The sanitize method must be provided using the \"unrestricted=\"\n       parameter.\n\n", 1},
         {on("pd 1I:1:5", {"erase", "erasepattern=zero", "unrestricted=on"}),
          "\nError: The specified erase pattern does not support the \"unrestricted=\"\n       parameter.\n\n", 1},
-        // Refused with a printed error: the command fails.
-        {on("pd 1I:1:6", {"erase", "erasepattern=crypto", "unrestricted=on", "forced"}),
-         "Error: physicaldrive 1I:1:6 Unrestricted sanitize is not supported on this physical drive.\n", 1},
-        {on("pd 1I:1:7", {"erase", "erasepattern=crypto", "unrestricted=off", "forced"}),
-         "Error: physicaldrive 1I:1:7 The specified erasepattern is not supported on this physical drive.\n", 1},
+        // A configured drive does not offer the erase: reported after the loop.
         {on("pd 1I:1:1", {"erase", "erasepattern=zero", "forced"}),
          "\nError: physicaldrive 1I:1:1\nThis operation is not supported with the current configuration. Use the "
          "\"show\" \ncommand on devices to show additional details about the configuration.\n\nReason: Not available "
@@ -265,6 +261,19 @@ TEST_F(ModifyMaintenance, EraseRefusesEachDriveItMustNotErase) {
          "Error: Invalid parameters. erasepattern\nphysicaldrive 1I:1:5 \nAvailable options are:\n   overwrite\n   "
          "block\n   crypto\n   random_random_zero (default value)\n   random_zero\n   zero\n\n",
          1},
+    };
+    expectRuns(cases, kScenario);
+    EXPECT_EQ("", savedState());
+}
+
+// A drive refused with a printed "Error:" leaves nothing erased; an exit
+// code of 0 would report that refusal as a success, so the command fails.
+TEST_F(ModifyMaintenance, EraseDriveRefusedWithAPrintedErrorIsNotReportedAsSuccess) {
+    const std::vector<RunCase> cases = {
+        {on("pd 1I:1:6", {"erase", "erasepattern=crypto", "unrestricted=on", "forced"}),
+         "Error: physicaldrive 1I:1:6 Unrestricted sanitize is not supported on this physical drive.\n", 1},
+        {on("pd 1I:1:7", {"erase", "erasepattern=crypto", "unrestricted=off", "forced"}),
+         "Error: physicaldrive 1I:1:7 The specified erasepattern is not supported on this physical drive.\n", 1},
     };
     expectRuns(cases, kScenario);
     EXPECT_EQ("", savedState());

@@ -154,10 +154,16 @@ TEST_F(Spares, ListingsDeclinesAndRefusalsChangeNothing) {
          0},
         {on("0", {"array", "A", "add", "spares=1I:1:7", "sparetype=autoreplace"}),
          "\nWarning: Any existing spare drives of a different spare type will be removed.\n         Continue? (y/n)\n", 0},
+        // A "no" to the shared-spare question stops the change without a message.
         {on("0", {"array", "A", "modify", "sparetype=autoreplace"}),
          "\nWarning: Setting the sparetype mode to \"autoreplace\" will cause all shared\n         dedicated spares to be "
-         "removed from this array. Continue? (y/n) \n\nError: One or more spare drives are currently failed. Please "
-         "remove any failed \n       spares and try again.\n\n",
+         "removed from this array. Continue? (y/n) \n",
+         0},
+        // A failed spare is reported after the confirmation, also after a "no".
+        {on("0", {"array", "C", "modify", "sparetype=autoreplace"}),
+         "\nWarning: Any existing spare drives of a different spare type will be removed.\n         Continue? (y/n)\n"
+         "\nError: One or more spare drives are currently failed. Please remove any failed \n       spares and try "
+         "again.\n\n",
          1},
         {on("0", {"array", "C", "modify", "sparetype=autoreplace", "forced"}),
          "\nError: One or more spare drives are currently failed. Please remove any failed \n       spares and try "

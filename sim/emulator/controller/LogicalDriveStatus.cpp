@@ -228,6 +228,15 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     c.set(Config::wPhysicalDrives, data.size());
     c.set(Config::wAssignedDrives, data.size());
     c.set(Config::qwBigBlocksInLogicalDrive, view.drive->blocks);
+    // The geometry a creation writes: 255 heads of 32 sectors, the cylinders
+    // when they hold the blocks exactly, else the most cylinders and the
+    // blocks in the big count alone.
+    Payload::Typed<Payload::Layout::_DRIVE_PARAM_TABLE> geometry = c.at(Config::logicalDriveParamTable);
+    constexpr std::uint64_t kCylinder = 255u * 32u;
+    const bool exact = view.drive->blocks % kCylinder == 0 && view.drive->blocks / kCylinder < 0xFFFF;
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bMaxHeads, 255);
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bSectorsPerTrack, 32);
+    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::wMaxCylinders, exact ? view.drive->blocks / kCylinder : 0xFFFF);
     c.set(Config::wBlockSize, 512);
     c.set(Config::bNumberOfParityGroups, view.drive->parityGroups);
     PutRaid(c, *view.drive, data.size());

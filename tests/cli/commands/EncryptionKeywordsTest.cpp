@@ -153,10 +153,14 @@ const EncryptionCase kEncryptionCases[] = {
      {{"encryption", "on"}, {"eula", "yes"}}, false, "\"enableencryption\" command.", {}},
     {"off with consent", {{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"}},
      {{"encryption", "off"}, {"eula", "yes"}}, true, "Invalid parameters. certificate", {}},
-    // A query ends the command: the mixed-volume and key manager values
-    // beside it are not applied.
-    {"query applies nothing", {}, {{"encryption", "?"}, {"mixedvolumes", "on"}, {"localkeymanagermode", "on"}}, false,
-     "\nAvailable options are:\n   off\n", {}},
+    // A query lists and goes on: the key manager and mixed-volume values
+    // beside it are still applied, the enable step does nothing.
+    {"query still applies the other settings", {}, {{"encryption", "?"}, {"mixedvolumes", "on"}, {"localkeymanagermode", "on"}},
+     false, "\nAvailable options are:\n   off\n",
+     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED="
+      "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE ATTR_NAME_KEK_NAME=",
+      "OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED="
+      "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE"}},
     {"mixed query", {}, {{"encryption", "on"}, {"eula", "yes"}, {"mixedvolumes", "?"}}, false,
      "Available options are:\n   on\n   off\n", {}},
     {"key manager offered list", {}, {{"encryption", "on"}, {"eula", "yes"}, {"localkeymanagermode", "?"}}, false,

@@ -1,7 +1,8 @@
 // The modify command's cache ratio, no-battery write cache and boot volume
 // handlers on hand-built controllers: the battery limit and the question
 // that names what is applied, the cache state gates, the arguments each
-// perform receives, and which boot-volume slots "none" empties.
+// perform receives, which boot-volume slots "none" empties, and the
+// extension of a drive whose status stops it.
 
 #include <gtest/gtest.h>
 
@@ -172,21 +173,23 @@ TEST_F(ModifyHandlers, NoBatteryWriteCacheKeepsTheCachedDrivesAndCutsTheRatio) {
     }
 }
 
-TEST_F(ModifyHandlers, NoBatteryWriteCacheOutsideTheKnownCacheStatesIsRefused) {
+TEST_F(ModifyHandlers, NoBatteryWriteCacheOutsideTheKnownCacheStatesStopsSilently) {
     for (const Attributes& attributes : {Attributes{}, Attributes{{kStatus, "ATTR_VALUE_CACHE_STATUS_SOMETHING"}}}) {
-        DevicePtr board = controller(attributes);
-        RecordingPtr op = ops(board).offer(kAccelerator);
-        std::string value = "enable";
-        CError::m_nErrorCode = 0;
-        out.Clear();
-        engine.EnableNoBatteryWriteCache(board, value);
-        EXPECT_EQ(errorBlock("The specified operation is not supported for this controller."), printed());
-        EXPECT_EQ(1, CError::errorCode());
-        EXPECT_TRUE(op->runs.empty());
+        for (const char* typed : {"enable", "disable", "?", "maybe"}) {
+            DevicePtr board = controller(attributes);
+            RecordingPtr op = ops(board).offer(kAccelerator);
+            std::string value = typed;
+            CError::m_nErrorCode = 0;
+            out.Clear();
+            engine.EnableNoBatteryWriteCache(board, value);
+            EXPECT_EQ("", printed()) << typed;
+            EXPECT_EQ(0, CError::errorCode()) << typed;
+            EXPECT_TRUE(op->runs.empty()) << typed;
+        }
     }
 }
 
-TEST_F(ModifyHandlers, NoneEmptiesTheSlotsTheTargetHolds) {
+TEST_F(ModifyHandlers, NoneEmptiesTheSlotsTheTargetHoldsARemoteVolumeMatchedByItsVolumeIdentifier) {
     const char* remote = "ATTR_VALUE_TYPE_REMOTE_VOLUME";
     const struct {
         const char* primary;
@@ -268,6 +271,42 @@ TEST_F(ModifyHandlers, OnlyVolumesTheOperationListsForThePrecedenceAreTaken) {
     command(drive, {{"bootvolume", "none"}});
     engine.ModifyBoot(false);
     EXPECT_EQ(incorrect, printed());
+    EXPECT_TRUE(op->runs.empty());
+}
+
+TEST_F(ModifyHandlers, AValueRefusedWhileTheControllerLacksTheBootVolumeOperationIsStillReported) {
+    const std::string withheld = errorBlock("This operation is not supported with the current configuration. Use the "
+                                            "\"show\" command on devices to show additional details about the configuration.");
+    DevicePtr board = controller({});
+    DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "LD-1"}}, board);
+    const struct {
+        const char* value;
+        std::string after;   // what follows the operation error: the value's error, no listing
+    } cases[] = {
+        {"foo", errorBlock(CMFacade::capError(drive, "bootvolume", "foo"))},
+        {"", errorBlock(CMFacade::capError(drive, "bootvolume", ""))},
+        {"?", "\n"},
+    };
+    for (const auto& c : cases) {
+        command(drive, {{"bootvolume", c.value}});
+        engine.ModifyBoot(false);
+        EXPECT_EQ(withheld + c.after, printed()) << c.value;
+        EXPECT_EQ(1, CError::errorCode()) << c.value;
+    }
+}
+
+// Ending quietly with error code 0 would report an extension that never ran
+// as a success: the state refusal is printed instead.
+TEST_F(ModifyHandlers, ExtendingADriveWhoseStatusIsNotOKIsNotReportedAsSuccess) {
+    DevicePtr board = controller({});
+    DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, board);
+    RecordingPtr op = ops(drive).offer("OPERATION_WRITE_EXTEND_LOGICAL_DRIVE");
+    command(drive, {{"size", "2000"}});
+    engine.ModifyExtension(true);
+    EXPECT_EQ(errorBlock("The logical drive is in a state which prevents this operation from completing. Use the "
+                         "\"show\" command for more information."),
+              printed());
+    EXPECT_EQ(1, CError::errorCode());
     EXPECT_TRUE(op->runs.empty());
 }
 

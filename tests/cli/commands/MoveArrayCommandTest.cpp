@@ -117,7 +117,7 @@ TEST_F(MoveArrayCommand, TheMoveTakesTheNamedDrivesAndAFailedOneRunsAgainAsARepl
     }
 }
 
-TEST_F(MoveArrayCommand, SparesNamedSecondFollowAReplaceThatRanAgain) {
+TEST_F(MoveArrayCommand, SparesRepeatedByTheReRunAreNotRefusedAsLeftOverAfterTheReplace) {
     Bench b;
     const RecordingPtr move = ops(b.array).offer(kMove, idsTree({"1", "2", "3", "4"}));
     move->answer = failure();

@@ -208,6 +208,19 @@ TEST_F(CreatePaths, ATargetWithoutTheOperationIsRefused) {
                                     "\"show\" command on devices to show additional details about the configuration."));
 }
 
+// A controller that cannot make a caching array, and has none, reports it
+// with the error code; the command's result stays true, so the controller
+// is not read again.
+TEST_F(CreatePaths, ACachingVolumeWithoutTheArrayOperationIsReportedWithTheResultTrue) {
+    drive("1");
+    utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", "1I:1:1"));
+    utils.m_paramList.push_back(Common::pair<std::string, std::string>("datald", "1"));
+    EXPECT_TRUE(utils.CreateLDCache());
+    EXPECT_EQ(printed(), errorBlock("This operation is not supported with the current configuration. Use the "
+                                    "\"show\" command on devices to show additional details about the configuration."));
+    EXPECT_EQ(CError::errorCode(), 1);
+}
+
 // The logical-drive path refuses named drives before any array is built,
 // and a declined size question builds nothing either.
 TEST_F(CreatePaths, LogicalDriveDriveChecksComeBeforeTheCreation) {

@@ -165,12 +165,15 @@ TEST(ArrayAcceleratorCapability, DrivesAndBypassThreshold) {
     EXPECT_FALSE(classOf(off.capability(), CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE).get());
 }
 
-TEST(RatioDecoder, RefusesTextsWithoutPrefixOrSeparator) {
+TEST(RatioDecoder, RefusesTextsWithoutPrefixAndReadsBothSharesWithoutSeparator) {
     double read = 1, write = 1;
     EXPECT_TRUE(Operations::RatioDecoder("ATTR_VALUE_CACHE_RATIO_25_75", read, write));
     EXPECT_EQ(25.0, read);
     EXPECT_EQ(75.0, write);
-    for (const char* bad : {"", "ATTR_VALUE_CACHE", "ATTR_VALUE_CACHE_RATIO_25", "25_75"})
+    EXPECT_TRUE(Operations::RatioDecoder("ATTR_VALUE_CACHE_RATIO_25", read, write));
+    EXPECT_EQ(25.0, read);
+    EXPECT_EQ(25.0, write);
+    for (const char* bad : {"", "ATTR_VALUE_CACHE", "25_75"})
         EXPECT_FALSE(Operations::RatioDecoder(bad, read, write)) << bad;
 }
 

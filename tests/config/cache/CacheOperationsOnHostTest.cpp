@@ -53,7 +53,6 @@ TEST_F(CacheOperations, RefusedRequestsSendNothingAndLeaveTheStateAlone) {
         {"read above 100", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "101"}}}, AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT},
         {"read not a number", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "x5"}}}, AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT},
         {"ratio without prefix", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, "25_75"}}}, AC::ATTR_NAME_CACHE_RATIO},
-        {"ratio without separator", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, "ATTR_VALUE_CACHE_RATIO_25"}}}, AC::ATTR_NAME_CACHE_RATIO},
         {"unknown no-battery value", {{D::ACTION_SET, {LD::ATTR_NAME_NO_BATTERY_WRITE_CACHE, "ATTR_VALUE_MAYBE"}}},
          LD::ATTR_NAME_NO_BATTERY_WRITE_CACHE},
     };
@@ -65,6 +64,18 @@ TEST_F(CacheOperations, RefusedRequestsSendNothingAndLeaveTheStateAlone) {
         EXPECT_EQ(0u, count(0xC0) + count(0x63)) << c.name;
         EXPECT_EQ(before, stateText()) << c.name;
     }
+}
+
+TEST_F(CacheOperations, ARatioWithoutSeparatorTakesBothSharesFromTheWholeRest) {
+    start();
+    // "25" alone: read 25 and write 25, so the write size is 250 of 1000.
+    const Core::OperationReturn ret = perform(kAccelerator, {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, "ATTR_VALUE_CACHE_RATIO_25"}}});
+    ASSERT_TRUE(ret) << ret.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::vector<std::uint8_t> set = last(0xC0);
+    ASSERT_EQ(512u, set.size());
+    Payload::Typed<CS> s(set.data(), set.size());
+    EXPECT_EQ(250u, s.value(CS::wWriteCacheSize));
+    EXPECT_EQ(750u, s.value(CS::wReadCacheSize));
 }
 
 TEST_F(CacheOperations, AbsoluteDriveListKeepsOnlyTheNamedDriveAndTheNextRunShowsIt) {
@@ -152,18 +163,23 @@ TEST_F(CacheOperations, RatioRoundsToTheStepAndTheWriteLimit) {
     }
 }
 
-TEST_F(CacheOperations, BypassThresholdIsCheckedBeforeTheCacheIsWritten) {
+TEST_F(CacheOperations, ARefusedBypassThresholdComesAfterTheCacheSettingsAreWritten) {
     start();
     controller()->Receive(Core::Attribute(AC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SUPPORTED,
                                           Core::AttributeValue("ATTR_VALUE_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SUPPORTED_TRUE")));
     for (const char* bad : {"0", "66", "many"}) {
-        const std::string before = stateText();
+        const std::size_t cacheSets = count(0xC0);
         const Core::OperationReturn ret =
             perform(kAccelerator, {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "25"}},
                                    {D::ACTION_SET, {CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, bad}}});
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS)) << bad;
-        EXPECT_EQ(0u, count(0xC0) + count(0x63)) << bad;
-        EXPECT_EQ(before, stateText()) << bad;
+        EXPECT_EQ(CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << bad;
+        // The cache part is in force; the controller parameters are untouched.
+        ASSERT_LT(cacheSets, count(0xC0)) << bad;
+        const std::vector<std::uint8_t> set = last(0xC0);
+        Payload::Typed<CS> s(set.data(), set.size());
+        EXPECT_EQ(750u, s.value(CS::wWriteCacheSize)) << bad;
+        EXPECT_EQ(0u, count(0x64) + count(0x63)) << bad;
     }
     ASSERT_TRUE(perform(kAccelerator, {{D::ACTION_SET, {CAC::ATTR_NAME_LARGE_WRITE_CACHE_BYPASS_THRESHOLD_SIZE, "12"}}}));
     const std::vector<std::uint8_t> parameters = last(0x63);
@@ -173,15 +189,25 @@ TEST_F(CacheOperations, BypassThresholdIsCheckedBeforeTheCacheIsWritten) {
     EXPECT_EQ(0x21, parameters[CP::bDriveWriteCachePolicy.offset + 5]);
 }
 
+TEST_F(CacheOperations, AnUnknownDriveWriteCacheActionIsRefusedInsteadOfSucceedingWithoutAChange) {
+    start();
+    Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteManageDriveWriteCachePolicy());
+    const std::string before = stateText();
+    const Core::OperationReturn ret =
+        perform(op, {{D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, "ATTR_VALUE_ACTION_SOMETIMES"}}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
 TEST_F(CacheOperations, DriveWriteCachePolicyWritesOneByteToAllSixEntries) {
     start();
     // Offered only where the feature page says so; performed here directly.
     Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteManageDriveWriteCachePolicy());
     const std::string before = stateText();
-    Core::OperationReturn ret = perform(op, {{D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, "ATTR_VALUE_ACTION_SOMETIMES"}}});
+    Core::OperationReturn ret = perform(op, {});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    ret = perform(op, {});
     EXPECT_EQ(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_CONFIGURED, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(before, stateText());

@@ -11,7 +11,7 @@ namespace {
 
 class EmptyArrayDelete : public OnHost {};
 
-TEST_F(EmptyArrayDelete, LeavesTheTreeAndSendsNothing) {
+TEST_F(EmptyArrayDelete, LeavesTheTreeAndSendsNothingRatherThanResettingTheControllersSettings) {
     const std::string before = stateText();
     const std::string ratio = controller()->getValueFor(AC::ATTR_NAME_CACHE_RATIO);
     ASSERT_EQ(ratio, "ATTR_VALUE_CACHE_RATIO_25_75");

@@ -129,7 +129,7 @@ TEST_F(Acceleration, UnknownModeSendsNothing) {
 }
 
 // A failed cache-state update or configuration sense is no success.
-TEST_F(Acceleration, FailuresBelowTheSwitchReachItsReturn) {
+TEST_F(Acceleration, AFailedCacheStateUpdateOrConfigurationSenseIsNotReportedAsSuccess) {
     struct Case {
         const char* name;
         std::uint8_t opcode;

@@ -8,6 +8,8 @@
 #include "command/ControllerTraits.h"
 #include "command/SSDCacheCommands.h"
 #include "config/cache/SsdCachingArguments.h"
+#include "config/cache/WriteCreateCachingArray.h"
+#include "config/create/CreateNames.h"
 #include "config/cache/WriteDeleteSSDCaching.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/DriveMap.h"
@@ -53,6 +55,31 @@ TEST_F(SsdCachingOnHost, ACachingVolumeMadeForADataVolumeIsSeenPairedByTheNextDi
     EXPECT_EQ(LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH, cache->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY));
     EXPECT_EQ(LD::ATTR_VALUE_LU_CACHE_STATE_GOOD, cache->getValueFor(LD::ATTR_NAME_LU_CACHE_STATE));
     EXPECT_EQ(SA::ATTR_VALUE_ARRAY_TYPE_CACHE, cache->pParent()->getValueFor(SA::ATTR_NAME_ARRAY_TYPE));
+}
+
+TEST_F(SsdCachingOnHost, ACachingArrayRefusesAHardDriveForItsTypeAndTakesAnNvmeHardDrive) {
+    namespace CA = Interface::ConfigMod::Array;
+    DevicePtr hdd = drive("6");
+    ASSERT_TRUE(hdd.get() != nullptr);
+    ASSERT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, hdd->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
+    const struct {
+        const char* interface;
+        const char* status;
+        const char* reason;
+    } cases[] = {
+        {PD::ATTR_VALUE_INTERFACE_SAS, Status::ATTR_VALUE_STATUS_FAILURE, CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE},
+        {PD::ATTR_VALUE_INTERFACE_NVME_HDD, Status::ATTR_VALUE_STATUS_SUCCESS, ""},
+    };
+    for (const auto& c : cases) {
+        hdd->Receive(Core::Attribute(PD::ATTR_NAME_INTERFACE, Core::AttributeValue(std::string(c.interface))));
+        OperationPtr create(new Operations::WriteCreateCachingArray());
+        set(create, Dev::ATTR_NAME_UNIQUE_ID, hdd->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
+        const Core::OperationReturn result = controller()->perform(create);
+        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.interface;
+        EXPECT_EQ(c.reason, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.interface;
+    }
+    // The controller hears of the new array with its first logical drive only.
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(SsdCachingOnHost, ThePolicyChangedFromEitherMemberIsSeenByBothNextTime) {

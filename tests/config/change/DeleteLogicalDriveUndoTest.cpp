@@ -121,9 +121,14 @@ TEST_F(DeleteUndo, UndoWithoutItsArrayFails) {
     DevicePtr drive = logicalDrive("0");
     Operations::WriteDeleteLogicalDrive record;
     record.CreateUndoData(controller(), dynamic_cast<Schema::LogicalDrive&>(*drive), array("0"), &record);
-    // The array goes with its only logical drive.
+    // The array, left empty by its only logical drive, goes too.
     ASSERT_TRUE(deleteDrive("0"));
     refresh();
+    DevicePtr empty = array("0");
+    ASSERT_TRUE(empty.get());
+    ASSERT_TRUE(empty->perform(empty->getOperation(CA::OPERATION_WRITE_DELETE_ARRAY)));
+    refresh();
+    ASSERT_FALSE(array("0").get());
     EXPECT_FALSE(record.Undo());
     EXPECT_FALSE(record.Redo());
 }

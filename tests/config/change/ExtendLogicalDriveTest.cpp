@@ -55,6 +55,14 @@ TEST_F(Extend, OffersBlocksThenKiBFromTheCurrentSizeToTheLargest) {
     EXPECT_EQ(CAP::ATTR_VALUE_INSTANCE_TYPE_BLOCK, kib->getValueFor(CAP::ATTR_NAME_INSTANCE_TYPE));
 }
 
+// Sectors per track of 0 give a largest size of 0: nothing is offered.
+TEST_F(Extend, ADriveWithoutSectorsPerTrackIsOfferedNoLargerSize) {
+    DevicePtr drive = logicalDrive("0");
+    ASSERT_EQ("32", drive->getValueFor(LD::ATTR_NAME_SECTORS));
+    drive->Receive(Core::Attribute(LD::ATTR_NAME_SECTORS, Core::AttributeValue(std::string("0"))));
+    EXPECT_EQ(0u, drive->getOperation(kExtend)->getCapabilityPtr(drive)->size());
+}
+
 TEST_F(Extend, ARequestInTheLargestSizesMiBTakesTheLargest) {
     const unsigned long long largest = maximum(LD::ATTR_NAME_USEABLE_BLOCKS);
     const unsigned long long largestKiB = maximum(LD::ATTR_NAME_VOLUME_SIZE_KB);

@@ -157,7 +157,7 @@ TEST_F(ArrayRepairOnHost, HealOfADegradedRaid1RecoversUntilTheNextRun) {
     EXPECT_EQ(LD::ATTR_VALUE_STATUS_OK, logicalDrive("1")->getValueFor(LD::ATTR_NAME_STATUS));
 }
 
-TEST_F(ArrayRepairOnHost, HealRefusalsSaveNothing) {
+TEST_F(ArrayRepairOnHost, HealRefusalsSaveNothingAndNeverTakeADriveInUseByAnArray) {
     run();
     const std::string before = stateText();
     const struct Case {
@@ -180,6 +180,19 @@ TEST_F(ArrayRepairOnHost, HealRefusalsSaveNothing) {
         EXPECT_EQ(c.status, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
         EXPECT_EQ(c.reason, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.what;
     }
+    EXPECT_EQ(before, stateText());
+}
+
+TEST_F(ArrayRepairOnHost, AFailedHealStillClearsTheBootEntriesOfItsDrivesInMixedMode) {
+    run();
+    controller()->Receive(Core::Attribute(SAC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED,
+                                          Core::AttributeValue(std::string("ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"))));
+    const std::string before = stateText();
+    sent.clear();
+    const Core::OperationReturn ret = perform(array("1"), CA::OPERATION_WRITE_HEAL_ARRAY, {});
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    // The surviving drive's boot entries are looked at; no configuration is written.
+    EXPECT_EQ(std::vector<std::uint8_t>({0x64}), sent);
     EXPECT_EQ(before, stateText());
 }
 

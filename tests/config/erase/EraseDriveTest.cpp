@@ -23,7 +23,7 @@ namespace AC = Interface::StorageMod::ArrayController;
 namespace Status = Interface::ZELTMod::OperationReturn;
 typedef Payload::Layout::_ERASE_STATE E;
 
-TEST(EraseCode, PatternsAndCompletionModesGiveTheirCodesAndUnknownPatternsNone) {
+TEST(EraseCode, PatternsAndCompletionModesGiveTheirCodesAndUnknownPatternsEraseAsPattern2) {
     const char* const restricted = CPD::ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_RESTRICTED;
     const char* const unrestricted = CPD::ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_UNRESTRICTED;
     const struct {
@@ -47,15 +47,17 @@ TEST(EraseCode, PatternsAndCompletionModesGiveTheirCodesAndUnknownPatternsNone) 
     for (const auto& c : cases) {
         unsigned short code = 0xFFFF;
         bool sanitize = !c.sanitize;
-        EXPECT_TRUE(Operations::WriteEraseDrive::eraseCode(c.pattern, c.mode, code, sanitize)) << c.pattern;
+        Operations::WriteEraseDrive::eraseCode(c.pattern, c.mode, code, sanitize);
         EXPECT_EQ(code, c.code) << c.pattern << " " << c.mode;
         EXPECT_EQ(sanitize, c.sanitize) << c.pattern;
     }
-    unsigned short code = 0x1234;
-    bool sanitize = false;
-    EXPECT_FALSE(Operations::WriteEraseDrive::eraseCode("ATTR_VALUE_ERASE_PATTERN_5", restricted, code, sanitize));
-    EXPECT_FALSE(Operations::WriteEraseDrive::eraseCode("attr_value_erase_pattern_2", restricted, code, sanitize));
-    EXPECT_EQ(code, 0x1234);
+    for (const char* other : {"ATTR_VALUE_ERASE_PATTERN_5", "attr_value_erase_pattern_2", ""}) {
+        unsigned short code = 0x1234;
+        bool sanitize = true;
+        Operations::WriteEraseDrive::eraseCode(other, unrestricted, code, sanitize);
+        EXPECT_EQ(code, 0x0020) << other;
+        EXPECT_FALSE(sanitize) << other;
+    }
 }
 
 // An erase-state payload with the arrays where the controller puts them.
@@ -140,11 +142,21 @@ TEST_F(EraseDrive, TheRequestCarriesOnlyTheDrivesEntryAndTheNextRunSeesTheErase)
     EXPECT_NE(stateText().find("\"eraseWord\""), std::string::npos);
 }
 
-TEST_F(EraseDrive, AnUnknownOrMissingPatternSendsNothing) {
+TEST_F(EraseDrive, AnUnknownPatternIsRequestedAsPattern2) {
     DevicePtr d = drive("EHD003");
-    Core::OperationReturn unknown = erase(d, "ATTR_VALUE_ERASE_PATTERN_ZERO");
-    EXPECT_EQ(unknown.getValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
-    EXPECT_EQ(unknown.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), PD::ATTR_NAME_ERASE_PATTERN);
+    ASSERT_TRUE(d.get());
+    const unsigned short number = dynamic_cast<Schema::PhysicalDrive&>(*d).physicalDriveNumber();
+    const Core::OperationReturn result = erase(d, "ATTR_VALUE_ERASE_PATTERN_ZERO");
+    ASSERT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::vector<Sent> e4 = writes(0xE4);
+    ASSERT_EQ(e4.size(), 1u);
+    const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
+    const std::size_t at = t.value(E::wOffsetToPhysicalDriveEraseState) + 2 * number;
+    EXPECT_EQ(e4[0].payload[at] | e4[0].payload[at + 1] << 8, 0x0021);
+}
+
+TEST_F(EraseDrive, AMissingPatternSendsNothing) {
+    DevicePtr d = drive("EHD003");
     Core::OperationReturn missing = erase(d, nullptr);
     EXPECT_EQ(missing.getValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING);
     EXPECT_EQ(missing.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), "ATTR_NAME_ERASE_PATTERN");

@@ -26,8 +26,9 @@ struct ShrinkTree {
     FilterTrees::Tree tree;
     Schema::DevicePtr array;
 
-    // An array of n drives of 1,000,000 blocks with one logical drive.
-    ShrinkTree(unsigned int n, const Settings& logicalDrive, bool mpg) {
+    // An array of n drives of 1,000,000 blocks with one logical drive and,
+    // when spare is not negative, that drive as a spare of 1,000 blocks.
+    ShrinkTree(unsigned int n, const Settings& logicalDrive, bool mpg, int spare = -1) {
         array = tree.array(0, {});
         Schema::Array& a = static_cast<Schema::Array&>(*array);
         PhysicalDriveMap data = tree.map({});
@@ -40,7 +41,13 @@ struct ShrinkTree {
         array->receive(link);
         tree.drive(99, Schema::PhysicalDrive::DRIVE_TYPE_DATA, {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, uid(99).c_str()}});
         a.AddLogicalDriveNumber(0);
-        rebuild(data);
+        PhysicalDriveMap spares = tree.map({});
+        if (spare >= 0) {
+            tree.drive(static_cast<unsigned short>(spare), Schema::PhysicalDrive::DRIVE_TYPE_SPARE,
+                       {{Interface::StorageMod::PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS, "1000"}});
+            spares.set(static_cast<unsigned int>(spare));
+        }
+        rebuild(data, spares);
         FilterTrees::apply(array, {{SA::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE, "1000000"},
                                    {SA::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE, "0"}});
         if (mpg)
@@ -51,13 +58,13 @@ struct ShrinkTree {
 
     // The array's data-drive map is fixed at construction: a new array in
     // its place carries the map.
-    void rebuild(const PhysicalDriveMap& data) {
+    void rebuild(const PhysicalDriveMap& data, const PhysicalDriveMap& spares) {
         Schema::Array& old = static_cast<Schema::Array&>(*array);
         const BMICDevice& access = dynamic_cast<const BMICDevice&>(*tree.controller);
         PhysicalDriveMap none(access);
         LogicalDriveMap lds(access);
         lds.merge(old.logicalDriveMap());
-        Schema::DevicePtr fresh(new Schema::Array(0, lds, data, none, none, none, none, Schema::Array::LogicalDriveDetailsList(),
+        Schema::DevicePtr fresh(new Schema::Array(0, lds, data, none, spares, none, none, Schema::Array::LogicalDriveDetailsList(),
                                                   Schema::Array::SPARE_TYPE_DEDICATED, false));
         fresh->receive(old.getAssociation(SA::ASSOCIATION_DATA_DRIVE));
         tree.controller->receive(fresh);
@@ -129,10 +136,7 @@ TEST(ShrinkArrayCapability, RequestChecksBeforeAnythingIsSent) {
         {"four drives leave none", {ShrinkTree::uid(0), ShrinkTree::uid(1), ShrinkTree::uid(2), ShrinkTree::uid(3)},
          CA::ATTR_VALUE_SHRINK_TYPE_ORIGINAL, Status::ATTR_VALUE_STATUS_FAILURE,
          CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS},
-        // Counted but never removed: refused, not passed on as a smaller request.
         {"a drive of no array", {"NO-SUCH-DRIVE", ShrinkTree::uid(3)}, CA::ATTR_VALUE_SHRINK_TYPE_ORIGINAL,
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
-        {"a drive of another array", {ShrinkTree::uid(99), ShrinkTree::uid(3)}, CA::ATTR_VALUE_SHRINK_TYPE_ORIGINAL,
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
     };
     for (const Case& c : cases) {
@@ -150,6 +154,39 @@ TEST(ShrinkArrayCapability, RequestChecksBeforeAnythingIsSent) {
         EXPECT_EQ(c.status, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
         EXPECT_EQ(c.reason, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.what;
     }
+}
+
+Core::OperationReturn shrinkOf(ShrinkTree& t, const std::vector<std::string>& removed) {
+    Operations::WriteShrinkArray shrink;
+    shrink.SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::DeviceOperation::NamedValue(CA::ATTR_NAME_SHRINK_TYPE, Core::AttributeValue(std::string(CA::ATTR_VALUE_SHRINK_TYPE_ORIGINAL)))));
+    for (const std::string& id : removed)
+        shrink.SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::DeviceOperation::NamedValue(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(id))));
+    return shrink.visit(static_cast<Schema::Array&>(*t.array));
+}
+
+// A drive outside the array would pass the count checks as one removed
+// drive while the shrink keeps it: the request is refused instead.
+TEST(ShrinkArrayCapability, ADriveOutsideTheArrayIsRefusedNotCountedAsRemoved) {
+    ShrinkTree t(4, level(LD::ATTR_VALUE_RAID_10, "", "400000"), false);
+    const Core::OperationReturn ret = shrinkOf(t, {ShrinkTree::uid(99), ShrinkTree::uid(3)});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+}
+
+// Spares too small for the drives that would remain leave only with a
+// shrink that goes ahead; a refused request leaves the tree's spares alone.
+TEST(ShrinkArrayCapability, ARefusedRequestDoesNotDropSparesFromTheTree) {
+    ShrinkTree t(4, level(LD::ATTR_VALUE_RAID_10, "", "400000"), false, 50);
+    const Schema::Array& array = static_cast<const Schema::Array&>(*t.array);
+    ASSERT_EQ(1u, array.spareDriveList().count());
+    const Core::OperationReturn ret = shrinkOf(t, {ShrinkTree::uid(3)});
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS,
+              ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    EXPECT_EQ(1u, static_cast<const Schema::Array&>(*t.array).spareDriveList().count());
 }
 
 TEST(ShrinkArrayCapability, RemainingDrivesTooSmall) {

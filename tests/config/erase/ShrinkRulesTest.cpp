@@ -48,10 +48,6 @@ TEST(ShrinkRules, StepsAndMinimums) {
         {LD::ATTR_VALUE_RAID_50, "", 4, false, 1, 0xFFFF},
         {LD::ATTR_VALUE_RAID_60, "5", 4, true, 1, 0xFFFF},
         {LD::ATTR_VALUE_RAID_60, "5", 4, false, 1, 0xFFFF},
-        // Products beyond 16 bits stop at 65535 instead of wrapping.
-        {LD::ATTR_VALUE_RAID_50, "30000", 60000, false, 30000, 0xFFFF},
-        {LD::ATTR_VALUE_RAID_60, "20000", 60000, false, 20000, 0xFFFF},
-        {LD::ATTR_VALUE_RAID_50, "1", 40000, true, 40000, 0xFFFF},
     };
     for (const Case& c : cases) {
         FilterTrees::Tree tree;
@@ -94,11 +90,6 @@ TEST(ShrinkRules, BlocksForDriveCount) {
          ALL_ONES},
         {"an impossible need swallows the others",
          {level(LD::ATTR_VALUE_RAID_0, "", "100"), level(LD::ATTR_VALUE_RAID_6, "", "100")}, 4, 2, false, ALL_ONES},
-        // Sums and products stop at 2^64-1 instead of wrapping to a small need.
-        {"mirror copies beyond 64 bits", {level(LD::ATTR_VALUE_RAID_1, "", "9223372036854775809")}, 2, 2, false, ALL_ONES},
-        {"a sum beyond 64 bits",
-         {level(LD::ATTR_VALUE_RAID_0, "", "18446744073709551615"), level(LD::ATTR_VALUE_RAID_0, "", "1")}, 1, 1, false, ALL_ONES},
-        {"parity product beyond 64 bits", {level(LD::ATTR_VALUE_RAID_5, "", "18446744073709551615")}, 3, 3, false, ALL_ONES},
     };
     for (const Case& c : cases) {
         FilterTrees::Tree tree;
@@ -106,6 +97,45 @@ TEST(ShrinkRules, BlocksForDriveCount) {
         for (const Settings& ld : c.logicalDrives)
             tree.logicalDrive(array, ld);
         EXPECT_EQ(c.blocks, totalBlocksForDriveCount(array, c.current, c.next, c.removeGroups)) << c.what;
+    }
+}
+
+// A wrapped minimum or block need would be small enough to pass a count or
+// capacity test the layout cannot meet: both stop at their limit instead.
+TEST(ShrinkRules, MinimumsAndBlockNeedsStopAtTheirLimitInsteadOfWrapping) {
+    const struct {
+        const char* raid;
+        const char* groups;
+        unsigned short drives;
+        bool removeGroups;
+        unsigned short step;
+    } minimums[] = {
+        {LD::ATTR_VALUE_RAID_50, "30000", 60000, false, 30000},
+        {LD::ATTR_VALUE_RAID_60, "20000", 60000, false, 20000},
+        {LD::ATTR_VALUE_RAID_50, "1", 40000, true, 40000},
+    };
+    for (const auto& c : minimums) {
+        FilterTrees::Tree tree;
+        Schema::DevicePtr ld = tree.logicalDrive(tree.array(0, {0, 1}), level(c.raid, c.groups));
+        EXPECT_EQ(c.step, moduloDriveCount(ld, c.drives, c.removeGroups)) << c.raid << " P=" << c.groups;
+        EXPECT_EQ(0xFFFF, minimumDriveCount(ld, c.drives, c.removeGroups)) << c.raid << " P=" << c.groups;
+    }
+    const struct {
+        const char* what;
+        std::vector<Settings> logicalDrives;
+        unsigned short current, next;
+    } needs[] = {
+        {"mirror copies beyond 64 bits", {level(LD::ATTR_VALUE_RAID_1, "", "9223372036854775809")}, 2, 2},
+        {"a sum beyond 64 bits",
+         {level(LD::ATTR_VALUE_RAID_0, "", "18446744073709551615"), level(LD::ATTR_VALUE_RAID_0, "", "1")}, 1, 1},
+        {"parity product beyond 64 bits", {level(LD::ATTR_VALUE_RAID_5, "", "18446744073709551615")}, 3, 3},
+    };
+    for (const auto& c : needs) {
+        FilterTrees::Tree tree;
+        Schema::DevicePtr array = tree.array(0, {0, 1, 2});
+        for (const Settings& ld : c.logicalDrives)
+            tree.logicalDrive(array, ld);
+        EXPECT_EQ(ALL_ONES, totalBlocksForDriveCount(array, c.current, c.next, false)) << c.what;
     }
 }
 

@@ -74,28 +74,36 @@ TEST_F(SplitMirrorHost, ThreeWaySplitCarriesModeTwo) {
     EXPECT_EQ(LD::ATTR_VALUE_RAID_0, logicalDrive("3")->getValueFor(LD::ATTR_NAME_RAID));
 }
 
-TEST_F(SplitMirrorHost, WrongDrivesAreRefusedBeforeAnyCommandAndTheControllerRefusesBadPairs) {
+TEST_F(SplitMirrorHost, AnUnknownDriveIsRefusedAndWrongDrivesAreLeftToTheController) {
     const std::string before = stateText();
-    const struct {
-        std::vector<unsigned int> drives;
-        const char* status;
-    } cases[] = {
-        {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
-        {{12}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},   // no data drive of the array
-    };
-    for (const auto& c : cases) {
+    OperationPtr unknown(new Operations::WriteSplitArray());
+    set(unknown, Dev::ATTR_NAME_UNIQUE_ID, "NO-SUCH-DRIVE");
+    const Core::OperationReturn refused = arrayOf(0)->perform(unknown);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(refused));
+    EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(sent.empty());
+    // A drive of no array, and both drives of one pair: the requests go out
+    // and the controller refuses them, nothing changes.
+    const std::vector<std::vector<unsigned int> > wrong = {{12}, {0, 1}};
+    for (const std::vector<unsigned int>& drives : wrong) {
         OperationPtr split(new Operations::WriteSplitArray());
-        for (unsigned int n : c.drives) set(split, Dev::ATTR_NAME_UNIQUE_ID, idOf(physicalDrive(n)));
-        EXPECT_EQ(c.status, statusOf(arrayOf(0)->perform(split)));
-        EXPECT_TRUE(sent.empty());
+        for (unsigned int n : drives) set(split, Dev::ATTR_NAME_UNIQUE_ID, idOf(physicalDrive(n)));
+        const Core::OperationReturn result = arrayOf(0)->perform(split);
+        EXPECT_FALSE(static_cast<bool>(result)) << drives.size();
+        EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(result)) << drives.size();
     }
-    // Both drives of one pair: the controller refuses, nothing changes.
-    OperationPtr split(new Operations::WriteSplitArray());
-    set(split, Dev::ATTR_NAME_UNIQUE_ID, idOf(physicalDrive(0)));
-    set(split, Dev::ATTR_NAME_UNIQUE_ID, idOf(physicalDrive(1)));
-    EXPECT_FALSE(static_cast<bool>(arrayOf(0)->perform(split)));
-    EXPECT_EQ(1u, count(0x5E));
+    EXPECT_EQ(2u, count(0x5E));
     EXPECT_EQ(before, stateText());
+}
+
+TEST_F(SplitMirrorHost, NoDriveNamedSendsTheSplitWithoutDrivesForTheControllerToAnswer) {
+    OperationPtr split(new Operations::WriteSplitArray());
+    const Core::OperationReturn result = arrayOf(0)->perform(split);
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, statusOf(result));
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(0u, requestField(0, L::wAssignedDrives));
+    EXPECT_EQ(0u, requestField(0, L::dwDriveAssignmentMap));
+    EXPECT_EQ(0u, requestField(0, L::wFaultToleranceMode));
 }
 
 TEST_F(SplitMirrorHost, FilterRefusals) {

@@ -112,6 +112,22 @@ TEST_F(EraseLifecycle, StoppingARunningEraseSendsOnlyItsStopEntryAndTheNextRunSe
         << "an aborted drive may be erased again";
 }
 
+// Without the erase state the stop request would go out with every entry of
+// every drive zeroed: it is not sent, and the stop reports the failure.
+TEST_F(EraseLifecycle, AFailedEraseStateReadSendsNoStopRequest) {
+    DevicePtr d = drive("EHD007");
+    ASSERT_TRUE(d.get());
+    SimulatedHost::intercept(sim, false, 0xE5, [](Sim::Request&, Sim::Answer& a, const Sim::Handler&) {
+        a.commandStatus = Sim::kCommandTargetStatus;
+        a.scsiStatus = Sim::kStatusCheckCondition;
+        a.sense = Sim::FixedSense(0x05, 0x24, 0x00);
+    });
+    const Core::OperationReturn result =
+        perform(d, Common::shared_ptr<Operations::WriteStopDriveErase>(new Operations::WriteStopDriveErase()));
+    EXPECT_FALSE(static_cast<bool>(result));
+    EXPECT_TRUE(writes(0xE4).empty());
+}
+
 TEST_F(EraseLifecycle, ASlowEraseRunsOnUntilStoppedAndACompletedOneIsReEnabled) {
     Common::shared_ptr<Operations::WriteEraseDrive> erase(new Operations::WriteEraseDrive());
     argue(*erase, PD::ATTR_NAME_ERASE_PATTERN, PD::ATTR_VALUE_ERASE_PATTERN_2);

@@ -93,24 +93,29 @@ TEST_F(JoinHost, ThreeWayJoinConsumesTwoThirds) {
     EXPECT_EQ(commands, sent);
 }
 
-TEST_F(JoinHost, OnlySiblingsAreJoinedAndMismatchesChangeNothing) {
+TEST_F(JoinHost, NamedArraysArePairedBySignaturesAloneAndMismatchesChangeNothing) {
     splitOff(0, {1});
     const std::string before = stateText();
+    const char* const mismatch = CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_SIGNATURE_MATCH;
     const struct {
         std::vector<std::string> ids;
         const char* status;
+        const char* reason;
     } cases[] = {
-        {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        {{"no such device"}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        // A live array of other drives is no split half of this one.
-        {{idOf(arrayOf(1))}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        // An array is never its own split half.
-        {{idOf(arrayOf(0))}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+        {{"no such device"}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+        // A live array of other drives: its logical drives carry no
+        // signature of this array's.
+        {{idOf(arrayOf(1))}, LD::ATTR_VALUE_STATUS_FAILED, mismatch},
+        // An array's logical drive never names itself as its other half.
+        {{idOf(arrayOf(0))}, LD::ATTR_VALUE_STATUS_FAILED, mismatch},
     };
     for (const auto& c : cases) {
         OperationPtr perform(new Operations::WriteJoinArray());
         for (const std::string& id : c.ids) set(perform, Dev::ATTR_NAME_UNIQUE_ID, id);
-        EXPECT_EQ(c.status, statusOf(arrayOf(0)->perform(perform)));
+        const Core::OperationReturn result = arrayOf(0)->perform(perform);
+        EXPECT_EQ(c.status, statusOf(result)) << (c.ids.empty() ? "" : c.ids.front());
+        EXPECT_EQ(c.reason, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
     }
     // Fewer logical drives than this array cannot pair up.
     OperationPtr shorter(new Operations::WriteJoinArray());

@@ -67,6 +67,44 @@ TEST_F(MirrorHost, ExpandExistingMigratesToRaid1AndTheNextRunSeesIt) {
     EXPECT_EQ(LD::ATTR_VALUE_RAID_1, logicalDrive("0")->getValueFor(LD::ATTR_NAME_RAID));
 }
 
+TEST_F(MirrorHost, OfferedDrivesLeaveOutOnlyErasingUnsupportedLockedAndSparedPredictiveDrives) {
+    namespace AC = Interface::StorageMod::ArrayController;
+    namespace PD = Interface::StorageMod::PhysicalDrive;
+    const struct {
+        const char* status;
+        bool predictiveRebuild;
+        bool locked;
+        bool offered;
+    } cases[] = {
+        {PD::ATTR_VALUE_STATUS_OK, false, false, true},
+        {PD::ATTR_VALUE_STATUS_FAILED, false, false, true},
+        {PD::ATTR_VALUE_STATUS_SIZE_NOT_VALID, false, false, true},
+        {PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE, false, false, true},
+        {PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE, true, false, false},
+        {PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS, false, false, false},
+        {PD::ATTR_VALUE_STATUS_NOT_SUPPORTED, false, false, false},
+        {PD::ATTR_VALUE_STATUS_OK, false, true, false},
+    };
+    DevicePtr drive = physicalDrive(12);
+    ASSERT_TRUE(static_cast<bool>(drive));
+    for (const auto& c : cases) {
+        drive->Receive(Core::Attribute(PD::ATTR_NAME_STATUS, Core::AttributeValue(std::string(c.status))));
+        if (c.locked)
+            drive->Receive(Core::Attribute(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS,
+                                           Core::AttributeValue(std::string(PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED))));
+        controller()->Receive(Core::Attribute(
+            AC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
+            Core::AttributeValue(std::string(c.predictiveRebuild ? AC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED : "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_DISABLED"))));
+        Operations::WriteMirrorArray operation;
+        bool offered = false;
+        for (const std::string& line : describe(operation.getCapabilityPtr(arrayOf(0))))
+            if (line.rfind(Dev::ATTR_NAME_UNIQUE_ID, 0) == 0)
+                offered = (line + " ").find(" 12 ") != std::string::npos;
+        EXPECT_EQ(c.offered, offered) << c.status << (c.predictiveRebuild ? " with predictive spare rebuild" : "")
+                                      << (c.locked ? " locked" : "");
+    }
+}
+
 TEST_F(MirrorHost, WrongArgumentsSendNothing) {
     const std::string before = stateText();
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, statusOf(mirror(nullptr, {12})));

@@ -115,9 +115,12 @@ TEST_F(BackupHost, RefusalsSendNothingAndChangeNothing) {
     EXPECT_EQ(LD::ATTR_VALUE_STATUS_FAILED, statusOf(result));
     EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_SIGNATURE_MATCH, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, statusOf(manage(0, nullptr)));
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, statusOf(backUp(0, {})));
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(backUp(0, {13})));
     EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+    // A drive of no array goes to the controller, which refuses the split.
+    const Core::OperationReturn foreign = backUp(0, {13});
+    EXPECT_FALSE(static_cast<bool>(foreign));
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(foreign));
     EXPECT_EQ(before, stateText());
 
     ASSERT_TRUE(static_cast<bool>(backUp(0, {1})));

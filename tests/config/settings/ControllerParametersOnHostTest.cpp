@@ -206,46 +206,63 @@ TEST_F(ParametersOnHost, ExpanderDurationUpToTheTimeOut) {
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(ParametersOnHost, RefusedArgumentsSendNothingAndLeaveTheStateAlone) {
+TEST_F(ParametersOnHost, NumbersOutsideTheirRangeAreCutToTheirMemberNotRefused) {
     start();
-    ASSERT_TRUE(perform(kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "20"}})));
-    rediscover();
-    const std::string before = stateText();
     const struct {
         const char* operation;
         Arguments arguments;
-        const char* refused;
+        int opcode;
+        std::size_t offset, width;
+        std::uint64_t written;
     } cases[] = {
-        {kBasic, with({{AC::ATTR_NAME_REBUILD_PRIORITY, AC::ATTR_VALUE_REBUILD_PRIORITY_LOW}, {AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "300"}}),
-         AC::ATTR_NAME_POST_PROMPT_TIMEOUT},
-        {kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "-1"}}), AC::ATTR_NAME_POST_PROMPT_TIMEOUT},
-        {kBasic, with({{AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "70000"}}), AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY},
-        {kBasic, with({{AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "-5"}}), AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED},
-        {kBasic, with({{AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, "256"}}), AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT},
-        {kAdvanced, with({{AC::ATTR_NAME_ELEVATOR_SORT, AC::ATTR_VALUE_ELEVATOR_SORT_DISABLED}, {AC::ATTR_NAME_DCACHE_ERROR_HANDLING_VALUE, "300"}}),
-         AC::ATTR_NAME_DCACHE_ERROR_HANDLING_VALUE},
-        {kAdvanced, with({{AC::ATTR_NAME_MNP_DELAY, "-1"}}), AC::ATTR_NAME_MNP_DELAY},
-        {kAdvanced, with({{AC::ATTR_NAME_MNP_DELAY, "70000"}}), AC::ATTR_NAME_MNP_DELAY},
-        {kExpander, with({{AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "121"}}), AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS},
-        {kExpander, with({{AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "65656"}}), AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS},
+        {kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "300"}}), 0x63, CP::bPOSTPromptTimeout.offset, 1, 44},
+        {kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "-1"}}), 0x63, CP::bPOSTPromptTimeout.offset, 1, 255},
+        {kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "abc"}}), 0x63, CP::bPOSTPromptTimeout.offset, 1, 0},
+        {kBasic, with({{AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "70000"}}), 0x60, SD::wDelay.offset, 2, 300},
+        {kBasic, with({{AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "65537"}}), 0x60, SD::wDelay.offset, 2, 10},
+        {kBasic, with({{AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "-5"}}), 0x60, SD::wDelay.offset, 2, 300},
+        {kBasic, with({{AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, "258"}}), 0x60, SD::bParallelScanCount.offset, 1, 2},
+        {kBasic, with({{AC::ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, "256"}}), 0x60, SD::bParallelScanCount.offset, 1, 1},
+        {kAdvanced, with({{AC::ATTR_NAME_DCACHE_ERROR_HANDLING_VALUE, "300"}}), 0x63, CP::bDcacheErrorHandling.offset, 1, 44},
+        {kAdvanced, with({{AC::ATTR_NAME_MNP_DELAY, "-1"}}), 0x62, MD::wDelay.offset, 2, 1440},
+        {kAdvanced, with({{AC::ATTR_NAME_MNP_DELAY, "65636"}}), 0x62, MD::wDelay.offset, 2, 100},
+        {kExpander, with({{AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "65656"}}), 0x63,
+         CP::wExpanderSpinupMinDuration.offset, 2, 120},
     };
     for (const auto& c : cases) {
         sent.clear();
         Core::OperationReturn ret = perform(c.operation, c.arguments);
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.refused;
-        EXPECT_EQ(c.refused, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-        EXPECT_TRUE(sent.empty()) << c.refused;
+        ASSERT_TRUE(ret) << c.arguments[0].second.first << "=" << c.arguments[0].second.second << ": "
+                         << ret.getValueFor(Status::ATTR_NAME_STATUS);
+        EXPECT_EQ(c.written, parameterAt(last(c.opcode), c.offset, c.width))
+            << c.arguments[0].second.first << "=" << c.arguments[0].second.second;
     }
-    // The drive write cache is refused where per-class policies rule, with
-    // the rebuild priority given beside it.
+}
+
+TEST_F(ParametersOnHost, RefusedArgumentsSetNothingAndLeaveTheStateAlone) {
+    start();
+    ASSERT_TRUE(perform(kBasic, with({{AC::ATTR_NAME_POST_PROMPT_TIMEOUT, "20"}})));
+    rediscover();
+    const std::string before = stateText();
+    // A duration past the time-out is refused before anything is sent.
+    sent.clear();
+    Core::OperationReturn ret = perform(kExpander, with({{AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, "121"}}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(AC::ATTR_NAME_EXPANDER_MINIMUM_SCAN_DURATION_SECONDS, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(sent.empty());
+    // The drive write cache is refused where per-class policies rule, once the
+    // block is sensed, with the rebuild priority and a delay given beside it.
     controller()->Receive(Core::Attribute(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_SUPPORT,
                                           Core::AttributeValue(std::string("ATTR_VALUE_DRIVE_WRITE_CACHE_POLICY_SUPPORT_TRUE"))));
     sent.clear();
-    Core::OperationReturn ret = perform(kBasic, with({{AC::ATTR_NAME_REBUILD_PRIORITY, AC::ATTR_VALUE_REBUILD_PRIORITY_LOW},
-                                                     {AC::ATTR_NAME_DRIVE_WRITE_CACHE, AC::ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED}}));
+    ret = perform(kBasic, with({{AC::ATTR_NAME_REBUILD_PRIORITY, AC::ATTR_VALUE_REBUILD_PRIORITY_LOW},
+                                {AC::ATTR_NAME_DRIVE_WRITE_CACHE, AC::ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED},
+                                {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "7"}}));
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(AC::ATTR_NAME_DRIVE_WRITE_CACHE, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(1u, count(0x64));
+    EXPECT_EQ(0u, count(0x63));
+    EXPECT_EQ(0u, count(0x60));
     EXPECT_EQ(before, stateText());
 }
 
@@ -307,9 +324,12 @@ TEST_F(ParametersOnHost, SurfaceScanTaskStartsWithADelayOrStops) {
         {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, T::ATTR_VALUE_MANAGE_TASK_ACTION_STOP}, {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "50"}}),
          Status::ATTR_VALUE_STATUS_SUCCESS, 0},
         {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, T::ATTR_VALUE_MANAGE_TASK_ACTION_START}}), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, 0},
-        {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, "ATTR_VALUE_MANAGE_TASK_ACTION_PAUSE"}}), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
         {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, T::ATTR_VALUE_MANAGE_TASK_ACTION_START}, {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "70000"}}),
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
+         Status::ATTR_VALUE_STATUS_SUCCESS, 300},
+        {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, T::ATTR_VALUE_MANAGE_TASK_ACTION_START}, {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "65836"}}),
+         Status::ATTR_VALUE_STATUS_SUCCESS, 300},
+        {with({{T::ATTR_NAME_MANAGE_TASK_ACTION, T::ATTR_VALUE_MANAGE_TASK_ACTION_START}, {AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, "65556"}}),
+         Status::ATTR_VALUE_STATUS_SUCCESS, 20},
     };
     for (const auto& c : cases) {
         sent.clear();
@@ -336,6 +356,21 @@ TEST_F(ParametersOnHost, SurfaceScanTaskStartsWithADelayOrStops) {
     EXPECT_TRUE(other->perform(op));
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(Operations::WriteManageTasks().getCapabilityPtr(other).get());
+}
+
+TEST_F(ParametersOnHost, UnknownTaskActionIsRefusedRatherThanReportedAsDone) {
+    start();
+    DevicePtr task(new Schema::Tasks("TASK:1", "surface scan"));
+    task->Receive(Core::Attribute(T::ATTR_NAME_TASK_TYPE, Core::AttributeValue(std::string(T::ATTR_VALUE_TASK_TYPE_SURFACE_SCAN))));
+    controller()->receive(task);
+    sent.clear();
+    Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteManageTasks());
+    op->SetArgument(D::Argument(D::ACTION_SET, D::NamedValue(T::ATTR_NAME_MANAGE_TASK_ACTION,
+                                                             Core::AttributeValue(std::string("ATTR_VALUE_MANAGE_TASK_ACTION_PAUSE")))));
+    Core::OperationReturn ret = task->perform(op);
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(T::ATTR_NAME_MANAGE_TASK_ACTION, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(ParametersOnHost, RawIdentifyIsTheFirstHalfInUpperCaseHex) {

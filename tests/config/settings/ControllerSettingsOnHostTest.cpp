@@ -157,6 +157,16 @@ TEST_F(SettingsOnHost, OutOfBandSwitchToPbsiAndRefusalsThatSendNothing) {
     std::vector<Frame> set = sentOf(0x80, 5);
     ASSERT_EQ(1u, set.size());
     EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x04, 0x10}), std::vector<std::uint8_t>(set[0].data.begin() + 4, set[0].data.begin() + 7));
+    // The address is read leniently: a hexadecimal text is its leading "0".
+    again();
+    ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(),
+                        with({{CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_PBSI},
+                              {CAC::ATTR_NAME_PBSI_CLOCK_SPEED, CAC::ATTR_VALUE_PBSI_CLOCK_SPEED_800KHZ},
+                              {CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, CAC::ATTR_VALUE_PBSI_CLOCK_STRETCH_DISABLE},
+                              {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "0x10"}})));
+    set = sentOf(0x80, 5);
+    ASSERT_EQ(1u, set.size());
+    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x04, 0x00}), std::vector<std::uint8_t>(set[0].data.begin() + 4, set[0].data.begin() + 7));
     again();
     const std::string before = stateText();
     const struct {
@@ -166,7 +176,7 @@ TEST_F(SettingsOnHost, OutOfBandSwitchToPbsiAndRefusalsThatSendNothing) {
         bool sensed;
     } refusals[] = {
         {with({{CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_MCTP},
-               {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "0x10"}}),
+               {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "300"}}),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, "ATTR_NAME_OOB_I2C_SLAVE_ADDRESS", false},
         {with({{CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_PBSI},
                {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "65792"}}),
@@ -178,6 +188,11 @@ TEST_F(SettingsOnHost, OutOfBandSwitchToPbsiAndRefusalsThatSendNothing) {
                {CAC::ATTR_NAME_PBSI_CLOCK_SPEED, CAC::ATTR_VALUE_PBSI_CLOCK_SPEED_10KHZ},
                {CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, "sometimes"}, {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "1"}}),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, true},
+        // A switch defines every setting: an empty one is no value.
+        {with({{CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, CAC::ATTR_VALUE_CONTROLLER_OOB_MESSAGE_INTERFACE_PBSI},
+               {CAC::ATTR_NAME_PBSI_CLOCK_SPEED, ""},
+               {CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, CAC::ATTR_VALUE_PBSI_CLOCK_STRETCH_ENABLE}, {CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS, "1"}}),
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, CAC::ATTR_NAME_PBSI_CLOCK_SPEED, true},
         {with({{CAC::ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE, "smbus"}}), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
          "ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE", false},
         {with({}), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, "ATTR_NAME_CONTROLLER_OOB_MESSAGE_INTERFACE", false},
@@ -248,7 +263,7 @@ TEST_F(SettingsOnHost, OutOfBandModifyOfAPendingMctpHalfChangesOnlyTheGivenBits)
               std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 8));
 }
 
-TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBeforeAnyCommand) {
+TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadValuesAfterTheSense) {
     start();
     ASSERT_TRUE(perform(make<Operations::WriteSetI2C>(), with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "222"}})));
     std::vector<Frame> set = sentOf(0x80, 0);
@@ -266,6 +281,15 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBefore
     ASSERT_EQ(1u, set.size());
     EXPECT_EQ(0xFF000000u, set[0].address);
     EXPECT_EQ(0x02u, set[0].unit & 0xFF);
+    // The address is read leniently: no digits, "-0" and "0x10" are 0, "7x" is 7.
+    for (const auto& lenient : std::vector<std::pair<std::string, std::uint8_t> >{{"-0", 0}, {"0x10", 0}, {"none", 0}, {" 7x", 7}}) {
+        again();
+        ASSERT_TRUE(perform(make<Operations::WriteSetI2C>(), with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, lenient.first}})))
+            << lenient.first;
+        set = sentOf(0x80, 0);
+        ASSERT_EQ(1u, set.size()) << lenient.first;
+        EXPECT_EQ(lenient.second, set[0].data[0]) << lenient.first;
+    }
     again();
     const std::string before = stateText();
     const struct {
@@ -274,7 +298,7 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBefore
     } refusals[] = {
         {with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "256"}}), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE},
         {with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "-1"}}), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE},
-        {with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "0x10"}}), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE},
+        {with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "65536"}}), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_I2C_ADDRESS_OUT_OF_RANGE},
         // The last refused argument's reason stands.
         {with({{CAC::ATTR_NAME_CONTROLLER_I2C_ADDRESS, "256"}, {CAC::ATTR_NAME_CONTROLLER_I2C_CLOCK_SPEED, "fast"}}),
          CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT},
@@ -284,12 +308,14 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadNumbersBefore
         Core::OperationReturn ret = perform(make<Operations::WriteSetI2C>(), r.arguments);
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, ret.getValueFor(Status::ATTR_NAME_STATUS));
         EXPECT_EQ(r.reason, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
-        EXPECT_TRUE(sentOf(0x80).empty());
+        // Sensed first, then refused: no set.
+        EXPECT_EQ(1u, sentOf(0x80, 1).size());
+        EXPECT_TRUE(sentOf(0x80, 0).empty());
     }
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(SettingsOnHost, MctpChangesOnlyTheGivenFieldsOfTheSensedRecord) {
+TEST_F(SettingsOnHost, MctpKeepsTheSensedFieldsItIsNotGivenInsteadOfZeroingThem) {
     scenario.controllers[0].outOfBand->bus = 3;
     scenario.controllers[0].outOfBand->device = 4;
     scenario.controllers[0].outOfBand->function = 5;
@@ -306,14 +332,20 @@ TEST_F(SettingsOnHost, MctpChangesOnlyTheGivenFieldsOfTheSensedRecord) {
     set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
     EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 4, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    // Values are read leniently and never refused: "0x10" is 0, "300" its low byte 44, "5x" 5.
+    again();
+    ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_EID, "0x10"},
+                                                                 {CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "300"},
+                                                                 {CAC::ATTR_NAME_CONTROLLER_MCTP_DEVICE, "5x"}})));
+    set = sentOf(0x80, 3);
+    ASSERT_EQ(1u, set.size());
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 44, 5, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
     again();
     const std::string before = stateText();
-    for (const Arguments& refused : {with({}), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0x10"}})}) {
-        frames.clear();
-        Core::OperationReturn ret = perform(make<Operations::WriteSetMCTP>(), refused);
-        EXPECT_EQ(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
-        EXPECT_TRUE(sentOf(0x80, 3).empty());
-    }
+    Core::OperationReturn ret = perform(make<Operations::WriteSetMCTP>(), with({}));
+    EXPECT_EQ(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    EXPECT_EQ(1u, sentOf(0x80, 2).size());
+    EXPECT_TRUE(sentOf(0x80, 3).empty());
     EXPECT_EQ(before, stateText());
 }
 
@@ -349,7 +381,7 @@ TEST_F(SettingsOnHost, HbaModeMasksFollowTheKorSupport) {
     EXPECT_EQ(0u, count(0x63));
 }
 
-TEST_F(SettingsOnHost, InjectedLockupSilencesTheControllerUntilItsReset) {
+TEST_F(SettingsOnHost, ARefusedFaultInjectionIsReportedAsAFailureAndALockupSilencesTheController) {
     scenario.controllers[0].injectFaultRefused = true;
     start();
     // A refusal is reported.

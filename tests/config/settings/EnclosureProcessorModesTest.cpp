@@ -97,38 +97,44 @@ TEST_F(ZoningSep, ZoningIsStoredModeTwoWithModeZeroInEffect) {
     EXPECT_EQ(2, last.cdb[8]);
 }
 
-TEST_F(ZoningSep, ZoningWriteKeepsTheModeAndPublishesOnlyWhatWasSent) {
+TEST_F(ZoningSep, ZoningWriteKeepsTheModeAndPublishesTheRequestedText) {
     EXPECT_TRUE(Perform(new Operations::WriteSetSEPZoning(), CS::ATTR_NAME_ENABLE_SEP_ZONING, CS::ATTR_VALUE_ENABLE_SEP_ZONING_TRUE));
     EXPECT_EQ(2, Modes().nvramConfigurationMode);
     EXPECT_EQ(2, sim.Controllers().History().back().cdb[2]);
     EXPECT_EQ(CS::ATTR_VALUE_ENABLE_SEP_ZONING_TRUE, sep->getValueFor(CS::ATTR_NAME_ENABLE_SEP_ZONING));
-    EXPECT_TRUE(Perform(new Operations::WriteSetSEPZoning(), CS::ATTR_NAME_ENABLE_SEP_ZONING, CS::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE));
-    EXPECT_EQ(0, Modes().nvramConfigurationMode);
+
+    // Any other text switches zoning off; a text that is not empty is kept as given.
+    const struct {
+        const char* value;
+        const char* shown;
+    } others[] = {{CS::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE, CS::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE},
+                  {"ATTR_VALUE_ENABLE_SEP_ZONING_MAYBE", "ATTR_VALUE_ENABLE_SEP_ZONING_MAYBE"},
+                  {"", "ATTR_VALUE_ENABLE_SEP_ZONING_MAYBE"}};
+    for (const auto& o : others) {
+        Modes().nvramConfigurationMode = 2;
+        sim.Controllers().ClearHistory();
+        EXPECT_TRUE(Perform(new Operations::WriteSetSEPZoning(), CS::ATTR_NAME_ENABLE_SEP_ZONING, o.value)) << o.value;
+        ASSERT_FALSE(sim.Controllers().History().empty()) << o.value;
+        EXPECT_EQ(0, sim.Controllers().History().back().cdb[2]) << o.value;
+        EXPECT_EQ(0, Modes().nvramConfigurationMode) << o.value;
+        EXPECT_EQ(o.shown, sep->getValueFor(CS::ATTR_NAME_ENABLE_SEP_ZONING)) << o.value;
+    }
 
     sim.Controllers().ClearHistory();
-    const struct {
-        const char* value;   // null: no argument
-        const char* status;
-    } refused[] = {{"ATTR_VALUE_ENABLE_SEP_ZONING_MAYBE", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-                   {"", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-                   {nullptr, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING}};
-    for (const auto& r : refused) {
-        const Core::OperationReturn result = r.value ? Perform(new Operations::WriteSetSEPZoning(), CS::ATTR_NAME_ENABLE_SEP_ZONING, r.value)
-                                                     : Perform(new Operations::WriteSetSEPZoning());
-        EXPECT_EQ(r.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << (r.value ? r.value : "(missing)");
-        EXPECT_EQ(CS::ATTR_NAME_ENABLE_SEP_ZONING, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    }
+    const Core::OperationReturn result = Perform(new Operations::WriteSetSEPZoning());
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(CS::ATTR_NAME_ENABLE_SEP_ZONING, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(sim.Controllers().History().empty());
-    EXPECT_EQ(CS::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE, sep->getValueFor(CS::ATTR_NAME_ENABLE_SEP_ZONING));
+    EXPECT_EQ("ATTR_VALUE_ENABLE_SEP_ZONING_MAYBE", sep->getValueFor(CS::ATTR_NAME_ENABLE_SEP_ZONING));
 }
 
-TEST_F(ZoningSep, AFailedZoningWritePublishesNothing) {
+TEST_F(ZoningSep, AFailedZoningWriteStillKeepsTheRequestedValue) {
     sim.Controllers().ResetConditions();
     sim.Model().controllers[0].unitAttentions = 100;
     const Core::OperationReturn result =
         Perform(new Operations::WriteSetSEPZoning(), CS::ATTR_NAME_ENABLE_SEP_ZONING, CS::ATTR_VALUE_ENABLE_SEP_ZONING_TRUE);
     EXPECT_FALSE(result);
-    EXPECT_FALSE(sep->hasAttribute(CS::ATTR_NAME_ENABLE_SEP_ZONING));
+    EXPECT_EQ(CS::ATTR_VALUE_ENABLE_SEP_ZONING_TRUE, sep->getValueFor(CS::ATTR_NAME_ENABLE_SEP_ZONING));
     EXPECT_EQ(0, Modes().nvramConfigurationMode);
 }
 
@@ -174,7 +180,7 @@ TEST_F(SepModes, ConfigurationModeReadPublishesKnownBytesOnly) {
     EXPECT_EQ(SM::ATTR_VALUE_CURRENT_CONFIGURATION_MODE_1, sep->getValueFor(SM::ATTR_NAME_CURRENT_CONFIGURATION_MODE));
 }
 
-TEST_F(SepModes, ConfigurationModeWriteSendsTheModeAndRefusesUnknownTexts) {
+TEST_F(SepModes, ConfigurationModeWriteSendsTheModeAndUnknownTextsAsModeZero) {
     EXPECT_TRUE(Perform(new Operations::WriteSetSEPConfigurationMode(), CS::ATTR_NAME_CONFIGURATION_MODE, CS::ATTR_VALUE_CONFIGURATION_MODE_2));
     const Sim::Command& write = sim.Controllers().History().back();
     EXPECT_EQ(0x27, write.cdb[0]);
@@ -184,14 +190,17 @@ TEST_F(SepModes, ConfigurationModeWriteSendsTheModeAndRefusesUnknownTexts) {
     EXPECT_FALSE(sep->hasAttribute(SM::ATTR_NAME_NVRAM_CONFIGURATION_MODE)) << "shown after the next read";
 
     sim.Controllers().ClearHistory();
-    Core::OperationReturn result =
-        Perform(new Operations::WriteSetSEPConfigurationMode(), CS::ATTR_NAME_CONFIGURATION_MODE, "ATTR_VALUE_CONFIGURATION_MODE_8");
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
-    result = Perform(new Operations::WriteSetSEPConfigurationMode());
+    Core::OperationReturn result = Perform(new Operations::WriteSetSEPConfigurationMode());
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(CS::ATTR_NAME_CONFIGURATION_MODE, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(sim.Controllers().History().empty());
     EXPECT_EQ(2, Modes().nvramConfigurationMode);
+
+    EXPECT_TRUE(Perform(new Operations::WriteSetSEPConfigurationMode(), CS::ATTR_NAME_CONFIGURATION_MODE,
+                        "ATTR_VALUE_CONFIGURATION_MODE_8"));
+    ASSERT_FALSE(sim.Controllers().History().empty());
+    EXPECT_EQ(0, sim.Controllers().History().back().cdb[2]);
+    EXPECT_EQ(0, Modes().nvramConfigurationMode);
 }
 
 TEST_F(SepModes, TheStoredModeIsCurrentAndModeZeroTheDefault) {

@@ -1,6 +1,7 @@
 #include "tests/config/settings/PortSettingsFixture.h"
 
 #include "command/payload/Layout.h"
+#include "config/settings/PortSettings.h"
 #include "config/settings/WriteSetPortMode.h"
 #include "core/DeviceAssociation.h"
 
@@ -163,6 +164,25 @@ TEST_F(PortModeOnHost, TheLastPortNotHeadedForHbaIsRefusedWhileACryptoOfficerPas
     Core::OperationReturn ret = performOn(first, kOperation, with({{kMode, kHba}}));
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ret.getValueFor(kStatus));
     EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_CONFIGURED", ret.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+    EXPECT_EQ(0u, count(0x63));
+}
+
+TEST_F(PortModeOnHost, AllPortsToHbaAreRefusedAfterTheSenseWhileACryptoOfficerPasswordIsSet) {
+    start();
+    set(controller(), "ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET",
+        Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE")));
+    set(controller(), "ATTR_NAME_HBA_ENCRYPTION_SUPPORTED", Core::AttributeValue(std::string("ATTR_VALUE_HBA_ENCRYPTION_SUPPORTED_FALSE")));
+    // No configured drive anywhere, so that HBA is offered on the controller.
+    for (const DevicePtr& d : Operations::devicesBelow(controller(), "ATTR_VALUE_TYPE_PHYSICAL_DRIVE")) {
+        set(d, "ATTR_NAME_DRIVE_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_DRIVE_TYPE_UNASSIGNED")));
+        set(d, "ATTR_NAME_PORT", Core::AttributeValue(std::string("9Z")));
+    }
+    sent.clear();
+    sensed.clear();
+    Core::OperationReturn ret = perform(kOperation, with({{kMode, kHba}}));
+    EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ret.getValueFor(kStatus));
+    EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_CONFIGURED", ret.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+    EXPECT_FALSE(sensed.empty()) << "the parameters are sensed before the refusal";
     EXPECT_EQ(0u, count(0x63));
 }
 

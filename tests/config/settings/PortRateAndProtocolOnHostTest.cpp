@@ -1,6 +1,7 @@
 #include "tests/config/settings/PortSettingsFixture.h"
 
 #include "command/payload/Layout.h"
+#include "config/settings/PortSettings.h"
 #include "config/settings/WriteSetBackplaneDiscoveryProtocol.h"
 
 namespace {
@@ -128,10 +129,19 @@ TEST_F(PortRateAndProtocolOnHost, TheControllerWalkStopsAtTheFirstRefusingPortAn
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ret.getValueFor(kStatus));
     ASSERT_EQ(1u, count(0x83));
     EXPECT_EQ(std::vector<std::size_t>{2}, differences(sensedProtocols, last(0x83)));
+    // A port without an entry of its own ends the walk there; the ports
+    // before it are written and stay written.
     sent.clear();
     set(port("1E"), "ATTR_NAME_PORT_CONNECTION_NUMBER", "16");
+    std::size_t before = 0;
+    for (const DevicePtr& p : Operations::controllerPortFinder(controller())) {
+        if (p == port("1E"))
+            break;
+        ++before;
+    }
+    ASSERT_GT(before, 0u);
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILED", perform(kProtocol, with({{kProtocolArgument, kSgpio}})).getValueFor(kStatus));
-    EXPECT_EQ(0u, count(0x83));
+    EXPECT_EQ(before, count(0x83));
 }
 
 TEST_F(PortRateAndProtocolOnHost, ControllerSummariesMergeTheConnectorsAndMarkWhatTheyShare) {

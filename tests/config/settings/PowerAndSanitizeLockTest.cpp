@@ -111,15 +111,17 @@ TEST_F(ControllerSettings, AnUnknownPowerTextIsSentBalanced) {
     EXPECT_EQ(1u, Writes().size());
 }
 
-TEST_F(ControllerSettings, ABadSurvivalValueSendsNeitherSetting) {
-    const Sim::Scenario before = sim.Model();
+TEST_F(ControllerSettings, ABadSurvivalValueKeepsThePowerModeSentBeforeIt) {
     const Core::OperationReturn result = Perform(new Operations::WriteSetPowerMode(),
                                                  {{ATTR_NAME_POWER_MODE_ARGUMENT, AC::ATTR_VALUE_POWER_MODE_LOW},
                                                   {AC::ATTR_NAME_SURVIVAL_MODE_ENABLED, "ATTR_VALUE_SURVIVAL_MODE_ENABLED_MAYBE"}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(AC::ATTR_NAME_SURVIVAL_MODE_ENABLED, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ(before.controllers[0].power->configured, Power().configured);
+    // The power mode went out first and stays; no survival request follows.
+    const std::vector<std::vector<std::uint8_t>> writes = Writes();
+    ASSERT_EQ(1u, writes.size());
+    EXPECT_EQ(0u, Address(writes[0]));
+    EXPECT_EQ(1u, Power().configured);
 }
 
 TEST_F(ControllerSettings, ARefusedPowerModeStopsTheSurvivalMode) {
@@ -232,17 +234,23 @@ TEST_F(ControllerSettings, RefusedSanitizeLocksWriteNothing) {
     const struct {
         const char* lock;   // null: no argument
         const char* status;
-    } cases[] = {{nullptr, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
-                 {AC::ATTR_VALUE_SANITIZE_LOCK_ANTIFREEZE, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-                 {"ATTR_VALUE_SANITIZE_LOCK_freeze", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID}};
+        std::size_t senses;   // a value is judged only after the parameters are sensed
+    } cases[] = {{nullptr, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, 0},
+                 {AC::ATTR_VALUE_SANITIZE_LOCK_ANTIFREEZE, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 1},
+                 {"ATTR_VALUE_SANITIZE_LOCK_freeze", Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 1}};
     for (const auto& c : cases) {
         Arguments arguments;
         if (c.lock != nullptr)
             arguments.push_back({AC::ATTR_NAME_SANITIZE_LOCK, c.lock});
+        sim.Controllers().ClearHistory();
         const Core::OperationReturn result = Perform(new Operations::WriteSetSanitizeLock(), arguments);
         const std::string label = c.lock ? c.lock : "(missing)";
         EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << label;
         EXPECT_EQ(AC::ATTR_NAME_SANITIZE_LOCK, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << label;
+        std::size_t senses = 0;
+        for (const Sim::Command& command : sim.Controllers().History())
+            senses += command.cdb.size() > 6 && command.cdb[0] == 0x26 && command.cdb[6] == 0x64;
+        EXPECT_EQ(c.senses, senses) << label;
     }
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(sim.Model().controllers[0].parameters.empty());

@@ -110,7 +110,7 @@ TEST_F(ResetController, EachTypeSendsItsCodeOnce) {
     }
 }
 
-TEST_F(ResetController, BadArgumentsSendNothing) {
+TEST_F(ResetController, BadArgumentsSendNothingAndAnUnknownTypeIsRefusedNotReportedAsDone) {
     const struct {
         const char* type;
         const char* status;

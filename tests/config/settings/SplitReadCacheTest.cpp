@@ -104,7 +104,7 @@ TEST_F(SplitReadCache, RefusedSizesLeaveTheVariable) {
     EXPECT_EQ(before, Stored());
 }
 
-TEST_F(SplitReadCache, WithoutVariablesTheWriteIsAFailure) {
+TEST_F(SplitReadCache, WithoutVariablesAWriteThatKeepsNothingIsNotReportedAsSuccess) {
     const Core::OperationReturn result = Set(CAC::ATTR_VALUE_QXHRAC_64MB);
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
 }

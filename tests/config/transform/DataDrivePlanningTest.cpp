@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/transform/DataDriveNames.h"
+#include "config/transform/WriteExpandArray.h"
 #include "config/transform/WriteManageDataDrives.h"
 #include "core/Capability.h"
 #include "foundation/Conversion.h"
@@ -140,6 +141,45 @@ TEST(ExpansionPlanning, StepsAndLimitsByLevelAndParityGroups) {
             EXPECT_EQ(0u, least) << c.what;
             EXPECT_STREQ(c.reason, reason) << c.what;
         }
+    }
+}
+
+// The expand kinds offered and the step of each; a logical drive's multiple
+// of 0 (more parity groups than data drives) counts as 1.
+TEST(ExpandCapabilities, KindsAndStepsWhereAMultipleOfZeroCountsAsOne) {
+    namespace CA = Interface::ConfigMod::Array;
+    namespace Why = Interface::ZELTMod::UnavailableOperationReason;
+    struct Case {
+        const char* what;
+        const char* groups;
+        std::vector<std::string> kinds;  // "*" marks the default, then the drive class's minimum
+        const char* reason;
+    };
+    const std::string star = "*";
+    const Case cases[] = {
+        {"two groups over four drives", "2", {star + CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL + " 2", std::string(CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS) + " 2"},
+         nullptr},
+        {"five groups over four drives", "5", {star + CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS + " 1"}, nullptr},
+        {"a count of 0 leaves the parity-group kind out", "0", {star + CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL + " 1"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Planned p(4, "32", "1000000000", "1000000000");
+        FilterTrees::apply(p.tree.controller, {{AC::ATTR_NAME_MPG_SUPPORTED, AC::ATTR_VALUE_MPG_SUPPORTED_TRUE},
+                                               {AC::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE, "1000000000"}});
+        dynamic_cast<Schema::ArrayController&>(*p.tree.controller).setTransformationMemorySize(1000000);
+        p.volumes({{LD::ATTR_VALUE_RAID_50, "64", c.groups, "100000"}});
+        p.unassigned(4);
+        Operations::WriteExpandArray operation;
+        const Common::shared_ptr<Core::Capability> root = operation.getCapabilityPtr(p.array);
+        std::vector<std::string> kinds;
+        for (auto k = root->beginChild(); k != root->endChild(); ++k)
+            for (auto i = (*k)->beginChild(); i != (*k)->endChild(); ++i) {
+                const Common::shared_ptr<Core::Capability> drives = *(*i)->beginChild();
+                kinds.push_back(((*i)->hasAttribute(CAP::ATTR_NAME_DEFAULT_VALUE) ? star : std::string()) + (*i)->getValueFor(CA::ATTR_NAME_EXPAND_TYPE) +
+                                " " + drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
+            }
+        EXPECT_EQ(c.kinds, kinds) << c.what;
+        EXPECT_EQ(c.reason == nullptr ? std::string() : std::string(c.reason), root->getValueFor(Why::ATTR_NAME_UNAVAILABLE_REASON)) << c.what;
     }
 }
 
