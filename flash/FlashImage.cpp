@@ -51,18 +51,25 @@ bool HasImageArguments(const Core::DeviceOperation& operation) {
     return operation.hasArgument(FAC::ATTR_NAME_BUFFER_ADDRESS) && operation.hasArgument(FAC::ATTR_NAME_BUFFER_SIZE);
 }
 
-bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
-                       Core::OperationReturn& result) {
+bool TakeImageBytes(const Core::DeviceOperation& operation, std::uint64_t size, std::uint64_t bound, FlashImage& image,
+                    Core::OperationReturn& result) {
     const Core::AttributeValue address = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS);
     const FlashImage* held = address.any().get<FlashImage>();
     if (held == nullptr || held->data == nullptr || held->length == 0)
         return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
-    std::uint64_t size = 0;
-    if (!plainDigits(operation.getArgValue(FAC::ATTR_NAME_BUFFER_SIZE), size) || size == 0 || size > held->length ||
-        size > bound)
+    if (size == 0 || size > held->length || size > bound)
         return refuse(FAC::ATTR_NAME_BUFFER_SIZE, result);
     image = FlashImage{held->data, size};
     return true;
+}
+
+bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
+                       Core::OperationReturn& result) {
+    // A size that is not plain digits is refused as a zero size is.
+    std::uint64_t size = 0;
+    if (!plainDigits(operation.getArgValue(FAC::ATTR_NAME_BUFFER_SIZE), size))
+        size = 0;
+    return TakeImageBytes(operation, size, bound, image, result);
 }
 
 } // namespace Operations

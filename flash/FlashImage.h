@@ -50,6 +50,11 @@ bool HasImageArguments(const Core::DeviceOperation& operation);
 bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
                        Core::OperationReturn& result);
 
+// The same with the size already read by the caller: the first `size`
+// bytes of the image the address argument holds.
+bool TakeImageBytes(const Core::DeviceOperation& operation, std::uint64_t size, std::uint64_t bound, FlashImage& image,
+                    Core::OperationReturn& result);
+
 // The writable buffer of the address argument when it holds one of at least
 // `length` bytes; else ATTR_VALUE_STATUS_ARGUMENT_INVALID naming it.
 bool TakeWritableBuffer(const Core::DeviceOperation& operation, std::uint64_t length, WritableBuffer& buffer,

@@ -81,20 +81,12 @@ Common::shared_ptr<Core::Capability> WriteBackgroundActivity::getCapabilityPtr(C
 
 namespace {
 
-// The state argument: true to pause, false to resume; a missing or unknown
-// value is marked in the return and nothing is to be sent.
-bool pauseRequested(const Core::DeviceOperation& operation, Core::OperationReturn& result) {
-    if (!operation.hasArgument(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
-                                             FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE, result);
-        return false;
-    }
-    const std::string state = operation.getArgValue(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE);
-    if (state == FAC::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_DISABLE)
+// The state argument; a missing one is marked in the return.
+bool stateGiven(const Core::DeviceOperation& operation, Core::OperationReturn& result) {
+    if (operation.hasArgument(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE))
         return true;
-    if (state != FAC::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_ENABLE)
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                                             FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE, result);
+    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
+                                         FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE, result);
     return false;
 }
 
@@ -109,18 +101,19 @@ void sendWithFlag(BMICDevice& controller, unsigned int hotplug) {
 
 Core::OperationReturn WriteBackgroundActivity::visit(Schema::ArrayController& controller) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    const bool pause = pauseRequested(*this, result);
-    if (!result)
+    if (!stateGiven(*this, result))
         return result;
     const unsigned int hotplug =
         !hasArgument(FSEP::ATTR_NAME_DISABLE_HOTPLUG_EVENTS) ||
                 hasArgumentAndIs(FSEP::ATTR_NAME_DISABLE_HOTPLUG_EVENTS, FSEP::ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_TRUE)
             ? 1u
             : 0u;
-    // Pause and resume are paired by the caller; their outcome is not reported.
-    if (pause)
+    // Pause and resume are paired by the caller; their outcome is not
+    // reported. Any other state sends nothing.
+    const std::string state = getArgValue(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE);
+    if (state == FAC::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_DISABLE)
         sendWithFlag<PauseBackgroundActivityTrait>(controller, hotplug);
-    else
+    else if (state == FAC::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_ENABLE)
         sendWithFlag<ResumeBackgroundActivityTrait>(controller, hotplug);
     return result;
 }
@@ -133,10 +126,11 @@ Core::OperationReturn WriteBackgroundActivity::visit(Schema::NonDravinPhysicalDr
 
 Core::OperationReturn WriteBackgroundActivity::visit(CSMIDevice& device) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    const bool pause = pauseRequested(*this, result);
-    if (!result)
+    if (!stateGiven(*this, result))
         return result;
-    CSMIPauseResumeActivity command(pause);
+    // Only the resume state resumes; every other state pauses.
+    CSMIPauseResumeActivity command(!hasArgumentAndIs(FSEP::ATTR_NAME_BACKGROUND_ACTIVITY_STATE,
+                                                      FSEP::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_ENABLE));
     command(device);
     return result;
 }

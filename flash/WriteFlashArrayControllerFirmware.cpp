@@ -10,6 +10,7 @@
 #include "core/Filter.h"
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
+#include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "system/host/Seam.h"
@@ -280,6 +281,9 @@ Core::OperationReturn WriteFlashArrayControllerFirmware::visitOld(Schema::ArrayC
     const Activation activation(controller);
     if (activation.running || activation.delayedOrPending)
         return activationRunning();
+    // A size that reads as 0 leaves nothing to send.
+    if (Common::toDWord(getArgValue(FAC::ATTR_NAME_BUFFER_SIZE)) == 0)
+        return result;
     FlashImage image;
     if (!TakeImageArgument(*this, kMaxImageBytes, image, result))
         return result;

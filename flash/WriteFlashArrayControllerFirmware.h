@@ -52,7 +52,7 @@ public:
     void DoOFAInitiate(Schema::ArrayController& controller, Core::OperationReturn& result);
     void DoOFAAbort(Schema::ArrayController& controller, Core::OperationReturn& result);
     void DoOFASoftReset(Schema::ArrayController& controller, Core::OperationReturn& result);
-    // Initiates only after a validate that listed no failure reason.
+    // Validates, then initiates unless the validate command failed.
     void DoOFAValidateInitiate(Schema::ArrayController& controller, Core::OperationReturn& result);
     // Decodes one 16-byte activation reply into the return.
     static void PublishValidateBuffer(Core::OperationReturn& result, const unsigned char* reply, std::size_t length);

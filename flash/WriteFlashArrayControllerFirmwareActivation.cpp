@@ -166,10 +166,9 @@ void WriteFlashArrayControllerFirmware::DoOFAAbort(Schema::ArrayController& cont
 void WriteFlashArrayControllerFirmware::DoOFAValidateInitiate(Schema::ArrayController& controller,
                                                               Core::OperationReturn& result) {
     DoOFAValidate(controller, result);
-    // A validate that listed reasons (or failed its precondition) leaves the
-    // status successful: starting the activation anyway would be a failure
-    // reported as success.
-    if (!result || result.hasAttribute(FR::ATTR_NAME_VALIDATE_FAILURE_REASON))
+    // Listed reasons leave the status successful; only a failed command
+    // keeps the initiate from being sent.
+    if (!result)
         return;
     DoOFAInitiate(controller, result);
 }

@@ -25,12 +25,16 @@ protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
         Core::FilterReturn verdict;
         const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
-        if (!judgeImageController(controller, verdict))
+        if (controller && !judgeImageController(controller, verdict))
             return verdict;
         if (!device->hasAttributeAndIs(SE::ATTR_NAME_BACKPLANE_PIC_PRESENT, SE::ATTR_VALUE_BACKPLANE_PIC_PRESENT_TRUE)) {
             verdict = Interface::FlashMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_APPLICABLE;
             verdict.Comment("The operation is only supported for when the backplane has PIC present.");
+            return verdict;
         }
+        // A PIC with no controller above it to carry the image.
+        if (!controller)
+            judgeImageController(controller, verdict);
         return verdict;
     }
 };

@@ -1,6 +1,8 @@
 #include "flash/WriteFlashFBWC.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
@@ -24,6 +26,19 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 
 // The transfer length field is 16 bits wide.
 const std::uint64_t kLargestImage = 65535;
+
+// The size as this operation reads it: the decimal digits after leading
+// white space, up to the first other character; a count too large for 64
+// bits stays at the largest value.
+std::uint64_t sizeOf(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    std::uint64_t value = 0;
+    for (; at != std::string::npos && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const std::uint64_t digit = static_cast<std::uint64_t>(text[at] - '0');
+        value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+    }
+    return value;
+}
 
 struct Requirement {
     const char* name;
@@ -89,7 +104,7 @@ Core::OperationReturn WriteFlashFBWC::visit(Schema::ArrayController& controller)
     if (!result)
         return result;
     FlashImage image;
-    if (!TakeImageArgument(*this, kLargestImage, image, result))
+    if (!TakeImageBytes(*this, sizeOf(getArgValue(FB::ATTR_NAME_BUFFER_SIZE)), kLargestImage, image, result))
         return result;
     const unsigned int size = static_cast<unsigned int>(image.length);
     SetControllerCommand<FlashFBWCTrait> flash;

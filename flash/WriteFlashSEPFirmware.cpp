@@ -46,11 +46,10 @@ const char* const kNoRescanFamilies[] = {
     AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OEM1, AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN,
 };
 
-// One selected processor: its job, or the refusal of the checks.
+// One selected processor and its job; none when the checks turn it down.
 struct Entry {
     DevicePtr sep;
     Job job;
-    Core::OperationReturn refusal;
 };
 
 template <class Trait>
@@ -101,16 +100,13 @@ void orderSeps(std::vector<DevicePtr>& seps, const std::string& runProduct) {
     }
 }
 
-// The returns of the failed jobs in selection order, and with `refusals`
-// those of the processors that got no job.
-Core::OperationReturnList failures(const std::vector<Entry>& entries, bool refusals) {
+// The returns of the failed jobs in selection order; a processor without
+// a job has no entry.
+Core::OperationReturnList failures(const std::vector<Entry>& entries) {
     Core::OperationReturnList failed;
-    for (const Entry& e : entries) {
+    for (const Entry& e : entries)
         if (e.job && !e.job->operationReturn())
             failed.push_back(e.job->operationReturn());
-        else if (!e.job && refusals && !e.refusal)
-            failed.push_back(e.refusal);
-    }
     return failed;
 }
 
@@ -122,26 +118,6 @@ Core::OperationReturn listReturn(const Core::OperationReturnList& failed) {
     return result;
 }
 
-// The refusal of a processor the checks turn down, with its unique id.
-Core::OperationReturn refusalOf(const DevicePtr& sep, const char* reason) {
-    Core::OperationReturn refusal(Status::ATTR_VALUE_STATUS_FAILURE);
-    Core::AttributePublisher::Publish(refusal, Status::ATTR_NAME_OPERATION_FAILURE_REASON, reason);
-    Core::AttributePublisher::Publish(refusal, UNIQUE_ID, sep->getValueFor(UNIQUE_ID));
-    return refusal;
-}
-
-// The rescan delay in seconds; false for one whose milliseconds do not
-// fit 32 bits.
-bool rescanDelay(const std::string& text, std::uint32_t& seconds) {
-    const unsigned long long value = Conversion::toNumber<unsigned long long>(text);
-    std::size_t digits = 0;
-    for (char c : text)
-        digits += c >= '0' && c <= '9';
-    if (value > WriteFlashSEPFirmware::kMaxRescanDelaySeconds || digits > 19)
-        return false;
-    seconds = static_cast<std::uint32_t>(value);
-    return true;
-}
 
 // The steps after the downloads: resets, the waits, the rescan and the searches.
 struct ResetPhase {
@@ -213,7 +189,7 @@ void flashInParallel(std::vector<Entry>& entries, bool resetSEPs, std::uint16_t 
         group.Clear();
     }
     Core::OperationReturn decision(Status::ATTR_VALUE_STATUS_SUCCESS);
-    const Core::OperationReturnList failed = failures(entries, false);
+    const Core::OperationReturnList failed = failures(entries);
     if (!failed.empty())
         decision = listReturn(failed);
     if (!resetSEPs || !canPerformReset(phase.info, decision)) {
@@ -275,11 +251,6 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, PRODUCT_ID, result);
     if (!byProduct && !byUniqueId)
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, UNIQUE_ID, result);
-    std::uint32_t delaySeconds = 0;
-    const bool delayGiven = hasArgument(FSEP::ATTR_NAME_RESCAN_DELAY);
-    if (delayGiven && !rescanDelay(getArgValue(FSEP::ATTR_NAME_RESCAN_DELAY), delaySeconds))
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_RESCAN_DELAY,
-                                             result);
     if (byUniqueId && byProduct) {
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
         Core::AttributePublisher::Publish(result, Status::ATTR_NAME_OPERATION_FAILURE_REASON,
@@ -299,10 +270,8 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
         for (Core::DeviceList::iterator s = seps.begin(); s != seps.end(); ++s)
             if ((*s)->hasAttributeAndIs(PRODUCT_ID, product) || getFlashProductID(*s) == product)
                 selected.push_back(*s);
-        // A product that names no processor flashes nothing: no success.
-        if (selected.empty())
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, PRODUCT_ID, result);
-        else
+        // A product that names no processor selects nothing.
+        if (!selected.empty())
             runProduct = getFlashProductID(selected.front());
     } else if (result) {
         for (ArgumentList::const_iterator a = beginArgument(); a != endArgument() && result; ++a) {
@@ -335,8 +304,10 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
         if (!selected.empty())
             lookupFlashInfo(selected.front(), info);
         if (runProduct != kUnknown) {
-            if (delayGiven)
-                info.resetWaitMs = delaySeconds * 1000;
+            // Seconds to milliseconds in 32 bits, as the row keeps them.
+            if (hasArgument(FSEP::ATTR_NAME_RESCAN_DELAY))
+                info.resetWaitMs =
+                    Conversion::toNumber<unsigned int>(getArgValue(FSEP::ATTR_NAME_RESCAN_DELAY)) * 1000u;
             if (info.orderMode > 1)
                 orderSeps(selected, runProduct);
         }
@@ -344,9 +315,7 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
         for (const DevicePtr& sep : selected) {
             Entry e;
             e.sep = sep;
-            if (const char* reason = sepFlashRefusal(sep))
-                e.refusal = refusalOf(sep, reason);
-            else
+            if (sepFlashRefusal(sep) == nullptr)
                 e.job = makeSEPFlashJob(info, sep, runProduct, image.data, static_cast<std::uint32_t>(image.length), !belowAdapter);
             entries.push_back(std::move(e));
         }
@@ -358,7 +327,7 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
             flashSerially(entries, resetSEPs, phase);
         else
             flashInParallel(entries, resetSEPs, limit, phase);
-        const Core::OperationReturnList failed = failures(entries, true);
+        const Core::OperationReturnList failed = failures(entries);
         if (!failed.empty())
             result = listReturn(failed);
     }

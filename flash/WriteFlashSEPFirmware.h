@@ -6,7 +6,8 @@
 // processors below it selected by unique id or product id, one after
 // another or on threads in batches, then resets, waits for and finds them
 // again; performed on a processor it flashes that one, from memory or from
-// a file. Failed processors come back as a list of their returns.
+// a file. Failed processors come back as a list of their returns; those the
+// checks turn down are skipped.
 
 #include <cstdint>
 #include <string>
@@ -30,9 +31,6 @@ class WriteFlashSEPFirmware : public Schema::VisitorArrayController,
 public:
     // WRITE BUFFER offsets are 24 bits wide.
     static const std::uint64_t kMaxImageBytes = 1ull << 24;
-    // The longest wait after the resets, in seconds, that still fits 32-bit
-    // milliseconds.
-    static const std::uint32_t kMaxRescanDelaySeconds = 4294967;
 
     WriteFlashSEPFirmware();
     ~WriteFlashSEPFirmware() override;

@@ -102,7 +102,9 @@ Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& drive) {
     Common::DebugLogger::Log(Common::DebugLogger::LevelFlash, "Flash started SCSI WRITE BUFFER - mode:0x%02X id:0x%02X",
                              static_cast<unsigned int>(type), static_cast<unsigned int>(bufferId));
     const FlashType* row = FindType(kTypes, sizeof kTypes / sizeof kTypes[0], type);
-    const std::uint32_t most = getMaxPlatformTransferSize(drive.getDevicePtr());
+    // Only what the command cannot carry is refused: the offered maxima are
+    // not enforced.
+    const std::uint32_t most = static_cast<std::uint32_t>(kLargestImage);
     std::uint32_t transfer = 0;
     FlashImage image;
     if (row == nullptr) {

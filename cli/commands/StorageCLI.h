@@ -180,7 +180,6 @@ public:
     // The action word "setmasterkeycache": the local master key cache on
     // or off with its retry count and interval.
     void ExecuteSetLocalKekCacheCommand();
-    static bool isZeroNumber(const std::string& text);
     // The action words "import" (a foreign master key) and "rescankeys".
     bool ExecuteImportForeignKeyCommand();
     void ExecuteImportForeignKeyAction();

@@ -56,14 +56,16 @@ bool StorageCLI::ExecuteSetBootPasswordCommand() {
     CLI_HELPERS::popUnsettable(parameters, "forced");
     const auto fail = [&](const std::string& message) { return EncryptionState::refuse(m_printer, message); };
     const DevicePtr target = EncryptionState::firstTarget(m_storUtils->m_targetList);
+    // A failed login or check still lets the suspended password be reported.
+    bool failed = stop;
     const std::string refusal = bootPasswordRefusal(target, !stop);
     if (!refusal.empty())
-        return fail(refusal);
-    if (stop)
+        failed = !fail(refusal);
+    if (target && target->hasAttributeAndIs(SMA::ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD,
+                                            SMA::ATTR_VALUE_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD_TRUE))
+        failed = !fail(CLIStringMapper::getDisplayName(SMA::ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD));
+    if (failed)
         return false;
-    if (target->hasAttributeAndIs(SMA::ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD,
-                                  SMA::ATTR_VALUE_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD_TRUE))
-        return fail(CLIStringMapper::getDisplayName(SMA::ATTR_NAME_ENCRYPTION_HAS_SUSPENDED_BOOT_PASSWORD));
     if (!target->hasOperation(kSetBoot)) {
         CError::logOperationError(m_printer, target, kSetBoot);
         return false;

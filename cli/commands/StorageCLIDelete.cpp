@@ -95,8 +95,7 @@ void StorageCLI::ExecuteDeleteCommand() {
                               displayText(N::ATTR_VALUE_UNAVAILABLE_REASON_OFA_ACTIVE));
         return;
     }
-    if (controller.get() && (controller->hasAttributeAndIs(N::ATTR_NAME_CONTROLLER_MODE, N::ATTR_VALUE_CONTROLLER_MODE_HBA) ||
-                             controller->hasAttributeAndIs(N::ATTR_NAME_ADAPTER_TYPE, N::ATTR_VALUE_ADAPTER_TYPE_KORHBA))) {
+    if (controller.get() && controller->hasAttributeAndIs(N::ATTR_NAME_CONTROLLER_MODE, N::ATTR_VALUE_CONTROLLER_MODE_HBA)) {
         report(m_printer, "This operation is not supported in HBA mode.");
         return;
     }

@@ -135,7 +135,6 @@ struct Erase {
                                                 "", 79) +
                             "\n";
             noDefault += "\n" + name;
-            refusedWithError = true;
             return false;
         }
         if (isFree(drive) && oneOf(pattern, kSanitizePatterns)) {
@@ -218,10 +217,11 @@ void erase(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool fo
         if (e.sanitizeSelected)
             arguments.push_back(Parameter(kCompletionName, e.completion));
         utils.ProcessOp(kEraseOperation, arguments, true);
+        // A drive refused with an error fails the command when it leaves
+        // nothing to erase.
+        if (e.patternInvalid || e.completionInvalid || e.lacking || (e.refusedWithError && e.accepted == 0))
+            CError::setErrorCode(1);
     }
-    // Drives refused with an error leave the command failed.
-    if (e.patternInvalid || e.completionInvalid || e.lacking || e.refusedWithError)
-        CError::setErrorCode(1);
     for (const std::string* report : {&e.unavailable, &e.noDefault})
         if (!report->empty()) {
             utils.m_printer.print_ln(*report);

@@ -1,7 +1,6 @@
 // The action word "setmasterkeycache": the first target's controller's
 // local master key cache on or off, with its number of access attempts and
-// retry interval. A retry value not given keeps what the controller offers
-// now, so "masterkeycache=on" alone changes neither.
+// retry interval, each sent as typed (empty when not given).
 
 #include "cli/commands/StorageCLI.h"
 
@@ -11,17 +10,13 @@
 #include "cli/commands/EncryptionState.h"
 #include "config/ConfigModNames.h"
 #include "config/encryption/EncryptionModeNames.h"
-#include "core/Capability.h"
-#include "core/CapabilityFinder.h"
 
 namespace N = FacadeNames;
 namespace CMA = Interface::ConfigMod::ArrayController;
-namespace CAP = Interface::ZELTMod::Capability;
 
 namespace {
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
-typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
 
 using EncryptionArguments::setArgument;
 
@@ -35,38 +30,15 @@ const char* const kZeroQuestion =
     "requires local key cache enabled and number of access attempts for local key cache larger than 0. Continue? "
     "(y/n)";
 
-// The value the operation offers for a retry argument (the controller's
-// current setting); empty when it offers none.
-std::string offeredDefault(const CapabilityPtr& tree, const char* name) {
-    const CapabilityPtr node = EncryptionState::argumentNode(tree, name);
-    if (!node)
-        return "";
-    for (auto child = node->beginChild(); child != node->endChild(); ++child)
-        if ((*child)->hasAttribute(CAP::ATTR_NAME_DEFAULT_VALUE))
-            return (*child)->getValueFor(CAP::ATTR_NAME_DEFAULT_VALUE);
-    return "";
-}
-
 } // namespace
-
-// A decimal number that is zero however it is written ("0", "00", "+0").
-bool StorageCLI::isZeroNumber(const std::string& text) {
-    const std::size_t digits = !text.empty() && text[0] == '+' ? 1 : 0;
-    if (text.size() == digits)
-        return false;
-    for (std::size_t i = digits; i < text.size(); ++i)
-        if (text[i] != '0')
-            return false;
-    return true;
-}
 
 void StorageCLI::ExecuteSetLocalKekCacheCommand() {
     bool unused = false;
     ExecuteLoginCommand(true, unused);
     CLI_HELPERS::ParameterList& parameters = m_storUtils->m_paramList;
     const std::string cache = CLI_HELPERS::popValue(parameters, "masterkeycache", "");
-    std::string attempts = CLI_HELPERS::popValue(parameters, "retrycnt", "");
-    std::string interval = CLI_HELPERS::popValue(parameters, "retryinterval", "");
+    const std::string attempts = CLI_HELPERS::popValue(parameters, "retrycnt", "");
+    const std::string interval = CLI_HELPERS::popValue(parameters, "retryinterval", "");
     const bool forced = CLI_HELPERS::popUnsettable(parameters, "forced");
     const bool extraneous = m_storUtils->isExtraneousParams();
     const auto fail = [&](const std::string& message) { CError::logError(m_printer, message, "", 1); };
@@ -92,18 +64,13 @@ void StorageCLI::ExecuteSetLocalKekCacheCommand() {
     const std::string parentValue = CMA::ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE;
     if (!m_facade.validateRange(target, kCache, kAttempts, attempts, "retrycnt", kEnable, parentValue))
         return;
-    const CapabilityPtr tree = operation->getCapabilityPtr(target);
-    if (attempts.empty())
-        attempts = offeredDefault(tree, kAttempts);
-    if (cache == "on" && !forced && isZeroNumber(attempts)) {
+    if (attempts == "0" && !forced) {
         std::string answer = CLI_HELPERS::NULL_STR;
         if (!CLI_HELPERS::userResponse(kZeroQuestion, m_interactive, true, answer))
             return;
     }
     if (!m_facade.validateRange(target, kCache, kInterval, interval, "retryinterval", kEnable, parentValue))
         return;
-    if (interval.empty())
-        interval = offeredDefault(tree, kInterval);
     setArgument(operation, kEnable, CMFacade::toConfigMod(kEnable, cache));
     setArgument(operation, kAttempts, attempts);
     setArgument(operation, kInterval, interval);

@@ -157,7 +157,7 @@ void discoveryProtocol(StorageCLI& cli, StorageUTILS& utils, const std::string& 
                              "", 1);
             return;
         }
-        utils.m_printer.print_ln("\nSetting all ports to discoveryprotocol=" + value);
+        utils.m_printer.print("\nSetting all ports to discoveryprotocol=" + value);
     }
     const bool directAttach = value == "directattachedcable" || value == "dac";
     const std::string count = directAttach ? CLI_HELPERS::popValue(utils.m_paramList, "numberoftargets", "") : "";
@@ -226,9 +226,9 @@ void phyRateLimit(StorageCLI&, StorageUTILS& utils, const std::string& keyword, 
         if (!offered(utils, target, op, kLimit, attributeValue, value, keyword))
             return;
         setArgument(op, kLimit, attributeValue);
-        utils.m_printer.print_ln(isPort ? "Setting port phy rate limit on port " +
-                                              target->getValueFor("ATTR_NAME_PORT_NAME") + " to portphyratelimit=" + value
-                                        : "Setting all ports to portphyratelimit=" + value);
+        utils.m_printer.print(isPort ? "Setting port phy rate limit on port " +
+                                           target->getValueFor("ATTR_NAME_PORT_NAME") + " to portphyratelimit=" + value
+                                     : "Setting all ports to portphyratelimit=" + value);
         if (!performed(utils, target, op, nullptr))
             return;
     }

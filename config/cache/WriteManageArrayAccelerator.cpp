@@ -68,16 +68,10 @@ unsigned int driveNumber(const Core::Device& drive) {
     return Conversion::toNumber<unsigned short>(drive.getValueFor(LD::ATTR_NAME_DRIVE_NUMBER));
 }
 
-// A decimal text of digits only, at most 100.
-// A read percent in decimal digits, a fraction allowed ("25", "25.000000").
+// A read percent read as a decimal number (text that is no number gives
+// 0); one above 100, or NaN, is refused.
 bool readPercentValid(const std::string& text, double& read) {
-    const std::string::size_type point = text.find('.');
-    const std::string whole = text.substr(0, point);
-    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    if (whole.empty() || whole.size() > 3 || whole.find_first_not_of("0123456789") != std::string::npos ||
-        fraction.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    read = std::atof(text.c_str());
+    Conversion::toNumber(read, text);
     return read <= 100.0;
 }
 

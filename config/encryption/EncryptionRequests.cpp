@@ -72,8 +72,10 @@ void addReason(Core::OperationReturn& ret, const char* reason) {
     ret.Receive(Core::Attribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON, Core::AttributeValue(std::string(reason))));
 }
 
-// The reason for a key that was not served, from the status watched.
-const char* kekFailureReason(std::uint8_t watched) {
+// The reason for a key that was not served, from the last status read:
+// the master key's status, or with a remote key already set also its
+// reset status, tested code by code.
+const char* kekFailureReason(std::uint8_t ikek, std::uint8_t reset, bool remoteSet) {
     static const struct {
         std::uint8_t status;
         const char* reason;
@@ -84,7 +86,7 @@ const char* kekFailureReason(std::uint8_t watched) {
         {12, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_REPLICATION_CHECK_FAILURE},
     };
     for (const auto& r : reasons)
-        if (r.status == watched)
+        if (ikek == r.status || (remoteSet && reset == r.status))
             return r.reason;
     return CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY;
 }
@@ -307,7 +309,7 @@ void Encryption::SetKEKName(const std::string& name, bool local, Core::Operation
     // A refused name request ends here with its own failure.
     if (!ret)
         return;
-    std::uint8_t watched = 0;
+    std::uint8_t lastIkek = 0, lastReset = 0;
     for (unsigned int poll = 0; poll < KEK_POLLS; ++poll) {
         SenseEncryptionIKEKStatus sense;
         sense.NoCache(true);
@@ -319,7 +321,8 @@ void Encryption::SetKEKName(const std::string& name, bool local, Core::Operation
             const std::uint8_t ikek = static_cast<std::uint8_t>(s.value(S::bIkek));
             const std::uint8_t reset = static_cast<std::uint8_t>(s.value(S::bIkekReset));
             const std::uint8_t controllerKey = static_cast<std::uint8_t>(s.value(S::bControllerKey));
-            watched = remoteSet ? reset : ikek;
+            lastIkek = ikek;
+            lastReset = reset;
             if (remoteSet)
                 verdict = reset == 3 || (reset == 0 && ikek == 3) ? POLL_DONE : reset == 4 ? POLL_FAILED : POLL_WORKING;
             else
@@ -331,7 +334,7 @@ void Encryption::SetKEKName(const std::string& name, bool local, Core::Operation
             break;
         Common::Host::clock().SleepMilliseconds(KEK_POLL_MS);
     }
-    failWith(ret, kekFailureReason(watched));
+    failWith(ret, kekFailureReason(lastIkek, lastReset, remoteSet));
 }
 
 void Encryption::ReturnToFactoryMode(const std::string& masterKey, Core::OperationReturn& ret) {

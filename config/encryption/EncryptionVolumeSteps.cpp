@@ -125,29 +125,6 @@ void HandleLogin(const Core::DeviceOperation& operation, Encryption& encryption,
         result = failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD);
 }
 
-Core::DeviceList offeredUnits(const Core::DeviceOperation& operation, const Core::DeviceList& offered,
-                              Core::OperationReturn& result) {
-    Core::DeviceList units;
-    bool valid = true;
-    for (auto it = operation.beginArgument(); it != operation.endArgument() && valid; ++it) {
-        if (it->first != Core::DeviceOperation::ACTION_SET || it->second.first != kUniqueId)
-            continue;
-        const std::string id = it->second.second.text();
-        DevicePtr unit;
-        for (const DevicePtr& d : offered)
-            if (!id.empty() && d->getValueFor(kUniqueId) == id)
-                unit = d;
-        valid = unit != nullptr;
-        if (valid)
-            units.push_back(unit);
-    }
-    if (!valid || units.empty()) {
-        units.clear();
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, kUniqueId, result);
-    }
-    return units;
-}
-
 ArrayState arrayState(const DevicePtr& array, bool withFailedDrive) {
     const std::string type = array->getValueFor(SAR::ATTR_NAME_ARRAY_TYPE);
     for (const char* unsupported : kUnsupportedTypes)
@@ -277,6 +254,16 @@ void offerLoginAndUnits(Core::Capability& root, const DevicePtr& device, Core::D
 }
 
 unsigned int unitNumber(const DevicePtr& unit) { return Common::toDWord(unit->getValueFor(SLD::ATTR_NAME_DRIVE_NUMBER)); }
+
+DevicePtr namedUnit(const DevicePtr& controller, const Core::DeviceOperation::Argument& entry) {
+    if (entry.first != Core::DeviceOperation::ACTION_SET || entry.second.first != kUniqueId)
+        return DevicePtr();
+    return Schema::findFirstDown(controller, kUniqueId, entry.second.second.text());
+}
+
+void invalidUnits(Core::OperationReturn& result) {
+    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, kUniqueId, result);
+}
 
 } // namespace EncryptionVolume
 } // namespace Operations

@@ -57,13 +57,6 @@ void runLoggedIn(const Core::DeviceOperation& operation, Encryption& encryption,
         encryption.Logout();
 }
 
-// The logical drives an array visit acts on: every unit entry (the unique
-// id, action 8) must name one of the offered drives. An entry naming any
-// other device, or no entry at all, makes the request invalid and returns
-// an empty list.
-Core::DeviceList offeredUnits(const Core::DeviceOperation& operation, const Core::DeviceList& offered,
-                              Core::OperationReturn& result);
-
 // The state rows of an array that encryption changes refuse.
 enum ArrayState { ARRAY_OK, ARRAY_UNSUPPORTED_TYPE, ARRAY_INITIALIZING, ARRAY_ERASING, ARRAY_FAILED_DRIVE };
 // With `withFailedDrive` an array with a failed physical drive counts too.
@@ -142,27 +135,32 @@ void setPhysicalDriveVolatile(const Core::DeviceOperation& operation, Encryption
 // `units` gives for it.
 void offerLoginAndUnits(Core::Capability& root, const DevicePtr& device, Core::DeviceList (*units)(DevicePtr));
 
+// The device with the unique id of a unit entry (action 8) at or below
+// the controller, first in tree order; nullptr for any other entry or when
+// no device carries the id.
+DevicePtr namedUnit(const DevicePtr& controller, const Core::DeviceOperation::Argument& entry);
 // The drive number of a logical drive unit.
 unsigned int unitNumber(const DevicePtr& unit);
-// The command for the number of each unit, in order, while the result is
-// a success.
+// Marks the unique id an invalid argument.
+void invalidUnits(Core::OperationReturn& result);
+// The array visit's walk: the command for the number of each device that a
+// unit entry names, in entry order while the result is a success; the
+// search runs from the controller, so a drive of another array counts too,
+// and an entry that names no device is skipped. When no entry named a
+// device the unique id is an invalid argument.
 template <class Command>
-void forEachUnit(const Core::DeviceList& units, const Core::OperationReturn& result, Command command) {
-    for (auto it = units.begin(); it != units.end() && result; ++it)
-        command(unitNumber(*it));
-}
-
-// The array visit of the encode and plaintext operations: the units offered
-// among the candidates (an invalid entry refuses before the login), then
-// the login step and the command for each unit while the result is a
-// success.
-template <class Command>
-void runOnOfferedUnits(const Core::DeviceOperation& operation, Encryption& encryption, Core::OperationReturn& result,
-                       const Core::DeviceList& candidates, Command command) {
-    const Core::DeviceList units = offeredUnits(operation, candidates, result);
-    if (units.empty())
-        return;
-    runLoggedIn(operation, encryption, result, HELD_LOGIN_FIRST, [&] { forEachUnit(units, result, command); });
+void forEachNamedUnit(const Core::DeviceOperation& operation, const DevicePtr& controller, Core::OperationReturn& result,
+                      Command command) {
+    bool counted = false;
+    for (auto it = operation.beginArgument(); it != operation.endArgument() && result; ++it) {
+        const DevicePtr unit = namedUnit(controller, *it);
+        if (!unit)
+            continue;
+        command(unitNumber(unit));
+        counted = true;
+    }
+    if (!counted)
+        invalidUnits(result);
 }
 
 // The frame of a visit: the failure without a working controller, else

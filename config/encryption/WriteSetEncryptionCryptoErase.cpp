@@ -23,7 +23,6 @@ namespace CAC = Interface::ConfigMod::ArrayController;
 namespace SAC = Interface::StorageMod::ArrayController;
 namespace SLD = Interface::StorageMod::LogicalDrive;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
-namespace Status = Interface::ZELTMod::OperationReturn;
 typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
 typedef Payload::Layout::_LOGICAL_DRIVE_CONFIG C;
 const char* const kNotApplicable = Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
@@ -145,9 +144,9 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionCryptoErase::getCapabilit
     return Common::shared_ptr<Core::Capability>(new Core::Capability());
 }
 
-// Hidden, erased, shown again. A failed erase still shows the volume again
-// (its own outcome kept apart) and reports the erase failure; offline only
-// the erase is sent.
+// Hidden, erased, shown again; each step only while the result is a
+// success, so a failed erase leaves the volume hidden. Offline only the
+// erase is sent.
 Core::OperationReturn WriteSetEncryptionCryptoErase::visit(Schema::LogicalDrive& drive) {
     Schema::ArrayController* controller = controllerOf(drive.getDevicePtr());
     return withFreshLogin(controller, [&](Encryption& encryption, Core::OperationReturn& result) {
@@ -157,10 +156,8 @@ Core::OperationReturn WriteSetEncryptionCryptoErase::visit(Schema::LogicalDrive&
         if (!result)
             return;
         encryption.CryptoEraseLogicalUnit(drive.logicalDriveNumber(), result);
-        if (!online)
-            return;
-        Core::OperationReturn scratch(Status::ATTR_VALUE_STATUS_SUCCESS);
-        setHidden(drive, *controller, false, result ? result : scratch);
+        if (online && result)
+            setHidden(drive, *controller, false, result);
     });
 }
 

@@ -100,11 +100,10 @@ void WriteSetEncryptionDisableOnUnit::HandleLogin(Encryption& encryption, bool& 
     EncryptionVolume::HandleLogin(*this, encryption, loggedInHere, result);
 }
 
-// Only the encrypted logical drives the capability offers turn back to
-// plaintext; any other unit entry refuses the request before the login.
 Core::OperationReturn WriteSetEncryptionDisableOnUnit::visit(Schema::Array& array) {
-    return onController(controllerOf(array.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
-        runOnOfferedUnits(*this, encryption, result, createEncryptedDriveList(array.getDevicePtr()), [&](unsigned int number) {
+    const DevicePtr device = array.getDevicePtr();
+    return withLogin(*this, controllerOf(device), HELD_LOGIN_FIRST, [&](Encryption& encryption, Core::OperationReturn& result) {
+        forEachNamedUnit(*this, arrayControllerFinder(device), result, [&](unsigned int number) {
             encryption.DisableEncryptionOnUnit(Encryption::DEVICE_LOGICAL, number, result);
         });
     });

@@ -1,8 +1,8 @@
 #ifndef VEK_CONFIG_ENCRYPTION_WRITESETENCRYPTIONDISABLEONUNIT_H
 #define VEK_CONFIG_ENCRYPTION_WRITESETENCRYPTIONDISABLEONUNIT_H
 
-// Turns encrypted volumes back to plaintext: the offered logical drives of
-// an array, one logical drive or one physical drive. Logs in with the given
+// Turns encrypted volumes back to plaintext: the logical drives named by
+// unique id on an array, one logical drive or one physical drive. Logs in with the given
 // password when no login is held, and out again.
 
 #include <string>

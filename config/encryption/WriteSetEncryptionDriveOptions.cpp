@@ -151,14 +151,13 @@ Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::LogicalDrive
     });
 }
 
-// Only the candidates of the visited array are changed; any other unit
-// entry refuses the request before a command.
 Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::Array& array) {
-    return withFreshLogin(controllerOf(array.getDevicePtr()), [&](Encryption& encryption, Core::OperationReturn& result) {
+    const DevicePtr device = array.getDevicePtr();
+    return withFreshLogin(controllerOf(device), [&](Encryption& encryption, Core::OperationReturn& result) {
         std::uint16_t feature = 0, option = 0;
         if (!featureAndOption(feature, option, result))
             return;
-        forEachUnit(offeredUnits(*this, candidates(array.getDevicePtr()), result), result, [&](unsigned int number) {
+        forEachNamedUnit(*this, arrayControllerFinder(device), result, [&](unsigned int number) {
             encryption.SetDriveOptions(number, feature, option, Encryption::DEVICE_LOGICAL, result);
         });
     });

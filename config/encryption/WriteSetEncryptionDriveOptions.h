@@ -2,7 +2,7 @@
 #define VEK_CONFIG_ENCRYPTION_WRITESETENCRYPTIONDRIVEOPTIONS_H
 
 // Switches volatile keys on or off: of a logical drive (on, optionally with
-// a key backup), of the offered logical drives of an array, or of a
+// a key backup), of the logical drives named by unique id on an array, or of a
 // physical drive. Holds the volatile-key candidate check of a logical drive.
 
 #include <string>

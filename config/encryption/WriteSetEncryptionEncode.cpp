@@ -145,16 +145,16 @@ bool WriteSetEncryptionEncode::keepDataFor(const DevicePtr& device, bool& keepDa
     return true;
 }
 
-// Only the logical drives the capability offers are encoded; any other
-// unit entry refuses the request before the login.
 Core::OperationReturn WriteSetEncryptionEncode::visit(Schema::Array& array) {
     const DevicePtr device = array.getDevicePtr();
     return onController(controllerOf(device), [&](Encryption& encryption, Core::OperationReturn& result) {
         bool keepData = false;
         if (!keepDataFor(device, keepData, result))
             return;
-        runOnOfferedUnits(*this, encryption, result, createEncryptableDriveList(device), [&](unsigned int number) {
-            encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, number, keepData, result);
+        runLoggedIn(*this, encryption, result, HELD_LOGIN_FIRST, [&] {
+            forEachNamedUnit(*this, arrayControllerFinder(device), result, [&](unsigned int number) {
+                encryption.EncodeUnit(Encryption::DEVICE_LOGICAL, number, keepData, result);
+            });
         });
     });
 }

@@ -1,8 +1,8 @@
 #ifndef VEK_CONFIG_ENCRYPTION_WRITESETENCRYPTIONENCODE_H
 #define VEK_CONFIG_ENCRYPTION_WRITESETENCRYPTIONENCODE_H
 
-// Encrypts plaintext volumes, keeping their data or not: the offered
-// logical drives of an array, one logical drive or one physical drive.
+// Encrypts plaintext volumes, keeping their data or not: the logical
+// drives an array visit names by unique id, one logical drive or one physical drive.
 // Logs in with the given password when no login is held, and out again.
 
 #include <string>

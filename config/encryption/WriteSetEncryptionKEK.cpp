@@ -17,21 +17,28 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 namespace R = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-// The first logical-drive reason, walking the arrays and their drives in
-// the order found; an encrypted drive with encryption off ends the walk.
-const char* driveReason(const Common::shared_ptr<Core::Device>& controller) {
-    bool withoutKey = false;
+// Whether a drive with encryption off was found, walking the arrays and
+// their drives in the order found; the walk ends at that drive, and the
+// drives before it tell whether one lacks its key.
+bool encryptionOffDriveFound(const Common::shared_ptr<Core::Device>& controller, bool& withoutKey) {
     const Core::DeviceList arrays = arrayFinder(controller);
     for (const Common::shared_ptr<Core::Device>& array : arrays) {
         const Core::DeviceList drives = logicalDriveFinder(array);
         for (const Common::shared_ptr<Core::Device>& drive : drives) {
             withoutKey = withoutKey || lacksKey(*drive);
             if (drive->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_ENCRYPTION_OFF))
-                return controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_ENABLED)
-                           ? R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_HAS_ENCRYPTED_VOLUMES
-                           : nullptr;
+                return true;
         }
     }
+    return false;
+}
+
+// The first logical-drive reason; null when the drives allow the change.
+const char* driveReason(const Common::shared_ptr<Core::Device>& controller) {
+    bool withoutKey = false;
+    if (encryptionOffDriveFound(controller, withoutKey) &&
+        controller->hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_ENABLED))
+        return R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_HAS_ENCRYPTED_VOLUMES;
     if (withoutKey && controller->hasAttributeAndIsTrue(SAC::ATTR_NAME_ENCRYPTION_ENABLED))
         return R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK;
     return nullptr;

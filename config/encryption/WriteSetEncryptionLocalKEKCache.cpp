@@ -7,6 +7,7 @@
 #include "config/encryption/EncryptionModeChecks.h"
 #include "config/encryption/EncryptionModeNames.h"
 #include "config/encryption/LocalKEKCacheSettings.h"
+#include "foundation/Conversion.h"
 #include "storage/operations/root/ArgumentCapability.h"
 
 namespace Operations {
@@ -21,22 +22,6 @@ namespace Z = Interface::ZELTMod::UnavailableOperationReason;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
 typedef LocalKEKCacheSettings CacheSettings;
-
-// Digits only, at most 65535: a wrapped or signed number is refused.
-bool strictWord(const std::string& text, std::uint16_t& out) {
-    if (text.empty() || text.size() > 5)
-        return false;
-    unsigned long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned long>(c - '0');
-    }
-    if (value > 0xFFFFu)
-        return false;
-    out = static_cast<std::uint16_t>(value);
-    return true;
-}
 
 Common::shared_ptr<Core::Capability> retryClass(const char* name, std::uint16_t minimum, std::uint16_t maximum,
                                                 std::uint16_t current) {
@@ -135,9 +120,11 @@ Core::OperationReturn WriteSetEncryptionLocalKEKCache::visit(Schema::ArrayContro
         std::uint16_t* value;
     } retries[] = {{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, &cache.attempts},
                    {CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_INTERVAL, &cache.interval}};
+    // Read as the controller's 16-bit field takes it: no digits reads 0, a
+    // larger number wraps; the offered limits are the caller's to apply.
     for (const auto& retry : retries)
-        if (hasArgument(retry.name) && !strictWord(getArgValue(retry.name), *retry.value))
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, retry.name, ret);
+        if (hasArgument(retry.name))
+            Conversion::toNumber<std::uint16_t>(*retry.value, getArgValue(retry.name));
     if (!ret)
         return ret;
     if (!engine.CheckTimeoutNotExpired())

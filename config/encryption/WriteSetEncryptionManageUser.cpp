@@ -137,12 +137,9 @@ Core::OperationReturn WriteSetEncryptionManageUser::visit(Schema::ArrayControlle
     const char* const userName = CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER;
     if (!requiredArgument(*this, userName, ret))
         return ret;
-    // A name no entry carries is refused rather than sent as role 65535.
+    // A name no entry carries gives role 65535 with a word of 0; the
+    // controller answers a change sent for it.
     const std::uint16_t role = ConvertUserNameToIndex(getArgValue(userName), controller);
-    if (role == kNoUser) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, userName, ret);
-        return ret;
-    }
     Encryption engine(controller);
     const std::uint32_t current = engine.GetUserCapability(role);
     std::uint32_t word = current;

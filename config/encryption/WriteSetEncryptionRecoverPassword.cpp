@@ -58,12 +58,8 @@ Core::OperationReturn WriteSetEncryptionRecoverPassword::visit(Schema::ArrayCont
         return ret;
     std::string password = getArgValue(CAC::ATTR_NAME_NEW_PASSWORD);
     std::string answer = getArgValue(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER);
-    // The password rule of every other way of setting it: a refused
-    // password must not spend a recovery attempt.
-    if (Encryption::CheckPassword(password))
-        Encryption(controller).RecoverPassword(password, answer, ret);
-    else
-        ret = failureWithReason(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD);
+    // The controller judges both texts.
+    Encryption(controller).RecoverPassword(password, answer, ret);
     Encryption::WipeText(password);
     Encryption::WipeText(answer);
     return ret;

@@ -14,14 +14,11 @@ namespace {
 namespace CAC = Interface::ConfigMod::ArrayController;
 namespace Status = Interface::ZELTMod::OperationReturn;
 
-// The key server is changed only under a fresh login with the key-name right.
+// Only activation and encryption status are tested: no login is asked for.
 class WriteSetEncryptionSetServerNameFilter : public Core::Filter {
 protected:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override {
-        Core::FilterReturn verdict = activationAndStatusChecks(device);
-        if (verdict)
-            verdict = encryptionLoginAndPrivilege(device, Encryption::CAN_SET_KEY_NAMES);
-        return verdict;
+        return activationAndStatusChecks(device);
     }
 };
 
@@ -41,9 +38,7 @@ Core::OperationReturn WriteSetEncryptionSetServerName::visit(Schema::ArrayContro
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     if (!requiredArgument(*this, CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, ret))
         return ret;
-    Encryption engine(controller);
-    if (freshLogin(engine, ret))
-        engine.SetServerName(getArgValue(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME), ret);
+    Encryption(controller).SetServerName(getArgValue(CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME), ret);
     return ret;
 }
 

@@ -1,5 +1,7 @@
 #include "config/settings/WriteSetBootController.h"
 
+#include <cstdlib>
+
 #include "command/DeviceCommandReturn.h"
 #include "config/settings/ControllerSettingNames.h"
 #include "core/Filter.h"
@@ -20,7 +22,6 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 typedef Core::SysMod::BootUtils Records;
 
 const char* const kRecordsVariable = "QXHORD";
-const unsigned long kLargestByte = 255;
 
 class WriteSetBootControllerFilter : public Core::Filter {
 protected:
@@ -40,16 +41,9 @@ protected:
     }
 };
 
-// A PCI location number: decimal digits only, 0 to 255. A larger number
-// would wrap into another controller's location.
-bool locationNumber(const std::string& text, unsigned char& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 3)
-        return false;
-    const unsigned long n = std::stoul(text);
-    if (n > kLargestByte)
-        return false;
-    value = static_cast<unsigned char>(n);
-    return true;
+// The slot as strtol reads it, in its low 8 bits.
+unsigned char slotNumber(const std::string& text) {
+    return static_cast<unsigned char>(std::strtol(text.c_str(), nullptr, 10) & 0xFF);
 }
 
 } // namespace
@@ -66,7 +60,6 @@ Common::shared_ptr<Core::Filter> WriteSetBootController::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new WriteSetBootControllerFilter());
 }
 
-// Slot, bus and function outside 0 to 255 are refused with nothing changed.
 Core::OperationReturn WriteSetBootController::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_FAILURE);
     if (!Interface::SysMod::System::IsLegacyEVSupported())
@@ -74,24 +67,18 @@ Core::OperationReturn WriteSetBootController::visit(Schema::ArrayController& con
     if (!controller.hasAttribute(AC::ATTR_NAME_SLOT))
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_NOT_SUPPORTED);
     const std::string slotText = controller.getValueFor(AC::ATTR_NAME_SLOT);
-    unsigned char slot = 0;
-    if (slotText == AC::ATTR_VALUE_SLOT_UNKNOWN || !locationNumber(slotText, slot)) {
+    if (slotText == AC::ATTR_VALUE_SLOT_UNKNOWN) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_SLOT, ret);
         return ret;
     }
+    const unsigned char slot = slotNumber(slotText);
     const unsigned int subsystemId = Conversion::toNumber<unsigned int>(controller.getValueFor(AC::ATTR_NAME_SUBSYSTEM_ID));
     if (Records::GetIndexInBootRecord(slot, subsystemId) < 0) {
         if (!controller.hasAttribute(AC::ATTR_NAME_PCI_BUS) || !controller.hasAttribute(AC::ATTR_NAME_PCI_FUNCTION))
             return Core::OperationReturn(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
         unsigned char bus = 0, function = 0;
-        if (!locationNumber(controller.getValueFor(AC::ATTR_NAME_PCI_BUS), bus)) {
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_PCI_BUS, ret);
-            return ret;
-        }
-        if (!locationNumber(controller.getValueFor(AC::ATTR_NAME_PCI_FUNCTION), function)) {
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_PCI_FUNCTION, ret);
-            return ret;
-        }
+        Conversion::toNumber(bus, controller.getValueFor(AC::ATTR_NAME_PCI_BUS));
+        Conversion::toNumber(function, controller.getValueFor(AC::ATTR_NAME_PCI_FUNCTION));
         Records::AddControllerToBootRecords(subsystemId, slot, bus, function);
         if (Records::GetIndexInBootRecord(slot, subsystemId) < 0)
             return Core::OperationReturn(Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_ADD_FAILED);

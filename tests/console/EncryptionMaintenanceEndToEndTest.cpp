@@ -108,7 +108,7 @@ TEST_F(EncryptionMaintenance, RekeyStopsAtTheFirstRefusedDriveAndNamesIt) {
     EXPECT_EQ(declined.exitCode, 0);
 }
 
-TEST_F(EncryptionMaintenance, RecoveryQuestionThenAWrongAndARightAnswer) {
+TEST_F(EncryptionMaintenance, RecoveryQuestionThenAWrongAndARightAnswerTypedWithoutEcho) {
     const std::vector<VEKTEST::RunCase> refusals = {
         {{"ctrl", "slot=0", "setrecoveryparams", kAnswer, "user=crypto", kCrypto},
          error("Invalid parameters. question  is required."), 1},
@@ -185,6 +185,26 @@ TEST_F(EncryptionMaintenance, ControllerBootPasswordSetAndRemoved) {
     EXPECT_NE(run({"ctrl", "slot=0", "show"}).out.find("Encryption Controller Password: Not Set"), std::string::npos);
 }
 
+// A suspended controller password is reported also after a failed login.
+TEST_F(EncryptionMaintenance, SuspendedControllerPasswordReportedAfterTheLoginsOwnError) {
+    const std::string suspended = "encryption-suspended-boot-password.json";
+    const std::string report = error("Encryption Has Suspended Controller Password");
+    const std::vector<std::string> set = {"ctrl", "slot=0", "setctrlpasswd", std::string("spassword=") + kBootPassword,
+                                          "user=crypto"};
+    std::vector<std::string> loggedIn = set;
+    loggedIn.push_back(kCrypto);
+    const Outcome refused = run(loggedIn, "", suspended);
+    EXPECT_EQ(refused.out, report);
+    EXPECT_EQ(refused.exitCode, 1);
+    std::vector<std::string> wrong = set;
+    wrong.push_back("password=Wrong#Pass11");
+    const Outcome both = run(wrong, "", suspended);
+    EXPECT_EQ(both.out.find("\nError: Invalid Password: "), 0u) << both.out;
+    ASSERT_GT(both.out.size(), report.size());
+    EXPECT_EQ(both.out.substr(both.out.size() - report.size()), report) << both.out;
+    EXPECT_EQ(both.exitCode, 1);
+}
+
 TEST_F(EncryptionMaintenance, ClearEncryptionConfigurationOnlineAndOffline) {
     const std::string drivesFirst =
         error("All encrypted logical drives must be deleted from this controller before\n"
@@ -225,6 +245,33 @@ TEST_F(EncryptionMaintenance, KeyCacheImportAndRescanInLocalKeyMode) {
         EXPECT_EQ(outcome.exitCode, 1);
     }
     EXPECT_EQ(unchanged({"ctrl", "slot=0", "rescankeys", "forced"}).exitCode, 1);
+}
+
+// With a remote key manager: only a retry count typed as "0" is asked
+// about; "00" and retry values left out are sent as typed.
+TEST_F(EncryptionMaintenance, KeyCacheRetryCountAskedAboutOnlyWhenTypedAsZero) {
+    const std::string remote = "encryption-remote-keys.json";
+    const std::string question =
+        "\nWarning: Setting number of access attempts for local key cache to 0 will also\n"
+        "         disable Key Manager Authentication, which requires local key cache\n"
+        "         enabled and number of access attempts for local key cache larger than \n"
+        "         0. Continue? (y/n)\n";
+    const std::string attempts = "Encryption Local Master Key Cache Retry Attempts: ";
+    const Outcome declined = run({"ctrl", "slot=0", "setmasterkeycache", "masterkeycache=on", "retrycnt=0",
+                                  "user=crypto", kCrypto},
+                                 "n\n", remote);
+    EXPECT_EQ(declined.out, question);
+    EXPECT_EQ(declined.exitCode, 0);
+    EXPECT_NE(run({"ctrl", "slot=0", "show", "detail"}, "", remote).out.find(attempts + "3\n"), std::string::npos);
+    const Outcome written = run({"ctrl", "slot=0", "setmasterkeycache", "masterkeycache=on", "retrycnt=00",
+                                 "user=crypto", kCrypto},
+                                "", remote);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.exitCode, 0);
+    const std::string detail = run({"ctrl", "slot=0", "show", "detail"}, "", remote).out;
+    EXPECT_NE(detail.find(attempts + "0\n"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Encryption Local Master Key Cache Retry Interval: 0\n"), std::string::npos)
+        << "an interval left out is sent empty";
 }
 
 TEST_F(EncryptionMaintenance, DebugLogShowsNoTypedSecret) {

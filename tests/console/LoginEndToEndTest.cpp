@@ -66,7 +66,9 @@ TEST_F(Login, DebugLogShowsTheLoginButNoPassword) {
     }
 }
 
-TEST_F(Login, LockoutIsANoticeWithExitCodeOne) {
+// A locked-out login makes no login: the notice alone would report a failure
+// as success, so the command ends with exit code 1.
+TEST_F(Login, LockedOutLoginIsNotReportedAsSuccessExitCodeOne) {
     Outcome locked = run({"ctrl", "slot=0", "login", "user=crypto", password(kRight)}, "encryption-lockout.json");
     EXPECT_EQ(locked.out,
               "\nYour account has been locked out due to too many failed login attempts. Please wait 2 minute(s) to "

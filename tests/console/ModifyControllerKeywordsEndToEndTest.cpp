@@ -150,14 +150,14 @@ TEST_F(Keywords, APortModeIsPendingUntilTheRebootThatShowsItsDrivesToTheHost) {
 
 TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
     expectSet(kPorts, {"ctrl", "slot=0", "port", "1I", "modify", "pprl=6.0gbps"},
-              "Setting port phy rate limit on port 1I to portphyratelimit=6.0gbps\n");
+              "Setting port phy rate limit on port 1I to portphyratelimit=6.0gbps");
     EXPECT_TRUE(shows(kPorts, {"ctrl", "slot=0", "port", "1I", "show", "detail"}, "         Port Max Phy Rate Limit: 6.0Gbps\n"));
     // Every port selected: one controller request.
     expectSet(kPorts, {"ctrl", "slot=0", "port", "all", "modify", "pprl=12.0gbps"},
-              "Setting all ports to portphyratelimit=12.0gbps\n");
+              "Setting all ports to portphyratelimit=12.0gbps");
     EXPECT_TRUE(shows(kPorts, {"ctrl", "slot=0", "port", "2I", "show", "detail"}, "         Port Max Phy Rate Limit: 12.0Gbps\n"));
 
-    expectSet(kPorts, {"ctrl", "slot=0", "port", "all", "modify", "dp=sgpio"}, "\nSetting all ports to discoveryprotocol=sgpio\n");
+    expectSet(kPorts, {"ctrl", "slot=0", "port", "all", "modify", "dp=sgpio"}, "\nSetting all ports to discoveryprotocol=sgpio");
     EXPECT_TRUE(shows(kPorts, {"ctrl", "slot=0", "port", "2I", "show", "detail"},
                       "         Pending Backplane Discovery Protocol: SGPIO\n"));
     expectSet(kPorts, {"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=4"},
@@ -170,7 +170,7 @@ TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
 
 TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
     expectSet(kPorts, {"ctrl", "slot=0", "port", "3I", "modify", "pprl=6.0gbps"},
-              "Setting port phy rate limit on port 3I to portphyratelimit=6.0gbps\n");
+              "Setting port phy rate limit on port 3I to portphyratelimit=6.0gbps");
     const char kPortModes[] = "Available options are:\n   raid (current value)\n   hba\n   mixed\n";
     const char kLimits[] = "Available options are:\n          disable (default value)\n          6.0gbps\n          12.0gbps\n       \n";
     expectRefusals(

@@ -279,6 +279,17 @@ TEST_F(ModifyMaintenance, EraseDriveRefusedWithAPrintedErrorIsNotReportedAsSucce
     EXPECT_EQ("", savedState());
 }
 
+// Beside a drive that is erased, a drive refused with a printed error sets
+// no error code of its own.
+TEST_F(ModifyMaintenance, ADriveRefusedBesideAnErasedOneLeavesTheCommandSucceeded) {
+    const Outcome r = runOn(on("pd 1I:1:5,1I:1:7", {"erase", "erasepattern=crypto", "unrestricted=off", "forced"}), "");
+    EXPECT_NE(std::string::npos,
+              r.out.find("Error: physicaldrive 1I:1:7 The specified erasepattern is not supported on this physical drive.\n"))
+        << r.out;
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_NE("", savedState());
+}
+
 TEST_F(ModifyMaintenance, EraseAsksPerDriveAndForAllDrives) {
     // The drive the operating system sees is asked about; a "no" drops it.
     const Outcome exposed = runOn(on("pd 1I:1:7", {"erase", "erasepattern=zero"}), "n\n");
@@ -293,6 +304,15 @@ TEST_F(ModifyMaintenance, EraseAsksPerDriveAndForAllDrives) {
     EXPECT_NE(std::string::npos, twice.out.find("completes a \"restricted\"")) << twice.out;
     EXPECT_NE(std::string::npos, twice.out.find("The erase process will begin immediately.")) << twice.out;
     EXPECT_EQ(0, twice.exitCode);
+    // A "no" for all drives sets no error code, also after a drive that
+    // lacked the erase was reported.
+    const Outcome declined = runOn(on("pd 1I:1:1,1I:1:4", {"erase", "erasepattern=zero"}), "n\n");
+    EXPECT_EQ("\nWarning: The erase process will begin immediately. All drive contents will be\n         lost. "
+              "Continue? (y/n) \n\nError: physicaldrive 1I:1:1\nThis operation is not supported with the current "
+              "configuration. Use the \"show\" \ncommand on devices to show additional details about the "
+              "configuration.\n\nReason: Not available because the drive is currently configured.\n\n",
+              declined.out);
+    EXPECT_EQ(0, declined.exitCode);
     EXPECT_EQ("", savedState());
 }
 

@@ -95,7 +95,7 @@ TEST_F(BackgroundActivity, ControllerPauseCarriesTheHotplugFlagAndResumeFollows)
     }
 }
 
-TEST_F(BackgroundActivity, AMissingOrUnknownStateSendsNothingOnEveryKind) {
+TEST_F(BackgroundActivity, AMissingStateSendsNothingAnUnknownOneNothingOnAControllerAPauseOnASep) {
     DiscoverControllers();
     DevicePtr controller = FirstController();
     ASSERT_TRUE(controller.get());
@@ -111,13 +111,22 @@ TEST_F(BackgroundActivity, AMissingOrUnknownStateSendsNothingOnEveryKind) {
         const Core::OperationReturn missing = device->perform(Op(nullptr));
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, missing.getValueFor(Status::ATTR_NAME_STATUS));
         EXPECT_EQ(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE, missing.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-        const Core::OperationReturn unknown = device->perform(Op("ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_disable"));
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, unknown.getValueFor(Status::ATTR_NAME_STATUS));
-        EXPECT_EQ(FAC::ATTR_NAME_BACKGROUND_ACTIVITY_STATE, unknown.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
         EXPECT_TRUE(sim.Controllers().History().empty());
         EXPECT_TRUE(Pause("HB1").devices.empty());
         EXPECT_FALSE(Pause("C1").paused);
     }
+
+    // An unknown state succeeds: the controller is sent nothing, the
+    // processor takes it as a pause.
+    const char* const unknownState = "ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_disable";
+    sim.Controllers().ClearHistory();
+    EXPECT_TRUE(controller->perform(Op(unknownState)));
+    EXPECT_TRUE(sim.Controllers().History().empty());
+    EXPECT_FALSE(Pause("C1").paused);
+    EXPECT_TRUE(seps.front()->perform(Op(unknownState)));
+    EXPECT_EQ(1u, Pause("HB1").devices.size());
+    EXPECT_TRUE(seps.front()->perform(Op(FAC::ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_ENABLE)));
+    EXPECT_TRUE(Pause("HB1").devices.empty());
 
     // The processor behind the CSMI adapter takes the CSMI request; the state
     // file keeps it paused until it is resumed.

@@ -161,7 +161,13 @@ TEST_F(ControllerImages, WhereThePicFlashIsOffered) {
     Set(controller, AC::ATTR_NAME_OFA_STATUS, AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING);
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_OFA_ACTIVE", Verdict<Operations::WriteFlashBackplanePIC>(enclosure));
 
+    // Without a controller above it, the PIC test still comes first.
     DevicePtr alone(new Schema::StorageEnclosure(1, "SN", "E"));
+    comment.clear();
+    EXPECT_EQ(FR::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_APPLICABLE,
+              Verdict<Operations::WriteFlashBackplanePIC>(alone, &comment));
+    EXPECT_EQ("The operation is only supported for when the backplane has PIC present.", comment);
+    Set(alone, SE::ATTR_NAME_BACKPLANE_PIC_PRESENT, SE::ATTR_VALUE_BACKPLANE_PIC_PRESENT_TRUE);
     EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE, Verdict<Operations::WriteFlashBackplanePIC>(alone));
 }
 

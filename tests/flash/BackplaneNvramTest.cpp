@@ -242,11 +242,14 @@ TEST_F(Nvram, ArgumentsAreCheckedBeforeAnythingIsSent) {
         EXPECT_EQ(c.named, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.family;
         EXPECT_EQ(0u, sim.Controllers().History().size()) << c.family;
     }
-    // Sizes the transfer cannot carry, and a zero size, are refused.
+    // Sizes the transfer cannot carry, and a zero size, are refused without
+    // naming an argument.
     for (const char* size : {"0", "65536", "abc"}) {
         Arguments a = FromMemory(Pattern(65536, 2), size);
         a.push_back({NV::ATTR_NAME_BMIC_I2C_ID, Text("4")});
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Write(a).getValueFor(Status::ATTR_NAME_STATUS)) << size;
+        const Core::OperationReturn refused = Write(a);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused.getValueFor(Status::ATTR_NAME_STATUS)) << size;
+        EXPECT_EQ("", refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << size;
     }
     EXPECT_EQ(0u, sim.Controllers().History().size());
     // Accepted ids by family: 1 on SORVANI, 8 on CRANETH; 260 is sent as 4.
@@ -275,7 +278,7 @@ protected:
     NvramStuck() : Nvram(HostWith(R"("enclosures": [)" + Backplane(1, 8) + R"(], "stuckNvram": [4])")) {}
 };
 
-TEST_F(NvramStuck, AReadBackThatDiffersFailsTheWrite) {
+TEST_F(NvramStuck, AReadBackThatDiffersFailsTheWriteInsteadOfReportingSuccess) {
     const Core::OperationReturn result = Write(Image(Pattern(256, 9), "4"));
     EXPECT_FALSE(result);
     EXPECT_EQ(FR::ATTR_VALUE_OPERATION_FAILURE_REASON_NVRAM_VERIFY_FAILED,
@@ -283,7 +286,7 @@ TEST_F(NvramStuck, AReadBackThatDiffersFailsTheWrite) {
     EXPECT_EQ(2u, sim.Controllers().History().size());
 }
 
-TEST_F(Nvram, AFileThatCannotBeWrittenFailsTheRead) {
+TEST_F(Nvram, AFileThatCannotBeWrittenFailsTheReadInsteadOfReportingSuccess) {
     ASSERT_TRUE(Write(Image(Pattern(256, 4), "4")));
     // No such directory: nothing is created.
     Core::OperationReturn missing = Read(ToFile(dir + "/absent/nvram.bin", "4"));

@@ -47,6 +47,15 @@ TEST_F(CacheModule, AnImageGoesWholeInOneCommandAndTheModuleTakesItsVersion) {
     EXPECT_EQ("1.20", ModuleVersion());
 }
 
+// The length is read as its digits after leading white space.
+TEST_F(CacheModule, ALengthWithLeadingBlanksIsReadAsItsDigits) {
+    const std::vector<unsigned char> image = ModuleImage("1.25", 4000);
+    const Core::OperationReturn result = Flash(FromMemory(image, "  4000"));
+    EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ((std::vector<Frame>{{0x6C, 0, 4000}}), Frames());
+    EXPECT_EQ("1.25", ModuleVersion());
+}
+
 TEST_F(CacheModule, ImagesTheTransferCannotCarryAreRefusedBeforeSending) {
     const std::vector<unsigned char> big = ModuleImage("1.30", 65536);
     struct Case {

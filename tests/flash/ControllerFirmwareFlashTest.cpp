@@ -109,7 +109,6 @@ TEST_F(ControllerFlash, FileImageIsFreedAgainAfterTheFlashAndTofuSelectsAddressT
 // Every refusal is made before the pause: the controller sees nothing.
 TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
     const std::vector<unsigned char> image = Image("3.00", 2 * kSegment);
-    const std::vector<unsigned char> none;
     // The check never reads the bytes of a refused image, so a length past
     // the bound needs no such buffer.
     const Operations::FlashImage huge{image.data(), WriteFlashArrayControllerFirmware::kMaxImageBytes + kSegment};
@@ -124,8 +123,6 @@ TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
     const Case cases[] = {
         {"text address", {{FAC::ATTR_NAME_BUFFER_ADDRESS, Text(address)}, {FAC::ATTR_NAME_BUFFER_SIZE, Text("32768")}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_ADDRESS},
-        {"empty image", FromMemory(none, "0"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_ADDRESS},
-        {"size 0", FromMemory(image, "0"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
         {"size with a sign", FromMemory(image, "-1"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
         {"size with blanks", FromMemory(image, " 100"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
         {"size with letters", FromMemory(image, "100k"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
@@ -145,6 +142,29 @@ TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
         EXPECT_FALSE(result);
         EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS));
         EXPECT_EQ(c.argument, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ("2.10", RunningVersion());
+    }
+}
+
+// A size that reads as 0 (digits or none) is an empty image: a success
+// with nothing sent, not even the pause.
+TEST_F(ControllerFlash, AnImageOfZeroBytesSucceedsWithoutAnyCommand) {
+    const std::vector<unsigned char> image = Image("3.00", kSegment);
+    const std::vector<unsigned char> none;
+    const struct {
+        const char* name;
+        Arguments arguments;
+    } cases[] = {
+        {"size 0", FromMemory(image, "0")},
+        {"empty image of size 0", FromMemory(none, "0")},
+        {"size without digits", FromMemory(image, "none")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn result = Perform(c.arguments);
+        EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
         EXPECT_TRUE(Frames().empty());
         EXPECT_EQ("2.10", RunningVersion());
     }
@@ -198,7 +218,7 @@ TEST_F(ControllerFlash, UnreadableFilesFailWithTheReadErrorAndSendNothing) {
 
 // On the real host a FIFO is refused at once: the read neither blocks nor
 // takes what a writer might put there.
-TEST(ControllerFlashFile, AFifoIsNotAnImage) {
+TEST(ControllerFlashFile, AFifoIsRefusedAtOnceInsteadOfBlockingTheRead) {
     SimTest::TempDir dir;
     const std::string fifo = dir.Path() + "/image.fifo";
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));

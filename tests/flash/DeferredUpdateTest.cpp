@@ -232,7 +232,7 @@ TEST_F(DeferredUpdate, TheControllerRefusesADamagedImage) {
 }
 
 // Refused before anything is sent.
-TEST_F(DeferredUpdate, ArgumentsThatCannotBeSentAreRefused) {
+TEST_F(DeferredUpdate, ImagesWhoseLengthFieldsWouldWrapAndUnsafeArgumentsAreRefused) {
     const std::vector<unsigned char> bytes = image("VK600SAS", "A200", 8192);
     const std::vector<unsigned char> huge(255u * 32768u, 0x11);
     const std::vector<unsigned char> beyond24(0x1000000 + 1, 0x22);

@@ -290,8 +290,23 @@ TEST_F(DriveFlash, TapeFlashModesAndBufferId) {
     EXPECT_FALSE(r.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID).empty());
     r = flashTape({});
     EXPECT_EQ(FTD::ATTR_NAME_BUFFER_SIZE, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    r = flashTape(with(buffer(next, 5000), FTD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "64513"));
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(r));
+}
+
+// The tape flash refuses only what the WRITE BUFFER cannot carry, not what
+// goes beyond the offered maxima.
+TEST_F(DriveFlash, TapeSizesAboveTheOfferedMaximaAreSent) {
+    const std::vector<unsigned char> bytes = image("VKLTO8", "T200", 100000);
+    ASSERT_TRUE(flashTape(with(buffer(bytes, 100000), FTD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "64513")));
+    EXPECT_EQ((std::vector<Chunk>{{7, 0, 64513}, {7, 64513, 35487}}), writeBuffers());
+
+    sim.Controllers().ClearHistory();
+    ASSERT_TRUE(flashTape(with(buffer(bytes, 100000), FTD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "5")));
+    EXPECT_EQ((std::vector<Chunk>{{5, 0, 100000}}), writeBuffers());
+
+    sim.Controllers().ClearHistory();
+    const Core::OperationReturn r = flashTape(with(buffer(bytes, 100000), FTD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "16777216"));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(r)) << "beyond the 24-bit length field";
+    EXPECT_TRUE(writeBuffers().empty());
 }
 
 // -------------------------------------------------------------------- filters

@@ -309,13 +309,19 @@ TEST_F(OnlineActivationRefusing, ValidateAndInitiateListTheControllersReasons) {
     EXPECT_EQ(listed, Reasons(initiate));
     EXPECT_EQ(AC::ATTR_VALUE_OFA_STATUS_NOT_RUNNING, Status()) << "nothing started";
 
-    // Validating and initiating in one call stops at the listed reasons.
+    // Validating and initiating in one call: listed reasons leave the status
+    // successful, so the initiate is sent too and the controller refuses it.
     sim.Controllers().ClearHistory();
     WriteFlashArrayControllerFirmware op;
     Core::OperationReturn both;
     op.DoOFAValidateInitiate(static_cast<Schema::ArrayController&>(*controller), both);
+    EXPECT_TRUE(both);
     EXPECT_EQ(listed, Reasons(both));
-    EXPECT_EQ(1u, Frames().size()) << "no initiate after a refusing validate";
+    std::vector<unsigned int> functions;
+    for (const Frame& f : Frames())
+        functions.push_back(f.address);
+    EXPECT_EQ((std::vector<unsigned int>{1, 2}), functions) << "validate, then initiate";
+    EXPECT_EQ(AC::ATTR_VALUE_OFA_STATUS_NOT_RUNNING, Status()) << "nothing started";
 }
 
 TEST_F(OnlineActivation, ValidateAndInitiateInOneCallWhenNothingIsListed) {

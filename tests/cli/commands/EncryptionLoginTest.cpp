@@ -168,7 +168,7 @@ TEST(EncryptionLogin, OutcomesInTheirOrder) {
              ops(t.controller).refuseFor(kLogin, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET");
          },
          "\nError: This operation is not supported with the current", true, false, 1, 0},
-        {"locked out with the seconds left",
+        {"locked out with the seconds left: no login made, so not reported as success (error code 1)",
          false, {{"user", "crypto"}, {"password", kSecret}},
          [](Bench& t) {
              set(t.controller, N::ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO, "0");
@@ -356,7 +356,9 @@ TEST(EncryptionLogout, ChecksInOrderThenPerformsAndRefreshes) {
     }
 }
 
-TEST(EncryptionLockout, MinutesAreTheCeilingOfTheSeconds) {
+// Counts past any integer type are held at the largest 64-bit value instead
+// of overflowing.
+TEST(EncryptionLockout, MinutesAreTheCeilingOfTheSecondsAndHugeCountsDoNotOverflow) {
     const std::pair<const char*, const char*> cases[] = {
         {"61", "2"}, {"60", "1"}, {"1", "1"}, {"0", "0"}, {"soon", "0"}, {"120x", "2"},
         {"18446744073709551615", "307445734561825861"},

@@ -51,7 +51,6 @@ TEST_F(CacheOperations, RefusedRequestsSendNothingAndLeaveTheStateAlone) {
     };
     const Case cases[] = {
         {"read above 100", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "101"}}}, AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT},
-        {"read not a number", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, "x5"}}}, AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT},
         {"ratio without prefix", {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, "25_75"}}}, AC::ATTR_NAME_CACHE_RATIO},
         {"unknown no-battery value", {{D::ACTION_SET, {LD::ATTR_NAME_NO_BATTERY_WRITE_CACHE, "ATTR_VALUE_MAYBE"}}},
          LD::ATTR_NAME_NO_BATTERY_WRITE_CACHE},
@@ -63,6 +62,29 @@ TEST_F(CacheOperations, RefusedRequestsSendNothingAndLeaveTheStateAlone) {
         EXPECT_EQ(c.argument, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.name;
         EXPECT_EQ(0u, count(0xC0) + count(0x63)) << c.name;
         EXPECT_EQ(before, stateText()) << c.name;
+    }
+}
+
+TEST_F(CacheOperations, TheReadShareIsReadAsADecimalNumberAndTextWithoutOneGivesZero) {
+    const struct {
+        const char* read;
+        unsigned int writeSize;
+        unsigned int readSize;
+    } cases[] = {
+        {"25abc", 750, 250},
+        {"0025", 750, 250},
+        {"x5", 1000, 0},
+        {"", 1000, 0},
+    };
+    for (const auto& c : cases) {
+        start();
+        const Core::OperationReturn ret = perform(kAccelerator, {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, c.read}}});
+        ASSERT_TRUE(ret) << c.read << " " << ret.getValueFor(Status::ATTR_NAME_STATUS);
+        const std::vector<std::uint8_t> set = last(0xC0);
+        ASSERT_EQ(512u, set.size()) << c.read;
+        Payload::Typed<CS> s(set.data(), set.size());
+        EXPECT_EQ(c.writeSize, s.value(CS::wWriteCacheSize)) << c.read;
+        EXPECT_EQ(c.readSize, s.value(CS::wReadCacheSize)) << c.read;
     }
 }
 

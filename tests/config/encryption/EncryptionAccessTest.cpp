@@ -293,7 +293,7 @@ TEST_F(Recovery, ParameterBoundsAndBlankTextsSendNothing) {
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(Recovery, WrongAnswerSpendsAnAttemptRightOneSetsThePasswordAndLogsIn) {
+TEST_F(Recovery, WrongAnswersSpendAttemptsRightOneSetsThePasswordAndLogsIn) {
     logIn();
     ASSERT_EQ(status(setParams(question, answer)), Status::ATTR_VALUE_STATUS_SUCCESS);
     Encryption(arrayController()).Logout();
@@ -301,13 +301,15 @@ TEST_F(Recovery, WrongAnswerSpendsAnAttemptRightOneSetsThePasswordAndLogsIn) {
     EXPECT_EQ(controller->getValueFor(CAC::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), question);
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionRecoverPassword>()), "");
 
-    // A password the rule refuses spends no attempt.
-    const Core::OperationReturn weak = recover("weakpass", answer);
-    EXPECT_EQ(reason(weak), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD);
-    EXPECT_TRUE(sent.empty());
+    // The visit checks no password rule: the controller judges the texts.
+    sent.clear();
+    const Core::OperationReturn weak = recover("weakpass", "Ansel of Blackwater");
+    EXPECT_EQ(status(weak), Status::ATTR_VALUE_STATUS_FAILURE);
+    EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x16}));
+    EXPECT_EQ(nextRun().cryptoAttempts, 9u);
 
     EXPECT_EQ(status(recover("Tide#Mark2027", "Ansel of Blackwater")), Status::ATTR_VALUE_STATUS_FAILURE);
-    EXPECT_EQ(nextRun().cryptoAttempts, 9u);
+    EXPECT_EQ(nextRun().cryptoAttempts, 8u);
     EXPECT_FALSE(Encryption(arrayController()).IsLoggedIn());
 
     const Core::OperationReturn right = recover("Tide#Mark2027", answer);
@@ -338,7 +340,7 @@ TEST_F(RecoveryLockedOut, AttemptsExceededDecidesOverEarlierReasons) {
 
 class FirmwareLock : public AccessHost {};
 
-TEST_F(FirmwareLock, LockSeenByTheNextRunAndTyposRefused) {
+TEST_F(FirmwareLock, LockSeenByTheNextRunAndMistypedActionRefusedInsteadOfUnlocking) {
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionFirmwareLock>()), R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_LOGGED_IN);
     logIn();
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionFirmwareLock>()), "");
@@ -435,43 +437,52 @@ TEST_F(Roles, CapabilityTreeOffersEveryUserWithTwentyTwoClasses) {
     EXPECT_NE((*clerk[0]->beginChild())->getValueFor(CAP::ATTR_NAME_CURRENT_VALUE), CAP::ATTR_VALUE_CURRENT_VALUE_TRUE);
 }
 
-TEST_F(Roles, ArgumentsChangeTheWordBitByBitAndBadOnesSendNothing) {
+TEST_F(Roles, ArgumentsChangeTheWordBitByBitAndAnUnknownUserGoesToTheController) {
     logIn();
     struct Case {
         Arguments arguments;
-        const char* status;
+        const char* status;       // nullptr: the controller's refusal
         std::uint32_t sentWord;   // 0: nothing sent
+        std::uint32_t record;     // the role record the change names
     };
     const Case cases[] = {
         {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk"}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_FWLOCK, "xTRUE"},
           {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SUSPEND_RESUME_BOOT_PASSWORD, CAC::ATTR_VALUE_ENCRYPTION_USER_CAPS_CAN_SUSPEND_RESUME_BOOT_PASSWORD_TRUE}},
-         Status::ATTR_VALUE_STATUS_SUCCESS, 0x00104080u},
+         Status::ATTR_VALUE_STATUS_SUCCESS, 0x00104080u, 1},
         // Lower case clears: the bit is clear already, so nothing changes.
         {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk"}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "true"}},
-         Status::ATTR_VALUE_STATUS_SUCCESS, 0},
-        {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0},
+         Status::ATTR_VALUE_STATUS_SUCCESS, 0, 0},
+        {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 0},
+        // A name that matches no entry exactly is role 65535 with a word of
+        // 0: a TRUE is sent for the controller to answer, a FALSE changes nothing.
         {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "clerk"}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "TRUE"}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
+         nullptr, 0x1u, 0xFFFFu},
         {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk "}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "TRUE"}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
+         nullptr, 0x1u, 0xFFFFu},
+        {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Nobody"}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "FALSE"}},
+         Status::ATTR_VALUE_STATUS_SUCCESS, 0, 0},
         {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_USER, "Clerk"}, {CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "TRU"}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
-        {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "TRUE"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, 0},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0, 0},
+        {{{CAC::ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME, "TRUE"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, 0, 0},
+    };
+    const auto word = [](const std::vector<std::uint8_t>& data, std::size_t at) {
+        return data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) | (static_cast<std::uint32_t>(data[at + 3]) << 24);
     };
     for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
         sent.clear();
         const Core::OperationReturn ret = perform(make<Operations::WriteSetEncryptionManageUser>(), c.arguments);
-        EXPECT_EQ(status(ret), c.status) << i;
+        if (c.status != nullptr)
+            EXPECT_EQ(status(ret), c.status) << i;
+        else
+            EXPECT_NE(status(ret), Status::ATTR_VALUE_STATUS_SUCCESS) << i;
         if (c.sentWord == 0) {
             EXPECT_TRUE(sent.empty()) << i;
             continue;
         }
         ASSERT_EQ(codes(), (std::vector<std::uint32_t>{0x20})) << i;
-        EXPECT_EQ(sent[0].data[20], 1) << "the user's record";
-        const std::uint32_t word = sent[0].data[24] | (sent[0].data[25] << 8) | (sent[0].data[26] << 16) |
-                                   (static_cast<std::uint32_t>(sent[0].data[27]) << 24);
-        EXPECT_EQ(word, c.sentWord) << i;
+        EXPECT_EQ(word(sent[0].data, 20), c.record) << i;
+        EXPECT_EQ(word(sent[0].data, 24), c.sentWord) << i;
     }
     EXPECT_EQ(nextRun().roleCapabilities.at(1), 0x00104080u);
 }

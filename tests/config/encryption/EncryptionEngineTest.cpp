@@ -327,26 +327,37 @@ TEST(EncryptionRoles, UnreadableRolesGrantNothingButZero) {
 }
 
 TEST(EncryptionKeyName, PollsUntilServedNotFoundOrOutOfTime) {
+    // keys: the status bytes of the master key, its reset and the controller key.
     struct Case {
         const char* keys;
+        bool remoteSet;
         bool success;
         const char* reason;
         std::size_t sleeps;
     } cases[] = {
-        {"030003", true, "", 0},
-        {"040000", false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND, 0},
-        {"050000", false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_COMM_FAILURE, 480},
-        {"010000", false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY, 480},
+        {"030003", false, true, "", 0},
+        {"040000", false, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND, 0},
+        {"050000", false, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_COMM_FAILURE, 480},
+        {"010000", false, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY, 480},
+        // A remote key already set: its reset status decides the polling,
+        // while the reason looks at the master key's status first.
+        {"030000", true, true, "", 0},
+        {"000400", true, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND, 0},
+        {"040000", true, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND, 480},
+        {"050900", true, false, CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_COMM_FAILURE, 480},
     };
     for (const Case& c : cases) {
         onHost(std::string(R"(, "initialKeys": ")") + c.keys + "\"", [&](EncryptionOnHost& t) {
             ASSERT_TRUE(t.login(Encryption::ROLE_CRYPTO, kCrypto));
+            if (c.remoteSet)
+                t.controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_REMOTE_KEK_SET,
+                                                      Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_REMOTE_KEK_SET_TRUE"))));
             t.sim.SimClock().ClearSleeps();
             Core::OperationReturn ret;
             t.engine().SetKEKName("RemoteKeyA", false, ret);
-            EXPECT_EQ(static_cast<bool>(ret), c.success) << c.keys;
-            EXPECT_EQ(ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON), c.reason) << c.keys;
-            EXPECT_EQ(t.Sleeps().size(), c.sleeps) << c.keys;
+            EXPECT_EQ(static_cast<bool>(ret), c.success) << c.keys << c.remoteSet;
+            EXPECT_EQ(ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON), c.reason) << c.keys << c.remoteSet;
+            EXPECT_EQ(t.Sleeps().size(), c.sleeps) << c.keys << c.remoteSet;
             for (std::uint32_t ms : t.Sleeps())
                 ASSERT_EQ(ms, 250u);
         });

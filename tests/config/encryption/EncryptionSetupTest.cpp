@@ -20,6 +20,7 @@
 #include "config/encryption/WriteSetEncryptionModeServer.h"
 #include "config/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "config/encryption/WriteSetEncryptionRescanKeys.h"
+#include "config/encryption/WriteSetEncryptionSetServerName.h"
 #include "storage/schema/Finders.h"
 #include "tests/config/encryption/EncryptionSetupFixture.h"
 
@@ -674,7 +675,7 @@ TEST_F(SetUpController, AMissingArgumentIsNamedAndNothingIsSent) {
     }
 }
 
-TEST_F(SetUpController, KeyCacheFlagsAndStrictRetryNumbers) {
+TEST_F(SetUpController, KeyCacheFlagsAndLenientlyReadRetryNumbers) {
     logIn();
     struct Case {
         std::vector<std::pair<const char*, std::string> > arguments;
@@ -686,8 +687,11 @@ TEST_F(SetUpController, KeyCacheFlagsAndStrictRetryNumbers) {
         {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE, CAC::ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0x7, 9},
         {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE, CAC::ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE},
           {CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "12"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 12},
-        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "70000"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0, 0},
-        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "-1"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0, 0},
+        // Read in the manner of atoi into 16 bits, whatever the offered limits.
+        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "70000"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 4464},
+        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "-1"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 65535},
+        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, " 7x"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 7},
+        {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, "many"}}, Status::ATTR_VALUE_STATUS_SUCCESS, 0, 0},
         {{{CAC::ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE, "maybe"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0, 0},
     };
     for (const Case& c : cases) {
@@ -705,6 +709,40 @@ TEST_F(SetUpController, KeyCacheFlagsAndStrictRetryNumbers) {
     }
 }
 
+TEST_F(SetUpController, KeyNameFilterStopsAtTheEncryptionOffDriveYetJudgesTheKeylessOnesBeforeIt) {
+    logIn();
+    const char* const withoutKey = LDN::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY;
+    const char* const encryptionOff = LDN::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_ENCRYPTION_OFF;
+    struct Case {
+        const char* first;    // status of the array's first logical drive
+        const char* second;   // and of its second
+        const char* enabled;
+        const char* reason;   // "" when offered
+    };
+    const Case cases[] = {
+        {withoutKey, encryptionOff, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE, R::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK},
+        {encryptionOff, withoutKey, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE, ""},
+        {withoutKey, encryptionOff, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE, R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_HAS_ENCRYPTED_VOLUMES},
+        {withoutKey, LDN::ATTR_VALUE_STATUS_OK, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        rediscover();
+        const Core::DeviceList arrays = arrayFinder(controller);
+        ASSERT_FALSE(arrays.empty());
+        const Core::DeviceList drives = logicalDriveFinder(arrays.front());
+        ASSERT_GE(drives.size(), 2u);
+        auto set = [](const DevicePtr& d, const char* name, const char* value) {
+            d->Receive(Core::Attribute(name, Core::AttributeValue(std::string(value))));
+        };
+        set(drives.front(), LDN::ATTR_NAME_STATUS, c.first);
+        set(*std::next(drives.begin()), LDN::ATTR_NAME_STATUS, c.second);
+        set(controller, SAC::ATTR_NAME_ENCRYPTION_ENABLED, c.enabled);
+        Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteSetEncryptionKEK());
+        const Core::FilterReturn v = op->pFilter()->apply(controller);
+        EXPECT_EQ(v ? std::string() : v.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), c.reason) << c.first << " " << c.second;
+    }
+}
+
 TEST_F(SetUpController, ForeignKeyImportReachesTheWaitingDrive) {
     logIn();
     const Core::OperationReturn wrong = perform(
@@ -719,6 +757,28 @@ TEST_F(SetUpController, ForeignKeyImportReachesTheWaitingDrive) {
     EXPECT_TRUE(next.Model().controllers[0].arrays[0].logicalDrives[1].awaitedKey.empty());
 }
 
+
+TEST_F(SetUpController, ServerNameNeedsNoLoginAndSendsTheTextAsGiven) {
+    Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteSetEncryptionSetServerName());
+    EXPECT_TRUE(static_cast<bool>(op->pFilter()->apply(controller))) << "offered with nobody logged in";
+    struct Case {
+        std::vector<std::pair<const char*, std::string> > arguments;
+        const char* status;
+        bool sent;
+    };
+    const Case cases[] = {
+        {{{CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, "keys.example"}}, Status::ATTR_VALUE_STATUS_SUCCESS, true},
+        {{{CAC::ATTR_NAME_ENCRYPTION_SERVER_NAME, ""}}, Status::ATTR_VALUE_STATUS_SUCCESS, true},
+        {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, false},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        const Core::OperationReturn ret = perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionSetServerName()),
+                                                  c.arguments);
+        EXPECT_EQ(status(ret), c.status) << reason(ret);
+        EXPECT_EQ(codes(), c.sent ? std::vector<std::uint32_t>{0x0B} : std::vector<std::uint32_t>{});
+    }
+}
 
 TEST_F(SetUpController, RescanNeedsRemoteMode) {
     Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteSetEncryptionRescanKeys());

@@ -115,29 +115,40 @@ TEST_F(NoUserRekey, OffersThePasswordAlone) {
               treeOf(Operations::WriteSetEncryptionRekey().getCapabilityPtr(logicalDrive("2"))));
 }
 
-// A drive of another array, or no unit at all, refuses the whole request
-// before the login: nothing reaches the controller.
-TEST_F(Volumes, EncodeOfAnArrayRefusesUnitsItDoesNotOfferWithNothingSent) {
+// The unit entries are looked up below the controller: a drive of another
+// array is encoded too, and an entry that names no device is skipped.
+// Without any named device the unique id is invalid, after the login and
+// its logout.
+TEST_F(Volumes, EncodeOfAnArrayEncodesEveryDriveItsEntriesNameBelowTheController) {
     const struct {
         const char* what;
-        std::vector<const char*> drives;
+        std::vector<std::string> ids;
+        const char* status;
+        std::size_t encodes;
     } cases[] = {
-        {"a drive of array B", {"0", "3"}},
-        {"the encrypted drive of A", {"2"}},
-        {"no unit entry", {}},
+        {"no device with that id", {"no-such-unit"}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
+        {"no unit entry", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, 0},
+        {"a drive of A, an unknown id, a drive of array B", {uniqueId(logicalDrive("0")), "no-such-unit", uniqueId(logicalDrive("3"))},
+         Status::ATTR_VALUE_STATUS_SUCCESS, 2},
     };
     for (const auto& c : cases) {
+        sent.clear();
         Arguments arguments = {{CAC::ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA, CAC::ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_FALSE},
                                {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}};
-        for (const char* d : c.drives)
-            arguments.push_back({kUniqueId, uniqueId(logicalDrive(d))});
+        for (const std::string& id : c.ids)
+            arguments.push_back({kUniqueId, id});
         const Core::OperationReturn r = performOn(arrayNamed("A"), CAC::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, arguments);
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r)) << c.what;
-        EXPECT_EQ(kUniqueId, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
-        EXPECT_TRUE(sent.empty()) << c.what;
+        EXPECT_EQ(c.status, status(r)) << c.what;
+        if (c.encodes == 0) {
+            EXPECT_EQ(kUniqueId, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        }
+        EXPECT_EQ(1u, countOf(kLogin)) << c.what;
+        EXPECT_EQ(c.encodes, countOf(kRekey)) << c.what;
+        EXPECT_FALSE(heldLogin()) << c.what;
     }
-    EXPECT_EQ(0, nextRunDrive(1).encryptionFlags & 1);
-    EXPECT_EQ(0, nextRunDrive(4).encryptionFlags & 1);
+    EXPECT_EQ(1, nextRunDrive(1).encryptionFlags & 1);
+    EXPECT_EQ(0, nextRunDrive(2).encryptionFlags & 1);
+    EXPECT_EQ(1, nextRunDrive(4).encryptionFlags & 1);
 }
 
 TEST_F(Volumes, EncodeLoginStep) {
@@ -348,12 +359,13 @@ protected:
     RefusedErase() : CryptoErase([](Sim::Scenario& s) { s.controllers[0].FindLogicalDrive(3)->encodeRefused = true; }) {}
 };
 
-// A failed erase shows the volume again and reports the erase failure.
-TEST_F(RefusedErase, ShowsTheVolumeAgainAndReportsTheFailure) {
+// A failed erase reports its failure and leaves the volume hidden: the
+// volume is shown again only after a successful erase.
+TEST_F(RefusedErase, LeavesTheVolumeHiddenAndReportsTheFailure) {
     const Core::OperationReturn r = performOn(logicalDrive("2"), CAC::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, {});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, status(r));
-    EXPECT_EQ((std::vector<std::string>{"hide", "erase", "show"}), steps());
-    EXPECT_EQ(0, nextRunDrive(3).configuration.at(73) & 0x02);
+    EXPECT_EQ((std::vector<std::string>{"hide", "erase"}), steps());
+    EXPECT_EQ(0x02, nextRunDrive(3).configuration.at(73) & 0x02);
     EXPECT_FALSE(nextRunDrive(3).written.empty());
 }
 
@@ -414,20 +426,23 @@ TEST_F(VolatileKeys, DriveOptionsPayloads) {
     EXPECT_EQ(0, nextRunDrive(3).volatileKeys & 1);
 }
 
-// On an array only its candidates change; a drive of another array refuses
-// the request with nothing sent.
-TEST_F(VolatileKeys, DriveOptionsOfAnArrayActOnlyOnItsCandidates) {
+// On an array the unit entries are looked up below the controller: a
+// drive of another array changes too, an unknown id is skipped, and
+// without any named device nothing is sent.
+TEST_F(VolatileKeys, DriveOptionsOfAnArrayActOnEveryDriveItsEntriesName) {
     namespace CLD = Interface::ConfigMod::LogicalDrive;
-    Common::shared_ptr<Core::DeviceOperation> options(new Operations::WriteSetEncryptionDriveOptions);
-    Core::OperationReturn r = performWith(arrayNamed("A"), options,
-                                          {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE},
-                                           {kUniqueId, uniqueId(logicalDrive("2"))}, {kUniqueId, uniqueId(logicalDrive("3"))}});
+    Core::OperationReturn r = performWith(arrayNamed("A"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDriveOptions),
+                                          {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE}, {kUniqueId, "no-such-unit"}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r));
+    EXPECT_EQ(kUniqueId, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(sent.empty());
     r = performWith(arrayNamed("A"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDriveOptions),
-                    {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE}, {kUniqueId, uniqueId(logicalDrive("2"))}});
+                    {{CLD::ATTR_NAME_VOLATILE_KEY, CLD::ATTR_VALUE_VOLATILE_KEY_FALSE},
+                     {kUniqueId, uniqueId(logicalDrive("2"))},
+                     {kUniqueId, "no-such-unit"},
+                     {kUniqueId, uniqueId(logicalDrive("3"))}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
-    EXPECT_EQ((std::vector<std::vector<std::uint64_t> >{{0, 0, 2, 0}}), driveFeatures());
+    EXPECT_EQ((std::vector<std::vector<std::uint64_t> >{{0, 0, 2, 0}, {0, 0, 3, 0}}), driveFeatures());
     Operations::WriteSetEncryptionDriveOptions tree;
     EXPECT_EQ(std::string(kUniqueId) + "[" + uniqueId(logicalDrive("2")) + "+,] " + CLD::ATTR_NAME_VOLATILE_KEY + "[" +
                   CLD::ATTR_VALUE_VOLATILE_KEY_TRUE + "{" + CLD::ATTR_NAME_VOLATILE_KEY_ACTION + "[" +
@@ -535,21 +550,28 @@ TEST_F(Volumes, RekeyFamilyPayloads) {
     EXPECT_TRUE(heldLogin());
 }
 
-// Plaintext of an array: its encrypted drive only, a foreign one refused.
-TEST_F(Volumes, PlaintextOfAnArrayActsOnItsEncryptedDrives) {
+// Plaintext of an array: an unknown id is skipped and the named drive
+// turns back; without any named device the unique id is invalid after the
+// login and its logout.
+TEST_F(Volumes, PlaintextOfAnArrayActsOnEveryDriveItsEntriesName) {
     Common::shared_ptr<Core::DeviceOperation> plaintext(new Operations::WriteSetEncryptionDisableOnUnit);
     Core::OperationReturn r = performWith(arrayNamed("A"), plaintext,
-                                          {{kUniqueId, uniqueId(logicalDrive("0"))}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+                                          {{kUniqueId, "no-such-unit"}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, status(r));
-    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(kUniqueId, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_EQ(1u, countOf(kLogin));
+    EXPECT_EQ(0u, countOf(kRekey));
+    EXPECT_FALSE(heldLogin());
     Operations::WriteSetEncryptionDisableOnUnit tree;
     EXPECT_EQ(std::string(CAC::ATTR_NAME_ENCRYPTION_MYROLE) + "[" + CAC::ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO + "*," +
                   CAC::ATTR_VALUE_ENCRYPTION_MYROLE_USER + ",] " + SLD::ATTR_NAME_ENCRYPTION_PASSWORD + "[,] " + kUniqueId + "[" +
                   uniqueId(logicalDrive("2")) + ", 1..1] ",
               treeOf(tree.getCapabilityPtr(arrayNamed("A"))));
+    sent.clear();
     r = performWith(arrayNamed("A"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionDisableOnUnit),
-                    {{kUniqueId, uniqueId(logicalDrive("2"))}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
+                    {{kUniqueId, "no-such-unit"}, {kUniqueId, uniqueId(logicalDrive("2"))}, {SLD::ATTR_NAME_ENCRYPTION_PASSWORD, kCryptoPassword}});
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, status(r));
+    EXPECT_EQ(1u, countOf(kRekey));
     EXPECT_FALSE(heldLogin());
     EXPECT_EQ(0, nextRunDrive(3).encryptionFlags & 1);
 }

@@ -186,28 +186,48 @@ TEST_F(BootOnHost, RefusedWhereTheRecordsCannotBeReached) {
     }
 }
 
-// Numbers beyond a byte would name another slot or location in the record.
-TEST_F(BootOnHost, LocationsBeyondAByteAreRefusedWithTheRecordsUnchanged) {
+// The slot is read as strtol reads it and the PCI bus and function as
+// atoi-style bytes: each keeps its low 8 bits in the record it adds.
+TEST_F(BootOnHost, LocationNumbersWrapIntoAByteInTheAddedRecord) {
     const struct {
-        const char* attribute;
-        const char* value;
+        const char* slot;
+        const char* bus;        // nullptr: the controller's own
+        const char* function;   // nullptr: the controller's own
+        unsigned slotByte, busByte, functionByte;   // ~0u: the controller's own
     } cases[] = {
-        {AC::ATTR_NAME_SLOT, "257"}, {AC::ATTR_NAME_SLOT, "-1"}, {AC::ATTR_NAME_PCI_BUS, "300"},
-        {AC::ATTR_NAME_PCI_FUNCTION, "256"}, {AC::ATTR_NAME_PCI_BUS, "0x10"},
+        {"257", nullptr, nullptr, 1, ~0u, ~0u},
+        {"-1", nullptr, nullptr, 255, ~0u, ~0u},
+        {"3", "300", nullptr, 3, 44, ~0u},
+        {"4", nullptr, "256", 4, ~0u, 0},
+        {"6", "0x10", nullptr, 6, 0, ~0u},
     };
     start();
-    const std::string before = stateText();
     for (const auto& c : cases) {
         again();
         DevicePtr second = controllerOf(kSecond);
-        second->Receive(Core::Attribute(c.attribute, Core::AttributeValue(std::string(c.value))));
-        Core::OperationReturn ret = setBoot(second);
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.value;
-        EXPECT_EQ(c.attribute, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.value;
-        EXPECT_EQ(before, stateText()) << c.value;
+        const auto byte = [&](const char* name, unsigned given) {
+            return given != ~0u ? given : static_cast<unsigned>(std::stoul(second->getValueFor(name)));
+        };
+        char record[17];
+        std::snprintf(record, sizeof record, "%08x%02x%02x%02x01",
+                      static_cast<unsigned>(std::stoul(second->getValueFor(AC::ATTR_NAME_SUBSYSTEM_ID))), c.slotByte,
+                      byte(AC::ATTR_NAME_PCI_BUS, c.busByte), byte(AC::ATTR_NAME_PCI_FUNCTION, c.functionByte));
+        const std::pair<const char*, const char*> given[] = {
+            {AC::ATTR_NAME_SLOT, c.slot}, {AC::ATTR_NAME_PCI_BUS, c.bus}, {AC::ATTR_NAME_PCI_FUNCTION, c.function}};
+        for (const auto& g : given)
+            if (g.second != nullptr)
+                second->Receive(Core::Attribute(g.first, Core::AttributeValue(std::string(g.second))));
+        const std::string before = saved("QXHORD");
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, setBoot(second).getValueFor(Status::ATTR_NAME_STATUS)) << c.slot;
+        // Appended, then moved to the front.
+        EXPECT_EQ(record + (before.empty() ? variable("QXHORD") : before), saved("QXHORD")) << c.slot;
     }
-    // Without a PCI function the record cannot be built.
-    again();
+}
+
+// Without a PCI function the record cannot be built.
+TEST_F(BootOnHost, AControllerWithoutARecordOrPciFunctionIsNotApplicable) {
+    start();
+    const std::string before = stateText();
     DevicePtr second = controllerOf(kSecond);
     second->Clear(AC::ATTR_NAME_PCI_FUNCTION);
     EXPECT_EQ(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE,

@@ -78,8 +78,9 @@ TEST_F(DiagnosticReader, RefusedOnlyWhileTheControllerActivatesFirmware) {
     EXPECT_TRUE(filter->apply(drives[1])) << "the other controller's drive";
 }
 
-// One reader serves both controllers' drives: each keeps its own fields.
-TEST_F(DiagnosticReader, HiddenFieldsAreDecidedPerController) {
+// One reader serves both controllers' drives: each keeps its own fields,
+// not those decided for the first drive the reader decoded.
+TEST_F(DiagnosticReader, HiddenFieldsFollowEachDrivesOwnControllerNotTheFirstDriveRead) {
     SetTrue(controllers[0], AC::ATTR_NAME_ENCRYPTION_SUPPORTED);
     SetTrue(controllers[0], AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT);
     SetTrue(controllers[1], AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT);

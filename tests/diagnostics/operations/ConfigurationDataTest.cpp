@@ -157,6 +157,7 @@ TEST_F(ConfigurationData, FilterRefusesWithoutDrivesAndOnTheOtherFamily) {
 // empty key unread; an image of its own (an older signature) forms its own
 // group, sorted by its bytes.
 struct DriveCase {
+    const char* name;
     const char* extra;
     Lines groups; // the wDeviceNumber values, in tree order
 };
@@ -178,11 +179,16 @@ TEST_P(ConfigurationDataCase, DriveOneEndsWhereItsSectorSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sectors, ConfigurationDataCase,
-    ::testing::Values(DriveCase{R"(, "failReadAt": 110)", {"0x0003", "0x0002", "0x0000"}},
-                      DriveCase{R"(, "risImage": "00")", {"0x0003", "0x0002", "0x0000"}},
-                      DriveCase{R"(, "risBlocks": 4294967295)", {"0x0001 0x0003", "0x0002", "0x0000"}},
-                      DriveCase{R"(, "risBlocks": 8)", {"0x0001 0x0003", "0x0002", "0x0000"}},
-                      DriveCase{R"(, "risImage": "0054525556414C4B")", {"0x0003", "0x0002", "0x0000", "0x0001"}}));
+    ::testing::Values(DriveCase{"ALaterReadFailsLeftOut", R"(, "failReadAt": 110)", {"0x0003", "0x0002", "0x0000"}},
+                      DriveCase{"NoMarkLeftOut", R"(, "risImage": "00")", {"0x0003", "0x0002", "0x0000"}},
+                      // The sector's size is the drive's word: one beyond 16 MiB is
+                      // never allocated or read.
+                      DriveCase{"OverSixteenMiBUnallocatedAndUnread", R"(, "risBlocks": 4294967295)",
+                                {"0x0001 0x0003", "0x0002", "0x0000"}},
+                      DriveCase{"TooShortForTheCreatorUnread", R"(, "risBlocks": 8)", {"0x0001 0x0003", "0x0002", "0x0000"}},
+                      DriveCase{"OlderSignatureOwnGroup", R"(, "risImage": "0054525556414C4B")",
+                                {"0x0003", "0x0002", "0x0000", "0x0001"}}),
+    [](const ::testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigurationData, FailedIdentifiesPublishNothingOrListDrivesUnread) {
     const auto failReads = [&](std::vector<std::uint8_t> opcodes) {

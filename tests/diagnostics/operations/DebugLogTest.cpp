@@ -242,6 +242,24 @@ TEST_F(DebugLogTypes, EachLogIsReadWholeInPiecesByOffsetAndPublishedByType) {
     EXPECT_EQ('8', Read(DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS).getValueFor(DA::ATTR_NAME_DEBUG_LOG_TEXT)[32768]);
 }
 
+// A persistent event log shorter than one record.
+class PartRecordDebugLog : public DebugLog {
+protected:
+    PartRecordDebugLog() : DebugLog("0A1BFF", R"(, "debugLogs": [{"type": 5, "hex": "45", "repeat": 100}])") {}
+    void SetUp() override {
+        DebugLog::SetUp();
+        Set(AC::ATTR_NAME_PERSISTENT_EVENT_LOG_SUPPORTED, "ATTR_VALUE_PERSISTENT_EVENT_LOG_SUPPORTED_TRUE");
+    }
+};
+
+TEST_F(PartRecordDebugLog, NoWholeRecordStillPublishesTheEmptyEventLogBesideItsSize) {
+    const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_PERSISTENT_EVENT_LOG);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("100", result.getValueFor(DA::ATTR_NAME_DEBUG_LOG_SIZE));
+    EXPECT_TRUE(result.hasAttribute(DA::ATTR_NAME_PERSISTENT_EVENT_LOG));
+    EXPECT_EQ("", result.getValueFor(DA::ATTR_NAME_PERSISTENT_EVENT_LOG));
+}
+
 TEST_F(DebugLogTypes, AClearedLogStaysEmptyAndTheOthersKeepTheirBytes) {
     ASSERT_TRUE(Read(DA::ATTR_VALUE_LOG_TYPE_VIRTUALIZATION_STATS, DA::ATTR_VALUE_CLEAR_LOG_TRUE));
     EXPECT_EQ(std::vector<std::uint8_t>{3}, sim.Model().controllers[0].clearedDebugLogs);

@@ -88,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(Repair, RescanPausesWithAddressOneAndResumesAlsoAfterAFailedPause) {
+TEST_F(Repair, RescanResumesAfterAFailedPauseAndReportsTheFailedCommandInsteadOfSuccess) {
     EXPECT_TRUE(Run<Operations::WriteRescanPhysicalDrives>(controller));
     const std::vector<Sim::BmicFrame> frames = Frames();
     ASSERT_EQ(2u, frames.size());

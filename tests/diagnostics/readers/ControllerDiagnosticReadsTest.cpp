@@ -11,6 +11,7 @@
 #include "diagnostics/DiagnosticModNames.h"
 #include "diagnostics/operations/ReadArrayControllerManufacturingData.h"
 #include "diagnostics/operations/ReadLinkErrors.h"
+#include "diagnostics/operations/ReadPMSData.h"
 #include "diagnostics/operations/ReadSSDCacheStats.h"
 #include "diagnostics/operations/WriteSetPMSState.h"
 #include "foundation/Conversion.h"
@@ -126,6 +127,41 @@ TEST_F(ControllerDiagnosticReads, TheSwitchIsOfferedOnListedFamiliesWithConfigur
     }
 }
 
+// The switch refuses while an activation is only pending; the sample read,
+// which asks for no firmware family, stays available then.
+TEST_F(ControllerDiagnosticReads, TheSampleReadStaysOfferedWhileAnActivationIsPendingAndTheSwitchDoesNot) {
+    const char* const active = "ATTR_VALUE_UNAVAILABLE_REASON_OFA_ACTIVE";
+    const char* const notApplicable = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    const struct {
+        const char* family;
+        const char* activation;  // nullptr: no activation status
+        const char* switchReason;  // nullptr: available
+        const char* sampleReason;
+    } cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BEXWITH, nullptr, nullptr, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BEXWITH, AC::ATTR_VALUE_OFA_STATUS_INITIATE_DELAYING, nullptr, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BEXWITH, AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING, active, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BEXWITH, AC::ATTR_VALUE_OFA_STATUS_FLUSHING, active, active},
+        {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OTHER", nullptr, notApplicable, nullptr},
+    };
+    set(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, "3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + (c.activation ? c.activation : "none"));
+        set(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, c.family);
+        controller->Clear(AC::ATTR_NAME_OFA_STATUS);
+        if (c.activation != nullptr)
+            set(AC::ATTR_NAME_OFA_STATUS, c.activation);
+        const std::pair<const char*, Core::FilterReturn> verdicts[] = {
+            {c.switchReason, Operations::WriteSetPMSState().pFilter()->apply(controller)},
+            {c.sampleReason, Operations::ReadPMSData().pFilter()->apply(controller)},
+        };
+        for (const auto& v : verdicts) {
+            EXPECT_EQ(v.first == nullptr, static_cast<bool>(v.second));
+            EXPECT_EQ(v.first ? v.first : "", v.second.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+        }
+    }
+}
+
 TEST_F(ControllerDiagnosticReads, LinkErrorsAreReadForEveryCountedPhyAndAFailedPhyMarksTheReturn) {
     const Core::OperationReturn result = controller->perform(
         Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadLinkErrors()));
@@ -143,6 +179,21 @@ TEST_F(ControllerDiagnosticReads, LinkErrorsAreReadForEveryCountedPhyAndAFailedP
     EXPECT_EQ("4", result.getValueFor("PHY_RESET_PROBLEM_COUNT_PHY_12"));
     EXPECT_EQ("0", result.getValueFor("INVALID_DWORD_COUNT_PHY_0"));
     EXPECT_FALSE(result.hasAttribute("INVALID_DWORD_COUNT_PHY_16"));
+}
+
+// A phy request the controller answers with a check condition carries no
+// counters back: it fails, rather than publishing the zeros it was sent with.
+TEST_F(ControllerDiagnosticReads, ALinkErrorRequestRefusedWithACheckConditionPublishesNoZeroCounters) {
+    editController([](Sim::Controller& c) { c.failingWrites = {0x68}; });
+    const Core::OperationReturn result = controller->perform(
+        Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadLinkErrors()));
+    EXPECT_EQ("16", result.getValueFor("ATTR_NAME_PHY_COUNT"));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+    for (unsigned int phy = 0; phy < 16; ++phy) {
+        const std::string n = Conversion::toString(phy);
+        EXPECT_FALSE(result.hasAttribute("INVALID_DWORD_COUNT_PHY_" + n)) << phy;
+        EXPECT_FALSE(result.hasAttribute("PHY_RESET_PROBLEM_COUNT_PHY_" + n)) << phy;
+    }
 }
 
 TEST_F(ControllerDiagnosticReads, TheLinkErrorFilterRefusesWhatIsNoController) {
@@ -228,6 +279,40 @@ TEST_F(ControllerDiagnosticReads, TheManufacturingRecordIsReadInTheControllersLa
                 EXPECT_EQ(c.unitByte, static_cast<unsigned int>(frame.unit >> 8));
             }
         }
+    }
+}
+
+// Three families keep the record; any other, or none, is refused before the
+// activation test is asked.
+TEST_F(ControllerDiagnosticReads, TheManufacturingRecordIsOfferedOnThreeFamiliesAndWhileNoActivationRuns) {
+    const char* const unsupported =
+        Interface::DiagnosticMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED;
+    const char* const active = "ATTR_VALUE_UNAVAILABLE_REASON_OFA_ACTIVE";
+    const struct {
+        const char* family;  // nullptr: no family attribute
+        const char* ofa;     // nullptr: no activation status
+        const char* reason;  // nullptr: available
+    } cases[] = {
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TEVRIN, nullptr, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OEM1, nullptr, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_SORVANI, AC::ATTR_VALUE_OFA_STATUS_INITIATE_PENDING, nullptr},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_SORVANI, AC::ATTR_VALUE_OFA_STATUS_FLUSHING, active},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBRIX, nullptr, unsupported},
+        {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBRIX, AC::ATTR_VALUE_OFA_STATUS_FLUSHING, unsupported},
+        {nullptr, AC::ATTR_VALUE_OFA_STATUS_FLUSHING, unsupported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family ? c.family : "no family") + " " + (c.ofa ? c.ofa : "no activation"));
+        controller->Clear(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
+        controller->Clear(AC::ATTR_NAME_OFA_STATUS);
+        if (c.family != nullptr)
+            set(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, c.family);
+        if (c.ofa != nullptr)
+            set(AC::ATTR_NAME_OFA_STATUS, c.ofa);
+        const Core::FilterReturn verdict =
+            Operations::ReadArrayControllerManufacturingData().pFilter()->apply(controller);
+        EXPECT_EQ(c.reason == nullptr, static_cast<bool>(verdict));
+        EXPECT_EQ(c.reason ? c.reason : "", verdict.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
     }
 }
 
