@@ -107,7 +107,8 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
         unsigned long long first = o + length + 4;
         unsigned int elementLength = at(8 + first + 3);
         unsigned int v = versionOffset[t];
-        if (v > 0) {
+        // A type without elements has no version, whatever its overall text.
+        if (v > 0 && count > 0) {
             if (length > 0) {
                 appendVersion(versions[t], m_counts[t], version(8 + o + v));
             } else if (elementLength > 0) {

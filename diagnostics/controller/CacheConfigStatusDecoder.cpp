@@ -189,7 +189,8 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& c
         extendedMap(structure, s, drives);
 
     // Without a storage system there is no backup support to report.
-    if (system.get() && system->hasAttributeAndIsTrue(AC::ATTR_NAME_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED)) {
+    if (system.get() && system->hasAttributeAndIs(AC::ATTR_NAME_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED,
+                                                  AC::ATTR_VALUE_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED_TRUE)) {
         flagBits(structure, "wBackupHardwareError", AC::ATTR_NAME_BACKUP_HARDWARE_ERROR, kBackupErrors,
                  sizeof kBackupErrors / sizeof kBackupErrors[0], s.value(CS::wBackupHardwareError), true);
         DiagnosticNode green = enrichMember(structure, "bGreenBackupFlags", DiagnosticMap());

@@ -144,6 +144,8 @@ private:
 
 void ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(BMICDevice& device, DiagnosticNode tree,
                                                         const unsigned short& driveNumber) {
+    // The hiding is decided afresh for the device of every identify.
+    m_blackLists.clear();
     if (!deviceOf(device).get())
         return;
     Identify identify(driveNumber);

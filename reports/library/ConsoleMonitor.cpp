@@ -69,7 +69,6 @@ void ConsoleMonitor::State::run() {
         if (!notify(*bmic)) {
             if (stopWhenIdle)
                 break;
-            pause(500);
             continue;
         }
         const Payload::Typed<Event> event(static_cast<const void*>(notify.payload().bytes()),

@@ -185,13 +185,12 @@ void SDReportHelper::GenerateReportThreadFunc(ReportThreadArgs* args) {
     self.m_generator->SetSpooling(args->buildArchive);
     bool generated = self.m_generator->GenerateReport(&self, root, list, args->risReport, args->ssdReport, reportTime);
     self.reportGenerated = true;
+    // A cancel after the last progress report still leaves a whole archive;
+    // a run that builds none leaves the previous one as it was.
     if (generated && args->buildArchive) {
-        // A cancel after the last progress report still leaves a whole
-        // archive; a failed or cancelled one leaves none.
-        if (!self.buildArchive(list, args->ssdReport, reportTime) || !self.reportContinue)
+        // An archive that could not be written whole is not handed out.
+        if (!self.buildArchive(list, args->ssdReport, reportTime))
             self.dropArchive();
-    } else if (!args->risReport && args->buildArchive) {
-        self.dropArchive();
     }
     self.reportRunning = false;
     self.m_threaded = false;

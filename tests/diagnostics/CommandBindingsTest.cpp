@@ -63,6 +63,19 @@ TEST_F(CommandBindings, AddressAndUnitBytesOfEachRead) {
               Sent(SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true>(0x0102)));
 }
 
+TEST_F(CommandBindings, DriveReadsCarryTheDriveNumberAndTheStatisticsPeriod) {
+    typedef SensePhysicalDriveCommand<GetSerialSCSIPhysicalDriveErrorLogTrait, false> ErrorLog;
+    typedef SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> SpecialInquiry;
+    //                      0     1  2     3  4  5  6     7     8     9
+    EXPECT_EQ((Bytes{0x26, 0, 7, 0, 2, 0, 0xA0, 0x02, 0x00, 0}), Sent(SenseMNPStatistics(7, 0)));
+    EXPECT_EQ((Bytes{0x26, 0, 7, 1, 2, 0, 0xA0, 0x02, 0x00, 0}), Sent(SenseMNPStatistics(7, 1)));
+    EXPECT_EQ((Bytes{0x26, 0, 2, 1, 2, 0, 0xA0, 0x02, 0x00, 1}), Sent(SenseMNPStatistics(258, 1)));
+    EXPECT_EQ((Bytes{0x26, 0, 7, 0, 0, 0, 0xA6, 0x06, 0x00, 0}), Sent(ErrorLog(7)));
+    EXPECT_EQ((Bytes{0x26, 0, 2, 0, 0, 0, 0xA6, 0x06, 0x00, 1}), Sent(ErrorLog(258)));
+    EXPECT_EQ((Bytes{0x26, 0, 5, 0, 0, 0, 0x92, 0x03, 0x22, 0}), Sent(SpecialInquiry(5)));
+    EXPECT_EQ((Bytes{0x26, 0, 2, 0, 0, 0, 0x92, 0x03, 0x22, 1}), Sent(SpecialInquiry(258)));
+}
+
 TEST_F(CommandBindings, SelfSizingReadsAskForTheirDefaultSize) {
     // Discovery has learned these sizes: each read is sent once.
     EXPECT_EQ((Bytes{0x26, 0, 0, 0, 0, 0, 0x11, 0x04, 0x00, 0}), Sent(SenseControllerCommand<IdentifyControllerTrait>()));

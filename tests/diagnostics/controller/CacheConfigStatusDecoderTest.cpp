@@ -142,6 +142,13 @@ TEST_F(CacheConfigStatusDecoder, BackupBitsOnlyWhereTheControllerReportsBackupSt
     EXPECT_EQ(1u, member(lines, "wBackupHardwareError").size());
     EXPECT_EQ(1u, member(lines, "bGreenBackupFlags").size());
 
+    // Only the exact text counts: another text ending in _TRUE does not.
+    controller->Receive(Core::Attribute(AC::ATTR_NAME_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED,
+                                        Core::AttributeValue(std::string("attr_value_backup_power_and_green_backup_status_supported_TRUE"))));
+    lines = decode();
+    EXPECT_EQ(1u, member(lines, "wBackupHardwareError").size());
+    EXPECT_EQ(1u, member(lines, "bGreenBackupFlags").size());
+
     controller->Receive(Core::Attribute(AC::ATTR_NAME_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED,
                                         Core::AttributeValue(std::string("ATTR_VALUE_BACKUP_POWER_AND_GREEN_BACKUP_STATUS_SUPPORTED_TRUE"))));
     lines = decode();

@@ -236,6 +236,15 @@ TEST_F(IdentifyPhysicalDrive, EncryptionFlagsHiddenUnderTheControllerWithoutEncr
     EXPECT_EQ(9u, DiagnosticReads::memberLines(identify(0), "bEncryptionFlags").size()) << "decided again per drive";
 }
 
+// The hiding is not kept from an earlier identify: a controller that has
+// gained encryption support shows the flags at the next read.
+TEST_F(IdentifyPhysicalDrive, EncryptionHidingDecidedAfreshAtEveryIdentify) {
+    change(1, [](Sim::PhysicalDrive& d) { d.options.encryptionFlags = 0x01; });
+    EXPECT_TRUE(DiagnosticReads::memberLines(identify(1), "bEncryptionFlags").empty());
+    SetTrue(controllers[1], AC::ATTR_NAME_ENCRYPTION_SUPPORTED);
+    EXPECT_EQ(2u, DiagnosticReads::memberLines(identify(1), "bEncryptionFlags").size());
+}
+
 // An entry as its bit number, its value constant less ATTR_VALUE_ and its
 // status less ATTR_VALUE_STATUS_.
 Lines bitsOf(const Lines& member) {

@@ -16,6 +16,7 @@
 #include "storage/schema/SEPProductIds.h"
 #include "storage/schema/SepUtils.h"
 #include "storage/schema/StorageModNames.h"
+#include "tests/diagnostics/DeviceVisit.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
@@ -173,6 +174,27 @@ TEST_F(SEPInformation, AnInquiryOfAnotherDescriptorFailsWithItsReason) {
     EXPECT_EQ(DS::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DESCRIPTOR_ID,
               result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
     EXPECT_FALSE(expander->hasAttribute(DS::ATTR_NAME_ASIC_REVISION));
+}
+
+TEST_F(SEPInformation, TheDiagnosticReadShowsTheRevisionOfASuccessfulInfoReadOnly) {
+    DevicePtr expander = sepOf(Interface::StorageMod::SEP::ATTR_VALUE_PRODUCT_ID_SEP05);
+    ASSERT_TRUE(expander.get());
+    const DiagnosticReads::Lines revisions = {"STRUCTURE NAME=HARDWARE_REVISIONS",
+                                              "MEMBER NAME=cASICRevision SIZE=5 TYPE=char [] VALUE=Rev C"};
+    const DiagnosticReads::Lines read = DiagnosticReads::visitLines(*expander);
+    EXPECT_EQ((DiagnosticReads::Lines{"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS", revisions.front()}),
+              DiagnosticReads::outline(read));
+    EXPECT_EQ(revisions, DiagnosticReads::childLines(read, revisions.front()));
+
+    // A failed info read leaves no revision node, though the earlier one stays on the device.
+    std::string error;
+    ASSERT_TRUE(sim.ChangeController(0, [](Sim::Controller& c) {
+        c.enclosures[1].asic->descriptor = 0x10;
+        return Sim::Touched::Contents;
+    }, error)) << error;
+    expander->Receive(Core::Attribute(DS::ATTR_NAME_ASIC_REVISION, Core::AttributeValue(std::string("Rev C"))));
+    EXPECT_EQ(DiagnosticReads::Lines{"STRUCTURE NAME=PHYSICAL_DRIVE_STATUS"},
+              DiagnosticReads::outline(DiagnosticReads::visitLines(*expander)));
 }
 
 TEST_F(SEPInformation, AProcessorOfAnUnknownModelIsNotOffered) {

@@ -360,6 +360,18 @@ TEST_F(LogicalDriveDecoders, ExtendedStatusWindowsPastThePayloadAreLeftOut) {
     EXPECT_EQ(extended(s, "wExtendedSpareToReplaceMap"), "WORD [] 240 2400");
 }
 
+// An offset word of 0 points into the structure's fixed head, where no map
+// can lie: the head's bytes are never read as drive links.
+TEST_F(LogicalDriveDecoders, ExtendedStatusWindowsAtOffsetZeroLinkNoDriveRatherThanReadingTheHead) {
+    member(0);
+    Operations::DiagnosticNode s = status([](unsigned char* p) { p[ST::bUnitStatus.offset] = 0x05; }, 240);
+    for (const char* map : {"bExtendedDriveFailureMap", "bExtendedReplacementDriveMap", "bExtendedActiveSpareMap",
+                            "bExtendedReplacedMarkedOKMap", "bExtendedRedundantPathFailureMap"})
+        EXPECT_EQ(children(s, map), Lines({})) << map;
+    EXPECT_EQ(extended(s, "wExtendedSpareToReplaceMap"), "");
+    EXPECT_EQ(extended(s, "wExtendedRemapCount"), "");
+}
+
 TEST_F(LogicalDriveDecoders, MirrorPairsOfRaid1AndGroupsOfOtherLevels) {
     for (unsigned int n : {0u, 1u, 5u})
         member(n);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reports/library/ConsoleMonitor.h"
@@ -44,12 +46,33 @@ TEST_F(ConsoleMonitorOnHost, CaptureDeliversThePendingLinesThenEndsWhenIdle) {
     EXPECT_FALSE(monitor.SendCommand("help", false));
 }
 
-TEST_F(ConsoleMonitorOnHost, ANeverIdleConsoleStopsAtTheBound) {
+TEST_F(ConsoleMonitorOnHost, ANeverIdleConsoleCaptureEndsAtItsBoundInsteadOfWaitingForever) {
     ConsoleMonitor monitor(inSlot("6"), true, collect, &output);
     monitor.StartMonitor();
     monitor.WaitForCapture();
     EXPECT_FALSE(output.empty());
     EXPECT_LE(output.size(), ConsoleMonitor::CAPTURE_POLLS);
+}
+
+TEST_F(ConsoleMonitorOnHost, AFailedPollIsSentAgainAtOnceUntilStopped) {
+    std::string error;
+    ASSERT_TRUE(sim.ChangeController(1, [](Sim::Controller& c) {
+        c.failingReads = {0xD0};
+        return Sim::Touched::Contents;
+    }, error)) << error;
+    ConsoleMonitor monitor(inSlot("5"), false, collect, &output);
+    sim.Controllers().ClearHistory();
+    monitor.StartMonitor();
+    // Well under the 500 ms pause of an idle answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    monitor.InterruptMonitor();
+    monitor.WaitForMonitor();
+    std::size_t polls = 0;
+    for (const Sim::Command& c : sim.Controllers().History())
+        if (c.cdb.size() > 6 && c.cdb[6] == 0xD0)
+            ++polls;
+    EXPECT_GE(polls, 3u);
+    EXPECT_TRUE(output.empty());
 }
 
 TEST_F(ConsoleMonitorOnHost, CommandsUpToTheLongestAreSentAndEchoed) {

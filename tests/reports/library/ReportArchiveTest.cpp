@@ -30,7 +30,12 @@ public:
         while (hold)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         bool answer = reporter->ProgressReportingCallback(1, 2, 3, "ctrl", 4, 5, "status");
-        return cancelAfterLastReport ? (reporter->ProgressReportingCallback(1, 2, 3, "", 4, 5, ""), true) : answer;
+        if (fail)
+            return false;
+        // The caller cancels once the last progress report has been answered.
+        if (cancelAfterLastReport)
+            dynamic_cast<SDReportHelper*>(reporter)->CancelReport();
+        return answer;
     }
     std::string FormatReport(int type) override {
         static const char* const kForms[] = {"<b>html</b>", "js", "<?xml version=\"1.0\"?>\n<x/>", "text"};
@@ -42,6 +47,7 @@ public:
     std::atomic<int> runs{0};
     std::atomic<bool> hold{false};
     bool cancelAfterLastReport = false;
+    bool fail = false;
 };
 
 using ReportTests::MemoryStream;
@@ -173,7 +179,7 @@ TEST(ReportArchive, NoteSplitAcrossPiecesOfAStreamedFormIsStillReplaced) {
               line("KDXReport.htm", page));
 }
 
-TEST(ReportArchive, CancelledOrArchiveLessRunsKeepOrDropThePreviousArchive) {
+TEST(ReportArchive, ArchiveLessRunsKeepThePreviousArchiveAndALateCancelKeepsItsOwn) {
     std::unique_ptr<SDReportHelper> helper;
     StubGenerator* stub = stubbed(helper);
     helper->GenerateReport("A", false, false, true, false, nullptr, nullptr);
@@ -184,22 +190,19 @@ TEST(ReportArchive, CancelledOrArchiveLessRunsKeepOrDropThePreviousArchive) {
     EXPECT_EQ(contents(*helper), first);
     // A cancel after the last progress report: a whole archive, reported cancelled.
     stub->cancelAfterLastReport = true;
-    helper->GenerateReport("A", false, false, true, true, nullptr, nullptr);
+    helper->GenerateReport("B", false, false, true, true, nullptr, nullptr);
     helper->JoinReportThread();
-    EXPECT_FALSE(contents(*helper).empty());
-    // A generation that fails drops the previous archive.
-    class Failing : public StubGenerator {
-        bool GenerateReport(VEKSDL_PRIVATE::KDXStateReporter*, Common::shared_ptr<Core::Device>, const std::string&,
-                            bool, bool, long&) override {
-            return false;
-        }
-    };
-    SDReportHelper failing{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new StubGenerator)};
-    failing.GenerateReport("A", false, false, true, false, nullptr, nullptr);
-    ASSERT_FALSE(contents(failing).empty());
-    SDReportHelper other{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new Failing)};
-    other.GenerateReport("A", false, false, true, false, nullptr, nullptr);
-    EXPECT_TRUE(contents(other).empty());
+    EXPECT_FALSE(helper->reportContinue);
+    const std::string cancelled = contents(*helper);
+    ASSERT_FALSE(cancelled.empty());
+    EXPECT_EQ(unpack(cancelled).names.size(), 4u);
+    // A generation that fails builds none and keeps the last as well.
+    stub->cancelAfterLastReport = false;
+    stub->fail = true;
+    helper->GenerateReport("C", false, false, true, false, nullptr, nullptr);
+    EXPECT_TRUE(helper->reportGenerated);
+    EXPECT_FALSE(helper->reportRunning);
+    EXPECT_EQ(contents(*helper), cancelled);
 }
 
 void countCall(void* context) { ++*static_cast<std::atomic<int>*>(context); }

@@ -215,7 +215,7 @@ const char* const kSummary =
     "    print(c['Name'], [(a['NumEvents'], a['Devices'], [(e['ID'], e['Class'], e['Detail']) for e in a['Events']])"
     " for a in c.get('EventLogs', [])])\n";
 
-TEST_F(ReportParsing, HeadersInEitherOrderThenControllersAndAreas) {
+TEST_F(ReportParsing, HeadersInEitherOrderThenControllersAndAreasWithQuotesEscapedSoTheJsonParses) {
     const std::vector<std::string> device = {pair("   Device Number", "0x0000"), "short"};
     ReportParser parser(scanner(report(
         {pair("Diagnostic Module Version", "1.0"), pair("ORVMGR Version", "2.0"), pair("Time Generated", "now"),

@@ -50,7 +50,7 @@ TEST_F(SavedConsoleReport, ValidatesUntilOneMemberByteChanges) {
     EXPECT_EQ(3, result.status);
 }
 
-TEST_F(SavedConsoleReport, ArchiveWithAnEmptySerialLogValidates) {
+TEST_F(SavedConsoleReport, OwnArchiveWithAnEmptySerialLogIsNotReportedInvalid) {
     const std::string report = consoleReport("report-pages-hostile.json", "all");
     std::string checksum;
     ASSERT_TRUE(FormTools::capture("unzip -p " + FormTools::quoted(report) + " report.checksum", checksum));
