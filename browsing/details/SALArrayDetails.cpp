@@ -216,10 +216,15 @@ DetailPage _SALGetArrayDetails(Common::shared_ptr<Core::Device> device, int leve
         else
             _AppendRow(physical, key, "");
     }
-    for (const Common::shared_ptr<Core::Device>& spare : _AssociatedDevices(device, SPARE_DRIVE))
+    const Core::DeviceList spareDrives = _AssociatedDevices(device, SPARE_DRIVE);
+    for (const Common::shared_ptr<Core::Device>& spare : spareDrives)
         _AppendRow(failed(spare) ? failedDrives : spares, listedKey(_SALGetPhysicalDriveLabel(spare), spare), "");
-    appendIfFilled(page, physical);
-    appendIfFilled(page, spares);
+    // The data and spare sections stand for the drives the array has, even
+    // when every one of them is listed as failed.
+    if (!dataDrives.empty())
+        page.push_back(physical);
+    if (!spareDrives.empty())
+        page.push_back(spares);
     appendIfFilled(page, failedDrives);
 
     if (controller && controller->hasAttributeAndIs(TYPE, ARRAY_CONTROLLER)) {

@@ -96,6 +96,13 @@ bool _SALPortIdOf(const std::string& name, const std::string& prefix, std::strin
     return true;
 }
 
+bool _SALPortIdAfter(const std::string& name, std::size_t length, std::string& id) {
+    if (name.size() < length)
+        return false;
+    id = name.substr(length);
+    return true;
+}
+
 DevicePtr _SALPortWithId(const Common::vector<DevicePtr>& ports, const std::string& id) {
     for (const DevicePtr& port : ports)
         if (port.get() && port->hasAttributeAndIs("ATTR_NAME_PORT_ID", id))

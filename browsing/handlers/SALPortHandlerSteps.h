@@ -47,6 +47,11 @@ VEKSAL::CapabilityPtr _SALCapabilityOf(const DevicePtr& device, const std::strin
 // prefix and be longer. False when the name names no port.
 bool _SALPortIdOf(const std::string& name, const std::string& prefix, std::string& id);
 
+// The port id a per-port parameter names by position: the name after its
+// first length characters, which are not compared. False when the name is
+// shorter.
+bool _SALPortIdAfter(const std::string& name, std::size_t length, std::string& id);
+
 // Of the ports, the first whose port id is the id; empty when none is.
 DevicePtr _SALPortWithId(const Common::vector<DevicePtr>& ports, const std::string& id);
 

@@ -28,22 +28,6 @@ const NameValue* parameterFor(const NameValueList& parameters, const char* prefi
     return nullptr;
 }
 
-// The names of the controls under the value of the kept page's main control.
-void controlNamesUnder(const OperationControls& controls, Texts& names) {
-    for (const OperationControl& control : controls) {
-        names.push_back(control.name);
-        for (const auto& entry : control.valueControls)
-            controlNamesUnder(entry.second, names);
-    }
-}
-
-bool listed(const Texts& names, const std::string& name) {
-    for (const std::string& held : names)
-        if (held == name)
-            return true;
-    return false;
-}
-
 } // namespace
 
 OperationControls SALSetAllBackplaneDiscoveryProtocoHandler::GetOperationControls(CapabilityPtr) {
@@ -113,25 +97,15 @@ DetailsPtr SALSetAllBackplaneDiscoveryProtocoHandler::PerformOperation(int perfo
                 errors.push_back(failure);
             }
         }
-        // A protocol parameter that names no port sets nothing.
-        for (const NameValue& parameter : m_argumentList) {
-            std::string id;
-            const bool prefixed = parameter.first.compare(0, sizeof kProtocolPrefix - 1, kProtocolPrefix) == 0;
-            if (prefixed && (!_SALPortIdOf(parameter.first, kProtocolPrefix, id) || !listed(ids, id)))
-                errors.push_back("STR_ERROR_DEVICE_NO_LONGER_VALID");
-        }
     };
     const auto whole = [this](const std::string& selection, Texts& errors) {
-        // Only the arguments the selected protocol's own controls name.
-        Texts named;
-        const DetailsPtr& kept = SALGlobals.m_operationDetails;
-        if (OperationControl* control = kept.get() ? kept->GetControl(kMainControl, false) : nullptr)
-            controlNamesUnder(control->GetChildControls(selection), named);
+        // Every other parameter goes to the operation under its own name, so
+        // the selected protocol's own values (its target count) reach it.
         NameValueList arguments;
         for (const NameValue& parameter : m_argumentList)
             if (parameter.first == kMainControl)
                 arguments.push_back(NameValue(kProtocolArgument, selection));
-            else if (listed(named, parameter.first))
+            else
                 arguments.push_back(parameter);
         std::string failure;
         if (_SALRunOnController(m_pDevice, kOperation, arguments, errors, failure) && !failure.empty())

@@ -160,7 +160,7 @@ DetailsPtr SALSetAllPortsModeHandler::PerformOperation(int number) {
                 const NameValue& argument = arguments[static_cast<unsigned int>(i)];
                 std::string id;
                 DevicePtr port;
-                if (_SALPortIdOf(argument.first, kPortPrefix, id))
+                if (_SALPortIdAfter(argument.first, sizeof kPortPrefix - 1, id))
                     for (const std::string& unique : settable) {
                         DevicePtr held = SALGlobals.m_deviceManager.GetDevicePtr(unique);
                         if (held.get() && held->hasAttributeAndIs("ATTR_NAME_PORT_ID", id)) {

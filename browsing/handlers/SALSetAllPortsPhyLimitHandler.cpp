@@ -30,7 +30,7 @@ OperationControl portControl(const DevicePtr& port) {
 void setPort(const Common::vector<DevicePtr>& ports, const NameValue& parameter, Texts& errors) {
     std::string id;
     DevicePtr port;
-    if (_SALPortIdOf(parameter.first, kPortPrefix, id))
+    if (_SALPortIdAfter(parameter.first, sizeof kPortPrefix - 1, id))
         port = _SALPortWithId(ports, id);
     // A failure names no port here.
     std::string failure;

@@ -85,24 +85,25 @@ const char* const kUnassignedCombined[] = {"OPERATION_WRITE_CREATE_BOOT_CONNECTO
 
 VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameValueList& parameters,
                                         const std::string& nextOperation) {
-    const VEKSAL::NameValue first = parameters.empty() ? VEKSAL::NameValue() : parameters[0];
+    // Reading a pair that the submission lacks adds an empty pair there.
     if (VEKSAL_PRIVATE::_SALNamed(kCreateRows, name)) {
+        const VEKSAL::NameValue first = parameters[0];
         if (first.first == "Button" && VEKSAL_PRIVATE::_SALNamed(kCreatePages, first.second))
             return pageOf(first.second);
-        if (first.first == "Button" && first.second == VEKSAL::ButtonActionComfirmExecute)
-            return executeWith(parameters.size() > 1 ? parameters[1].second : std::string(), parameters, nextOperation);
+        if (first.first == "Button" && first.second == VEKSAL::ButtonActionComfirmExecute) {
+            const std::string confirmed = parameters[1].second;
+            return executeWith(confirmed, parameters, nextOperation);
+        }
         return executeWith(name, parameters, nextOperation);
     }
     if (name == "OPERATION_WRITE_ERASE_DRIVES")
-        return first.first == "STR_SEL_ERASE_TYPE_GROUP0" ? executeWith(name, parameters, nextOperation) : pageOf(name);
+        return parameters[0].first == "STR_SEL_ERASE_TYPE_GROUP0" ? executeWith(name, parameters, nextOperation)
+                                                                  : pageOf(name);
     if (name == "OPERATION_WRITE_STOP_DRIVES_ERASE" || name == "OPERATION_WRITE_ENABLE_ERASED_DRIVES")
-        return first.first == "Button" ? executeWith(name, parameters, nextOperation) : pageOf(name);
+        return parameters[0].first == "Button" ? executeWith(name, parameters, nextOperation) : pageOf(name);
     const bool enable = VEKSAL_PRIVATE::_SALNamed(kModeEnable, name);
-    if (enable || VEKSAL_PRIVATE::_SALNamed(kModeDisable, name)) {
-        if (parameters.empty())
-            parameters.push_back(VEKSAL::NameValue());
+    if (enable || VEKSAL_PRIVATE::_SALNamed(kModeDisable, name))
         parameters[0].second = enable ? "ATTR_VALUE_HBA_MODE_ENABLE" : "ATTR_VALUE_HBA_MODE_DISABLE";
-    }
     return executeWith(name, parameters, nextOperation);
 }
 

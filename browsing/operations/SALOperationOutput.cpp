@@ -3,6 +3,7 @@
 
 #include "browsing/core/SALGlobals.h"
 #include "browsing/operations/SALOperationHandler.h"
+#include "foundation/Conversion.h"
 
 namespace VEKSAL {
 
@@ -52,7 +53,7 @@ void powerModeMessage(SALOperationHandler& handler, const Core::OperationReturn&
 void arrayCountMessage(SALOperationHandler&, const Core::OperationReturn& ret, Common::vector<OperationMessage>& m) {
     if (!ret.hasAttribute("ATTR_NAME_ARRAYS_CREATED_COUNT"))
         return;
-    const unsigned long n = std::strtoul(ret.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT").c_str(), nullptr, 10);
+    const unsigned int n = Conversion::toNumber<unsigned int>(ret.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT"));
     note(m, n == 1 ? std::string("STR_CREATE_SINGLE_ARRAY_AND_RAID0_SUCCESS")
                    : "STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|" + std::to_string(n));
 }

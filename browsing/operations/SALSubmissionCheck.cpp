@@ -150,6 +150,9 @@ DetailsPtr _SALCheckSubmission(const DetailsPtr& kept, const NameValueList& para
         return refusal(kept);
     for (unsigned int i = 0; i < parameters.size(); ++i) {
         const NameValue& pair = parameters[i];
+        // The empty pair a short submission gains on routing carries nothing.
+        if (pair.first.empty() && pair.second.empty())
+            continue;
         if (VEKSAL_PRIVATE::_SALNamed(kHandleArguments, pair.first))
             return refusal(kept);
         if (pair.first == "Confirmed") {

@@ -62,16 +62,16 @@ bool _ClearConfigurationRules(ValidationCall& call) {
     return call.goAheadWithBuilt();
 }
 
-// A failed drive is refused whether or not the user confirmed.
+// A confirmed submission runs no test, the failed-drive refusal included.
 bool _SpareDriveRules(ValidationCall& call) {
     const NameValue first = _SubmittedAt(call.params, 0);
     const bool withMode = first.first == "ATTR_NAME_SPARE_REBUILD_MODE";
     RuleIds ids = idsOf(withMode ? _SubmittedAt(call.params, 1) : first);
-    if (SALHandlerPredicates::FailedDriveSelected(ids)) {
-        call.ask("ResubmitNeeded", OperationMessage("ERROR", "STR_WARNING_FAILED_SPARE"));
-        return call.questionExit();
-    }
     if (call.confirmationRequired) {
+        if (SALHandlerPredicates::FailedDriveSelected(ids)) {
+            call.ask("ResubmitNeeded", OperationMessage("ERROR", "STR_WARNING_FAILED_SPARE"));
+            return call.questionExit();
+        }
         if (withMode && first.second == "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING" &&
             SALHandlerPredicates::IsSizeMismatch(ids, call.handler.device()))
             call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_WARNING_ROAMING_SPARE_LARGER_SIZE"));

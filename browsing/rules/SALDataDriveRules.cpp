@@ -96,7 +96,6 @@ MirrorScan scanMirrors(const RuleDevice& array) {
 
 // An odd number of drives added to a mirrored array: a RAID migration is
 // offered, or, when the controller offers none, the count is refused.
-// The refusal holds under confirmation; the offer is a question.
 void evenCountRule(ValidationCall& call, std::size_t added) {
     if (added % 2 == 0)
         return;
@@ -113,26 +112,25 @@ void evenCountRule(ValidationCall& call, std::size_t added) {
         offer = "STR_EXPAND_ARRAY_MIGRATE_RAID5";
     if (!offer)
         call.ask("ExecutedWithError", OperationMessage("ERROR", "STR_EXPAND_ARRAY_EVEN_REQUIRED"));
-    else if (call.confirmationRequired)
+    else
         call.ask("ConfirmNeeded", OperationMessage("CONFIRM", offer));
 }
 
 } // namespace
 
-// Moving onto exactly the array's own drives is refused, confirmed or not.
+// Moving onto exactly the array's own drives is refused; a confirmed move
+// runs no test and keeps the drives in submission order.
 bool _MoveArrayRules(ValidationCall& call) {
     const bool dataDrives = isDataDriveOperation(call);
     RuleIds ids = idsAt(call, dataDrives ? 1 : 0);
-    RuleIds sorted = ids;
-    RuleIds own = SALHandlerPredicates::GetDriveIDsFromArray(call.handler.device());
-    Common::sort(sorted.begin(), sorted.end());
-    Common::sort(own.begin(), own.end());
-    if (SALHandlerPredicates::IsEqual(sorted, own)) {
-        call.ask("ResubmitNeeded", OperationMessage("ERROR", "STR_MOVE_ARRAY_NO_CHANGES_MADE"));
-        return call.questionExit();
-    }
     if (call.confirmationRequired) {
-        ids = sorted;
+        RuleIds own = SALHandlerPredicates::GetDriveIDsFromArray(call.handler.device());
+        Common::sort(ids.begin(), ids.end());
+        Common::sort(own.begin(), own.end());
+        if (SALHandlerPredicates::IsEqual(ids, own)) {
+            call.ask("ResubmitNeeded", OperationMessage("ERROR", "STR_MOVE_ARRAY_NO_CHANGES_MADE"));
+            return call.questionExit();
+        }
         if (_RuleHasAssociation(call.handler.device(), kSpares))
             call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_WARNING_MOVE_ARRAY_SPARE"));
         _AskDriveQuestions(call, ids, kMoveQuestions);
@@ -206,8 +204,8 @@ bool _ShrinkArrayRules(ValidationCall& call) {
 
 bool _ExpandArrayRules(ValidationCall& call) {
     RuleIds ids = idsAt(call, 1);
-    evenCountRule(call, ids.size());
     if (call.confirmationRequired) {
+        evenCountRule(call, ids.size());
         if (call.state != "ExecutedWithError") {
             if (SALHandlerPredicates::PredictiveFailureDriveSelected(ids))
                 call.ask("ConfirmNeeded", OperationMessage("CONFIRM", "STR_WARNING_SMART_DRIVE_EXPAND_MOVE"));

@@ -168,18 +168,19 @@ bool _ExtendLogicalDriveRules(ValidationCall& call) {
     return call.questionExit();
 }
 
-// New drives on both sides of the boot connector are refused, confirmed or not.
+// New drives on both sides of the boot connector are refused unless the
+// user confirmed; a confirmed move runs no test.
 bool _MoveLogicalDriveRules(ValidationCall& call) {
     const NameValue first = _SubmittedAt(call.params, 0);
     const NameValue destination = _SubmittedAt(call.params, 1);
     const bool newArray = first.second == "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY";
     RuleIds ids = VEKSAL::SALOperationHandler::GetDeviceIDs(destination.second);
-    if (newArray && SALHandlerPredicates::DrivesAcrossBootConnector(ids)) {
-        call.ask("ResubmitNeeded",
-                 OperationMessage("WARNING", "STR_ERROR_MOVE_LOGICAL_DRIVE_DRVIE_ACROSS_BOOT_CONNECTOR"));
-        return call.questionExit();
-    }
     if (call.confirmationRequired) {
+        if (newArray && SALHandlerPredicates::DrivesAcrossBootConnector(ids)) {
+            call.ask("ResubmitNeeded",
+                     OperationMessage("WARNING", "STR_ERROR_MOVE_LOGICAL_DRIVE_DRVIE_ACROSS_BOOT_CONNECTOR"));
+            return call.questionExit();
+        }
         if (newArray)
             _AskDriveQuestions(call, ids, kNewArrayQuestions);
         else if (SALHandlerPredicates::hasSEDInArray(_RuleDevice(destination.second)))

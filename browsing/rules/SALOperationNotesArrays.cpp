@@ -227,9 +227,9 @@ void manageArrayAccelerator(SALOperationHandler& handler, DetailsPtr details, Ca
 void expandArray(SALOperationHandler& handler, DetailsPtr details, CapabilityPtr) {
     push(details, "NOTE", "STR_NOTE_EXPAND_ARRAY");
     mixedPortNote(parentOf(handler.device()), details);
-    if (details->controls.empty())
-        return;
-    const OperationControl& types = details->controls[0];
+    // Without an expansion-type control every limit reads as 0.
+    const OperationControl none;
+    const OperationControl& types = details->controls.empty() ? none : details->controls[0];
     std::string firstValue;
     std::string secondValue;
     Limits first;

@@ -28,9 +28,10 @@ bool _PortModeRules(ValidationCall& call) {
     return call.questionExit();
 }
 
-// An empty drive selection on a controller is refused, confirmed or not.
+// An unconfirmed empty drive selection on a controller is refused.
 bool _IdentificationLEDRules(ValidationCall& call) {
-    if (_RuleIs(call.handler.device(), "ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"))
+    if (call.confirmationRequired &&
+        _RuleIs(call.handler.device(), "ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"))
         for (const NameValue& pair : call.params)
             if (pair.first == "ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES" && pair.second.empty())
                 call.ask("ResubmitNeeded", OperationMessage("ERROR", "STR_ERROR_SELECT_AT_LEASE_ONE_DRIVE_FOR_LED"));

@@ -88,8 +88,7 @@ public:
     Common::vector<DashboardSection> sections;
 };
 
-// The encryption overview of the master device; empty unless the master
-// is an array controller.
+// The encryption overview of the master device; empty without one.
 Dashboard SALGetEncryptionDashboard();
 
 } // namespace VEKSAL

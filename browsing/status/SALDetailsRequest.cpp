@@ -7,6 +7,8 @@
 #include "browsing/status/SALEncryptionManager.h"
 #include "browsing/core/SALGlobals.h"
 #include "browsing/core/SALPerform.h"
+#include "browsing/operations/SALOperationAPI.h"
+#include "browsing/operations/SALOperationCatalogues.h"
 #include "storage/schema/PublishedNames.h"
 
 namespace VEKSAL_PRIVATE {
@@ -137,12 +139,19 @@ DetailPage devicePage(const std::string& id, int level, bool refresh) {
     return page;
 }
 
-// The selection summary; the page of several unassigned drives is not
-// offered yet, so every selection of several devices gets it.
-DetailPage selectionSummary(std::size_t selected) {
+// Several selected devices: the page of the unassigned drives when every
+// one is such a drive and that page has something to say, else the summary.
+DetailPage selectionPage(std::size_t selected, bool refresh) {
+    DetailPage page;
+    if (_SALGetSelectedDeviceSets(false) & 1) {
+        if (refresh && !_SALCurrentMasterId().empty())
+            SALGlobals.m_deviceManager.RefreshDevice(SALGlobals.m_deviceManager.master());
+        _SALGetUnassignedDrivesDetails(page);
+        if (!page.empty())
+            return page;
+    }
     DetailSection summary(STR_LESS_INFO, DetailRows());
     _AppendRow(summary, "STR_SELECTED", std::to_string(selected));
-    DetailPage page;
     page.push_back(summary);
     return page;
 }
@@ -165,7 +174,7 @@ VEKSAL_PRIVATE::DetailPage SALGetDeviceDetails(const std::string& id, int level,
     else if (selected.size() == 1)
         page = VEKSAL_PRIVATE::devicePage(selected[0], level, refresh);
     else if (selected.size() > 1)
-        page = VEKSAL_PRIVATE::selectionSummary(selected.size());
+        page = VEKSAL_PRIVATE::selectionPage(selected.size(), refresh);
     Core::DeviceList none;
     VEKSAL_PRIVATE::_SALActivityCallbackFunction(VEKSAL_PRIVATE::SAL_ACTIVITY_DETAILS_REQUESTED, none);
     return page;

@@ -23,6 +23,10 @@ inline constexpr _DeviceStatusLevel LEVEL_WARN = VEKCOMMON::STATUS_WARN;
 inline constexpr _DeviceStatusLevel LEVEL_FAIL = VEKCOMMON::STATUS_FAIL;
 inline constexpr _DeviceStatusLevel LEVEL_FATAL = VEKCOMMON::STATUS_FATAL;
 
+// A primary drive of a caching pair that cannot be deleted before the last
+// cache drive of its cache array; the console's status check uses it too.
+using VEKCOMMON::IsUndeletablePrimaryDrive;
+
 // The browsing layer's names for two controller attributes and a value of
 // the cache-disable code.
 inline constexpr const char* ATTR_NAME_CACHE_STATUS = "ATTR_NAME_CACHE_STATUS";

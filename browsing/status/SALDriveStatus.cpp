@@ -74,7 +74,7 @@ void plainDrive(const std::string& id, const DevicePtr& drive, _DeviceStatus& st
     if (!drive->hasAttributeAndIs(LD::ATTR_NAME_STATUS, LD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS) &&
         drive->hasAttributeAndIs(LD::ATTR_NAME_IS_VOLUME_HIDDEN, LD::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE))
         RS::AddMessage(status, id, "STR_MSG_LDRIVE_IS_HIDDEN_FROM_OS", LEVEL_INFO, 806);
-    if (VEKCOMMON::IsUndeletablePrimaryDrive(drive))
+    if (IsUndeletablePrimaryDrive(drive))
         RS::AddMessage(status, id, "STR_MSG_CACHED_LDRIVE_NOT_LAST", LEVEL_INFO, 812);
     if (drive->hasAttributeAndIs(LD::ATTR_NAME_ALIGNED, LD::ATTR_VALUE_ALIGNED_FALSE))
         RS::AddMessage(status, id, "STR_LDRIVE_IS_NOT_ALIGNED", LEVEL_WARN, 854);

@@ -264,7 +264,8 @@ DashboardSection setUpMessage(const DevicePtr& controller) {
 Dashboard SALGetEncryptionDashboard() {
     Dashboard dashboard;
     DevicePtr master = VEKSAL_PRIVATE::SALGlobals.m_deviceManager.master();
-    if (!master || !master->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"))
+    // A cleared master is the root: no master device, no dashboard.
+    if (!master || master.get() == VEKSAL_PRIVATE::SALGlobals.m_deviceManager.root().get())
         return dashboard;
     if (master->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET",
                                   "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE")) {

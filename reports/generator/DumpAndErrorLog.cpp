@@ -91,4 +91,17 @@ void CReportGenerator::AddDriveErrorLog(const Composite& node, PropertyPtr paren
     parent->AddChild(log);
 }
 
+void CReportGenerator::AddStructureErrorMessages(const Composite& node) {
+    // The section's property only names the section; it is not attached.
+    const PropertyPtr section = createProperty(node, false);
+    std::string message = "Did not collect diagnostics for section: " + section->getAttribute("id");
+    const std::string variation = section->getAttribute("variation");
+    if (!variation.empty())
+        message += " (" + variation + ")";
+    const PropertyPtr entry = AddStatusMessage(m_pCurrentDevice, m_pCurrentProperty, message, "Info");
+    for (ChildIt c = node->beginChild(); c != node->endChild(); ++c)
+        if ((*c)->first != "ATTR_NAME_INDEX" && (*c)->first != "ATTR_NAME_BIT_POSITION")
+            ProcessAttribute(*c, entry);
+}
+
 } // namespace VEKSDL_PRIVATE

@@ -114,15 +114,14 @@ bool mayStayInFront(const DrivePosition& a, const DrivePosition& b) {
             return pa < pb;
         return pa.size() < pb.size();
     }
-    // Box, then bay.
-    for (int i = 0; i < 2; ++i) {
-        if (!a.has[i] || !b.has[i])
-            return true;
-        if (a.text[i] != b.text[i])
-            return a.number[i] < b.number[i];
-    }
-    // Same port, box and bay: neither goes first.
-    return true;
+    // Box, then bay; the bays decide by number even when their texts match.
+    if (!a.has[0] || !b.has[0])
+        return true;
+    if (a.text[0] != b.text[0])
+        return a.number[0] < b.number[0];
+    if (!a.has[1] || !b.has[1])
+        return true;
+    return a.number[1] < b.number[1];
 }
 
 } // namespace

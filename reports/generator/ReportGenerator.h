@@ -67,7 +67,7 @@ public:
                                          const std::string& selectedIds);
     static void ReportDevice(Common::shared_ptr<Core::Device> device, void* context, const std::string& selectedIds);
 
-    // Whether a device's unique id stands in the selection; an empty id never does.
+    // Whether a device's unique id occurs anywhere in the selection text.
     static bool isSelected(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds);
 
     unsigned int topLevelCount() const { return m_topLevelCount; }
@@ -91,6 +91,9 @@ public:
     void AddCollapsedStructure(const Composite& node, PropertyPtr parent);
     void AddRISDump(const Composite& node, PropertyPtr parent);
     void AddDriveErrorLog(const Composite& node, PropertyPtr parent);
+    // An "Info" message of the current device, below its errors, that the
+    // section was not read, with the section's error values below it.
+    void AddStructureErrorMessages(const Composite& node);
     void AddMetaStructure(const Composite& node, PropertyPtr parent);
     void AddMetaFlatStructure(const Composite& node, PropertyPtr parent);
     void AddMemberStructureArray(const Composite& node, PropertyPtr parent);

@@ -1,6 +1,6 @@
 #include "reports/generator/ReportTopLevelControllerPredicate.h"
 
-#include "reports/library/ControllerList.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
 #include "storage/registration/StorageModOperationNames.h"
@@ -26,12 +26,6 @@ const char* const SkippedDiscoveries[] = {
     Interface::StorageMod::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS,
     Interface::StorageMod::PhysicalDrive::OPERATION_DISCOVER_PHYS,
 };
-
-// The device's report name. Stands in for the presenter's display name
-// until that lands.
-std::string displayName(const Common::shared_ptr<Core::Device>& device) {
-    return device->getValueFor(Interface::StorageMod::ArrayController::ATTR_NAME_MARKETING_NAME);
-}
 
 } // namespace
 
@@ -66,7 +60,8 @@ bool ReportTopLevelControllerPredicate::canReenumerateChildrenFor(Common::shared
 bool ReportTopLevelControllerPredicate::deferWriteOperationRegistration() const { return true; }
 
 bool CReportGenerator::isSelected(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds) {
-    return listHoldsId(selectedIds, device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID));
+    // A plain substring search: an empty id occurs in every selection.
+    return selectedIds.find(device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID)) != std::string::npos;
 }
 
 unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device>& device,
@@ -107,7 +102,7 @@ void CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device>
     ++generator->m_topLevelCount;
     if (generator->m_pStateReporter == nullptr)
         return;
-    generator->m_topLevelName = displayName(device);
+    generator->m_topLevelName = CKDXPresenter::marketingName(device);
     generator->recount(selectedIds);
 }
 

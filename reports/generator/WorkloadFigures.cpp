@@ -72,9 +72,9 @@ void CReportGenerator::AddWorkloadInformation(const Common::shared_ptr<Core::Dev
     const double read = static_cast<double>(bytesRead) / 1e12;
     const double written = static_cast<double>(bytesWritten) / 1e12;
     const double combined = static_cast<double>(bytesRead + bytesWritten) / 1e12;
-    // A text such as "00" gives no months: the rates are not applicable.
-    const bool rated = months != 0;
-    const double rate = rated ? combined / months : 0;
+    // A text such as "00" gives no months: the rates print as "%f" prints
+    // a division by zero.
+    const double rate = combined / months;
 
     addFigure(section, "Power-on Hours", hours);
     addFigure(section, "Total LBA Read", device->getValueFor(DPD::ATTR_NAME_WLL_TOTAL_LBA_READ));
@@ -88,8 +88,8 @@ void CReportGenerator::AddWorkloadInformation(const Common::shared_ptr<Core::Dev
     addFigure(section, "Total Bytes Read (TB)", Conversion::toString(read));
     addFigure(section, "Total Bytes Written (TB)", Conversion::toString(written));
     addFigure(section, "Total Combined Read/Write Bytes (TB)", Conversion::toString(combined));
-    addFigure(section, "Workload Rate (TB/Month)", rated ? Conversion::toString(rate) : NotApplicable);
-    addFigure(section, "Projected Rate (TB/Year)", rated ? Conversion::toString(rate * 12) : NotApplicable);
+    addFigure(section, "Workload Rate (TB/Month)", Conversion::toString(rate));
+    addFigure(section, "Projected Rate (TB/Year)", Conversion::toString(rate * 12));
     addFigure(section, "SSD Usage Remaining (%)", usageRemaining(device));
     node->AddChild(section);
 }

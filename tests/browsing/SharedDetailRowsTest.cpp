@@ -16,7 +16,7 @@ using DeviceFixtures::Attributes;
 using DeviceFixtures::make;
 namespace Types = DeviceFixtures::Types;
 
-TEST(SizeText, ByteCountsAtTheUnitEdges) {
+TEST(SizeText, ByteCountsAtTheUnitEdgesAndKiBCountsHeldAtTheTopInsteadOfWrapping) {
     const struct {
         unsigned long long bytes;
         const char* plain;
@@ -44,7 +44,7 @@ TEST(SizeText, ByteCountsAtTheUnitEdges) {
         << "2^54 KiB saturates instead of wrapping to 0";
 }
 
-TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCount) {
+TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCountWithTheLabelEscapedSoABarCannotSplitIt) {
     const struct {
         const char* what;
         Attributes attributes;
@@ -75,7 +75,7 @@ TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCount) {
     }
 }
 
-TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlot) {
+TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlotWithNamesEscapedSoABarCannotSplitThem) {
     const struct {
         const char* what;
         Attributes attributes;
@@ -111,7 +111,7 @@ TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlot) {
     }
 }
 
-TEST(TapeDrivePage, LabelRowsAndLevels) {
+TEST(TapeDrivePage, LabelRowsAndLevelsWithFreeTextEscapedSoABarCannotSplitTheLabel) {
     const DevicePtr tape = make(Types::TAPE, {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "2"}, {"ATTR_NAME_BAY", "5"},
                                               {"ATTR_NAME_SERIAL_NUMBER", "T|1"}, {"ATTR_NAME_VENDOR_ID", "VKT"}});
     expectLevelRule(SAL::_SALGetTapeDriveDetails, tape, "tape drive");
@@ -136,7 +136,7 @@ TEST(TapeDrivePage, LabelRowsAndLevels) {
     EXPECT_EQ(2u, SAL::_SALGetTapeDriveDetails(make(Types::TAPE), 3).size()) << "the detail section stays without rows";
 }
 
-TEST(PartitionPage, VolumesInOrderWithTheirPartitions) {
+TEST(PartitionPage, VolumesInOrderWithPartitionsSizedFromBytesAndFreeTextEscapedAgainstMarkup) {
     const DevicePtr drive = make(Types::LOGICAL_DRIVE);
     EXPECT_TRUE(SAL::_SALGetStorageVolumePartitionDetails(drive, 0).empty()) << "no association";
     const DevicePtr first = make(Types::VOLUME, {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"}}, DetailPageFixture::root());

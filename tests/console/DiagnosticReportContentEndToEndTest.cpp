@@ -2,6 +2,7 @@
 // tools: the devices of the XML in drive-position order with each drive's
 // statistics and each enclosure's versions, a mirror created in an earlier
 // run with its drives, partners and status, the SSD report of a 4K SAS SSD,
+// the one wear of a worn SSD wherever it is shown,
 // and every form of the full and the SSD report through its checker
 // (xmllint, python's json, an HTML5 parser, the text widths), a scenario of
 // hostile texts included.
@@ -209,6 +210,44 @@ TEST_F(DiagnosticReportContent, SsdReportListsEverySsdWithItsGauge) {
         const std::string text = read(dir + "/WearsightWearGaugeReport.txt");
         EXPECT_NE(text.find(c.fourK), std::string::npos) << c.scenario;
     }
+}
+
+// The worn SSD of the example scenario: the wear page, the full report's
+// advisory and the console's drive view tell the same wear.
+TEST_F(DiagnosticReportContent, AWornSsdTellsTheSameWearOnThePageInTheAdvisoryAndAtTheConsole) {
+    const std::string example = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";
+    auto archive = [&](const std::vector<std::string>& words, const std::string& name) {
+        std::vector<std::string> args = {"ctrl", "slot=3"};
+        args.insert(args.end(), words.begin(), words.end());
+        args.push_back("file=" + m_dir + "/" + name + ".zip");
+        const Outcome r = runIn(args, example);
+        EXPECT_EQ(r.out, kGenerated) << name;
+        EXPECT_EQ(r.exitCode, 0) << name;
+        std::string out;
+        EXPECT_TRUE(shell("unzip -q -d " + FormTools::quoted(m_dir + "/" + name) + " " + FormTools::quoted(m_dir + "/" + name + ".zip"), out))
+            << out;
+        return m_dir + "/" + name;
+    };
+    const std::string page = read(archive({"diag", "ssdrpt=on"}, "wear") + "/WearsightWearGaugeReport.txt");
+    const std::size_t gauge = page.find("Physical Drive (480 GB SATA SSD) 2I:1:1 : SSD Wear Gauge");
+    ASSERT_NE(gauge, std::string::npos) << page;
+    const std::string block = page.substr(gauge, page.find("Report for", gauge) - gauge);
+    for (const char* line : {"   Supported                            TRUE", "   Utilization                          97.000000",
+                             "   Power On Hours                       8000", "   Remaining Days Until Wearout         10",
+                             "   Has 56 Day Warning                   TRUE", "   Has Utilization Warning              5PERCENT"})
+        EXPECT_NE(block.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << block;
+
+    const std::string full = read(archive({"diag"}, "full") + "/KDXReport.txt");
+    EXPECT_NE(full.find("Physical Drive (480 GB SATA SSD) 2I:1:1 Info     SSD has less than 5% of usage remaining before wearout. "
+                        "It has less than an estimated 56 days before it reaches the maximum usage limit and should be replaced "
+                        "as soon as possible."),
+              std::string::npos);
+
+    const Outcome shown = runIn({"ctrl", "slot=3", "pd", "2I:1:1", "show", "detail"}, example);
+    EXPECT_EQ(shown.exitCode, 0);
+    for (const char* line : {"         Usage remaining: 3.00%\n", "         Power On Hours: 8000\n",
+                             "         Estimated Life Remaining based on workload to date: 10 days\n"})
+        EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;
 }
 
 // Every form of both reports of a scenario through its standard tool.

@@ -251,13 +251,20 @@ std::vector<std::uint8_t> LogPage(std::uint8_t code, const Target& t) {
     std::vector<std::uint8_t> p;
     switch (code) {
     case 0x00: p = {0x00, 0x00, 0x00, 0x06, 0x00, 0x0D, 0x11, 0x15, 0x2F, 0x36}; break;
-    case 0x11: p = {0x11, 0x00, 0x00, 0x08, 0x00, 0x01, 0x03, 0x04, 0, 0, 0, 0x05}; break;
+    case 0x11: {
+        // The percentage of endurance used, from the drive's wear as the
+        // wear log gives it in hundredths.
+        const unsigned used = t.drive != nullptr ? std::min<unsigned>(t.drive->options.enduranceUsed / 100u, 255u) : 0u;
+        p = {0x11, 0x00, 0x00, 0x08, 0x00, 0x01, 0x03, 0x04, 0, 0, 0, static_cast<std::uint8_t>(used)};
+        break;
+    }
     case 0x15: {
         p.assign(20, 0);
         p[0] = 0x15;
         p[3] = 16;
         p[7] = 12;
-        PutField(p, 8, static_cast<std::uint32_t>(Blocks(t) / 1000000), 4);
+        // Power-on minutes, from the drive's power-on hours.
+        PutField(p, 8, t.drive != nullptr ? static_cast<std::uint32_t>(t.drive->options.powerOnHours) * 60u : 0u, 4);
         p[15] = 1;
         p[17] = 2;
         p[19] = 3;

@@ -171,6 +171,30 @@ TEST_F(ArrayPage, DataSpareAndFailedDriveSections) {
     EXPECT_EQ("STR_ARRAY_NAME_WITH_SPARE|A|0", value(full, "L0", "LABEL"));
 }
 
+TEST_F(ArrayPage, DataAndSpareSectionsStandEvenWhenEveryDriveFailed) {
+    const DevicePtr controller = controllerWith({});
+    const DevicePtr array = arrayWith(controller, {});
+    const DevicePtr failedSpare =
+        make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_SERIAL_NUMBER", "S1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, controller);
+    const DevicePtr failedData =
+        make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_SERIAL_NUMBER", "D1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, controller);
+    associate(array, "ASSOCIATION_DATA_DRIVE", {failedData});
+    associate(array, "ASSOCIATION_SPARE_DRIVE", {failedSpare});
+    const std::string label = "STR_PDRIVE_LABEL_WITH_SN|0 GB||||||";
+    const SAL::DetailPage full = page(array);
+    EXPECT_EQ(std::vector<std::string>({"L0", DETAILS, "STR_PHYSICAL_DRIVES", "STR_SPARE_DRIVES", "STR_FAILED_DRIVES", "STR_DEVICE_PATH",
+                                        "STR_LESS_INFO"}),
+              titles(full));
+    EXPECT_TRUE(section(full, "STR_PHYSICAL_DRIVES").empty());
+    EXPECT_TRUE(section(full, "STR_SPARE_DRIVES").empty());
+    EXPECT_EQ(Rows({{label + "D1|" + id(failedData), ""}, {label + "S1|" + id(failedSpare), ""}}), section(full, "STR_FAILED_DRIVES"));
+
+    // An empty spare association lists no spare section.
+    const DevicePtr bare = arrayWith(controller, {});
+    associate(bare, "ASSOCIATION_SPARE_DRIVE", {});
+    EXPECT_EQ(std::vector<std::string>({"L0", DETAILS, "STR_DEVICE_PATH", "STR_LESS_INFO"}), titles(page(bare)));
+}
+
 TEST_F(ArrayPage, AccelerationAndBootConnectorRows) {
     const Attributes bypass = {{"ATTR_NAME_IO_BYPASS_SUPPORTED", "ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE"},
                                {"ATTR_NAME_BOOT_CONNECTOR_SUPPORTED", "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE"}};

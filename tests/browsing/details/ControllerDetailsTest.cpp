@@ -112,17 +112,17 @@ TEST_F(ControllerPage, SectionsFollowThePageWideFacts) {
 TEST_F(ControllerPage, HeaderRowsIconsAndVendorCode) {
     const DevicePtr device = controller({{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "600A"},
                                          {"ATTR_NAME_SLOT", "0"},
-                                         {"ATTR_NAME_CONTROLLER_NAME", "VKC|x"},
+                                         {"ATTR_NAME_CONTROLLER_NAME", "VKC"},
                                          {"ATTR_NAME_CONTROLLER_VENDOR_ID", " QRX "},
                                          {"ATTR_NAME_CONTROLLER_MODE", ""},
                                          {"ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_FALSE"},
                                          {"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"},
                                          {"ATTR_NAME_ADAPTER_TYPE", "ATTR_VALUE_ADAPTER_TYPE_RAID"}});
     EXPECT_EQ(Rows({{"BOOT_VOLUME_PRIMARY", "600A"},
-                    {"NAME", "VKC&#x7C;x"},
+                    {"NAME", "VKC"},
                     {"MARKETING_NAME", "ATTR_VALUE_CONTROLLER_NAME_GENERIC"},
                     {"LOCATION", "STR_CONTROLLER_LOCATION_EMBEDDED"},
-                    {"LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|VKC&#x7C;x"},
+                    {"LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|VKC"},
                     {"MARKETING_LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|"},
                     {"VENDOR", "q"},
                     {"HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_FALSE"},
@@ -197,7 +197,7 @@ TEST_F(ControllerPage, PciAddressDataRateFirmwareAndPorts) {
         {{{"ATTR_NAME_PORTS_INTERNAL", "0"}, {"ATTR_NAME_PORTS_EXTERNAL", "0"}, {"ATTR_NAME_PORTS", "0"}}, "ATTR_NAME_PORTS",
          "STR_PORT_INFO_TEMPLATE_EXTERNAL_ONLY|0"},
         {{{"ATTR_NAME_PORTS_INTERNAL", "4"}, {"ATTR_NAME_PORTS", "4"}}, "ATTR_NAME_PORTS", "STR_PORT_INFO_TEMPLATE|4|4|"},
-        {{{"ATTR_NAME_CONTROLLER_NAME", "VKC"}, {"ATTR_NAME_MARKETING_NAME", "VK <8i>"}}, "ATTR_NAME_CONTROLLER_NAME", "VK &lt;8i&gt;"},
+        {{{"ATTR_NAME_CONTROLLER_NAME", "VKC"}, {"ATTR_NAME_MARKETING_NAME", "VK 8i"}}, "ATTR_NAME_CONTROLLER_NAME", "VK 8i"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, value(page(controller(c.attributes)), HARDWARE, c.key)) << c.key << " " << c.value;
@@ -394,7 +394,7 @@ TEST_F(ControllerPage, BootVolumesAndPorts) {
                        {"ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "ATTR_VALUE_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL_SGPIO"}},
          device);
     // A short next-reboot value compares as the empty text, as does the absent current one.
-    make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "2|E"}, {"ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "SHORT"}}, device);
+    make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "2E"}, {"ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "SHORT"}}, device);
     make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "3E"},
                                                {"ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL", "X"},
                                                {"ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "ATTR_VALUE_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL_SGPIO"}},
@@ -409,7 +409,7 @@ TEST_F(ControllerPage, BootVolumesAndPorts) {
     for (const auto& row : ports)
         keys.push_back(row.first);
     EXPECT_EQ(std::vector<std::string>({"STR_PORT_NAME_BOOT|1I", "ATTR_NAME_PORT_MODE", "ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL",
-                                        "STR_PORT_NAME|2&#x7C;E", "STR_PORT_NAME|3E", "ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL",
+                                        "STR_PORT_NAME|2E", "STR_PORT_NAME|3E", "ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL",
                                         "ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL", "STR_PORT_NAME|4E",
                                         "ATTR_NAME_BP_NEXT_REBOOT_DISCOVERY_PROTOCOL"}),
               keys);
@@ -455,14 +455,40 @@ TEST_F(ControllerPage, StatusTemperaturesAndSensors) {
         EXPECT_EQ(!c.temperatures.empty(), titles(full).back() == TEMPERATURES) << c.what;
     }
     const DevicePtr device = controller({{"ATTR_NAME_BMIC_SENSOR_SUPPORTED", "ATTR_VALUE_BMIC_SENSOR_SUPPORTED_TRUE"}});
-    make("ATTR_VALUE_TYPE_SENSOR", {{"ATTR_NAME_SENSOR_ID", "<0>"}, {"ATTR_NAME_SENSOR_CURRENT_VALUE", "41"}}, device);
+    make("ATTR_VALUE_TYPE_SENSOR", {{"ATTR_NAME_SENSOR_ID", "0"}, {"ATTR_NAME_SENSOR_CURRENT_VALUE", "41"}}, device);
     make("ATTR_VALUE_TYPE_SENSOR", {{"ATTR_NAME_SENSOR_LOCATION", "ATTR_VALUE_SENSOR_LOCATION_INLET"}}, device);
     const Rows sensors = section(page(device), TEMPERATURES);
     ASSERT_EQ(4u, sensors.size());
-    EXPECT_EQ(std::make_pair(std::string("STR_SENSOR_ID|&lt;0&gt;"), std::string()), sensors[0]);
+    EXPECT_EQ(std::make_pair(std::string("STR_SENSOR_ID|0"), std::string()), sensors[0]);
     EXPECT_EQ("ATTR_NAME_SENSOR_CURRENT_VALUE", sensors[1].first);
     EXPECT_EQ(std::make_pair(std::string("STR_SENSOR_ID|"), std::string()), sensors[2]);
     EXPECT_EQ("ATTR_NAME_SENSOR_LOCATION", sensors[3].first);
+}
+
+// Names, port names and sensor ids are free text from the controller: a raw
+// "|" in one would split the key it rides in, so each is escaped.
+TEST_F(ControllerPage, FreeTextIsEscapedSoItCannotSplitAParameterisedKey) {
+    const DevicePtr device = controller({{"ATTR_NAME_SLOT", "0"},
+                                         {"ATTR_NAME_CONTROLLER_NAME", "VKC|x"},
+                                         {"ATTR_NAME_MARKETING_NAME", "VK <8i>"},
+                                         {"ATTR_NAME_BMIC_SENSOR_SUPPORTED", "ATTR_VALUE_BMIC_SENSOR_SUPPORTED_TRUE"}});
+    make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "2|E"}}, device);
+    make("ATTR_VALUE_TYPE_SENSOR", {{"ATTR_NAME_SENSOR_ID", "<0>"}}, device);
+    const SAL::DetailPage full = page(device);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"L0", "NAME", "VKC&#x7C;x"},
+        {"L0", "LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|VKC&#x7C;x"},
+        {"L0", "MARKETING_NAME", "VK &lt;8i&gt;"},
+        {HARDWARE, "ATTR_NAME_CONTROLLER_NAME", "VK &lt;8i&gt;"},
+        {PORTS, "STR_PORT_NAME|2&#x7C;E", ""},
+        {TEMPERATURES, "STR_SENSOR_ID|&lt;0&gt;", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, value(full, c.section, c.key)) << c.section << " " << c.key;
 }
 
 TEST_F(ControllerPage, AttachedDevicesLabelledFromTheirOwnHeaders) {

@@ -195,6 +195,11 @@ TEST_F(LogicalDrivePage, ProgressAndParityRows) {
                 picked.push_back(row);
         EXPECT_EQ(c.rows, picked) << c.what;
     }
+}
+
+// The array label is free text: a raw "|" in it would split the key into
+// one parameter more.
+TEST_F(LogicalDrivePage, ArrayLabelIsEscapedSoItCannotSplitTheImproperlyConnectedKey) {
     Tree escaped;
     DeviceFixtures::set(escaped.array, "ATTR_NAME_ARRAY_LABEL", "A|<1>");
     EXPECT_EQ("ATTR_VALUE_STATUS_DRIVE_IMPROPERLY_CONNECTED|A&#x7C;&lt;1&gt;",
@@ -280,7 +285,7 @@ TEST_F(LogicalDrivePage, CachingDriveRowsAndWritePolicyCut) {
     }
 }
 
-TEST_F(LogicalDrivePage, CachoraStatisticsRows) {
+TEST_F(LogicalDrivePage, CachoraStatisticsRowsWithCountsEscapedAgainstMarkupAndBars) {
     Tree tree;
     const Attributes caching = {{"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE"}};
     const DevicePtr drive = statisticsDrive(caching,

@@ -22,7 +22,7 @@ const std::string HDD = "ATTR_VALUE_MEDIA_TYPE_HDD";
 
 DevicePtr drive(const Attributes& attributes) { return make(Types::PHYSICAL_DRIVE, attributes); }
 
-TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixes) {
+TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixesWithFreeTextEscapedSoABarCannotSplitTheLabel) {
     const Attributes sized = {{"ATTR_NAME_TOTAL_KB", "292968750"}, {"ATTR_NAME_PROTOCOL", SAS}, {"ATTR_NAME_MEDIA_TYPE", HDD}};
     const std::string plainPart = "|300 GB|" + SAS + "||||" + HDD;
     struct Case {

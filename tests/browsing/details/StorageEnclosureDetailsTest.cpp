@@ -45,7 +45,7 @@ TEST_F(EnclosurePage, FiveKindsGiveLabelIconAndHardwareTitle) {
     } cases[] = {
         {"external without names", {}, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "ICON_STORAGE_ENCLOSURE_EXTERNAL", "STR_STORAGE_ENCLOSURE_DETAILS"},
         {"external, generic marketing name passed over",
-         {{"ATTR_NAME_MARKETING_NAME", "Storage Enclosure"}, {"ATTR_NAME_PRODUCT_ID", "VK|12"}}, "VK&#x7C;12",
+         {{"ATTR_NAME_MARKETING_NAME", "Storage Enclosure"}, {"ATTR_NAME_PRODUCT_ID", "VK12"}}, "VK12",
          "ICON_STORAGE_ENCLOSURE_EXTERNAL", "STR_STORAGE_ENCLOSURE_DETAILS"},
         {"internal cage", {{"ATTR_NAME_LOCATION", INTERNAL}, {"ATTR_NAME_SERIAL_NUMBER", ""}}, "STR_INTERNAL_DRIVE_CAGE",
          "ICON_STORAGE_ENCLOSURE_BACKPLANE", "STR_INTERNAL_DRIVE_CAGE_DETAILS"},
@@ -81,7 +81,7 @@ TEST_F(EnclosurePage, LocationByTheMasterDevicesPorts) {
         {{{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}}, "STR_STORAGE_ENCLOSURE_PORT_BOX_BOOT|1I|1"},
         {{{"ATTR_NAME_PORT", "1I"}}, "STR_STORAGE_ENCLOSURE_PORT_BOOT|1I"},
         {{{"ATTR_NAME_PORT", "2I"}, {"ATTR_NAME_BOX", "1"}}, "STR_STORAGE_ENCLOSURE_PORT_BOX|2I|1"},
-        {{{"ATTR_NAME_PORT", "1i"}, {"ATTR_NAME_BOX", "<1>"}}, "STR_STORAGE_ENCLOSURE_PORT_BOX|1i|&lt;1&gt;"},
+        {{{"ATTR_NAME_PORT", "1i"}, {"ATTR_NAME_BOX", "1"}}, "STR_STORAGE_ENCLOSURE_PORT_BOX|1i|1"},
         {{{"ATTR_NAME_PORT", "2E"}}, "STR_STORAGE_ENCLOSURE_PORT|2E"},
         {{{"ATTR_NAME_BOX", "1"}}, ""},
     };
@@ -138,7 +138,7 @@ TEST_F(EnclosurePage, AttachmentAndPathRows) {
     shelf->Receive(Core::Attribute(
         "ATTR_NAME_MULTI_DOMAIN_PATHS",
         paths({{{"ATTR_NAME_PORT", "2I"}, {"ATTR_NAME_BOX", "1"}},
-               {{"ATTR_NAME_PORT", "1|I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "S|x"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}},
+               {{"ATTR_NAME_PORT", "1|I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "S"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}},
                {{"ATTR_NAME_PORT", "3I"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}},
                {{"ATTR_NAME_BOX", "2"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}}})));
     const Rows rows = section(page(shelf), "ATTR_NAME_LOCATION");
@@ -146,7 +146,7 @@ TEST_F(EnclosurePage, AttachmentAndPathRows) {
     EXPECT_EQ("ATTR_NAME_PORT", rows[0].first);
     EXPECT_EQ("ATTR_NAME_BOX", rows[1].first);
     EXPECT_EQ(Rows({{"GUI_NAME_REDUNDANT_PATH", "STR_PORT_BOX_NOBAY|2I|1"},
-                    {"GUI_NAME_ACTIVE_PATH", "STR_PORT_BOX_NOBAY_STATUS|1&#x7C;I|1|S&#x7C;x"},
+                    {"GUI_NAME_ACTIVE_PATH", "STR_PORT_BOX_NOBAY_STATUS|1&#x7C;I|1|S"},
                     {"", "STR_STORAGE_ENCLOSURE_BOX|2"}}),
               Rows(rows.begin() + 2, rows.end()));
     // Without a box: the SCSI address rows; a plain text as paths gives none.
@@ -155,6 +155,21 @@ TEST_F(EnclosurePage, AttachmentAndPathRows) {
     const Rows scsiRows = section(page(scsi), "ATTR_NAME_LOCATION");
     ASSERT_EQ(1u, scsiRows.size());
     EXPECT_EQ("ATTR_NAME_SCSI_ID", scsiRows[0].first);
+}
+
+// The name, port, box and path status are free text from the enclosure: a
+// raw "|" in one would split the key it rides in, so each is escaped.
+TEST_F(EnclosurePage, FreeTextIsEscapedSoItCannotSplitAParameterisedKey) {
+    make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "1<I"}}, controller);
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(controller)));
+    const DevicePtr shelf = enclosure({{"ATTR_NAME_PRODUCT_ID", "VK|12"}, {"ATTR_NAME_PORT", "1<I"}, {"ATTR_NAME_BOX", "<1>"}});
+    shelf->Receive(Core::Attribute(
+        "ATTR_NAME_MULTI_DOMAIN_PATHS",
+        paths({{{"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "S|x"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}}})));
+    const SAL::DetailPage full = page(shelf);
+    EXPECT_EQ("VK&#x7C;12", value(full, "L0", "LABEL"));
+    EXPECT_EQ("STR_STORAGE_ENCLOSURE_PORT_BOX|1&lt;I|&lt;1&gt;", value(full, "L0", "LOCATION"));
+    EXPECT_EQ("STR_STORAGE_ENCLOSURE_BOX_STATUS|1|S&#x7C;x", value(full, "ATTR_NAME_LOCATION", "GUI_NAME_ACTIVE_PATH"));
 }
 
 } // namespace

@@ -112,11 +112,20 @@ TEST_F(AllPortsMode, PerPortValuesOfNeitherPassAndArgumentsBeyondTheSettablePort
     EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS;");
 }
 
+// The port id is what follows the prefix's length; those characters are
+// not compared with the prefix.
+TEST_F(AllPortsMode, ThePortIdIsTheNameAfterThePrefixLengthWhateverItsStart) {
+    offerAll();
+    const VEKSAL::DetailsPtr result = execute(
+        kOperation, pairs({{"STR_SEL_PORT_MODE_SET_TYPE", kSeparately}, {"STR_SEL_PORT_MODE_FOR_PART_1I", kRaid}}));
+    EXPECT_EQ(runs(), std::vector<std::string>({run(ports[0], kRaid)}));
+    EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS;");
+}
+
 // A name that names no settable port sets nothing and counts once per pass.
 TEST_F(AllPortsMode, NamesMatchingNoSettablePortAreReportedInEachPass) {
     offerAll();
-    const std::string names[] = {kPrefix + "9I", kPrefix + "2I", kPrefix, "STR_SEL_PORT", "STR_SEL_PORT_MODE_FOR_PART_1I",
-                                 kPrefix + "1"};
+    const std::string names[] = {kPrefix + "9I", kPrefix + "2I", kPrefix, "STR_SEL_PORT", kPrefix + "1"};
     for (const std::string& name : names) {
         performed().clear();
         const VEKSAL::DetailsPtr result =

@@ -94,7 +94,7 @@ TEST_F(AllPortsPhyLimit, ControllerStatuses) {
     EXPECT_TRUE(performed().empty());
 }
 
-TEST_F(AllPortsPhyLimit, PortByPortWithFailuresAndNamesOfNoPort) {
+TEST_F(AllPortsPhyLimit, PortByPortFailuresAndAPortLackingTheOperationReportedInsteadOfRun) {
     for (const DevicePtr& port : {ports[0], ports[2]})
         offerLimits(port, {{k6, false, false}, {k12, false, false}});
     answer(ports[2], PHY_LIMIT, "nostatus");
@@ -114,11 +114,11 @@ TEST_F(AllPortsPhyLimit, PortByPortWithFailuresAndNamesOfNoPort) {
                                 "STR_ERROR_DEVICE_NO_LONGER_VALID;");
     EXPECT_EQ(second->resultKind, "ExecutedWithError");
 
-    // The prefix is compared: a name of its length with another start sets nothing.
+    // The prefix's characters are not compared: the id follows them.
     performed().clear();
-    const VEKSAL::DetailsPtr third = execute(kOperation, pairs({{kMain, kSeparately}, {"STR_SEL_PORT_PHY_RATE_FOR_PART_3I", k6}}));
-    EXPECT_TRUE(performed().empty());
-    EXPECT_EQ(messages(third), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    const VEKSAL::DetailsPtr third = execute(kOperation, pairs({{kMain, kSeparately}, {"STR_SEL_PORT_PHY_RATE_FOR_PART_1I", k6}}));
+    EXPECT_EQ(performed(), std::vector<std::string>({run(ports[0], k6)}));
+    EXPECT_EQ(messages(third), "NOTE STR_SET_ALL_PORTS_EXECUTE_SUCCESS_PHY_RATE;");
 }
 
 TEST_F(AllPortsPhyLimit, SeparatelyWithoutParametersRunsNothing) {

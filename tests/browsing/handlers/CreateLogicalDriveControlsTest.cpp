@@ -79,7 +79,7 @@ TEST_F(CreateLogicalDriveControls, AParityGroupCountNestedBelowTheRaidReachesIts
               "ATTR_NAME_STRIPE_SIZE_KB: CONTROL_TYPE=SelectTable DATA_TYPE=Integer CARDINALITY=Single [128|128 256|256]");
 }
 
-TEST_F(CreateLogicalDriveControls, TheRaidLevelLivesForOnePageOnly) {
+TEST_F(CreateLogicalDriveControls, AStaleRaidLevelOfAnEarlierPageNeverSizesTheStripes) {
     // Before any RAID value in a build the stripe sizes stay plain, also
     // after a build that met one.
     Cap plain = node({}, {stripes({"128", "256"})});

@@ -66,7 +66,7 @@ TEST_F(DeletionHandlers, OneOfTwoLogicalDrivesLeavesItsArray) {
     EXPECT_NE(state().find("\"id\": \"B\""), std::string::npos);
 }
 
-TEST_F(DeletionHandlers, ArraysThatRefuseAreListedAndTheOthersGo) {
+TEST_F(DeletionHandlers, RefusedArrayDeletionsAreReportedNotShownAsSuccess) {
     // Array C's logical drive is cached by a write-back caching drive.
     const std::string refusing = VEKSAL_PRIVATE::_SALGetArrayLabel(device(arrays[2]), false);
     DetailsPtr result = deleteArrays(arrays);

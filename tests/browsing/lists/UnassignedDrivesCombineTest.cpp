@@ -106,7 +106,7 @@ TEST_F(UnassignedCombine, OfferedGroupOperationsNeedTwoDrivesForTheEraseFamily) 
     EXPECT_EQ(offered(), Names{});
 }
 
-TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingAndReadNoMissingDevice) {
+TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingReadNoMissingDeviceAndRefuseABarThatWouldSplitTheJoinedIds) {
     struct Case {
         const char* what;
         std::vector<std::string> selection;
@@ -188,7 +188,7 @@ TEST_F(UnassignedCombine, WhyNoArrayCanBeMade) {
     EXPECT_EQ(page().back(), information("STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE"));
 }
 
-TEST_F(UnassignedCombine, PageSizeIsTheSmallestCapacityTimesTheCount) {
+TEST_F(UnassignedCombine, PageSizeIsTheSmallestCapacityTimesTheCountHeldAtTheTopInsteadOfWrapping) {
     set(drives[0], "ATTR_NAME_TOTAL_KB", "292968750");  // 300 GB
     set(drives[1], "ATTR_NAME_TOTAL_KB", "142578125");  // 146 GB
     set(drives[2], "ATTR_NAME_TOTAL_KB", "585937500");  // 600 GB

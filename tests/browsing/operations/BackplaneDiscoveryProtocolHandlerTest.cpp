@@ -78,19 +78,20 @@ TEST_F(BackplaneProtocol, PortCapabilityWithTwoClasses) {
     EXPECT_EQ(joined(perPort[1].values), std::string(kSgpio) + ",");
 }
 
-TEST_F(BackplaneProtocol, WholeControllerGetsOnlyTheSelectedProtocolsOwnArguments) {
+TEST_F(BackplaneProtocol, WholeControllerGetsEveryOtherParameterAsAnArgument) {
     offer(controller, PROTOCOL, protocols(false));
     page(kOperation);
     VEKSAL::DetailsPtr result = execute(kOperation, pairs({{kMain, kDirect}, {kCount, "ATTR_VALUE_TARGET_COUNT_4"},
                                                            {"ATTR_NAME_SOMETHING_ELSE", "x"}}));
     EXPECT_EQ(performed(), std::vector<std::string>({run(controller, std::string(kProtocol) + "=" + kDirect + " " + kCount +
-                                                                         "=ATTR_VALUE_TARGET_COUNT_4")}));
+                                                                         "=ATTR_VALUE_TARGET_COUNT_4 ATTR_NAME_SOMETHING_ELSE=x")}));
     EXPECT_EQ(messages(result), "NOTE STR_SET_ALL_BACKPLANE_DISCOVERY_PROTOCOL_EXECUTE_SUCCESS;");
 
-    // SGPIO has no target count of its own on the page.
+    // A target count travels with SGPIO too; the operation judges it.
     performed().clear();
     execute(kOperation, pairs({{kMain, kSgpio}, {kCount, "ATTR_VALUE_TARGET_COUNT_2"}}));
-    EXPECT_EQ(performed(), std::vector<std::string>({run(controller, std::string(kProtocol) + "=" + kSgpio)}));
+    EXPECT_EQ(performed(), std::vector<std::string>({run(controller, std::string(kProtocol) + "=" + kSgpio + " " + kCount +
+                                                                         "=ATTR_VALUE_TARGET_COUNT_2")}));
 
     answer(controller, PROTOCOL, "nostatus");
     EXPECT_EQ(messages(execute(kOperation, pairs({{kMain, kSgpio}}))), "ERROR STR_ERROR_VERIFY_STATUS;");
@@ -129,7 +130,7 @@ TEST_F(BackplaneProtocol, PortByPortWithAndWithoutTargetCounts) {
     }
 }
 
-TEST_F(BackplaneProtocol, PortFailuresAndNamesOfNoPort) {
+TEST_F(BackplaneProtocol, PortFailuresReportedAndNamesOfNoPortIgnored) {
     offer(ports[0], PROTOCOL, protocols(false));
     offer(ports[2], PROTOCOL, protocols(false));
     answer(ports[0], PROTOCOL, "fail:ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
@@ -141,8 +142,7 @@ TEST_F(BackplaneProtocol, PortFailuresAndNamesOfNoPort) {
     EXPECT_EQ(performed().size(), 2u);
     EXPECT_EQ(messages(result), "ERROR STR_PORT_NAME_X|Port 1I ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR "
                                 "STR_ERROR_DEVICE_NO_LONGER_VALID STR_PORT_NAME_X|Port 3I "
-                                "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR STR_ERROR_DEVICE_NO_LONGER_VALID "
-                                "STR_ERROR_DEVICE_NO_LONGER_VALID;");
+                                "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR;");
     EXPECT_EQ(buttonsOf(result), "STR_DISMISS/Refresh*;");
     EXPECT_EQ(result->resultKind, "ExecutedWithError");
 }

@@ -115,7 +115,7 @@ TEST_F(OperationAPI, DeleteAsksNothingAndTheDriveIsGone) {
     EXPECT_NE(state(), before);
 }
 
-TEST_F(OperationAPI, PagesHandedOutAreCopies) {
+TEST_F(OperationAPI, ACallerChangingItsCopyOfThePageCannotRedirectTheExecution) {
     DetailsPtr page = pageOn(drives[0], kSetName);
     page->operationName = kDeleteDrive;
     page->controls.clear();
@@ -129,7 +129,7 @@ TEST_F(OperationAPI, PagesHandedOutAreCopies) {
 }
 
 // Each refused submission answers as decided and leaves the host untouched.
-TEST_F(OperationAPI, RefusedSubmissionsChangeNothing) {
+TEST_F(OperationAPI, UnsafeSubmissionsNeverReachTheControllerAndChangeNothing) {
     const std::string invalid = "ERROR ATTR_VALUE_STATUS_ARGUMENT_INVALID;";
     const struct {
         const char* what;
@@ -166,7 +166,40 @@ TEST_F(OperationAPI, RefusedSubmissionsChangeNothing) {
     EXPECT_EQ(nameOf(lastDrive), "");
 }
 
-TEST_F(OperationAPI, ExecutionWithoutPageTargetOrLockIsAnErrorPage) {
+// Routing reads the pairs its row names; a submission without them gains
+// empty pairs in the caller's list at those positions.
+TEST_F(OperationAPI, AShortSubmissionGainsTheEmptyPairsItsRouteReads) {
+    const struct {
+        const char* operation;
+        bool onArray;
+        NameValueList submitted;
+        const char* pairsAfter;
+        const char* pageAfter;
+    } cases[] = {
+        {"OPERATION_WRITE_ERASE_DRIVES", false, NameValueList(), "=;", "OPERATION_WRITE_ERASE_DRIVES"},
+        {"OPERATION_WRITE_STOP_DRIVES_ERASE", false, NameValueList(), "=;", "OPERATION_WRITE_STOP_DRIVES_ERASE"},
+        {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"Button", "ConfirmExecute"}}),
+         "Button=ConfirmExecute;=;", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE"},
+        {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"Button", "OPERATION_WRITE_MANAGE_SPARE_DRIVE"}}),
+         "Button=OPERATION_WRITE_MANAGE_SPARE_DRIVE;", "OPERATION_WRITE_MANAGE_SPARE_DRIVE"},
+    };
+    select(controller);
+    const std::string array = listed("TypeLogicalArray")[0];
+    const std::string before = state();
+    for (const auto& c : cases) {
+        pageOn(c.onArray ? array : lastDrive, c.operation);
+        NameValueList submitted = c.submitted;
+        DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
+        std::string after;
+        for (const NameValue& pair : submitted)
+            after += pair.first + "=" + pair.second + ";";
+        EXPECT_EQ(after, c.pairsAfter) << c.operation;
+        EXPECT_EQ(answer->operationName, c.pageAfter) << c.operation;
+    }
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(OperationAPI, NothingRunsOnAStaleTargetALockedControllerOrAPassThroughOperation) {
     const std::string before = state();
     NameValueList none;
 

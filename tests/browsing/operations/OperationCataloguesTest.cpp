@@ -170,7 +170,7 @@ TEST_F(ControllerCatalogue, LedsPhyLimitAndOneDiscoveryProtocolEntry) {
 
 typedef Catalogue ArrayCatalogue;
 
-TEST_F(ArrayCatalogue, ArrayWritesWithoutExclusionsAndThePathEntryByAccelerationMode) {
+TEST_F(ArrayCatalogue, ArrayWritesWithoutExclusionsAndThePathEntryUnderTheOneNameItsHandlerMapsBack) {
     offer(a1, {"OPERATION_WRITE_EXPAND_ARRAY", "OPERATION_WRITE_MOVE_ARRAY", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE",
                "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION", "OPERATION_READ_SCSI_COMMAND",
                "OPERATION_READ_STORAGE_SYSTEM_INFO", "OPERATION_READ_DEBUG_LOG"});

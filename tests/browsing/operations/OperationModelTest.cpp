@@ -235,6 +235,11 @@ TEST(ResultFormatting, KindMessagesAndDeviceByOperation) {
          "ExecutedWithMessage", "NOTE STR_CREATE_SINGLE_ARRAY_AND_RAID0_SUCCESS;", "AC:1"},
         {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({{"ATTR_NAME_ARRAYS_CREATED_COUNT", "3"}}),
          "ExecutedWithMessage", "NOTE STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|3;", "AC:1"},
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({{"ATTR_NAME_ARRAYS_CREATED_COUNT", "none"}}),
+         "ExecutedWithMessage", "NOTE STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|0;", "AC:1"},
+        // The count reads as the system's unsigned 32-bit number.
+        {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({{"ATTR_NAME_ARRAYS_CREATED_COUNT", "-1"}}),
+         "ExecutedWithMessage", "NOTE STR_CREATE_MULTIPLE_ARRAYS_AND_RAID0_SUCCESS|4294967295;", "AC:1"},
         {"OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", "AC:1", returnWith({}), "Executed", "", "AC:1"},
         {"OPERATION_WRITE_SET_POWER_MODE", "AC:1", returnWith({}), "ExecutedWithMessage",
          "NOTE STR_SET_POWER_MODE_SUCCESS;", "AC:1"},

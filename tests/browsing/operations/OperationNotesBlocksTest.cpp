@@ -120,7 +120,7 @@ TEST_F(OperationNotesBlocks, SplitMirrorsAskByRaidLevelAndSpares) {
     EXPECT_EQ(notes("OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP", plain), "NOTE STR_NOTE_ACTIVATE_BACKUP_ARRAY;");
 }
 
-TEST_F(OperationNotesBlocks, LogicalDriveMoveNotesDualDomainWasteAndIncompatiblePorts) {
+TEST_F(OperationNotesBlocks, LogicalDriveMoveEscapesTheLabelSoNoBarAddsAParameterAndNotesDualDomainWasteAndPorts) {
     const char* const argument = "ATTR_NAME_MOVE_TYPE";
     const char* const value = "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY";
     const char* const boot = "ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR";
@@ -453,7 +453,7 @@ TEST_F(OperationNotesBlocks, EncodingPreservesDataOnlyWhereAnOptionOfTheFirstArg
     }
 }
 
-TEST_F(OperationNotesBlocks, LedsAndJoiningNameWhatTheyTouch) {
+TEST_F(OperationNotesBlocks, LedsAndJoiningNameWhatTheyTouchWithLabelsEscapedAgainstMarkup) {
     const OperationControl leds = control("ATTR_NAME_CONTROL_IDENTIFICATION_LEDS");
     const DevicePtr controller = device(kController);
     EXPECT_EQ(notes("OPERATION_WRITE_DEVICE_BLINK", controller, {leds}),

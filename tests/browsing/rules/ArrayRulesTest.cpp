@@ -69,7 +69,7 @@ TEST_F(ArrayRules, CreationAsksAboutFailingAndConfiguredDrives) {
                    "CONFIRM STR_NOTE_DRIVE_EXPOSED_TO_OS;CONFIRM STR_WARNING_DRIVE_HAS_DRAVIN_CONFIG;"));
 }
 
-TEST_F(ArrayRules, SparesRefuseFailedDrivesEvenWhenConfirmed) {
+TEST_F(ArrayRules, SparesRefuseFailedDrivesUnlessConfirmed) {
     associate("a1", "ASSOCIATION_DATA_DRIVE", {"d0"});
     set("d0", "ATTR_NAME_MARKETING_BLOCKS", "1000");
     set("d1", "ATTR_NAME_MARKETING_BLOCKS", "2000");
@@ -81,7 +81,12 @@ TEST_F(ArrayRules, SparesRefuseFailedDrivesEvenWhenConfirmed) {
     const char* const spare = "OPERATION_WRITE_MANAGE_SPARE_DRIVE";
     expectCases({
         {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}}, false, refusal},
-        {spare, "a1", {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}}, true, refusal},
+        {spare,
+         "a1",
+         {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}},
+         true,
+         "true  |  | ATTR_NAME_SPARE_REBUILD_MODE=ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING; ATTR_NAME_UNIQUE_ID={d1}; "
+         "ATTR_NAME_UNIQUE_ID={d2};"},
         {spare,
          "a1",
          {roaming, {"ATTR_NAME_UNIQUE_ID", "{d1}"}},
@@ -120,7 +125,7 @@ TEST_F(ArrayRules, SparesAskAboutPredictiveBootAndSelfEncryptingDrives) {
                    "CONFIRM STR_WARNING_SPARE_DRIVE_CONTAINS_SED;"));
 }
 
-TEST_F(ArrayRules, MovingOntoTheArraysOwnDrivesIsRefusedEvenWhenConfirmed) {
+TEST_F(ArrayRules, MovingOntoTheArraysOwnDrivesIsRefusedUnlessConfirmed) {
     associate("a1", "ASSOCIATION_DATA_DRIVE", {"d0", "d1"});
     const std::string refusal = "false ResubmitNeeded | ERROR STR_MOVE_ARRAY_NO_CHANGES_MADE; |";
     const NameValue moveType("ATTR_NAME_TRANSFORMATION_TYPE", "ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY");
@@ -134,8 +139,12 @@ TEST_F(ArrayRules, MovingOntoTheArraysOwnDrivesIsRefusedEvenWhenConfirmed) {
     };
     expectCases({
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}|{d0}"}}, false, refusal},
-        {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}|{d0}"}}, true, refusal},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {moveType, {"U", "{d0}|{d1}"}}, true, refusal},
+        {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", "{d1}|{d0}"}}, true, "true  |  |" + args("{d1}|{d0}")},
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {moveType, {"U", "{d0}|{d1}"}},
+         true,
+         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY;" + args("{d0}|{d1}")},
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", descending}}, false, "true  |  |" + args(sorted)},
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", descending}}, true, "true  |  |" + args(descending)},
         {"OPERATION_WRITE_MOVE_ARRAY", "a1", {{"U", ""}}, false, "true  |  |"},
@@ -286,7 +295,7 @@ TEST_F(ArrayRules, MirroringAlwaysAsksUnlessConfirmed) {
     });
 }
 
-TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfirmed) {
+TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedUnlessConfirmed) {
     associate("a1", "ASSOCIATION_DATA_DRIVE", {"d0", "d1"});
     set("ld", "ATTR_NAME_RAID", "ATTR_VALUE_RAID_1");
     addDrive("a", "n0");
@@ -298,8 +307,13 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
     const char* const op = "OPERATION_WRITE_EXPAND_ARRAY";
     expectCases({
         {op, "a1", {grow, {"U", "{n0}"}}, false, refusal},
-        {op, "a1", {grow, {"U", "{n0}"}}, true, refusal},
-        {"OPERATION_WRITE_MANAGE_DATA_DRIVES", "a1", {npg, {"U", "{n0}"}}, true, refusal},
+        {op, "a1", {grow, {"U", "{n0}"}}, true, "true  |  | ATTR_NAME_EXPAND=ATTR_VALUE_EXPAND_DRIVES; ATTR_NAME_UNIQUE_ID={n0};"},
+        {"OPERATION_WRITE_MANAGE_DATA_DRIVES",
+         "a1",
+         {npg, {"U", "{n0}"}},
+         true,
+         "true  |  | ATTR_NAME_TRANSFORMATION_TYPE=ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY_NPG; "
+         "ATTR_NAME_UNIQUE_ID={n0};"},
         {op,
          "a1",
          {grow, {"U", "{n0}|{n1}"}},
@@ -310,7 +324,8 @@ TEST_F(ArrayRules, OddExpansionOfAMirrorOffersAMigrationOrIsRefusedEvenWhenConfi
     set("n0", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, false), asks("ERROR STR_EXPAND_ARRAY_EVEN_REQUIRED;"
                                                                      "CONFIRM STR_WARNING_DATA_DRIVE_CONTAINS_SED;"));
-    EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, true), refusal);
+    EXPECT_EQ(validate(op, "a1", {grow, {"U", "{n0}"}}, true),
+              expand("true  |  | ATTR_NAME_EXPAND=ATTR_VALUE_EXPAND_DRIVES; ATTR_NAME_UNIQUE_ID={n0};"));
     set("n0", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_FALSE");
 
     set("a", "ATTR_NAME_PARITY_RAID_SUPPORTED", "ATTR_VALUE_PARITY_RAID_SUPPORTED_TRUE");

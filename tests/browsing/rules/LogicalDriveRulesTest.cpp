@@ -132,7 +132,7 @@ TEST_F(LogicalDriveRules, ExtensionAlwaysAsksAndChecksTheMastersCacheLimit) {
     EXPECT_EQ(validate(kExtend, "ld", {{"ATTR_NAME_VOLUME_SIZE_KB", "5"}}, false), asks(extent));
 }
 
-TEST_F(LogicalDriveRules, MovingAcrossTheBootConnectorIsRefusedEvenWhenConfirmed) {
+TEST_F(LogicalDriveRules, MovingAcrossTheBootConnectorIsRefusedUnlessConfirmed) {
     set("d0", "ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR", "ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE");
     set("d1", "ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR", "ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE");
     set("d1", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE");
@@ -147,7 +147,12 @@ TEST_F(LogicalDriveRules, MovingAcrossTheBootConnectorIsRefusedEvenWhenConfirmed
     set("d2", "ATTR_NAME_DRIVE_FEATURE_SED", "ATTR_VALUE_DRIVE_FEATURE_SED_TRUE");
     expectCases({
         {kMove, "ld", {newArray, {"ATTR_NAME_UNIQUE_ID", "{d0}|{d1}"}}, false, refusal},
-        {kMove, "ld", {newArray, {"ATTR_NAME_UNIQUE_ID", "{d0}|{d1}"}}, true, refusal},
+        {kMove,
+         "ld",
+         {newArray, {"ATTR_NAME_UNIQUE_ID", "{d0}|{d1}"}},
+         true,
+         "true  |  | ATTR_NAME_MOVE_TYPE=ATTR_VALUE_MOVE_TYPE_NEW_ARRAY; ATTR_NAME_UNIQUE_ID={d0}; "
+         "ATTR_NAME_UNIQUE_ID={d1}; ATTR_NAME_INTERFACE=;"},
         {kMove,
          "ld",
          {newArray, {"ATTR_NAME_UNIQUE_ID", "{d1}|{d2}"}},

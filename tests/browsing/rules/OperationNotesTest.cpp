@@ -186,7 +186,13 @@ TEST_F(OperationNotes, MixedPortNoteNeedsAnArrayControllerCarryingTheAttribute) 
         const DevicePtr array = device(kArray, {}, controller);
         const std::string note = c.noted ? "NOTE STR_NOTE_MIXED_1P_2P_SAS_DRIVES;" : "";
         EXPECT_EQ(notes("OPERATION_WRITE_CREATE_ARRAY", controller), note + "NOTE STR_NOTE_CREATE_ARRAY;") << c.type;
-        EXPECT_EQ(notes("OPERATION_WRITE_EXPAND_ARRAY", array), "NOTE STR_NOTE_EXPAND_ARRAY;" + note) << c.type;
+        // Without an expansion-type control the limits read as 0 and follow the mixed-port note.
+        EXPECT_EQ(notes("OPERATION_WRITE_EXPAND_ARRAY", array),
+                  "NOTE STR_NOTE_EXPAND_ARRAY;" + note +
+                      "NOTE STR_NOTE_EXPAND_ARRAY_NESTED_RAID STR_BREAK STR_BREAK "
+                      "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT|0 STR_BREAK STR_BREAK "
+                      "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT|0;")
+            << c.type;
         EXPECT_EQ(firstOf(notes("OPERATION_WRITE_HEAL_ARRAY", array)) + ";",
                   c.noted ? note : std::string("NOTE STR_NOTE_HEAL_ARRAY|;"));
     }
@@ -334,6 +340,11 @@ TEST_F(OperationNotes, ExpansionLimitsInSingleAndNestedForm) {
     for (const Case& c : cases)
         EXPECT_EQ(notes("OPERATION_WRITE_EXPAND_ARRAY", array, {expandTypes(c.values, c.entries)}),
                   std::string("NOTE STR_NOTE_EXPAND_ARRAY;") + c.limits);
+    // No expansion-type control at all: no values and every limit 0.
+    EXPECT_EQ(notes("OPERATION_WRITE_EXPAND_ARRAY", array),
+              "NOTE STR_NOTE_EXPAND_ARRAY;NOTE STR_NOTE_EXPAND_ARRAY_NESTED_RAID STR_BREAK STR_BREAK "
+              "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT|0 STR_BREAK STR_BREAK "
+              "STR_NOTE_EXPAND_ARRAY_ADD_PARITY_GROUPS_EXACT|0;");
 }
 
 // The shrink-type argument with a node per (type, maximum, increment).

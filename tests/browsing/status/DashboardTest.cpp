@@ -158,11 +158,21 @@ protected:
     unsigned int serial = 0;
 };
 
-TEST_F(EncryptionDashboard, OnlyAnArrayControllerAsMasterGetsOne) {
+TEST_F(EncryptionDashboard, NoMasterGetsNoneAnyMasterGetsOne) {
     manager().ClearMasterDevice();
     EXPECT_TRUE(VEKSAL::SALGetEncryptionDashboard().sections.empty());
+    // A master of another kind is built for all the same, from what it holds.
     ASSERT_TRUE(manager().SelectDevice(id(hba)));
-    EXPECT_TRUE(VEKSAL::SALGetEncryptionDashboard().sections.empty());
+    const VEKSAL::Dashboard dashboard = VEKSAL::SALGetEncryptionDashboard();
+    ASSERT_EQ(3u, dashboard.sections.size());
+    EXPECT_EQ("STR_SETTINGS", dashboard.sections[0].title);
+    EXPECT_EQ("STR_ENCRYPTION_LOGIN", dashboard.sections[1].title);
+    EXPECT_EQ("STR_ENCRYPTION_UTILITIES", dashboard.sections[2].title);
+    EXPECT_EQ("LABEL[LABEL LABEL_TYPE=String DISPLAY_LABEL=STR_ENCRYPTION] "
+              "STATUS[STATUS DISPLAY_LABEL=STR_DISABLED STATUS_LEVEL=WARNING] "
+              "ACTION[UNAVAILABLE_LINK DISPLAY_LABEL=OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE_ENCRYPTION "
+              "LINK_TYPE=Unavailable REASON=STR_NO_UNAVAILABLE_REASON_AVAILABLE]",
+              row(dashboard, "STR_ENCRYPTION"));
 }
 
 TEST_F(EncryptionDashboard, SetUpMessageWhileNoCryptoOfficerPassword) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browsing/lists/SALCacheManager.h"
+#include "browsing/operations/SALOperationModel.h"
 #include "browsing/status/SALEncryptionManager.h"
 #include "tests/browsing/DetailPageFixture.h"
 #include "tests/browsing/FilterText.h"
@@ -177,9 +178,31 @@ TEST_F(DetailsRequest, EmptyIdStandsForTheSelection) {
     select({id(a1), id(a2)});
     for (int level : {-1, 0, 3})
         EXPECT_EQ("STR_LESS_INFO\n  STR_SELECTED = 2\n", pageText(details("", level)));
-    // Several unassigned drives get the summary until their own page exists.
+    // Drives that are not all unassigned get the summary.
     select({id(drives[0]), id(drives[1]), id(drives[2])});
     EXPECT_EQ("STR_LESS_INFO\n  STR_SELECTED = 3\n", pageText(details("", 0)));
+}
+
+TEST_F(DetailsRequest, SeveralUnassignedDrivesGetTheirOwnPageAndRefreshTheMaster) {
+    for (const DevicePtr& drive : drives)
+        set(drive, "ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+    ASSERT_TRUE(manager().SelectDevice(id(a)));
+    select({id(drives[0]), id(drives[1])});
+    step(3);
+    clearRecords();
+    // No array can be made of them on this controller: the page says why,
+    // with no status section and no summary of its own.
+    const std::string unassigned = "STR_LESS_INFO\n  STR_SELECTED = 2\n"
+                                   "  STR_INFORMATION = STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE\n";
+    EXPECT_EQ(unassigned, pageText(details("", 1)));
+    EXPECT_EQ(std::vector<std::string>{}, reads()) << "no refresh without the flag";
+    EXPECT_EQ(unassigned, pageText(details("", 10)));
+    ASSERT_FALSE(reads().empty());
+    EXPECT_EQ(read(a), reads()[0]) << "the master, not a drive, is refreshed";
+    // Another operation selected: the unassigned page has nothing, the summary follows.
+    SALGlobals.m_operationDetails.reset(new VEKSAL::OperationDetails("OPERATION_WRITE_BLINK_PHYSICAL_DRIVES"));
+    EXPECT_EQ("STR_LESS_INFO\n  STR_SELECTED = 2\n", pageText(details("", 0)));
+    SALGlobals.m_operationDetails.reset();
 }
 
 TEST_F(DetailsRequest, EveryRequestLogsOnce) {

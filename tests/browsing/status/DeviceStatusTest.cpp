@@ -8,6 +8,7 @@
 #include "config/TransformationNames.h"
 #include "diagnostics/DiagnosticModNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
+#include "tests/browsing/BrowsingTree.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {
@@ -372,6 +373,36 @@ TEST(BrowsingArrayStatus, StatusRoleAndNotices) {
     EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP 0 804 A"}, evaluate("A", array, false));
     EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP_ORPHAN 1 805 A"},
               evaluate("A", make(Types::ARRAY, {{AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN}}), false));
+}
+
+// Two arrays of a split mirror below the master, tied by the signatures of
+// their first logical drives.
+class SplitMirrorPartner : public BrowsingTree::Tree {
+protected:
+    static void set(const DevicePtr& device, const char* name, const std::string& value) {
+        device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+    }
+};
+
+TEST_F(SplitMirrorPartner, FoundBelowTheMasterNamedByItsLabelEscapedSoABarCannotSplitTheKey) {
+    namespace AR = Interface::StorageMod::Array;
+    set(a1, AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY);
+    set(a1, AR::ATTR_NAME_ARRAY_LABEL, "A");
+    set(a2, AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP);
+    set(a2, AR::ATTR_NAME_ARRAY_LABEL, "B|1");
+    const DevicePtr backupDrive = add(a2, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A2", {});
+    set(ld, LD::ATTR_NAME_SIGNATURE, "S1");
+    set(ld, LD::ATTR_NAME_SIGNATURE_OTHER, "S2");
+    set(backupDrive, LD::ATTR_NAME_SIGNATURE, "S2");
+    set(backupDrive, LD::ATTR_NAME_SIGNATURE_OTHER, "S1");
+    ASSERT_TRUE(manager().SelectDevice(id(a)));
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY_WITH_BACKUP|B&#x7C;1 0 804 P"},
+              evaluate("P", a1, false));
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP_WITH_PRIMARY|A 0 804 B"},
+              evaluate("B", a2, false));
+    // A signature that names no logical drive: the plain role.
+    set(ld, LD::ATTR_NAME_SIGNATURE_OTHER, "S9");
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY 0 804 P"}, evaluate("P", a1, false));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ SAL::DetailSection emptySection() {
     return SAL::DetailSection("S", SAL::DetailRows());
 }
 
-TEST(DisplayValue, MarketingSizes) {
+TEST(DisplayValue, MarketingSizesWithBytesPast64BitsHeldAtTheLargestNotWrapped) {
     const std::pair<const char*, const char*> cases[] = {
         {"322350", "STR_MB|330"},
         {"318254", "STR_MB|330"},
@@ -48,7 +48,7 @@ TEST(DisplayValue, MarketingSizes) {
         EXPECT_EQ(c.second, SAL::_KiBToMarketingPhysicalSizeStr(c.first)) << c.first;
 }
 
-TEST(DisplayValue, PercentagesCutNotRounded) {
+TEST(DisplayValue, PercentagesCutNotRoundedWithInfiniteOrNoNumbersShownAsZero) {
     const struct {
         const char* number;
         int decimals;
@@ -68,18 +68,14 @@ TEST(DisplayValue, DispatchByAttributeName) {
         const char* value;
         const char* shown;
     } cases[] = {
-        {"ATTR_NAME_BOX_NAME", "<Box|1>", "&lt;Box&#x7C;1&gt;"},
         {"ATTR_NAME_SECTORS", "<32", "<32"},
         {"ATTR_NAME_ARRAY_NUMBER", "0", "A"},
         {"ATTR_NAME_ARRAY_NUMBER", "25", "Z"},
         {"ATTR_NAME_ARRAY_NUMBER", "26", "a"},
         {"ATTR_NAME_ARRAY_NUMBER", "51", "z"},
-        {"ATTR_NAME_ARRAY_NUMBER", "52", "52"},
-        {"ATTR_NAME_ARRAY_NUMBER", "-1", "-1"},
         {"ATTR_NAME_DRIVE_NUMBER", "0", "1"},
         {"ATTR_NAME_SCSI_BUS", "2", "3"},
         {"ATTR_NAME_BUS", "-1", "0"},
-        {"ATTR_NAME_DRIVE_NUMBER", "2147483647", "2147483648"},
         {"ATTR_NAME_TOTAL_KB", "322350", "STR_MB|330"},
         {"ATTR_NAME_STRIPE_SIZE_KB", "256", "STR_KIB|256"},
         {"ATTR_NAME_FREE_KB", "1536", "STR_MIB|1"},
@@ -89,6 +85,26 @@ TEST(DisplayValue, DispatchByAttributeName) {
         {"ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED", "undefined)", ""},
         {"ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED", "3.5", "3.50%"},
         {"ATTR_NAME_SERIAL_NUMBER", "SN<1>|&amp;", "SN&lt;1&gt;&#x7C;&amp;amp;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, SAL::_getDisplayValue(c.name, c.value)) << c.name << " " << c.value;
+}
+
+// A box name is enclosure free text: shown raw, markup or a "|" would reach
+// the page or split the value. An array number past "z" or below "A" would
+// give a "{", a "|" or a byte that is no letter; the largest drive number
+// would wrap when shown one-based.
+TEST(DisplayValue, BoxNamesEscapedAndNumbersOutOfRangeKeptWholeSoNoValueWrapsOrBreaksThePage) {
+    const struct {
+        const char* name;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"ATTR_NAME_BOX_NAME", "<Box|1>", "&lt;Box&#x7C;1&gt;"},
+        {"ATTR_NAME_ARRAY_NUMBER", "52", "52"},
+        {"ATTR_NAME_ARRAY_NUMBER", "53", "53"},
+        {"ATTR_NAME_ARRAY_NUMBER", "-1", "-1"},
+        {"ATTR_NAME_DRIVE_NUMBER", "2147483647", "2147483648"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, SAL::_getDisplayValue(c.name, c.value)) << c.name << " " << c.value;

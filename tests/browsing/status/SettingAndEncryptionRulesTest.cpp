@@ -29,7 +29,7 @@ std::string systemName() {
 
 class SettingRules : public Fixture {};
 
-TEST_F(SettingRules, FoldsParametersAsksForRaidModeAndLanguageAndRefusesEmptyLEDSelections) {
+TEST_F(SettingRules, FoldsParametersAsksForRaidModeAndLanguageAndRefusesUnconfirmedEmptyLEDSelections) {
     set("b1", "ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA");
     const NameValue dravin("ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_DRAVIN");
     const NameValue hba("ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA");
@@ -61,7 +61,12 @@ TEST_F(SettingRules, FoldsParametersAsksForRaidModeAndLanguageAndRefusesEmptyLED
          false,
          "true  |  | ATTR_NAME_PORT_MODE=ATTR_VALUE_PORT_MODE_MIXED;"},
         {leds, "a", {noDrives, {"X", "1"}, noDrives}, false, ledRefusal},
-        {leds, "a", {noDrives, {"X", "1"}, noDrives}, true, ledRefusal},
+        {leds,
+         "a",
+         {noDrives, {"X", "1"}, noDrives},
+         true,
+         "true  |  | ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES=; X=1; "
+         "ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES=;"},
         {leds,
          "a",
          {{"ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES", "{d0}"}},
@@ -120,7 +125,7 @@ TEST_F(EncryptionRules, OneStepSetUpRunsItsDialogueThroughTheMarker) {
               "ATTR_NAME_ENCRYPTION_ENABLED=STR_ENCRYPTION_ENABLED_WITH_PLAINTEXT;");
 }
 
-TEST_F(EncryptionRules, SetUpByHandRecordsTheMasterKeyEscapedThenAsksForTheAgreement) {
+TEST_F(EncryptionRules, SetUpByHandEscapesEveryRecordFieldSoNoBarSplitsItThenAsksForTheAgreement) {
     const char* const op = "OPERATION_WRITE_SET_ENCRYPTION_MODE";
     set("a", "ATTR_NAME_MARKETING_NAME", "Vekra|Line 9");
     set("a", "ATTR_NAME_CONTROLLER_NAME", "ignored");

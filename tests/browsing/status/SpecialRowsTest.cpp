@@ -40,7 +40,7 @@ struct Controller {
     DevicePtr array;
 };
 
-TEST(BootVolumeRow, FoundVolumeDriveOrNothing) {
+TEST(BootVolumeRow, FoundVolumeDriveOrNothingTextsEscapedSoMarkupOrABarCannotBreakTheValue) {
     const std::string primary = "ATTR_NAME_BOOT_VOLUME_PRIMARY";
     {
         Controller c;

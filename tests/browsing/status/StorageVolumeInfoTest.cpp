@@ -55,7 +55,7 @@ Rows partitionRows(const DevicePtr& device) {
     return rowsOf(section);
 }
 
-TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitions) {
+TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitionsNamesEscapedSoMarkupOrABarCannotBreakTheValue) {
     const DevicePtr root = DeviceFixtures::root();
     const DevicePtr drive = make(Types::LOGICAL_DRIVE, {}, root);
     EXPECT_EQ(Rows({{"EARLIER", "ROW"}}), volumeRows(drive));

@@ -20,13 +20,7 @@ using VEKSDL_PRIVATE::PropertyPtr;
 
 Node node(const std::string& kind, std::initializer_list<std::pair<const char*, const char*> > entries,
           std::initializer_list<Node> children = {}) {
-    Descriptor descriptor;
-    for (const auto& e : entries)
-        descriptor[e.first] = Core::AttributeValue(std::string(e.second));
-    Node n(new Core::AttributeComposite(kind, Core::AttributeValue(descriptor)));
-    for (const Node& c : children)
-        n->Receive(c);
-    return n;
+    return ReportTree::diagnostic(kind, entries, children);
 }
 
 Node member(const char* name, const char* value = "0x01", std::initializer_list<Node> children = {}) {

@@ -94,7 +94,18 @@ public:
         ProcessDevice(start, top, ris, ssd);
         return top;
     }
+    // The message of a failed section of device, below errors.
+    void sectionError(const DevicePtr& device, const PropertyPtr& errors, const Node& section) {
+        m_pCurrentDevice = device;
+        m_pCurrentProperty = errors;
+        AddStructureErrorMessages(section);
+    }
 };
+
+Node composite(const char* kind, std::initializer_list<std::pair<const char*, const char*> > entries,
+               std::initializer_list<Node> children = {}) {
+    return ReportTree::diagnostic(kind, entries, children);
+}
 
 class DeviceProcessing : public TreeFixture::TreeTest {
 protected:
@@ -167,7 +178,7 @@ TEST_F(DeviceProcessing, RisReportCoversTheDeviceAlone) {
               lines);
 }
 
-TEST_F(DeviceProcessing, SsdWearReportKeepsControllersAndSsds) {
+TEST_F(DeviceProcessing, SsdWearReportKeepsControllersAndSsdsWith4KSectorsToo) {
     Generator g;
     const Lines lines = nodes(g.run(root, root, false, true));
     EXPECT_EQ((Lines{"Device id=C deviceType=ArrayController isEmbedded=True", "  Errors",
@@ -208,6 +219,21 @@ TEST_F(DeviceProcessing, RefusedProgressDropsTheDeviceAndItsSubtree) {
     EXPECT_EQ(7u + 2 * 5 + 1 + 1, reporter.calls.size());
 }
 
+TEST_F(DeviceProcessing, FailedSectionBecomesAnInfoMessageOfTheDeviceWithItsErrorValues) {
+    Generator g;
+    const PropertyPtr errors(new VEKSDL_PRIVATE::PropertyComposite("Errors"));
+    const Node failedError = composite("ATTR_NAME_ERROR", {{"ATTR_NAME_NAME", "bSenseKey"}, {"ATTR_NAME_VALUE", "0x02"}});
+    g.sectionError(controller, errors,
+                   composite("ATTR_NAME_STRUCTURE",
+                             {{"ATTR_NAME_NAME", "IDENTIFY"}, {"ATTR_NAME_VARIATION", "ATTR_VALUE_VARIATION_MNP_SINCE_FACTORY"}},
+                             {failedError, composite("ATTR_NAME_INDEX", {{"ATTR_NAME_VALUE", "0x01"}})}));
+    g.sectionError(controller, errors, composite("ATTR_NAME_STRUCTURE", {{"ATTR_NAME_NAME", "IDENTIFY"}}));
+    EXPECT_EQ((Lines{"Message id=C severity=Info message=Did not collect diagnostics for section: Identify (Since Factory)",
+                     "  MetaProperty id=Sense Key value=0x02 statusLevel=Critical",
+                     "Message id=C severity=Info message=Did not collect diagnostics for section: Identify"}),
+              ReportTree::below(errors, {"id", "value", "severity", "message", "statusLevel"}));
+}
+
 struct OrderCase {
     const char* a[3];
     const char* b[3];
@@ -222,6 +248,9 @@ TEST(PhysicalDriveOrder, PortsBoxesAndBays) {
         {{"12", "1", "1"}, {"1I", "1", "1"}, false},  {{nullptr, "1", "1"}, {"1I", "1", "1"}, true},
         {{"1I", "1", "1"}, {nullptr, "1", "1"}, true}, {{"1I", "1", "10"}, {"1I", "1", "9"}, false},
         {{"1I", "2", "1"}, {"1I", "10", "1"}, true},  {{"1I", "1", nullptr}, {"1I", "1", "1"}, true},
+        // The same port, box and bay: the bay numbers decide, so neither may stay in front.
+        {{"1I", "1", "5"}, {"1I", "1", "5"}, false},  {{"1I", "1", "5"}, {"1I", "1", "05"}, false},
+        {{"1I", "3", "5"}, {"1I", "03", "5"}, false},
     };
     const DevicePtr holder = TreeFixture::Root::make("holder");
     int n = 0;
@@ -283,18 +312,20 @@ TEST_F(DeviceProcessing, WorkloadFigures) {
           "  MetaProperty id=Workload Rate (TB/Month) value=0.085333",
           "  MetaProperty id=Projected Rate (TB/Year) value=1.024000",
           "  MetaProperty id=SSD Usage Remaining (%) value=87.50"}},
+        // Hours that read as no months: the rates are divisions by zero.
         {"no months of operation",
-         {{"ATTR_NAME_WLL_POWER_ON_HOURS", "00"}, {"ATTR_NAME_INDUSTRY_STANDARD_SSD_UTILIZATION", "3"}},
+         {{"ATTR_NAME_WLL_POWER_ON_HOURS", "00"}, {"ATTR_NAME_INDUSTRY_STANDARD_SSD_UTILIZATION", "3"},
+          {"ATTR_NAME_WLL_TOTAL_LBA_READ", "1"}},
          true,
          {"MetaStructure id=Workload Information", "  MetaProperty id=Industry Standard SSD Utilization value=3",
           "  MetaProperty id=Industry Standard Power On Hours value=", "  MetaProperty id=Power-on Hours value=00",
-          "  MetaProperty id=Total LBA Read value=", "  MetaProperty id=Total LBA Written value=",
+          "  MetaProperty id=Total LBA Read value=1", "  MetaProperty id=Total LBA Written value=",
           "  MetaProperty id=Month(s) of Operation value=0.000000",
           "  MetaProperty id=Total Bytes Read (TB) value=0.000000",
           "  MetaProperty id=Total Bytes Written (TB) value=0.000000",
           "  MetaProperty id=Total Combined Read/Write Bytes (TB) value=0.000000",
-          "  MetaProperty id=Workload Rate (TB/Month) value=Not Applicable",
-          "  MetaProperty id=Projected Rate (TB/Year) value=Not Applicable",
+          "  MetaProperty id=Workload Rate (TB/Month) value=inf",
+          "  MetaProperty id=Projected Rate (TB/Year) value=inf",
           "  MetaProperty id=SSD Usage Remaining (%) value=Not Applicable"}},
         {"power-on hours zero",
          {{"ATTR_NAME_WLL_POWER_ON_HOURS", "0"}, {"ATTR_NAME_INDUSTRY_STANDARD_SSD_UTILIZATION", "3"}}, true, {}},

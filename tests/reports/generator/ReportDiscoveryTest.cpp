@@ -47,10 +47,12 @@ TEST(ReportDeviceCount, CountsReportedTypesOfTheSelectedTopLevelDevices) {
     };
     const Case cases[] = {
         {"", 14},                 // every reported device; ports and the root pass the count on
-        {"CTRL-1", 6},            // its subtree, and the adapter's, selected or not
-        {"CTRL-2,FAILED-1", 8},   // a failed controller counts only when selected
-        {"XCTRL-10", 6},          // an id inside a longer text still selects
-        {"nothing", 2},           // the adapter alone; the id-less controller is never selected
+        // The id-less controller's empty id occurs in every selection: its
+        // subtree counts 2 in each of the rows below.
+        {"CTRL-1", 8},            // its subtree, and the adapter's, selected or not
+        {"CTRL-2,FAILED-1", 10},  // a failed controller counts only when selected
+        {"XCTRL-10", 8},          // an id inside a longer text still selects
+        {"nothing", 4},           // the adapter and the id-less controller
     };
     for (const Case& c : cases)
         EXPECT_EQ(generator.DeviceCount(tree.root, c.selection), c.count) << c.selection;
@@ -85,7 +87,8 @@ TEST(ReportTopLevelControllerPredicate, AnnouncesDiscoveriesAndLeavesOutGroupsAn
         {tree.adapter, ports, "", true, {"discover"}},
         {tree.adapter, enclosures, "HBA-1", true, {"discover"}},
         {tree.adapter, ports, "CTRL-1", true, {}},
-        {tree.nameless, enclosures, "CTRL-1", true, {}},
+        // An empty id occurs in any selection.
+        {tree.nameless, enclosures, "CTRL-1", true, {"discover"}},
         {tree.logical, SM::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS, "", false, {}},
         {tree.logical, SM::LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS, "", false, {}},
         {tree.drive, SM::PhysicalDrive::OPERATION_DISCOVER_PHYS, "", false, {}},

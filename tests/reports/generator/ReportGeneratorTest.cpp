@@ -6,6 +6,7 @@
 
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/ReportGenerator.h"
+#include "reports/presenter/CKDXPresenter.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
 
 namespace {
@@ -118,7 +119,13 @@ TEST_F(ReportGeneratorOnHost, CancellingReporterStillGetsEveryStepAndTheResultIs
             reached = p.topLevel;
             named.push_back(p.topLevelName);
         }
-    EXPECT_EQ(named.size(), controllerIds().size());
+    // Each is named by the presenter's report name of the controller.
+    std::vector<std::string> expected;
+    for (Core::DeviceList::iterator child = root->beginChild(); child != root->endChild(); ++child)
+        if ((*child)->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) ==
+            Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)
+            expected.push_back(VEKSDL_PRIVATE::CKDXPresenter::marketingName(*child));
+    EXPECT_EQ(named, expected);
     for (const std::string& name : named)
         EXPECT_FALSE(name.empty());
     EXPECT_EQ(headers().size(), 3u);

@@ -208,7 +208,7 @@ TEST(WearGaugeScript, EmptyRootsUnknownSectionsAndLaterChildren) {
                   "}");
 }
 
-TEST(WearGaugeScript, ASectionOfADeviceWithoutAttributesOpensWithoutAComma) {
+TEST(WearGaugeScript, MemberOfADeviceWithoutAttributesHasNoLeadingCommaThatWouldBreakTheJson) {
     PropertyPtr root = PropertyFactory::pRoot("SSDWearGaugeReport");
     PropertyPtr device = add(root, "Device");
     add(add(device, "MetaStructure", {{"id", "Physical Drive Info"}}), "MetaProperty", {{"id", "Model"}});
