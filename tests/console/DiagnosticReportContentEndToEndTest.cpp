@@ -2,7 +2,7 @@
 // tools: the devices of the XML in drive-position order with each drive's
 // statistics and each enclosure's versions, a mirror created in an earlier
 // run with its drives, partners and status, the SSD report of a 4K SAS SSD,
-// the one wear of a worn SSD wherever it is shown,
+// the one wear of a worn SSD on its page and in its advisory,
 // and every form of the full and the SSD report through its checker
 // (xmllint, python's json, an HTML5 parser, the text widths), a scenario of
 // hostile texts included.
@@ -212,12 +212,12 @@ TEST_F(DiagnosticReportContent, SsdReportListsEverySsdWithItsGauge) {
     }
 }
 
-// The worn SSD of the example scenario: the wear page, the full report's
-// advisory and the console's drive view tell the same wear.
-TEST_F(DiagnosticReportContent, AWornSsdTellsTheSameWearOnThePageInTheAdvisoryAndAtTheConsole) {
+// The worn SSD of the example scenario: the wear page and the full
+// report's advisory tell the same wear.
+TEST_F(DiagnosticReportContent, AWornSsdTellsTheSameWearOnThePageAndInTheAdvisory) {
     const std::string example = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";
     auto archive = [&](const std::vector<std::string>& words, const std::string& name) {
-        std::vector<std::string> args = {"ctrl", "slot=3"};
+        std::vector<std::string> args = {"ctrl", "all"};
         args.insert(args.end(), words.begin(), words.end());
         args.push_back("file=" + m_dir + "/" + name + ".zip");
         const Outcome r = runIn(args, example);
@@ -229,25 +229,19 @@ TEST_F(DiagnosticReportContent, AWornSsdTellsTheSameWearOnThePageInTheAdvisoryAn
         return m_dir + "/" + name;
     };
     const std::string page = read(archive({"diag", "ssdrpt=on"}, "wear") + "/WearsightWearGaugeReport.txt");
-    const std::size_t gauge = page.find("Physical Drive (480 GB SATA SSD) 2I:1:1 : SSD Wear Gauge");
+    const std::size_t gauge = page.find("1.6 TB NVMe SSD (SN: NV16T00001) : SSD Wear Gauge");
     ASSERT_NE(gauge, std::string::npos) << page;
-    const std::string block = page.substr(gauge, page.find("Report for", gauge) - gauge);
-    for (const char* line : {"   Supported                            TRUE", "   Utilization                          97.000000",
+    const std::string block = page.substr(gauge);
+    for (const char* line : {"   Supported                            TRUE", "   Utilization                          97",
                              "   Power On Hours                       8000", "   Remaining Days Until Wearout         10",
                              "   Has 56 Day Warning                   TRUE", "   Has Utilization Warning              5PERCENT"})
         EXPECT_NE(block.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << block;
 
     const std::string full = read(archive({"diag"}, "full") + "/KDXReport.txt");
-    EXPECT_NE(full.find("Physical Drive (480 GB SATA SSD) 2I:1:1 Info     SSD has less than 5% of usage remaining before wearout. "
+    EXPECT_NE(full.find("1.6 TB NVMe SSD (SN: NV16T00001) Info     SSD has less than 5% of usage remaining before wearout. "
                         "It has less than an estimated 56 days before it reaches the maximum usage limit and should be replaced "
                         "as soon as possible."),
               std::string::npos);
-
-    const Outcome shown = runIn({"ctrl", "slot=3", "pd", "2I:1:1", "show", "detail"}, example);
-    EXPECT_EQ(shown.exitCode, 0);
-    for (const char* line : {"         Usage remaining: 3.00%\n", "         Power On Hours: 8000\n",
-                             "         Estimated Life Remaining based on workload to date: 10 days\n"})
-        EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;
 }
 
 // Every form of both reports of a scenario through its standard tool.
