@@ -188,6 +188,8 @@ TEST_F(ModeLogCommands, LogPagesAndTheirConversions) {
     EXPECT_EQ(static_cast<unsigned long long>(wll.qwValue36), 1000000u);
     EXPECT_EQ(static_cast<unsigned long long>(wll.qwValue44), 500000u);
 
+    // The media page's percentage follows the drive's wear (hundredths).
+    Drive(0).options.enduranceUsed = 512;
     _SSMLOG_PAGE_11 ssm;
     ReadSSMLogPage readSsm(ssm);
     ASSERT_TRUE(readSsm(drive));

@@ -78,9 +78,9 @@ TEST_F(PhysicalDriveExtInfo, EachDriveReportsTheFiguresItsLogsHold) {
         {"SANO", {_, _, _, _, _, _, _}},
         // Maker firmware, vendor log only: the second model row; no statistics.
         {"SAQR", {"20", "12.340000", "55", "0", "0", _, _}},
-        // SAS, every page listed: the vendor page, media byte 5 uncapped, 937
-        // background-scan minutes.
-        {"SS36", {"2000", "42.500000", "100", "937703088", "468851544", "15.616667", "5"}},
+        // SAS, every page listed: the vendor page, and the media and
+        // background-scan pages telling the same wear (42 %, 2000 hours).
+        {"SS36", {"2000", "42.500000", "100", "937703088", "468851544", "2000.000000", "42"}},
         // SAS listing 11h and 15h only: the standard pair, 150 uncapped, 90 minutes.
         {"SS11", {_, _, _, _, _, "1.500000", "150"}},
         // SAS listing 11h without 15h: neither is read.
