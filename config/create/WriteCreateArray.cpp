@@ -85,12 +85,13 @@ std::size_t groupOf(const DevicePtr& drive) {
     return kGroupCount;
 }
 
-// Statuses that keep a drive out of any new array.
-const char* const kBadStatuses[] = {
+// Statuses of drives that are unsupported or held by an erase; a new
+// array also refuses failed drives and drives of a size not valid.
+const char* const kUnusableStatuses[] = {
     PD::ATTR_VALUE_STATUS_NOT_SUPPORTED,     PD::ATTR_VALUE_STATUS_QUEUED_FOR_ERASE, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS,
     PD::ATTR_VALUE_STATUS_ERASE_COMPLETED,   PD::ATTR_VALUE_STATUS_ERASE_FAILED,     PD::ATTR_VALUE_STATUS_ERASE_ABORTED,
-    PD::ATTR_VALUE_STATUS_SIZE_NOT_VALID,    PD::ATTR_VALUE_STATUS_FAILED,
 };
+const char* const kFailedStatuses[] = {PD::ATTR_VALUE_STATUS_SIZE_NOT_VALID, PD::ATTR_VALUE_STATUS_FAILED};
 
 // Interfaces of new arrays that take the accelerated I/O path by default.
 const char* const kSolidStateInterfaces[] = {
@@ -270,13 +271,19 @@ Core::OperationReturn WriteCreateArray::CreateArray(bool isCachingArray, Physica
     return result;
 }
 
+bool WriteCreateArray::PhysicalDriveIsUsable(const Core::Device& drive, bool rejectPredictiveFailure) {
+    const std::string status = drive.getValueFor(PD::ATTR_NAME_STATUS);
+    if (drive.hasAttribute(PD::ATTR_NAME_STATUS) && among(status, kUnusableStatuses))
+        return false;
+    if (rejectPredictiveFailure && drive.hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
+        return false;
+    return !drive.hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED);
+}
+
 bool WriteCreateArray::PhysicalDriveHasGoodStatus(DevicePtr drive, bool rejectPredictiveFailure) {
-    const std::string status = drive->getValueFor(PD::ATTR_NAME_STATUS);
-    if (drive->hasAttribute(PD::ATTR_NAME_STATUS) && among(status, kBadStatuses))
+    if (drive->hasAttribute(PD::ATTR_NAME_STATUS) && among(drive->getValueFor(PD::ATTR_NAME_STATUS), kFailedStatuses))
         return false;
-    if (rejectPredictiveFailure && drive->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
-        return false;
-    return !drive->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED);
+    return PhysicalDriveIsUsable(*drive, rejectPredictiveFailure);
 }
 
 bool WriteCreateArray::isOfferedForCreation(DevicePtr drive, bool rejectPredictiveFailure) {

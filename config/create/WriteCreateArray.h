@@ -48,6 +48,10 @@ public:
     static Core::DeviceList FindCompatibleUnassignedDrives(DevicePtr array, bool matchInterface, bool matchBlockSize,
                                                            bool matchSMR, eBootConnectorFlag bootConnector);
     static bool PhysicalDriveHasGoodStatus(DevicePtr drive, bool rejectPredictiveFailure);
+    // The same test without refusing failed drives and drives of a size not
+    // valid: not unsupported, not held by an erase, not locked, and not in
+    // predictive failure when that is refused.
+    static bool PhysicalDriveIsUsable(const Core::Device& drive, bool rejectPredictiveFailure);
     // The eligible unassigned drives grouped by interface. Zero size or block
     // size: no limit; zero minimum: 1; zero maximum: the controller's.
     static Common::shared_ptr<Core::Capability> getCapabilityPtrEx(DevicePtr device, unsigned long long minimumSizeKiB,

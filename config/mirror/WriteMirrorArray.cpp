@@ -91,23 +91,6 @@ private:
     Operations::WriteMirrorArray* m_operation;
 };
 
-// Statuses of unassigned drives the mirror does not offer; a failed or
-// wrong-size drive is still offered when big enough.
-const char* const kSkippedStatuses[] = {
-    PD::ATTR_VALUE_STATUS_NOT_SUPPORTED,   PD::ATTR_VALUE_STATUS_QUEUED_FOR_ERASE, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS,
-    PD::ATTR_VALUE_STATUS_ERASE_COMPLETED, PD::ATTR_VALUE_STATUS_ERASE_FAILED,     PD::ATTR_VALUE_STATUS_ERASE_ABORTED,
-};
-
-bool offeredForMirror(const Core::Device& drive, bool predictiveSpares) {
-    const std::string status = drive.getValueFor(PD::ATTR_NAME_STATUS);
-    for (const char* skipped : kSkippedStatuses)
-        if (status == skipped)
-            return false;
-    if (predictiveSpares && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE)
-        return false;
-    return !drive.hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED);
-}
-
 std::string decimal(unsigned int value) {
     char text[21];
     std::snprintf(text, sizeof text, "%u", value);
@@ -202,8 +185,9 @@ CapabilityPtr WriteMirrorArray::getCapabilityPtr(DevicePtr array) {
     const Schema::Array* own = dynamic_cast<const Schema::Array*>(array.get());
     const unsigned int dataDrives = own != nullptr ? own->dataDriveList().count() : 0;
     unsigned int offered = 0;
+    // A failed or wrong-size drive is still offered when big enough.
     for (const DevicePtr& drive : candidates) {
-        if (!offeredForMirror(*drive, predictiveSpares) ||
+        if (!WriteCreateArray::PhysicalDriveIsUsable(*drive, predictiveSpares) ||
             Common::toQWord(drive->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS)) < perDrive)
             continue;
         drives->Subscribe(SplitMirror::newInstance(drive->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), false));
