@@ -3,14 +3,17 @@
 //  - the console's start-up plus "ctrl all show config" through a counting
 //    seam: commands sent against the distinct reads they needed, and the
 //    wall time against a bare replay of the same commands to the emulator;
-//  - "ctrl all diag file=<dir>/report.zip": its wall time and the peak
-//    memory (RSS) of the process;
+//  - "ctrl all diag file=<dir>/report.zip": its wall time, the peak
+//    memory (RSS) of the process, the text its members hold per second,
+//    and its time against "gzip -6" compressing those members;
 // then a table with the growth factor of each figure per doubling of the
-// drives. Build it by hand on an optimized build (-DVEK_BENCH=ON).
+// drives. --keep leaves the archives in the directory. Build it by hand
+// on an optimized build (-DVEK_BENCH=ON).
 //
-//   bench_scale [--timeout=SECONDS] [--dir=DIRECTORY] [CxD ...]
+//   bench_scale [--timeout=SECONDS] [--dir=DIRECTORY] [--keep] [CxD ...]
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include "bench/CountingSeam.h"
 #include "bench/GeneratedHost.h"
 #include "cli/console/ConsoleMain.h"
+#include "foundation/Zip.h"
 
 namespace {
 
@@ -170,6 +174,61 @@ std::string Growth(double previous, double current, std::size_t previousDrives, 
     return text;
 }
 
+// The members of an archive written out to a folder; their total size,
+// 0 when the archive cannot be read.
+std::size_t ExtractMembers(const std::string& archive, const std::string& folder, std::vector<std::string>& files) {
+    void* unzip = Common::Compression::UnZipOpen(archive.c_str());
+    if (!unzip)
+        return 0;
+    Common::list<std::string> names;
+    Common::Compression::UnZipListFiles(unzip, names);
+    std::size_t total = 0;
+    int n = 0;
+    for (const std::string& name : names) {
+        unsigned long size = 0;
+        if (!Common::Compression::UnZipTell(unzip, name.c_str(), &size))
+            continue;
+        std::vector<char> bytes(size);
+        if (size > 0 &&
+            !Common::Compression::UnZipReadExact(unzip, name.c_str(), {bytes.data(), static_cast<unsigned>(size)}))
+            continue;
+        const std::string file = folder + "/member" + std::to_string(n++);
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out)
+            continue;
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        files.push_back(file);
+        total += size;
+    }
+    Common::Compression::UnZipClose(unzip);
+    return total;
+}
+
+// The archive's text in bytes and the milliseconds "gzip -6" takes to
+// compress its members one after another (0 without gzip).
+void CompressionFloor(const std::string& archive, const std::string& dir, std::size_t& bytes, double& gzipMs) {
+    bytes = 0;
+    gzipMs = 0;
+    const std::string folder = dir + "/members";
+    if (mkdir(folder.c_str(), 0700) != 0)
+        return;
+    std::vector<std::string> files;
+    bytes = ExtractMembers(archive, folder, files);
+    std::string command = "gzip -6 -c";
+    for (const std::string& f : files)
+        command += " '" + f + "'";
+    command += " >/dev/null 2>&1";
+    if (!files.empty() && std::system("command -v gzip >/dev/null 2>&1") == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) == 0)
+            gzipMs = Milliseconds(start);
+    }
+    for (const std::string& f : files)
+        unlink(f.c_str());
+    rmdir(folder.c_str());
+}
+
 std::string Seconds(const Outcome& o, double ms) {
     if (!o.finished)
         return "timeout";
@@ -183,6 +242,7 @@ std::string Seconds(const Outcome& o, double ms) {
 int main(int argc, char** argv) {
     unsigned timeoutSeconds = 900;
     std::string dir;
+    bool keep = false;
     std::vector<Size> sizes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -191,10 +251,12 @@ int main(int argc, char** argv) {
             timeoutSeconds = static_cast<unsigned>(std::strtoul(arg.c_str() + 10, nullptr, 10));
         } else if (arg.compare(0, 6, "--dir=") == 0) {
             dir = arg.substr(6);
+        } else if (arg == "--keep") {
+            keep = true;
         } else if (ParseSize(arg, size)) {
             sizes.push_back(size);
         } else {
-            std::fprintf(stderr, "usage: %s [--timeout=SECONDS] [--dir=DIRECTORY] [CxD ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--timeout=SECONDS] [--dir=DIRECTORY] [--keep] [CxD ...]\n", argv[0]);
             return 2;
         }
     }
@@ -213,6 +275,8 @@ int main(int argc, char** argv) {
     struct Row {
         Size size;
         Outcome show, diag;
+        std::size_t textBytes = 0;
+        double gzipMs = 0;
     };
     std::vector<Row> rows;
     for (const Size& size : sizes) {
@@ -221,13 +285,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: ctrl all diag\n", size.text().c_str());
         const std::string report = dir + "/report-" + size.text() + ".zip";
         row.diag = InChild(size, {"ctrl", "all", "diag", "file=" + report}, dir, false, timeoutSeconds);
-        unlink(report.c_str());
+        if (row.diag.finished)
+            CompressionFloor(report, dir, row.textBytes, row.gzipMs);
+        if (!keep)
+            unlink(report.c_str());
         rows.push_back(row);
     }
 
     std::printf("| host | drives | sent | distinct reads | sent/distinct | start + show config (s) | bare replay (ms) | "
-                "show/replay | growth | diag (s) | growth | diag peak RSS (MiB) | growth |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "show/replay | growth | diag (s) | growth | text (MB) | MB/s | gzip -6 (s) | diag/gzip | diag peak RSS (MiB) | "
+                "growth |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         const Figures& s = r.show.figures;
@@ -243,12 +311,23 @@ int main(int argc, char** argv) {
         char replayed[32] = "";
         if (r.show.finished)
             std::snprintf(replayed, sizeof replayed, "%.1f", s.replayMs);
-        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n", r.size.text().c_str(),
+        char text[32] = "", rate[32] = "", gzip[32] = "", versus[32] = "";
+        if (r.diag.finished && r.textBytes > 0) {
+            std::snprintf(text, sizeof text, "%.1f", r.textBytes / 1e6);
+            std::snprintf(rate, sizeof rate, "%.1f", r.textBytes / 1e3 / r.diag.figures.wallMs);
+        }
+        if (r.diag.finished && r.gzipMs > 0) {
+            std::snprintf(gzip, sizeof gzip, "%.2f", r.gzipMs / 1000.0);
+            std::snprintf(versus, sizeof versus, "%.1f", r.diag.figures.wallMs / r.gzipMs);
+        }
+        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n",
+                    r.size.text().c_str(),
                     r.size.total(), s.sent, s.distinct, ratio, Seconds(r.show, s.wallMs).c_str(),
                     replayed, speed,
                     p ? Growth(shown(p->show), shown(r.show), pd, r.size.total()).c_str() : "",
                     Seconds(r.diag, r.diag.figures.wallMs).c_str(),
-                    p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", rss,
+                    p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", text, rate, gzip,
+                    versus, rss,
                     r.diag.finished ? "" : " (at stop)",
                     p && p->diag.finished && r.diag.finished
                         ? Growth(p->diag.peakKiB, r.diag.peakKiB, pd, r.size.total()).c_str()
@@ -257,6 +336,7 @@ int main(int argc, char** argv) {
             std::printf("  (%s: console exit codes %d and %d)\n", r.size.text().c_str(), s.exitCode,
                         r.diag.figures.exitCode);
     }
-    rmdir(dir.c_str());
+    if (!keep)
+        rmdir(dir.c_str());
     return 0;
 }

@@ -9,6 +9,9 @@ AttributeComposite::AttributeComposite() : Common::pair<std::string, AttributeVa
 AttributeComposite::AttributeComposite(const std::string& name, const AttributeValue& value)
     : Common::pair<std::string, AttributeValue>(name, value), m_children() {}
 
+AttributeComposite::AttributeComposite(const std::string& name, AttributeValue&& value)
+    : Common::pair<std::string, AttributeValue>(std::string(name), std::move(value)), m_children() {}
+
 AttributeComposite::AttributeComposite(const Common::pair<std::string, AttributeValue>& attribute)
     : Common::pair<std::string, AttributeValue>(attribute.first, attribute.second), m_children() {}
 

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/Any.h"
 #include "foundation/Convertible.h"
@@ -25,9 +27,22 @@ public:
     AttributeValue(const char (&text)[N]) : m_value(std::string(text)) {}
     template <class T>
     AttributeValue(const T& value) : m_value(value) {}
+    // An object's content is taken instead of copied.
+    template <class T, class = std::enable_if_t<std::is_class<T>::value && !std::is_reference<T>::value &&
+                                                !std::is_const<T>::value &&
+                                                !std::is_same<std::decay_t<T>, AttributeValue>::value &&
+                                                !std::is_same<std::decay_t<T>, Common::Any>::value> >
+    AttributeValue(T&& value) : m_value(std::move(value)) {}
 
     AttributeValue(const AttributeValue& other);
     AttributeValue& operator=(const AttributeValue& other);
+    // The source is left empty.
+    AttributeValue(AttributeValue&& other) noexcept : Common::Convertible(other), m_value(std::move(other.m_value)) {}
+    AttributeValue& operator=(AttributeValue&& other) noexcept {
+        if (this != &other)
+            m_value = std::move(other.m_value);
+        return *this;
+    }
     ~AttributeValue() override;
 
     // The held value is replaced and takes the new type. A text pointer is
@@ -65,6 +80,8 @@ public:
     std::string text() const { return m_value.toString(); }
     bool empty() const { return m_value.empty(); }
     const Common::Any& any() const { return m_value; }
+    // The held value, to change in place.
+    Common::Any& mutableAny() { return m_value; }
     // Overwrites a held text with zeros, then drops the value (secrets).
     void wipe();
 

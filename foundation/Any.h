@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/List.h"
 #include "foundation/SharedPtr.h"
@@ -119,6 +120,7 @@ public:
     class Value : public ValueInterface {
     public:
         explicit Value(const T& v) : held(v) {}
+        explicit Value(T&& v) : held(std::move(v)) {}
         const std::type_info& type() const override { return typeid(T); }
         ValueInterface* clone() const override { return new Value(held); }
         std::string toString() const override { return TextOf<T>::toString(held); }
@@ -138,6 +140,11 @@ public:
 
     template <class T, class = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value> >
     Any(const T& v) : value(new Value<std::decay_t<const T&> >(v)) {}
+    // Takes an object's content instead of copying it.
+    template <class T, class = std::enable_if_t<std::is_class<T>::value && !std::is_reference<T>::value &&
+                                                !std::is_const<T>::value &&
+                                                !std::is_same<std::decay_t<T>, Any>::value> >
+    Any(T&& v) : value(new Value<T>(std::move(v))) {}
 
     Any(const Any& other) : value(other.value ? other.value->clone() : nullptr) {}
     Any(Any&& other) noexcept : value(other.value) { other.value = nullptr; }

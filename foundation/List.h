@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Traits.h"
 
@@ -17,6 +18,7 @@ struct ListNode {
 
     ListNode() : next(this), previous(this), value() {}
     explicit ListNode(const T& v) : next(nullptr), previous(nullptr), value(v) {}
+    explicit ListNode(T&& v) : next(nullptr), previous(nullptr), value(std::move(v)) {}
 };
 
 template <class T>
@@ -125,19 +127,12 @@ public:
     const T& back() const { return head()->previous->value; }
 
     void push_back(const T& v) { insert(end(), v); }
+    void push_back(T&& v) { insert(end(), std::move(v)); }
     void push_front(const T& v) { insert(begin(), v); }
 
     // Inserts before position; returns the new element's position.
-    iterator insert(iterator position, const T& v) {
-        head();
-        Node* at = position.node;
-        Node* n = new Node(v);
-        n->next = at;
-        n->previous = at->previous;
-        at->previous->next = n;
-        at->previous = n;
-        return iterator(n);
-    }
+    iterator insert(iterator position, const T& v) { return link(position, new Node(v)); }
+    iterator insert(iterator position, T&& v) { return link(position, new Node(std::move(v))); }
 
     // Removes the element at position and returns the next position;
     // erasing the end does nothing.
@@ -176,6 +171,16 @@ public:
     }
 
 private:
+    iterator link(iterator position, Node* n) {
+        head();
+        Node* at = position.node;
+        n->next = at;
+        n->previous = at->previous;
+        at->previous->next = n;
+        at->previous = n;
+        return iterator(n);
+    }
+
     Node* head() const {
         if (!initialised) {
             sentinel = new Node();

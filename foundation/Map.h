@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Convertible.h"
 #include "foundation/Less.h"
@@ -37,6 +38,14 @@ public:
     map(const map& other)
         : Convertible(other), entries(other.entries), cacheValid(false), cachedKey(), cachedEntry(), index() {
         reindex();
+    }
+
+    // The entries move with their nodes, so the cache and index stay valid.
+    map(map&& other) noexcept
+        : Convertible(other), entries(std::move(other.entries)), cacheValid(other.cacheValid),
+          cachedKey(std::move(other.cachedKey)), cachedEntry(other.cachedEntry), index(std::move(other.index)) {
+        other.cacheValid = false;
+        other.index.clear();
     }
 
     map& operator=(const map& other) {
@@ -86,31 +95,31 @@ public:
             found->second = entry.second;
             return pair<iterator, bool>(found, false);
         }
-        iterator added;
-        if constexpr (indexed) {
-            std::size_t slot = index.slotFor(entry.first);
-            typename index_type::Node* n = index.at(slot);
-            added = entries.insert(n != nullptr ? iterator(n) : entries.end(), entry);
-            index.add(slot, added.node);
-        } else {
-            P before;
-            iterator at = entries.begin();
-            while (at != entries.end() && before(at->first, entry.first))
-                ++at;
-            added = entries.insert(at, entry);
+        return pair<iterator, bool>(add(value_type(entry)), true);
+    }
+    // The same, taking the entry's key and value.
+    pair<iterator, bool> insert(value_type&& entry) {
+        iterator found = find(entry.first);
+        if (found != entries.end()) {
+            found->second = std::move(entry.second);
+            return pair<iterator, bool>(found, false);
         }
-        cacheValid = true;
-        cachedKey = entry.first;
-        cachedEntry = added;
-        return pair<iterator, bool>(added, true);
+        return pair<iterator, bool>(add(std::move(entry)), true);
     }
 
     // Appends an entry whose key orders after every key present, without
     // the scan of insert: for maps built from keys already in order.
-    void push_back_ordered(const value_type& entry) {
-        iterator added = entries.insert(entries.end(), entry);
+    void push_back_ordered(const value_type& entry) { push_back_ordered(value_type(entry)); }
+    void push_back_ordered(value_type&& entry) {
+        iterator added = entries.insert(entries.end(), std::move(entry));
         if constexpr (indexed)
             index.add(index.size(), added.node);
+    }
+
+    // Room in the index for n entries.
+    void reserve(std::size_t n) {
+        if constexpr (indexed)
+            index.reserve(n);
     }
 
     V& operator[](const K& key) {
@@ -152,6 +161,27 @@ private:
 
     typedef PairListIndex<K, V> index_type;
     static constexpr bool indexed = std::is_same<P, less<K> >::value && OrderAgreesWithEquality<K>::value;
+
+    // A new key's entry at its place in the order, made the cached key.
+    iterator add(value_type&& entry) {
+        iterator added;
+        if constexpr (indexed) {
+            std::size_t slot = index.slotFor(entry.first);
+            typename index_type::Node* n = index.at(slot);
+            added = entries.insert(n != nullptr ? iterator(n) : entries.end(), std::move(entry));
+            index.add(slot, added.node);
+        } else {
+            P before;
+            iterator at = entries.begin();
+            while (at != entries.end() && before(at->first, entry.first))
+                ++at;
+            added = entries.insert(at, std::move(entry));
+        }
+        cacheValid = true;
+        cachedKey = added->first;
+        cachedEntry = added;
+        return added;
+    }
 
     void reindex() {
         if constexpr (indexed)

@@ -2,6 +2,7 @@
 #define VEK_FOUNDATION_PAIR_H
 
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Convertible.h"
 #include "foundation/Traits.h"
@@ -17,6 +18,7 @@ public:
 
     pair() : first(), second() {}
     pair(const A& a, const B& b) : first(a), second(b) {}
+    pair(A&& a, B&& b) : first(std::move(a)), second(std::move(b)) {}
     template <class C, class D>
     pair(const pair<C, D>& other) : first(other.first), second(other.second) {}
 

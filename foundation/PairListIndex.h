@@ -34,6 +34,7 @@ public:
 
     std::size_t size() const { return nodes.size(); }
     void clear() { nodes.clear(); }
+    void reserve(std::size_t n) { nodes.reserve(n); }
 
     // Takes the nodes of a list that is already in key order.
     void rebuild(const entry_list& entries) {

@@ -33,6 +33,7 @@ void StructureRegistry::AddStructure(const char* name) {
     storeName(entry.name, name);
     entry.size = 0;
     ++structureInstanceCount;
+    ++generation;
 }
 
 void StructureRegistry::AddStructureMember(const char* structureName, const char* memberName,
@@ -51,12 +52,15 @@ void StructureRegistry::AddStructureMember(const char* structureName, const char
     entry.size = size;
     storeName(entry.type, storedType);
     ++memberInstanceCount;
+    ++generation;
 }
 
 void StructureRegistry::SetStructureSize(const char* structureName, const unsigned int& size) {
     const unsigned int index = findStructure(structureName);
-    if (index != npos)
+    if (index != npos) {
         structureInstances[index].size = size;
+        ++generation;
+    }
 }
 
 unsigned int StructureRegistry::findStructure(const char* name) const {

@@ -30,6 +30,9 @@ struct StructureRegistry {
     unsigned int structureInstanceCount;
     MemberInstance memberInstances[maxMembers];
     unsigned int memberInstanceCount;
+    // Counts the changes made through the calls below, so that what is
+    // worked out from the tables can be kept until they change.
+    unsigned int generation;
 
     // Calls on a full table are ignored.
     void AddStructure(const char* name);

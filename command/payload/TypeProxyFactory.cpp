@@ -1,6 +1,7 @@
 #include "command/payload/TypeProxyFactory.h"
 
 Common::list<Common::shared_ptr<TypeProxy> > TypeProxyFactory::m_typeProxyList;
+unsigned int TypeProxyFactory::m_generation = 0;
 
 Common::shared_ptr<TypeProxy> TypeProxyFactory::find(std::string typeName) {
     for (Common::list<Common::shared_ptr<TypeProxy> >::iterator i = m_typeProxyList.begin();
@@ -16,8 +17,10 @@ void TypeProxyFactory::Add(Common::shared_ptr<TypeProxy> proxy) {
     if (find(proxy->typeName()))
         return;
     m_typeProxyList.push_back(proxy);
+    ++m_generation;
 }
 
 void TypeProxyFactory::Clear() {
     m_typeProxyList.clear();
+    ++m_generation;
 }

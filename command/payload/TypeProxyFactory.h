@@ -24,9 +24,12 @@ public:
 
     // Empties the list (tests start from a known factory with it).
     static void Clear();
+    // Counts the changes of the list.
+    static unsigned int generation() { return m_generation; }
 
 private:
     static Common::list<Common::shared_ptr<TypeProxy> > m_typeProxyList;
+    static unsigned int m_generation;
 };
 
 #endif

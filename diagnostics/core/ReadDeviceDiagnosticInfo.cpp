@@ -1,10 +1,15 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "command/payload/Bytes.h"
 #include "command/payload/Catalogue.h"
 #include "command/payload/StructureProxy.h"
+#include "command/payload/TypeProxyFactory.h"
 #include "core/Filter.h"
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
@@ -57,6 +62,90 @@ protected:
 
 void put(DiagnosticMap& map, const char* key, const Core::AttributeValue& value) { map[key] = value; }
 
+// What the member dump needs of one registered structure, worked out once
+// from the registry and the formatters and kept until either changes.
+struct MemberLayout {
+    const MemberInstance* instance;
+    std::string type;  // as StructureProxy::MemberInfo gives it
+    bool isStructure;
+    bool reserved;
+    std::string nested;     // the nested structure's name
+    unsigned int element;   // its size
+    Common::shared_ptr<TypeProxy> format;  // null: hexadecimal bytes
+};
+
+struct StructureLayout {
+    unsigned int size = 0;
+    std::vector<MemberLayout> members;
+};
+
+class StructureLayouts {
+public:
+    // The layout of the registered structure of that name; null when none.
+    const StructureLayout* find(const char* name) {
+        const StructureRegistry& registry = structureRegistry();
+        if (registry.generation != m_registryGeneration || TypeProxyFactory::generation() != m_formatGeneration) {
+            m_byName.clear();
+            m_byIndex.clear();
+            m_registryGeneration = registry.generation;
+            m_formatGeneration = TypeProxyFactory::generation();
+        }
+        std::unordered_map<std::string, unsigned int>::const_iterator known = m_byName.find(name);
+        const unsigned int index =
+            known != m_byName.end() ? known->second : (m_byName[name] = registry.findStructure(name));
+        if (index == StructureRegistry::npos)
+            return nullptr;
+        if (m_byIndex.size() <= index)
+            m_byIndex.resize(index + 1);
+        if (!m_byIndex[index])
+            m_byIndex[index].reset(build(registry, name));
+        return m_byIndex[index].get();
+    }
+
+private:
+    static StructureLayout* build(const StructureRegistry& registry, const char* name) {
+        StructureLayout* layout = new StructureLayout();
+        StructureProxy proxy(registry, name, nullptr, 0);
+        layout->size = proxy.getStructureSize();
+        const unsigned int index = registry.findStructure(name);
+        for (unsigned int i = 0; i < registry.memberInstanceCount; ++i) {
+            const MemberInstance& m = registry.memberInstances[i];
+            if (m.structureIndex != index)
+                continue;
+            MemberLayout member;
+            // The member's own entry, as the proxy finds it by name.
+            member.instance = registry.findMember(index, m.name);
+            unsigned int size = 0;
+            unsigned int offset = 0;
+            member.isStructure = false;
+            proxy.MemberInfo(m.name, member.type, size, offset, member.isStructure);
+            member.reserved = member.type == "RESERVED" || member.type == "RESERVED []";
+            const std::string::size_type brackets = member.type.find(" []");
+            member.nested = brackets == std::string::npos ? member.type : member.type.substr(0, member.type.size() - 3);
+            member.element = member.isStructure ? StructureProxy(registry, member.nested.c_str(), nullptr, 0).getStructureSize() : 0;
+            member.format = TypeProxyFactory().find(member.instance->type);
+            layout->members.push_back(member);
+        }
+        return layout;
+    }
+
+    unsigned int m_registryGeneration = 0;
+    unsigned int m_formatGeneration = 0;
+    std::unordered_map<std::string, unsigned int> m_byName;
+    std::vector<std::unique_ptr<StructureLayout> > m_byIndex;
+};
+
+StructureLayouts& layouts() {
+    static StructureLayouts kept;
+    return kept;
+}
+
+// One entry appended to a map whose keys so far order before it.
+template <class V>
+void append(DiagnosticMap& map, const char* key, V&& value) {
+    map.push_back_ordered(DiagnosticMap::value_type(std::string(key), Core::AttributeValue(std::forward<V>(value))));
+}
+
 void appendError(DiagnosticNode structure, const char* type, const char* name, const std::string& value) {
     DiagnosticMap map;
     put(map, Tree::ATTR_NAME_TYPE, std::string(type));
@@ -69,6 +158,10 @@ void appendError(DiagnosticNode structure, const char* type, const char* name, c
 
 DiagnosticNode diagnosticNode(const char* name, const DiagnosticMap& map) {
     return DiagnosticNode(new Core::AttributeComposite(name, Core::AttributeValue(map)));
+}
+
+DiagnosticNode diagnosticNode(const char* name, DiagnosticMap&& map) {
+    return DiagnosticNode(new Core::AttributeComposite(name, Core::AttributeValue(std::move(map))));
 }
 
 DiagnosticMap diagnosticMapOf(const Core::AttributeComposite& node) {
@@ -169,50 +262,55 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
                                               unsigned int depth) {
     if (!parent.get() || depth > kMaxDepth)
         return;
-    unsigned char* bytes = payload != nullptr ? const_cast<unsigned char*>(payload) : nullptr;
-    StructureProxy proxy(structureName, bytes, payload != nullptr ? length : 0);
-    if (!proxy.isValid())
+    const StructureLayout* layout = layouts().find(structureName);
+    if (layout == nullptr)
         return;
-    DiagnosticMap own = diagnosticMapOf(*parent);
-    put(own, Tree::ATTR_NAME_SIZE, proxy.getStructureSize());
-    parent->second = Core::AttributeValue(own);
+    // The parent's own entries gain the size, in place.
+    DiagnosticMap* own = parent->second.mutableAny().get<DiagnosticMap>();
+    if (own != nullptr)
+        own->insert(DiagnosticMap::value_type(std::string(Tree::ATTR_NAME_SIZE), Core::AttributeValue(layout->size)));
+    else
+        put(*(parent->second = Core::AttributeValue(DiagnosticMap())).mutableAny().get<DiagnosticMap>(),
+            Tree::ATTR_NAME_SIZE, layout->size);
 
-    const Common::list<const char*> names = proxy.memberNameList();
-    for (const char* name : names) {
-        std::string type;
-        unsigned int size = 0;
-        unsigned int offset = 0;
-        bool isStructure = false;
-        proxy.MemberInfo(name, type, size, offset, isStructure);
+    // Keys in their order: name, offset, size, type, value.
+    for (const MemberLayout& m : layout->members) {
+        const char* name = m.instance->name;
+        const unsigned int size = m.instance->size;
+        const unsigned int offset = m.instance->offset;
         if (listed(hidden, structureName, name))
             continue;
         if (payload == nullptr || !Payload::insideBuffer(offset, size, length))
             continue;
+        if (!m.isStructure && m.reserved)
+            continue;
         DiagnosticMap map;
-        put(map, Tree::ATTR_NAME_TYPE, type);
-        put(map, Tree::ATTR_NAME_SIZE, size);
-        put(map, Tree::ATTR_NAME_OFFSET, offset);
-        put(map, Tree::ATTR_NAME_NAME, name);
-        if (!isStructure) {
-            if (type == "RESERVED" || type == "RESERVED []")
-                continue;
-            put(map, Tree::ATTR_NAME_VALUE, proxy.read(name));
-            parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, map));
+        map.reserve(m.isStructure ? 4 : 5);
+        append(map, Tree::ATTR_NAME_NAME, std::string(name));
+        append(map, Tree::ATTR_NAME_OFFSET, offset);
+        append(map, Tree::ATTR_NAME_SIZE, size);
+        append(map, Tree::ATTR_NAME_TYPE, std::string(m.type));
+        if (!m.isStructure) {
+            std::string text;
+            if (m.format)
+                m.format->Read(payload + offset, size, text);
+            else
+                HexTypeProxy().Read(payload + offset, size, text);
+            append(map, Tree::ATTR_NAME_VALUE, std::move(text));
+            parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(map)));
             continue;
         }
-        DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, map);
+        DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, std::move(map));
         parent->Receive(member);
-        const std::string::size_type brackets = type.find(" []");
-        const std::string nested = brackets == std::string::npos ? type : type.substr(0, type.size() - 3);
-        const unsigned int element = StructureProxy(nested.c_str(), nullptr).getStructureSize();
+        const unsigned int element = m.element;
         if (element == 0)
             continue;
         for (unsigned int i = 0; i < size / element; ++i) {
             DiagnosticMap at;
-            put(at, Tree::ATTR_NAME_OFFSET, i * element);
-            DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+            append(at, Tree::ATTR_NAME_OFFSET, i * element);
+            DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(at));
             member->Receive(instance);
-            processBounded(nested.c_str(), payload + offset + i * element, element, instance, hidden, depth + 1);
+            processBounded(m.nested.c_str(), payload + offset + i * element, element, instance, hidden, depth + 1);
         }
     }
 }
@@ -221,9 +319,14 @@ DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, co
     if (parent.get())
         for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
              child != parent->endChild(); ++child) {
-            const DiagnosticMap map = diagnosticMapOf(**child);
-            DiagnosticMap::const_iterator found = map.find(Tree::ATTR_NAME_NAME);
-            const std::string text = found != map.end() ? found->second.text() : std::string();
+            const DiagnosticMap* map = (*child)->second.any().get<DiagnosticMap>();
+            if (map == nullptr) {
+                if (*name == '\0')
+                    return *child;
+                continue;
+            }
+            DiagnosticMap::const_iterator found = map->find(Tree::ATTR_NAME_NAME);
+            const std::string text = found != map->end() ? found->second.text() : std::string();
             if (text == name)
                 return *child;
         }

@@ -270,6 +270,7 @@ private:
 
 // A node of the diagnostic tree.
 DiagnosticNode diagnosticNode(const char* name, const DiagnosticMap& map);
+DiagnosticNode diagnosticNode(const char* name, DiagnosticMap&& map);
 // The node's map; empty when its value holds none.
 DiagnosticMap diagnosticMapOf(const Core::AttributeComposite& node);
 

@@ -24,15 +24,7 @@ constexpr const char* Name = "ATTR_NAME_NAME";
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* MetaValue = "ATTR_NAME_META_VALUE";
 
-Descriptor descriptorOf(const Composite& node) {
-    if (!node || !node->second.any().is<Descriptor>())
-        return Descriptor();
-    return static_cast<Descriptor>(node->second);
-}
-
-std::string descriptorName(const Composite& node) {
-    return CReportGenerator::extractDescriptor(node, Name).second.any().toString();
-}
+std::string descriptorName(const Composite& node) { return CReportGenerator::descriptorText(node, Name); }
 
 bool oneOf(const std::string& text, std::initializer_list<const char*> names) {
     for (const char* name : names)
@@ -53,9 +45,23 @@ bool isIndexWithBits(const Composite& node) { return node->first == Index && any
 
 } // namespace
 
+const CReportGenerator::Descriptor& CReportGenerator::descriptorOf(const Composite& node) {
+    static const Descriptor none;
+    const Descriptor* held = node ? node->second.any().get<Descriptor>() : nullptr;
+    return held != nullptr ? *held : none;
+}
+
+std::string CReportGenerator::descriptorText(const Composite& node, const char* key) {
+    const Descriptor& descriptor = descriptorOf(node);
+    if (descriptor.empty())
+        return std::string();
+    Descriptor::const_iterator found = descriptor.find(key);
+    return found != descriptor.end() ? found->second.any().toString() : std::string();
+}
+
 Common::pair<std::string, Core::AttributeValue> CReportGenerator::extractDescriptor(const Composite& node,
                                                                                     const std::string& key) {
-    const Descriptor descriptor = descriptorOf(node);
+    const Descriptor& descriptor = descriptorOf(node);
     Descriptor::const_iterator found = descriptor.find(key);
     if (found == descriptor.end())
         return Common::pair<std::string, Core::AttributeValue>("", Core::AttributeValue(std::string()));
@@ -87,7 +93,7 @@ PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevic
     PropertyPtr property(new PropertyComposite(CKDXPresenter::displayName(node->first)));
     std::string memberName;
     std::string offset;
-    const Descriptor descriptor = descriptorOf(node);
+    const Descriptor& descriptor = descriptorOf(node);
     for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry) {
         const std::string& key = entry->first;
         const std::string text = entry->second.any().toString();

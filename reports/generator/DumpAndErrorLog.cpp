@@ -33,20 +33,15 @@ unsigned int count(const std::string& value, const std::string& pad, std::size_t
     return number;
 }
 
-std::string valueText(const Composite& node) {
-    return CReportGenerator::extractDescriptor(node, "ATTR_NAME_VALUE").second.any().toString();
-}
+std::string valueText(const Composite& node) { return CReportGenerator::descriptorText(node, "ATTR_NAME_VALUE"); }
 
-std::string descriptorName(const Composite& node) {
-    return CReportGenerator::extractDescriptor(node, "ATTR_NAME_NAME").second.any().toString();
-}
+std::string descriptorName(const Composite& node) { return CReportGenerator::descriptorText(node, "ATTR_NAME_NAME"); }
 
 } // namespace
 
 void CReportGenerator::AddRISDump(const Composite& node, PropertyPtr parent) {
     PropertyPtr property(new PropertyComposite(CKDXPresenter::displayName(node->first)));
-    const Descriptor descriptor =
-        node->second.any().is<Descriptor>() ? static_cast<Descriptor>(node->second) : Descriptor();
+    const Descriptor& descriptor = CReportGenerator::descriptorOf(node);
     for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry) {
         std::string shown = CKDXPresenter::displayValue(entry->first, entry->second.any().toString(), node->first);
         if (entry->first == "ATTR_NAME_VALUE")

@@ -10,8 +10,8 @@ namespace VEKSDL_PRIVATE {
 void CReportGenerator::AddMemberStructureArray(const Composite& member, PropertyPtr parent) {
     PropertyPtr structure = createMetaPropertyStructure(member);
     for (Core::AttributeComposite::ChildList::const_iterator e = member->beginChild(); e != member->endChild(); ++e) {
-        const int offset = Conversion::toNumber<int>(extractDescriptor(*e, "ATTR_NAME_OFFSET").second.any().toString());
-        const int size = Conversion::toNumber<int>(extractDescriptor(*e, "ATTR_NAME_SIZE").second.any().toString());
+        const int offset = Conversion::toNumber<int>(descriptorText(*e, "ATTR_NAME_OFFSET"));
+        const int size = Conversion::toNumber<int>(descriptorText(*e, "ATTR_NAME_SIZE"));
         const std::string index = std::to_string(size > 0 ? offset / size : offset);
         PropertyPtr element = createProperty(*e, false);
         PropertyPtr number(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER")));

@@ -17,12 +17,6 @@ typedef Common::map<std::string, Core::AttributeValue> Descriptor;
 typedef Core::AttributeComposite::ChildList::const_iterator ChildIt;
 typedef Common::pair<std::string, Core::AttributeValue> MetaPair;
 
-Descriptor descriptorOf(const Composite& node) {
-    if (!node || !node->second.any().is<Descriptor>())
-        return Descriptor();
-    return static_cast<Descriptor>(node->second);
-}
-
 void addItem(const PropertyPtr& parent, const std::string& label, const std::string& text,
              const std::string& size = "") {
     PropertyPtr item(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER")));
@@ -33,9 +27,7 @@ void addItem(const PropertyPtr& parent, const std::string& label, const std::str
     parent->AddChild(item);
 }
 
-std::string textOf(const Composite& node, const char* key) {
-    return CReportGenerator::extractDescriptor(node, key).second.any().toString();
-}
+std::string textOf(const Composite& node, const char* key) { return CReportGenerator::descriptorText(node, key); }
 
 } // namespace
 
@@ -95,7 +87,7 @@ PropertyPtr CReportGenerator::createMetaPropertyStructure(const Composite& membe
 }
 
 Common::shared_ptr<Core::Device> CReportGenerator::associatedDevice(const Composite& entry) {
-    const Descriptor attributes = descriptorOf(entry);
+    const Descriptor& attributes = descriptorOf(entry);
     Descriptor::const_iterator association = attributes.find("ATTR_NAME_ASSOCIATION");
     if (association == attributes.end() || !m_root)
         return Common::shared_ptr<Core::Device>();

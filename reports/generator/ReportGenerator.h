@@ -76,6 +76,12 @@ public:
 
     // Conversion of diagnostic composites into report nodes.
     typedef Common::shared_ptr<Core::AttributeComposite> Composite;
+    typedef Common::map<std::string, Core::AttributeValue> Descriptor;
+    // The node's descriptor, read in place; an empty one when its value
+    // holds none.
+    static const Descriptor& descriptorOf(const Composite& node);
+    // The text of one entry of the node's descriptor; "" when absent.
+    static std::string descriptorText(const Composite& node, const char* key);
     static Common::pair<std::string, Core::AttributeValue> extractDescriptor(const Composite& node,
                                                                              const std::string& key);
     static bool hasMetaFlatStructure(const Composite& node);

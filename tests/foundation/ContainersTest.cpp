@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "foundation/Containers.h"
@@ -107,6 +108,25 @@ TEST(Map, InsertKeepsAscendingOrderAndReplaces) {
     EXPECT_EQ("new", again.first->second);
     EXPECT_EQ(5u, m.size());
     EXPECT_EQ(",a,ab,b,c,", keysOf(m));
+}
+
+TEST(Map, AMovedMapKeepsItsEntriesAndLookupsAndLeavesAnEmptyOne) {
+    Common::map<std::string, std::string> source;
+    for (const char* k : {"m", "c", "x"})
+        source.insert(Common::pair<std::string, std::string>(k, std::string("v") + k));  // "x" cached
+    Common::map<std::string, std::string> moved(std::move(source));
+    EXPECT_EQ("c,m,x,", keysOf(moved));
+    EXPECT_EQ("vx", moved.find("x")->second);
+    EXPECT_EQ("vc", moved.find("c")->second);
+    moved["a"] = "va";
+    EXPECT_EQ("a,c,m,x,", keysOf(moved));
+    EXPECT_EQ(4u, moved.size());
+
+    EXPECT_TRUE(source.empty());
+    EXPECT_EQ(0u, source.size());
+    EXPECT_TRUE(source.find("x") == source.end());
+    source["b"] = "vb";
+    EXPECT_EQ("b,", keysOf(source));
 }
 
 TEST(Map, IndexCreatesMissingKeyWithDefault) {

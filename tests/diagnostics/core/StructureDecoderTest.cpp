@@ -143,6 +143,29 @@ TEST_F(Decoder, EmptyOrUnknownStructuresAddOnlyTheirSize) {
     EXPECT_EQ(Lines({"STRUCTURE NAME=NO_SUCH_STRUCTURE"}), Decode("NO_SUCH_STRUCTURE", outer, sizeof outer));
 }
 
+// The decoder keeps what it works out of a structure; a registry or a
+// formatter list changed after a decode is seen by the next one.
+TEST_F(Decoder, AStructureOrFormatterAddedAfterADecodeIsSeenByTheNext) {
+    static bool registered = false;
+    ASSERT_FALSE(registered) << "the test registers its structure once";
+    registered = true;
+    AddStructure("VEKTEST_GROWN");
+    AddStructureMember("VEKTEST_GROWN", "bOne", 0, 1, "BYTE");
+    SetStructureSize("VEKTEST_GROWN", 2);
+    EXPECT_EQ(Lines({"STRUCTURE NAME=VEKTEST_GROWN SIZE=2", "  MEMBER NAME=bOne OFFSET=0 SIZE=1 TYPE=BYTE VALUE=0x5A"}),
+              Decode("VEKTEST_GROWN", outer, 2));
+
+    AddStructureMember("VEKTEST_GROWN", "late", 1, 1, "VEKTEST_LATE_TYPE");
+    SetStructureSize("VEKTEST_GROWN", 4);
+    EXPECT_EQ(Lines({"STRUCTURE NAME=VEKTEST_GROWN SIZE=4", "  MEMBER NAME=bOne OFFSET=0 SIZE=1 TYPE=BYTE VALUE=0x5A",
+                     "  MEMBER NAME=late OFFSET=1 SIZE=1 TYPE=[unknown] VALUE=0x34"}),
+              Decode("VEKTEST_GROWN", outer, 4));
+
+    TypeProxyFactory().Add(Common::shared_ptr<TypeProxy>(new NumberTypeProxy<unsigned char, true>("VEKTEST_LATE_TYPE")));
+    EXPECT_EQ("  MEMBER NAME=late OFFSET=1 SIZE=1 TYPE=VEKTEST_LATE_TYPE VALUE=0x34",
+              Decode("VEKTEST_GROWN", outer, 4).back());
+}
+
 TEST_F(Decoder, PasswordOfTheParametersIsNeverShown) {
     std::vector<unsigned char> parameters(512, 0);
     std::memcpy(&parameters[136], "ABCD", 4);
