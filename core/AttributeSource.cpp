@@ -100,6 +100,11 @@ std::string AttributeSource::getValueFor(const std::string& name) const {
     return found->second.text();
 }
 
+const AttributeValue* AttributeSource::findValue(const std::string& name) const {
+    iterator found = lookup(name);
+    return found != m_attributes.end() ? &found->second : nullptr;
+}
+
 AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const {
     iterator found = lookup(name);
     if (found == m_attributes.end())

@@ -50,6 +50,8 @@ public:
     bool hasAttribute(const std::string& name) const;
     // The value's text; empty when absent.
     std::string getValueFor(const std::string& name) const;
+    // The value held under name, read in place; null when absent.
+    const AttributeValue* findValue(const std::string& name) const;
     // A copy of the value with its type; the empty string when absent.
     AttributeValue getPublicValueFor(const std::string& name) const;
     bool hasAttributeAndIs(const std::string& name, const std::string& text) const;

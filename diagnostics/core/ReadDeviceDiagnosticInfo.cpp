@@ -273,12 +273,21 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
         put(*(parent->second = Core::AttributeValue(DiagnosticMap())).mutableAny().get<DiagnosticMap>(),
             Tree::ATTR_NAME_SIZE, layout->size);
 
+    // The hidden members of this structure, its name compared once.
+    BlackList hiddenHere;
+    for (const tBlackListType* entry : hidden)
+        if (entry->structureName == structureName)
+            hiddenHere.push_back(entry);
+
     // Keys in their order: name, offset, size, type, value.
     for (const MemberLayout& m : layout->members) {
         const char* name = m.instance->name;
         const unsigned int size = m.instance->size;
         const unsigned int offset = m.instance->offset;
-        if (listed(hidden, structureName, name))
+        bool isHidden = false;
+        for (const tBlackListType* entry : hiddenHere)
+            isHidden = isHidden || entry->memberName == name;
+        if (isHidden)
             continue;
         if (payload == nullptr || !Payload::insideBuffer(offset, size, length))
             continue;

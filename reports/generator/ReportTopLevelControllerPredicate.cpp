@@ -66,12 +66,19 @@ bool CReportGenerator::isSelected(const Common::shared_ptr<Core::Device>& device
 
 unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device>& device,
                                            const std::string& selectedIds) const {
-    std::string type = typeOf(device);
+    // Counted again at every device a report's re-enumeration meets: the
+    // type is read in place.
+    static const std::string typeName(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+    const Core::AttributeValue* held = device->findValue(typeName);
+    const std::string* text = held != nullptr ? held->any().get<std::string>() : nullptr;
+    const std::string other = text != nullptr ? std::string() : held != nullptr ? held->text() : std::string();
+    const std::string& type = text != nullptr ? *text : other;
     unsigned int count = 0;
     if (m_reportedTypes.contains(type)) {
-        bool topLevel = type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER ||
-                        isTopLevelController(device);
-        if (!selectedIds.empty() && topLevel && !isSelected(device, selectedIds))
+        if (!selectedIds.empty() &&
+            (type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER ||
+             isTopLevelController(device)) &&
+            !isSelected(device, selectedIds))
             return 0;
         count = 1;
     }
