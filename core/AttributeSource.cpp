@@ -1,5 +1,6 @@
 #include "core/AttributeSource.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "foundation/Conversion.h"
@@ -8,18 +9,24 @@ namespace Core {
 
 AttributeSubscriber::~AttributeSubscriber() {}
 
+std::uint64_t AttributeSource::nextStamp() {
+    static std::atomic<std::uint64_t> last(0);
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 AttributeSource::AttributeSource()
-    : m_attributes(), m_index(), m_cacheValid(false), m_cacheName(), m_cacheEntry() {}
+    : m_attributes(), m_index(), m_cacheValid(false), m_cacheName(), m_cacheEntry(), m_stamp(nextStamp()) {}
 
 AttributeSource::AttributeSource(const AttributeSource& other)
     : AttributeSubscriber(other), m_attributes(other.m_attributes), m_index(), m_cacheValid(false), m_cacheName(),
-      m_cacheEntry() {
+      m_cacheEntry(), m_stamp(nextStamp()) {
     m_index.rebuild(m_attributes);
 }
 
 AttributeSource& AttributeSource::operator=(const AttributeSource& other) {
     if (this == &other)
         return *this;
+    m_stamp = nextStamp();
     m_cacheValid = false;
     m_attributes.clear();
     for (const_iterator i = other.m_attributes.begin(); i != other.m_attributes.end(); ++i)
@@ -48,6 +55,7 @@ AttributeSource::iterator AttributeSource::lookup(const std::string& name) const
 void AttributeSource::Receive(const Attribute& incoming) {
     // The pair may live in this very list.
     const Attribute attribute(incoming);
+    m_stamp = nextStamp();
     iterator at = lookup(attribute.first);
     // A present name's slot, or the slot a new name goes to.
     std::size_t slot = m_index.slotFor(attribute.first);
@@ -76,6 +84,7 @@ void AttributeSource::Clear(const std::string& name) {
     iterator found = search(name);
     if (found == m_attributes.end())
         return;
+    m_stamp = nextStamp();
     m_index.remove(found.node);
     m_attributes.erase(found);
     m_cacheValid = true;
@@ -84,6 +93,7 @@ void AttributeSource::Clear(const std::string& name) {
 }
 
 void AttributeSource::Clear() {
+    m_stamp = nextStamp();
     m_attributes.clear();
     m_index.clear();
     m_cacheValid = false;

@@ -67,10 +67,16 @@ public:
     std::uint32_t getDWordValueFor(const std::string& name) const;
     std::uint64_t getQWordValueFor(const std::string& name) const;
 
+    // Changes with every change of the attributes, and differs between any
+    // two sources ever made: a reader may keep what it worked out of them
+    // until it changes.
+    std::uint64_t changeStamp() const { return m_stamp; }
+
     const_iterator beginAttribute() const { return m_attributes.begin(); }
     const_iterator endAttribute() const { return m_attributes.end(); }
 
 private:
+    static std::uint64_t nextStamp();
     iterator lookup(const std::string& name) const;
     iterator search(const std::string& name) const;
     bool tailIs(const std::string& name, const char* tail) const;
@@ -81,6 +87,7 @@ private:
     mutable bool m_cacheValid;
     mutable std::string m_cacheName;
     mutable iterator m_cacheEntry;
+    std::uint64_t m_stamp;
 };
 
 // Publishing of attributes into a subscriber.

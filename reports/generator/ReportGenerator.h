@@ -6,7 +6,9 @@
 // converts each selected device into the tree and reports progress through a
 // state reporter; then formats the tree once per output form.
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "core/AttributeComposite.h"
@@ -160,6 +162,19 @@ protected:
     bool m_spooling = false;
     // The running report's spool; null when it does not spool.
     std::shared_ptr<ReportSpool> m_spool;
+
+private:
+    // What the device count needs of a device's type, kept while the
+    // device's attributes stay as they were.
+    struct CountedKind {
+        std::uint64_t stamp = 0;
+        bool known = false;
+        bool reported = false;
+        bool failedController = false;
+        bool controller = false;
+    };
+    const CountedKind& countedKind(const Core::Device& device) const;
+    mutable std::unordered_map<const Core::Device*, CountedKind> m_countedKinds;
 };
 
 } // namespace VEKSDL_PRIVATE

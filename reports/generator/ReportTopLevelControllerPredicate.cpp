@@ -66,18 +66,12 @@ bool CReportGenerator::isSelected(const Common::shared_ptr<Core::Device>& device
 
 unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device>& device,
                                            const std::string& selectedIds) const {
-    // Counted again at every device a report's re-enumeration meets: the
-    // type is read in place.
-    static const std::string typeName(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
-    const Core::AttributeValue* held = device->findValue(typeName);
-    const std::string* text = held != nullptr ? held->any().get<std::string>() : nullptr;
-    const std::string other = text != nullptr ? std::string() : held != nullptr ? held->text() : std::string();
-    const std::string& type = text != nullptr ? *text : other;
+    // Counted again at every device a report's re-enumeration meets: what
+    // the type decides is kept per device.
+    const CountedKind& kind = countedKind(*device);
     unsigned int count = 0;
-    if (m_reportedTypes.contains(type)) {
-        if (!selectedIds.empty() &&
-            (type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER ||
-             isTopLevelController(device)) &&
+    if (kind.reported) {
+        if (!selectedIds.empty() && (kind.failedController || (kind.controller && isTopLevelController(device))) &&
             !isSelected(device, selectedIds))
             return 0;
         count = 1;
@@ -85,6 +79,21 @@ unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device
     for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
         count += DeviceCount(*child, selectedIds);
     return count;
+}
+
+const CReportGenerator::CountedKind& CReportGenerator::countedKind(const Core::Device& device) const {
+    CountedKind& kind = m_countedKinds[&device];
+    if (kind.known && kind.stamp == device.changeStamp())
+        return kind;
+    static const std::string typeName(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+    const Core::AttributeValue* held = device.findValue(typeName);
+    const std::string type = held != nullptr ? held->text() : std::string();
+    kind.stamp = device.changeStamp();
+    kind.known = true;
+    kind.reported = m_reportedTypes.contains(type);
+    kind.failedController = type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER;
+    kind.controller = type == Kinds::CTRL;
+    return kind;
 }
 
 void CReportGenerator::recount(const std::string& selectedIds) {

@@ -59,6 +59,26 @@ TEST(ReportDeviceCount, CountsReportedTypesOfTheSelectedTopLevelDevices) {
     EXPECT_EQ(generator.DeviceCount(tree.array, "nothing"), 2u);
 }
 
+// The count is taken again and again while the tree changes: a device
+// whose type or id changed, or that took another's place, counts as it is.
+TEST(ReportDeviceCount, CountsTheTreeAsItIsAfterTypesIdsAndDevicesChange) {
+    ReportTree tree;
+    VEKSDL_PRIVATE::CReportGenerator generator;
+    ASSERT_EQ(generator.DeviceCount(tree.root, ""), 14u);
+    ASSERT_EQ(generator.DeviceCount(tree.root, "CTRL-1"), 8u);
+
+    tree.port->Receive(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_TYPE, Core::AttributeValue(std::string(Types::PHYSICAL_DRIVE))));
+    EXPECT_EQ(generator.DeviceCount(tree.root, ""), 15u);
+    tree.drive->Clear(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+    EXPECT_EQ(generator.DeviceCount(tree.root, ""), 14u);
+    tree.second->Receive(Core::Attribute(UID, Core::AttributeValue(std::string("TRL-1"))));
+    EXPECT_EQ(generator.DeviceCount(tree.root, "CTRL-1"), 12u);  // "TRL-1" occurs in the selection
+
+    // A new drive, wherever the allocator puts it, counts.
+    DevicePtr added = make(Types::PHYSICAL_DRIVE, {}, tree.second);
+    EXPECT_EQ(generator.DeviceCount(tree.root, ""), 15u);
+}
+
 // What the predicate's callbacks received, one word per call.
 std::vector<std::string>& calls() {
     static std::vector<std::string> list;
