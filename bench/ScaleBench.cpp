@@ -293,9 +293,9 @@ int main(int argc, char** argv) {
     }
 
     std::printf("| host | drives | sent | distinct reads | sent/distinct | start + show config (s) | bare replay (ms) | "
-                "show/replay | growth | diag (s) | growth | text (MB) | MB/s | gzip -6 (s) | diag/gzip | diag peak RSS (MiB) | "
-                "growth |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "show/replay | growth | show peak RSS (MiB) | diag (s) | growth | text (MB) | MB/s | gzip -6 (s) | diag/gzip | "
+                "diag peak RSS (MiB) | growth |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         const Figures& s = r.show.figures;
@@ -320,12 +320,12 @@ int main(int argc, char** argv) {
             std::snprintf(gzip, sizeof gzip, "%.2f", r.gzipMs / 1000.0);
             std::snprintf(versus, sizeof versus, "%.1f", r.diag.figures.wallMs / r.gzipMs);
         }
-        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n",
+        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %.0f | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n",
                     r.size.text().c_str(),
                     r.size.total(), s.sent, s.distinct, ratio, Seconds(r.show, s.wallMs).c_str(),
                     replayed, speed,
                     p ? Growth(shown(p->show), shown(r.show), pd, r.size.total()).c_str() : "",
-                    Seconds(r.diag, r.diag.figures.wallMs).c_str(),
+                    r.show.peakKiB / 1024.0, Seconds(r.diag, r.diag.figures.wallMs).c_str(),
                     p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", text, rate, gzip,
                     versus, rss,
                     r.diag.finished ? "" : " (at stop)",

@@ -71,6 +71,20 @@ public:
     // two sources ever made: a reader may keep what it worked out of them
     // until it changes.
     std::uint64_t changeStamp() const { return m_stamp; }
+    // A note one reader keeps on the source of what it worked out of the
+    // attributes; it reads back only for that reader and while the
+    // attributes are unchanged.
+    bool readNote(const void* reader, unsigned int& value) const {
+        if (m_noteReader != reader || m_noteStamp != m_stamp)
+            return false;
+        value = m_note;
+        return true;
+    }
+    void writeNote(const void* reader, unsigned int value) const {
+        m_noteReader = reader;
+        m_noteStamp = m_stamp;
+        m_note = value;
+    }
 
     const_iterator beginAttribute() const { return m_attributes.begin(); }
     const_iterator endAttribute() const { return m_attributes.end(); }
@@ -88,6 +102,9 @@ private:
     mutable std::string m_cacheName;
     mutable iterator m_cacheEntry;
     std::uint64_t m_stamp;
+    mutable const void* m_noteReader = nullptr;
+    mutable std::uint64_t m_noteStamp = 0;
+    mutable unsigned int m_note = 0;
 };
 
 // Publishing of attributes into a subscriber.

@@ -30,18 +30,38 @@ std::string pathOf(const PropertyPtr& node) {
     return path;
 }
 
-void openPropertyRow(Common::OutputStream& os) {
-    os << (oddProperty ? "<tr class=\"altRowColor\">" : "<tr>");
+void openPropertyRow(std::string& row) {
+    row += oddProperty ? "<tr class=\"altRowColor\">" : "<tr>";
     oddProperty = !oddProperty;
 }
 
-// The section's id with its variation in parentheses, escaped.
-std::string sectionTitle(const PropertyPtr& section) {
-    std::string title = attr(section, ReportAttribute::Id);
-    const std::string variation = attr(section, ReportAttribute::Variation);
-    if (!variation.empty())
-        title += " (" + variation + ")";
-    return title;
+// Appends the section's id with its variation in parentheses, escaped.
+void appendSectionTitle(std::string& out, const PropertyPtr& section) {
+    appendHtmlText(out, section->attributeText(ReportAttribute::Id));
+    const std::string& variation = section->attributeText(ReportAttribute::Variation);
+    if (variation.empty())
+        return;
+    out += " (";
+    appendHtmlText(out, variation);
+    out += ')';
+}
+
+// Appends htmlPropVal of node, escaped.
+void appendPropVal(std::string& out, const PropertyPtr& node) {
+    const std::string& value = node->attributeText(ReportAttribute::Value);
+    if (value.empty()) {
+        out += "empty";
+        return;
+    }
+    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
+    if (meaning.empty()) {
+        appendHtmlText(out, value);
+        return;
+    }
+    appendHtmlText(out, meaning);
+    out += " (";
+    appendHtmlText(out, value);
+    out += ')';
 }
 
 bool named(const PropertyPtr& node, const char* name) { return node->name() == name; }
@@ -119,40 +139,67 @@ void writeErrors(Common::OutputStream& os, const PropertyPtr& errors, unsigned i
 }
 
 void writeSection(Common::OutputStream& os, const PropertyPtr& section, unsigned int level) {
-    os << "<tr class=\"captionRow\" id=\"" << attr(section, ReportAttribute::Id) << "\">" << "<th colspan=\"3\">"
-       << pathOf(section) << sectionTitle(section) << "</th></tr>" << "\r\n";
+    const std::string path = pathOf(section);
+    std::string caption;
+    caption.reserve(path.size() + 256);
+    caption += "<tr class=\"captionRow\" id=\"";
+    appendHtmlText(caption, section->attributeText(ReportAttribute::Id));
+    caption += "\"><th colspan=\"3\">";
+    caption += path;
+    appendSectionTitle(caption, section);
+    caption += "</th></tr>\r\n";
+    os << caption;
     for (ChildPosition at = section->beginChild(); at != section->endChild(); ++at)
         getHTML(os, *at, level);
 }
 
 void writeProperty(Common::OutputStream& os, const PropertyPtr& property, unsigned int) {
-    openPropertyRow(os);
-    const std::string id = property->getAttribute(ReportAttribute::Id);
-    os << "<td width=\"20%\">" << htmlText(id) << "</td>" << "<td width=\"80%\" colspan=\"2\">";
-    os << (id == kRisHexDump ? kRisHexDumpText : htmlText(htmlPropVal(property)));
-    os << "</td></tr>";
+    std::string row;
+    row.reserve(256);
+    openPropertyRow(row);
+    const std::string& id = property->attributeText(ReportAttribute::Id);
+    row += "<td width=\"20%\">";
+    appendHtmlText(row, id);
+    row += "</td><td width=\"80%\" colspan=\"2\">";
+    if (id == kRisHexDump)
+        row += kRisHexDumpText;
+    else
+        appendPropVal(row, property);
+    row += "</td></tr>";
+    os << row;
 }
 
 void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structure, unsigned int) {
-    openPropertyRow(os);
-    os << "<td>" << attr(structure, ReportAttribute::Id) << "</td>" << "<td colspan=\"2\">";
+    std::string table;
+    table.reserve(1024);
+    openPropertyRow(table);
+    table += "<td>";
+    appendHtmlText(table, structure->attributeText(ReportAttribute::Id));
+    table += "</td><td colspan=\"2\">";
     const std::string value = htmlPropVal(structure);
     if (value != "empty")
-        os << htmlText(value);
-    os << "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\">" << "<tr class=\"captionRow\">";
+        appendHtmlText(table, value);
+    table += "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\"><tr class=\"captionRow\">";
     if (structure->beginChild() != structure->endChild()) {
         const PropertyPtr& firstRow = *structure->beginChild();
-        for (ChildPosition cell = firstRow->beginChild(); cell != firstRow->endChild(); ++cell)
-            os << "<th>" << attr(*cell, ReportAttribute::Id) << "</th>";
+        for (ChildPosition cell = firstRow->beginChild(); cell != firstRow->endChild(); ++cell) {
+            table += "<th>";
+            appendHtmlText(table, (*cell)->attributeText(ReportAttribute::Id));
+            table += "</th>";
+        }
     }
-    os << "</tr>";
+    table += "</tr>";
     for (ChildPosition row = structure->beginChild(); row != structure->endChild(); ++row) {
-        os << "<tr>";
-        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell)
-            os << "<td>" << htmlText(htmlPropVal(*cell)) << "</td>";
-        os << "</tr>";
+        table += "<tr>";
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
+            table += "<td>";
+            appendPropVal(table, *cell);
+            table += "</td>";
+        }
+        table += "</tr>";
     }
-    os << "</table></td></tr>";
+    table += "</table></td></tr>";
+    os << table;
 }
 
 struct ElementWriter {
@@ -179,8 +226,16 @@ const char* htmlSeverityLabel(const std::string& severity) {
 }
 
 void htmlSectionLink(Common::OutputStream& os, const std::string& scriptId, const PropertyPtr& section) {
-    os << "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('" << scriptId << "','"
-       << htmlScriptArgument(section->getAttribute(ReportAttribute::Id)) << "');\">" << sectionTitle(section) << "</a>";
+    std::string link;
+    link.reserve(256);
+    link += "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('";
+    link += scriptId;
+    link += "','";
+    appendHtmlScriptArgument(link, section->attributeText(ReportAttribute::Id));
+    link += "');\">";
+    appendSectionTitle(link, section);
+    link += "</a>";
+    os << link;
 }
 
 void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level) {

@@ -6,7 +6,7 @@
 namespace VEKSDL_PRIVATE {
 
 Property::Property(const std::string& name)
-    : m_name(name), m_parent(nullptr), m_attributes(), m_lookupValid(false), m_lookupName(), m_lookupAt() {}
+    : m_name(name), m_parent(nullptr), m_attributes() {}
 
 Property::~Property() {}
 
@@ -49,20 +49,18 @@ bool Property::AddChild(PropertyPtr child) {
 
 void Property::AddAttribute(const std::string& name, const std::string& value) {
     m_attributes[name] = value;
-    m_lookupValid = false;
 }
 
-std::string Property::getAttribute(const std::string& name) const {
-    if (!m_lookupValid || m_lookupName != name) {
-        m_lookupAt = m_attributes.find(name);
-        m_lookupName = name;
-        m_lookupValid = true;
-    }
-    if (m_lookupAt == m_attributes.end())
-        return "";
-    return m_lookupAt->second;
+std::string Property::getAttribute(const std::string& name) const { return attributeText(name); }
+
+const std::string& Property::attributeText(const std::string& name) const {
+    static const std::string kAbsent;
+    const AttributeMap::const_iterator found = m_attributes.find(name);
+    return found == m_attributes.end() ? kAbsent : found->second;
 }
 
-bool IDSorter(PropertyPtr a, PropertyPtr b) { return a->getAttribute(ReportAttribute::Id).compare(b->getAttribute(ReportAttribute::Id)) <= 0; }
+bool IDSorter(PropertyPtr a, PropertyPtr b) {
+    return a->attributeText(ReportAttribute::Id).compare(b->attributeText(ReportAttribute::Id)) <= 0;
+}
 
 } // namespace VEKSDL_PRIVATE

@@ -69,8 +69,10 @@ public:
     bool AddChild(PropertyPtr child);
     // Sets the value of name; a present name keeps its place.
     void AddAttribute(const std::string& name, const std::string& value);
-    // The value of name, "" when absent. Remembers the last name asked for.
+    // The value of name, "" when absent.
     std::string getAttribute(const std::string& name) const;
+    // The same without a copy; the text lives until the attribute changes.
+    const std::string& attributeText(const std::string& name) const;
 
     const std::string& name() const { return m_name; }
     const AttributeMap& attributes() const { return m_attributes; }
@@ -89,11 +91,6 @@ protected:
     std::string m_name;
     Property* m_parent;
     AttributeMap m_attributes;
-
-private:
-    mutable bool m_lookupValid;
-    mutable std::string m_lookupName;
-    mutable AttributeMap::const_iterator m_lookupAt;
 };
 
 // True when a's "id" orders before b's or equals it, bytes as unsigned values.

@@ -250,28 +250,48 @@ void PropertyComposite::getTextContent(Common::OutputStream& os, VEKSDL::EDiagOu
 
 void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType type, bool ssdReport,
                                unsigned int level) const {
-    const std::string element = xmlName(m_name);
     const bool section = m_name == ReportElement::MetaStructure;
-    os << indent(level) << "<" << element;
+    // Each tag goes out in one write.
+    std::string tag;
+    tag.reserve(256);
+    tag.assign(3 * level, ' ');
+    tag += '<';
+    const std::string element = xmlName(m_name);
+    tag += element;
     for (AttributeMap::const_iterator at = m_attributes.begin(); at != m_attributes.end(); ++at) {
         if (section && at->first == ReportAttribute::Variation)
             continue;
-        os << " " << xmlName(at->first) << "=\"" << xmlAttributeText(at->second);
-        const std::string variation = section && at->first == ReportAttribute::Id
-                                          ? getAttribute(ReportAttribute::Variation)
-                                          : std::string();
-        if (!variation.empty())
-            os << " (" << xmlAttributeText(variation) << ")";
-        os << "\"";
+        tag += ' ';
+        tag += xmlName(at->first);
+        tag += "=\"";
+        appendXmlAttributeText(tag, at->second);
+        if (section && at->first == ReportAttribute::Id) {
+            const AttributeMap::const_iterator variation = m_attributes.find(ReportAttribute::Variation);
+            if (variation != m_attributes.end() && !variation->second.empty()) {
+                tag += " (";
+                appendXmlAttributeText(tag, variation->second);
+                tag += ')';
+            }
+        }
+        tag += '"';
     }
     if (beginChild() == endChild()) {
-        os << "/>" << NL;
+        tag += "/>";
+        tag += NL;
+        os << tag;
         return;
     }
-    os << ">" << NL;
+    tag += '>';
+    tag += NL;
+    os << tag;
     for (ChildPosition at = beginChild(); at != endChild(); ++at)
         (*at)->getTextContent(os, type, ssdReport, level + 1);
-    os << indent(level) << "</" << element << ">" << NL;
+    tag.assign(3 * level, ' ');
+    tag += "</";
+    tag += element;
+    tag += '>';
+    tag += NL;
+    os << tag;
 }
 
 void PropertyComposite::getOpenListContent(Common::OutputStream& os, const std::string& key) const {

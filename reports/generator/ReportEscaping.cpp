@@ -11,20 +11,47 @@ namespace {
 
 const char* const kReplacementCharacter = "\xEF\xBF\xBD";
 
-struct Replacement {
-    const char* from;
-    const char* to;
-};
+// The entity of an HTML special, else nullptr. The eight replacements done
+// one after another come to this: no replacement text holds a later special.
+const char* htmlEntity(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#x27;";
+    case '/':
+        return "&#x2F;";
+    case '%':
+        return "&#x25;";
+    case '|':
+        return "&#x7C;";
+    default:
+        return nullptr;
+    }
+}
 
-// Ampersand first, so that the ampersands inserted later stay as they are.
-const Replacement kHtmlReplacements[] = {
-    {"&", "&amp;"},   {"<", "&lt;"},    {">", "&gt;"},    {"\"", "&quot;"},
-    {"'", "&#x27;"},  {"/", "&#x2F;"},  {"%", "&#x25;"},  {"|", "&#x7C;"},
-};
-
-const Replacement kXmlSpecials[] = {
-    {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"},
-};
+const char* xmlEntity(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    default:
+        return nullptr;
+    }
+}
 
 bool xmlNameCharacter(unsigned char c, bool first) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':')
@@ -40,21 +67,38 @@ std::string ReplaceAll(const std::string& source, const std::string& from, const
     return copy;
 }
 
-std::string xmlAttributeText(const std::string& value) {
-    std::string out;
-    for (std::size_t pos = 0; pos < value.size();) {
+void appendXmlAttributeText(std::string& out, const std::string& value) {
+    const std::size_t size = value.size();
+    std::size_t plain = 0;
+    for (std::size_t pos = 0; pos < size;) {
         const unsigned char c = static_cast<unsigned char>(value[pos]);
-        const std::size_t length = Common::Utf8SequenceLength(value, pos);
-        if (length == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
-            out += kReplacementCharacter;
-            pos += length == 0 ? 1 : length;
+        const char* entity = nullptr;
+        std::size_t length = 1;
+        if (c >= 0x80) {
+            length = Common::Utf8SequenceLength(value, pos);
+            if (length != 0) {
+                pos += length;
+                continue;
+            }
+            length = 1;
+            entity = kReplacementCharacter;
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            entity = kReplacementCharacter;
+        } else if ((entity = xmlEntity(static_cast<char>(c))) == nullptr) {
+            ++pos;
             continue;
         }
-        out.append(value, pos, length);
+        out.append(value, plain, pos - plain);
+        out += entity;
         pos += length;
+        plain = pos;
     }
-    for (const Replacement& special : kXmlSpecials)
-        out = ReplaceAll(out, special.from, special.to);
+    out.append(value, plain, size - plain);
+}
+
+std::string xmlAttributeText(const std::string& value) {
+    std::string out;
+    appendXmlAttributeText(out, value);
     return out;
 }
 
@@ -66,15 +110,43 @@ std::string xmlName(const std::string& name) {
     return out;
 }
 
+void appendHtmlText(std::string& out, const std::string& text) {
+    std::size_t plain = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const char* entity = htmlEntity(text[pos]);
+        if (entity == nullptr)
+            continue;
+        out.append(text, plain, pos - plain);
+        out += entity;
+        plain = pos + 1;
+    }
+    out.append(text, plain, text.size() - plain);
+}
+
 std::string htmlText(const std::string& text) {
-    std::string out = text;
-    for (const Replacement& replacement : kHtmlReplacements)
-        out = ReplaceAll(out, replacement.from, replacement.to);
+    std::string out;
+    appendHtmlText(out, text);
     return out;
 }
 
+void appendHtmlScriptArgument(std::string& out, const std::string& text) {
+    std::size_t plain = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        const char* entity = c == '\\' ? "\\\\" : c == '\'' ? "\\&#x27;" : htmlEntity(c);
+        if (entity == nullptr)
+            continue;
+        out.append(text, plain, pos - plain);
+        out += entity;
+        plain = pos + 1;
+    }
+    out.append(text, plain, text.size() - plain);
+}
+
 std::string htmlScriptArgument(const std::string& text) {
-    return htmlText(ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "'", "\\'"));
+    std::string out;
+    appendHtmlScriptArgument(out, text);
+    return out;
 }
 
 std::string jsonText(const std::string& text) {

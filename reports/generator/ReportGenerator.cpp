@@ -98,7 +98,6 @@ bool CReportGenerator::GenerateReport(KDXStateReporter* reporter, Common::shared
     m_ssdReport = ssdReport;
     m_root = root;
     m_spool.reset(m_spooling && !ssdReport && !risReport ? new ReportSpool : nullptr);
-    m_countedKinds.clear();
     m_continue = reportProgress(m_devicesDone);
 
     PropertyPtr tree =

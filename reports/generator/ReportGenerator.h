@@ -6,9 +6,7 @@
 // converts each selected device into the tree and reports progress through a
 // state reporter; then formats the tree once per output form.
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <string>
 
 #include "core/AttributeComposite.h"
@@ -164,17 +162,10 @@ protected:
     std::shared_ptr<ReportSpool> m_spool;
 
 private:
-    // What the device count needs of a device's type, kept while the
-    // device's attributes stay as they were.
-    struct CountedKind {
-        std::uint64_t stamp = 0;
-        bool known = false;
-        bool reported = false;
-        bool failedController = false;
-        bool controller = false;
-    };
-    const CountedKind& countedKind(const Core::Device& device) const;
-    mutable std::unordered_map<const Core::Device*, CountedKind> m_countedKinds;
+    // What the device count needs of a device's type: kept as a note on
+    // the device while its attributes stay as they were.
+    enum CountedKind { KIND_REPORTED = 1, KIND_FAILED_CONTROLLER = 2, KIND_CONTROLLER = 4 };
+    unsigned int countedKind(const Core::Device& device) const;
 };
 
 } // namespace VEKSDL_PRIVATE

@@ -9,6 +9,11 @@ namespace VEKSDL_PRIVATE {
 
 namespace {
 const std::size_t kChunk = 65536;
+// The spool is read back only here: the fastest level and a raw stream
+// (no Adler-32 on either side) serve it.
+const int kSpoolLevel = Z_BEST_SPEED;
+const int kRawWindow = -15;
+const int kMemoryLevel = 8;
 } // namespace
 
 // One form: a deflate stream into memory, and an inflate stream reading it
@@ -18,7 +23,8 @@ public:
     Form() {
         std::memset(&m_deflate, 0, sizeof m_deflate);
         std::memset(&m_inflate, 0, sizeof m_inflate);
-        m_good = deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK;
+        m_good =
+            deflateInit2(&m_deflate, kSpoolLevel, Z_DEFLATED, kRawWindow, kMemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Form() override {
         deflateEnd(&m_deflate);
@@ -26,13 +32,20 @@ public:
             inflateEnd(&m_inflate);
     }
 
+    // Small pieces are gathered so the deflater sees large ones.
     void Accept(const char* data, const unsigned int& length) override {
         if (!m_good || m_finished || length == 0)
             return;
-        m_deflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        m_deflate.avail_in = length;
         m_written += length;
-        run(Z_NO_FLUSH);
+        if (m_pending.size() + length > kChunk)
+            deflatePending();
+        if (length >= kChunk) {
+            deflateBytes(data, length);
+            return;
+        }
+        if (m_pending.capacity() < kChunk)
+            m_pending.reserve(kChunk);
+        m_pending.append(data, length);
     }
 
     std::uint64_t written() const { return m_written; }
@@ -44,23 +57,38 @@ public:
             if (!restart())
                 return false;
         }
-        std::vector<char> chunk(kChunk);
+        // One buffer serves every piece read back.
+        if (m_chunk.empty())
+            m_chunk.resize(kChunk);
+        char* const chunk = m_chunk.data();
         // Skips to the piece, then passes it on.
         while (m_readAt < piece.start + piece.length) {
             const std::uint64_t want =
                 m_readAt < piece.start ? piece.start - m_readAt : piece.start + piece.length - m_readAt;
             const unsigned int n = want < kChunk ? static_cast<unsigned int>(want) : static_cast<unsigned int>(kChunk);
-            const unsigned int got = read(chunk.data(), n);
+            const unsigned int got = read(chunk, n);
             if (got == 0)
                 return false;
             if (m_readAt >= piece.start)
-                out.Accept(chunk.data(), got);
+                out.Accept(chunk, got);
             m_readAt += got;
         }
         return true;
     }
 
 private:
+    void deflateBytes(const char* data, std::size_t length) {
+        m_deflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_deflate.avail_in = static_cast<uInt>(length);
+        run(Z_NO_FLUSH);
+    }
+    void deflatePending() {
+        if (m_pending.empty())
+            return;
+        deflateBytes(m_pending.data(), m_pending.size());
+        m_pending.clear();
+    }
+
     void run(int flush) {
         unsigned char out[kChunk];
         do {
@@ -80,6 +108,8 @@ private:
         if (!m_good)
             return false;
         if (!m_finished) {
+            deflatePending();
+            std::string().swap(m_pending);
             m_deflate.next_in = nullptr;
             m_deflate.avail_in = 0;
             run(Z_FINISH);
@@ -94,7 +124,7 @@ private:
         if (m_reading)
             inflateEnd(&m_inflate);
         std::memset(&m_inflate, 0, sizeof m_inflate);
-        m_reading = inflateInit(&m_inflate) == Z_OK;
+        m_reading = inflateInit2(&m_inflate, kRawWindow) == Z_OK;
         m_inflate.next_in = reinterpret_cast<Bytef*>(&m_compressed[0]);
         m_inflate.avail_in = static_cast<uInt>(m_compressed.size());
         m_readAt = 0;
@@ -119,7 +149,9 @@ private:
     bool m_reading = false;
     std::uint64_t m_written = 0;
     std::uint64_t m_readAt = 0;
+    std::string m_pending;
     std::string m_compressed;
+    std::vector<char> m_chunk;
 };
 
 ReportSpool::ReportSpool() {

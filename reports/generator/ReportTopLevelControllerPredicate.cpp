@@ -68,10 +68,11 @@ unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device
                                            const std::string& selectedIds) const {
     // Counted again at every device a report's re-enumeration meets: what
     // the type decides is kept per device.
-    const CountedKind& kind = countedKind(*device);
+    const unsigned int kind = countedKind(*device);
     unsigned int count = 0;
-    if (kind.reported) {
-        if (!selectedIds.empty() && (kind.failedController || (kind.controller && isTopLevelController(device))) &&
+    if ((kind & KIND_REPORTED) != 0) {
+        if (!selectedIds.empty() &&
+            ((kind & KIND_FAILED_CONTROLLER) != 0 || ((kind & KIND_CONTROLLER) != 0 && isTopLevelController(device))) &&
             !isSelected(device, selectedIds))
             return 0;
         count = 1;
@@ -81,18 +82,22 @@ unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device
     return count;
 }
 
-const CReportGenerator::CountedKind& CReportGenerator::countedKind(const Core::Device& device) const {
-    CountedKind& kind = m_countedKinds[&device];
-    if (kind.known && kind.stamp == device.changeStamp())
+unsigned int CReportGenerator::countedKind(const Core::Device& device) const {
+    // Every generator reports the same types: one note serves them all.
+    static const int reader = 0;
+    unsigned int kind = 0;
+    if (device.readNote(&reader, kind))
         return kind;
     static const std::string typeName(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
     const Core::AttributeValue* held = device.findValue(typeName);
     const std::string type = held != nullptr ? held->text() : std::string();
-    kind.stamp = device.changeStamp();
-    kind.known = true;
-    kind.reported = m_reportedTypes.contains(type);
-    kind.failedController = type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER;
-    kind.controller = type == Kinds::CTRL;
+    if (m_reportedTypes.contains(type))
+        kind |= KIND_REPORTED;
+    if (type == Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER)
+        kind |= KIND_FAILED_CONTROLLER;
+    if (type == Kinds::CTRL)
+        kind |= KIND_CONTROLLER;
+    device.writeNote(&reader, kind);
     return kind;
 }
 

@@ -24,29 +24,39 @@ void devicePath(PropertyPtr node, std::string& path, const char* separator) {
 
 void outputTextValueLine(Common::OutputStream& out, const std::string& text, const std::string& lineEnd,
                          unsigned int column, unsigned int width) {
+    std::string lines;
+    appendTextValueLine(lines, text, lineEnd, column, width);
+    out << lines;
+}
+
+void appendTextValueLine(std::string& out, const std::string& text, const std::string& lineEnd,
+                         unsigned int column, unsigned int width) {
     if (column + text.size() <= width || column >= width) {
-        out << text;
+        out += text;
         return;
     }
     const std::size_t room = width - column;
-    const std::string indent(column, ' ');
-    std::string rest = text;
+    std::size_t rest = 0;
     bool first = true;
-    while (rest.size() > room) {
-        const std::string window = rest.substr(0, room);
-        std::size_t cut = window.rfind(' ');
+    while (text.size() - rest > room) {
+        // The last blank of the window, not before its third character.
+        std::size_t cut = text.rfind(' ', rest + room - 1);
         std::size_t skip = 1;
-        if (cut == std::string::npos || cut < 2) {
+        if (cut == std::string::npos || cut < rest + 2) {
             cut = room;
             skip = 0;
+        } else {
+            cut -= rest;
         }
         if (!first)
-            out << indent;
-        out << window.substr(0, cut) << lineEnd;
-        rest.erase(0, cut + skip);
+            out.append(column, ' ');
+        out.append(text, rest, cut);
+        out += lineEnd;
+        rest += cut + skip;
         first = false;
     }
-    out << indent << rest;
+    out.append(column, ' ');
+    out.append(text, rest, std::string::npos);
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -21,6 +21,9 @@ void devicePath(PropertyPtr node, std::string& path, const char* separator);
 // room at all the rest is written whole.
 void outputTextValueLine(Common::OutputStream& out, const std::string& text, const std::string& lineEnd,
                          unsigned int column, unsigned int width);
+// The same, appended to out.
+void appendTextValueLine(std::string& out, const std::string& text, const std::string& lineEnd,
+                         unsigned int column, unsigned int width);
 
 } // namespace VEKSDL_PRIVATE
 

@@ -39,13 +39,22 @@ std::string padded(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
-// Writes the indentation, id and pad; returns the value column.
-unsigned int writeLabel(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
-    const std::string id = node->getAttribute(ReportAttribute::Id);
+// Appends the indentation, id and pad; returns the value column.
+unsigned int appendLabel(std::string& line, const PropertyPtr& node, unsigned int level) {
+    const std::string& id = node->attributeText(ReportAttribute::Id);
     const unsigned int length = kIndentStep * level + static_cast<unsigned int>(id.size());
     const unsigned int pad = length <= kValueColumn - 1 ? kValueColumn - length : 1;
-    os << std::string(kIndentStep * level, ' ') << id << std::string(pad, ' ');
+    line.append(kIndentStep * level, ' ');
+    line += id;
+    line.append(pad, ' ');
     return length + pad;
+}
+
+unsigned int writeLabel(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
+    std::string label;
+    const unsigned int column = appendLabel(label, node, level);
+    os << label;
+    return column;
 }
 
 void writeTitle(Common::OutputStream& os, const std::string& title) {
@@ -53,9 +62,12 @@ void writeTitle(Common::OutputStream& os, const std::string& title) {
 }
 
 void writeProperty(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
-    const unsigned int column = writeLabel(os, node, level);
-    outputTextValueLine(os, htmlPropVal(node), kLineEnd, column, kLineWidth);
-    os << kLineEnd;
+    std::string line;
+    line.reserve(256);
+    const unsigned int column = appendLabel(line, node, level);
+    appendTextValueLine(line, htmlPropVal(node), kLineEnd, column, kLineWidth);
+    line += kLineEnd;
+    os << line;
 }
 
 struct Column {

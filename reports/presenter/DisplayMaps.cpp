@@ -1,8 +1,7 @@
 #include "reports/presenter/CKDXPresenter.h"
 
 #include <cctype>
-
-#include "foundation/Map.h"
+#include <unordered_map>
 
 // The presenter's two vocabularies: report names of model names, and
 // display texts of (attribute, value) pairs; both filled on first use.
@@ -11,7 +10,8 @@ namespace VEKSDL_PRIVATE {
 
 namespace {
 
-typedef Common::map<std::string, std::string> StringMap;
+// Hashed: the vocabularies are only looked up, never walked in order.
+typedef std::unordered_map<std::string, std::string> StringMap;
 
 struct NameRow {
     const char* name;
@@ -94,6 +94,36 @@ std::string zeroRun(const std::string& text) {
     return "All Zeroes (" + std::to_string(count) + " x [0x" + first + "])";
 }
 
+std::string valueText(const std::string& attributeName, const std::string& value, const std::string& holderName) {
+    // The key's storage is kept from call to call.
+    thread_local std::string key;
+    key.assign(attributeName).append(value);
+    StringMap::const_iterator found = values().find(key);
+    if (found != values().end())
+        return found->second;
+    if (attributeName == "ATTR_NAME_NAME") {
+        if (holderName == "ATTR_NAME_STRUCTURE" && value.size() > 1)
+            return CKDXPresenter::sentCase(value, " ");
+        std::size_t upper = 0;
+        while (upper < value.size() && !std::isupper(static_cast<unsigned char>(value[upper])))
+            ++upper;
+        return upper < value.size() ? CKDXPresenter::wordBreaker(value.substr(upper))
+                                    : CKDXPresenter::sentCase(value, " ");
+    }
+    if (startsHex(value)) {
+        const std::string zeros = zeroRun(value);
+        return zeros.empty() ? lowered(value) : zeros;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (isNonASCIIChar(value[i]))
+            return value.substr(0, i);
+    return value;
+}
+
+typedef std::unordered_map<std::string, std::string> NameTexts;
+
+const std::size_t kKeptNames = 8192;
+
 } // namespace
 
 void CKDXPresenter::InitializeStringMaps() {
@@ -122,36 +152,19 @@ std::string CKDXPresenter::displayName(const std::string& name) {
 std::string CKDXPresenter::displayValue(const std::string& attributeName, const std::string& value,
                                         const std::string& holderName) {
     fillOnFirstUse();
-    std::string result = value;
-    bool settled = false;
-    StringMap::const_iterator found = values().find(attributeName + value);
-    if (found != values().end()) {
-        result = found->second;
-        settled = true;
-    } else if (attributeName == "ATTR_NAME_NAME") {
-        settled = true;
-        if (holderName == "ATTR_NAME_STRUCTURE" && value.size() > 1) {
-            result = sentCase(value, " ");
-        } else {
-            std::size_t upper = 0;
-            while (upper < value.size() && !std::isupper(static_cast<unsigned char>(value[upper])))
-                ++upper;
-            result = upper < value.size() ? wordBreaker(value.substr(upper)) : sentCase(value, " ");
-        }
-    }
-
-    if (startsHex(result)) {
-        if (settled)
-            return result;
-        const std::string zeros = zeroRun(result);
-        return zeros.empty() ? lowered(result) : zeros;
-    }
-    if (settled || result.empty())
-        return result;
-    for (std::size_t i = 0; i < value.size(); ++i)
-        if (isNonASCIIChar(value[i]))
-            return value.substr(0, i);
-    return value;
+    if (attributeName != "ATTR_NAME_NAME")
+        return valueText(attributeName, value, holderName);
+    // Every drive repeats the same names: their texts are kept, those under
+    // a structure apart from the rest.
+    thread_local NameTexts kept[2];
+    NameTexts& texts = kept[holderName == "ATTR_NAME_STRUCTURE" ? 1 : 0];
+    const NameTexts::const_iterator known = texts.find(value);
+    if (known != texts.end())
+        return known->second;
+    std::string text = valueText(attributeName, value, holderName);
+    if (texts.size() < kKeptNames)
+        texts.emplace(value, text);
+    return text;
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "common/ByteToString.h"
 #include "reports/presenter/CKDXPresenter.h"
@@ -62,13 +64,8 @@ const char* const DecimalCounters[] = {
     "bGBProcessorVersionMajor", "bGBProcessorVersionMinor", "sBoardConfigurationHash", "wExtendedPCISlot",
 };
 
-bool isDecimalCounter(const std::string& name) {
-    if (name.compare(0, 10, "dwOffsetTo") == 0 || name.compare(0, 9, "wOffsetTo") == 0)
-        return true;
-    for (const char* counter : DecimalCounters)
-        if (name == counter)
-            return true;
-    return false;
+bool isOffsetCounter(const std::string& name) {
+    return name.compare(0, 10, "dwOffsetTo") == 0 || name.compare(0, 9, "wOffsetTo") == 0;
 }
 
 typedef std::string (*Format)(const std::string& value);
@@ -137,6 +134,27 @@ const UnitRow Units[] = {
     {"bHighRateLimitDefault", nullptr, highRate},
 };
 
+// What the tables hold for a member name: its unit rows in table order, and
+// whether it is a decimal counter.
+struct NameEntry {
+    std::vector<const UnitRow*> rows;
+    bool counter = false;
+};
+
+typedef std::unordered_map<std::string, NameEntry> NameIndex;
+
+const NameIndex& nameIndex() {
+    static const NameIndex index = [] {
+        NameIndex built;
+        for (const UnitRow& row : Units)
+            built[row.name].rows.push_back(&row);
+        for (const char* counter : DecimalCounters)
+            built[counter].counter = true;
+        return built;
+    }();
+    return index;
+}
+
 } // namespace
 
 std::string __toSize(unsigned long long bytes, bool oneDecimal, bool decimalWords) {
@@ -155,18 +173,16 @@ std::string __toSize(unsigned long long bytes, bool oneDecimal, bool decimalWord
 }
 
 std::string CKDXPresenter::guiMetaValue(const std::string& name, const std::string& value, const std::string& offset) {
-    bool named = false;
-    for (const UnitRow& row : Units) {
-        if (name != row.name)
-            continue;
-        named = true;
-        if (row.offset == nullptr || offset == row.offset)
-            return row.format(value);
-    }
-    // A name with offset rows matches nothing at another offset.
-    if (named)
+    const NameIndex::const_iterator found = nameIndex().find(name);
+    if (found != nameIndex().end() && !found->second.rows.empty()) {
+        for (const UnitRow* row : found->second.rows)
+            if (row->offset == nullptr || offset == row->offset)
+                return row->format(value);
+        // A name with offset rows matches nothing at another offset.
         return "";
-    return isDecimalCounter(name) ? decimal(value) : "";
+    }
+    const bool counter = found != nameIndex().end() && found->second.counter;
+    return counter || isOffsetCounter(name) ? decimal(value) : "";
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -71,6 +71,20 @@ TEST(PresenterVocabulary, DisplayValues) {
             << c.attribute << " " << c.value;
 }
 
+TEST(PresenterVocabulary, ANameRepeatedUnderEachHolderKeepsItsForm) {
+    const ValueCase cases[] = {
+        {"ATTR_NAME_NAME", "bDriveCount", "ATTR_NAME_STRUCTURE", "Bdrivecount"},
+        {"ATTR_NAME_NAME", "bDriveCount", "ATTR_NAME_MEMBER", "Drive Count"},
+        {"ATTR_NAME_NAME", "bDriveCount", "", "Drive Count"},
+        {"ATTR_NAME_NAME", "bBatteryPICRev", "ATTR_NAME_MEMBER", "Battery PIC Revision"},
+        {"ATTR_NAME_VALUE", "bDriveCount", "ATTR_NAME_MEMBER", "bDriveCount"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const ValueCase& c : cases)
+            EXPECT_EQ(c.expected, CKDXPresenter::displayValue(c.attribute, c.value, c.holder))
+                << c.value << " under " << c.holder << ", round " << round;
+}
+
 struct UnitCase {
     const char* name;
     const char* value;
