@@ -9,6 +9,9 @@ namespace VEKSDL_PRIVATE {
 
 namespace {
 const std::size_t kChunk = 65536;
+// The deflated text is kept in blocks of this size: it grows without
+// copies and without a doubled capacity.
+const std::size_t kBlock = 1 << 20;
 // The spool is read back only here: the fastest level and a raw stream
 // (no Adler-32 on either side) serve it.
 const int kSpoolLevel = Z_BEST_SPEED;
@@ -99,7 +102,7 @@ private:
                 m_good = false;
                 return;
             }
-            m_compressed.append(reinterpret_cast<const char*>(out), sizeof out - m_deflate.avail_out);
+            store(out, sizeof out - m_deflate.avail_out);
         } while (m_deflate.avail_out == 0 || (flush == Z_FINISH && m_deflate.avail_in != 0));
     }
 
@@ -114,10 +117,34 @@ private:
             m_deflate.avail_in = 0;
             run(Z_FINISH);
             m_finished = true;
-            // Nothing is appended any more: the growth's slack goes.
-            m_compressed.shrink_to_fit();
+            // Nothing is appended any more: the last block's slack goes.
+            if (!m_blocks.empty())
+                m_blocks.back().shrink_to_fit();
         }
         return m_good;
+    }
+
+    void store(const unsigned char* data, std::size_t length) {
+        while (length > 0) {
+            if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(kBlock);
+            }
+            std::string& last = m_blocks.back();
+            const std::size_t take = length < kBlock - last.size() ? length : kBlock - last.size();
+            last.append(reinterpret_cast<const char*>(data), take);
+            data += take;
+            length -= take;
+        }
+    }
+
+    // The next block for the inflater once it has taken the last one.
+    void feed() {
+        if (m_inflate.avail_in != 0 || m_nextBlock >= m_blocks.size())
+            return;
+        std::string& block = m_blocks[m_nextBlock++];
+        m_inflate.next_in = reinterpret_cast<Bytef*>(&block[0]);
+        m_inflate.avail_in = static_cast<uInt>(block.size());
     }
 
     bool restart() {
@@ -125,16 +152,16 @@ private:
             inflateEnd(&m_inflate);
         std::memset(&m_inflate, 0, sizeof m_inflate);
         m_reading = inflateInit2(&m_inflate, kRawWindow) == Z_OK;
-        m_inflate.next_in = reinterpret_cast<Bytef*>(&m_compressed[0]);
-        m_inflate.avail_in = static_cast<uInt>(m_compressed.size());
+        m_nextBlock = 0;
         m_readAt = 0;
-        return m_reading && m_compressed.size() == m_inflate.avail_in;
+        return m_reading;
     }
 
     unsigned int read(char* into, unsigned int n) {
         m_inflate.next_out = reinterpret_cast<Bytef*>(into);
         m_inflate.avail_out = n;
         while (m_inflate.avail_out != 0) {
+            feed();
             const int status = inflate(&m_inflate, Z_NO_FLUSH);
             if (status != Z_OK)
                 break;
@@ -150,7 +177,8 @@ private:
     std::uint64_t m_written = 0;
     std::uint64_t m_readAt = 0;
     std::string m_pending;
-    std::string m_compressed;
+    std::vector<std::string> m_blocks;
+    std::size_t m_nextBlock = 0;
     std::vector<char> m_chunk;
 };
 

@@ -38,7 +38,8 @@ struct Written {
 // Pieces on every side of the gathering size, in small writes and in one,
 // spread over the forms as a report interleaves them.
 TEST(ReportSpool, PiecesReadBackWhateverTheirSizesAndOrder) {
-    const std::size_t sizes[] = {1, 100, 65535, 65536, 65537, 200000, 3, 70000, 0, 9};
+    // 3000000: a form whose deflated text spans several blocks.
+    const std::size_t sizes[] = {1, 100, 65535, 65536, 65537, 200000, 3, 3000000, 70000, 0, 9};
     ReportSpool spool;
     std::vector<Written> written;
     unsigned int seed = 0;
