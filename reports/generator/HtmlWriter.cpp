@@ -170,8 +170,9 @@ void writeProperty(Common::OutputStream& os, const PropertyPtr& property, unsign
 }
 
 void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structure, unsigned int) {
-    std::string table;
-    table.reserve(1024);
+    // One buffer for every table: a table is written whole before the next.
+    thread_local std::string table;
+    table.clear();
     openPropertyRow(table);
     table += "<td>";
     appendHtmlText(table, structure->attributeText(ReportAttribute::Id));

@@ -12,9 +12,10 @@ const std::size_t kChunk = 65536;
 // The deflated text is kept in blocks of this size: it grows without
 // copies and without a doubled capacity.
 const std::size_t kBlock = 1 << 20;
-// The spool is read back only here: the fastest level and a raw stream
-// (no Adler-32 on either side) serve it.
-const int kSpoolLevel = Z_BEST_SPEED;
+// The spool is read back only here: a fast level (as fast as the fastest
+// on report text, and smaller) and a raw stream (no Adler-32 on either
+// side) serve it.
+const int kSpoolLevel = 3;
 const int kRawWindow = -15;
 const int kMemoryLevel = 8;
 } // namespace
