@@ -122,7 +122,8 @@ private:
             member.reserved = member.type == "RESERVED" || member.type == "RESERVED []";
             const std::string::size_type brackets = member.type.find(" []");
             member.nested = brackets == std::string::npos ? member.type : member.type.substr(0, member.type.size() - 3);
-            member.element = member.isStructure ? StructureProxy(registry, member.nested.c_str(), nullptr, 0).getStructureSize() : 0;
+            member.element =
+                member.isStructure ? StructureProxy(registry, member.nested.c_str(), nullptr, 0).getStructureSize() : 0;
             member.format = TypeProxyFactory().find(member.instance->type);
             layout->members.push_back(member);
         }
@@ -267,11 +268,11 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
         return;
     // The parent's own entries gain the size, in place.
     DiagnosticMap* own = parent->second.mutableAny().get<DiagnosticMap>();
-    if (own != nullptr)
-        own->insert(DiagnosticMap::value_type(std::string(Tree::ATTR_NAME_SIZE), Core::AttributeValue(layout->size)));
-    else
-        put(*(parent->second = Core::AttributeValue(DiagnosticMap())).mutableAny().get<DiagnosticMap>(),
-            Tree::ATTR_NAME_SIZE, layout->size);
+    if (own == nullptr) {
+        parent->second = Core::AttributeValue(DiagnosticMap());
+        own = parent->second.mutableAny().get<DiagnosticMap>();
+    }
+    put(*own, Tree::ATTR_NAME_SIZE, layout->size);
 
     // The hidden members of this structure, its name compared once.
     BlackList hiddenHere;
@@ -284,10 +285,7 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
         const char* name = m.instance->name;
         const unsigned int size = m.instance->size;
         const unsigned int offset = m.instance->offset;
-        bool isHidden = false;
-        for (const tBlackListType* entry : hiddenHere)
-            isHidden = isHidden || entry->memberName == name;
-        if (isHidden)
+        if (!hiddenHere.empty() && listed(hiddenHere, structureName, name))
             continue;
         if (payload == nullptr || !Payload::insideBuffer(offset, size, length))
             continue;
@@ -328,14 +326,11 @@ DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, co
     if (parent.get())
         for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
              child != parent->endChild(); ++child) {
+            // Read in place: a node without a map has no name.
             const DiagnosticMap* map = (*child)->second.any().get<DiagnosticMap>();
-            if (map == nullptr) {
-                if (*name == '\0')
-                    return *child;
-                continue;
-            }
-            DiagnosticMap::const_iterator found = map->find(Tree::ATTR_NAME_NAME);
-            const std::string text = found != map->end() ? found->second.text() : std::string();
+            DiagnosticMap::const_iterator found =
+                map != nullptr ? map->find(Tree::ATTR_NAME_NAME) : DiagnosticMap::const_iterator();
+            const std::string text = map != nullptr && found != map->end() ? found->second.text() : std::string();
             if (text == name)
                 return *child;
         }

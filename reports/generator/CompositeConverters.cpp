@@ -11,7 +11,7 @@ namespace VEKSDL_PRIVATE {
 namespace {
 
 typedef CReportGenerator::Composite Composite;
-typedef Common::map<std::string, Core::AttributeValue> Descriptor;
+typedef CReportGenerator::Descriptor Descriptor;
 typedef Core::AttributeComposite::ChildList::const_iterator ChildIt;
 
 constexpr const char* Structure = "ATTR_NAME_STRUCTURE";
