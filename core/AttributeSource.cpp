@@ -26,7 +26,7 @@ AttributeSource::AttributeSource(const AttributeSource& other)
 AttributeSource& AttributeSource::operator=(const AttributeSource& other) {
     if (this == &other)
         return *this;
-    m_stamp = nextStamp();
+    changed();
     m_cacheValid = false;
     m_attributes.clear();
     for (const_iterator i = other.m_attributes.begin(); i != other.m_attributes.end(); ++i)
@@ -55,7 +55,7 @@ AttributeSource::iterator AttributeSource::lookup(const std::string& name) const
 void AttributeSource::Receive(const Attribute& incoming) {
     // The pair may live in this very list.
     const Attribute attribute(incoming);
-    m_stamp = nextStamp();
+    changed();
     iterator at = lookup(attribute.first);
     // A present name's slot, or the slot a new name goes to.
     std::size_t slot = m_index.slotFor(attribute.first);
@@ -84,7 +84,7 @@ void AttributeSource::Clear(const std::string& name) {
     iterator found = search(name);
     if (found == m_attributes.end())
         return;
-    m_stamp = nextStamp();
+    changed();
     m_index.remove(found.node);
     m_attributes.erase(found);
     m_cacheValid = true;
@@ -93,7 +93,7 @@ void AttributeSource::Clear(const std::string& name) {
 }
 
 void AttributeSource::Clear() {
-    m_stamp = nextStamp();
+    changed();
     m_attributes.clear();
     m_index.clear();
     m_cacheValid = false;

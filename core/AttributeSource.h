@@ -89,8 +89,16 @@ public:
     const_iterator beginAttribute() const { return m_attributes.begin(); }
     const_iterator endAttribute() const { return m_attributes.end(); }
 
+protected:
+    // Called after every change of the attributes.
+    virtual void attributesChanged() {}
+
 private:
     static std::uint64_t nextStamp();
+    void changed() {
+        m_stamp = nextStamp();
+        attributesChanged();
+    }
     iterator lookup(const std::string& name) const;
     iterator search(const std::string& name) const;
     bool tailIs(const std::string& name, const char* tail) const;

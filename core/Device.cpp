@@ -1,5 +1,7 @@
 #include "core/Device.h"
 
+#include <atomic>
+
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
 #include "core/ReasonPool.h"
@@ -115,9 +117,49 @@ Common::shared_ptr<Device> Device::getDevicePtr() const {
 void Device::setParent(Device* parent) {
     m_pParent = parent;
     m_parentEntry = nullptr;
+    m_subtreeNoteKey = 0;
 }
 
 void Device::UpdateWith(Common::shared_ptr<Device>) {}
+
+bool Device::readSubtreeNote(std::uint64_t key, unsigned int& value) const {
+    TreeLock lock(*m_pTreeMutex);
+    if (key == 0 || m_subtreeNoteKey != key)
+        return false;
+    value = m_subtreeNote;
+    return true;
+}
+
+void Device::writeSubtreeNote(std::uint64_t key, unsigned int value) const {
+    TreeLock lock(*m_pTreeMutex);
+    m_subtreeNoteKey = key;
+    m_subtreeNote = value;
+    if (m_pParent != nullptr)
+        m_pParent->m_childNoted = true;
+}
+
+std::uint64_t Device::newSubtreeNoteKey() {
+    static std::atomic<std::uint64_t> last(0);
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Device::attributesChanged() {
+    if (m_subtreeNoteKey != 0 || m_childNoted)
+        dropSubtreeNotes(true);
+}
+
+void Device::dropSubtreeNotes(bool children) const {
+    TreeLock lock(*m_pTreeMutex);
+    // A child's note may rest on this device's attributes.
+    if (children && m_childNoted) {
+        for (DeviceList::iterator i = beginChild(); i != endChild(); ++i)
+            if (i->get() != nullptr)
+                (*i)->m_subtreeNoteKey = 0;
+        m_childNoted = false;
+    }
+    for (const Device* at = this; at != nullptr && at->m_subtreeNoteKey != 0; at = at->m_pParent)
+        at->m_subtreeNoteKey = 0;
+}
 
 bool Device::isDeletable() const { return true; }
 
@@ -149,6 +191,7 @@ bool Device::receive(Common::shared_ptr<Device> child) {
             shareTreeMutex(*child, m_pTreeMutex);
         child->m_deleted = false;
         bool added = addChildImpl(child);
+        dropSubtreeNotes(false);
         child->setParent(this);
         child->AttributeSource::Receive(
             Attribute(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, AttributeValue(child->toString())));
@@ -171,6 +214,7 @@ DeviceList::iterator Device::clear(Common::shared_ptr<Device> child) {
     TreeLock childLock(*child->m_pTreeMutex);
     ClearChildrenFor(child);
     child->setParent(nullptr);
+    dropSubtreeNotes(false);
     return removeChildImpl(child);
 }
 

@@ -172,6 +172,15 @@ public:
 
     void ClearUnavailableOperationReasons();
 
+    // A note one reader keeps of what it worked out of the device's whole
+    // subtree; it reads back only for that key and while neither the
+    // device's parent nor any device of the subtree changed its attributes
+    // or its children.
+    bool readSubtreeNote(std::uint64_t key, unsigned int& value) const;
+    void writeSubtreeNote(std::uint64_t key, unsigned int value) const;
+    // A key no reader had before.
+    static std::uint64_t newSubtreeNoteKey();
+
     // Deep copy of the device and its subtree, with a lock of its own.
     Common::shared_ptr<Device> clone() const;
 
@@ -206,6 +215,11 @@ public:
 private:
     friend class DeviceComposite;
 
+    void attributesChanged() override;
+    // Drops the subtree notes that a change of this device's children or
+    // attributes makes stale.
+    void dropSubtreeNotes(bool children) const;
+
     // Joins the subtree of the device to the given lock, down through every
     // device that shares its parent's lock.
     static void shareTreeMutex(Device& device, const Common::shared_ptr<TreeMutex>& mutex);
@@ -225,6 +239,12 @@ private:
     AssociationList m_associations;
     ReasonList m_unavailableOperationReasons;
     bool m_deleted;
+    // The subtree note: key 0 when there is none. A device with a note has
+    // one on every device it was worked out of, so a change drops the notes
+    // from the changed device up to the first device without one.
+    mutable std::uint64_t m_subtreeNoteKey = 0;
+    mutable unsigned int m_subtreeNote = 0;
+    mutable bool m_childNoted = false;
     // Held by the top of a tree: the reasons its devices share.
     std::unique_ptr<ReasonPool> m_reasonPool;
 };

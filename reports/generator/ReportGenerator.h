@@ -59,6 +59,10 @@ public:
     // Devices of the subtree that the report covers; top-level controllers
     // outside a non-empty selection count nothing, their subtree included.
     unsigned int DeviceCount(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds) const;
+    // The subtree-note key of the count under a selection.
+    static std::uint64_t countKey(const std::string& selectedIds);
+    unsigned int countUnder(const Common::shared_ptr<Core::Device>& device, const std::string& selectedIds,
+                            std::uint64_t key) const;
 
     // Progress callbacks of the report's re-enumeration; context is the generator.
     static void DiscoverTopLevelController(Common::shared_ptr<Core::Device> device, void* context,

@@ -1,5 +1,7 @@
 #include "reports/generator/ReportTopLevelControllerPredicate.h"
 
+#include <mutex>
+
 #include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/ReportGenerator.h"
 #include "storage/registration/KindTypes.h"
@@ -66,20 +68,42 @@ bool CReportGenerator::isSelected(const Common::shared_ptr<Core::Device>& device
 
 unsigned int CReportGenerator::DeviceCount(const Common::shared_ptr<Core::Device>& device,
                                            const std::string& selectedIds) const {
+    return countUnder(device, selectedIds, countKey(selectedIds));
+}
+
+unsigned int CReportGenerator::countUnder(const Common::shared_ptr<Core::Device>& device,
+                                          const std::string& selectedIds, std::uint64_t key) const {
     // Counted again at every device a report's re-enumeration meets: what
-    // the type decides is kept per device.
-    const unsigned int kind = countedKind(*device);
+    // the type decides is kept per device, and the count of every subtree
+    // that did not change since.
     unsigned int count = 0;
+    if (device->readSubtreeNote(key, count))
+        return count;
+    const unsigned int kind = countedKind(*device);
     if ((kind & KIND_REPORTED) != 0) {
         if (!selectedIds.empty() &&
             ((kind & KIND_FAILED_CONTROLLER) != 0 || ((kind & KIND_CONTROLLER) != 0 && isTopLevelController(device))) &&
-            !isSelected(device, selectedIds))
+            !isSelected(device, selectedIds)) {
+            device->writeSubtreeNote(key, 0);
             return 0;
+        }
         count = 1;
     }
     for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
-        count += DeviceCount(*child, selectedIds);
+        count += countUnder(*child, selectedIds, key);
+    device->writeSubtreeNote(key, count);
     return count;
+}
+
+std::uint64_t CReportGenerator::countKey(const std::string& selectedIds) {
+    // One key per selection, shared by every generator: they count alike.
+    static std::mutex lock;
+    static Common::map<std::string, std::uint64_t> keys;
+    std::lock_guard<std::mutex> held(lock);
+    std::uint64_t& key = keys[selectedIds];
+    if (key == 0)
+        key = Core::Device::newSubtreeNoteKey();
+    return key;
 }
 
 unsigned int CReportGenerator::countedKind(const Core::Device& device) const {
