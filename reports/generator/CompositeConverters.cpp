@@ -1,6 +1,7 @@
 #include "core/ZELTMod.h"
 #include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
+#include "reports/generator/PropertyNames.h"
 #include "reports/generator/ReportGenerator.h"
 
 // The composite dispatcher and the generic converters: one report node per
@@ -25,6 +26,38 @@ constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* MetaValue = "ATTR_NAME_META_VALUE";
 
 std::string descriptorName(const Composite& node) { return CReportGenerator::descriptorText(node, Name); }
+
+// A descriptor entry's text, read in place when the entry holds one.
+const std::string& entryText(const Core::AttributeValue& value, std::string& copy) {
+    const std::string* held = value.any().get<std::string>();
+    if (held != nullptr)
+        return *held;
+    copy = value.any().toString();
+    return copy;
+}
+
+// The node's name entry without a copy when it holds a text; "" when absent.
+class NodeName {
+public:
+    explicit NodeName(const Composite& node) : m_text(&m_copy) {
+        const Descriptor& descriptor = CReportGenerator::descriptorOf(node);
+        const Descriptor::const_iterator found = descriptor.find(NameKey());
+        if (found != descriptor.end())
+            m_text = &entryText(found->second, m_copy);
+    }
+    NodeName(const NodeName&) = delete;
+    NodeName& operator=(const NodeName&) = delete;
+
+    const std::string& text() const { return *m_text; }
+
+private:
+    static const std::string& NameKey() {
+        static const std::string key(Name);
+        return key;
+    }
+    std::string m_copy;
+    const std::string* m_text;
+};
 
 bool oneOf(const std::string& text, std::initializer_list<const char*> names) {
     for (const char* name : names)
@@ -90,32 +123,46 @@ bool CReportGenerator::isCollapsable(const Composite& node) {
 }
 
 PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevice) {
+    // Keys as texts, so each test compares lengths first.
+    static const std::string StatusKey(Status);
+    static const std::string TypeKey(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
+    static const std::string MetaValueKey(MetaValue);
+    static const std::string OffsetKey("ATTR_NAME_OFFSET");
+    static const std::string AssociationKey("ATTR_NAME_ASSOCIATION");
+    static const std::string NameKey(Name);
+    static const std::string MetaValueAttribute(ReportAttribute::MetaValue);
+    static const std::string ValueAttribute(ReportAttribute::Value);
+    static const std::string Empty;
+
     PropertyPtr property(new PropertyComposite(CKDXPresenter::displayName(node->first)));
     std::string memberName;
     std::string offset;
+    std::string copy;
     const Descriptor& descriptor = descriptorOf(node);
     for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry) {
         const std::string& key = entry->first;
-        const std::string text = entry->second.any().toString();
-        if (key == Status) {
-            property->AddAttribute(CKDXPresenter::displayName(Status), CKDXPresenter::displayValue(Status, text, ""));
-        } else if (isDevice && key == Interface::ZELTMod::Device::ATTR_NAME_TYPE) {
-            property->AddAttribute("deviceType", CKDXPresenter::displayValue(key, text, ""));
-        } else if (key == MetaValue) {
-            property->AddAttribute("metaValue", CKDXPresenter::zeltMetaValue(entry->second, m_pCurrentDevice));
-        } else if (key == "ATTR_NAME_OFFSET") {
+        if (key == MetaValueKey) {
+            property->AddAttribute(MetaValueAttribute, CKDXPresenter::zeltMetaValue(entry->second, m_pCurrentDevice));
+            continue;
+        }
+        const std::string& text = entryText(entry->second, copy);
+        if (key == StatusKey) {
+            property->AddAttribute(CKDXPresenter::displayName(StatusKey),
+                                   CKDXPresenter::displayValue(StatusKey, text, Empty));
+        } else if (isDevice && key == TypeKey) {
+            property->AddAttribute("deviceType", CKDXPresenter::displayValue(key, text, Empty));
+        } else if (key == OffsetKey) {
             offset = text;
-        } else if (key != "ATTR_NAME_ASSOCIATION") {
-            if (key == Name)
+        } else if (key != AssociationKey) {
+            if (key == NameKey)
                 memberName = text;
             property->AddAttribute(CKDXPresenter::displayName(key), CKDXPresenter::displayValue(key, text, node->first));
         }
     }
-    if (!memberName.empty() && property->getAttribute("metaValue").empty()) {
-        const std::string meaning =
-            CKDXPresenter::guiMetaValue(memberName, property->getAttribute("value"), offset);
+    if (!memberName.empty() && property->attributeText(MetaValueAttribute).empty()) {
+        std::string meaning = CKDXPresenter::guiMetaValue(memberName, property->attributeText(ValueAttribute), offset);
         if (!meaning.empty())
-            property->AddAttribute("metaValue", meaning);
+            property->AddAttribute(MetaValueAttribute, std::move(meaning));
     }
     if (node->first == Error)
         property->AddAttribute(CKDXPresenter::displayName(Status), CKDXPresenter::displayValue(Status, "Critical", ""));
@@ -126,7 +173,8 @@ void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr paren
     if (!node)
         return;
     const std::string& kind = node->first;
-    const std::string name = descriptorName(node);
+    const NodeName held(node);
+    const std::string& name = held.text();
     const bool hasChildren = node->beginChild() != node->endChild();
     if (kind == Structure) {
         if (hasChildren && isEmptyStructure(node))
@@ -174,7 +222,7 @@ PropertyPtr CReportGenerator::AddProperties(const Composite& node, PropertyPtr p
         ++next;
         // The sense code before its qualifier, although the entry stores the
         // qualifier first.
-        if (next != node->endChild() && descriptorName(*c) == "bQualifier" && descriptorName(*next) == "bSenseCode") {
+        if (next != node->endChild() && NodeName(*c).text() == "bQualifier" && NodeName(*next).text() == "bSenseCode") {
             AddProperties(*next, property);
             AddProperties(*c, property);
             c = next;

@@ -17,9 +17,15 @@ typedef CReportGenerator::Descriptor Descriptor;
 typedef Core::AttributeComposite::ChildList::const_iterator ChildIt;
 typedef Common::pair<std::string, Core::AttributeValue> MetaPair;
 
+// The element name of a member, looked up once.
+const std::string& memberElement() {
+    static const std::string element = CKDXPresenter::displayName("ATTR_NAME_MEMBER");
+    return element;
+}
+
 void addItem(const PropertyPtr& parent, const std::string& label, const std::string& text,
              const std::string& size = "") {
-    PropertyPtr item(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER")));
+    PropertyPtr item(new PropertyComposite(memberElement()));
     item->AddAttribute("id", label);
     item->AddAttribute("size", size.empty() ? std::to_string(text.size()) : size);
     item->AddAttribute("type", "char []");

@@ -1,9 +1,36 @@
 #include "reports/generator/Property.h"
 
+#include <algorithm>
+
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/PropertyNames.h"
 
 namespace VEKSDL_PRIVATE {
+
+namespace {
+
+// Room the first attribute makes: most nodes take four to six.
+constexpr std::size_t kUsualAttributes = 6;
+
+bool nameBefore(const AttributeMap::value_type& entry, const std::string& name) { return entry.first < name; }
+
+} // namespace
+
+AttributeMap::const_iterator AttributeMap::find(const std::string& name) const {
+    const const_iterator at = std::lower_bound(m_entries.begin(), m_entries.end(), name, nameBefore);
+    return at != m_entries.end() && at->first == name ? at : m_entries.end();
+}
+
+void AttributeMap::set(const std::string& name, std::string&& text) {
+    if (m_entries.empty())
+        m_entries.reserve(kUsualAttributes);
+    const std::vector<value_type>::iterator at = std::lower_bound(m_entries.begin(), m_entries.end(), name, nameBefore);
+    if (at != m_entries.end() && at->first == name) {
+        at->second = std::move(text);
+        return;
+    }
+    m_entries.emplace(at, name, std::move(text));
+}
 
 Property::Property(const std::string& name)
     : m_name(name), m_parent(nullptr), m_attributes() {}
@@ -48,8 +75,10 @@ bool Property::AddChild(PropertyPtr child) {
 }
 
 void Property::AddAttribute(const std::string& name, const std::string& value) {
-    m_attributes[name] = value;
+    m_attributes.set(name, std::string(value));
 }
+
+void Property::AddAttribute(const std::string& name, std::string&& value) { m_attributes.set(name, std::move(value)); }
 
 std::string Property::getAttribute(const std::string& name) const { return attributeText(name); }
 

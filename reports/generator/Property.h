@@ -6,6 +6,8 @@
 // Nodes are owned through counted pointers; a parent owns its children.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/Map.h"
@@ -26,11 +28,30 @@ namespace VEKSDL_PRIVATE {
 class Property;
 
 typedef VEKCOMMON::shared_ptr<Property> PropertyPtr;
-typedef Common::list<PropertyPtr> PropertyList;
+typedef std::vector<PropertyPtr> PropertyList;
 // A position among a node's children; its element is the child's pointer.
 typedef PropertyList::const_iterator ChildPosition;
 typedef bool (*PropertyPredicate)(PropertyPtr, PropertyPtr);
-typedef Common::map<std::string, std::string> AttributeMap;
+
+// A node's (name, text) pairs in ascending byte order of their names, in
+// one block: nodes hold a handful each.
+class AttributeMap {
+public:
+    typedef std::pair<std::string, std::string> value_type;
+    typedef std::vector<value_type>::const_iterator const_iterator;
+
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    // The entry of name, or end().
+    const_iterator find(const std::string& name) const;
+    // Sets the text of name; a present name keeps its place.
+    void set(const std::string& name, std::string&& text);
+
+private:
+    std::vector<value_type> m_entries;
+};
 
 // The parts of a device's sections written ahead into a report spool.
 enum SpooledPart { SPOOLED_LINKS, SPOOLED_HTML, SPOOLED_TEXT, SPOOLED_XML, SPOOLED_PARTS };
@@ -69,6 +90,8 @@ public:
     bool AddChild(PropertyPtr child);
     // Sets the value of name; a present name keeps its place.
     void AddAttribute(const std::string& name, const std::string& value);
+    // The same, taking the value's text.
+    void AddAttribute(const std::string& name, std::string&& value);
     // The value of name, "" when absent.
     std::string getAttribute(const std::string& name) const;
     // The same without a copy; the text lives until the attribute changes.

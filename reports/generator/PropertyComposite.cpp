@@ -4,7 +4,7 @@ namespace VEKSDL_PRIVATE {
 
 PropertyComposite::PropertyComposite(const std::string& name) : Property(name), m_children() {}
 
-// The children list releases its entries first to last.
+// The children vector releases its entries first to last.
 PropertyComposite::~PropertyComposite() {}
 
 void PropertyComposite::getContent(Common::OutputStream&, int, unsigned int) const {}
@@ -21,11 +21,8 @@ bool PropertyComposite::AddChildImp(PropertyPtr child) {
 }
 
 void PropertyComposite::ReplaceChildrenAfter(std::size_t kept, PropertyPtr replacement) {
-    PropertyList::iterator at = m_children.begin();
-    for (std::size_t i = 0; i < kept && at != m_children.end(); ++i)
-        ++at;
-    while (at != m_children.end())
-        at = m_children.erase(at);
+    if (kept < m_children.size())
+        m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(kept), m_children.end());
     AddChild(replacement);
 }
 

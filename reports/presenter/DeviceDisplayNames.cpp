@@ -159,8 +159,11 @@ std::string CKDXPresenter::zeltMetaName(const Core::AttributeValue& meta) {
 }
 
 std::string CKDXPresenter::zeltMetaValue(const Core::AttributeValue& meta, const DevicePtr& device) {
-    const Common::pair<std::string, Core::AttributeValue> held =
-        static_cast<Common::pair<std::string, Core::AttributeValue> >(meta);
+    typedef Common::pair<std::string, Core::AttributeValue> MetaPair;
+    // Read in place; a value holding no pair reads as an empty one.
+    static const MetaPair none;
+    const MetaPair* pair = meta.any().get<MetaPair>();
+    const MetaPair& held = pair != nullptr ? *pair : none;
     const std::string& name = held.first;
     const std::string text = held.second.any().toString();
     const std::string shown = displayValue(name, text, "");

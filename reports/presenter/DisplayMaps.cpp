@@ -68,6 +68,9 @@ void fillOnFirstUse() {
     CKDXPresenter::InitializeStringMaps();
 }
 
+// Bound of the texts kept per name.
+const std::size_t kKeptNames = 8192;
+
 bool startsHex(const std::string& text) { return text.size() > 2 && text[0] == '0' && text[1] == 'x'; }
 
 std::string lowered(std::string text) {
@@ -94,13 +97,30 @@ std::string zeroRun(const std::string& text) {
     return "All Zeroes (" + std::to_string(count) + " x [0x" + first + "])";
 }
 
-std::string valueText(const std::string& attributeName, const std::string& value, const std::string& holderName) {
-    // The key's storage is kept from call to call.
-    thread_local std::string key;
-    key.assign(attributeName).append(value);
-    StringMap::const_iterator found = values().find(key);
-    if (found != values().end())
+// Whether some key of the value vocabulary starts with the attribute name:
+// for no other name can a joined key be found. Kept per name.
+bool mayHaveValueText(const std::string& attributeName) {
+    thread_local std::unordered_map<std::string, bool> known;
+    const std::unordered_map<std::string, bool>::const_iterator found = known.find(attributeName);
+    if (found != known.end())
         return found->second;
+    bool prefix = false;
+    for (StringMap::const_iterator entry = values().begin(); entry != values().end() && !prefix; ++entry)
+        prefix = entry->first.compare(0, attributeName.size(), attributeName) == 0;
+    if (known.size() < kKeptNames)
+        known.emplace(attributeName, prefix);
+    return prefix;
+}
+
+std::string valueText(const std::string& attributeName, const std::string& value, const std::string& holderName) {
+    if (mayHaveValueText(attributeName)) {
+        // The key's storage is kept from call to call.
+        thread_local std::string key;
+        key.assign(attributeName).append(value);
+        StringMap::const_iterator found = values().find(key);
+        if (found != values().end())
+            return found->second;
+    }
     if (attributeName == "ATTR_NAME_NAME") {
         if (holderName == "ATTR_NAME_STRUCTURE" && value.size() > 1)
             return CKDXPresenter::sentCase(value, " ");
@@ -121,8 +141,6 @@ std::string valueText(const std::string& attributeName, const std::string& value
 }
 
 typedef std::unordered_map<std::string, std::string> NameTexts;
-
-const std::size_t kKeptNames = 8192;
 
 } // namespace
 

@@ -85,6 +85,25 @@ TEST(PresenterVocabulary, ANameRepeatedUnderEachHolderKeepsItsForm) {
                 << c.value << " under " << c.holder << ", round " << round;
 }
 
+// The vocabulary is looked up by name and value joined, so a name that
+// ends inside a listed name still finds the text; asked twice, as the
+// names that can find none are remembered.
+TEST(PresenterVocabulary, AJoinedKeyFindsItsTextWhereverTheNameEnds) {
+    const ValueCase cases[] = {
+        {"ATTR_NAME_STAT", "USATTR_VALUE_STATUS_WARNING", "", "Warning"},
+        {"", "ATTR_NAME_STATUSATTR_VALUE_STATUS_CRITICAL", "", "Critical"},
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_CRITICAL", "", "Critical"},
+        {"ATTR_NAME_STATUSATTR_VALUE_STATUS_WARNING", "", "", "Warning"},
+        {"ATTR_NAME_STATUSX", "ATTR_VALUE_STATUS_WARNING", "", "ATTR_VALUE_STATUS_WARNING"},
+        {"ATTR_NAME_SIZE", "ATTR_VALUE_STATUS_WARNING", "", "ATTR_VALUE_STATUS_WARNING"},
+        {"ATTR_NAME_VALUE", "0xAB", "", "0xab"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const ValueCase& c : cases)
+            EXPECT_EQ(c.expected, CKDXPresenter::displayValue(c.attribute, c.value, c.holder))
+                << "'" << c.attribute << "' + '" << c.value << "', round " << round;
+}
+
 struct UnitCase {
     const char* name;
     const char* value;
