@@ -138,8 +138,8 @@ void writeErrors(Common::OutputStream& os, const PropertyPtr& errors, unsigned i
     }
 }
 
-void writeSection(Common::OutputStream& os, const PropertyPtr& section, unsigned int level) {
-    const std::string path = pathOf(section);
+void writeSectionWithPath(Common::OutputStream& os, const PropertyPtr& section, const std::string& path,
+                          unsigned int level) {
     std::string caption;
     caption.reserve(path.size() + 256);
     caption += "<tr class=\"captionRow\" id=\"";
@@ -153,9 +153,14 @@ void writeSection(Common::OutputStream& os, const PropertyPtr& section, unsigned
         getHTML(os, *at, level);
 }
 
+void writeSection(Common::OutputStream& os, const PropertyPtr& section, unsigned int level) {
+    writeSectionWithPath(os, section, pathOf(section), level);
+}
+
 void writeProperty(Common::OutputStream& os, const PropertyPtr& property, unsigned int) {
-    std::string row;
-    row.reserve(256);
+    // One buffer for every row.
+    thread_local std::string row;
+    row.clear();
     openPropertyRow(row);
     const std::string& id = property->attributeText(ReportAttribute::Id);
     row += "<td width=\"20%\">";
@@ -247,6 +252,26 @@ void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
             writer.write(os, node, level);
             return;
         }
+}
+
+void getSectionsHTML(Common::OutputStream& os, const std::vector<PropertyPtr>& sections, unsigned int level) {
+    // A section's path depends only on its parent: sections of one parent
+    // walk it up once.
+    const Property* parent = nullptr;
+    std::string path;
+    for (const PropertyPtr& section : sections) {
+        if (section->parent() == nullptr || !named(section, ReportElement::MetaStructure)) {
+            getHTML(os, section, level);
+            continue;
+        }
+        if (section->writeSpooled(os, SPOOLED_HTML))
+            continue;
+        if (section->parent() != parent) {
+            parent = section->parent();
+            path = pathOf(section);
+        }
+        writeSectionWithPath(os, section, path, level);
+    }
 }
 
 void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator) {

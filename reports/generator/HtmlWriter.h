@@ -4,6 +4,7 @@
 // The device sections of the HTML report: one linked table per device.
 
 #include <string>
+#include <vector>
 
 #include "foundation/OutputStream.h"
 #include "reports/generator/Property.h"
@@ -12,6 +13,8 @@ namespace VEKSDL_PRIVATE {
 
 // Writes node and its subtree as table markup, by its element name.
 void getHTML(Common::OutputStream& os, PropertyPtr node, unsigned int level);
+// Writes each node as getHTML does.
+void getSectionsHTML(Common::OutputStream& os, const std::vector<PropertyPtr>& sections, unsigned int level);
 // Puts the links from the top of the report down to node in front of path.
 void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator);
 // The display text of a node's value: "empty", the value, or the meaning

@@ -362,13 +362,11 @@ void CReportGenerator::spoolSections(const PropertyPtr& node) {
     m_spool->end(SPOOL_HTML, links);
     ReportSpool::Piece& htmlPiece = spooled->piece(SPOOLED_HTML);
     m_spool->begin(SPOOL_HTML, htmlPiece);
-    for (const PropertyPtr& section : sections)
-        getHTML(html, section, 0);
+    getSectionsHTML(html, sections, 0);
     m_spool->end(SPOOL_HTML, htmlPiece);
     ReportSpool::Piece& textPiece = spooled->piece(SPOOLED_TEXT);
     Common::OutputStream& text = m_spool->begin(SPOOL_TEXT, textPiece);
-    for (const PropertyPtr& section : sections)
-        getTextReport(text, section, 0);
+    getSectionsTextReport(text, sections, 0);
     m_spool->end(SPOOL_TEXT, textPiece);
     ReportSpool::Piece& xmlPiece = spooled->piece(SPOOLED_XML);
     Common::OutputStream& xml = m_spool->begin(SPOOL_XML, xmlPiece);

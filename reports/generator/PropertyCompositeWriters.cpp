@@ -251,18 +251,17 @@ void PropertyComposite::getTextContent(Common::OutputStream& os, VEKSDL::EDiagOu
 void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType type, bool ssdReport,
                                unsigned int level) const {
     const bool section = m_name == ReportElement::MetaStructure;
-    // Each tag goes out in one write.
-    std::string tag;
-    tag.reserve(256);
+    // Each tag goes out in one write; one buffer serves every tag, as a tag
+    // is written before the children are.
+    thread_local std::string tag;
     tag.assign(3 * level, ' ');
     tag += '<';
-    const std::string element = xmlName(m_name);
-    tag += element;
+    appendXmlName(tag, m_name);
     for (AttributeMap::const_iterator at = m_attributes.begin(); at != m_attributes.end(); ++at) {
         if (section && at->first == ReportAttribute::Variation)
             continue;
         tag += ' ';
-        tag += xmlName(at->first);
+        appendXmlName(tag, at->first);
         tag += "=\"";
         appendXmlAttributeText(tag, at->second);
         if (section && at->first == ReportAttribute::Id) {
@@ -275,7 +274,7 @@ void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType
         }
         tag += '"';
     }
-    if (beginChild() == endChild()) {
+    if (m_children.empty()) {
         tag += "/>";
         tag += NL;
         os << tag;
@@ -284,11 +283,11 @@ void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType
     tag += '>';
     tag += NL;
     os << tag;
-    for (ChildPosition at = beginChild(); at != endChild(); ++at)
-        (*at)->getTextContent(os, type, ssdReport, level + 1);
+    for (const PropertyPtr& child : m_children)
+        child->getTextContent(os, type, ssdReport, level + 1);
     tag.assign(3 * level, ' ');
     tag += "</";
-    tag += element;
+    appendXmlName(tag, m_name);
     tag += '>';
     tag += NL;
     os << tag;

@@ -102,11 +102,17 @@ std::string xmlAttributeText(const std::string& value) {
     return out;
 }
 
-std::string xmlName(const std::string& name) {
-    std::string out = name;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        if (!xmlNameCharacter(static_cast<unsigned char>(out[i]), i == 0))
+void appendXmlName(std::string& out, const std::string& name) {
+    const std::size_t from = out.size();
+    out += name;
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (!xmlNameCharacter(static_cast<unsigned char>(out[i]), i == from))
             out[i] = '_';
+}
+
+std::string xmlName(const std::string& name) {
+    std::string out;
+    appendXmlName(out, name);
     return out;
 }
 

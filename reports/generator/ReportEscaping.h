@@ -21,6 +21,8 @@ void appendXmlAttributeText(std::string& out, const std::string& value);
 // An XML element or attribute name: characters that cannot stand in a name
 // are written as "_".
 std::string xmlName(const std::string& name);
+// The same, appended to out.
+void appendXmlName(std::string& out, const std::string& name);
 
 // A text of an HTML page: the eight replacements.
 std::string htmlText(const std::string& text);

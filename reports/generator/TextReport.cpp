@@ -61,11 +61,32 @@ void writeTitle(Common::OutputStream& os, const std::string& title) {
     os << kLineEnd << title << kLineEnd << kLineEnd;
 }
 
+// Puts htmlPropVal of node in out.
+void assignPropVal(std::string& out, const PropertyPtr& node) {
+    const std::string& value = node->attributeText(ReportAttribute::Value);
+    if (value.empty()) {
+        out = "empty";
+        return;
+    }
+    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
+    if (meaning.empty()) {
+        out = value;
+        return;
+    }
+    out = meaning;
+    out += " (";
+    out += value;
+    out += ')';
+}
+
 void writeProperty(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
-    std::string line;
-    line.reserve(256);
+    // One buffer for every line and one for every value.
+    thread_local std::string line;
+    thread_local std::string value;
+    line.clear();
     const unsigned int column = appendLabel(line, node, level);
-    appendTextValueLine(line, htmlPropVal(node), kLineEnd, column, kLineWidth);
+    assignPropVal(value, node);
+    appendTextValueLine(line, value, kLineEnd, column, kLineWidth);
     line += kLineEnd;
     os << line;
 }
@@ -153,12 +174,26 @@ void writeErrors(Common::OutputStream& os, const PropertyPtr& node) {
 
 void writeNode(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form);
 
-void writeSection(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
-    std::string title;
-    devicePath(node, title, kTitleSeparator);
+void writeSectionTitled(Common::OutputStream& os, const PropertyPtr& node, const std::string& title,
+                        unsigned int level, const TextForm& form) {
     writeTitle(os, title);
     for (ChildPosition at = node->beginChild(); at != node->endChild(); ++at)
         writeNode(os, *at, level + 1, form);
+}
+
+void writeSection(Common::OutputStream& os, const PropertyPtr& node, unsigned int level, const TextForm& form) {
+    std::string title;
+    devicePath(node, title, kTitleSeparator);
+    writeSectionTitled(os, node, title, level, form);
+}
+
+// What devicePath puts first: the section's id and variation.
+std::string sectionTitle(const PropertyPtr& node) {
+    std::string title = node->getAttribute(ReportAttribute::Id);
+    const std::string& variation = node->attributeText(ReportAttribute::Variation);
+    if (!variation.empty())
+        title += " (" + variation + ")";
+    return title;
 }
 
 void writeErrorTable(Common::OutputStream& os, const PropertyPtr& node, unsigned int, const TextForm&) {
@@ -212,6 +247,31 @@ void writeNode(Common::OutputStream& os, const PropertyPtr& node, unsigned int l
 
 void getTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level) {
     writeNode(os, node, level, kFullForm);
+}
+
+void getSectionsTextReport(Common::OutputStream& os, const std::vector<PropertyPtr>& sections, unsigned int level) {
+    // The names in front of a section's title depend only on its parent:
+    // sections of one parent walk it up once.
+    const Property* parent = nullptr;
+    std::string names;
+    for (const PropertyPtr& section : sections) {
+        std::string title;
+        if (section->parent() == nullptr || section->name() != ReportElement::MetaStructure ||
+            (title = sectionTitle(section)).empty()) {
+            writeNode(os, section, level, kFullForm);
+            continue;
+        }
+        if (section->writeSpooled(os, SPOOLED_TEXT))
+            continue;
+        if (section->parent() != parent) {
+            parent = section->parent();
+            names.clear();
+            devicePath(section, names, kTitleSeparator);
+            names.resize(names.size() - title.size());
+        }
+        title.insert(0, names);
+        writeSectionTitled(os, section, title, level, kFullForm);
+    }
 }
 
 void getSSDTextReport(Common::OutputStream& os, PropertyPtr node, unsigned int level) {

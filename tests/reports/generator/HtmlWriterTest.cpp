@@ -138,6 +138,18 @@ TEST(HtmlWriter, StructuredPropertiesTakeHeadingsFromTheFirstRow) {
               "<tr class=\"captionRow\"></tr></table></td></tr>");
 }
 
+TEST(HtmlWriter, SectionsOfSeveralParentsWriteAsOneByOne) {
+    const std::vector<PropertyPtr> sections = sectionsOfTwoDevices();
+    std::string oneByOne;
+    for (const PropertyPtr& section : sections)
+        oneByOne += html(section);
+    const std::string together =
+        written([&](Common::OutputStream& out) { VEKSDL_PRIVATE::getSectionsHTML(out, sections, 0); });
+    EXPECT_EQ(together, oneByOne);
+    EXPECT_NE(together.find("[ Drive 2 ]</a>" + kSep + "Stats</th>"), std::string::npos);
+    EXPECT_NE(together.find("[ Drive 1 ]</a>" + kSep + "Info (v&#x2F;2)</th>"), std::string::npos);
+}
+
 TEST(HtmlWriter, SeverityLabelsAndUnknownNodes) {
     EXPECT_STREQ(VEKSDL_PRIVATE::htmlSeverityLabel("Critical"), "<B>Critical: &nbsp</B>");
     EXPECT_STREQ(VEKSDL_PRIVATE::htmlSeverityLabel("Warning"), "<B>Warning: &nbsp</B>");

@@ -39,6 +39,29 @@ std::string written(Write write) {
     return *out.buffer();
 }
 
+// Sections of two devices, interleaved, with a section of no title, one of
+// no parent and a property among them. The rows are even in number, so
+// writing them twice starts both times on the same row colour.
+inline std::vector<VEKSDL_PRIVATE::PropertyPtr> sectionsOfTwoDevices() {
+    VEKSDL_PRIVATE::PropertyPtr root = VEKSDL_PRIVATE::PropertyFactory::pRoot("KDXReport");
+    VEKSDL_PRIVATE::PropertyPtr controller = add(root, "Device", {{"id", "C1"}, {"marketingName", "Ctrl <A>"}});
+    VEKSDL_PRIVATE::PropertyPtr first = add(controller, "Device", {{"id", "D1"}, {"marketingName", "Drive 1"}});
+    VEKSDL_PRIVATE::PropertyPtr second = add(controller, "Device", {{"id", "D'2"}, {"marketingName", "Drive 2"}});
+    VEKSDL_PRIVATE::PropertyPtr untitled = add(first, "MetaStructure");
+    add(untitled, "MetaPropertyStructure", {{"id", "Table"}});
+    VEKSDL_PRIVATE::PropertyPtr other = add(second, "MetaStructure", {{"id", "Stats"}});
+    add(other, "MetaProperty", {{"id", "Hours"}, {"value", "7"}});
+    VEKSDL_PRIVATE::PropertyPtr log = add(second, "MetaStructure", {{"id", "Log"}});
+    add(log, "MetaProperty", {{"id", "Entries"}, {"value", "0"}});
+    return {add(first, "MetaStructure", {{"id", "Info"}, {"variation", "v/2"}}),
+            other,
+            untitled,
+            add(first, "MetaStructure", {{"id", ""}, {"variation", "only"}}),
+            make("MetaStructure", {{"id", "Loose"}}),
+            add(first, "MetaProperty", {{"id", "Serial"}, {"value", "X"}}),
+            log};
+}
+
 inline std::string lines(std::initializer_list<const char*> parts, const char* end = "\r\n") {
     std::string text;
     for (const char* part : parts)

@@ -150,6 +150,20 @@ TEST(TextReport, ErrorTablesSectionsAndUnknownNodes) {
                                         (spaces(6) + "P" + spaces(33) + "1").c_str()}));
 }
 
+TEST(TextReport, SectionsOfSeveralParentsWriteAsOneByOne) {
+    const std::vector<PropertyPtr> sections = sectionsOfTwoDevices();
+    std::string oneByOne;
+    for (const PropertyPtr& section : sections)
+        oneByOne += written([&](Common::OutputStream& out) { VEKSDL_PRIVATE::getTextReport(out, section, 0); });
+    const std::string together =
+        written([&](Common::OutputStream& out) { VEKSDL_PRIVATE::getSectionsTextReport(out, sections, 0); });
+    EXPECT_EQ(together, oneByOne);
+    for (const char* title : {"Ctrl <A> : Drive 1 : Info (v/2)", "Ctrl <A> : Drive 2 : Stats",
+                              "Ctrl <A> : D1\r\n", "Ctrl <A> : Drive 1 :  (only)", "\r\nLoose\r\n",
+                              "Ctrl <A> : Drive 2 : Log"})
+        EXPECT_NE(together.find(title), std::string::npos) << title;
+}
+
 TEST(SSDTextReport, WritesTheWorkedExample) {
     PropertyPtr root = PropertyFactory::pRoot("SSDWearGaugeReport");
     PropertyPtr controller = add(root, "Device", {{"marketingName", "M1"}});
