@@ -48,9 +48,15 @@ void Capability::Subscribe(Common::shared_ptr<Capability> child) {
         AttributeValue value(child->getValueFor(Caps::ATTR_NAME_CAPABILITY_INSTANCE));
         child->Receive(Attribute(name, value));
         child->Clear(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
-        std::string text = textOf(value);
+        const std::string text = textOf(value);
+        // A child without the attribute reads as the empty text.
         for (ChildIterator it = m_children.begin(); it != m_children.end();) {
-            if ((*it)->getValueFor(name) == text)
+            const AttributeValue* held = (*it)->findValue(name);
+            const std::string* heldText = held != nullptr ? held->any().get<std::string>() : nullptr;
+            const bool same = held == nullptr      ? text.empty()
+                              : heldText != nullptr ? *heldText == text
+                                                    : held->text() == text;
+            if (same)
                 it = m_children.erase(it);
             else
                 ++it;

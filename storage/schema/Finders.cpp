@@ -8,11 +8,17 @@
 
 namespace Schema {
 
+// The walk of a finder upwards with the one criterion, without building one.
 Common::shared_ptr<Core::Device> findUp(Common::shared_ptr<Core::Device> device, const std::string& name,
                                         const std::string& value) {
-    Core::DeviceFinder finder(device);
-    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
-    return finder.find(Core::DeviceFinder::UP);
+    while (device && device->isValid()) {
+        if (device->hasAttributeAndIs(name, value))
+            return device;
+        if (!device->hasParent())
+            break;
+        device = device->pParent();
+    }
+    return Common::shared_ptr<Core::Device>();
 }
 
 void findDown(Common::shared_ptr<Core::Device> device, const std::string& name, const std::string& value,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
@@ -160,28 +161,37 @@ void ModRoot::DumpListItems(Core::DeviceList& items, Common::OutputStream& out) 
 void ModRoot::PrintAttributes(DevicePtr device, const std::string& name, const std::string& slot,
                               const std::string& kind, Common::OutputStream& out) {
     bool any = false;
+    // One buffer each for every attribute's line.
+    std::string readableName;
+    std::string readableValue;
+    std::string line;
     for (Core::AttributeSource::const_iterator a = device->beginAttribute(); a != device->endAttribute(); ++a) {
         any = true;
         const Common::list<Core::AttributeValue>* values = a->second.any().get<Common::list<Core::AttributeValue> >();
+        readableName.clear();
+        line.assign(1, '\t');
         if (values != nullptr) {
-            std::string readableName;
             std::string joined;
             bool first = true;
             for (Common::list<Core::AttributeValue>::const_iterator v = values->begin(); v != values->end(); ++v) {
-                std::string readableValue;
+                readableValue.clear();
                 TranslateAttribute(a->first, Core::loggableValue(a->first, v->text()), readableName, readableValue);
                 if (!first)
                     joined += ", ";
                 joined += readableValue;
                 first = false;
             }
-            out << "\t" + readableName + " : " + joined + "\n";
+            line += readableName;
+            line += " : ";
+            line += joined;
         } else {
-            std::string readableName;
-            std::string readableValue;
             TranslateAttribute(a->first, Core::loggableValue(a->first, a->second.text()), readableName, readableValue);
-            out << "\t" + readableName + " : " + readableValue + "\n";
+            line += readableName;
+            line += " : ";
+            line += readableValue;
         }
+        line += '\n';
+        out << line;
     }
     if (any) {
         out << "\n";
@@ -226,8 +236,12 @@ void ModRoot::DumpOperationsAvailAndNot(DevicePtr device, const std::string& hea
                 continue;
             Common::shared_ptr<Core::Capability> capability = operation->getCapabilityPtr(device);
             std::string tree = capability.get() ? capability->getCapsTree(3) : std::string();
-            if (!tree.empty())
-                out << "\t\t" + repeat('.', 63) + "\n" + tree + "\n";
+            if (!tree.empty()) {
+                static const std::string rule = "\t\t" + repeat('.', 63) + "\n";
+                out << rule;
+                out << tree;
+                out << "\n";
+            }
         }
         out << "\n";
     }
@@ -286,24 +300,49 @@ std::string readableText(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// What TranslateAttribute takes from the name alone.
+struct NameTranslation {
+    std::string readable;
+    std::string valuePrefix;
+};
+
+const NameTranslation& translationOf(const std::string& name) {
+    // The dump writes the same few hundred names for every device.
+    thread_local std::unordered_map<std::string, NameTranslation> known;
+    std::unordered_map<std::string, NameTranslation>::iterator found = known.find(name);
+    if (found != known.end())
+        return found->second;
+    NameTranslation t;
+    std::string bare(name);
+    NSPReplace(bare, "ATTR_NAME_", "");
+    t.readable = readableText(bare);
+    t.valuePrefix = name + "_";
+    NSPReplace(t.valuePrefix, "ATTR_NAME_", "ATTR_VALUE_");
+    return known.emplace(name, t).first->second;
+}
+
+} // namespace
+
 void TranslateAttribute(const std::string& name, const std::string& value, std::string& readableName,
                         std::string& readableValue) {
     std::string v(value);
-    NSPReplace(v, "&", "&amp;");
-    NSPReplace(v, "<", "&lt;");
-    NSPReplace(v, ">", "&gt;");
-    NSPReplace(v, "\"", "&quot;");
-    NSPReplace(v, "'", "&#x27;");
-    NSPReplace(v, "/", "&#x2F;");
-    NSPReplace(v, "%", "&#x25;");
-    NSPReplace(v, "|", "&#x7C;");
+    if (v.find_first_of("&<>\"'/%|") != std::string::npos) {
+        NSPReplace(v, "&", "&amp;");
+        NSPReplace(v, "<", "&lt;");
+        NSPReplace(v, ">", "&gt;");
+        NSPReplace(v, "\"", "&quot;");
+        NSPReplace(v, "'", "&#x27;");
+        NSPReplace(v, "/", "&#x2F;");
+        NSPReplace(v, "%", "&#x25;");
+        NSPReplace(v, "|", "&#x7C;");
+    }
 
-    std::string bare(name);
-    NSPReplace(bare, "ATTR_NAME_", "");
-    readableName = readableText(bare);
+    const NameTranslation& translation = translationOf(name);
+    readableName = translation.readable;
 
-    std::string prefix = name + "_";
-    NSPReplace(prefix, "ATTR_NAME_", "ATTR_VALUE_");
+    const std::string& prefix = translation.valuePrefix;
     if (v.find(prefix) != std::string::npos) {
         NSPReplace(v, prefix, "");
         readableValue = readableText(v);

@@ -34,6 +34,29 @@ TEST(SchemaDumpText, ReadableTextAndTranslations) {
     TranslateAttribute("ATTR_NAME_MODEL", "Brisk ARRAY", name, value);
     EXPECT_EQ("Brisk ARRAY", value);
 
+    // Names come back in any order: each keeps its own readable name and
+    // value prefix, and every escaped character is still escaped.
+    struct Translation {
+        const char* name;
+        const char* value;
+        const char* readableName;
+        const char* readableValue;
+    } translations[] = {
+        {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_HBA", "Type", "Hba"},
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_TYPE_HBA", "Status", "ATTR_VALUE_TYPE_HBA"},
+        {"ATTR_NAME_TYPE", "ATTR_VALUE_STATUS_OK", "Type", "ATTR_VALUE_STATUS_OK"},
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK", "Status", "Ok"},
+        {"ATTR_NAME_ATTR_NAME_X", "ATTR_VALUE_ATTR_VALUE_X_ON", "X", "On"},
+        {"ATTR_NAME_TYPE", "'a\"|%", "Type", "&#x27;a&quot;&#x7C;&#x25;"},
+        {"ATTR_NAME_TYPE", "plain", "Type", "plain"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Translation& t : translations) {
+            TranslateAttribute(t.name, t.value, name, value);
+            EXPECT_EQ(t.readableName, name) << t.name;
+            EXPECT_EQ(t.readableValue, value) << t.name << " " << t.value;
+        }
+
     TranslateOperation("OPERATION_DISCOVER_EXPANDERS", name);
     EXPECT_EQ("Discover Expanders", name);
 
