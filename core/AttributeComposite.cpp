@@ -31,6 +31,16 @@ AttributeComposite& AttributeComposite::operator=(const AttributeComposite& othe
 
 AttributeComposite::~AttributeComposite() {}
 
+const AttributeComposite::ChildList& AttributeComposite::none() {
+    // Its sentinel is made here, once; afterwards it is only read.
+    static const ChildList empty = [] {
+        ChildList made;
+        made.begin();
+        return made;
+    }();
+    return empty;
+}
+
 void AttributeComposite::Receive(Common::shared_ptr<AttributeComposite> child) { m_children.push_back(child); }
 
 AttributeComposite::ChildList::iterator AttributeComposite::clear(Common::shared_ptr<AttributeComposite> child) {

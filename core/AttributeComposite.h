@@ -38,10 +38,14 @@ public:
     // Removes the first entry holding that very node.
     ChildList::iterator clear(Common::shared_ptr<AttributeComposite> child) override;
 
-    ChildList::const_iterator beginChild() const { return m_children.begin(); }
-    ChildList::const_iterator endChild() const { return m_children.end(); }
+    // A node without children reads one shared empty list, so that walking
+    // a leaf makes no list of its own.
+    ChildList::const_iterator beginChild() const { return m_children.empty() ? none().begin() : m_children.begin(); }
+    ChildList::const_iterator endChild() const { return m_children.empty() ? none().end() : m_children.end(); }
 
 private:
+    static const ChildList& none();
+
     ChildList m_children;
 };
 

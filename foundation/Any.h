@@ -1,9 +1,11 @@
 #ifndef VEK_FOUNDATION_ANY_H
 #define VEK_FOUNDATION_ANY_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -103,14 +105,23 @@ struct TextOf<list<T> > {
     }
 };
 
-// One value of any copyable type, with its type. Copies clone the value.
+// One value of any copyable type, with its type. Copies clone the value. A
+// small value that moves without throwing is held in place, others on the
+// heap; a held value's address changes when its Any is moved.
 class Any {
+    // Room for a holder of a string, a shared pointer or a number.
+    static constexpr std::size_t kInline = 40;
+
 public:
     class ValueInterface {
     public:
         virtual ~ValueInterface() {}
         virtual const std::type_info& type() const = 0;
         virtual ValueInterface* clone() const = 0;
+        // A copy in the storage when it fits there, else on the heap.
+        virtual ValueInterface* cloneInto(void* storage) const = 0;
+        // Called only on a holder kept in place: moves it into the storage.
+        virtual ValueInterface* moveInto(void* storage) = 0;
         virtual std::string toString() const = 0;
         // Equality with a holder of the same type.
         virtual bool operator==(const ValueInterface& other) const = 0;
@@ -123,6 +134,18 @@ public:
         explicit Value(T&& v) : held(std::move(v)) {}
         const std::type_info& type() const override { return typeid(T); }
         ValueInterface* clone() const override { return new Value(held); }
+        ValueInterface* cloneInto(void* storage) const override {
+            if constexpr (Any::fits<T>())
+                return new (storage) Value(held);
+            else
+                return clone();
+        }
+        ValueInterface* moveInto(void* storage) override {
+            if constexpr (Any::fits<T>())
+                return new (storage) Value(std::move(held));
+            else
+                return nullptr;
+        }
         std::string toString() const override { return TextOf<T>::toString(held); }
         bool operator==(const ValueInterface& other) const override {
             const Value* same = dynamic_cast<const Value*>(&other);
@@ -139,43 +162,43 @@ public:
     Any() : value(nullptr) {}
 
     template <class T, class = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value> >
-    Any(const T& v) : value(new Value<std::decay_t<const T&> >(v)) {}
+    Any(const T& v) : value(make<std::decay_t<const T&> >(v)) {}
     // Takes an object's content instead of copying it.
     template <class T, class = std::enable_if_t<std::is_class<T>::value && !std::is_reference<T>::value &&
                                                 !std::is_const<T>::value &&
                                                 !std::is_same<std::decay_t<T>, Any>::value> >
-    Any(T&& v) : value(new Value<T>(std::move(v))) {}
+    Any(T&& v) : value(make<T>(std::move(v))) {}
 
-    Any(const Any& other) : value(other.value ? other.value->clone() : nullptr) {}
-    Any(Any&& other) noexcept : value(other.value) { other.value = nullptr; }
+    Any(const Any& other) : value(other.value ? other.value->cloneInto(storage) : nullptr) {}
+    Any(Any&& other) noexcept : value(nullptr) { take(other); }
 
     Any& operator=(const Any& other) {
         if (this == &other)
             return *this;
-        ValueInterface* copy = other.value ? other.value->clone() : nullptr;
-        delete value;
-        value = copy;
+        // Copied before the old value goes: other may live inside it.
+        Any copy(other);
+        reset();
+        take(copy);
         return *this;
     }
 
     Any& operator=(Any&& other) noexcept {
         if (this == &other)
             return *this;
-        delete value;
-        value = other.value;
-        other.value = nullptr;
+        reset();
+        take(other);
         return *this;
     }
 
     template <class T, class = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value> >
     Any& operator=(const T& v) {
-        ValueInterface* held = new Value<std::decay_t<const T&> >(v);
-        delete value;
-        value = held;
+        Any copy(v);
+        reset();
+        take(copy);
         return *this;
     }
 
-    ~Any() { delete value; }
+    ~Any() { reset(); }
 
     bool empty() const { return value == nullptr; }
 
@@ -219,11 +242,49 @@ public:
     std::string toString() const { return value ? value->toString() : std::string(); }
 
 private:
+    template <class T>
+    static constexpr bool fits() {
+        return sizeof(Value<T>) <= kInline && alignof(Value<T>) <= alignof(void*) &&
+               std::is_nothrow_move_constructible<T>::value;
+    }
+
+    template <class T, class A>
+    ValueInterface* make(A&& v) {
+        if constexpr (fits<T>())
+            return new (storage) Value<T>(std::forward<A>(v));
+        else
+            return new Value<T>(std::forward<A>(v));
+    }
+
+    bool inPlace() const { return static_cast<const void*>(value) == static_cast<const void*>(storage); }
+
+    void reset() {
+        if (inPlace())
+            value->~ValueInterface();
+        else
+            delete value;
+        value = nullptr;
+    }
+
+    // Takes other's value, leaving other empty; this is empty before.
+    void take(Any& other) noexcept {
+        if (other.value == nullptr)
+            return;
+        if (!other.inPlace()) {
+            value = other.value;
+            other.value = nullptr;
+            return;
+        }
+        value = other.value->moveInto(storage);
+        other.reset();
+    }
+
     static bool sameType(const std::type_info& a, const std::type_info& b) {
         return a == b || std::strcmp(a.name(), b.name()) == 0;
     }
 
     ValueInterface* value;
+    alignas(void*) unsigned char storage[kInline];
 };
 
 } // namespace Common

@@ -112,13 +112,16 @@ public:
 
     // Counts the nodes.
     std::size_t size() const {
+        if (!initialised)
+            return 0;
         std::size_t n = 0;
         for (const_iterator i = begin(); i != end(); ++i)
             ++n;
         return n;
     }
 
-    bool empty() const { return head()->next == head(); }
+    // Makes no sentinel.
+    bool empty() const { return !initialised || sentinel->next == sentinel; }
 
     // On an empty list these read the sentinel's default element.
     T& front() { return head()->next->value; }

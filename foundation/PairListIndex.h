@@ -22,6 +22,103 @@ struct OrderAgreesWithEquality
 template <>
 struct OrderAgreesWithEquality<std::string> : std::true_type {};
 
+namespace detail {
+
+// Pointers in order: the first few in the object itself, more on the heap.
+template <class T>
+class SmallPointers {
+public:
+    SmallPointers() : items(local), count(0), room(kLocal) {}
+    SmallPointers(const SmallPointers& other) : SmallPointers() { assign(other); }
+    SmallPointers(SmallPointers&& other) noexcept : SmallPointers() { take(other); }
+    SmallPointers& operator=(const SmallPointers& other) {
+        if (this != &other)
+            assign(other);
+        return *this;
+    }
+    SmallPointers& operator=(SmallPointers&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~SmallPointers() { release(); }
+
+    std::size_t size() const { return count; }
+    T* const* begin() const { return items; }
+    T* const* end() const { return items + count; }
+    T* operator[](std::size_t i) const { return items[i]; }
+    void clear() { count = 0; }
+
+    void reserve(std::size_t n) {
+        if (n <= room)
+            return;
+        T** grown = new T*[n];
+        std::copy(items, items + count, grown);
+        if (items != local)
+            delete[] items;
+        items = grown;
+        room = n;
+    }
+
+    void push_back(T* p) { insert(count, p); }
+
+    void insert(std::size_t at, T* p) {
+        if (count == room)
+            reserve(2 * room);
+        std::copy_backward(items + at, items + count, items + count + 1);
+        items[at] = p;
+        ++count;
+    }
+
+    void erase(std::size_t at) {
+        std::copy(items + at + 1, items + count, items + at);
+        --count;
+    }
+
+private:
+    static constexpr std::size_t kLocal = 6;
+
+    void assign(const SmallPointers& other) {
+        count = 0;
+        reserve(other.count);
+        std::copy(other.items, other.items + other.count, items);
+        count = other.count;
+    }
+
+    // Takes other's pointers, leaving it empty; this holds none of its own heap.
+    void take(SmallPointers& other) {
+        if (other.items == other.local) {
+            std::copy(other.local, other.local + other.count, local);
+            items = local;
+            room = kLocal;
+        } else {
+            items = other.items;
+            room = other.room;
+            other.items = other.local;
+            other.room = kLocal;
+        }
+        count = other.count;
+        other.count = 0;
+    }
+
+    void release() {
+        if (items != local)
+            delete[] items;
+        items = local;
+        room = kLocal;
+        count = 0;
+    }
+
+    T** items;
+    std::size_t count;
+    std::size_t room;
+    T* local[kLocal];
+};
+
+} // namespace detail
+
 // The nodes of a list of (key, value) pairs that is kept in ascending key
 // order with unique keys, in the same order, for a binary search by key.
 // The list stays the owner and the order of record; the owner keeps this
@@ -63,13 +160,11 @@ public:
         return n != nullptr && n->value.first == key ? n : nullptr;
     }
 
-    void add(std::size_t slot, Node* node) {
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(std::min(slot, nodes.size())), node);
-    }
+    void add(std::size_t slot, Node* node) { nodes.insert(std::min(slot, nodes.size()), node); }
 
     void removeSlot(std::size_t slot) {
         if (slot < nodes.size())
-            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(slot));
+            nodes.erase(slot);
     }
 
     void remove(const Node* node) {
@@ -79,7 +174,7 @@ public:
     }
 
 private:
-    std::vector<Node*> nodes;
+    detail::SmallPointers<Node> nodes;
 };
 
 } // namespace Common

@@ -117,7 +117,7 @@ unsigned int wordAt(const unsigned char* bytes, std::uint64_t at) {
 
 DiagnosticNode indexNode(unsigned int i, DiagnosticMap keys) {
     keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned short>(i);
-    return diagnosticNode(Tree::ATTR_NAME_INDEX, keys);
+    return diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys));
 }
 
 // Entry i of a list the device counts: word or byte i from the list's
@@ -127,7 +127,7 @@ void deviceNumbers(DiagnosticNode member, const unsigned char* bytes, unsigned i
     for (unsigned int i = 0; i < count && insideReceived(start + 2u * i, 1, 2, length); ++i) {
         DiagnosticMap keys;
         keys[Tree::ATTR_NAME_ASSOCIATION] = deviceNumberAssociationBig(static_cast<unsigned short>(wordAt(bytes, start + 2u * i)));
-        member->Receive(indexNode(i, keys));
+        member->Receive(indexNode(i, std::move(keys)));
     }
 }
 
@@ -160,7 +160,7 @@ void modules(DiagnosticNode structure, const Payload::Typed<BP>& s) {
         DiagnosticMap keys =
             meaningKeys(kCounts[i].attribute, Core::AttributeValue(static_cast<unsigned char>(kCounts[i].count)));
         keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned char>(i);
-        counts->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, keys));
+        counts->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys)));
     }
     moduleStates(structure, "pbFanModuleStatus", SE::ATTR_NAME_FAN_MODULE_STATUS, kFanStates, bytes, m + kModuleCounts,
                  fans);

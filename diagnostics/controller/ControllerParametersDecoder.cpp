@@ -129,7 +129,7 @@ void flagEntries(DiagnosticNode structure, const unsigned char* bytes, const Fla
             continue;
         DiagnosticMap keys = meaning(m.meaning, text, set ? b.setStatus : nullptr);
         keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned char>(b.position);
-        node->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, keys));
+        node->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, std::move(keys)));
     }
 }
 

@@ -73,7 +73,7 @@ void driveWriteCachePolicyEntries(DiagnosticNode structure, const unsigned char*
             keys[Tree::ATTR_NAME_VALUE] = kActions[code].stored;
             keys[Tree::ATTR_NAME_META_VALUE] =
                 metaValue(DA::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY, policyText(drive, usage, code));
-            node->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, keys));
+            node->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, std::move(keys)));
         }
     }
 }

@@ -57,7 +57,7 @@ void capabilities(DiagnosticNode member, const unsigned char* codes, unsigned in
                                          code > 1 ? Tree::ATTR_VALUE_STATUS_INFORMATIONAL : nullptr);
         keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned short>(i);
         keys[Tree::ATTR_NAME_ASSOCIATION] = logicalDriveAssociation(static_cast<unsigned short>(i));
-        member->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, keys));
+        member->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys)));
     }
 }
 

@@ -38,7 +38,7 @@ void deviceFlags(DiagnosticNode member, const unsigned char* flags, unsigned int
         DiagnosticMap keys;
         keys[Tree::ATTR_NAME_ASSOCIATION] = deviceNumberAssociationBig(static_cast<unsigned short>(n));
         keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned short>(n);
-        DiagnosticNode entry = diagnosticNode(Tree::ATTR_NAME_INDEX, keys);
+        DiagnosticNode entry = diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys));
         member->Receive(entry);
         for (unsigned int bit = 0; bit < sizeof kFlagBits / sizeof kFlagBits[0]; ++bit)
             if ((flags[n] >> bit & 1u) != 0)

@@ -94,7 +94,7 @@ DiagnosticNode indexNode(const Sets& sets, Entries entries, unsigned int i) {
     case NONE:
         return DiagnosticNode();
     }
-    return diagnosticNode(Tree::ATTR_NAME_INDEX, keys);
+    return diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys));
 }
 
 void addIndexes(DiagnosticNode member, const Sets& sets, Entries entries, unsigned int count) {
@@ -153,7 +153,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& controller, Dia
         keys[Tree::ATTR_NAME_SIZE] = count;
         keys[Tree::ATTR_NAME_OFFSET] = static_cast<unsigned int>(offset);
         keys[Tree::ATTR_NAME_VALUE] = elementsText(bytes + offset, count, array.width);
-        DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, keys);
+        DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(keys));
         structure->Receive(member);
         addIndexes(member, sets, array.entries, count);
     }

@@ -49,17 +49,21 @@ Common::shared_ptr<Core::Device> deviceOf(BMICDevice& controller) {
 DiagnosticNode appendStructure(DiagnosticNode parent, const char* name) {
     DiagnosticMap named;
     named[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_NAME] = std::string(name);
-    DiagnosticNode structure = diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_STRUCTURE, named);
+    DiagnosticNode structure = diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_STRUCTURE, std::move(named));
     parent->Receive(structure);
     return structure;
 }
 
 DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const DiagnosticMap& keys) {
     DiagnosticNode node = ReadDeviceDiagnosticInfo::findComposite(structure, member);
-    DiagnosticMap map = diagnosticMapOf(*node);
+    // The node's own map gains the keys in place.
+    DiagnosticMap* map = node->second.mutableAny().get<DiagnosticMap>();
+    if (map == nullptr) {
+        node->second = Core::AttributeValue(DiagnosticMap());
+        map = node->second.mutableAny().get<DiagnosticMap>();
+    }
     for (DiagnosticMap::const_iterator k = keys.begin(); k != keys.end(); ++k)
-        map[k->first] = k->second;
-    node->second = Core::AttributeValue(map);
+        (*map)[k->first] = k->second;
     return node;
 }
 
@@ -79,7 +83,7 @@ DiagnosticNode extendedNode(DiagnosticNode structure, const char* name, const ch
     keys[Tree::ATTR_NAME_OFFSET] = offset;
     keys[Tree::ATTR_NAME_NAME] = std::string(name);
     keys[Tree::ATTR_NAME_VALUE] = value;
-    DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, keys);
+    DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(keys));
     structure->Receive(member);
     return member;
 }
@@ -107,7 +111,7 @@ void handMember(DiagnosticNode parent, const char* name, const char* type, unsig
     keys[Tree::ATTR_NAME_SIZE] = size;
     keys[Tree::ATTR_NAME_NAME] = std::string(name);
     keys[Tree::ATTR_NAME_VALUE] = value;
-    parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
+    parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(keys)));
 }
 
 void textMember(DiagnosticNode structure, const char* label, const std::string& text) {
@@ -117,7 +121,7 @@ void textMember(DiagnosticNode structure, const char* label, const std::string& 
     keys[Tree::ATTR_NAME_SIZE] = static_cast<unsigned int>(text.size());
     keys[Tree::ATTR_NAME_TYPE] = std::string("char []");
     keys[Tree::ATTR_NAME_VALUE] = text;
-    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, keys));
+    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(keys)));
 }
 
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning) {
@@ -134,7 +138,7 @@ DiagnosticMap meaningKeys(const char* attribute, const Core::AttributeValue& val
 
 DiagnosticNode bitNode(const Core::AttributeValue& bit, DiagnosticMap keys) {
     keys[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_VALUE] = bit;
-    return diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_BIT_POSITION, keys);
+    return diagnosticNode(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_BIT_POSITION, std::move(keys));
 }
 
 } // namespace Operations

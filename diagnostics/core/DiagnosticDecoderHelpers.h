@@ -52,8 +52,8 @@ DiagnosticNode senseStructure(ReadDeviceDiagnosticInfo& reader, Sense& sense, BM
     return structure;
 }
 
-// Sets keys on the structure's member node of that name (a copy of its map
-// stored back) and returns the node for bit and index children; a member
+// Sets keys on the structure's member node of that name (in its own map)
+// and returns the node for bit and index children; a member
 // the structure lacks yields a detached node.
 DiagnosticNode enrichMember(DiagnosticNode structure, const char* member, const DiagnosticMap& keys);
 

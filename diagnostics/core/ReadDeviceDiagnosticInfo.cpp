@@ -152,7 +152,7 @@ void appendError(DiagnosticNode structure, const char* type, const char* name, c
     put(map, Tree::ATTR_NAME_TYPE, std::string(type));
     put(map, Tree::ATTR_NAME_NAME, std::string(name));
     put(map, Tree::ATTR_NAME_VALUE, value);
-    structure->Receive(diagnosticNode(Tree::ATTR_NAME_ERROR, map));
+    structure->Receive(diagnosticNode(Tree::ATTR_NAME_ERROR, std::move(map)));
 }
 
 } // namespace
@@ -196,7 +196,7 @@ DiagnosticNode ReadDeviceDiagnosticInfo::newRoot(Core::Device& device, Core::Ope
     DiagnosticMap map;
     put(map, Tree::ATTR_NAME_TYPE, device.getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE));
     put(map, Tree::ATTR_NAME_ASSOCIATION, uniqueIDAssociation(device));
-    DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, map);
+    DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, std::move(map));
     Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
                                       false);
     return root;
@@ -233,21 +233,12 @@ const ReadDeviceDiagnosticInfo::BlackList& ReadDeviceDiagnosticInfo::blackListFo
     return list;
 }
 
-namespace {
-
-bool listed(const Common::vector<const ReadDeviceDiagnosticInfo::tBlackListType*>& hidden, const char* structureName,
-            const char* memberName) {
-    for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
+bool ReadDeviceDiagnosticInfo::IsInBlacklist(const char* structureName, const char* memberName,
+                                             Common::shared_ptr<Core::Device> device) {
+    for (const tBlackListType* entry : blackListFor(device))
         if (entry->structureName == structureName && entry->memberName == memberName)
             return true;
     return false;
-}
-
-} // namespace
-
-bool ReadDeviceDiagnosticInfo::IsInBlacklist(const char* structureName, const char* memberName,
-                                             Common::shared_ptr<Core::Device> device) {
-    return listed(blackListFor(device), structureName, memberName);
 }
 
 void ReadDeviceDiagnosticInfo::ProcessStructure(const char* structureName, const unsigned char* payload,
@@ -258,30 +249,38 @@ void ReadDeviceDiagnosticInfo::ProcessStructure(const char* structureName, const
     processBounded(structureName, payload, length, parent, blackListFor(device), 0);
 }
 
-void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const unsigned char* payload,
-                                              unsigned int length, DiagnosticNode parent, const BlackList& hidden,
-                                              unsigned int depth) {
-    if (!parent.get() || depth > kMaxDepth)
-        return;
-    const StructureLayout* layout = layouts().find(structureName);
-    if (layout == nullptr)
-        return;
+namespace {
+
+typedef std::vector<const ReadDeviceDiagnosticInfo::tBlackListType*> HiddenMembers;
+
+bool listed(const HiddenMembers& hidden, const char* structureName, const char* memberName) {
+    for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
+        if (entry->structureName == structureName && entry->memberName == memberName)
+            return true;
+    return false;
+}
+
+// The members of one structure below parent, nested ones followed to the
+// depth bound; the layout of a nested structure is found once per member.
+void decodeStructure(const StructureLayout& layout, const char* structureName, const unsigned char* payload,
+                     unsigned int length, const DiagnosticNode& parent, const HiddenMembers& hidden,
+                     unsigned int depth) {
     // The parent's own entries gain the size, in place.
     DiagnosticMap* own = parent->second.mutableAny().get<DiagnosticMap>();
     if (own == nullptr) {
         parent->second = Core::AttributeValue(DiagnosticMap());
         own = parent->second.mutableAny().get<DiagnosticMap>();
     }
-    put(*own, Tree::ATTR_NAME_SIZE, layout->size);
+    put(*own, Tree::ATTR_NAME_SIZE, layout.size);
 
     // The hidden members of this structure, its name compared once.
-    BlackList hiddenHere;
-    for (const tBlackListType* entry : hidden)
+    HiddenMembers hiddenHere;
+    for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
         if (entry->structureName == structureName)
             hiddenHere.push_back(entry);
 
     // Keys in their order: name, offset, size, type, value.
-    for (const MemberLayout& m : layout->members) {
+    for (const MemberLayout& m : layout.members) {
         const char* name = m.instance->name;
         const unsigned int size = m.instance->size;
         const unsigned int offset = m.instance->offset;
@@ -312,28 +311,54 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
         const unsigned int element = m.element;
         if (element == 0)
             continue;
+        const StructureLayout* nested = depth + 1 > kMaxDepth ? nullptr : layouts().find(m.nested.c_str());
         for (unsigned int i = 0; i < size / element; ++i) {
             DiagnosticMap at;
             append(at, Tree::ATTR_NAME_OFFSET, i * element);
             DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(at));
             member->Receive(instance);
-            processBounded(m.nested.c_str(), payload + offset + i * element, element, instance, hidden, depth + 1);
+            if (nested != nullptr)
+                decodeStructure(*nested, m.nested.c_str(), payload + offset + i * element, element, instance, hidden,
+                                depth + 1);
         }
     }
 }
 
+} // namespace
+
+void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const unsigned char* payload,
+                                              unsigned int length, DiagnosticNode parent, const BlackList& hidden,
+                                              unsigned int depth) {
+    if (!parent.get() || depth > kMaxDepth)
+        return;
+    const StructureLayout* layout = layouts().find(structureName);
+    if (layout == nullptr)
+        return;
+    HiddenMembers all;
+    for (const tBlackListType* entry : hidden)
+        all.push_back(entry);
+    decodeStructure(*layout, structureName, payload, length, parent, all, depth);
+}
+
 DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, const char* name) {
-    if (parent.get())
+    if (parent.get()) {
+        const std::string key(Tree::ATTR_NAME_NAME);
         for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
              child != parent->endChild(); ++child) {
             // Read in place: a node without a map has no name.
             const DiagnosticMap* map = (*child)->second.any().get<DiagnosticMap>();
-            DiagnosticMap::const_iterator found =
-                map != nullptr ? map->find(Tree::ATTR_NAME_NAME) : DiagnosticMap::const_iterator();
-            const std::string text = map != nullptr && found != map->end() ? found->second.text() : std::string();
-            if (text == name)
+            DiagnosticMap::const_iterator found = map != nullptr ? map->find(key) : DiagnosticMap::const_iterator();
+            if (map == nullptr || found == map->end()) {
+                if (*name == '\0')
+                    return *child;
+                continue;
+            }
+            // A held text is compared without a copy.
+            const std::string* text = found->second.any().get<std::string>();
+            if (text != nullptr ? *text == name : found->second.text() == name)
                 return *child;
         }
+    }
     return DiagnosticNode(new Core::AttributeComposite(std::string(), Core::AttributeValue(std::string())));
 }
 
@@ -343,7 +368,7 @@ void ReadDeviceDiagnosticInfo::ProcessCommandError(const std::string& structureN
         return;
     DiagnosticMap map;
     put(map, Tree::ATTR_NAME_NAME, structureName);
-    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, map);
+    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, std::move(map));
     parent->Receive(structure);
     const int lowLevel = command.i32LowLevelStatus();
     if (lowLevel != 0) {

@@ -82,7 +82,7 @@ private:
         DiagnosticMap keys;
         keys[Tree::ATTR_NAME_VALUE] = static_cast<unsigned short>(i);
         keys[key] = value;
-        member->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, keys));
+        member->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, std::move(keys)));
     }
 
     void stamp() {

@@ -37,12 +37,12 @@ void ReadDeviceDiagnosticInfo::GetModeSense(SCSIDevice& device, DiagnosticNode p
     DiagnosticMap list;
     list[Tree::ATTR_NAME_TYPE] = std::string("MODE_SENSE_PAGE []");
     list[Tree::ATTR_NAME_NAME] = std::string("ModePage");
-    DiagnosticNode pages = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, list);
+    DiagnosticNode pages = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, std::move(list));
     structure->Receive(pages);
     for (ModeSense10::const_iterator page = sense.begin(); page != sense.end(); ++page) {
         DiagnosticMap at;
         at[Tree::ATTR_NAME_OFFSET] = 0u;
-        DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+        DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(at));
         pages->Receive(instance);
         handMember(instance, "bPageNumber", "BYTE", 1, toNumberTypeProxy<unsigned char>(page->first));
         handMember(instance, "bPageData", "BYTE []", 0, bytesText(page->second));

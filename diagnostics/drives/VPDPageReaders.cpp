@@ -46,7 +46,7 @@ std::string printable(const std::string& identifier) {
 void descriptorInstance(DiagnosticNode list, const VPDPage83::IdentificationDescriptor& d) {
     DiagnosticMap offset;
     offset[Tree::ATTR_NAME_OFFSET] = 0u;
-    DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, offset);
+    DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(offset));
     list->Receive(instance);
     const bool protocolApplies = d.piv == 1 && (d.association == 1 || d.association == 2);
     const unsigned char* identifier = reinterpret_cast<const unsigned char*>(d.designator.data());
@@ -89,7 +89,7 @@ void ReadDeviceDiagnosticInfo::GetVPDPage83(SCSIDevice& device, DiagnosticNode p
     DiagnosticMap keys;
     keys[Tree::ATTR_NAME_TYPE] = std::string("DEVICE_IDENTIFICATION []");
     keys[Tree::ATTR_NAME_NAME] = std::string("Device Identification Entries");
-    DiagnosticNode list = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, keys);
+    DiagnosticNode list = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, std::move(keys));
     structure->Receive(list);
     for (VPDPage83::const_iterator d = inquiry.begin(); d != inquiry.end(); ++d)
         descriptorInstance(list, *d);

@@ -64,7 +64,7 @@ void appendText(DiagnosticNode structure, const char* name, const std::string& v
     map[Tree::ATTR_NAME_SIZE] = static_cast<unsigned int>(value.size());
     map[Tree::ATTR_NAME_NAME] = std::string(name);
     map[Tree::ATTR_NAME_VALUE] = value;
-    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, map));
+    structure->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(map)));
 }
 
 // Appends the member when the drive has its attribute; its value text.

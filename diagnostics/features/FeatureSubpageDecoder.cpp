@@ -47,7 +47,7 @@ void appendEntry(DiagnosticNode member, unsigned int position, bool wide, bool s
     map[Tree::ATTR_NAME_META_VALUE] = MeaningPair(pair, Core::AttributeValue(meaning));
     if (status != nullptr)
         map[Tree::ATTR_NAME_STATUS] = status;
-    member->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, map));
+    member->Receive(diagnosticNode(Tree::ATTR_NAME_BIT_POSITION, std::move(map)));
 }
 
 // Per element, the defined bits in row order, then the sweep's set bits
@@ -118,7 +118,7 @@ void ReadDeviceDiagnosticInfo::decodeFeatureSubpage(const FeatureBuffer& buffer,
     const unsigned int inside = static_cast<unsigned int>(buffer.bytes() + buffer.getSize() - subpage);
     DiagnosticMap map;
     map[Tree::ATTR_NAME_NAME] = row.display;
-    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, map);
+    DiagnosticNode structure = diagnosticNode(Tree::ATTR_NAME_STRUCTURE, std::move(map));
     parent->Receive(structure);
     ProcessStructure(row.structure, subpage, inside, structure, m_pDevice);
 

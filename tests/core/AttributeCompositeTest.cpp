@@ -58,3 +58,23 @@ TEST(AttributeComposite, CopiesShareSubtrees) {
     EXPECT_EQ(childCount(assigned), 1u);
     EXPECT_EQ(assigned.second.text(), "v");
 }
+
+// Leaves read a shared empty list: a node must walk its own children again
+// once it has some, also after losing and regaining them.
+TEST(AttributeComposite, LeavesAndEmptiedNodesWalkOnlyTheirOwnChildren) {
+    AttributeComposite leaf("leaf", AttributeValue(1)), other("other", AttributeValue(2));
+    EXPECT_TRUE(leaf.beginChild() == leaf.endChild());
+    NodePtr child(new AttributeComposite("c", AttributeValue(3)));
+    other.Receive(child);
+    EXPECT_EQ(childCount(leaf), 0u);
+    leaf.Receive(child);
+    ASSERT_EQ(childCount(leaf), 1u);
+    EXPECT_EQ((*leaf.beginChild())->first, "c");
+    leaf.clear(child);
+    EXPECT_EQ(childCount(leaf), 0u);
+    EXPECT_TRUE(leaf.beginChild() == leaf.endChild());
+    EXPECT_EQ(childCount(other), 1u);
+    leaf.Receive(NodePtr(new AttributeComposite("d", AttributeValue(4))));
+    ASSERT_EQ(childCount(leaf), 1u);
+    EXPECT_EQ((*leaf.beginChild())->first, "d");
+}

@@ -87,6 +87,85 @@ TEST(Any, CopiesCloneAndKeepType) {
     EXPECT_TRUE(holder == Common::Any(l));
 }
 
+namespace {
+
+// A value whose move may throw: it is held on the heap, unlike a string.
+struct ThrowingMove {
+    std::string text;
+    ThrowingMove(const char* t) : text(t) {}
+    ThrowingMove(const ThrowingMove& o) : text(o.text) {}
+    ThrowingMove(ThrowingMove&& o) noexcept(false) : text(std::move(o.text)) {}
+    bool operator==(const ThrowingMove& o) const { return text == o.text; }
+    std::string toString() const { return text; }
+};
+
+} // namespace
+
+// Small values live inside the Any, large ones on the heap; both must copy,
+// move and assign alike, and a move must leave the source empty.
+TEST(Any, SmallAndLargeValuesCopyMoveAndAssignAlike) {
+    Common::map<std::string, int> big;
+    big["k"] = 1;
+    const Common::Any cases[] = {
+        Common::Any(std::string("short")),
+        Common::Any(std::string(100, 'x')),
+        Common::Any(7u),
+        Common::Any(big),
+        Common::Any(ThrowingMove("thrown")),
+    };
+    for (const Common::Any& original : cases) {
+        const std::string text = original.toString();
+        Common::Any copy(original);
+        EXPECT_TRUE(copy == original) << text;
+        Common::Any moved(std::move(copy));
+        EXPECT_TRUE(copy.empty()) << text;
+        EXPECT_TRUE(moved == original) << text;
+        Common::Any assigned(5);
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.empty()) << text;
+        EXPECT_EQ(text, assigned.toString());
+        assigned = original;
+        EXPECT_TRUE(assigned == original) << text;
+        EXPECT_TRUE(assigned.type() == original.type()) << text;
+    }
+}
+
+// A shared pointer held in place is released once, whatever the copies and
+// moves of its holder.
+TEST(Any, HeldSharesAreCountedThroughMovesAndCopies) {
+    Common::shared_ptr<int> p(new int(1));
+    {
+        Common::Any a(p);
+        EXPECT_EQ(2u, p.use_count());
+        Common::Any b(std::move(a));
+        EXPECT_EQ(2u, p.use_count());
+        Common::Any c(b);
+        EXPECT_EQ(3u, p.use_count());
+        c = Common::Any();
+        EXPECT_EQ(2u, p.use_count());
+        c = b;
+        c = std::move(b);
+        EXPECT_EQ(2u, p.use_count());
+    }
+    EXPECT_EQ(1u, p.use_count());
+}
+
+// Assigning an element of the held list to its holder: the element is
+// copied before the old value goes.
+TEST(Any, AssignsAValueThatLivesInsideItsOwnValue) {
+    Common::list<Common::Any> inner;
+    inner.push_back(Common::Any(std::string("in place")));
+    Common::Any holder(inner);
+    holder = holder.get<Common::list<Common::Any> >()->front();
+    EXPECT_EQ("in place", holder.toString());
+
+    Common::list<std::string> texts;
+    texts.push_back("text");
+    Common::Any other(texts);
+    other = other.get<Common::list<std::string> >()->front();
+    EXPECT_EQ("text", other.toString());
+}
+
 TEST(CompoundList, SplitsOnDelimiter) {
     struct Case {
         const char* text;

@@ -129,6 +129,29 @@ TEST(Map, AMovedMapKeepsItsEntriesAndLookupsAndLeavesAnEmptyOne) {
     EXPECT_EQ("b,", keysOf(source));
 }
 
+// The index keeps a few entries in the map itself and more on the heap: a
+// moved map must answer from either.
+TEST(Map, MovedMapsAnswerLookupsAtEverySize) {
+    for (unsigned count : {1u, 5u, 6u, 7u, 13u, 40u}) {
+        Common::map<std::string, unsigned> source;
+        for (unsigned k = count; k > 0; --k)
+            source["k" + std::to_string(k)] = k;
+        Common::map<std::string, unsigned> moved(std::move(source));
+        EXPECT_EQ(count, moved.size());
+        for (unsigned k = 1; k <= count; ++k) {
+            Common::map<std::string, unsigned>::iterator found = moved.find("k" + std::to_string(k));
+            ASSERT_TRUE(found != moved.end()) << count << " " << k;
+            EXPECT_EQ(k, found->second);
+        }
+        EXPECT_TRUE(moved.find("k0") == moved.end());
+        moved["k0"] = 0;
+        EXPECT_EQ("k0", moved.begin()->first);
+        EXPECT_EQ(0u, source.size());
+        source["a"] = 1;
+        EXPECT_EQ(1u, source.find("a")->second);
+    }
+}
+
 TEST(Map, IndexCreatesMissingKeyWithDefault) {
     Common::map<unsigned short, unsigned short> m;
     EXPECT_EQ(0, m[7]);
