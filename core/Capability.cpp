@@ -51,11 +51,7 @@ void Capability::Subscribe(Common::shared_ptr<Capability> child) {
         const std::string text = textOf(value);
         // A child without the attribute reads as the empty text.
         for (ChildIterator it = m_children.begin(); it != m_children.end();) {
-            const AttributeValue* held = (*it)->findValue(name);
-            const std::string* heldText = held != nullptr ? held->any().get<std::string>() : nullptr;
-            const bool same = held == nullptr      ? text.empty()
-                              : heldText != nullptr ? *heldText == text
-                                                    : held->text() == text;
+            const bool same = (*it)->hasAttribute(name) ? (*it)->hasAttributeAndIs(name, text) : text.empty();
             if (same)
                 it = m_children.erase(it);
             else

@@ -292,14 +292,27 @@ void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator) 
     }
 }
 
+void assignPropVal(std::string& out, const PropertyPtr& node) {
+    const std::string& value = node->attributeText(ReportAttribute::Value);
+    if (value.empty()) {
+        out = "empty";
+        return;
+    }
+    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
+    if (meaning.empty()) {
+        out = value;
+        return;
+    }
+    out = meaning;
+    out += " (";
+    out += value;
+    out += ')';
+}
+
 std::string htmlPropVal(PropertyPtr node) {
-    const std::string value = node->getAttribute(ReportAttribute::Value);
-    if (value.empty())
-        return "empty";
-    const std::string meaning = node->getAttribute(ReportAttribute::MetaValue);
-    if (meaning.empty())
-        return value;
-    return meaning + " (" + value + ")";
+    std::string out;
+    assignPropVal(out, node);
+    return out;
 }
 
 void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& os) {

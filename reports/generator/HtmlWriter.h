@@ -20,6 +20,8 @@ void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator);
 // The display text of a node's value: "empty", the value, or the meaning
 // with the value in parentheses. Not escaped.
 std::string htmlPropVal(PropertyPtr node);
+// The same into out, whose storage is kept.
+void assignPropVal(std::string& out, const PropertyPtr& node);
 // The link to device, then nested tables of links to its descendants.
 void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& os);
 

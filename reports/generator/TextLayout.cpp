@@ -4,13 +4,18 @@
 
 namespace VEKSDL_PRIVATE {
 
+std::string sectionTitle(const PropertyPtr& node) {
+    std::string title = node->getAttribute(ReportAttribute::Id);
+    const std::string& variation = node->attributeText(ReportAttribute::Variation);
+    if (!variation.empty())
+        title += " (" + variation + ")";
+    return title;
+}
+
 void devicePath(PropertyPtr node, std::string& path, const char* separator) {
     while (node) {
         if (path.empty()) {
-            path = node->getAttribute(ReportAttribute::Id);
-            const std::string variation = node->getAttribute(ReportAttribute::Variation);
-            if (!variation.empty())
-                path += " (" + variation + ")";
+            path = sectionTitle(node);
         } else {
             const std::string name = node->getAttribute(ReportAttribute::MarketingName);
             if (!name.empty())

@@ -10,6 +10,8 @@
 
 namespace VEKSDL_PRIVATE {
 
+// A node's id, with its variation in parentheses: what devicePath puts first.
+std::string sectionTitle(const PropertyPtr& node);
 // Extends path with node's names up to the root: an empty path takes the
 // node's id (and variation), every further node with a marketing name puts
 // it and the separator in front.

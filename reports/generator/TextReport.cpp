@@ -61,24 +61,6 @@ void writeTitle(Common::OutputStream& os, const std::string& title) {
     os << kLineEnd << title << kLineEnd << kLineEnd;
 }
 
-// Puts htmlPropVal of node in out.
-void assignPropVal(std::string& out, const PropertyPtr& node) {
-    const std::string& value = node->attributeText(ReportAttribute::Value);
-    if (value.empty()) {
-        out = "empty";
-        return;
-    }
-    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
-    if (meaning.empty()) {
-        out = value;
-        return;
-    }
-    out = meaning;
-    out += " (";
-    out += value;
-    out += ')';
-}
-
 void writeProperty(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
     // One buffer for every line and one for every value.
     thread_local std::string line;
@@ -185,15 +167,6 @@ void writeSection(Common::OutputStream& os, const PropertyPtr& node, unsigned in
     std::string title;
     devicePath(node, title, kTitleSeparator);
     writeSectionTitled(os, node, title, level, form);
-}
-
-// What devicePath puts first: the section's id and variation.
-std::string sectionTitle(const PropertyPtr& node) {
-    std::string title = node->getAttribute(ReportAttribute::Id);
-    const std::string& variation = node->attributeText(ReportAttribute::Variation);
-    if (!variation.empty())
-        title += " (" + variation + ")";
-    return title;
 }
 
 void writeErrorTable(Common::OutputStream& os, const PropertyPtr& node, unsigned int, const TextForm&) {
