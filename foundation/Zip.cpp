@@ -7,11 +7,14 @@
 #include <limits>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include "foundation/DeflatedMember.h"
 #include "foundation/host/Clock.h"
 
 namespace Common {
@@ -20,6 +23,22 @@ namespace Compression {
 namespace {
 const std::uint32_t kNoPosition = 0xFFFFFFFFu;
 const std::uint32_t kPage = 4096;
+
+// The memory file keeps its bytes in pages of their own: growing moves the
+// pages, never the bytes, so a large archive is not held twice while it
+// grows, whatever the allocator holds around it. New pages read as zero.
+unsigned char* mapPages(std::size_t length) {
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+unsigned char* growPages(unsigned char* data, std::size_t length, std::size_t grown) {
+    void* p = mremap(data, length, grown, MREMAP_MAYMOVE);
+    return p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+void unmapPages(unsigned char* data, std::size_t length) {
+    if (data)
+        munmap(data, length);
+}
 } // namespace
 
 // The zip library's file contract over a _ZipInMemoryFile (the opaque value);
@@ -40,8 +59,8 @@ struct MemoryFileCallbacks {
         } else if ((mode & ZLIB_FILEFUNC_MODE_CREATE) == 0) {
             return f->data;
         }
-        std::free(f->data);
-        f->data = static_cast<unsigned char*>(std::calloc(kPage, 1));
+        unmapPages(f->data, f->capacity);
+        f->data = mapPages(kPage);
         if (!f->data) {
             f->capacity = f->size = 0;
             f->position = kNoPosition;
@@ -76,12 +95,9 @@ struct MemoryFileCallbacks {
             std::uint64_t newCapacity = f->capacity + grow;
             if (newCapacity >= kNoPosition)
                 return 0;
-            // Grown in place where the allocator can: a large archive is
-            // not held twice while it grows.
-            unsigned char* bigger = static_cast<unsigned char*>(std::realloc(f->data, newCapacity));
+            unsigned char* bigger = growPages(f->data, f->capacity, newCapacity);
             if (!bigger)
                 return 0;
-            std::memset(bigger + f->capacity, 0, newCapacity - f->capacity);
             f->data = bigger;
             f->capacity = static_cast<std::uint32_t>(newCapacity);
         }
@@ -135,7 +151,7 @@ _ZipInMemoryFile::_ZipInMemoryFile()
 _ZipInMemoryFile::_ZipInMemoryFile(const _ZipInMemoryFile& other)
     : data(nullptr), capacity(0), position(kNoPosition), size(0), open(false), fileFunctions(nullptr) {
     if (other.data) {
-        data = static_cast<unsigned char*>(std::calloc(other.capacity, 1));
+        data = mapPages(other.capacity);
         if (!data)
             return;
         std::memcpy(data, other.data, other.size);
@@ -146,7 +162,7 @@ _ZipInMemoryFile::_ZipInMemoryFile(const _ZipInMemoryFile& other)
 }
 
 _ZipInMemoryFile::~_ZipInMemoryFile() {
-    std::free(data);
+    unmapPages(data, capacity);
     data = nullptr;
     capacity = 0;
     size = 0;
@@ -202,11 +218,14 @@ namespace {
 // Pieces smaller than this are gathered before they reach the deflater.
 const std::size_t kMemberPiece = 65536;
 
-bool openMember(void* zip, const char* name, const long* time) {
+// A raw member's text attribute is the caller's: the library sets it only
+// for the text it deflates itself.
+bool openMember(void* zip, const char* name, const long* time, int raw = 0, bool text = false) {
     if (!zip)
         return false;
     zip_fileinfo info;
     std::memset(&info, 0, sizeof info);
+    info.internal_fa = text ? Z_TEXT : 0;
     Host::Clock& clock = Host::clock();
     std::time_t when = time ? static_cast<std::time_t>(*time) : clock.Now();
     std::tm local;
@@ -218,8 +237,8 @@ bool openMember(void* zip, const char* name, const long* time) {
         info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
         info.tmz_date.tm_year = static_cast<uInt>(local.tm_year);
     }
-    return zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                               Z_DEFAULT_COMPRESSION) == ZIP_OK;
+    return zipOpenNewFileInZip2(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION, raw) == ZIP_OK;
 }
 
 } // namespace
@@ -229,6 +248,17 @@ bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStrea
         return false;
     bool written = zipWriteInFileInZip(zip, data.data, data.length) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+bool ZipWriteDeflated(void* zip, const char* name, const long* time, DeflatedMember& member) {
+    const bool deflated = member.Close();
+    if (!openMember(zip, name, time, 1, member.looksLikeText()))
+        return false;
+    bool written = deflated && member.length() <= std::numeric_limits<std::uint32_t>::max();
+    for (const std::string& block : member.blocks())
+        if (zipWriteInFileInZip(zip, block.data(), static_cast<unsigned int>(block.size())) != ZIP_OK)
+            written = false;
+    return zipCloseFileInZipRaw(zip, static_cast<uLong>(member.length()), member.crc()) == ZIP_OK && written;
 }
 
 ZipMemberWriter::ZipMemberWriter(void* zip, const char* name, const long* time)

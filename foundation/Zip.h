@@ -17,6 +17,12 @@ struct zlib_filefunc_def_s;
 
 namespace Common {
 namespace Compression {
+class DeflatedMember;
+}
+} // namespace Common
+
+namespace Common {
+namespace Compression {
 
 // A growable memory buffer standing in for the archive file, with the
 // file-function table through which the zip library reads and writes it.
@@ -66,6 +72,9 @@ void* ZipOpen(const char* path);
 // time when null), stored as local time. A null zip does nothing. False
 // when the member could not be written whole.
 bool ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data);
+// Ends a member deflated ahead and adds it as it is. False
+// when it was not deflated whole or could not be written whole.
+bool ZipWriteDeflated(void* zip, const char* name, const long* time, DeflatedMember& member);
 // Writes the central directory and closes the archive.
 void ZipClose(void* zip);
 

@@ -1,30 +1,63 @@
 #include "reports/generator/ReportSpool.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
+
+#include "foundation/ByteBlocks.h"
 
 namespace VEKSDL_PRIVATE {
 
 namespace {
 const std::size_t kChunk = 65536;
-// The deflated text is kept in blocks of this size: it grows without
-// copies and without a doubled capacity.
-const std::size_t kBlock = 1 << 20;
 // The spool is read back only here: a fast level (as fast as the fastest
 // on report text, and smaller) and a raw stream (no Adler-32 on either
 // side) serve it.
 const int kSpoolLevel = 3;
 const int kRawWindow = -15;
 const int kMemoryLevel = 8;
+// Gathered pieces waiting for the deflater, at most.
+const std::size_t kWaiting = 8;
 } // namespace
+
+// Deflating runs on a thread of its own while the report is built: the
+// forms hand their gathered pieces over and go on, and each form's pieces
+// are deflated in the order they came. The thread ends when the forms are
+// first read back (or the spool goes) and starts again if more is written.
+class ReportSpool::Deflater {
+public:
+    ~Deflater() { drain(); }
+
+    // Takes the piece for the form, leaving an empty buffer in its place.
+    void hand(Form& form, std::string& piece);
+    // Returns when every piece handed over is deflated; the thread ends.
+    void drain();
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_waiting;
+    std::condition_variable m_room;
+    std::deque<std::pair<Form*, std::string> > m_queue;
+    std::vector<std::string> m_spares;
+    std::thread m_thread;
+    bool m_running = false;
+    bool m_stopping = false;
+};
 
 // One form: a deflate stream into memory, and an inflate stream reading it
 // back from wherever the last piece ended.
 class ReportSpool::Form : public Common::OutputStream {
 public:
-    Form() {
+    explicit Form(Deflater& deflater) : m_deflater(deflater) {
         std::memset(&m_deflate, 0, sizeof m_deflate);
         std::memset(&m_inflate, 0, sizeof m_inflate);
         m_good =
@@ -42,15 +75,16 @@ public:
             return;
         m_written += length;
         if (m_pending.size() + length > kChunk)
-            deflatePending();
-        if (length >= kChunk) {
-            deflateBytes(data, length);
-            return;
-        }
+            handPending();
         if (m_pending.capacity() < kChunk)
             m_pending.reserve(kChunk);
         m_pending.append(data, length);
+        if (m_pending.size() >= kChunk)
+            handPending();
     }
+
+    // Deflates a piece the deflater's thread handed on.
+    void deflateHanded(const std::string& piece) { deflateBytes(piece.data(), piece.size()); }
 
     std::uint64_t written() const { return m_written; }
 
@@ -86,6 +120,10 @@ private:
         m_deflate.avail_in = static_cast<uInt>(length);
         run(Z_NO_FLUSH);
     }
+    void handPending() {
+        if (!m_pending.empty())
+            m_deflater.hand(*this, m_pending);
+    }
     void deflatePending() {
         if (m_pending.empty())
             return;
@@ -103,7 +141,7 @@ private:
                 m_good = false;
                 return;
             }
-            store(out, sizeof out - m_deflate.avail_out);
+            m_blocks.append(out, sizeof out - m_deflate.avail_out);
         } while (m_deflate.avail_out == 0 || (flush == Z_FINISH && m_deflate.avail_in != 0));
     }
 
@@ -112,38 +150,24 @@ private:
         if (!m_good)
             return false;
         if (!m_finished) {
+            m_deflater.drain();
             deflatePending();
             std::string().swap(m_pending);
             m_deflate.next_in = nullptr;
             m_deflate.avail_in = 0;
             run(Z_FINISH);
             m_finished = true;
-            // Nothing is appended any more: the last block's slack goes.
-            if (!m_blocks.empty())
-                m_blocks.back().shrink_to_fit();
+            m_blocks.settle();
         }
         return m_good;
     }
 
-    void store(const unsigned char* data, std::size_t length) {
-        while (length > 0) {
-            if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
-                m_blocks.emplace_back();
-                m_blocks.back().reserve(kBlock);
-            }
-            std::string& last = m_blocks.back();
-            const std::size_t take = length < kBlock - last.size() ? length : kBlock - last.size();
-            last.append(reinterpret_cast<const char*>(data), take);
-            data += take;
-            length -= take;
-        }
-    }
-
     // The next block for the inflater once it has taken the last one.
     void feed() {
-        if (m_inflate.avail_in != 0 || m_nextBlock >= m_blocks.size())
+        std::vector<std::string>& blocks = m_blocks.blocks();
+        if (m_inflate.avail_in != 0 || m_nextBlock >= blocks.size())
             return;
-        std::string& block = m_blocks[m_nextBlock++];
+        std::string& block = blocks[m_nextBlock++];
         m_inflate.next_in = reinterpret_cast<Bytef*>(&block[0]);
         m_inflate.avail_in = static_cast<uInt>(block.size());
     }
@@ -170,25 +194,93 @@ private:
         return n - m_inflate.avail_out;
     }
 
+    Deflater& m_deflater;
     z_stream m_deflate;
     z_stream m_inflate;
-    bool m_good = false;
+    // Cleared by the deflater's thread when a stream fails.
+    std::atomic<bool> m_good{false};
     bool m_finished = false;
     bool m_reading = false;
     std::uint64_t m_written = 0;
     std::uint64_t m_readAt = 0;
     std::string m_pending;
-    std::vector<std::string> m_blocks;
+    Common::ByteBlocks m_blocks;
     std::size_t m_nextBlock = 0;
     std::vector<char> m_chunk;
 };
 
-ReportSpool::ReportSpool() {
-    for (std::unique_ptr<Form>& form : m_forms)
-        form.reset(new Form);
+void ReportSpool::Deflater::hand(Form& form, std::string& piece) {
+    std::string spare;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_running) {
+            m_stopping = false;
+            try {
+                m_thread = std::thread(&Deflater::run, this);
+                m_running = true;
+            } catch (...) {
+            }
+        }
+        if (m_running) {
+            m_room.wait(lock, [this] { return m_queue.size() < kWaiting; });
+            if (!m_spares.empty()) {
+                spare.swap(m_spares.back());
+                m_spares.pop_back();
+            }
+            m_queue.emplace_back(&form, std::string());
+            m_queue.back().second.swap(piece);
+            piece.swap(spare);
+            m_waiting.notify_one();
+            return;
+        }
+    }
+    // Without a thread the piece is deflated here.
+    form.deflateHanded(piece);
+    piece.clear();
 }
 
-ReportSpool::~ReportSpool() {}
+void ReportSpool::Deflater::run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_waiting.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty())
+            return;
+        // The piece stays queued while it is deflated, so a drain waits for it.
+        Form* form = m_queue.front().first;
+        std::string piece;
+        piece.swap(m_queue.front().second);
+        lock.unlock();
+        form->deflateHanded(piece);
+        piece.clear();
+        lock.lock();
+        m_queue.pop_front();
+        if (m_spares.size() < kWaiting)
+            m_spares.push_back(std::move(piece));
+        m_room.notify_all();
+    }
+}
+
+void ReportSpool::Deflater::drain() {
+    std::thread ending;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_running)
+            return;
+        m_stopping = true;
+        m_running = false;
+        ending.swap(m_thread);
+    }
+    m_waiting.notify_all();
+    ending.join();
+}
+
+ReportSpool::ReportSpool() : m_deflater(new Deflater) {
+    for (std::unique_ptr<Form>& form : m_forms)
+        form.reset(new Form(*m_deflater));
+}
+
+// The thread is done with the forms before they go.
+ReportSpool::~ReportSpool() { m_deflater->drain(); }
 
 Common::OutputStream& ReportSpool::begin(SpooledForm form, Piece& piece) {
     piece.start = m_forms[form]->written();

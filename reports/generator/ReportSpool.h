@@ -42,7 +42,9 @@ public:
     bool write(SpooledForm form, const Piece& piece, Common::OutputStream& out);
 
 private:
+    class Deflater;
     class Form;
+    std::unique_ptr<Deflater> m_deflater;
     std::unique_ptr<Form> m_forms[SPOOL_FORMS];
 };
 

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "common/ControllerSupport.h"
 #include "common/ReenumeratePredicates.h"
+#include "foundation/DeflatedMember.h"
 #include "foundation/host/Clock.h"
 #include "reports/library/ControllerList.h"
 #include "reports/library/ControllerLogs.h"
@@ -231,28 +236,70 @@ bool SDReportHelper::buildArchive(const std::string& list, bool ssdReport, long 
     auto form = [&](const std::string& name, VEKSDL::EDiagOutputType type) {
         streamed(name, [&](Common::OutputStream& out) { m_generator->FormatReport(type, out); });
     };
-    if (ssdReport) {
-        form("WearsightWearGaugeReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
-        member("WearsightWearGaugeReport.htm", WearGaugePage());
-        form("WearsightWearGaugeReport.js", VEKSDL::DIAG_OUTPUT_JSON);
-    } else {
-        streamed("KDXReport.htm", [&](Common::OutputStream& out) { writeViewerPage(out, *m_generator); });
-        form("KDXReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
-        form("KDXReport.xml", VEKSDL::DIAG_OUTPUT_XML);
+    // The forms read only the report's own tree: they go into the archive
+    // on a thread of their own while the logs and the tree dump, which
+    // read the devices, are made here. Those wait for the forms and go in
+    // after them, in the same order as ever.
+    auto writeForms = [&]() {
+        if (ssdReport) {
+            form("WearsightWearGaugeReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
+            member("WearsightWearGaugeReport.htm", WearGaugePage());
+            form("WearsightWearGaugeReport.js", VEKSDL::DIAG_OUTPUT_JSON);
+        } else {
+            streamed("KDXReport.htm", [&](Common::OutputStream& out) { writeViewerPage(out, *m_generator); });
+            form("KDXReport.txt", VEKSDL::DIAG_OUTPUT_TEXT);
+            form("KDXReport.xml", VEKSDL::DIAG_OUTPUT_XML);
+        }
+    };
+    std::exception_ptr formsFault;
+    auto forms = [&]() {
+        try {
+            writeForms();
+        } catch (...) {
+            formsFault = std::current_exception();
+        }
+    };
+    std::thread formsThread;
+    try {
+        formsThread = std::thread(forms);
+    } catch (...) {
+        forms();
     }
+    // The forms' thread is waited for on every way out.
+    struct Joiner {
+        std::thread& thread;
+        ~Joiner() {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joiner{formsThread};
+    Common::vector<std::pair<std::string, std::string> > logs;
+    auto keep = [&](const std::string& name, const std::string& text) { logs.push_back(std::make_pair(name, text)); };
     Common::shared_ptr<Core::Device> root = m_rootSource ? m_rootSource() : Common::shared_ptr<Core::Device>();
     if (!ssdReport && root) {
-        WriteSerialOutputLogs(root, list, member);
-        WriteControllerLogs(root, list, member);
+        WriteSerialOutputLogs(root, list, keep);
+        WriteControllerLogs(root, list, keep);
     }
+    std::unique_ptr<Common::Compression::DeflatedMember> dump;
     if (Schema::ModRoot* modRoot = dynamic_cast<Schema::ModRoot*>(root.get())) {
-        streamed("zeltapiDump.txt", [&](Common::OutputStream& out) {
-            Common::shared_ptr<Common::OutputStreamToBuffer> dump(new Common::OutputStreamToBuffer);
-            ProcessSysDumpCommand("", dump);
-            modRoot->DumpOperations(out);
-            out << "\n\n" << std::string(59, '*') << "\n\t\t\tProp Table\n"
-                << *dump->buffer();
-        });
+        dump.reset(new Common::Compression::DeflatedMember);
+        Common::shared_ptr<Common::OutputStreamToBuffer> table(new Common::OutputStreamToBuffer);
+        ProcessSysDumpCommand("", table);
+        modRoot->DumpOperations(*dump);
+        *dump << "\n\n" << std::string(59, '*') << "\n\t\t\tProp Table\n" << *table->buffer();
+    }
+    if (formsThread.joinable())
+        formsThread.join();
+    if (formsFault)
+        std::rethrow_exception(formsFault);
+    for (const std::pair<std::string, std::string>& log : logs)
+        member(log.first, log.second);
+    if (dump) {
+        const char* name = "zeltapiDump.txt";
+        if (Common::Compression::ZipWriteDeflated(archiveHandle, name, &reportTime, *dump))
+            checksumText += checksumLine(name, static_cast<std::uint32_t>(dump->length()), dump->checksum());
+        else
+            whole = false;
     }
     Common::Compression::_ZipDataStream sums(checksumText.data(), static_cast<unsigned int>(checksumText.size()));
     return AddDataStreamToCompleteReport("report.checksum", &reportTime, sums, archiveHandle) && whole;

@@ -1,7 +1,9 @@
 #include "foundation/Zip.h"
+#include "foundation/DeflatedMember.h"
 #include "foundation/host/Clock.h"
 #include "tests/foundation/TempDirTest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,6 +276,83 @@ TEST_F(Zip, MemberWrittenInPiecesReadsBackWholeWithItsSizeAndChecksum) {
     none << "dropped";
     EXPECT_EQ(none.length(), 0u);
     EXPECT_FALSE(none.Close());
+}
+
+// A member deflated ahead, away from the archive, and added later makes the
+// archive the member writer makes of the same text: the same bytes, with
+// the same size, CRC and checksum, whatever pieces the text came in. The
+// text is large enough that the memory archive grows past many pages.
+TEST_F(Zip, MemberDeflatedAheadMakesTheSameArchiveAsOneWrittenInPlace) {
+    std::string body;
+    for (int i = 0; i < 400000; ++i)
+        body += std::to_string(i * 7919LL % 100003) + (i % 13 ? "," : "\n");
+    const long stamp = 1700000000;
+    const std::size_t cuts[] = {1, 7, 4096, 65535, 65536, 70000, 1 << 20};
+
+    auto build = [&](bool ahead, std::uint32_t& length, std::uint32_t& checksum) {
+        Z::_ZipInMemoryFile file;
+        void* zip = Z::ZipOpen(file);
+        EXPECT_NE(zip, nullptr);
+        Z::ZipWrite(zip, "first", &stamp, Z::_ZipDataStream("1", 1));
+        auto feed = [&](Common::OutputStream& out) {
+            std::size_t at = 0;
+            for (std::size_t i = 0; at < body.size(); ++i) {
+                const std::size_t n = std::min(cuts[i % (sizeof cuts / sizeof *cuts)], body.size() - at);
+                out.Accept(body.data() + at, static_cast<unsigned int>(n));
+                at += n;
+            }
+        };
+        if (ahead) {
+            Z::DeflatedMember member;
+            feed(member);
+            EXPECT_TRUE(Z::ZipWriteDeflated(zip, "body.txt", &stamp, member));
+            length = static_cast<std::uint32_t>(member.length());
+            checksum = member.checksum();
+        } else {
+            Z::ZipMemberWriter member(zip, "body.txt", &stamp);
+            feed(member);
+            EXPECT_TRUE(member.Close());
+            length = member.length();
+            checksum = member.checksum();
+        }
+        Z::ZipWrite(zip, "last", &stamp, Z::_ZipDataStream("2", 1));
+        Z::ZipClose(zip);
+        std::string bytes;
+        file.assign(bytes);
+        return bytes;
+    };
+    std::uint32_t aheadLength = 0, aheadSum = 0, inPlaceLength = 0, inPlaceSum = 0;
+    const std::string ahead = build(true, aheadLength, aheadSum);
+    const std::string inPlace = build(false, inPlaceLength, inPlaceSum);
+    EXPECT_GT(ahead.size(), 1000000u);
+    EXPECT_TRUE(ahead == inPlace);
+    EXPECT_EQ(aheadLength, body.size());
+    EXPECT_EQ(aheadLength, inPlaceLength);
+    EXPECT_EQ(aheadSum, inPlaceSum);
+    // Text the deflater takes for binary is recorded as binary alike.
+    const std::string text = body;
+    for (std::size_t i = 0; i < body.size(); i += 97)
+        body[i] = static_cast<char>(i % 7);
+    EXPECT_TRUE(build(true, aheadLength, aheadSum) == build(false, inPlaceLength, inPlaceSum));
+    body = text;
+
+    Z::_ZipInMemoryFile file;
+    void* zip = Z::ZipOpen(file);
+    Z::DeflatedMember member;
+    member << body;
+    ASSERT_TRUE(Z::ZipWriteDeflated(zip, "body.txt", &stamp, member));
+    Z::ZipClose(zip);
+    void* unzip = Z::UnZipOpen(file);
+    ASSERT_NE(unzip, nullptr);
+    std::string back(body.size(), '\0');
+    EXPECT_TRUE(Z::UnZipReadExact(unzip, "body.txt", Z::_ZipDataStream(&back[0], static_cast<unsigned int>(back.size()))));
+    EXPECT_TRUE(back == body);
+    Z::UnZipClose(unzip);
+
+    // Without an archive the member is not written.
+    Z::DeflatedMember dropped;
+    dropped << "text";
+    EXPECT_FALSE(Z::ZipWriteDeflated(nullptr, "none", &stamp, dropped));
 }
 
 TEST(ZipMemoryFile, CallbacksFollowTheFileContract) {
