@@ -77,4 +77,32 @@ TEST(ReportSpool, PiecesReadBackWhateverTheirSizesAndOrder) {
     EXPECT_FALSE(spool.write(written.back().form, beyond, none));
 }
 
+// Pieces are deflated apart from the writer: a form written after another
+// was read back still reads back whole, and a spool that goes unread with
+// pieces still waiting goes cleanly.
+TEST(ReportSpool, FormsWrittenAfterAReadAndSpoolsNeverReadBothHoldTogether) {
+    ReportSpool spool;
+    Written html{VEKSDL_PRIVATE::SPOOL_HTML, text(500000, 1), ReportSpool::Piece()};
+    spool.begin(html.form, html.piece) << html.text;
+    spool.end(html.form, html.piece);
+    Collected first;
+    ASSERT_TRUE(spool.write(html.form, html.piece, first));
+    EXPECT_EQ(html.text, first.text);
+    Written xml{VEKSDL_PRIVATE::SPOOL_XML, text(900000, 2), ReportSpool::Piece()};
+    Common::OutputStream& out = spool.begin(xml.form, xml.piece);
+    for (std::size_t at = 0; at < xml.text.size(); at += 1000)
+        out << xml.text.substr(at, 1000);
+    spool.end(xml.form, xml.piece);
+    Collected second;
+    ASSERT_TRUE(spool.write(xml.form, xml.piece, second));
+    EXPECT_EQ(xml.text, second.text);
+
+    for (int i = 0; i < 4; ++i) {
+        ReportSpool unread;
+        ReportSpool::Piece piece;
+        unread.begin(VEKSDL_PRIVATE::SPOOL_TEXT, piece) << text(2000000, 3 + i);
+        unread.end(VEKSDL_PRIVATE::SPOOL_TEXT, piece);
+    }
+}
+
 } // namespace
