@@ -1,6 +1,8 @@
 #include "core/Capability.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace Caps = Interface::ZELTMod::Capability;
 
@@ -13,7 +15,16 @@ int s_capsTreeLevel = 0;
 
 std::string textOf(const AttributeValue& value) { return value.text(); }
 
+// Below this many children a class compares them one by one.
+const unsigned int kIndexFrom = 8;
+
 } // namespace
+
+struct Capability::ValueIndex {
+    std::string name;
+    // A child without the attribute stands under the empty text.
+    std::unordered_multimap<std::string, ChildIterator> byText;
+};
 
 CapabilitySubscriber::~CapabilitySubscriber() {}
 
@@ -35,41 +46,97 @@ Capability& Capability::operator=(const Capability& other) {
     if (this == &other) return *this;
     AttributeSource::operator=(other);
     m_type = other.m_type;
+    dropIndex();
     m_children = other.m_children;
     return *this;
 }
 
-Capability::~Capability() {}
+Capability::~Capability() { dropIndex(); }
 
 void Capability::Subscribe(Common::shared_ptr<Capability> child) {
     if (!child) return;
-    if (m_type == Caps::ATTR_NAME_CAPABILITY_CLASS && child->type() == Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
-        std::string name = getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME);
-        AttributeValue value(child->getValueFor(Caps::ATTR_NAME_CAPABILITY_INSTANCE));
-        child->Receive(Attribute(name, value));
-        child->Clear(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
-        const std::string text = textOf(value);
+    if (m_type != Caps::ATTR_NAME_CAPABILITY_CLASS || child->type() != Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
+        dropIndex();
+        m_children.push_back(child);
+        return;
+    }
+    std::string name = getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME);
+    AttributeValue value(child->getValueFor(Caps::ATTR_NAME_CAPABILITY_INSTANCE));
+    child->Receive(Attribute(name, value));
+    child->Clear(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
+    const std::string text = textOf(value);
+    if (m_index && m_index->name != name) dropIndex();
+    unsigned int kept = 0;
+    if (m_index) {
+        const auto same = m_index->byText.equal_range(text);
+        for (auto i = same.first; i != same.second; ++i) {
+            (*i->second)->forget(this);
+            m_children.erase(i->second);
+        }
+        m_index->byText.erase(same.first, same.second);
+    } else {
         // A child without the attribute reads as the empty text.
         for (ChildIterator it = m_children.begin(); it != m_children.end();) {
             const bool same = (*it)->hasAttribute(name) ? (*it)->hasAttributeAndIs(name, text) : text.empty();
-            if (same)
+            if (same) {
                 it = m_children.erase(it);
-            else
+            } else {
                 ++it;
+                ++kept;
+            }
         }
     }
     m_children.push_back(child);
+    if (m_index) {
+        m_index->byText.emplace(child->getValueFor(name), std::prev(m_children.end()));
+        child->m_indexedBy.push_back(this);
+    } else if (kept + 1 >= kIndexFrom) {
+        buildIndex(name);
+    }
 }
 
 void Capability::Unsubscribe(Common::shared_ptr<Capability> child) {
+    dropIndex();
     Common::eraseFirstHolding(m_children, child.get());
 }
 
 unsigned int Capability::size() const { return m_children.size(); }
 
-Capability::ChildIterator Capability::beginChild() const { return m_children.begin(); }
+Capability::ChildIterator Capability::beginChild() const {
+    dropIndex();
+    return m_children.begin();
+}
 
-Capability::ChildIterator Capability::endChild() const { return m_children.end(); }
+Capability::ChildIterator Capability::endChild() const {
+    dropIndex();
+    return m_children.end();
+}
+
+void Capability::attributesChanged() {
+    std::vector<const Capability*> parents;
+    parents.swap(m_indexedBy);
+    for (const Capability* parent : parents) parent->dropIndex();
+}
+
+void Capability::buildIndex(const std::string& name) {
+    m_index.reset(new ValueIndex());
+    m_index->name = name;
+    for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it) {
+        m_index->byText.emplace((*it)->getValueFor(name), it);
+        (*it)->m_indexedBy.push_back(this);
+    }
+}
+
+void Capability::dropIndex() const {
+    if (!m_index) return;
+    for (const auto& entry : m_index->byText) (*entry.second)->forget(this);
+    m_index.reset();
+}
+
+void Capability::forget(const Capability* parent) {
+    const auto found = std::find(m_indexedBy.begin(), m_indexedBy.end(), parent);
+    if (found != m_indexedBy.end()) m_indexedBy.erase(found);
+}
 
 bool Capability::reject(const std::string& name) {
     static const char* const descriptors[] = {

@@ -4,7 +4,9 @@
 // Capability trees: what an operation offers on one device. A root holds one
 // class node per argument; a class holds one instance node per value.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/AttributeSource.h"
 #include "foundation/Containers.h"
@@ -99,6 +101,8 @@ public:
 
     std::string type() const { return m_type; }
     unsigned int size() const;
+    // The children may be changed through these: the index of a class by
+    // value text is given up.
     ChildIterator beginChild() const;
     ChildIterator endChild() const;
 
@@ -124,10 +128,22 @@ protected:
     explicit Capability(const char* type);
 
 private:
+    struct ValueIndex;
+
     void capsTreeStep(std::string& out, int depth) const;
+    // A changed node is given up by the indexes that hold it.
+    void attributesChanged() final;
+    void buildIndex(const std::string& name);
+    void dropIndex() const;
+    void forget(const Capability* parent);
 
     std::string m_type;
     mutable CapabilityList m_children;
+    // A class's children by their text under its argument name, made once
+    // it has several; only while nothing can have changed them unseen.
+    mutable std::unique_ptr<ValueIndex> m_index;
+    // The classes whose index holds this node, once per place.
+    std::vector<const Capability*> m_indexedBy;
 };
 
 } // namespace Core

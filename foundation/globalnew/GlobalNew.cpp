@@ -4,9 +4,16 @@
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
+
 #include "foundation/allocation/SmallBlocks.h"
 
 namespace {
+
+// Larger blocks come from one malloc arena for every thread: a block one
+// thread frees is there for all, so a report's helper threads do not hold
+// memory of their own beside the main one.
+const int kOneArena = mallopt(M_ARENA_MAX, 1);
 
 void* fetch(std::size_t size) {
     if (void* block = Common::SmallBlocks::allocate(size))

@@ -2,9 +2,9 @@
 
 #include "common/DeviceNames.h"
 #include "common/MarketingSize.h"
-#include "core/DeviceFinder.h"
 #include "core/ZELTMod.h"
 #include "foundation/Conversion.h"
+#include "reports/presenter/AssociationIndex.h"
 #include "reports/presenter/AttributeDisplayValue.h"
 #include "reports/presenter/DeviceDisplayNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
@@ -142,11 +142,10 @@ std::string CKDXPresenter::findAssociatedDevice(const Common::map<std::string, C
     const DevicePtr root = __getController(device);
     if (!root)
         return "";
-    Core::DeviceFinder finder(root);
-    for (Common::map<std::string, Core::AttributeValue>::const_iterator entry = key.begin(); entry != key.end();
-         ++entry)
-        finder.AddAttribute(Common::pair<std::string, Core::AttributeValue>(entry->first, entry->second));
-    const DevicePtr found = finder.find(Core::DeviceFinder::DOWN);
+    // Asked for every association of every drive: searched through an index
+    // of the controller's subtree, kept per thread.
+    thread_local AssociationIndex index;
+    const DevicePtr found = index.find(root, key);
     if (!found || found->hasAttributeAndIs(Interface::ZELTMod::Device::ATTR_NAME_TYPE, Kinds::ROOT))
         return "";
     return marketingName(found);

@@ -1,10 +1,12 @@
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
 #include "command/payload/Structures.h"
+#include "core/AssociationPass.h"
 #include "core/Filter.h"
 #include "foundation/Conversion.h"
 #include "storage/discovery/DiscoveryNames.h"
@@ -43,6 +45,46 @@ protected:
     }
 };
 
+// One read of a logical drive's status; its active spare table, spare
+// number -> the drive it replaces, asked entry by entry.
+class ActiveSpareEntries {
+public:
+    explicit ActiveSpareEntries(Schema::LogicalDrive& drive) : m_status(drive.logicalDriveNumber()), m_units(0) {
+        Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+        if (!DeviceCommandReturn::executeCommand(m_status, drive, result))
+            return;
+        m_units = drive.maxPhysicalUnits();
+        m_active.reset(new LogicalDriveStatusActiveSpareMap(drive, m_status.payload()));
+    }
+    // Spare numbers at or beyond this have no entry.
+    unsigned int bound() const {
+        if (!m_active)
+            return 0;
+        return m_units < m_active->size() ? m_units : m_active->size();
+    }
+    bool find(unsigned int n, unsigned short& replaced) const {
+        if (n >= bound() || !m_active->isSet(n))
+            return false;
+        Payload::Typed<Status> s = Payload::typed(m_status.payload());
+        if (m_units <= 128) {
+            replaced = static_cast<unsigned short>(s.valueAt(Status::pbBigSpareToReplaceMap, n));
+            return true;
+        }
+        const unsigned char* bytes = m_status.payload().bytes();
+        const unsigned int size = m_status.payload().getSize();
+        const unsigned int list = static_cast<unsigned int>(s.value(Status::wOffsetToExtendedSpareToReplaceMap));
+        if (list + 2 * n + 1 >= size)
+            return false;
+        replaced = static_cast<unsigned short>(bytes[list + 2 * n] | (bytes[list + 2 * n + 1] << 8));
+        return true;
+    }
+
+private:
+    SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> m_status;
+    unsigned int m_units;
+    std::unique_ptr<LogicalDriveStatusActiveSpareMap> m_active;
+};
+
 bool deviceNumber(const Core::Device& drive, unsigned short& number) {
     if (!drive.hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
         return false;
@@ -78,14 +120,18 @@ private:
         if (m_read)
             return m_replaced;
         m_read = true;
+        // The pass searches the controller's logical drives once, not once
+        // per spare; each status is read and only its entry for s looked at.
         Core::DeviceList logicalDrives;
-        Schema::findDown(storageSystemFinder(spare), Interface::ZELTMod::Device::ATTR_NAME_TYPE,
-                         SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, logicalDrives);
+        Core::DevicesOfTypeBelow(storageSystemFinder(spare), SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+                                 logicalDrives);
         for (Core::DeviceList::iterator ld = logicalDrives.begin(); ld != logicalDrives.end(); ++ld) {
-            Common::map<unsigned short, unsigned short> table = GetActiveSpareForList(*ld);
-            Common::map<unsigned short, unsigned short>::iterator entry = table.find(s);
-            if (entry != table.end())
-                m_replaced.insert(entry->second);
+            Schema::LogicalDrive* drive = dynamic_cast<Schema::LogicalDrive*>(ld->get());
+            if (drive == nullptr)
+                continue;
+            unsigned short replaced = 0;
+            if (ActiveSpareEntries(*drive).find(s, replaced))
+                m_replaced.insert(replaced);
         }
         return m_replaced;
     }
@@ -101,26 +147,11 @@ Common::map<unsigned short, unsigned short> GetActiveSpareForList(DevicePtr devi
     Schema::LogicalDrive* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());
     if (drive == nullptr)
         return table;
-    SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(drive->logicalDriveNumber());
-    Core::OperationReturn result(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-    if (!DeviceCommandReturn::executeCommand(status, *drive, result))
-        return table;
-    const unsigned int units = drive->maxPhysicalUnits();
-    const LogicalDriveStatusActiveSpareMap active(*drive, status.payload());
-    Payload::Typed<Status> s = Payload::typed(status.payload());
-    const unsigned char* bytes = status.payload().bytes();
-    const unsigned int size = status.payload().getSize();
-    const unsigned int list = static_cast<unsigned int>(s.value(Status::wOffsetToExtendedSpareToReplaceMap));
-    for (unsigned int n = 0; n < units && n < active.size(); ++n) {
-        if (!active.isSet(n))
-            continue;
-        if (units <= 128) {
-            table.insert(Common::map<unsigned short, unsigned short>::value_type(
-                static_cast<unsigned short>(n), static_cast<unsigned short>(s.valueAt(Status::pbBigSpareToReplaceMap, n))));
-        } else if (list + 2 * n + 1 < size) {
-            const unsigned short replaced = static_cast<unsigned short>(bytes[list + 2 * n] | (bytes[list + 2 * n + 1] << 8));
+    const ActiveSpareEntries entries(*drive);
+    for (unsigned int n = 0; n < entries.bound(); ++n) {
+        unsigned short replaced = 0;
+        if (entries.find(n, replaced))
             table.insert(Common::map<unsigned short, unsigned short>::value_type(static_cast<unsigned short>(n), replaced));
-        }
     }
     return table;
 }

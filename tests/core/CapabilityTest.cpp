@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -283,4 +285,142 @@ TEST(CapabilityFinder, PathSearch) {
     empty.find(found);
     EXPECT_EQ(found.size(), 1u);
     EXPECT_EQ(paths.size(), 2u);
+}
+
+namespace {
+
+// The values a class shows, read without touching its children.
+std::string shown(const Capability& node) {
+    std::string out;
+    const std::string tree = node.getCapsTree(0);
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = tree.substr(start, end - start);
+        if (line.compare(0, 10, "Instance: ") == 0) line.erase(0, 10);
+        out += "[" + line + "]";
+    }
+    return out;
+}
+
+// A class X of instances "0" .. "n-1", enough to be looked up by value.
+shared_ptr<Capability> wideClass(int n, std::vector<shared_ptr<Capability> >& made) {
+    shared_ptr<Capability> cls = makeClass("X");
+    for (int i = 0; i < n; ++i) {
+        made.push_back(makeInstance(std::to_string(i)));
+        cls->Subscribe(made.back());
+    }
+    return cls;
+}
+
+const char* const kTen = "[0][1][2][3][4][5][6][7][8][9]";
+
+} // namespace
+
+TEST(Capability, WideClassReplacesBySameValueText) {
+    std::vector<shared_ptr<Capability> > made;
+    shared_ptr<Capability> cls = wideClass(10, made);
+    EXPECT_EQ(shown(*cls), kTen);
+    cls->Subscribe(makeInstance("4"));
+    cls->Subscribe(makeInstance("0"));
+    cls->Subscribe(makeInstance("4"));
+    cls->Subscribe(makeInstance("10"));
+    EXPECT_EQ(shown(*cls), "[1][2][3][5][6][7][8][9][0][4][10]");
+    EXPECT_EQ(cls->size(), 11u);
+
+    // A number is compared by its text.
+    cls->Subscribe(makeInstance(7u));
+    EXPECT_EQ(shown(*cls), "[1][2][3][5][6][8][9][0][4][10][7]");
+
+    // The empty text takes every child without the name, nodes of other kinds too.
+    cls->Subscribe(shared_ptr<Capability>(new Capability()));
+    for (int i = 0; i < 3; ++i) cls->Subscribe(makeInstance("e"));
+    cls->Subscribe(makeInstance(""));
+    EXPECT_EQ(shown(*cls), "[1][2][3][5][6][8][9][0][4][10][7][e][]");
+
+    // Subscribing a member again empties its value and takes it out of its place.
+    cls->Subscribe(made[2]);
+    EXPECT_EQ(shown(*cls), "[1][3][5][6][8][9][0][4][10][7][e][]");
+    EXPECT_EQ(made[2]->getValueFor("X"), "");
+}
+
+TEST(Capability, WideClassSeesChangesMadeAfterSubscribing) {
+    // Each case changes the class or its children, then subscribes "7" and "".
+    struct Case {
+        const char* what;
+        std::function<void(Capability&, std::vector<shared_ptr<Capability> >&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Capability&, std::vector<shared_ptr<Capability> >&) {}, "[0][1][2][3][4][5][6][8][9][7][]"},
+        {"a child takes the value",
+         [](Capability&, std::vector<shared_ptr<Capability> >& m) {
+             m[2]->Receive(Core::Attribute("X", AttributeValue("7")));
+         },
+         "[0][1][3][4][5][6][8][9][7][]"},
+        {"a child loses the value",
+         [](Capability&, std::vector<shared_ptr<Capability> >& m) {
+             m[7]->Receive(Core::Attribute("X", AttributeValue("q")));
+             m[3]->Clear("X");
+         },
+         "[0][1][2][4][5][6][q][8][9][7][]"},
+        {"a child is emptied of its attributes",
+         [](Capability&, std::vector<shared_ptr<Capability> >& m) { m[5]->Clear(); },
+         "[0][1][2][3][4][6][8][9][7][]"},
+        {"a child is assigned another's attributes",
+         [](Capability&, std::vector<shared_ptr<Capability> >& m) { *m[1] = *m[7]; },
+         "[0][2][3][4][5][6][8][9][7][]"},
+        {"a child is replaced in its place",
+         [](Capability& cls, std::vector<shared_ptr<Capability> >&) {
+             Capability::ChildIterator it = cls.beginChild();
+             ++it;
+             shared_ptr<Capability> other = makeInstance("x");
+             other->Receive(Core::Attribute("X", AttributeValue("7")));
+             *it = other;
+         },
+         "[0][2][3][4][5][6][8][9][7][]"},
+        {"a child is unsubscribed",
+         [](Capability& cls, std::vector<shared_ptr<Capability> >& m) { cls.Unsubscribe(m[0]); },
+         "[1][2][3][4][5][6][8][9][7][]"},
+        {"the class is renamed",
+         [](Capability& cls, std::vector<shared_ptr<Capability> >&) {
+             cls.Receive(Core::Attribute("ATTR_NAME_ATTRIBUTE_NAME", AttributeValue("Y")));
+         },
+         "[7][]"},
+    };
+    for (const Case& c : cases) {
+        std::vector<shared_ptr<Capability> > made;
+        shared_ptr<Capability> cls = wideClass(10, made);
+        c.change(*cls, made);
+        cls->Subscribe(makeInstance("7"));
+        cls->Subscribe(makeInstance(""));
+        EXPECT_EQ(shown(*cls), c.expected) << c.what;
+    }
+}
+
+TEST(Capability, WideClassesSharingChildren) {
+    std::vector<shared_ptr<Capability> > made;
+    shared_ptr<Capability> cls = wideClass(10, made);
+    shared_ptr<Capability> other = makeClass("X");
+    for (int i = 0; i < 9; ++i) other->Subscribe(makeInstance("o" + std::to_string(i)));
+    // The same node under a second class of the same name.
+    other->Subscribe(made[4]);
+    EXPECT_EQ(made[4]->getValueFor("X"), "");
+    cls->Subscribe(makeInstance(""));
+    EXPECT_EQ(shown(*cls), "[0][1][2][3][5][6][7][8][9][]");
+    EXPECT_EQ(other->size(), 10u);
+
+    // A copy shares the children but not what is later subscribed.
+    Capability copy(*cls);
+    copy.Subscribe(makeInstance("1"));
+    made[8]->Receive(Core::Attribute("X", AttributeValue("1")));
+    cls->Subscribe(makeInstance("3"));
+    EXPECT_EQ(shown(*cls), "[0][1][2][5][6][7][1][9][][3]");
+    copy.Subscribe(makeInstance("1"));
+    EXPECT_EQ(shown(copy), "[0][2][3][5][6][7][9][][1]");
+
+    // Children outlive a class they were looked up in.
+    cls.reset();
+    made[9]->Receive(Core::Attribute("X", AttributeValue("z")));
+    copy.Subscribe(makeInstance("z"));
+    EXPECT_EQ(shown(copy), "[0][2][3][5][6][7][][1][z]");
 }

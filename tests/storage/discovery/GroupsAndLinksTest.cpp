@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Filter.h"
@@ -66,6 +67,16 @@ std::vector<std::vector<unsigned short>> Groups(DevicePtr logicalDrive) {
         if (list)
             out.push_back(std::vector<unsigned short>(list->begin(), list->end()));
     }
+    return out;
+}
+
+// Spare -> replaced drive, in spare order, as the logical drive's status gives it.
+typedef std::vector<std::pair<unsigned short, unsigned short>> SpareTable;
+SpareTable ActiveSparesOf(DevicePtr logicalDrive) {
+    Common::map<unsigned short, unsigned short> table = Operations::GetActiveSpareForList(logicalDrive);
+    SpareTable out;
+    for (Common::map<unsigned short, unsigned short>::iterator e = table.begin(); e != table.end(); ++e)
+        out.push_back(std::make_pair(e->first, e->second));
     return out;
 }
 
@@ -205,6 +216,14 @@ TEST_F(GroupsAndLinks, AnActiveSpareAboveDrive256IsLinkedWithTheDriveItReplaces)
     EXPECT_FALSE(shared->hasAssociation(PD::ASSOCIATION_ACTIVE_SPARE)) << "a spare no logical drive uses";
 }
 
+// Read through the extended list of words: only E's status names a spare.
+TEST_F(GroupsAndLinks, EachLogicalDriveStatusListsWhatItsActiveSparesReplace) {
+    const SpareTable expected[] = {{}, {}, {}, {}, {{300, 260}}};
+    for (std::size_t n = 0; n < logicalDrives.size(); ++n)
+        EXPECT_EQ(expected[n], ActiveSparesOf(logicalDrives[n])) << "logical drive " << n + 1;
+    EXPECT_TRUE(ActiveSparesOf(controller).empty()) << "not a logical drive";
+}
+
 } // namespace
 
 namespace {
@@ -232,15 +251,23 @@ std::string ActiveSpareScenario() {
 class ActiveSpares : public DiscoverySim::Test {
 protected:
     ActiveSpares() : DiscoverySim::Test(ActiveSpareScenario()) {}
+    // The first controller with its arrays and their logical drives found.
+    DevicePtr ControllerWithLogicalDrives() {
+        DiscoverControllers();
+        DevicePtr controller = FirstController();
+        if (!controller.get())
+            return controller;
+        EXPECT_TRUE(Run<Operations::DiscoverArray>(controller));
+        for (const DevicePtr& a : Below(controller, AR::ATTR_VALUE_TYPE_ARRAY)) {
+            EXPECT_TRUE(Run<Operations::DiscoverLogicalDrive>(a));
+        }
+        return controller;
+    }
 };
 
 TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingEachStatusOncePerSpare) {
-    DiscoverControllers();
-    DevicePtr controller = FirstController();
+    DevicePtr controller = ControllerWithLogicalDrives();
     ASSERT_TRUE(controller.get());
-    ASSERT_TRUE(Run<Operations::DiscoverArray>(controller));
-    for (const DevicePtr& a : Below(controller, AR::ATTR_VALUE_TYPE_ARRAY))
-        ASSERT_TRUE(Run<Operations::DiscoverLogicalDrive>(a));
     ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(controller));
     ASSERT_EQ(6u, Below(controller, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE).size());
     controller->Receive(Core::Attribute(AC::ATTR_NAME_LOGICAL_DRIVE_COUNT, Core::AttributeValue(std::string("6"))));
@@ -273,6 +300,17 @@ TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingEachStatusOnc
         ASSERT_TRUE(drive.get()) << c.drive;
         EXPECT_EQ(c.linked, Linked(drive, PD::ASSOCIATION_ACTIVE_SPARE)) << "drive " << c.drive;
     }
+}
+
+// The fixed table of bytes; A's two logical drives both name spares 4 and 5.
+TEST_F(ActiveSpares, EachLogicalDriveStatusListsWhatItsActiveSparesReplace) {
+    DevicePtr controller = ControllerWithLogicalDrives();
+    ASSERT_TRUE(controller.get());
+    const std::vector<DevicePtr> logicalDrives = Below(controller, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
+    ASSERT_EQ(6u, logicalDrives.size());
+    const SpareTable expected[] = {{{4, 1}, {5, 2}}, {{4, 1}, {5, 2}}, {{8, 7}}, {{8, 7}}, {}, {}};
+    for (std::size_t n = 0; n < logicalDrives.size(); ++n)
+        EXPECT_EQ(expected[n], ActiveSparesOf(logicalDrives[n])) << "logical drive " << n + 1;
 }
 
 } // namespace
