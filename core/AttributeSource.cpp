@@ -122,12 +122,18 @@ AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
     return found->second;
 }
 
+const std::string& comparedText(const AttributeValue& value, std::string& scratch) {
+    if (const std::string* held = value.any().get<std::string>())
+        return *held;
+    scratch = value.text();
+    return scratch;
+}
+
 namespace {
 
-// The value's text compared with a text, without a copy of a held text.
 bool textIs(const AttributeValue& value, const std::string& text) {
-    const std::string* held = value.any().get<std::string>();
-    return held != nullptr ? *held == text : value.text() == text;
+    std::string scratch;
+    return comparedText(value, scratch) == text;
 }
 
 } // namespace
@@ -186,8 +192,8 @@ std::uint64_t AttributeSource::getQWordValueFor(const std::string& name) const {
 
 bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria& criteria) {
     for (AttributeCriteria::const_iterator i = criteria.begin(); i != criteria.end(); ++i) {
-        const std::string* wanted = i->second.any().get<std::string>();
-        if (!source.hasAttributeAndIs(i->first, wanted != nullptr ? *wanted : i->second.text()))
+        std::string scratch;
+        if (!source.hasAttributeAndIs(i->first, comparedText(i->second, scratch)))
             return false;
     }
     return true;

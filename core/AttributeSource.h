@@ -130,6 +130,10 @@ public:
 // Required (attribute name, value) pairs of the finders, one value per name.
 typedef Common::map<std::string, AttributeValue> AttributeCriteria;
 
+// The text a value is compared by, in hasAttributeAndIs and the finders: a
+// held text as it is, any other value by its text (made in scratch).
+const std::string& comparedText(const AttributeValue& value, std::string& scratch);
+
 // Whether the source has every named attribute and its text equals the
 // text of the required value (values of other types compare by text).
 bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria& criteria);

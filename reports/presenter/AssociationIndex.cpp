@@ -6,10 +6,10 @@ namespace VEKSDL_PRIVATE {
 
 namespace {
 
-// The text a finder compares: a held text as it is, else the value's text.
+// The text a finder compares the value by.
 std::string textOf(const Core::AttributeValue& value) {
-    const std::string* held = value.any().get<std::string>();
-    return held != nullptr ? *held : value.text();
+    std::string scratch;
+    return Core::comparedText(value, scratch);
 }
 
 } // namespace
