@@ -82,7 +82,8 @@ struct StructureLayout {
 class StructureLayouts {
 public:
     // The layout of the registered structure of that name; null when none.
-    const StructureLayout* find(const char* name) {
+    // It stays valid for its holder after the registry changes.
+    std::shared_ptr<const StructureLayout> find(const char* name) {
         const StructureRegistry& registry = structureRegistry();
         if (registry.generation != m_registryGeneration || TypeProxyFactory::generation() != m_formatGeneration) {
             m_byName.clear();
@@ -99,7 +100,7 @@ public:
             m_byIndex.resize(index + 1);
         if (!m_byIndex[index])
             m_byIndex[index].reset(build(registry, name));
-        return m_byIndex[index].get();
+        return m_byIndex[index];
     }
 
 private:
@@ -133,7 +134,7 @@ private:
     unsigned int m_registryGeneration = 0;
     unsigned int m_formatGeneration = 0;
     std::unordered_map<std::string, unsigned int> m_byName;
-    std::vector<std::unique_ptr<StructureLayout> > m_byIndex;
+    std::vector<std::shared_ptr<const StructureLayout> > m_byIndex;
 };
 
 StructureLayouts& layouts() {
@@ -260,19 +261,52 @@ bool listed(const HiddenMembers& hidden, const char* structureName, const char* 
     return false;
 }
 
-// The members of one structure below parent, nested ones followed to the
-// depth bound; the layout of a nested structure is found once per member.
-void decodeStructure(const StructureLayout& layout, const char* structureName, const unsigned char* payload,
-                     unsigned int length, const DiagnosticNode& parent, const HiddenMembers& hidden,
-                     unsigned int depth) {
-    // The parent's own entries gain the size, in place.
-    DiagnosticMap* own = parent->second.mutableAny().get<DiagnosticMap>();
+void decodeMembers(const StructureLayout& layout, const char* structureName, const unsigned char* payload,
+                   unsigned int length, Core::AttributeComposite& parent, const HiddenMembers& hidden,
+                   unsigned int depth);
+
+// The parent's own entries gain the structure's size, in place.
+void putSize(Core::AttributeComposite& parent, const StructureLayout& layout) {
+    DiagnosticMap* own = parent.second.mutableAny().get<DiagnosticMap>();
     if (own == nullptr) {
-        parent->second = Core::AttributeValue(DiagnosticMap());
-        own = parent->second.mutableAny().get<DiagnosticMap>();
+        parent.second = Core::AttributeValue(DiagnosticMap());
+        own = parent.second.mutableAny().get<DiagnosticMap>();
     }
     put(*own, Tree::ATTR_NAME_SIZE, layout.size);
+}
 
+// The instances of one array of nested structures: their bytes, copied
+// once, and what decoding their members needs.
+struct NestedArray {
+    std::shared_ptr<const StructureLayout> layout;
+    std::string name;
+    std::vector<unsigned char> bytes;
+    HiddenMembers hidden;
+    unsigned int depth;
+};
+
+// An instance's members, decoded when they are first read; most instances
+// of a long log are never read.
+class InstanceMembers : public Core::AttributeComposite::DeferredChildren {
+public:
+    InstanceMembers(std::shared_ptr<const NestedArray> array, unsigned int start, unsigned int element)
+        : m_array(std::move(array)), m_start(start), m_element(element) {}
+    void fill(Core::AttributeComposite& node) const override {
+        decodeMembers(*m_array->layout, m_array->name.c_str(), m_array->bytes.data() + m_start, m_element, node,
+                      m_array->hidden, m_array->depth);
+    }
+
+private:
+    std::shared_ptr<const NestedArray> m_array;
+    unsigned int m_start;
+    unsigned int m_element;
+};
+
+// The members of one structure below parent, nested ones followed to the
+// depth bound; the layout of a nested structure is found once per member.
+void decodeMembers(const StructureLayout& layout, const char* structureName, const unsigned char* payload,
+                   unsigned int length, Core::AttributeComposite& parent, const HiddenMembers& hidden,
+                   unsigned int depth) {
     // The hidden members of this structure, its name compared once.
     HiddenMembers hiddenHere;
     for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
@@ -303,23 +337,36 @@ void decodeStructure(const StructureLayout& layout, const char* structureName, c
             else
                 HexTypeProxy().Read(payload + offset, size, text);
             append(map, Tree::ATTR_NAME_VALUE, std::move(text));
-            parent->Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(map)));
+            parent.Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(map)));
             continue;
         }
         DiagnosticNode member = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, std::move(map));
-        parent->Receive(member);
+        parent.Receive(member);
         const unsigned int element = m.element;
         if (element == 0)
             continue;
-        const StructureLayout* nested = depth + 1 > kMaxDepth ? nullptr : layouts().find(m.nested.c_str());
+        std::shared_ptr<const StructureLayout> nested =
+            depth + 1 > kMaxDepth ? nullptr : layouts().find(m.nested.c_str());
+        std::shared_ptr<const NestedArray> array;
+        if (nested != nullptr && size / element > 0) {
+            std::shared_ptr<NestedArray> made(new NestedArray);
+            made->layout = nested;
+            made->name = m.nested;
+            made->bytes.assign(payload + offset, payload + offset + size);
+            made->hidden = hidden;
+            made->depth = depth + 1;
+            array = made;
+        }
         for (unsigned int i = 0; i < size / element; ++i) {
             DiagnosticMap at;
             append(at, Tree::ATTR_NAME_OFFSET, i * element);
             DiagnosticNode instance = diagnosticNode(Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(at));
             member->Receive(instance);
-            if (nested != nullptr)
-                decodeStructure(*nested, m.nested.c_str(), payload + offset + i * element, element, instance, hidden,
-                                depth + 1);
+            if (array != nullptr) {
+                putSize(*instance, *nested);
+                instance->deferChildren(std::unique_ptr<Core::AttributeComposite::DeferredChildren>(
+                    new InstanceMembers(array, i * element, element)));
+            }
         }
     }
 }
@@ -331,13 +378,14 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
                                               unsigned int depth) {
     if (!parent.get() || depth > kMaxDepth)
         return;
-    const StructureLayout* layout = layouts().find(structureName);
+    const std::shared_ptr<const StructureLayout> layout = layouts().find(structureName);
     if (layout == nullptr)
         return;
     HiddenMembers all;
     for (const tBlackListType* entry : hidden)
         all.push_back(entry);
-    decodeStructure(*layout, structureName, payload, length, parent, all, depth);
+    putSize(*parent, *layout);
+    decodeMembers(*layout, structureName, payload, length, *parent, all, depth);
 }
 
 DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, const char* name) {

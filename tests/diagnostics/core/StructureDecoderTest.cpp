@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +109,28 @@ TEST_F(Decoder, WholeStructureInRegistryOrderWithValueTexts) {
     expected.push_back("  MEMBER NAME=cTag OFFSET=80 SIZE=1 TYPE=char VALUE=Z");
     expected.push_back("  MEMBER NAME=odd OFFSET=81 SIZE=2 TYPE=[unknown] VALUE=0xC3 0x0F");
     EXPECT_EQ(expected, Decode("VEKTEST_OUTER", outer, sizeof outer));
+}
+
+// The members of nested instances may first be read after the bytes they
+// came from are overwritten or gone: they show the bytes received.
+TEST_F(Decoder, NestedInstancesReadLaterShowTheBytesReceived) {
+    Operations::DiagnosticNode node = DiagnosticTree::Structure("VEKTEST_OUTER");
+    {
+        std::vector<unsigned char> bytes(outer, outer + sizeof outer);
+        reader.ProcessStructure("VEKTEST_OUTER", bytes.data(), static_cast<unsigned int>(bytes.size()), node,
+                                Common::shared_ptr<Core::Device>());
+        std::fill(bytes.begin(), bytes.end(), static_cast<unsigned char>(0xEE));
+    }
+    const Lines lines = DiagnosticTree::Lines(node);
+    Lines instances;
+    for (const std::string& line : lines)
+        if (line.compare(0, 4, "    ") == 0)
+            instances.push_back(line);
+    Lines expected;
+    for (const auto& instance : kInstance)
+        expected.insert(expected.end(), instance, instance + 3);
+    EXPECT_EQ(expected, instances);
+    EXPECT_EQ(Lines(lines.begin(), lines.end()), DiagnosticTree::Lines(node)) << "read twice, the same";
 }
 
 // What was not received gets no node: a member must lie wholly inside.
