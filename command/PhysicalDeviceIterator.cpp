@@ -8,19 +8,26 @@
 namespace {
 
 // The device index field read the way atoi does: blanks, a sign, digits.
+// The field is found in place, as toPropertyTable would split it.
 unsigned short deviceIndexOf(const std::string& handle) {
-    Core::SysMod::PropertyTable fields;
-    Core::SysMod::toPropertyTable(handle, fields);
-    const std::string& text = fields[Core::SysMod::PROP_DEVICE_INDEX];
     std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+    for (int field = 0; field < Core::SysMod::PROP_DEVICE_INDEX; ++field) {
+        const std::size_t separator = handle.find("\r\n", at);
+        if (separator == std::string::npos)
+            return 0;
+        at = separator + 2;
+    }
+    std::size_t end = handle.find("\r\n", at);
+    if (end == std::string::npos)
+        end = handle.size();
+    while (at < end && std::isspace(static_cast<unsigned char>(handle[at])))
         ++at;
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
+    if (at < end && (handle[at] == '+' || handle[at] == '-'))
+        negative = handle[at++] == '-';
     unsigned long value = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-        value = (value * 10 + static_cast<unsigned long>(text[at] - '0')) & 0xFFFFFFFFul;
+    for (; at < end && std::isdigit(static_cast<unsigned char>(handle[at])); ++at)
+        value = (value * 10 + static_cast<unsigned long>(handle[at] - '0')) & 0xFFFFFFFFul;
     if (negative)
         value = (0x100000000ul - value) & 0xFFFFFFFFul;
     return static_cast<unsigned short>(value);
@@ -66,13 +73,14 @@ void PhysicalDeviceIterator::BuildCombinedDeviceList() {
 }
 
 std::string PhysicalDeviceIterator::find(unsigned short index) {
-    if (m_byIndex.empty()) {
-        BuildCombinedDeviceList();
-        for (HandleList::const_iterator h = m_combined.begin(); h != m_combined.end(); ++h)
-            m_byIndex[deviceIndexOf(*h)] = *h;
-    }
-    Common::map<unsigned short, std::string>::const_iterator found = m_byIndex.find(index);
-    return found == m_byIndex.end() ? std::string() : found->second;
+    // In category order, as the combined list holds them: the last handle of
+    // an index wins.
+    if (m_byIndex.empty())
+        for (CategoryMap::const_iterator c = m_categories.begin(); c != m_categories.end(); ++c)
+            for (HandleList::const_iterator h = c->second.begin(); h != c->second.end(); ++h)
+                m_byIndex[deviceIndexOf(*h)] = &*h;
+    Common::map<unsigned short, const std::string*>::const_iterator found = m_byIndex.find(index);
+    return found == m_byIndex.end() ? std::string() : *found->second;
 }
 
 std::string PhysicalDeviceIterator::GetDeviceInfo(ConcreteSCSIDevice& controller, unsigned short index,

@@ -16,6 +16,9 @@ public:
     typedef Common::map<unsigned short, HandleList> CategoryMap;
 
     explicit PhysicalDeviceIterator(ConcreteSCSIDevice& controller);
+    // The index points into this iterator's own lists.
+    PhysicalDeviceIterator(const PhysicalDeviceIterator&) = delete;
+    PhysicalDeviceIterator& operator=(const PhysicalDeviceIterator&) = delete;
 
     // A category not seen yet is added with no devices.
     std::size_t size(unsigned char category);
@@ -44,7 +47,8 @@ private:
 
     CategoryMap m_categories;
     HandleList m_combined;
-    Common::map<unsigned short, std::string> m_byIndex;
+    // Into the category lists, whose elements never move.
+    Common::map<unsigned short, const std::string*> m_byIndex;
 };
 
 class LogicalDeviceIterator {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 namespace Caps = Interface::ZELTMod::Capability;
 
@@ -12,8 +14,6 @@ namespace {
 
 // Indentation level of the text dump, shared by the whole process.
 int s_capsTreeLevel = 0;
-
-std::string textOf(const AttributeValue& value) { return value.text(); }
 
 // Below this many children a class compares them one by one.
 const unsigned int kIndexFrom = 8;
@@ -51,20 +51,28 @@ Capability& Capability::operator=(const Capability& other) {
     return *this;
 }
 
-Capability::~Capability() { dropIndex(); }
+Capability::~Capability() {
+    if (!m_index) return;
+    // A child held only here goes with this node: it need not forget it.
+    for (const auto& entry : m_index->byText) {
+        const Common::shared_ptr<Capability>& child = *entry.second;
+        if (child.use_count() > 1) child->forget(this);
+    }
+}
 
 void Capability::Subscribe(Common::shared_ptr<Capability> child) {
     if (!child) return;
-    if (m_type != Caps::ATTR_NAME_CAPABILITY_CLASS || child->type() != Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
+    if (m_type != Caps::ATTR_NAME_CAPABILITY_CLASS || child->m_type != Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
         dropIndex();
         m_children.push_back(child);
         return;
     }
-    std::string name = getValueFor(Caps::ATTR_NAME_ATTRIBUTE_NAME);
-    AttributeValue value(child->getValueFor(Caps::ATTR_NAME_CAPABILITY_INSTANCE));
-    child->Receive(Attribute(name, value));
-    child->Clear(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
-    const std::string text = textOf(value);
+    static const std::string attributeName(Caps::ATTR_NAME_ATTRIBUTE_NAME);
+    static const std::string instanceName(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
+    const std::string name = getValueFor(attributeName);
+    const std::string text = child->getValueFor(instanceName);
+    child->Receive(Attribute(name, AttributeValue(text)));
+    child->Clear(instanceName);
     if (m_index && m_index->name != name) dropIndex();
     unsigned int kept = 0;
     if (m_index) {
@@ -88,7 +96,8 @@ void Capability::Subscribe(Common::shared_ptr<Capability> child) {
     }
     m_children.push_back(child);
     if (m_index) {
-        m_index->byText.emplace(child->getValueFor(name), std::prev(m_children.end()));
+        // What the child now holds under the name: nothing if it was cleared.
+        m_index->byText.emplace(name == instanceName ? std::string() : text, std::prev(m_children.end()));
         child->m_indexedBy.push_back(this);
     } else if (kept + 1 >= kIndexFrom) {
         buildIndex(name);
@@ -138,66 +147,103 @@ void Capability::forget(const Capability* parent) {
     if (found != m_indexedBy.end()) m_indexedBy.erase(found);
 }
 
-bool Capability::reject(const std::string& name) {
-    static const char* const descriptors[] = {
-        Caps::ATTR_NAME_ACTION,
-        Caps::ATTR_NAME_CURRENT_VALUE,
-        Caps::ATTR_NAME_DEFAULT_VALUE,
-        Caps::ATTR_NAME_MAXIMUM_VALUE,
-        Caps::ATTR_NAME_MINIMUM_VALUE,
-        Caps::ATTR_NAME_CARDINALITY,
-        Caps::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT,
-        Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM,
-        Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM,
-        Caps::ATTR_NAME_INSTANCE_TYPE,
-        Caps::ATTR_NAME_INSTANCE_RANGE,
-    };
-    for (const char* d : descriptors)
+namespace {
+
+// A capability's own descriptors, which reject() refuses.
+const char* const kDescriptors[] = {
+    Caps::ATTR_NAME_ACTION,
+    Caps::ATTR_NAME_CURRENT_VALUE,
+    Caps::ATTR_NAME_DEFAULT_VALUE,
+    Caps::ATTR_NAME_MAXIMUM_VALUE,
+    Caps::ATTR_NAME_MINIMUM_VALUE,
+    Caps::ATTR_NAME_CARDINALITY,
+    Caps::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT,
+    Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM,
+    Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM,
+    Caps::ATTR_NAME_INSTANCE_TYPE,
+    Caps::ATTR_NAME_INSTANCE_RANGE,
+};
+
+// The descriptors as interned names, so a test is a pointer compare.
+bool isDescriptor(const AttributeName& name) {
+    static const std::vector<AttributeName> descriptors(std::begin(kDescriptors), std::end(kDescriptors));
+    for (const AttributeName& d : descriptors)
         if (name == d) return true;
     return false;
 }
 
-std::string Capability::getAttrs(Common::shared_ptr<Capability> node) {
-    std::string text;
-    if (!node) return text;
-    std::string indent;
-    std::string minimum;
-    std::string maximum;
+} // namespace
+
+bool Capability::reject(const std::string& name) {
+    for (const char* d : kDescriptors)
+        if (name == d) return true;
+    return false;
+}
+
+void Capability::appendAttrs(std::string& out, const Capability& node, int level) {
+    static const AttributeName defaultName(Caps::ATTR_NAME_DEFAULT_VALUE);
+    static const AttributeName minimumName(Caps::ATTR_NAME_MINIMUM_VALUE);
+    static const AttributeName maximumName(Caps::ATTR_NAME_MAXIMUM_VALUE);
+    const std::string::size_type start = out.size();
+    const AttributeValue* minimum = nullptr;
+    const AttributeValue* maximum = nullptr;
     bool isDefault = false;
-    const std::string label = node->type() == Caps::ATTR_NAME_CAPABILITY_CLASS      ? "Class"
-                              : node->type() == Caps::ATTR_NAME_CAPABILITY_INSTANCE ? "Instance"
-                                                                                    : "Unknown";
-    for (AttributeSource::const_iterator it = node->beginAttribute(); it != node->endAttribute(); ++it) {
-        const std::string& name = it->first;
-        std::string value = textOf(it->second);
-        if (name == Caps::ATTR_NAME_DEFAULT_VALUE && value == Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE) isDefault = true;
-        if (reject(name)) {
-            if (name == Caps::ATTR_NAME_MINIMUM_VALUE)
-                minimum = value;
-            else if (name == Caps::ATTR_NAME_MAXIMUM_VALUE)
-                maximum = value;
+    const bool isClass = node.m_type == Caps::ATTR_NAME_CAPABILITY_CLASS;
+    const char* const label = isClass                                          ? "Class"
+                              : node.m_type == Caps::ATTR_NAME_CAPABILITY_INSTANCE ? "Instance"
+                                                                                 : "Unknown";
+    // Each written attribute's indent is one level's more than the one before.
+    std::string::size_type indent = 0;
+    std::string scratch;
+    for (AttributeSource::const_iterator it = node.beginAttribute(); it != node.endAttribute(); ++it) {
+        const AttributeName& name = it->first;
+        if (name == defaultName && comparedText(it->second, scratch) == Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE)
+            isDefault = true;
+        if (isDescriptor(name)) {
+            if (name == minimumName)
+                minimum = &it->second;
+            else if (name == maximumName)
+                maximum = &it->second;
             continue;
         }
-        for (int i = 0; i < s_capsTreeLevel; ++i) indent += "   ";
-        text += indent + label + ": " + value;
-        if (node->type() == Caps::ATTR_NAME_CAPABILITY_CLASS) text += " ";
+        indent += 3 * static_cast<std::string::size_type>(level > 0 ? level : 0);
+        out.append(indent, ' ');
+        out += label;
+        out += ": ";
+        out += comparedText(it->second, scratch);
+        if (isClass) out += ' ';
     }
     if (isDefault) {
-        std::string::size_type p = text.rfind(' ');
-        if (p == std::string::npos)
-            text = "default, not text";
-        else
-            text = text.substr(0, p) + "\t" + text.substr(p) + " (default)";
+        const std::string::size_type p = out.rfind(' ');
+        if (p == std::string::npos || p < start) {
+            out.replace(start, std::string::npos, "default, not text");
+        } else {
+            out.insert(p, 1, '\t');
+            out += " (default)";
+        }
     }
-    if (!minimum.empty() || !maximum.empty()) text += " [MIN: " + minimum + " MAX: " + maximum + "]";
+    const std::string minimumText = minimum ? minimum->text() : std::string();
+    const std::string maximumText = maximum ? maximum->text() : std::string();
+    if (!minimumText.empty() || !maximumText.empty()) {
+        out += " [MIN: ";
+        out += minimumText;
+        out += " MAX: ";
+        out += maximumText;
+        out += ']';
+    }
+}
+
+std::string Capability::getAttrs(Common::shared_ptr<Capability> node) {
+    std::string text;
+    if (node) appendAttrs(text, *node, s_capsTreeLevel);
     return text;
 }
 
 void Capability::capsTreeStep(std::string& out, int depth) const {
     s_capsTreeLevel += depth;
     for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it) {
-        out += getAttrs(*it);
-        out += "\n";
+        appendAttrs(out, **it, s_capsTreeLevel);
+        out += '\n';
         ++s_capsTreeLevel;
         (*it)->capsTreeStep(out, depth);
         --s_capsTreeLevel;
@@ -263,20 +309,29 @@ CapabilityClass::CapabilityClass(const Core::AttributeValue& attributeName, cons
                                  const Core::AttributeValue& instanceRange)
     : Core::Capability(Caps::ATTR_NAME_CAPABILITY_CLASS) {
     typedef Core::Attribute Attribute;
-    Receive(Attribute(Caps::ATTR_NAME_ATTRIBUTE_NAME, attributeName));
-    Receive(Attribute(Caps::ATTR_NAME_INSTANCE_TYPE, instanceType));
-    Receive(Attribute(Caps::ATTR_NAME_CARDINALITY, cardinality));
-    Receive(Attribute(Caps::ATTR_NAME_ACTION, action));
-    Receive(Attribute(Caps::ATTR_NAME_INSTANCE_RANGE, instanceRange));
+    // Interned once: every class is built with these names.
+    static const Core::AttributeName attributeNameName(Caps::ATTR_NAME_ATTRIBUTE_NAME);
+    static const Core::AttributeName instanceTypeName(Caps::ATTR_NAME_INSTANCE_TYPE);
+    static const Core::AttributeName cardinalityName(Caps::ATTR_NAME_CARDINALITY);
+    static const Core::AttributeName actionName(Caps::ATTR_NAME_ACTION);
+    static const Core::AttributeName instanceRangeName(Caps::ATTR_NAME_INSTANCE_RANGE);
+    Receive(Attribute(attributeNameName, attributeName));
+    Receive(Attribute(instanceTypeName, instanceType));
+    Receive(Attribute(cardinalityName, cardinality));
+    Receive(Attribute(actionName, action));
+    Receive(Attribute(instanceRangeName, instanceRange));
 }
 
 CapabilityInstance::CapabilityInstance(const Core::AttributeValue& value, const bool& isDefault,
                                        const bool& isCurrent)
     : Core::Capability(Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
     typedef Core::Attribute Attribute;
-    Receive(Attribute(Caps::ATTR_NAME_CAPABILITY_INSTANCE, value));
+    static const Core::AttributeName instanceName(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
+    static const Core::AttributeName currentName(Caps::ATTR_NAME_CURRENT_VALUE);
+    static const Core::AttributeName defaultName(Caps::ATTR_NAME_DEFAULT_VALUE);
+    Receive(Attribute(instanceName, value));
     if (isCurrent)
-        Receive(Attribute(Caps::ATTR_NAME_CURRENT_VALUE, Core::AttributeValue(Caps::ATTR_VALUE_CURRENT_VALUE_TRUE)));
+        Receive(Attribute(currentName, Core::AttributeValue(Caps::ATTR_VALUE_CURRENT_VALUE_TRUE)));
     if (isDefault)
-        Receive(Attribute(Caps::ATTR_NAME_DEFAULT_VALUE, Core::AttributeValue(Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE)));
+        Receive(Attribute(defaultName, Core::AttributeValue(Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE)));
 }

@@ -130,6 +130,8 @@ protected:
 private:
     struct ValueIndex;
 
+    // Appends getAttrs of node at the given indentation level.
+    static void appendAttrs(std::string& out, const Capability& node, int level);
     void capsTreeStep(std::string& out, int depth) const;
     // A changed node is given up by the indexes that hold it.
     void attributesChanged() final;

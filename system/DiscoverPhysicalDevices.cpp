@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "foundation/ByteOrder.h"
 #include "foundation/host/Clock.h"
@@ -18,6 +19,7 @@ namespace Discovery {
 namespace {
 
 const int kDiscoveryLog = 8;
+const char kHexDigits[] = "0123456789ABCDEF";
 
 } // namespace
 
@@ -46,6 +48,10 @@ std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, Physic
     if (!report.Read(controller, 0xC3, 0x02))
         return 0;
     const std::uint32_t count = report.count();
+    // Fields 0 to 18, the same for every device: only 3 and 4 are set.
+    std::string head = "\r\n\r\n\r\n" + fields[3] + "\r\n" + fields[4];
+    for (int i = 4; i < 19; ++i)
+        head += "\r\n";
 
     std::int32_t made = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -75,15 +81,24 @@ std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, Physic
                 type = "SEP";
             }
         }
-        std::string device[28];
-        device[3] = fields[3];
-        device[4] = fields[4];
-        device[19] = std::to_string(index);
-        device[20] = fields[20];
-        device[21] = "CISS:" + Core::SysMod::BytesToHexText(lun, 8);
-        device[23] = type;
-        device[24] = fields[21];
-        devices[key].push_back(Core::SysMod::toDeviceInfo(device));
+        // The handle toDeviceInfo joins from fields 3, 4, 19 to 21, 23 and 24.
+        std::string device;
+        device.reserve(head.size() + fields[20].size() + fields[21].size() + 64);
+        device += head;
+        device += std::to_string(index);
+        device += "\r\n";
+        device += fields[20];
+        device += "\r\nCISS:";
+        for (int b = 0; b < 8; ++b) {
+            device += kHexDigits[lun[b] >> 4];
+            device += kHexDigits[lun[b] & 0xF];
+        }
+        device += "\r\n\r\n";
+        device += type;
+        device += "\r\n";
+        device += fields[21];
+        device += "\r\n\r\n\r\n";
+        devices[key].push_back(std::move(device));
         ++made;
     }
     return made;

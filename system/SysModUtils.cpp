@@ -91,10 +91,10 @@ void toPropertyTable(const std::string& handle, PropertyTable& table) {
     while (index < PROPERTY_COUNT) {
         std::string::size_type p = handle.find(kSeparator, start);
         if (p == std::string::npos) {
-            table[index] = handle.substr(start);
+            table[index].assign(handle, start, std::string::npos);
             return;
         }
-        table[index++] = handle.substr(start, p - start);
+        table[index++].assign(handle, start, p - start);
         start = p + 2;
     }
 }

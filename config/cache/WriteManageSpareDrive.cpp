@@ -107,14 +107,33 @@ bool contextFor(const DevicePtr& device, OfferContext& c) {
 // connector; nothing else is a candidate.
 enum class CandidateKind { None, Spare, Unassigned };
 
+// Names read for every drive of every array, made once.
+const std::string kDriveType(PD::ATTR_NAME_DRIVE_TYPE);
+const std::string kStatus(PD::ATTR_NAME_STATUS);
+const std::string kInterface(PD::ATTR_NAME_INTERFACE);
+const std::string kBlockSize(PD::ATTR_NAME_BLOCK_SIZE);
+const std::string kSedSecurityStatus(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS);
+const std::string kSedLocked(PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED);
+const std::string kOnBootConnector(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR);
+const std::string kSpareType(PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
+const std::string kEmpty;
+
+// The text of an attribute read in place; the empty text when absent.
+const std::string& textAt(const Core::Device& d, const std::string& name, std::string& scratch) {
+    const Core::AttributeValue* value = d.findValue(name);
+    return value != nullptr ? Core::comparedText(*value, scratch) : kEmpty;
+}
+
 CandidateKind candidateKind(const OfferContext& c, const DevicePtr& d) {
-    if (!d->hasAttribute(PD::ATTR_NAME_DRIVE_TYPE))
+    const Core::AttributeValue* held = d->findValue(kDriveType);
+    if (held == nullptr)
         return CandidateKind::None;
-    const std::string type = d->getValueFor(PD::ATTR_NAME_DRIVE_TYPE);
-    if (type == PD::ATTR_VALUE_DRIVE_TYPE_SPARE)
+    std::string scratch;
+    const std::string& type = Core::comparedText(*held, scratch);
+    if (type == kSpareType)
         return CandidateKind::Spare;
     if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED &&
-        (!c.bootConnector || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, c.side)))
+        (!c.bootConnector || d->hasAttributeAndIs(kOnBootConnector, c.side)))
         return CandidateKind::Unassigned;
     return CandidateKind::None;
 }
@@ -128,15 +147,18 @@ Offer offerOf(const DevicePtr& d, const PhysicalDriveMap& currentSpares, bool pr
     const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(d.get());
     if (drive == nullptr)
         return Offer::None;
-    const std::string status = d->getValueFor(PD::ATTR_NAME_STATUS);
+    std::string scratch;
+    const Core::AttributeValue* held = d->findValue(kStatus);
+    const std::string& status = held != nullptr ? Core::comparedText(*held, scratch) : kEmpty;
     bool skipped = false;
-    for (const char* never : kNeverOffered)
-        skipped = skipped || (d->hasAttribute(PD::ATTR_NAME_STATUS) && status == never);
-    if (skipped || d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED) ||
+    if (held != nullptr)
+        for (const char* never : kNeverOffered)
+            skipped = skipped || status == never;
+    if (skipped || d->hasAttributeAndIs(kSedSecurityStatus, kSedLocked) ||
         (predictive && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
         return Offer::None;
     const unsigned long long blocks = numberOf(*d, PD::ATTR_NAME_TOTAL_BLOCKS);
-    const bool isSpareType = d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
+    const bool isSpareType = d->hasAttributeAndIs(kDriveType, kSpareType);
     if (currentSpares.isSet(drive->physicalDriveNumber())) {
         if (blocks != 0 && blocks < requiredBlocks)
             return Offer::None;
@@ -144,7 +166,8 @@ Offer offerOf(const DevicePtr& d, const PhysicalDriveMap& currentSpares, bool pr
             return Offer::None;
         return Offer::Current;
     }
-    if (blocks < requiredBlocks || d->getValueFor(PD::ATTR_NAME_INTERFACE) != interface || (!dedicated && isSpareType))
+    std::string interfaceScratch;
+    if (blocks < requiredBlocks || textAt(*d, kInterface, interfaceScratch) != interface || (!dedicated && isSpareType))
         return Offer::None;
     if (roaming && dedicated && isSpareType) {
         const Core::DeviceList owners = associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE);
@@ -305,7 +328,7 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
         candidates.push_back(d);
     Core::DeviceList sameBlockSize;
     for (const DevicePtr& d : candidates)
-        if (d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, c.blockSize))
+        if (d->hasAttributeAndIs(kBlockSize, c.blockSize))
             sameBlockSize.push_back(d);
     const PhysicalDriveMap& current = array->spareDriveList();
     if (!setting.roaming) {

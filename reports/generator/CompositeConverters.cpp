@@ -1,3 +1,7 @@
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "core/ZELTMod.h"
 #include "reports/presenter/CKDXPresenter.h"
 #include "reports/generator/PropertyComposite.h"
@@ -59,8 +63,100 @@ private:
     const std::string* m_text;
 };
 
-bool oneOf(const std::string& text, std::initializer_list<const char*> names) {
-    for (const char* name : names)
+const std::string& ErrorKey() {
+    static const std::string key(Error);
+    return key;
+}
+
+const std::string& StatusKey() {
+    static const std::string key(Status);
+    return key;
+}
+
+// What createProperty does with a descriptor entry, by its key.
+enum EntryRole { ENTRY_META_VALUE, ENTRY_STATUS, ENTRY_TYPE, ENTRY_OFFSET, ENTRY_ASSOCIATION, ENTRY_NAME, ENTRY_OTHER };
+
+EntryRole roleOf(const std::string& key) {
+    static const struct {
+        const char* key;
+        EntryRole role;
+    } Roles[] = {
+        {MetaValue, ENTRY_META_VALUE},
+        {Status, ENTRY_STATUS},
+        {Interface::ZELTMod::Device::ATTR_NAME_TYPE, ENTRY_TYPE},
+        {"ATTR_NAME_OFFSET", ENTRY_OFFSET},
+        {"ATTR_NAME_ASSOCIATION", ENTRY_ASSOCIATION},
+        {Name, ENTRY_NAME},
+    };
+    for (const auto& row : Roles)
+        if (key == row.key)
+            return row.role;
+    return ENTRY_OTHER;
+}
+
+// A key's role and presenter texts, found once per key.
+struct KeyFacts {
+    explicit KeyFacts(const std::string& key) : texts(key), role(roleOf(key)) {}
+    CKDXPresenter::AttributeTexts texts;
+    EntryRole role;
+};
+
+// Model names share their head: the tail and the length tell them apart.
+struct KeyTailHash {
+    std::size_t operator()(const std::string& key) const {
+        std::size_t hash = key.size();
+        for (std::size_t i = key.size() > 8 ? key.size() - 8 : 0; i < key.size(); ++i)
+            hash = hash * 131 + static_cast<unsigned char>(key[i]);
+        return hash;
+    }
+};
+
+// Bound of the keys kept; the facts of others are made per call and live
+// until the next call.
+constexpr std::size_t kKeptKeys = 4096;
+
+// The facts of every key met, and of the key last met at each place: the
+// descriptors of members repeat their keys in the same order.
+struct KeyCache {
+    typedef std::unordered_map<std::string, KeyFacts, KeyTailHash> KeyTable;
+    KeyTable known;
+    std::vector<const KeyFacts*> lastAt;
+    std::unique_ptr<KeyFacts> unkept;
+};
+
+KeyCache& keyCache() {
+    thread_local KeyCache cache;
+    return cache;
+}
+
+// The facts of key; place numbers the key's position for the cache.
+const KeyFacts& keyFacts(KeyCache& cache, const std::string& key, std::size_t place) {
+    if (place < cache.lastAt.size()) {
+        const KeyFacts* last = cache.lastAt[place];
+        if (last != nullptr && last->texts.attribute() == key)
+            return *last;
+    } else {
+        cache.lastAt.resize(place + 1, nullptr);
+    }
+    const KeyCache::KeyTable::const_iterator found = cache.known.find(key);
+    if (found != cache.known.end()) {
+        cache.lastAt[place] = &found->second;
+        return found->second;
+    }
+    if (cache.known.size() < kKeptKeys) {
+        const KeyFacts& made = cache.known.emplace(key, KeyFacts(key)).first->second;
+        cache.lastAt[place] = &made;
+        return made;
+    }
+    cache.lastAt[place] = nullptr;
+    cache.unkept.reset(new KeyFacts(key));
+    return *cache.unkept;
+}
+
+// Names as texts, so each test compares lengths first.
+template <std::size_t N>
+bool oneOf(const std::string& text, const std::string (&names)[N]) {
+    for (const std::string& name : names)
         if (text == name)
             return true;
     return false;
@@ -114,62 +210,84 @@ bool CReportGenerator::isSurfaceStatusSection(const Composite& node) {
 }
 
 bool CReportGenerator::isDriveErrorLog(const Composite& node) {
+    static const std::string ErrorLogs[] = {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG",
+                                            "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"};
     return node->first == Structure &&
-           oneOf(descriptorName(node), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
+           oneOf(descriptorName(node), ErrorLogs);
 }
 
 bool CReportGenerator::isCollapsable(const Composite& node) {
-    return node->first == MemberStructure && oneOf(descriptorName(node), {"boxInquiryData", "alarmData"});
+    static const std::string Collapsed[] = {"boxInquiryData", "alarmData"};
+    return node->first == MemberStructure && oneOf(descriptorName(node), Collapsed);
 }
 
 PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevice) {
-    // Keys as texts, so each test compares lengths first.
-    static const std::string StatusKey(Status);
-    static const std::string TypeKey(Interface::ZELTMod::Device::ATTR_NAME_TYPE);
-    static const std::string MetaValueKey(MetaValue);
-    static const std::string OffsetKey("ATTR_NAME_OFFSET");
-    static const std::string AssociationKey("ATTR_NAME_ASSOCIATION");
-    static const std::string NameKey(Name);
     static const std::string MetaValueAttribute(ReportAttribute::MetaValue);
     static const std::string ValueAttribute(ReportAttribute::Value);
     static const std::string Empty;
 
-    PropertyPtr property(new PropertyComposite(CKDXPresenter::displayName(node->first)));
+    KeyCache& cache = keyCache();
+    // Place 0 is the node's own name; its entries follow.
+    PropertyPtr property(new PropertyComposite(keyFacts(cache, node->first, 0).texts.shownName()));
     std::string memberName;
     std::string offset;
     std::string copy;
+    // Whether an entry set the meta value attribute; unset it reads "".
+    bool metaValueSet = false;
     const Descriptor& descriptor = descriptorOf(node);
-    for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry) {
-        const std::string& key = entry->first;
-        if (key == MetaValueKey) {
+    std::size_t place = 1;
+    for (Descriptor::const_iterator entry = descriptor.begin(); entry != descriptor.end(); ++entry, ++place) {
+        const KeyFacts& facts = keyFacts(cache, entry->first, place);
+        if (facts.role == ENTRY_META_VALUE) {
             property->AddAttribute(MetaValueAttribute, CKDXPresenter::zeltMetaValue(entry->second, m_pCurrentDevice));
+            metaValueSet = true;
             continue;
         }
+        metaValueSet = metaValueSet || facts.texts.shownName() == MetaValueAttribute;
         const std::string& text = entryText(entry->second, copy);
-        if (key == StatusKey) {
-            property->AddAttribute(CKDXPresenter::displayName(StatusKey),
-                                   CKDXPresenter::displayValue(StatusKey, text, Empty));
-        } else if (isDevice && key == TypeKey) {
-            property->AddAttribute("deviceType", CKDXPresenter::displayValue(key, text, Empty));
-        } else if (key == OffsetKey) {
+        switch (facts.role) {
+        case ENTRY_STATUS:
+            property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, Empty));
+            break;
+        case ENTRY_OFFSET:
             offset = text;
-        } else if (key != AssociationKey) {
-            if (key == NameKey)
-                memberName = text;
-            property->AddAttribute(CKDXPresenter::displayName(key), CKDXPresenter::displayValue(key, text, node->first));
+            break;
+        case ENTRY_ASSOCIATION:
+            break;
+        case ENTRY_TYPE:
+            if (isDevice) {
+                property->AddAttribute("deviceType", facts.texts.value(text, Empty));
+                break;
+            }
+            property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
+            break;
+        case ENTRY_NAME:
+            memberName = text;
+            property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
+            break;
+        default:
+            property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
+            break;
         }
     }
-    if (!memberName.empty() && property->attributeText(MetaValueAttribute).empty()) {
+    if (!memberName.empty() && (!metaValueSet || property->attributeText(MetaValueAttribute).empty())) {
         std::string meaning = CKDXPresenter::guiMetaValue(memberName, property->attributeText(ValueAttribute), offset);
         if (!meaning.empty())
             property->AddAttribute(MetaValueAttribute, std::move(meaning));
     }
-    if (node->first == Error)
-        property->AddAttribute(CKDXPresenter::displayName(Status), CKDXPresenter::displayValue(Status, "Critical", ""));
+    if (node->first == ErrorKey()) {
+        const KeyFacts& status = keyFacts(cache, StatusKey(), 0);
+        property->AddAttribute(status.texts.shownName(), status.texts.value("Critical", Empty));
+    }
     return property;
 }
 
 void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr parent) {
+    static const std::string FlatMembers[] = {"pwPairedDrive", "wExtendedPairedDrive", "wDeviceNumber",
+                                              "wPhysicalDriveEraseState", "wLogicalDriveEraseState"};
+    static const std::string RawDumps[] = {"bBuffer", "bNVRAMRawHexDump"};
+    static const std::string PortInfoArrays[] = {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
+                                                 "additionalExternalPortInfo"};
     if (!node)
         return;
     const std::string& kind = node->first;
@@ -190,21 +308,19 @@ void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr paren
         if (hasMetaStructure(node))
             AddMetaStructure(node, parent);
         else if (hasMetaFlatStructure(node) ||
-                 oneOf(name, {"pwPairedDrive", "wExtendedPairedDrive", "wDeviceNumber", "wPhysicalDriveEraseState",
-                              "wLogicalDriveEraseState"}))
+                 oneOf(name, FlatMembers))
             AddMetaFlatStructure(node, parent);
         else
             AddProperties(node, parent);
     } else if (kind == Member) {
-        if (oneOf(name, {"bBuffer", "bNVRAMRawHexDump"}))
+        if (oneOf(name, RawDumps))
             AddRISDump(node, parent);
         else
             AddProperties(node, parent);
     } else if (kind == MemberStructure) {
         if (isCollapsable(node))
             AddCollapsedStructure(node, parent);
-        else if (oneOf(name, {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
-                              "additionalExternalPortInfo"}))
+        else if (oneOf(name, PortInfoArrays))
             AddMemberStructureArray(node, parent);
         else
             AddProperties(node, parent);

@@ -17,6 +17,12 @@ const char* const kRisHexDumpText =
     "application. A complete report, including the metadata, is available by clicking on the \"Save Report\" "
     "button below.";
 
+// The attribute names read for every row, made once.
+const std::string kIdName(ReportAttribute::Id);
+const std::string kMetaValueName(ReportAttribute::MetaValue);
+const std::string kValueName(ReportAttribute::Value);
+const std::string kVariationName(ReportAttribute::Variation);
+
 // Flips once per property row of the process, across reports.
 bool oddProperty = true;
 
@@ -37,8 +43,8 @@ void openPropertyRow(std::string& row) {
 
 // Appends the section's id with its variation in parentheses, escaped.
 void appendSectionTitle(std::string& out, const PropertyPtr& section) {
-    appendHtmlText(out, section->attributeText(ReportAttribute::Id));
-    const std::string& variation = section->attributeText(ReportAttribute::Variation);
+    appendHtmlText(out, section->attributeText(kIdName));
+    const std::string& variation = section->attributeText(kVariationName);
     if (variation.empty())
         return;
     out += " (";
@@ -48,12 +54,12 @@ void appendSectionTitle(std::string& out, const PropertyPtr& section) {
 
 // Appends htmlPropVal of node, escaped.
 void appendPropVal(std::string& out, const PropertyPtr& node) {
-    const std::string& value = node->attributeText(ReportAttribute::Value);
+    const std::string& value = node->attributeText(kValueName);
     if (value.empty()) {
         out += "empty";
         return;
     }
-    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
+    const std::string& meaning = node->attributeText(kMetaValueName);
     if (meaning.empty()) {
         appendHtmlText(out, value);
         return;
@@ -143,7 +149,7 @@ void writeSectionWithPath(Common::OutputStream& os, const PropertyPtr& section, 
     std::string caption;
     caption.reserve(path.size() + 256);
     caption += "<tr class=\"captionRow\" id=\"";
-    appendHtmlText(caption, section->attributeText(ReportAttribute::Id));
+    appendHtmlText(caption, section->attributeText(kIdName));
     caption += "\"><th colspan=\"3\">";
     caption += path;
     appendSectionTitle(caption, section);
@@ -162,7 +168,7 @@ void writeProperty(Common::OutputStream& os, const PropertyPtr& property, unsign
     thread_local std::string row;
     row.clear();
     openPropertyRow(row);
-    const std::string& id = property->attributeText(ReportAttribute::Id);
+    const std::string& id = property->attributeText(kIdName);
     row += "<td width=\"20%\">";
     appendHtmlText(row, id);
     row += "</td><td width=\"80%\" colspan=\"2\">";
@@ -180,7 +186,7 @@ void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structu
     table.clear();
     openPropertyRow(table);
     table += "<td>";
-    appendHtmlText(table, structure->attributeText(ReportAttribute::Id));
+    appendHtmlText(table, structure->attributeText(kIdName));
     table += "</td><td colspan=\"2\">";
     const std::string value = htmlPropVal(structure);
     if (value != "empty")
@@ -190,7 +196,7 @@ void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structu
         const PropertyPtr& firstRow = *structure->beginChild();
         for (ChildPosition cell = firstRow->beginChild(); cell != firstRow->endChild(); ++cell) {
             table += "<th>";
-            appendHtmlText(table, (*cell)->attributeText(ReportAttribute::Id));
+            appendHtmlText(table, (*cell)->attributeText(kIdName));
             table += "</th>";
         }
     }
@@ -237,7 +243,7 @@ void htmlSectionLink(Common::OutputStream& os, const std::string& scriptId, cons
     link += "<a style=\"cursor:hand;cursor:pointer;\" onclick=\"ScrollToKDXReportDeviceSection('";
     link += scriptId;
     link += "','";
-    appendHtmlScriptArgument(link, section->attributeText(ReportAttribute::Id));
+    appendHtmlScriptArgument(link, section->attributeText(kIdName));
     link += "');\">";
     appendSectionTitle(link, section);
     link += "</a>";
@@ -293,12 +299,12 @@ void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator) 
 }
 
 void assignPropVal(std::string& out, const PropertyPtr& node) {
-    const std::string& value = node->attributeText(ReportAttribute::Value);
+    const std::string& value = node->attributeText(kValueName);
     if (value.empty()) {
         out = "empty";
         return;
     }
-    const std::string& meaning = node->attributeText(ReportAttribute::MetaValue);
+    const std::string& meaning = node->attributeText(kMetaValueName);
     if (meaning.empty()) {
         out = value;
         return;

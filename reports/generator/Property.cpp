@@ -24,6 +24,11 @@ AttributeMap::const_iterator AttributeMap::find(const std::string& name) const {
 void AttributeMap::set(const std::string& name, std::string&& text) {
     if (m_entries.empty())
         m_entries.reserve(kUsualAttributes);
+    // Names mostly come in ascending order: then the new one goes last.
+    if (m_entries.empty() || m_entries.back().first < name) {
+        m_entries.emplace_back(name, std::move(text));
+        return;
+    }
     const std::vector<value_type>::iterator at = std::lower_bound(m_entries.begin(), m_entries.end(), name, nameBefore);
     if (at != m_entries.end() && at->first == name) {
         at->second = std::move(text);

@@ -53,11 +53,43 @@ const char* xmlEntity(char c) {
     }
 }
 
-bool xmlNameCharacter(unsigned char c, bool first) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':')
-        return true;
-    return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+// What a byte asks of each escaping, one table lookup per byte.
+enum ByteClass : unsigned char {
+    kHtmlSpecial = 1,
+    kXmlSpecial = 2,
+    // A control XML cannot carry, or a byte that may start or continue UTF-8.
+    kXmlOther = 4,
+    kNameInner = 8,
+    kNameFirst = 16,
+};
+
+struct ByteTable {
+    unsigned char of[256];
+};
+
+constexpr ByteTable makeByteTable() {
+    ByteTable t{};
+    for (unsigned int c = 0; c < 256; ++c) {
+        unsigned char bits = 0;
+        const char ch = static_cast<char>(c);
+        if (ch == '&' || ch == '<' || ch == '>' || ch == '"' || ch == '\'' || ch == '/' || ch == '%' || ch == '|')
+            bits |= kHtmlSpecial;
+        if (ch == '&' || ch == '<' || ch == '>' || ch == '"' || ch == '\'')
+            bits |= kXmlSpecial;
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            bits |= kXmlOther;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':')
+            bits |= kNameFirst | kNameInner;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            bits |= kNameInner;
+        t.of[c] = bits;
+    }
+    return t;
 }
+
+constexpr ByteTable kBytes = makeByteTable();
+
+inline unsigned char classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
 } // namespace
 
@@ -71,6 +103,11 @@ void appendXmlAttributeText(std::string& out, const std::string& value) {
     const std::size_t size = value.size();
     std::size_t plain = 0;
     for (std::size_t pos = 0; pos < size;) {
+        const unsigned char bits = classOf(value[pos]);
+        if ((bits & (kXmlSpecial | kXmlOther)) == 0) {
+            ++pos;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(value[pos]);
         const char* entity = nullptr;
         std::size_t length = 1;
@@ -82,11 +119,10 @@ void appendXmlAttributeText(std::string& out, const std::string& value) {
             }
             length = 1;
             entity = kReplacementCharacter;
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        } else if ((bits & kXmlOther) != 0) {
             entity = kReplacementCharacter;
-        } else if ((entity = xmlEntity(static_cast<char>(c))) == nullptr) {
-            ++pos;
-            continue;
+        } else {
+            entity = xmlEntity(static_cast<char>(c));
         }
         out.append(value, plain, pos - plain);
         out += entity;
@@ -106,7 +142,7 @@ void appendXmlName(std::string& out, const std::string& name) {
     const std::size_t from = out.size();
     out += name;
     for (std::size_t i = from; i < out.size(); ++i)
-        if (!xmlNameCharacter(static_cast<unsigned char>(out[i]), i == from))
+        if ((classOf(out[i]) & (i == from ? kNameFirst : kNameInner)) == 0)
             out[i] = '_';
 }
 
@@ -119,11 +155,10 @@ std::string xmlName(const std::string& name) {
 void appendHtmlText(std::string& out, const std::string& text) {
     std::size_t plain = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char* entity = htmlEntity(text[pos]);
-        if (entity == nullptr)
+        if ((classOf(text[pos]) & kHtmlSpecial) == 0)
             continue;
         out.append(text, plain, pos - plain);
-        out += entity;
+        out += htmlEntity(text[pos]);
         plain = pos + 1;
     }
     out.append(text, plain, text.size() - plain);

@@ -14,10 +14,16 @@ namespace VEKSDL_PRIVATE {
 namespace {
 
 const char* const kLineEnd = "\r\n";
+const std::string kLineEndText(kLineEnd);
 const unsigned int kIndentStep = 3;
 const unsigned int kValueColumn = 40;
 const unsigned int kLineWidth = 160;
 const char* const kTitleSeparator = " : ";
+
+// The attribute names read for every row, made once.
+const std::string kIdName(ReportAttribute::Id);
+const std::string kMetaValueName(ReportAttribute::MetaValue);
+const std::string kValueName(ReportAttribute::Value);
 
 // What a text form writes of sections and error tables.
 struct TextForm {
@@ -41,20 +47,13 @@ std::string padded(const std::string& text, std::size_t width) {
 
 // Appends the indentation, id and pad; returns the value column.
 unsigned int appendLabel(std::string& line, const PropertyPtr& node, unsigned int level) {
-    const std::string& id = node->attributeText(ReportAttribute::Id);
+    const std::string& id = node->attributeText(kIdName);
     const unsigned int length = kIndentStep * level + static_cast<unsigned int>(id.size());
     const unsigned int pad = length <= kValueColumn - 1 ? kValueColumn - length : 1;
     line.append(kIndentStep * level, ' ');
     line += id;
     line.append(pad, ' ');
     return length + pad;
-}
-
-unsigned int writeLabel(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
-    std::string label;
-    const unsigned int column = appendLabel(label, node, level);
-    os << label;
-    return column;
 }
 
 void writeTitle(Common::OutputStream& os, const std::string& title) {
@@ -68,66 +67,110 @@ void writeProperty(Common::OutputStream& os, const PropertyPtr& node, unsigned i
     line.clear();
     const unsigned int column = appendLabel(line, node, level);
     assignPropVal(value, node);
-    appendTextValueLine(line, value, kLineEnd, column, kLineWidth);
+    appendTextValueLine(line, value, kLineEndText, column, kLineWidth);
     line += kLineEnd;
     os << line;
 }
 
+// The length of htmlPropVal of node, without making it.
+std::size_t propValSize(const PropertyPtr& node) {
+    const std::size_t value = node->attributeText(kValueName).size();
+    if (value == 0)
+        return 5;
+    const std::size_t meaning = node->attributeText(kMetaValueName).size();
+    return meaning == 0 ? value : meaning + value + 3;
+}
+
+// Appends htmlPropVal of node, padded with blanks to width.
+void appendPaddedPropVal(std::string& out, const PropertyPtr& node, std::size_t width) {
+    const std::size_t from = out.size();
+    const std::string& value = node->attributeText(kValueName);
+    if (value.empty()) {
+        out += "empty";
+    } else {
+        const std::string& meaning = node->attributeText(kMetaValueName);
+        if (meaning.empty()) {
+            out += value;
+        } else {
+            out += meaning;
+            out += " (";
+            out += value;
+            out += ')';
+        }
+    }
+    const std::size_t length = out.size() - from;
+    if (width > length)
+        out.append(width - length, ' ');
+}
+
 struct Column {
-    std::string name;
+    const std::string* name;
     std::size_t width;
 };
 
 void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& node, unsigned int level) {
-    const unsigned int column = writeLabel(os, node, level);
-    const std::string value = htmlPropVal(node);
+    // One buffer for every table and one for its value: a table is written whole before the next.
+    thread_local std::string table;
+    thread_local std::string value;
+    table.clear();
+    const unsigned int column = appendLabel(table, node, level);
+    assignPropVal(value, node);
     if (value != "empty") {
-        outputTextValueLine(os, value, kLineEnd, column, kLineWidth);
-        os << kLineEnd << std::string(column, ' ');
+        appendTextValueLine(table, value, kLineEndText, column, kLineWidth);
+        table += kLineEnd;
+        table.append(column, ' ');
     }
     if (node->beginChild() == node->endChild()) {
-        os << kLineEnd;
+        table += kLineEnd;
+        os << table;
         return;
     }
+    const std::string& id = kIdName;
     std::vector<Column> columns;
     auto indexOf = [&columns](const std::string& name) {
         for (std::size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].name == name)
+            if (*columns[i].name == name)
                 return i;
         return columns.size();
     };
     for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row)
         for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
-            const std::string name = (*cell)->getAttribute(ReportAttribute::Id);
-            if (indexOf(name) == columns.size())
-                columns.push_back(Column{name, name.size()});
+            const std::string& name = (*cell)->attributeText(id);
+            const std::size_t at = indexOf(name);
+            const std::size_t width = propValSize(*cell);
+            if (at == columns.size())
+                columns.push_back(Column{&name, std::max(name.size(), width)});
+            else
+                columns[at].width = std::max(columns[at].width, width);
         }
-    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row)
-        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
-            Column& held = columns[indexOf((*cell)->getAttribute(ReportAttribute::Id))];
-            held.width = std::max(held.width, htmlPropVal(*cell).size());
-        }
-    const std::string margin(column, ' ');
-    for (const Column& held : columns)
-        os << padded(held.name, held.width + 1);
-    os << kLineEnd << margin;
-    for (const Column& held : columns)
-        os << std::string(held.width, '-') << " ";
-    os << kLineEnd;
-    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row) {
-        std::vector<std::string> cells(columns.size(), std::string());
-        std::vector<bool> present(columns.size(), false);
-        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell) {
-            const std::size_t at = indexOf((*cell)->getAttribute(ReportAttribute::Id));
-            cells[at] = htmlPropVal(*cell);
-            present[at] = true;
-        }
-        os << margin;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            os << padded(present[i] ? cells[i] : std::string(), columns[i].width + 1);
-        os << kLineEnd;
+    for (const Column& held : columns) {
+        table += *held.name;
+        table.append(held.width + 1 - held.name->size(), ' ');
     }
-    os << kLineEnd;
+    table += kLineEnd;
+    table.append(column, ' ');
+    for (const Column& held : columns) {
+        table.append(held.width, '-');
+        table += ' ';
+    }
+    table += kLineEnd;
+    std::vector<const PropertyPtr*> cells;
+    for (ChildPosition row = node->beginChild(); row != node->endChild(); ++row) {
+        // The last cell of a column's id in the row is the one shown.
+        cells.assign(columns.size(), nullptr);
+        for (ChildPosition cell = (*row)->beginChild(); cell != (*row)->endChild(); ++cell)
+            cells[indexOf((*cell)->attributeText(id))] = &*cell;
+        table.append(column, ' ');
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (cells[i] != nullptr)
+                appendPaddedPropVal(table, *cells[i], columns[i].width + 1);
+            else
+                table.append(columns[i].width + 1, ' ');
+        }
+        table += kLineEnd;
+    }
+    table += kLineEnd;
+    os << table;
 }
 
 void writeErrors(Common::OutputStream& os, const PropertyPtr& node) {

@@ -5,6 +5,7 @@
 // are static and only read the device tree.
 
 #include <string>
+#include <unordered_map>
 
 #include "core/AttributeValue.h"
 #include "core/Device.h"
@@ -44,6 +45,26 @@ public:
     // the composite node that carries it, or "".
     static std::string displayValue(const std::string& attributeName, const std::string& value,
                                     const std::string& holderName);
+    // displayName and displayValue of one attribute name, with what they
+    // look up by that name found once.
+    class AttributeTexts {
+    public:
+        explicit AttributeTexts(const std::string& attributeName);
+
+        const std::string& attribute() const { return m_attribute; }
+        // displayName(attribute()).
+        const std::string& shownName() const { return m_shownName; }
+        // displayValue(attribute(), value, holderName).
+        std::string value(const std::string& value, const std::string& holderName) const;
+
+    private:
+        std::string m_attribute;
+        std::string m_shownName;
+        bool m_isMemberName;
+        // The vocabulary's texts for this name, by value.
+        std::unordered_map<std::string, std::string> m_valueTexts;
+    };
+
     // A readable meaning of a structure member's value by its name (and
     // offset, for two names); "" for members it does not know.
     static std::string guiMetaValue(const std::string& name, const std::string& value, const std::string& offset);

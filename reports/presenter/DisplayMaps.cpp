@@ -73,9 +73,11 @@ const std::size_t kKeptNames = 8192;
 
 bool startsHex(const std::string& text) { return text.size() > 2 && text[0] == '0' && text[1] == 'x'; }
 
+// As std::tolower in the C locale, which the program keeps for characters.
 std::string lowered(std::string text) {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
@@ -112,15 +114,9 @@ bool mayHaveValueText(const std::string& attributeName) {
     return prefix;
 }
 
-std::string valueText(const std::string& attributeName, const std::string& value, const std::string& holderName) {
-    if (mayHaveValueText(attributeName)) {
-        // The key's storage is kept from call to call.
-        thread_local std::string key;
-        key.assign(attributeName).append(value);
-        StringMap::const_iterator found = values().find(key);
-        if (found != values().end())
-            return found->second;
-    }
+// The text of a value that has none in the vocabulary.
+std::string plainValueText(const std::string& attributeName, const std::string& value,
+                           const std::string& holderName) {
     if (attributeName == "ATTR_NAME_NAME") {
         if (holderName == "ATTR_NAME_STRUCTURE" && value.size() > 1)
             return CKDXPresenter::sentCase(value, " ");
@@ -140,7 +136,34 @@ std::string valueText(const std::string& attributeName, const std::string& value
     return value;
 }
 
+std::string valueText(const std::string& attributeName, const std::string& value, const std::string& holderName) {
+    if (mayHaveValueText(attributeName)) {
+        // The key's storage is kept from call to call.
+        thread_local std::string key;
+        key.assign(attributeName).append(value);
+        StringMap::const_iterator found = values().find(key);
+        if (found != values().end())
+            return found->second;
+    }
+    return plainValueText(attributeName, value, holderName);
+}
+
 typedef std::unordered_map<std::string, std::string> NameTexts;
+
+// displayValue of a member name: every drive repeats the same names, so
+// their texts are kept, those under a structure apart from the rest.
+std::string memberNameText(const std::string& value, const std::string& holderName) {
+    static const std::string NameAttribute("ATTR_NAME_NAME");
+    thread_local NameTexts kept[2];
+    NameTexts& texts = kept[holderName == "ATTR_NAME_STRUCTURE" ? 1 : 0];
+    const NameTexts::const_iterator known = texts.find(value);
+    if (known != texts.end())
+        return known->second;
+    std::string text = valueText(NameAttribute, value, holderName);
+    if (texts.size() < kKeptNames)
+        texts.emplace(value, text);
+    return text;
+}
 
 } // namespace
 
@@ -170,19 +193,30 @@ std::string CKDXPresenter::displayName(const std::string& name) {
 std::string CKDXPresenter::displayValue(const std::string& attributeName, const std::string& value,
                                         const std::string& holderName) {
     fillOnFirstUse();
-    if (attributeName != "ATTR_NAME_NAME")
-        return valueText(attributeName, value, holderName);
-    // Every drive repeats the same names: their texts are kept, those under
-    // a structure apart from the rest.
-    thread_local NameTexts kept[2];
-    NameTexts& texts = kept[holderName == "ATTR_NAME_STRUCTURE" ? 1 : 0];
-    const NameTexts::const_iterator known = texts.find(value);
-    if (known != texts.end())
-        return known->second;
-    std::string text = valueText(attributeName, value, holderName);
-    if (texts.size() < kKeptNames)
-        texts.emplace(value, text);
-    return text;
+    if (attributeName == "ATTR_NAME_NAME")
+        return memberNameText(value, holderName);
+    return valueText(attributeName, value, holderName);
+}
+
+CKDXPresenter::AttributeTexts::AttributeTexts(const std::string& attributeName)
+    : m_attribute(attributeName), m_shownName(displayName(attributeName)),
+      m_isMemberName(attributeName == "ATTR_NAME_NAME"), m_valueTexts() {
+    fillOnFirstUse();
+    // The joined keys this name heads, by the rest of the key.
+    for (StringMap::const_iterator entry = values().begin(); entry != values().end(); ++entry)
+        if (entry->first.compare(0, attributeName.size(), attributeName) == 0)
+            m_valueTexts.emplace(entry->first.substr(attributeName.size()), entry->second);
+}
+
+std::string CKDXPresenter::AttributeTexts::value(const std::string& value, const std::string& holderName) const {
+    if (m_isMemberName)
+        return memberNameText(value, holderName);
+    if (!m_valueTexts.empty()) {
+        const std::unordered_map<std::string, std::string>::const_iterator found = m_valueTexts.find(value);
+        if (found != m_valueTexts.end())
+            return found->second;
+    }
+    return plainValueText(m_attribute, value, holderName);
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -35,6 +35,7 @@ std::uint8_t DriveType(const PhysicalDrive& drive) {
 void Answer24(Request& request, Answer& answer, const std::vector<std::array<std::uint8_t, 24>>& entries) {
     const Command& c = request.command;
     std::vector<std::uint8_t> reply(8, 0);
+    reply.reserve(8 + entries.size() * 24);
     std::uint32_t listLength = static_cast<std::uint32_t>(entries.size() * 24);
     if (request.controller.reportedListLength) listLength = *request.controller.reportedListLength;
     PutField(reply, 0, listLength, 4);
@@ -178,8 +179,10 @@ void InstallReportLuns(Host& host) {
             InvalidCommand(a);
             return;
         }
+        const std::vector<PhysicalLunEntry> luns = PhysicalLuns(r.controller);
         std::vector<std::array<std::uint8_t, 24>> entries;
-        for (const PhysicalLunEntry& e : PhysicalLuns(r.controller)) {
+        entries.reserve(luns.size());
+        for (const PhysicalLunEntry& e : luns) {
             std::array<std::uint8_t, 24> raw{};
             std::copy(e.lun.begin(), e.lun.end(), raw.begin());
             std::copy(e.wwid.begin(), e.wwid.end(), raw.begin() + 8);

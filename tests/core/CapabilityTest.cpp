@@ -166,6 +166,13 @@ TEST(Capability, CapsTreeText) {
 
     Capability leaf;
     EXPECT_EQ(leaf.getCapsTree(0), "");
+
+    // Each further shown attribute of a node is indented one level more than the last.
+    shared_ptr<Capability> top(new Capability());
+    shared_ptr<Capability> two = makeClass("X");
+    two->Receive(Core::Attribute("ATTR_NAME_EXTRA", AttributeValue("e")));
+    top->Subscribe(two);
+    EXPECT_EQ(top->getCapsTree(1), "   Class: X " + std::string(6, ' ') + "Class: e \n");
 }
 
 TEST(Capability, AttrsTextCases) {

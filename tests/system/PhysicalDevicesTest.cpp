@@ -55,6 +55,17 @@ TEST(PhysicalDevices, TheNativeControllerListsItsDevicesByCategory) {
     for (D::PhysicalDeviceMap::iterator i = devices.begin(); i != devices.end(); ++i) total += i->second.size();
     EXPECT_EQ(total, 10u);
     EXPECT_TRUE(devices.find(42) == devices.end());
+    // Every handle is the 28 fields joined, only the device's own set.
+    for (D::PhysicalDeviceMap::iterator i = devices.begin(); i != devices.end(); ++i)
+        for (const std::string& handle : i->second) {
+            std::string f[28];
+            Core::SysMod::toPropertyTable(handle, f);
+            EXPECT_EQ(Core::SysMod::toDeviceInfo(f), handle);
+            for (int n : {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 22, 25, 26, 27})
+                EXPECT_EQ(f[n], "") << n;
+            EXPECT_EQ(f[20], c[20]);
+            EXPECT_EQ(f[24], c[21]);
+        }
 
     ASSERT_EQ(devices[0].size(), 4u);   // SAS, SATA, SSD drives and the code-0 entry after them
     std::vector<std::string> d = Fields(devices[0].front());

@@ -15,6 +15,29 @@ namespace {
 namespace AR = Interface::StorageMod::Array;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 
+// The two attribute texts a drive must have, made once for a walk.
+struct DriveKind {
+    std::string typeName, type, driveTypeName, driveType;
+};
+
+// The walk findDown makes (valid devices, each before its children),
+// stopped at the first drive of the array's map that has the kind and
+// passes the test. The cheap tests come first; none changes anything, so
+// their order does not matter.
+template <class Test>
+bool anyBelow(const Common::shared_ptr<Core::Device>& device, const DriveKind& kind, const DriveMap& map, Test& test) {
+    if (!device || !device->isValid())
+        return false;
+    Schema::PhysicalDrive* drive = dynamic_cast<Schema::PhysicalDrive*>(device.get());
+    if (drive && map.isSet(drive->physicalDriveNumber()) && drive->hasAttributeAndIs(kind.typeName, kind.type) &&
+        drive->hasAttributeAndIs(kind.driveTypeName, kind.driveType) && test(*drive))
+        return true;
+    for (Core::DeviceList::iterator child = device->beginChild(); child != device->endChild(); ++child)
+        if (anyBelow(*child, kind, map, test))
+            return true;
+    return false;
+}
+
 // The physical drives of one drive type below the array's storage system,
 // each with the array's map it is looked up in.
 template <class Test>
@@ -22,15 +45,9 @@ bool anyDrive(Schema::Array& array, const char* driveType, const DriveMap& map, 
     Common::shared_ptr<Core::Device> system = storageSystemFinder(array.getDevicePtr());
     if (!system.get())
         return false;
-    Core::DeviceList found;
-    Schema::findDown(system, Interface::ZELTMod::Device::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-                     PD::ATTR_NAME_DRIVE_TYPE, driveType, found);
-    for (const Common::shared_ptr<Core::Device>& device : found) {
-        Schema::PhysicalDrive* drive = dynamic_cast<Schema::PhysicalDrive*>(device.get());
-        if (drive && map.isSet(drive->physicalDriveNumber()) && test(*drive))
-            return true;
-    }
-    return false;
+    const DriveKind kind = {Interface::ZELTMod::Device::ATTR_NAME_TYPE, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+                            PD::ATTR_NAME_DRIVE_TYPE, driveType};
+    return anyBelow(system, kind, map, test);
 }
 
 } // namespace

@@ -84,6 +84,48 @@ TEST(CompositeConversion, PropertyOfOneNode) {
     EXPECT_EQ("Critical", c.createProperty(failed, false)->getAttribute("statusLevel"));
 }
 
+// Keys are remembered by the place they held in the last node: nodes that
+// put other keys at those places, one after another, keep each key's role.
+TEST(CompositeConversion, KeysAtTheSamePlacesInTurnKeepTheirRoles) {
+    Converter c;
+    const Node block = node("ATTR_NAME_MEMBER", {{"ATTR_NAME_NAME", "wBlockSize"}, {"ATTR_NAME_VALUE", "0x0200"}});
+    const Node other =
+        node("ATTR_NAME_STRUCTURE", {{"ATTR_NAME_OFFSET", "4"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_WARNING"}});
+    const Node device = node("ATTR_NAME_DIAGNOSTIC_DATA", {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
+    for (int round = 0; round < 2; ++round) {
+        const PropertyPtr m = c.createProperty(block, false);
+        EXPECT_EQ("MetaProperty", m->name());
+        EXPECT_EQ("Block Size", m->getAttribute("id"));
+        EXPECT_EQ("0x0200", m->getAttribute("value"));
+        EXPECT_EQ("512 Bytes Per Block", m->getAttribute("metaValue"));
+        EXPECT_EQ(3u, m->attributes().size());
+
+        const PropertyPtr o = c.createProperty(other, false);
+        EXPECT_EQ("MetaStructure", o->name());
+        EXPECT_EQ("Warning", o->getAttribute("statusLevel"));
+        EXPECT_EQ(1u, o->attributes().size()) << "round " << round;
+
+        const PropertyPtr d = c.createProperty(device, true);
+        EXPECT_EQ("Device", d->name());
+        EXPECT_EQ("ArrayController", d->getAttribute("deviceType"));
+        EXPECT_EQ(1u, d->attributes().size());
+    }
+}
+
+// An entry whose shown name is the meta value's decides whether the
+// member's own meaning is added: only an empty one lets it in.
+TEST(CompositeConversion, AnEntryShownAsTheMetaValueHoldsItsPlace) {
+    Converter c;
+    const Node given = node("ATTR_NAME_MEMBER", {{"ATTR_NAME_NAME", "wBlockSize"},
+                                                 {"ATTR_NAME_VALUE", "0x0200"},
+                                                 {"metaValue", "given"}});
+    EXPECT_EQ("given", c.createProperty(given, false)->getAttribute("metaValue"));
+    const Node empty = node("ATTR_NAME_MEMBER", {{"ATTR_NAME_NAME", "wBlockSize"},
+                                                 {"ATTR_NAME_VALUE", "0x0200"},
+                                                 {"metaValue", ""}});
+    EXPECT_EQ("512 Bytes Per Block", c.createProperty(empty, false)->getAttribute("metaValue"));
+}
+
 struct DispatchCase {
     const char* what;
     Node input;

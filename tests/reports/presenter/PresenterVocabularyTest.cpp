@@ -104,6 +104,34 @@ TEST(PresenterVocabulary, AJoinedKeyFindsItsTextWhereverTheNameEnds) {
                 << "'" << c.attribute << "' + '" << c.value << "', round " << round;
 }
 
+// Texts made with an attribute's look-ups found once answer as the plain
+// look-ups do, each name asked twice.
+TEST(PresenterVocabulary, AttributeTextsAnswerAsTheLookups) {
+    const ValueCase cases[] = {
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_CRITICAL", "", "Critical"},
+        {"ATTR_NAME_STAT", "USATTR_VALUE_STATUS_WARNING", "", "Warning"},
+        {"", "ATTR_NAME_STATUSATTR_VALUE_STATUS_CRITICAL", "", "Critical"},
+        {"ATTR_NAME_SIZE", "ATTR_VALUE_STATUS_WARNING", "", "ATTR_VALUE_STATUS_WARNING"},
+        {"ATTR_NAME_VALUE", "0xAB", "", "0xab"},
+        {"ATTR_NAME_VALUE", std::string("abc\x80more"), "", "abc"},
+        {"ATTR_NAME_NAME", "bDriveCount", "ATTR_NAME_STRUCTURE", "Bdrivecount"},
+        {"ATTR_NAME_NAME", "bDriveCount", "ATTR_NAME_MEMBER", "Drive Count"},
+        {"ATTR_NAME_NAME", "bDriveCount", "", "Drive Count"},
+        {"ATTR_NAME_OTHER", "ATTR_VALUE_STATUS_WARNING", "", "ATTR_VALUE_STATUS_WARNING"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const ValueCase& c : cases) {
+            const CKDXPresenter::AttributeTexts texts(c.attribute);
+            EXPECT_EQ(c.attribute, texts.attribute());
+            EXPECT_EQ(CKDXPresenter::displayName(c.attribute), texts.shownName()) << c.attribute;
+            EXPECT_EQ(c.expected, texts.value(c.value, c.holder))
+                << "'" << c.attribute << "' + '" << c.value << "' under " << c.holder << ", round " << round;
+            EXPECT_EQ(c.expected, CKDXPresenter::displayValue(c.attribute, c.value, c.holder)) << c.attribute;
+        }
+    EXPECT_EQ("statusLevel", CKDXPresenter::AttributeTexts("ATTR_NAME_STATUS").shownName());
+    EXPECT_EQ("ATTR_NAME_OFFSET", CKDXPresenter::AttributeTexts("ATTR_NAME_OFFSET").shownName());
+}
+
 struct UnitCase {
     const char* name;
     const char* value;
