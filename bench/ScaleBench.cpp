@@ -12,6 +12,7 @@
 //
 //   bench_scale [--timeout=SECONDS] [--dir=DIRECTORY] [--keep] [CxD ...]
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,6 +175,24 @@ std::string Growth(double previous, double current, std::size_t previousDrives, 
     return text;
 }
 
+// Anonymous pages, unmapped when it goes.
+struct Pages {
+    explicit Pages(std::size_t size) : size(size) {
+        if (size == 0)
+            return;
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        at = mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
+    }
+    ~Pages() {
+        if (at != nullptr)
+            munmap(at, size);
+    }
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+    char* at = nullptr;
+    std::size_t size;
+};
+
 // The members of an archive written out to a folder; their total size,
 // 0 when the archive cannot be read.
 std::size_t ExtractMembers(const std::string& archive, const std::string& folder, std::vector<std::string>& files) {
@@ -188,15 +207,18 @@ std::size_t ExtractMembers(const std::string& archive, const std::string& folder
         unsigned long size = 0;
         if (!Common::Compression::UnZipTell(unzip, name.c_str(), &size))
             continue;
-        std::vector<char> bytes(size);
-        if (size > 0 &&
-            !Common::Compression::UnZipReadExact(unzip, name.c_str(), {bytes.data(), static_cast<unsigned>(size)}))
+        // In pages of its own: a large block from malloc would raise its
+        // thresholds in this process, and every later child would inherit
+        // them and keep more memory than a fresh process does.
+        Pages bytes(size);
+        const Common::Compression::_ZipDataStream into(bytes.at, static_cast<unsigned>(size));
+        if (size > 0 && (bytes.at == nullptr || !Common::Compression::UnZipReadExact(unzip, name.c_str(), into)))
             continue;
         const std::string file = folder + "/member" + std::to_string(n++);
         std::FILE* out = std::fopen(file.c_str(), "wb");
         if (!out)
             continue;
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fwrite(bytes.at, 1, size, out);
         std::fclose(out);
         files.push_back(file);
         total += size;
