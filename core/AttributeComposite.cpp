@@ -25,6 +25,9 @@ AttributeComposite::AttributeComposite(const std::string& name, const AttributeV
 AttributeComposite::AttributeComposite(const std::string& name, AttributeValue&& value)
     : Common::pair<std::string, AttributeValue>(std::string(name), std::move(value)), m_children() {}
 
+AttributeComposite::AttributeComposite(std::string&& name, AttributeValue&& value)
+    : Common::pair<std::string, AttributeValue>(std::move(name), std::move(value)), m_children() {}
+
 AttributeComposite::AttributeComposite(const Common::pair<std::string, AttributeValue>& attribute)
     : Common::pair<std::string, AttributeValue>(attribute.first, attribute.second), m_children() {}
 

@@ -38,6 +38,7 @@ public:
     AttributeComposite();
     AttributeComposite(const std::string& name, const AttributeValue& value);
     AttributeComposite(const std::string& name, AttributeValue&& value);
+    AttributeComposite(std::string&& name, AttributeValue&& value);
     explicit AttributeComposite(const Common::pair<std::string, AttributeValue>& attribute);
     AttributeComposite(const AttributeComposite& other);
     AttributeComposite& operator=(const AttributeComposite& other);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <unordered_set>
 
 namespace Core {
@@ -31,6 +32,18 @@ const std::string* emptyName() {
     return empty;
 }
 
+// A text at a new address, a temporary string's say, is found by its hash
+// among the names this thread made last.
+const std::string* internHashed(const char* text, std::size_t size) {
+    static thread_local const std::string* recent[1024];
+    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, size));
+    const std::string*& slot = recent[hash % 1024];
+    if (slot != nullptr && slot->size() == size && std::memcmp(slot->data(), text, size) == 0)
+        return slot;
+    slot = intern(std::string(text, size));
+    return slot;
+}
+
 // Most names come from the same few texts in the program's tables: each
 // thread remembers, by the text's address, the name it last made from it,
 // and takes it again when the text there is still the same.
@@ -44,7 +57,7 @@ const std::string* internText(const char* text, std::size_t size) {
     if (slot.text == text && slot.name->size() == size && std::memcmp(slot.name->data(), text, size) == 0)
         return slot.name;
     slot.text = text;
-    slot.name = intern(std::string(text, size));
+    slot.name = internHashed(text, size);
     return slot.name;
 }
 

@@ -52,25 +52,24 @@ AttributeSource::iterator AttributeSource::lookup(const std::string& name) const
     return found;
 }
 
-void AttributeSource::Receive(const Attribute& incoming) {
-    // The pair may live in this very list.
-    const Attribute attribute(incoming);
+void AttributeSource::Receive(const Attribute& attribute) {
     changed();
-    iterator at = lookup(attribute.first);
-    // A present name's slot, or the slot a new name goes to.
-    std::size_t slot = m_index.slotFor(attribute.first);
-    if (at != m_attributes.end()) {
-        m_index.removeSlot(slot);
-        at = m_attributes.erase(at);
-    } else {
+    if (!m_cacheValid || m_cacheEntry == m_attributes.end() || m_cacheEntry->first != attribute.first) {
+        // A present name's slot, or the slot a new name goes to.
+        const std::size_t slot = m_index.slotFor(attribute.first);
         AttributeList::Node* next = m_index.at(slot);
-        at = next != nullptr ? iterator(next) : m_attributes.end();
+        m_cacheValid = true;
+        m_cacheName = attribute.first;
+        if (next == nullptr || next->value.first != attribute.first) {
+            m_cacheEntry = m_attributes.insert(next != nullptr ? iterator(next) : m_attributes.end(), attribute);
+            m_index.add(slot, m_cacheEntry.node);
+            return;
+        }
+        m_cacheEntry = iterator(next);
     }
-    iterator added = m_attributes.insert(at, attribute);
-    m_index.add(slot, added.node);
-    m_cacheValid = true;
-    m_cacheName = attribute.first;
-    m_cacheEntry = added;
+    // A present name keeps its place; the value may live in this very list,
+    // and assignment copies it before the old one goes.
+    m_cacheEntry->second = attribute.second;
 }
 
 void AttributeSource::Receive(const AttributeSource& other) {
@@ -147,9 +146,11 @@ bool AttributeSource::hasAttributeAndHasValue(const std::string& name, const std
     iterator found = lookup(name);
     if (found == m_attributes.end())
         return false;
-    Common::list<AttributeValue> values = found->second;
+    const Common::list<AttributeValue>* values = found->second.any().get<Common::list<AttributeValue> >();
+    if (values == nullptr)
+        return false;
     AttributeValue wanted(text);
-    for (Common::list<AttributeValue>::const_iterator i = values.begin(); i != values.end(); ++i)
+    for (Common::list<AttributeValue>::const_iterator i = values->begin(); i != values->end(); ++i)
         if (*i == wanted)
             return true;
     return false;
@@ -159,7 +160,8 @@ bool AttributeSource::tailIs(const std::string& name, const char* tail) const {
     iterator found = lookup(name);
     if (found == m_attributes.end())
         return false;
-    std::string text = found->second.text();
+    std::string scratch;
+    const std::string& text = comparedText(found->second, scratch);
     std::string::size_type p = name.size() + 1;
     if (text.size() < p)
         return false;
@@ -202,8 +204,11 @@ bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria&
 AttributePublisher::~AttributePublisher() {}
 
 void AttributePublisher::Publish(AttributeSubscriber& target, const Attribute& attribute, bool force) {
-    if (!force && attribute.second.text().empty())
-        return;
+    if (!force) {
+        const std::string* held = attribute.second.any().get<std::string>();
+        if (held != nullptr ? held->empty() : attribute.second.text().empty())
+            return;
+    }
     target.Receive(attribute);
 }
 

@@ -1,6 +1,7 @@
 #include "core/Capability.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <unordered_map>
@@ -25,6 +26,21 @@ struct Capability::ValueIndex {
     // A child without the attribute stands under the empty text.
     std::unordered_multimap<std::string, ChildIterator> byText;
 };
+
+namespace {
+
+thread_local std::uint64_t t_openPass = 0;
+std::atomic<std::uint64_t> s_lastPass(0);
+
+} // namespace
+
+CapabilityPass::CapabilityPass() : m_outer(t_openPass) {
+    t_openPass = s_lastPass.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+CapabilityPass::~CapabilityPass() { t_openPass = m_outer; }
+
+std::uint64_t CapabilityPass::current() { return t_openPass; }
 
 CapabilitySubscriber::~CapabilitySubscriber() {}
 
@@ -327,11 +343,14 @@ CapabilityInstance::CapabilityInstance(const Core::AttributeValue& value, const 
     : Core::Capability(Caps::ATTR_NAME_CAPABILITY_INSTANCE) {
     typedef Core::Attribute Attribute;
     static const Core::AttributeName instanceName(Caps::ATTR_NAME_CAPABILITY_INSTANCE);
-    static const Core::AttributeName currentName(Caps::ATTR_NAME_CURRENT_VALUE);
-    static const Core::AttributeName defaultName(Caps::ATTR_NAME_DEFAULT_VALUE);
+    // Made once: many instances are current or default.
+    static const Attribute current(Core::AttributeName(Caps::ATTR_NAME_CURRENT_VALUE),
+                                   Core::AttributeValue(Caps::ATTR_VALUE_CURRENT_VALUE_TRUE));
+    static const Attribute byDefault(Core::AttributeName(Caps::ATTR_NAME_DEFAULT_VALUE),
+                                     Core::AttributeValue(Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE));
     Receive(Attribute(instanceName, value));
     if (isCurrent)
-        Receive(Attribute(currentName, Core::AttributeValue(Caps::ATTR_VALUE_CURRENT_VALUE_TRUE)));
+        Receive(current);
     if (isDefault)
-        Receive(Attribute(defaultName, Core::AttributeValue(Caps::ATTR_VALUE_DEFAULT_VALUE_TRUE)));
+        Receive(byDefault);
 }

@@ -4,6 +4,7 @@
 // Capability trees: what an operation offers on one device. A root holds one
 // class node per argument; a class holds one instance node per value.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,28 @@ public:
                     const Core::AttributeValue& cardinality, const Core::AttributeValue& action,
                     const Core::AttributeValue& instanceRange);
 };
+
+namespace Core {
+
+// While one is open on the thread, no device is added to or removed from
+// the trees capabilities are built from: a builder may keep what it found
+// in a tree for the next device of the same pass, as long as the change
+// stamps of what it read are unchanged.
+class CapabilityPass {
+public:
+    CapabilityPass();
+    ~CapabilityPass();
+    CapabilityPass(const CapabilityPass&) = delete;
+    CapabilityPass& operator=(const CapabilityPass&) = delete;
+
+    // The pass open on the thread, 0 when none; no two passes share one.
+    static std::uint64_t current();
+
+private:
+    std::uint64_t m_outer;
+};
+
+} // namespace Core
 
 class CapabilityInstance : public Core::Capability {
 public:

@@ -279,8 +279,10 @@ private:
         other.reset();
     }
 
+    // Types of the same name are the same, whichever unit made them; the
+    // names are compared once.
     static bool sameType(const std::type_info& a, const std::type_info& b) {
-        return a == b || std::strcmp(a.name(), b.name()) == 0;
+        return a.name() == b.name() || std::strcmp(a.name(), b.name()) == 0;
     }
 
     ValueInterface* value;

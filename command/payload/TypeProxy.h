@@ -8,6 +8,7 @@
 
 #include "foundation/Conversion.h"
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -45,19 +46,28 @@ class NumberArrayTypeProxy : public TypeProxy {
 public:
     explicit NumberArrayTypeProxy(const std::string& typeName) : TypeProxy(typeName) {}
 
-    void Read(const void* data, const unsigned int& size, std::string& out) const override {
+    void Read(const void* data, const unsigned int& size, std::string& out) const override { text(data, size, out); }
+
+    // What Read writes, sized once and filled in place.
+    static void text(const void* data, unsigned int size, std::string& out) {
         out.clear();
-        const unsigned int count = size / sizeof(T);
-        if (data == nullptr)
+        const std::size_t count = size / sizeof(T);
+        if (data == nullptr || count == 0)
             return;
+        static const char digits[] = "0123456789ABCDEF";
+        out.resize(count * (3 + 2 * sizeof(T)) - 1);
+        char* at = &out[0];
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (unsigned int i = 0; i < count; ++i) {
-            using U = typename std::make_unsigned<T>::type;
-            const U element = static_cast<U>(Payload::loadLE(bytes + i * sizeof(T), sizeof(T)));
+        for (std::size_t i = 0; i < count; ++i, bytes += sizeof(T)) {
             if (i > 0)
-                out += ' ';
-            out += "0x";
-            out += Conversion::hexToString<T>(static_cast<T>(element));
+                *at++ = ' ';
+            *at++ = '0';
+            *at++ = 'x';
+            // Little-endian: the most significant byte is the last one.
+            for (std::size_t b = sizeof(T); b-- > 0;) {
+                *at++ = digits[bytes[b] >> 4];
+                *at++ = digits[bytes[b] & 0xF];
+            }
         }
     }
 

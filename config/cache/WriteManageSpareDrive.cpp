@@ -1,7 +1,9 @@
 #include "config/cache/WriteManageSpareDrive.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "command/DeviceCommandReturn.h"
 #include "command/SCSIDevice.h"
@@ -138,44 +140,159 @@ CandidateKind candidateKind(const OfferContext& c, const DevicePtr& d) {
     return CandidateKind::None;
 }
 
+// What the offer reads of a drive whose type makes it a candidate, read
+// once for all the arrays of its controller.
+struct Candidate {
+    const Core::Device* device = nullptr;
+    // Null when the device is no physical drive: it is never offered.
+    const Schema::PhysicalDrive* drive = nullptr;
+    CandidateKind kind = CandidateKind::None;
+    bool onBootConnector = false;
+    bool offBootConnector = false;
+    const Core::AttributeValue* blockSize = nullptr;
+    // A status never offered, or locked by self-encryption.
+    bool refused = false;
+    bool predictiveFailure = false;
+    bool isSpareType = false;
+    unsigned long long blocks = 0;
+    std::string interface;
+    std::string uniqueId;
+};
+
+// The candidate's facts; kind None for a drive of any other type.
+Candidate candidateOf(const Core::Device& d) {
+    Candidate c;
+    c.device = &d;
+    const Core::AttributeValue* held = d.findValue(kDriveType);
+    if (held == nullptr)
+        return c;
+    std::string scratch;
+    const std::string& type = Core::comparedText(*held, scratch);
+    if (type == kSpareType)
+        c.kind = CandidateKind::Spare;
+    else if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED)
+        c.kind = CandidateKind::Unassigned;
+    else
+        return c;
+    c.isSpareType = c.kind == CandidateKind::Spare;
+    c.onBootConnector = d.hasAttributeAndIs(kOnBootConnector, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE);
+    c.offBootConnector = d.hasAttributeAndIs(kOnBootConnector, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE);
+    c.blockSize = d.findValue(kBlockSize);
+    c.drive = dynamic_cast<const Schema::PhysicalDrive*>(&d);
+    if (c.drive == nullptr)
+        return c;
+    const Core::AttributeValue* statusHeld = d.findValue(kStatus);
+    const std::string& status = statusHeld != nullptr ? Core::comparedText(*statusHeld, scratch) : kEmpty;
+    if (statusHeld != nullptr)
+        for (const char* never : kNeverOffered)
+            c.refused = c.refused || status == never;
+    c.refused = c.refused || d.hasAttributeAndIs(kSedSecurityStatus, kSedLocked);
+    c.predictiveFailure = status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE;
+    c.blocks = numberOf(d, PD::ATTR_NAME_TOTAL_BLOCKS);
+    std::string interfaceScratch;
+    c.interface = textAt(d, kInterface, interfaceScratch);
+    c.uniqueId = d.getValueFor(UNIQUE_ID);
+    return c;
+}
+
+// Whether the candidate is one for the array of the context.
+bool candidateFor(const OfferContext& c, const Candidate& d) {
+    if (d.kind == CandidateKind::Spare)
+        return true;
+    return d.kind == CandidateKind::Unassigned &&
+           (!c.bootConnector || (c.side == PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE ? d.onBootConnector : d.offBootConnector));
+}
+
+bool ofBlockSize(const OfferContext& c, const Candidate& d) {
+    std::string scratch;
+    return d.blockSize != nullptr && Core::comparedText(*d.blockSize, scratch) == c.blockSize;
+}
+
 // How a candidate is offered: not at all, as one of the array's own
 // spares, or as a drive it may take.
 enum class Offer { None, Current, Other };
 
-Offer offerOf(const DevicePtr& d, const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
+Offer offerOf(const Candidate& d, const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
               unsigned long long requiredBlocks, const std::string& interface, bool dedicated) {
-    const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(d.get());
-    if (drive == nullptr)
+    if (d.drive == nullptr || d.refused || (predictive && d.predictiveFailure))
         return Offer::None;
-    std::string scratch;
-    const Core::AttributeValue* held = d->findValue(kStatus);
-    const std::string& status = held != nullptr ? Core::comparedText(*held, scratch) : kEmpty;
-    bool skipped = false;
-    if (held != nullptr)
-        for (const char* never : kNeverOffered)
-            skipped = skipped || status == never;
-    if (skipped || d->hasAttributeAndIs(kSedSecurityStatus, kSedLocked) ||
-        (predictive && status == PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))
-        return Offer::None;
-    const unsigned long long blocks = numberOf(*d, PD::ATTR_NAME_TOTAL_BLOCKS);
-    const bool isSpareType = d->hasAttributeAndIs(kDriveType, kSpareType);
-    if (currentSpares.isSet(drive->physicalDriveNumber())) {
-        if (blocks != 0 && blocks < requiredBlocks)
+    if (currentSpares.isSet(d.drive->physicalDriveNumber())) {
+        if (d.blocks != 0 && d.blocks < requiredBlocks)
             return Offer::None;
-        if (!dedicated && associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE).size() > 1)
+        if (!dedicated && associatedDevices(*d.device, PD::ASSOCIATION_SPARE_DRIVE).size() > 1)
             return Offer::None;
         return Offer::Current;
     }
-    std::string interfaceScratch;
-    if (blocks < requiredBlocks || textAt(*d, kInterface, interfaceScratch) != interface || (!dedicated && isSpareType))
+    if (d.blocks < requiredBlocks || d.interface != interface || (!dedicated && d.isSpareType))
         return Offer::None;
-    if (roaming && dedicated && isSpareType) {
-        const Core::DeviceList owners = associatedDevices(*d, PD::ASSOCIATION_SPARE_DRIVE);
+    if (roaming && dedicated && d.isSpareType) {
+        const Core::DeviceList owners = associatedDevices(*d.device, PD::ASSOCIATION_SPARE_DRIVE);
         if (!owners.empty() &&
             owners.front()->hasAttributeAndIs(SA::ATTR_NAME_SPARE_REBUILD_MODE, SA::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING))
             return Offer::None;
     }
     return Offer::Other;
+}
+
+// The candidates among a controller's physical drives, in tree order.
+struct ControllerCandidates {
+    std::uint64_t pass = 0;
+    const Core::Device* controller = nullptr;
+    // Every physical drive read, with its change stamp then.
+    std::vector<std::pair<const Core::Device*, std::uint64_t> > read;
+    std::vector<Candidate> candidates;
+
+    // Whether these are still the candidates of the controller in the open pass.
+    bool holdFor(const Core::Device* of) const {
+        if (pass == 0 || pass != Core::CapabilityPass::current() || controller != of)
+            return false;
+        for (const auto& r : read)
+            if (r.first->changeStamp() != r.second)
+                return false;
+        return true;
+    }
+
+    void readFrom(const DevicePtr& of) {
+        pass = Core::CapabilityPass::current();
+        controller = of.get();
+        read.clear();
+        candidates.clear();
+        for (const DevicePtr& d : physicalDriveFinder(of)) {
+            read.emplace_back(d.get(), d->changeStamp());
+            Candidate c = candidateOf(*d);
+            if (c.kind != CandidateKind::None)
+                candidates.push_back(std::move(c));
+        }
+    }
+};
+
+// Within a pass the arrays of one controller share one read of its drives.
+const ControllerCandidates& candidatesOf(const DevicePtr& controller, ControllerCandidates& local) {
+    if (Core::CapabilityPass::current() == 0) {
+        local.readFrom(controller);
+        return local;
+    }
+    thread_local ControllerCandidates kept;
+    if (!kept.holdFor(controller.get()))
+        kept.readFrom(controller);
+    return kept;
+}
+
+unsigned short publishSpareDrives(const std::vector<const Candidate*>& candidates, const CapabilityPtr& cls,
+                                  const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
+                                  unsigned long long requiredBlocks, const std::string& interface, bool dedicated) {
+    unsigned short count = 0;
+    for (const Candidate* d : candidates) {
+        const Offer offer = offerOf(*d, currentSpares, predictive, roaming, requiredBlocks, interface, dedicated);
+        if (offer == Offer::None)
+            continue;
+        const bool current = offer == Offer::Current;
+        cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(d->uniqueId), current, current)));
+        ++count;
+    }
+    if (count != 0)
+        cardinality(*cls, 0, count);
+    return count;
 }
 
 // Lets a device search stop at the first device the test passes.
@@ -286,24 +403,6 @@ Common::shared_ptr<Core::Filter> WriteManageSpareDrive::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new WriteManageSpareDriveFilter(const_cast<WriteManageSpareDrive*>(this)));
 }
 
-unsigned short WriteManageSpareDrive::PublishSpareDrives(Core::DeviceList& candidates, CapabilityPtr cls,
-                                                          const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
-                                                          unsigned long long requiredBlocks, const std::string& interface,
-                                                          bool dedicated) {
-    unsigned short count = 0;
-    for (const DevicePtr& d : candidates) {
-        const Offer offer = offerOf(d, currentSpares, predictive, roaming, requiredBlocks, interface, dedicated);
-        if (offer == Offer::None)
-            continue;
-        const bool current = offer == Offer::Current;
-        cls->Subscribe(CapabilityPtr(new CapabilityInstance(Core::AttributeValue(d->getValueFor(UNIQUE_ID)), current, current)));
-        ++count;
-    }
-    if (count != 0)
-        cardinality(*cls, 0, count);
-    return count;
-}
-
 CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     CapabilityPtr root(new Core::Capability());
     OfferContext c;
@@ -313,27 +412,21 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
     const SpareSetting& setting = c.setting;
     const unsigned long long required = c.required;
     const std::string& interface = c.interface;
-    // One walk of the controller's drives: the spares in tree order, then
-    // the unassigned drives on the array's side of the boot connector.
-    Core::DeviceList candidates;
-    Core::DeviceList unassigned;
-    for (const DevicePtr& d : physicalDriveFinder(c.controller)) {
-        const CandidateKind kind = candidateKind(c, d);
-        if (kind == CandidateKind::Spare)
-            candidates.push_back(d);
-        else if (kind == CandidateKind::Unassigned)
-            unassigned.push_back(d);
-    }
-    for (const DevicePtr& d : unassigned)
-        candidates.push_back(d);
-    Core::DeviceList sameBlockSize;
-    for (const DevicePtr& d : candidates)
-        if (d->hasAttributeAndIs(kBlockSize, c.blockSize))
-            sameBlockSize.push_back(d);
+    // The spares in tree order, then the unassigned drives on the array's
+    // side of the boot connector, of the array's block size.
+    ControllerCandidates local;
+    const std::vector<Candidate>& all = candidatesOf(c.controller, local).candidates;
+    std::vector<const Candidate*> sameBlockSize;
+    for (const Candidate& d : all)
+        if (d.kind == CandidateKind::Spare && ofBlockSize(c, d))
+            sameBlockSize.push_back(&d);
+    for (const Candidate& d : all)
+        if (d.kind == CandidateKind::Unassigned && candidateFor(c, d) && ofBlockSize(c, d))
+            sameBlockSize.push_back(&d);
     const PhysicalDriveMap& current = array->spareDriveList();
     if (!setting.roaming) {
         CapabilityPtr drives = uniqueIdClass();
-        if (PublishSpareDrives(sameBlockSize, drives, current, setting.predictive, false, required, interface, true) > 0)
+        if (publishSpareDrives(sameBlockSize, drives, current, setting.predictive, false, required, interface, true) > 0)
             root->Subscribe(drives);
         return root;
     }
@@ -350,7 +443,7 @@ CapabilityPtr WriteManageSpareDrive::getCapabilityPtr(DevicePtr device) {
         if (!mode.dedicated && !(setting.predictive || !holdsRaid0(device)))
             continue;
         CapabilityPtr drives = uniqueIdClass();
-        if (PublishSpareDrives(sameBlockSize, drives, current, setting.predictive, true, required, interface, mode.dedicated) == 0)
+        if (publishSpareDrives(sameBlockSize, drives, current, setting.predictive, true, required, interface, mode.dedicated) == 0)
             continue;
         CapabilityPtr instance(new CapabilityInstance(Core::AttributeValue(mode.value), mode.isDefault, mode.current));
         instance->Subscribe(drives);
@@ -372,9 +465,10 @@ bool WriteManageSpareDrive::offersSpares(DevicePtr device) {
     const auto offered = [&](const DevicePtr& d) {
         if (candidateKind(c, d) == CandidateKind::None || !d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, c.blockSize))
             return false;
-        if (offerOf(d, current, c.setting.predictive, c.setting.roaming, c.required, c.interface, true) != Offer::None)
+        const Candidate facts = candidateOf(*d);
+        if (offerOf(facts, current, c.setting.predictive, c.setting.roaming, c.required, c.interface, true) != Offer::None)
             return true;
-        return roamingMode && offerOf(d, current, c.setting.predictive, true, c.required, c.interface, false) != Offer::None;
+        return roamingMode && offerOf(facts, current, c.setting.predictive, true, c.required, c.interface, false) != Offer::None;
     };
     Core::DeviceFinder finder(c.controller);
     finder.AddAttribute(Core::Attribute(TYPE, Core::AttributeValue(std::string(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))));

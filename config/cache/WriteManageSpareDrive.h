@@ -23,11 +23,6 @@ public:
     using Core::DeviceOperation::visit;
     Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> array) override;
 
-    // Offers the candidates a class of the tree may take; the number offered.
-    unsigned short PublishSpareDrives(Core::DeviceList& candidates, Common::shared_ptr<Core::Capability> cls,
-                                      const PhysicalDriveMap& currentSpares, bool predictive, bool roaming,
-                                      unsigned long long requiredBlocks, const std::string& interface, bool dedicated);
-
     // Whether getCapabilityPtr would offer the array any drive, without
     // building the offer.
     bool offersSpares(Common::shared_ptr<Core::Device> array);

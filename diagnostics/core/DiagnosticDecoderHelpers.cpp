@@ -125,7 +125,8 @@ void textMember(DiagnosticNode structure, const char* label, const std::string& 
 }
 
 Core::AttributeValue metaValue(const char* attribute, const Core::AttributeValue& meaning) {
-    return Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(attribute, meaning));
+    return Core::AttributeValue(
+        Common::pair<std::string, Core::AttributeValue>(std::string(attribute), Core::AttributeValue(meaning)));
 }
 
 DiagnosticMap meaningKeys(const char* attribute, const Core::AttributeValue& value, const char* status) {

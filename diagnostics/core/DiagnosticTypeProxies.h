@@ -37,7 +37,7 @@ void registerDiagnosticTypeProxies();
 template <class T>
 std::string toNumberTypeProxyWithSize(const T* values, const unsigned int& size) {
     std::string text;
-    NumberArrayTypeProxy<T, true>(std::string()).Read(values, size, text);
+    NumberArrayTypeProxy<T, true>::text(values, size, text);
     return text;
 }
 

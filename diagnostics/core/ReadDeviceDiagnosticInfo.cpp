@@ -310,8 +310,11 @@ void decodeMembers(const StructureLayout& layout, const char* structureName, con
     // The hidden members of this structure, its name compared once.
     HiddenMembers hiddenHere;
     for (const ReadDeviceDiagnosticInfo::tBlackListType* entry : hidden)
-        if (entry->structureName == structureName)
+        if (entry->structureName == structureName) {
+            if (hiddenHere.empty())
+                hiddenHere.reserve(hidden.size());
             hiddenHere.push_back(entry);
+        }
 
     // Keys in their order: name, offset, size, type, value.
     for (const MemberLayout& m : layout.members) {
@@ -335,7 +338,7 @@ void decodeMembers(const StructureLayout& layout, const char* structureName, con
             if (m.format)
                 m.format->Read(payload + offset, size, text);
             else
-                HexTypeProxy().Read(payload + offset, size, text);
+                HexTypeProxy::text(payload + offset, size, text);
             append(map, Tree::ATTR_NAME_VALUE, std::move(text));
             parent.Receive(diagnosticNode(Tree::ATTR_NAME_MEMBER, std::move(map)));
             continue;
@@ -382,6 +385,7 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
     if (layout == nullptr)
         return;
     HiddenMembers all;
+    all.reserve(hidden.size());
     for (const tBlackListType* entry : hidden)
         all.push_back(entry);
     putSize(*parent, *layout);
@@ -390,12 +394,19 @@ void ReadDeviceDiagnosticInfo::processBounded(const char* structureName, const u
 
 DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, const char* name) {
     if (parent.get()) {
-        const std::string key(Tree::ATTR_NAME_NAME);
+        static const std::string key(Tree::ATTR_NAME_NAME);
+        const std::size_t length = std::strlen(name);
         for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
              child != parent->endChild(); ++child) {
             // Read in place: a node without a map has no name.
             const DiagnosticMap* map = (*child)->second.any().get<DiagnosticMap>();
-            DiagnosticMap::const_iterator found = map != nullptr ? map->find(key) : DiagnosticMap::const_iterator();
+            DiagnosticMap::const_iterator found;
+            if (map != nullptr) {
+                // A member's name is its first key; other maps are searched.
+                found = map->begin();
+                if (map->empty() || found->first != key)
+                    found = map->find(key);
+            }
             if (map == nullptr || found == map->end()) {
                 if (*name == '\0')
                     return *child;
@@ -403,7 +414,8 @@ DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, co
             }
             // A held text is compared without a copy.
             const std::string* text = found->second.any().get<std::string>();
-            if (text != nullptr ? *text == name : found->second.text() == name)
+            if (text != nullptr ? text->size() == length && std::memcmp(text->data(), name, length) == 0
+                                : found->second.text() == name)
                 return *child;
         }
     }

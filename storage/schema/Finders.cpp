@@ -59,6 +59,25 @@ namespace {
 
 const char* const TYPE = Interface::ZELTMod::Device::ATTR_NAME_TYPE;
 
+struct LogicalDriveMatch {
+    std::string typeName, type, signatureName, signature;
+};
+
+// The walk of findFirstDown with the type and signature criteria, without
+// copying a device pointer per device.
+const Common::shared_ptr<Core::Device>* firstDown(const Common::shared_ptr<Core::Device>& device,
+                                                  const LogicalDriveMatch& match) {
+    if (!device || !device->isValid())
+        return nullptr;
+    if (device->hasAttributeAndIs(match.signatureName, match.signature) &&
+        device->hasAttributeAndIs(match.typeName, match.type))
+        return &device;
+    for (Core::DeviceList::iterator i = device->beginChild(); i != device->endChild(); ++i)
+        if (const Common::shared_ptr<Core::Device>* found = firstDown(*i, match))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device) {
@@ -129,8 +148,8 @@ Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr
     Common::shared_ptr<Core::Device> system = storageSystemFinder(logicalDrive->pParent());
     if (!system.get())
         return system;
-    Core::DeviceList found;
-    Schema::findDown(system, TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_SIGNATURE,
-                     logicalDrive->getValueFor(LD::ATTR_NAME_SIGNATURE_OTHER), found);
-    return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+    const LogicalDriveMatch match = {TYPE, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_SIGNATURE,
+                                     logicalDrive->getValueFor(LD::ATTR_NAME_SIGNATURE_OTHER)};
+    const Common::shared_ptr<Core::Device>* found = firstDown(system, match);
+    return found != nullptr ? *found : Common::shared_ptr<Core::Device>();
 }

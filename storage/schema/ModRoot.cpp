@@ -106,6 +106,8 @@ const std::string& ModRoot::DumpOperations() {
 void ModRoot::DumpOperations(Common::OutputStream& out) {
     DevicePtr self = getDevicePtr();
     self->Reenumerate(Core::Device::ReenumeratePredicate());
+    // The text below only reads the tree.
+    const Core::CapabilityPass pass;
 
     char captured[64];
     std::memset(captured, 0, sizeof(captured));

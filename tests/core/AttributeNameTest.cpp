@@ -80,3 +80,19 @@ TEST(AttributeName, AReusedBufferMakesTheNameItNowHolds) {
     EXPECT_EQ(b, "ATTR_NAME_B");
     EXPECT_EQ(AttributeName(std::string("ATTR_NAME_FIRST_IN_THE_BUFFER")).c_str(), first.c_str());
 }
+
+// Names made from temporary strings, many more than a thread remembers and
+// some of equal length: each reads as its own text, and equal texts made
+// again share the copy made first.
+TEST(AttributeName, ManyNamesFromTemporariesKeepTheirTexts) {
+    std::vector<const char*> made;
+    for (int round = 0; round < 2; ++round)
+        for (unsigned k = 0; k < 4000; ++k) {
+            const AttributeName name(std::string("ATTR_NAME_MANY_") + std::to_string(k));
+            ASSERT_EQ(name.str(), "ATTR_NAME_MANY_" + std::to_string(k));
+            if (round == 0)
+                made.push_back(name.c_str());
+            else
+                ASSERT_EQ(made[k], name.c_str()) << k;
+        }
+}

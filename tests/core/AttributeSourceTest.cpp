@@ -172,8 +172,8 @@ TEST(AttributeSource, CopyAndAssignment) {
     EXPECT_EQ(merged.getValueFor("B"), "2");
 }
 
-// A pair that lives in the source itself is removed before its copy goes
-// in: receiving it, or the whole source, must not read the removed pair.
+// A pair that lives in the source itself, received again: receiving it, or
+// the whole source, must not read a pair already replaced or removed.
 TEST(AttributeSource, ReceivingItsOwnPairsDoesNotReadRemovedOnes) {
     AttributeSource s;
     put(s, "A", "1");
@@ -184,6 +184,30 @@ TEST(AttributeSource, ReceivingItsOwnPairsDoesNotReadRemovedOnes) {
     s.Receive(s);
     EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(s.getValueFor("B"), "2");
+}
+
+// The name last looked up is replaced where it is; a name looked up and
+// found absent, or just cleared, is inserted in its place in the order.
+TEST(AttributeSource, ReceiveAfterLookupsReplacesOrInserts) {
+    AttributeSource s;
+    put(s, "B", "1");
+    put(s, "D", "2");
+    EXPECT_EQ(s.getValueFor("B"), "1");
+    put(s, "B", "3");
+    EXPECT_FALSE(s.hasAttribute("C"));
+    put(s, "C", "4");
+    EXPECT_TRUE(s.hasAttribute("D"));
+    s.Clear("D");
+    put(s, "D", "5");
+    EXPECT_FALSE(s.hasAttribute("A"));
+    put(s, "A", "6");
+    EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(s.getValueFor("A") + s.getValueFor("B") + s.getValueFor("C") + s.getValueFor("D"), "6345");
+    // Its own pair, just looked up, received again.
+    EXPECT_EQ(s.getValueFor("A"), "6");
+    s.Receive(*s.beginAttribute());
+    EXPECT_EQ(names(s), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(s.getValueFor("A"), "6");
 }
 
 // Many names received, replaced and cleared in a shuffled order, with

@@ -6,6 +6,7 @@
 // that live beside the ones they belong with.
 
 #include <string>
+#include <utility>
 
 #include "command/payload/Structures.h"
 #include "core/AttributeSource.h"
@@ -27,12 +28,12 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 inline Payload::Typed<L> typed(const Status& status) { return Payload::typed(status); }
 
 // Skipped when the value's text is empty.
-inline void post(Core::AttributeSubscriber& device, const std::string& name, const Core::AttributeValue& value) {
-    Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
+inline void post(Core::AttributeSubscriber& device, const Core::AttributeName& name, Core::AttributeValue value) {
+    Core::AttributePublisher::Publish(device, Core::Attribute(Core::AttributeName(name), std::move(value)), false);
 }
 // Stored whatever the value.
-inline void store(Core::AttributeSubscriber& device, const std::string& name, const Core::AttributeValue& value) {
-    Core::AttributePublisher::PublishAttribute(device, Core::Attribute(name, value));
+inline void store(Core::AttributeSubscriber& device, const Core::AttributeName& name, Core::AttributeValue value) {
+    Core::AttributePublisher::PublishAttribute(device, Core::Attribute(Core::AttributeName(name), std::move(value)));
 }
 // ATTR_NAME_X set to ATTR_VALUE_X_TRUE or ATTR_VALUE_X_FALSE.
 inline void storeFlag(Core::AttributeSubscriber& device, const std::string& name, bool on) {

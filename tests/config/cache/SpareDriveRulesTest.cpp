@@ -191,4 +191,37 @@ TEST(SpareDriveRules, AvailabilityCheckAgreesWithTheOfferBuilt) {
             }
 }
 
+// Within a pass the arrays of a controller share one read of its drives: a
+// change of any of its drives, or the array of another controller, reads
+// them again.
+TEST(SpareDriveRules, OfferWithinAPassFollowsEveryDriveChange) {
+    SpareTree t({0, 1}, LD::ATTR_VALUE_RAID_1);
+    const Schema::DevicePtr u5 = t.candidate(5, "2000");
+    const Schema::DevicePtr u6 = t.candidate(6, "2000", PD::ATTR_VALUE_DRIVE_TYPE_DATA);
+    t.candidate(8, "2000", PD::ATTR_VALUE_DRIVE_TYPE_SPARE);
+    SpareTree other({0, 1}, LD::ATTR_VALUE_RAID_1);
+    other.candidate(7, "2000");
+    Operations::WriteManageSpareDrive spares;
+    const Core::CapabilityPass pass;
+    EXPECT_EQ(" U8 U5 (0-2)", offered(spares.getCapabilityPtr(t.array)));
+    const struct {
+        const char* what;
+        Schema::DevicePtr drive;
+        Settings change;
+        const char* offered;
+    } changes[] = {
+        {"a data drive freed", u6, {{PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}}, " U8 U5 U6 (0-3)"},
+        {"a candidate failed", u5, {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED}}, " U8 U6 (0-2)"},
+        {"another block size", u6, {{PD::ATTR_NAME_BLOCK_SIZE, "4096"}}, " U8 (0-1)"},
+        {"too small", u5, {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_OK}, {PD::ATTR_NAME_TOTAL_BLOCKS, "999"}}, " U8 (0-1)"},
+        {"back", u5, {{PD::ATTR_NAME_TOTAL_BLOCKS, "1000"}}, " U8 U5 (0-2)"},
+    };
+    for (const auto& c : changes) {
+        FilterTrees::apply(c.drive, c.change);
+        EXPECT_EQ(c.offered, offered(spares.getCapabilityPtr(t.array))) << c.what;
+    }
+    EXPECT_EQ(" U7 (0-1)", offered(spares.getCapabilityPtr(other.array)));
+    EXPECT_EQ(" U8 U5 (0-2)", offered(spares.getCapabilityPtr(t.array)));
+}
+
 } // namespace

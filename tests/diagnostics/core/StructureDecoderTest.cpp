@@ -13,6 +13,7 @@
 #include "command/payload/StructureProxy.h"
 #include "command/payload/StructureRegistry.h"
 #include "command/payload/TypeProxyFactory.h"
+#include "diagnostics/core/DiagnosticDecoderHelpers.h"
 #include "diagnostics/core/DiagnosticTypeProxies.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 
@@ -286,6 +287,26 @@ TEST(FindComposite, FirstDirectChildByNameElseADetachedNode) {
     ASSERT_TRUE(none.get());
     EXPECT_TRUE(none.get() != parent.get() && none.get() != a1.get() && none.get() != a2.get());
     EXPECT_EQ(3u, DiagnosticTree::Lines(parent).size() - 1);
+}
+
+// The name is matched whole, also where other keys order before it, as
+// the keys a decoder adds to a member do.
+TEST(FindComposite, WholeNameBehindKeysOrderedBeforeIt) {
+    namespace Tree = Interface::DiagnosticMod::AttributeComposite;
+    Operations::DiagnosticNode parent = DiagnosticTree::Structure("P");
+    Operations::DiagnosticNode longer = DiagnosticTree::Structure("ab");
+    Operations::DiagnosticNode enriched = DiagnosticTree::Structure("a");
+    Operations::DiagnosticMap keys;
+    keys[Tree::ATTR_NAME_META_VALUE] = std::string("x");
+    keys[Tree::ATTR_NAME_BIT_POSITION] = 3u;
+    parent->Receive(longer);
+    parent->Receive(enriched);
+    Operations::enrichMember(parent, "a", keys);
+    ASSERT_NE(Tree::ATTR_NAME_NAME, Operations::diagnosticMapOf(*enriched).begin()->first);
+    EXPECT_EQ(enriched.get(), Operations::ReadDeviceDiagnosticInfo::findComposite(parent, "a").get());
+    EXPECT_EQ(longer.get(), Operations::ReadDeviceDiagnosticInfo::findComposite(parent, "ab").get());
+    const Operations::DiagnosticNode missing = Operations::ReadDeviceDiagnosticInfo::findComposite(parent, "abc");
+    EXPECT_TRUE(missing.get() != longer.get() && missing.get() != enriched.get());
 }
 
 } // namespace

@@ -154,6 +154,41 @@ TEST(SchemaFinders, ControllerAndStorageSystemUpward) {
     EXPECT_EQ(failed.get(), storageSystemFinder(lost).get());
 }
 
+// The peer is the first logical drive, depth first from the controller,
+// whose signature is this drive's other signature; other kinds with that
+// signature and drives of other controllers are passed over.
+TEST(SchemaFinders, MirrorPeerIsTheFirstLogicalDriveWithTheOtherSignature) {
+    namespace LD = Interface::StorageMod::LogicalDrive;
+    DevicePtr root = Schema::ModRoot::Create();
+    auto add = [](DevicePtr parent, const char* type, const char* text, const char* signature) {
+        DevicePtr device = TestKinds::plain(type, text);
+        if (signature != nullptr)
+            static_cast<Plain&>(*device).Set(LD::ATTR_NAME_SIGNATURE, signature);
+        parent->receive(device);
+        return device;
+    };
+    DevicePtr controller = add(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:1", nullptr);
+    DevicePtr other = add(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC:2", nullptr);
+    DevicePtr first = add(controller, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, "A", nullptr);
+    DevicePtr second = add(controller, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, "B", nullptr);
+    DevicePtr drive = add(first, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD1", "S1");
+    add(first, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, "PD", "S2");
+    add(second, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD2", "S3");
+    DevicePtr peer = add(second, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD3", "S2");
+    add(second, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD4", "S2");
+    DevicePtr elsewhere = add(other, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD5", "S4");
+
+    EXPECT_FALSE(mirrorPeerLogicalDriveFinder(drive).get());
+    static_cast<Plain&>(*drive).Set(LD::ATTR_NAME_SIGNATURE_OTHER, "S2");
+    EXPECT_EQ(peer.get(), mirrorPeerLogicalDriveFinder(drive).get());
+    static_cast<Plain&>(*drive).Set(LD::ATTR_NAME_SIGNATURE_OTHER, "S1");
+    EXPECT_EQ(drive.get(), mirrorPeerLogicalDriveFinder(drive).get());
+    static_cast<Plain&>(*drive).Set(LD::ATTR_NAME_SIGNATURE_OTHER, "S4");
+    EXPECT_FALSE(mirrorPeerLogicalDriveFinder(drive).get());
+    static_cast<Plain&>(*elsewhere).Set(LD::ATTR_NAME_SIGNATURE_OTHER, "S3");
+    EXPECT_FALSE(mirrorPeerLogicalDriveFinder(elsewhere).get());
+}
+
 } // namespace
 
 namespace {
