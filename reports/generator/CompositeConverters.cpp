@@ -96,9 +96,12 @@ EntryRole roleOf(const std::string& key) {
 
 // A key's role and presenter texts, found once per key.
 struct KeyFacts {
-    explicit KeyFacts(const std::string& key) : texts(key), role(roleOf(key)) {}
+    explicit KeyFacts(const std::string& key)
+        : texts(key), role(roleOf(key)), showsMetaValue(texts.shownName() == ReportAttribute::MetaValue) {}
     CKDXPresenter::AttributeTexts texts;
     EntryRole role;
+    // Whether the key's shown name is the meta value attribute.
+    bool showsMetaValue;
 };
 
 // Model names share their head: the tail and the length tell them apart.
@@ -229,7 +232,7 @@ PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevic
     KeyCache& cache = keyCache();
     // Place 0 is the node's own name; its entries follow.
     PropertyPtr property(new PropertyComposite(keyFacts(cache, node->first, 0).texts.shownName()));
-    std::string memberName;
+    CKDXPresenter::MemberMeaning meaning;
     std::string offset;
     std::string copy;
     // Whether an entry set the meta value attribute; unset it reads "".
@@ -243,7 +246,7 @@ PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevic
             metaValueSet = true;
             continue;
         }
-        metaValueSet = metaValueSet || facts.texts.shownName() == MetaValueAttribute;
+        metaValueSet = metaValueSet || facts.showsMetaValue;
         const std::string& text = entryText(entry->second, copy);
         switch (facts.role) {
         case ENTRY_STATUS:
@@ -261,19 +264,21 @@ PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevic
             }
             property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
             break;
-        case ENTRY_NAME:
-            memberName = text;
-            property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
+        case ENTRY_NAME: {
+            const CKDXPresenter::MemberName& member = CKDXPresenter::memberName(text, node->first);
+            meaning = member.meaning;
+            property->AddAttribute(facts.texts.shownName(), member.text);
             break;
+        }
         default:
             property->AddAttribute(facts.texts.shownName(), facts.texts.value(text, node->first));
             break;
         }
     }
-    if (!memberName.empty() && (!metaValueSet || property->attributeText(MetaValueAttribute).empty())) {
-        std::string meaning = CKDXPresenter::guiMetaValue(memberName, property->attributeText(ValueAttribute), offset);
-        if (!meaning.empty())
-            property->AddAttribute(MetaValueAttribute, std::move(meaning));
+    if (!meaning.none() && (!metaValueSet || property->attributeText(MetaValueAttribute).empty())) {
+        std::string shown = meaning.text(property->attributeText(ValueAttribute), offset);
+        if (!shown.empty())
+            property->AddAttribute(MetaValueAttribute, std::move(shown));
     }
     if (node->first == ErrorKey()) {
         const KeyFacts& status = keyFacts(cache, StatusKey(), 0);
@@ -283,32 +288,41 @@ PropertyPtr CReportGenerator::createProperty(const Composite& node, bool isDevic
 }
 
 void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr parent) {
+    if (!node)
+        return;
+    const NodeName held(node);
+    ProcessAttribute(node, held.text(), parent);
+}
+
+void CReportGenerator::ProcessAttribute(const Composite& node, const std::string& name, const PropertyPtr& parent) {
     static const std::string FlatMembers[] = {"pwPairedDrive", "wExtendedPairedDrive", "wDeviceNumber",
                                               "wPhysicalDriveEraseState", "wLogicalDriveEraseState"};
     static const std::string RawDumps[] = {"bBuffer", "bNVRAMRawHexDump"};
     static const std::string PortInfoArrays[] = {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
                                                  "additionalExternalPortInfo"};
+    static const std::string ErrorLogs[] = {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG",
+                                            "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"};
+    static const std::string Collapsed[] = {"boxInquiryData", "alarmData"};
+    static const std::string SurfaceStatus("SURFACE_STATUS");
+    static const std::string CreatedBy("CREATED_BY_DATA");
     if (!node)
         return;
     const std::string& kind = node->first;
-    const NodeName held(node);
-    const std::string& name = held.text();
     const bool hasChildren = node->beginChild() != node->endChild();
     if (kind == Structure) {
         if (hasChildren && isEmptyStructure(node))
             AddProperties(node, parent);
-        else if (isDriveErrorLog(node))
+        else if (oneOf(name, ErrorLogs))
             AddDriveErrorLog(node, parent);
-        else if (isSurfaceStatusSection(node)) {
-            if (parent->getAttribute("deviceType") == "ArrayController")
+        else if (name == SurfaceStatus) {
+            if (parent->attributeText("deviceType") == "ArrayController")
                 AddProperties(node, parent);
-        } else if (name != "CREATED_BY_DATA")
+        } else if (name != CreatedBy)
             AddProperties(node, parent);
     } else if (kind == Member && hasChildren) {
         if (hasMetaStructure(node))
             AddMetaStructure(node, parent);
-        else if (hasMetaFlatStructure(node) ||
-                 oneOf(name, FlatMembers))
+        else if (hasMetaFlatStructure(node) || oneOf(name, FlatMembers))
             AddMetaFlatStructure(node, parent);
         else
             AddProperties(node, parent);
@@ -318,7 +332,7 @@ void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr paren
         else
             AddProperties(node, parent);
     } else if (kind == MemberStructure) {
-        if (isCollapsable(node))
+        if (oneOf(name, Collapsed))
             AddCollapsedStructure(node, parent);
         else if (oneOf(name, PortInfoArrays))
             AddMemberStructureArray(node, parent);
@@ -330,21 +344,24 @@ void CReportGenerator::ProcessAttribute(const Composite& node, PropertyPtr paren
 }
 
 PropertyPtr CReportGenerator::AddProperties(const Composite& node, PropertyPtr parent) {
+    static const std::string Qualifier("bQualifier");
+    static const std::string SenseCode("bSenseCode");
     PropertyPtr property = createProperty(node, false);
     for (ChildIt c = node->beginChild(); c != node->endChild(); ++c) {
         if ((*c)->first == Index || (*c)->first == BitPosition)
             continue;
+        const NodeName name(*c);
         ChildIt next = c;
         ++next;
         // The sense code before its qualifier, although the entry stores the
         // qualifier first.
-        if (next != node->endChild() && NodeName(*c).text() == "bQualifier" && NodeName(*next).text() == "bSenseCode") {
+        if (next != node->endChild() && name.text() == Qualifier && NodeName(*next).text() == SenseCode) {
             AddProperties(*next, property);
             AddProperties(*c, property);
             c = next;
             continue;
         }
-        ProcessAttribute(*c, property);
+        ProcessAttribute(*c, name.text(), property);
     }
     parent->AddChild(property);
     return property;

@@ -215,7 +215,8 @@ void writePropertyStructure(Common::OutputStream& os, const PropertyPtr& structu
 }
 
 struct ElementWriter {
-    const char* element;
+    // Held as a text: a node's name is compared by length first.
+    std::string element;
     void (*write)(Common::OutputStream&, const PropertyPtr&, unsigned int);
 };
 

@@ -23,13 +23,30 @@ const std::string& memberElement() {
     return element;
 }
 
+// The element name of a decoded entry's row, looked up once.
+const std::string& instanceElement() {
+    static const std::string element = CKDXPresenter::displayName("ATTR_NAME_MEMBER_STRUCTURE_INSTANCE");
+    return element;
+}
+
+// The texts of status values, found once.
+const CKDXPresenter::AttributeTexts& statusTexts() {
+    static const CKDXPresenter::AttributeTexts texts("ATTR_NAME_STATUS");
+    return texts;
+}
+
 void addItem(const PropertyPtr& parent, const std::string& label, const std::string& text,
              const std::string& size = "") {
+    static const std::string Id("id");
+    static const std::string Size("size");
+    static const std::string Type("type");
+    static const std::string Value("value");
+    static const std::string CharArray("char []");
     PropertyPtr item(new PropertyComposite(memberElement()));
-    item->AddAttribute("id", label);
-    item->AddAttribute("size", size.empty() ? std::to_string(text.size()) : size);
-    item->AddAttribute("type", "char []");
-    item->AddAttribute("value", text);
+    item->AddAttribute(Id, label);
+    item->AddAttribute(Size, size.empty() ? std::to_string(text.size()) : size);
+    item->AddAttribute(Type, CharArray);
+    item->AddAttribute(Value, text);
     parent->AddChild(item);
 }
 
@@ -39,21 +56,28 @@ std::string textOf(const Composite& node, const char* key) { return CReportGener
 
 void CReportGenerator::AddMetaProperties(const Common::map<std::string, Core::AttributeValue>& attributes,
                                          PropertyPtr parent) {
+    static const std::string ValueKey("ATTR_NAME_VALUE");
+    static const std::string BitValueKey("ATTR_NAME_BIT_VALUE");
     std::string position;
     std::string bit;
     bool hasBit = false;
-    Descriptor::const_iterator found = attributes.find("ATTR_NAME_VALUE");
+    Descriptor::const_iterator found = attributes.find(ValueKey);
     if (found != attributes.end())
         position = found->second.any().toString();
-    found = attributes.find("ATTR_NAME_BIT_VALUE");
+    found = attributes.find(BitValueKey);
     if (found != attributes.end()) {
         hasBit = true;
         bit = found->second.any().toString();
     }
 
+    static const std::string MetaValueKey("ATTR_NAME_META_VALUE");
+    static const std::string StatusKey("ATTR_NAME_STATUS");
+    static const std::string AssociationKey("ATTR_NAME_ASSOCIATION");
+    static const std::string Informational = statusTexts().value("ATTR_VALUE_STATUS_INFORMATIONAL", "");
+    static const std::string Empty;
     bool statusSeen = false;
     for (Descriptor::const_iterator entry = attributes.begin(); entry != attributes.end(); ++entry) {
-        if (entry->first == "ATTR_NAME_META_VALUE") {
+        if (entry->first == MetaValueKey) {
             const std::string pairName =
                 entry->second.any().is<MetaPair>() ? static_cast<MetaPair>(entry->second).first : std::string();
             if (pairName != "ATTR_NAME_ASSOCIATION" && pairName != "ATTR_NAME_PARITY_GROUP") {
@@ -63,11 +87,10 @@ void CReportGenerator::AddMetaProperties(const Common::map<std::string, Core::At
             }
             addItem(parent, CKDXPresenter::zeltMetaName(entry->second),
                     CKDXPresenter::zeltMetaValue(entry->second, m_pCurrentDevice));
-        } else if (entry->first == "ATTR_NAME_STATUS") {
-            addItem(parent, "Status",
-                    CKDXPresenter::displayValue("ATTR_NAME_STATUS", entry->second.any().toString(), ""));
+        } else if (entry->first == StatusKey) {
+            addItem(parent, "Status", statusTexts().value(entry->second.any().toString(), Empty));
             statusSeen = true;
-        } else if (entry->first == "ATTR_NAME_ASSOCIATION") {
+        } else if (entry->first == AssociationKey) {
             addItem(parent, "Position", position);
             const Descriptor key =
                 entry->second.any().is<Descriptor>() ? static_cast<Descriptor>(entry->second) : Descriptor();
@@ -77,8 +100,7 @@ void CReportGenerator::AddMetaProperties(const Common::map<std::string, Core::At
         }
     }
     if (!statusSeen)
-        addItem(parent, "Status", CKDXPresenter::displayValue("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_INFORMATIONAL", ""),
-                "13");
+        addItem(parent, "Status", Informational, "13");
 }
 
 PropertyPtr CReportGenerator::createMetaPropertyStructure(const Composite& member) {
@@ -117,7 +139,7 @@ void CReportGenerator::AddMetaStructure(const Composite& member, PropertyPtr par
         const std::string name = device ? CKDXPresenter::marketingName(device) : "";
         const std::string type = device ? device->getValueFor(Interface::ZELTMod::Device::ATTR_NAME_TYPE) : "";
         for (ChildIt b = (*e)->beginChild(); b != (*e)->endChild(); ++b) {
-            PropertyPtr instance(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER_STRUCTURE_INSTANCE")));
+            PropertyPtr instance(new PropertyComposite(instanceElement()));
             addItem(instance, "Index", index);
             if (type.empty())
                 addItem(instance, "Device", "None", "4");
@@ -133,7 +155,7 @@ void CReportGenerator::AddMetaStructure(const Composite& member, PropertyPtr par
 void CReportGenerator::AddMetaFlatStructure(const Composite& member, PropertyPtr parent) {
     PropertyPtr structure = createMetaPropertyStructure(member);
     for (ChildIt b = member->beginChild(); b != member->endChild(); ++b) {
-        PropertyPtr instance(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER_STRUCTURE_INSTANCE")));
+        PropertyPtr instance(new PropertyComposite(instanceElement()));
         AddMetaProperties(descriptorOf(*b), instance);
         structure->AddChild(instance);
     }

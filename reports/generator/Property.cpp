@@ -1,6 +1,7 @@
 #include "reports/generator/Property.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "reports/generator/PropertyFactory.h"
 #include "reports/generator/PropertyNames.h"
@@ -11,12 +12,26 @@ namespace {
 
 // Room the first attribute makes: most nodes take four to six.
 constexpr std::size_t kUsualAttributes = 6;
+// Up to this many entries a scan finds a name faster than a search.
+constexpr std::size_t kScannedAttributes = 8;
 
 bool nameBefore(const AttributeMap::value_type& entry, const std::string& name) { return entry.first < name; }
 
 } // namespace
 
 AttributeMap::const_iterator AttributeMap::find(const std::string& name) const {
+    if (m_entries.size() <= kScannedAttributes) {
+        // Names are unique: the one of equal length and bytes is the entry.
+        const std::size_t length = name.size();
+        for (const_iterator at = m_entries.begin(); at != m_entries.end(); ++at) {
+            const std::string& held = at->first;
+            if (held.size() != length)
+                continue;
+            if (length == 0 || (held[0] == name[0] && std::memcmp(held.data(), name.data(), length) == 0))
+                return at;
+        }
+        return m_entries.end();
+    }
     const const_iterator at = std::lower_bound(m_entries.begin(), m_entries.end(), name, nameBefore);
     return at != m_entries.end() && at->first == name ? at : m_entries.end();
 }

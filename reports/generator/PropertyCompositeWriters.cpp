@@ -250,7 +250,8 @@ void PropertyComposite::getTextContent(Common::OutputStream& os, VEKSDL::EDiagOu
 
 void PropertyComposite::getXML(Common::OutputStream& os, VEKSDL::EDiagOutputType type, bool ssdReport,
                                unsigned int level) const {
-    const bool section = m_name == ReportElement::MetaStructure;
+    static const std::string SectionName(ReportElement::MetaStructure);
+    const bool section = m_name == SectionName;
     // Each tag goes out in one write; one buffer serves every tag, as a tag
     // is written before the children are.
     thread_local std::string tag;

@@ -97,6 +97,8 @@ public:
     // The node's property, unattached; isDevice names a device's own node.
     PropertyPtr createProperty(const Composite& node, bool isDevice);
     void ProcessAttribute(const Composite& node, PropertyPtr parent);
+    // The same with the node's name entry already read ("" when absent).
+    void ProcessAttribute(const Composite& node, const std::string& name, const PropertyPtr& parent);
     PropertyPtr AddProperties(const Composite& node, PropertyPtr parent);
     void AddCollapsedStructure(const Composite& node, PropertyPtr parent);
     void AddRISDump(const Composite& node, PropertyPtr parent);

@@ -234,7 +234,8 @@ bool errorsWritten(const PropertyPtr&, const TextForm& form) { return form.write
 bool always(const PropertyPtr&, const TextForm&) { return true; }
 
 struct NodeWriter {
-    const char* element;
+    // Held as a text: a node's name is compared by length first.
+    std::string element;
     bool (*applies)(const PropertyPtr& node, const TextForm& form);
     void (*write)(Common::OutputStream&, const PropertyPtr&, unsigned int, const TextForm&);
 };

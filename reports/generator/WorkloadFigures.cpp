@@ -23,7 +23,8 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 constexpr const char* NotApplicable = "Not Applicable";
 
 void addFigure(const PropertyPtr& section, const std::string& label, const std::string& value) {
-    PropertyPtr member(new PropertyComposite(CKDXPresenter::displayName("ATTR_NAME_MEMBER")));
+    static const std::string Element = CKDXPresenter::displayName("ATTR_NAME_MEMBER");
+    PropertyPtr member(new PropertyComposite(Element));
     member->AddAttribute("id", label);
     member->AddAttribute("size", Conversion::toString(static_cast<unsigned int>(value.size())));
     member->AddAttribute("type", "char []");

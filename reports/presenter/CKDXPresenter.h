@@ -68,6 +68,30 @@ public:
     // A readable meaning of a structure member's value by its name (and
     // offset, for two names); "" for members it does not know.
     static std::string guiMetaValue(const std::string& name, const std::string& value, const std::string& offset);
+    // guiMetaValue of one member name, with its table rows found once.
+    class MemberMeaning {
+    public:
+        struct Entry;
+        // The meaning of a name it does not know.
+        MemberMeaning() = default;
+        explicit MemberMeaning(const std::string& name);
+        // Whether every value at every offset means "".
+        bool none() const { return m_entry == nullptr && !m_decimal; }
+        // guiMetaValue(name, value, offset).
+        std::string text(const std::string& value, const std::string& offset) const;
+
+    private:
+        // The name's unit rows; null when it has none.
+        const Entry* m_entry = nullptr;
+        bool m_decimal = false;
+    };
+    // A member name's displayValue("ATTR_NAME_NAME", name, holderName) and
+    // its meaning, kept per name; the reference lives until the next call.
+    struct MemberName {
+        std::string text;
+        MemberMeaning meaning;
+    };
+    static const MemberName& memberName(const std::string& name, const std::string& holderName);
     // The device's display name; "" for a kind without one.
     static std::string marketingName(const Common::shared_ptr<Core::Device>& device);
     // The display name of the attribute a meta value pairs; "" without a pair.

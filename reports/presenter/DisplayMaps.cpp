@@ -148,21 +148,25 @@ std::string valueText(const std::string& attributeName, const std::string& value
     return plainValueText(attributeName, value, holderName);
 }
 
-typedef std::unordered_map<std::string, std::string> NameTexts;
+typedef std::unordered_map<std::string, CKDXPresenter::MemberName> NameTexts;
 
-// displayValue of a member name: every drive repeats the same names, so
-// their texts are kept, those under a structure apart from the rest.
-std::string memberNameText(const std::string& value, const std::string& holderName) {
+// displayValue of a member name, with the name's meaning: every drive
+// repeats the same names, so both are kept, those under a structure apart
+// from the rest.
+const CKDXPresenter::MemberName& memberNameText(const std::string& value, const std::string& holderName) {
     static const std::string NameAttribute("ATTR_NAME_NAME");
+    static const std::string StructureHolder("ATTR_NAME_STRUCTURE");
     thread_local NameTexts kept[2];
-    NameTexts& texts = kept[holderName == "ATTR_NAME_STRUCTURE" ? 1 : 0];
+    thread_local CKDXPresenter::MemberName unkept;
+    NameTexts& texts = kept[holderName == StructureHolder ? 1 : 0];
     const NameTexts::const_iterator known = texts.find(value);
     if (known != texts.end())
         return known->second;
-    std::string text = valueText(NameAttribute, value, holderName);
+    CKDXPresenter::MemberName made{valueText(NameAttribute, value, holderName), CKDXPresenter::MemberMeaning(value)};
     if (texts.size() < kKeptNames)
-        texts.emplace(value, text);
-    return text;
+        return texts.emplace(value, std::move(made)).first->second;
+    unkept = std::move(made);
+    return unkept;
 }
 
 } // namespace
@@ -194,8 +198,13 @@ std::string CKDXPresenter::displayValue(const std::string& attributeName, const 
                                         const std::string& holderName) {
     fillOnFirstUse();
     if (attributeName == "ATTR_NAME_NAME")
-        return memberNameText(value, holderName);
+        return memberNameText(value, holderName).text;
     return valueText(attributeName, value, holderName);
+}
+
+const CKDXPresenter::MemberName& CKDXPresenter::memberName(const std::string& name, const std::string& holderName) {
+    fillOnFirstUse();
+    return memberNameText(name, holderName);
 }
 
 CKDXPresenter::AttributeTexts::AttributeTexts(const std::string& attributeName)
@@ -210,7 +219,7 @@ CKDXPresenter::AttributeTexts::AttributeTexts(const std::string& attributeName)
 
 std::string CKDXPresenter::AttributeTexts::value(const std::string& value, const std::string& holderName) const {
     if (m_isMemberName)
-        return memberNameText(value, holderName);
+        return memberNameText(value, holderName).text;
     if (!m_valueTexts.empty()) {
         const std::unordered_map<std::string, std::string>::const_iterator found = m_valueTexts.find(value);
         if (found != m_valueTexts.end())

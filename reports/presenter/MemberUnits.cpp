@@ -134,13 +134,18 @@ const UnitRow Units[] = {
     {"bHighRateLimitDefault", nullptr, highRate},
 };
 
+} // namespace
+
 // What the tables hold for a member name: its unit rows in table order, and
 // whether it is a decimal counter.
-struct NameEntry {
+struct CKDXPresenter::MemberMeaning::Entry {
     std::vector<const UnitRow*> rows;
     bool counter = false;
 };
 
+namespace {
+
+typedef CKDXPresenter::MemberMeaning::Entry NameEntry;
 typedef std::unordered_map<std::string, NameEntry> NameIndex;
 
 const NameIndex& nameIndex() {
@@ -173,16 +178,28 @@ std::string __toSize(unsigned long long bytes, bool oneDecimal, bool decimalWord
 }
 
 std::string CKDXPresenter::guiMetaValue(const std::string& name, const std::string& value, const std::string& offset) {
+    return MemberMeaning(name).text(value, offset);
+}
+
+CKDXPresenter::MemberMeaning::MemberMeaning(const std::string& name) {
     const NameIndex::const_iterator found = nameIndex().find(name);
     if (found != nameIndex().end() && !found->second.rows.empty()) {
-        for (const UnitRow* row : found->second.rows)
+        m_entry = &found->second;
+        return;
+    }
+    const bool counter = found != nameIndex().end() && found->second.counter;
+    m_decimal = counter || isOffsetCounter(name);
+}
+
+std::string CKDXPresenter::MemberMeaning::text(const std::string& value, const std::string& offset) const {
+    if (m_entry != nullptr) {
+        for (const UnitRow* row : m_entry->rows)
             if (row->offset == nullptr || offset == row->offset)
                 return row->format(value);
         // A name with offset rows matches nothing at another offset.
         return "";
     }
-    const bool counter = found != nameIndex().end() && found->second.counter;
-    return counter || isOffsetCounter(name) ? decimal(value) : "";
+    return m_decimal ? decimal(value) : "";
 }
 
 } // namespace VEKSDL_PRIVATE

@@ -175,6 +175,42 @@ TEST(PresenterVocabulary, MemberUnits) {
         EXPECT_EQ(c.expected, CKDXPresenter::guiMetaValue(c.name, c.value, c.offset)) << c.name << " " << c.value;
 }
 
+// The texts and meanings kept per name answer as first worked out, apart
+// for each kind of holder, in whatever order the names come back.
+TEST(PresenterVocabulary, MemberNamesKeptPerHolder) {
+    const struct {
+        const char* name;
+        const char* holder;
+        const char* text;
+        const char* value;
+        const char* offset;
+        const char* meaning;
+        bool none;
+    } cases[] = {
+        {"CONTROLLER_STATUS", "ATTR_NAME_STRUCTURE", "Controller Status", "0x1", "0", "", true},
+        {"CONTROLLER_STATUS", "ATTR_NAME_MEMBER", "CONTROLLER_STATUS", "0x1", "0", "", true},
+        {"wBlockSize", "ATTR_NAME_MEMBER", "Block Size", "0x0200", "0", "512 Bytes Per Block", false},
+        {"wBlockSize", "ATTR_NAME_STRUCTURE", "Wblocksize", "0x0200", "0", "512 Bytes Per Block", false},
+        {"wTimerRemaining", "ATTR_NAME_MEMBER", "Timer Remaining", "0x64", "98", "10 second(s)", false},
+        {"wTimerRemaining", "ATTR_NAME_MEMBER", "Timer Remaining", "0x5", "4", "", false},
+        {"dwOffsetToTable", "", "Offset To Table", "0x10", "0", "16", false},
+        {"wEntryCount", "ATTR_NAME_MEMBER", "Entry Count", "0x19", "0", "25", false},
+        {"bUnknownMember", "ATTR_NAME_MEMBER", "Unknown Member", "0x1", "0", "", true},
+        {"", "ATTR_NAME_MEMBER", "", "0x1", "0", "", true},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            const CKDXPresenter::MemberName& member = CKDXPresenter::memberName(c.name, c.holder);
+            EXPECT_EQ(c.text, member.text) << c.name << " under " << c.holder;
+            EXPECT_EQ(c.text, CKDXPresenter::displayValue("ATTR_NAME_NAME", c.name, c.holder)) << c.name;
+            EXPECT_EQ(c.meaning, member.meaning.text(c.value, c.offset)) << c.name << " at " << c.offset;
+            EXPECT_EQ(c.meaning, CKDXPresenter::guiMetaValue(c.name, c.value, c.offset)) << c.name;
+            EXPECT_EQ(c.none, member.meaning.none()) << c.name;
+        }
+    EXPECT_TRUE(CKDXPresenter::MemberMeaning().none());
+    EXPECT_EQ("", CKDXPresenter::MemberMeaning().text("0x1", "0"));
+}
+
 TEST(PresenterVocabulary, SizesAndByteCounts) {
     EXPECT_EQ("1023", VEKSDL_PRIVATE::__toSize(1023, false, false));
     EXPECT_EQ("512.0", VEKSDL_PRIVATE::__toSize(512, true, false));
