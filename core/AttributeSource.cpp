@@ -204,11 +204,9 @@ bool meetsEveryCriterion(const AttributeSource& source, const AttributeCriteria&
 AttributePublisher::~AttributePublisher() {}
 
 void AttributePublisher::Publish(AttributeSubscriber& target, const Attribute& attribute, bool force) {
-    if (!force) {
-        const std::string* held = attribute.second.any().get<std::string>();
-        if (held != nullptr ? held->empty() : attribute.second.text().empty())
-            return;
-    }
+    std::string scratch;
+    if (!force && comparedText(attribute.second, scratch).empty())
+        return;
     target.Receive(attribute);
 }
 

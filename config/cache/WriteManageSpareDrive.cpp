@@ -126,20 +126,6 @@ const std::string& textAt(const Core::Device& d, const std::string& name, std::s
     return value != nullptr ? Core::comparedText(*value, scratch) : kEmpty;
 }
 
-CandidateKind candidateKind(const OfferContext& c, const DevicePtr& d) {
-    const Core::AttributeValue* held = d->findValue(kDriveType);
-    if (held == nullptr)
-        return CandidateKind::None;
-    std::string scratch;
-    const std::string& type = Core::comparedText(*held, scratch);
-    if (type == kSpareType)
-        return CandidateKind::Spare;
-    if (type == PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED &&
-        (!c.bootConnector || d->hasAttributeAndIs(kOnBootConnector, c.side)))
-        return CandidateKind::Unassigned;
-    return CandidateKind::None;
-}
-
 // What the offer reads of a drive whose type makes it a candidate, read
 // once for all the arrays of its controller.
 struct Candidate {
@@ -463,9 +449,9 @@ bool WriteManageSpareDrive::offersSpares(DevicePtr device) {
     // The offer of getCapabilityPtr is empty exactly when no candidate is
     // offered in any of its modes: stop at the first that is.
     const auto offered = [&](const DevicePtr& d) {
-        if (candidateKind(c, d) == CandidateKind::None || !d->hasAttributeAndIs(PD::ATTR_NAME_BLOCK_SIZE, c.blockSize))
-            return false;
         const Candidate facts = candidateOf(*d);
+        if (!candidateFor(c, facts) || !ofBlockSize(c, facts))
+            return false;
         if (offerOf(facts, current, c.setting.predictive, c.setting.roaming, c.required, c.interface, true) != Offer::None)
             return true;
         return roamingMode && offerOf(facts, current, c.setting.predictive, true, c.required, c.interface, false) != Offer::None;

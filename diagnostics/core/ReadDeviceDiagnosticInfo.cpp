@@ -10,6 +10,7 @@
 #include "command/payload/Catalogue.h"
 #include "command/payload/StructureProxy.h"
 #include "command/payload/TypeProxyFactory.h"
+#include "core/AttributeSource.h"
 #include "core/Filter.h"
 #include "diagnostics/core/DiagnosticAssociations.h"
 #include "diagnostics/DiagnosticModNames.h"
@@ -396,6 +397,7 @@ DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, co
     if (parent.get()) {
         static const std::string key(Tree::ATTR_NAME_NAME);
         const std::size_t length = std::strlen(name);
+        std::string scratch;
         for (Core::AttributeComposite::ChildList::const_iterator child = parent->beginChild();
              child != parent->endChild(); ++child) {
             // Read in place: a node without a map has no name.
@@ -412,10 +414,8 @@ DiagnosticNode ReadDeviceDiagnosticInfo::findComposite(DiagnosticNode parent, co
                     return *child;
                 continue;
             }
-            // A held text is compared without a copy.
-            const std::string* text = found->second.any().get<std::string>();
-            if (text != nullptr ? text->size() == length && std::memcmp(text->data(), name, length) == 0
-                                : found->second.text() == name)
+            const std::string& text = Core::comparedText(found->second, scratch);
+            if (text.size() == length && std::memcmp(text.data(), name, length) == 0)
                 return *child;
         }
     }
