@@ -356,8 +356,8 @@ CommandChannel& ProxyChannel() {
 LibraryStart InitializeLibrary(bool logToConsole, bool exitOnError, bool lineEditing, bool offline, bool beep,
                                bool page) {
     const bool local = sRemoteServerAddress.empty();
-    if (!local)
-        GreetRemoteServer();
+    if (!local && !GreetRemoteServer())
+        return LibraryStart::NoServer;
     const bool started =
         VEKSCL::SCLInitialize("vekcli", logToConsole, exitOnError, lineEditing, offline, local, false, beep, page);
     // Remote, the library reports false by design: only the rights count.

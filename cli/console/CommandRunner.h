@@ -25,7 +25,7 @@ public:
 // The command library of this process, or the remote server when one is set.
 CommandChannel& ProxyChannel();
 
-enum class LibraryStart { Ready, NotAdmin };
+enum class LibraryStart { Ready, NotAdmin, NoServer };
 
 // Greets the remote server first when one is set; commands can be handed
 // over only when Ready.

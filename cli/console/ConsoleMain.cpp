@@ -154,6 +154,48 @@ std::string _addQuotes(const std::string& text) {
     return text.substr(0, equals + 1) + "\"" + text.substr(equals + 1) + "\"";
 }
 
+namespace {
+
+// Marks a command separator or quote inside a value; no argument or
+// parameter-file piece holds a NUL.
+const char kValueMark = '\0';
+
+} // namespace
+
+std::string QuotedWord(const std::string& text) {
+    const std::string quoted = _addQuotes(text);
+    const std::string::size_type open = quoted.find('=');
+    if (open == std::string::npos)
+        return quoted;
+    // Between the quotes that _addQuotes put around the value.
+    std::string marked = quoted.substr(0, open + 2);
+    for (std::string::size_type at = open + 2; at + 1 < quoted.size(); ++at) {
+        if (quoted[at] == ';' || quoted[at] == '"')
+            marked += kValueMark;
+        marked += quoted[at];
+    }
+    return marked + '"';
+}
+
+std::vector<std::string> SplitCommands(const std::string& text) {
+    std::vector<std::string> commands(1);
+    bool quoted = false;
+    for (std::string::size_type at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == kValueMark && at + 1 < text.size()) {
+            commands.back() += text[++at];
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ';' && !quoted)
+            commands.emplace_back();
+        else
+            commands.back() += c;
+    }
+    return commands;
+}
+
 int _ReadConfigFile(const std::string& fileName, std::string& command) {
     std::string text;
     const Common::FileReadResult read = Common::ReadRegularFile(fileName, kConfigFileLimit, text, true);
@@ -176,7 +218,7 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         at = end;
         raw = raw.substr(0, raw.find('\0'));
         std::string lineText = " " + raw.substr(0, raw.find_first_of("\r\n"));
-        lineText = _addQuotes(lineText);
+        lineText = QuotedWord(lineText);
         std::vector<std::string> parts;
         for (std::string::size_type start = 0;;) {
             const std::string::size_type equals = raw.find('=', start);
@@ -267,7 +309,7 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
         } else {
             if (!command.empty())
                 command += " ";
-            command += _addQuotes(argument);
+            command += QuotedWord(argument);
             Core::AddSecretArgument(argument);
             blankIfSecret(argv[i]);
         }
@@ -288,6 +330,8 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
     isOfflineMode = offline && std::string(offline) == "TRUE";
     const LibraryStart library =
         InitializeLibrary(logToConsole, isExitOnError, bDoCmdLineHistory, isOfflineMode, bDoBeep, doPage);
+    if (library == LibraryStart::NoServer)
+        return 1;
     if (library == LibraryStart::NotAdmin) {
         // Locally the start message's line is still open.
         const bool lineOpen = !oneShot && sRemoteServerAddress.empty();
@@ -303,14 +347,11 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
     bool exit = false;
     if (oneShot) {
         const bool questionsAllowed = !VEKCOMMON::FileExists(ESXCLI_MARKER_FILE);
-        for (std::string::size_type start = 0; !exit;) {
-            const std::string::size_type end = command.find(';', start);
-            lastReturn = ExecuteSingleCommand(command.substr(start, end == std::string::npos ? end : end - start),
-                                              isOfflineMode, questionsAllowed, exit);
+        for (const std::string& piece : SplitCommands(command)) {
+            lastReturn = ExecuteSingleCommand(piece, isOfflineMode, questionsAllowed, exit);
             between();
-            if (end == std::string::npos)
+            if (exit)
                 break;
-            start = end + 1;
         }
     } else {
         const char* const startLines =

@@ -34,6 +34,13 @@ std::vector<std::string> BlankSecretArguments(int argc, char** argv);
 
 // Everything after the first "=" in double quotes.
 std::string _addQuotes(const std::string& text);
+// A word of the command as _addQuotes gives it, with every ";" and double
+// quote inside the value marked, so that no value can end its command or
+// its quotes.
+std::string QuotedWord(const std::string& text);
+// The command text cut at every ";" outside double quotes, in order, empty
+// pieces kept; the marks of QuotedWord are taken out.
+std::vector<std::string> SplitCommands(const std::string& text);
 // Merges the key=value lines of the file into the command; 0, or the
 // error number of a failed open.
 int _ReadConfigFile(const std::string& fileName, std::string& command);

@@ -16,6 +16,7 @@ std::string sRemoteServerAddress;
 namespace {
 
 const char* const kNoAnswer = "\nError: No answer from the remote server at ";
+const char* const kUnreadable = "\nError: The reply of the remote server at ";
 
 struct ReasonName {
     VEKSCL::SCLCommandAbortReason reason;
@@ -50,6 +51,8 @@ typedef std::chrono::steady_clock Clock;
 // requests; the user's answers in between do not count.
 Clock::duration gCommandAllowance = std::chrono::seconds(kCommandDeadlineSeconds);
 Clock::duration gCommandTimeLeft = gCommandAllowance;
+// The greeting's time counts within the first command's.
+bool gGreetingTimeCounts = false;
 
 const std::string* value(const ReplyMap& reply, const char* key) {
     ReplyMap::const_iterator found = reply.find(key);
@@ -125,10 +128,24 @@ void write(Common::OutputStream& out, const std::string& text) {
     out.Accept(text.data(), static_cast<unsigned int>(text.size()));
 }
 
-// The return code of a reply: its "ReturnCode", 0 without one.
+// The return code of a reply: its "ReturnCode"; one the exit status cannot
+// carry is a failure.
 int returnCode(const ReplyMap& reply) {
     const std::string* code = value(reply, "ReturnCode");
-    return code ? VEKCOMMON::toNumber<int>(*code) : 0;
+    const int number = code ? VEKCOMMON::toNumber<int>(*code) : 0;
+    return number < 0 || number > 255 ? 1 : number;
+}
+
+// A reply that ends a command without saying how it ended is no answer to
+// report as a success: only a question or the end of the console may come
+// without a return code.
+bool saysHowItEnded(const ReplyMap& reply, VEKSCL::SCLCommandResult result) {
+    return value(reply, "ReturnCode") || result == VEKSCL::CRExit ||
+           (result >= VEKSCL::CRFileRequest && result <= VEKSCL::CRPasswordInput);
+}
+
+void sayUnreadable() {
+    say(kUnreadable + sRemoteServerAddress + " could not be read\n\n");
 }
 
 // A result the runner does not know would leave it asking nothing, forever:
@@ -139,18 +156,18 @@ VEKSCL::SCLCommandResult knownResult(int code) {
     return static_cast<VEKSCL::SCLCommandResult>(code);
 }
 
-// Begin and continue. A reply that is not a JSON object changes nothing.
-// Without a usable reply the command ends as an error, not as a success,
-// and an "exit" still ends the console: the server that would confirm it
-// is gone.
+// Begin and continue. Without a usable reply the command ends as an error,
+// not as a success, and an "exit" still ends the console: the server that
+// would confirm it is gone.
 int commandRequest(const char* path, const std::string& form, const std::string& text, bool exitRequest,
                    Common::OutputStream* out, VEKSCL::SCLCommandResult& result, std::string& question) {
     ReplyMap reply;
     const Reply outcome = exchange("POST", path, form + text, reply);
-    if (outcome == Reply::NotAnObject)
-        return 0;
     if (outcome != Reply::Usable) {
-        say(kNoAnswer + sRemoteServerAddress + "\n\n");
+        if (outcome == Reply::NotAnObject)
+            sayUnreadable();
+        else
+            say(kNoAnswer + sRemoteServerAddress + "\n\n");
         result = exitRequest ? VEKSCL::CRExit : VEKSCL::CRError;
         return 1;
     }
@@ -161,6 +178,11 @@ int commandRequest(const char* path, const std::string& form, const std::string&
             write(*out, *output);
     if (const std::string* code = value(reply, "Result"))
         result = knownResult(VEKCOMMON::toNumber<int>(*code));
+    if (!saysHowItEnded(reply, result)) {
+        sayUnreadable();
+        result = exitRequest ? VEKSCL::CRExit : VEKSCL::CRError;
+        return 1;
+    }
     return returnCode(reply);
 }
 
@@ -170,7 +192,9 @@ int ProxyExecuteCommandBegin(const std::string& command, Common::OutputStream* o
                              VEKSCL::SCLCommandResult& result, std::string& question) {
     if (sRemoteServerAddress.empty())
         return VEKSCL::SCLExecuteCommandBegin(command, out, result, question);
-    gCommandTimeLeft = gCommandAllowance;
+    if (!gGreetingTimeCounts)
+        gCommandTimeLeft = gCommandAllowance;
+    gGreetingTimeCounts = false;
     return commandRequest("/BeginCLICommand.json", "PN0=Command&PV0=", command, isExitRequest(command), out, result,
                           question);
 }
@@ -187,26 +211,37 @@ int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason) {
         return VEKSCL::SCLExecuteCommandAbort(reason);
     ReplyMap reply;
     const Reply outcome = exchange("POST", "/AbortCLICommand.json", "PN0=Reason&PV0=" + reasonName(reason), reply);
-    if (outcome == Reply::NotAnObject)
-        return 0;
     if (outcome != Reply::Usable) {
-        say(kNoAnswer + sRemoteServerAddress + "\n\n");
+        if (outcome == Reply::NotAnObject)
+            sayUnreadable();
+        else
+            say(kNoAnswer + sRemoteServerAddress + "\n\n");
         return 1;
     }
     if (const std::string* output = value(reply, "OutputBuffer"))
         say(*output);
+    if (!value(reply, "ReturnCode")) {
+        sayUnreadable();
+        return 1;
+    }
     return returnCode(reply);
 }
 
-void GreetRemoteServer() {
+bool GreetRemoteServer() {
     gCommandTimeLeft = gCommandAllowance;
+    gGreetingTimeCounts = true;
     ReplyMap reply;
     // Only "Version" is read: the return code does not matter here.
     const Reply outcome = exchange("GET", "/GetVariables.json", "", reply);
+    if (outcome == Reply::None) {
+        say(kNoAnswer + sRemoteServerAddress + "\n\n");
+        return false;
+    }
     if (outcome != Reply::Usable && outcome != Reply::Garbled)
-        return;
+        return true;
     if (const std::string* version = value(reply, "Version"))
         say("Connected to server at " + sRemoteServerAddress + "\nServer version is " + *version + "\n");
+    return true;
 }
 
 void ShutdownRemoteServer() {

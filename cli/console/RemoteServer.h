@@ -24,8 +24,9 @@ int ProxyExecuteCommandContinue(const std::string& answer, Common::OutputStream*
 int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason);
 
 // Asks the server for its variables and prints the connection lines when
-// the reply holds "Version"; prints nothing otherwise.
-void GreetRemoteServer();
+// the reply holds "Version"; prints nothing otherwise. Without any reply it
+// says so and returns false: no command is sent to a server that is gone.
+bool GreetRemoteServer();
 // The good-bye request, sent without waiting for the reply it does not read;
 // any failure is ignored.
 void ShutdownRemoteServer();

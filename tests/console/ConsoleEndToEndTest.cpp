@@ -66,6 +66,35 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
     }
 }
 
+// A ";" inside a value, or inside double quotes, belongs to the value: a
+// label or password a script passes through cannot start a second command.
+// The ";" between words still separates commands.
+TEST_F(Console, ASemicolonInsideAValueStartsNoSecondCommand) {
+    const std::string injected = "ctrl slot=0 ld 1 delete forced";
+    const std::string parameters = file("label.txt", "logicaldrivelabel=y;" + injected + "\n");
+    const std::vector<std::vector<std::string>> lines = {
+        {"ctrl", "slot=0", "ld", "1", "modify", "logicaldrivelabel=\"x;" + injected + "\""},
+        {"ctrl", "slot=0", "ld", "1", "modify", "logicaldrivelabel=x;" + injected},
+        {"ctrl", "slot=0", "ld", "1", "modify", "-configfile", parameters},
+        {"ctrl", "slot=0", "ld", "1", "modify", "logicaldrivelabel=x\";" + injected},
+        // One argument holding a whole command line is one command.
+        {"ctrl slot=0 show status; " + injected},
+    };
+    for (const std::vector<std::string>& words : lines) {
+        run(words);
+        const Outcome after = run({"ctrl", "slot=0", "ld", "1", "show", "status"});
+        EXPECT_EQ(after.exitCode, 0) << words.back();
+        EXPECT_NE(after.out.find("logicaldrive 1"), std::string::npos) << words.back() << "\n" << after.out;
+    }
+    // The label is the whole value.
+    const Outcome labelled = run({"ctrl", "slot=0", "ld", "1", "modify", "logicaldrivelabel=a;b"});
+    EXPECT_EQ(labelled.exitCode, 0) << labelled.out;
+    const Outcome shown = run({"ctrl", "slot=0", "ld", "1", "show"});
+    EXPECT_NE(shown.out.find("a;b"), std::string::npos) << shown.out;
+    const Outcome two = run({"ctrl", "slot=0", "show", "status;", "version"});
+    EXPECT_NE(two.out.find(kVersionBlock), std::string::npos) << two.out;
+}
+
 TEST_F(Console, ResetRequests) {
     const std::string invalid =
         "\nERROR: Invalid resettype. Available options are:\n\tiop\n\tdriversoft\n\tfull\n"

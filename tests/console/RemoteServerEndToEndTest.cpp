@@ -31,6 +31,10 @@ std::string connected(const std::string& address) {
     return "Connected to server at " + address + "\nServer version is 7.1.0.4\n";
 }
 
+std::string unreadable(const std::string& address) {
+    return "\nError: The reply of the remote server at " + address + " could not be read\n\n";
+}
+
 class RemoteConsole : public VEKTEST::Console {
 protected:
     // Runs the console against a server on bind with the scripted replies.
@@ -121,20 +125,30 @@ TEST_F(RemoteConsole, ResultAndReturnCodeOfTheReply) {
         const char* name;
         std::string reply;
         int exitCode;
+        bool unread;
     } cases[] = {
-        {"no ReturnCode gives 0", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\"}", 0},
-        {"unquoted numbers", "{\"Result\":3,\"OutputBuffer\":\"E\\n\",\"ReturnCode\": 1}", 1},
-        // Any whole number is the server's return code, and the exit code.
-        {"a return code past 1", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"5\"}", 5},
-        {"signed, between blanks", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\" +42 \"}", 42},
+        {"unquoted numbers", "{\"Result\":3,\"OutputBuffer\":\"E\\n\",\"ReturnCode\": 1}", 1, false},
+        // A whole number the exit status carries is the server's return
+        // code, and the exit code.
+        {"a return code past 1", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"5\"}", 5, false},
+        {"signed, between blanks", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\" +42 \"}", 42,
+         false},
         // Nested objects and arrays are read as flat items, like any other.
-        {"nested values", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"Extra\":{\"a\":\"1\"},\"List\":[1,2]}", 0},
+        {"nested values",
+         "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"Extra\":{\"a\":\"1\"},\"List\":[1,2],\"ReturnCode\":\"0\"}", 0,
+         false},
+        // Taken modulo 256, these would end a failed command as a success.
+        {"a return code of 256 is no success", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"256\"}", 1,
+         false},
+        {"a negative return code exits 1", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"-1\"}", 1, false},
+        // An ended command without a return code did not say it succeeded.
+        {"no ReturnCode is no success", "{\"Result\":\"3\",\"OutputBuffer\":\"E\\n\"}", 1, true},
     };
     for (const Case& c : cases) {
         const auto r = runRemote("127.0.0.1", {httpReply("{\"Name\":\"x\"}"), httpReply(c.reply), kDone},
                                  {"ctrl", "all", "show"});
         // Without "Version" the greeting prints nothing.
-        EXPECT_EQ(r.out, "E\n") << c.name;
+        EXPECT_EQ(r.out, "E\n" + (c.unread ? unreadable(m_address) : "")) << c.name;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
         EXPECT_EQ(m_requests.size(), 3u) << c.name;
     }
@@ -149,7 +163,7 @@ TEST_F(RemoteConsole, AnUnknownResultEndsTheCommandInsteadOfLoopingForever) {
         int exitCode;
     } cases[] = {
         {"unknown result", "{\"Result\":\"42\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"1\"}", 1},
-        {"negative result", "{\"Result\":\"-1\",\"OutputBuffer\":\"E\\n\"}", 0},
+        {"negative result", "{\"Result\":\"-1\",\"OutputBuffer\":\"E\\n\",\"ReturnCode\":\"0\"}", 0},
     };
     VEKTEST::Options bounded;
     bounded.prefix = VEKTEST::kWithinSeconds;
@@ -207,36 +221,52 @@ TEST_F(RemoteConsole, AnExchangeWithoutAReplyIsAnErrorNotASuccess) {
     EXPECT_EQ(r.exitCode, 1);
 }
 
-// A reply that is not a JSON object, such as one with a line feed after its
-// closing brace, leaves the result code and the question as they were, and
-// the call returns 0.
-TEST_F(RemoteConsole, AReplyThatIsNotAJSONObjectChangesNothing) {
+// A reply that cannot be read (not a JSON object, such as one with a line
+// feed after its closing brace, or one that ends the command without a
+// return code) is a failure, not the success the command's return of 0
+// would report.
+TEST_F(RemoteConsole, AnUnreadableReplyIsAFailureNotASuccess) {
     struct Case {
         const char* name;
         std::string reply;
+        // An object that names no result leaves a question in place.
+        bool keepsTheQuestion;
     } cases[] = {
-        {"a line feed after the brace", httpReply("{\"Result\":\"3\",\"OutputBuffer\":\"no\\n\",\"ReturnCode\":\"1\"}\n")},
-        {"a blank before the brace", httpReply(" {\"Result\":\"3\",\"ReturnCode\":\"1\"}")},
-        {"no body", "HTTP/1.0 200 OK\r\n\r\n"},
+        {"a line feed after the brace", httpReply("{\"Result\":\"3\",\"OutputBuffer\":\"no\\n\",\"ReturnCode\":\"1\"}\n"),
+         false},
+        {"a blank before the brace", httpReply(" {\"Result\":\"3\",\"ReturnCode\":\"1\"}"), false},
+        {"no body", "HTTP/1.0 200 OK\r\n\r\n", false},
+        {"markup", httpReply("<html>hello</html>"), false},
+        {"no return code", httpReply("{\"OutputBuffer\":\"\",\"Result\":\"0\"}"), false},
+        {"empty items", httpReply("{,,,}"), true},
+        {"an empty object", httpReply("{}"), true},
     };
     VEKTEST::Options bounded;
     bounded.prefix = VEKTEST::kWithinSeconds;
     for (const Case& c : cases) {
-        // The begin leaves the result at 0: the command is done.
-        auto r = runRemote("127.0.0.1", {kWelcome, c.reply, kDone}, {"ctrl", "all", "show"}, "", {}, bounded);
-        EXPECT_EQ(r.out, connected(m_address)) << c.name;
-        EXPECT_EQ(r.exitCode, 0) << c.name;
-        EXPECT_EQ(m_requests.size(), 3u) << c.name;
-        // The continue leaves the question in place: it is asked again, and
-        // the end of the input declines it.
-        r = runRemote("127.0.0.1",
-                      {kWelcome, httpReply("{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}"), c.reply,
-                       httpReply("{\"OutputBuffer\":\"Aborted.\\n\",\"ReturnCode\":\"1\"}"), kDone},
-                      {"ld", "1", "delete"}, "y\n", {}, bounded);
-        EXPECT_EQ(r.out, connected(m_address) + "\nSure? \n\nSure? \nAborted.\n") << c.name;
+        auto r = runRemote("127.0.0.1", {kWelcome, c.reply, kDone}, {"ctrl", "slot=1", "delete", "forced"}, "", {},
+                           bounded);
+        EXPECT_EQ(r.out, connected(m_address) + unreadable(m_address)) << c.name;
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        ASSERT_EQ(m_requests.size(), 5u) << c.name;
-        EXPECT_EQ(m_requests[3], post("/AbortCLICommand.json", "PN0=Reason&PV0=ARUserDeclined")) << c.name;
+        EXPECT_EQ(m_requests.size(), 3u) << c.name;
+        // An unreadable answer to the continue ends the command there; an
+        // object without a result asks the question again, the end of the
+        // input declines it, and the abort's reply says no return code.
+        std::vector<std::string> replies = {kWelcome, httpReply("{\"Result\":\"6\",\"ParamOut\":\"Sure? \"}"), c.reply};
+        if (c.keepsTheQuestion)
+            replies.push_back(c.reply);
+        replies.push_back(kDone);
+        r = runRemote("127.0.0.1", replies, {"ld", "1", "delete"}, "y\n", {}, bounded);
+        EXPECT_EQ(r.out, connected(m_address) + "\nSure? \n" + (c.keepsTheQuestion ? "\nSure? \n" : "") +
+                             unreadable(m_address))
+            << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        ASSERT_EQ(m_requests.size(), c.keepsTheQuestion ? 5u : 4u) << c.name;
+        EXPECT_EQ(m_requests[2], post("/ContinueCLICommand.json", "PN0=ParamIn&PV0=y")) << c.name;
+        if (c.keepsTheQuestion) {
+            EXPECT_EQ(m_requests[3], post("/AbortCLICommand.json", "PN0=Reason&PV0=ARUserDeclined")) << c.name;
+        }
+        EXPECT_EQ(m_requests.back(), kGoodBye) << c.name;
     }
 }
 
@@ -348,7 +378,7 @@ TEST_F(RemoteConsole, ServerTextCannotDriveTheTerminal) {
 TEST_F(RemoteConsole, ASlowOrSilentServerMeetsTheCommandDeadline) {
     const std::string noAnswer = "\nError: No answer from the remote server at ";
     const int silent = VEKTEST::ScriptedHttpServer::kSilent;
-    const std::string late = httpReply("{\"OutputBuffer\":\"late\\n\"}");
+    const std::string late = httpReply("{\"OutputBuffer\":\"late\\n\",\"ReturnCode\":\"0\"}");
     struct Case {
         const char* name;
         std::string deadline;
@@ -387,6 +417,42 @@ TEST_F(RemoteConsole, ASlowOrSilentServerMeetsTheCommandDeadline) {
     }
 }
 
+// A greeting that gets no answer ends the run: no command is sent to the
+// silent server, so three commands wait for one deadline, not four.
+TEST_F(RemoteConsole, AnUnansweredGreetingEndsTheRunWithinOneDeadline) {
+    const int silent = VEKTEST::ScriptedHttpServer::kSilent;
+    VEKTEST::Options options;
+    options.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "2"}};
+    options.prefix = VEKTEST::kWithinSeconds;
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = runRemote("127.0.0.1", {kWelcome}, {"ctrl", "all", "show;", "version;", "ctrl", "all", "show"}, "",
+                             {silent}, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.out, "\nError: No answer from the remote server at " + m_address + "\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_LT(took.count(), 3.5);
+    EXPECT_EQ(m_requests, std::vector<std::string>{kGet});
+}
+
+// The greeting's time counts within the first command's deadline: a slow
+// greeting leaves the first command only what is left of it.
+TEST_F(RemoteConsole, TheGreetingCountsWithinTheFirstCommandsDeadline) {
+    const int silent = VEKTEST::ScriptedHttpServer::kSilent;
+    VEKTEST::Options options;
+    options.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "3"}};
+    options.prefix = VEKTEST::kWithinSeconds;
+    // About 2 s for the greeting's bytes, then a command nobody answers.
+    const int pace = static_cast<int>(2000 / kWelcome.size());
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = runRemote("127.0.0.1", {kWelcome, kDone, kDone}, {"ctrl", "all", "show"}, "", {pace, silent, 0},
+                             options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.out, connected(m_address) + "\nError: No answer from the remote server at " + m_address + "\n\n");
+    EXPECT_EQ(r.exitCode, 1);
+    // Greeting and command end at the one deadline, not 3 s after the greeting.
+    EXPECT_LT(took.count(), 4.5);
+}
+
 // A reply of 60 MiB of empty items is read and parsed within the command's
 // deadline (read with copies per item it took close to a minute).
 TEST_F(RemoteConsole, AHugeReplyIsParsedWithinTheCommandDeadline) {
@@ -394,7 +460,8 @@ TEST_F(RemoteConsole, AHugeReplyIsParsedWithinTheCommandDeadline) {
     options.environment = {{"VEKCLI_SIM_REMOTE_DEADLINE", "10"}};
     options.prefix = VEKTEST::kWithinSeconds;
     const auto start = std::chrono::steady_clock::now();
-    const auto r = runRemote("127.0.0.1", {kWelcome, httpReply("{" + std::string(60u << 20, ',') + "}"), kDone},
+    const auto r = runRemote("127.0.0.1",
+                             {kWelcome, httpReply("{\"ReturnCode\":\"0\"" + std::string(60u << 20, ',') + "}"), kDone},
                              {"ctrl", "all", "show"}, "", {}, options);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.out, connected(m_address));
@@ -433,9 +500,9 @@ TEST_F(RemoteConsole, HostIsANameOrADottedIPv4Address) {
     EXPECT_EQ(local.exitCode, 0);
 }
 
-// An unreachable server: the greeting prints nothing, each command fails,
-// and the good-bye is skipped silently.
-TEST_F(RemoteConsole, AnUnreachableServerIsGreetedSilentlyAndEachCommandFails) {
+// An unreachable server ends the run at the greeting, which says so: no
+// command is tried and no good-bye sent.
+TEST_F(RemoteConsole, AnUnreachableServerEndsTheRunAtTheGreeting) {
     int port;
     {
         VEKTEST::ScriptedHttpServer gone("127.0.0.1", {}, 1);
@@ -446,12 +513,12 @@ TEST_F(RemoteConsole, AnUnreachableServerIsGreetedSilentlyAndEachCommandFails) {
     VEKTEST::Options bounded;
     bounded.prefix = VEKTEST::kWithinSeconds;
     VEKTEST::Outcome oneShot = run({"-server", address, "version;", "version"}, bounded);
-    EXPECT_EQ(oneShot.out, noAnswer + noAnswer);
+    EXPECT_EQ(oneShot.out, noAnswer);
     EXPECT_EQ(oneShot.exitCode, 1);
 
     bounded.input = "version\nexit\n";
     VEKTEST::Outcome interactive = run({"-server", address}, bounded);
-    EXPECT_EQ(interactive.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n\n" + noAnswer + noAnswer);
+    EXPECT_EQ(interactive.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + noAnswer);
     EXPECT_EQ(interactive.exitCode, 1);
 }
 

@@ -60,13 +60,14 @@ TEST_F(SecretArgument, PiecesCutByQuotesAndSemicolonsAreMasked) {
         // The quote inside ends the quoted value early; the rest is a word of its own.
         {"quote and blank", {"ctrl", "slot=0", "login", "user=crypto", "password=Ab\"cd S3CRtail"}, {"S3CRtail"},
          kMaskedSyntaxError},
-        // The first piece is still the password; the second is a command of its own.
+        // A ";" inside the value is part of the password: no second command
+        // is cut from it.
         {"semicolon", {"ctrl", "slot=0", "login", "user=crypto", "password=S3CRsemi;tail"}, {"S3CRsemi", "tail"},
-         kWrongPassword + "You have 2 login attempt(s) remaining\n" + kMaskedSyntaxError},
+         kWrongPassword + "You have 2 login attempt(s) remaining\n"},
         {"semicolon and equals", {"ctrl", "slot=0", "login", "user=crypto", "password=S3CRsemi;Tl7=x"},
-         {"S3CRsemi", "Tl7"}, kWrongPassword + "You have 2 login attempt(s) remaining\n" + kMaskedSyntaxError},
+         {"S3CRsemi", "Tl7"}, kWrongPassword + "You have 2 login attempt(s) remaining\n"},
         {"a piece as the first word", {"password=W0rd;Zq9Piece", "ctrl", "all", "show"}, {"W0rd", "Zq9Piece"},
-         "\nError: Syntax error at \"password=********\"\n\n" + kMaskedSyntaxError},
+         "\nError: Syntax error at \"password=********\"\n\n"},
     };
     for (const Case& c : cases) {
         Outcome outcome = run(c.args);

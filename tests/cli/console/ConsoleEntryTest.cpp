@@ -61,6 +61,30 @@ TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
     EXPECT_EQ(VEKCLI::_addQuotes("show"), "show");
 }
 
+// The one-shot command text is cut at a ";" only outside a value and
+// outside double quotes; the value reaches its command whole.
+TEST(ArgumentScan, ValuesKeepTheirSemicolonsWhenTheCommandTextIsCut) {
+    struct Row {
+        std::vector<std::string> words;
+        std::vector<std::string> commands;
+    };
+    const Row rows[] = {
+        {{"ctrl", "slot=1", "show;", "ctrl", "slot=2", "show"}, {"ctrl slot=\"1\" show", " ctrl slot=\"2\" show"}},
+        {{"version;"}, {"version", ""}},
+        {{"label=a;b", "x"}, {"label=\"a;b\" x"}},
+        {{"label=\"a;b\";c"}, {"label=\"\"a;b\";c\""}},
+        {{"label=a\";b", "x;", "y"}, {"label=\"a\";b\" x", " y"}},
+        {{"\"a;b\"", "c;d"}, {"\"a;b\" c", "d"}},
+        {{"ctrl slot=0 show; version"}, {"ctrl slot=\"0 show; version\""}},
+    };
+    for (const Row& r : rows) {
+        std::string command;
+        for (const std::string& word : r.words)
+            command += (command.empty() ? "" : " ") + VEKCLI::QuotedWord(word);
+        EXPECT_EQ(VEKCLI::SplitCommands(command), r.commands) << command;
+    }
+}
+
 // Process listings show the argument vector: an argument holding
 // "password=" anywhere, or another secret's value, is blanked in it.
 TEST(ArgumentScan, BlanksSecretArgumentsInTheArgumentVector) {
