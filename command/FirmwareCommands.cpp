@@ -17,9 +17,11 @@ const std::uint8_t TASK_SET_FULL = 0x28;
 const std::uint8_t UNIT_ATTENTION = 0x06;
 
 // Sends the image in chunks of chunkSize, the rest as one shorter chunk;
-// false at the first chunk that fails.
+// false at the first chunk that fails. An empty image sends nothing.
 template <class Command, class Send>
 bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsigned int chunkSize, Send send) {
+    if (size == 0)
+        return true;
     unsigned int offset = 0;
     while (size - offset >= chunkSize) {
         command.setIOBuffer(image + offset, chunkSize, offset);
@@ -35,8 +37,8 @@ bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsig
 
 // Chunk offsets and lengths go out as 24-bit fields.
 bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize) {
-    return chunkSize != 0 && image != nullptr && size != 0 && size - 1 <= MAX_24BIT &&
-           (chunkSize < size ? chunkSize : size) <= MAX_24BIT;
+    return chunkSize != 0 && (size == 0 || (image != nullptr && size - 1 <= MAX_24BIT &&
+                                            (chunkSize < size ? chunkSize : size) <= MAX_24BIT));
 }
 
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
@@ -266,8 +268,8 @@ bool FlashATAPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
         return SCSIATADownloadMicrocode::sendCommand(device);
     case DOWNLOAD_OFFSETS_IMMEDIATE:
     case DOWNLOAD_OFFSETS_FUTURE:
-        if (m_chunkSize == 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks || m_image == nullptr ||
-            m_size == 0 || (m_size - 1) / 512 > maxBlocks)
+        if (m_chunkSize == 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks ||
+            (m_size != 0 && (m_image == nullptr || (m_size - 1) / 512 > maxBlocks)))
             return false;
         return sendChunks(*this, m_image, m_size, m_chunkSize,
                           [&](bool) { return SCSIATADownloadMicrocode::sendCommand(device); });

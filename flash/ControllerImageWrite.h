@@ -41,7 +41,8 @@ Core::OperationReturn writeImageThroughController(const Core::DeviceOperation& o
     const unsigned int size = static_cast<unsigned int>(image.length);
     SetControllerCommand<Trait> flash;
     flash.payload() = Common::copy_ptr<typename Trait::PayloadType>::Raw(size);
-    std::memcpy(flash.payload().bytes(), image.data, size);
+    if (size != 0)
+        std::memcpy(flash.payload().bytes(), image.data, size);
     flash.SetAddress(address);
     flash.SetExtensionByte(unitHighByte);
     flash.SetTransferCount(size);

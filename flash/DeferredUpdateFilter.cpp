@@ -132,9 +132,8 @@ Core::FilterReturn SenseDeferredUpdateFilter::applyImpl(DevicePtr device) const 
     }
     if (inHbaUse(device, controller))
         verdict = FR::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_HBA;
-    // The revision field comes blank-padded; the image carries it trimmed.
     if (device->hasAttribute(PD::ATTR_NAME_FIRMWARE_REVISION) &&
-        Common::Trim(device->getValueFor(PD::ATTR_NAME_FIRMWARE_REVISION)).size() > kMostRevision)
+        device->getValueFor(PD::ATTR_NAME_FIRMWARE_REVISION).size() > kMostRevision)
         verdict = FR::ATTR_VALUE_UNAVAILABLE_REASON_FW_REVISION_LENGTH_NOT_SUPPORTED_BY_DDFF;
     return verdict;
 }

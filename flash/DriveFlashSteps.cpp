@@ -56,12 +56,8 @@ bool TakeTransferSize(const Core::DeviceOperation& op, const char* name, std::ui
     return size != 0 && size <= most && size % granule == 0 ? true : refuse(name, result);
 }
 
-bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::uint32_t granule, bool mayBeEmpty,
-                    FlashImage& image, Core::OperationReturn& result) {
-    if (mayBeEmpty && DWordArgument(op, FPD::ATTR_NAME_BUFFER_SIZE, 0) == 0) {
-        image = FlashImage();
-        return true;
-    }
+bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::uint32_t granule, FlashImage& image,
+                    Core::OperationReturn& result) {
     if (!TakeImageArgument(op, bound, image, result))
         return false;
     return image.length % granule == 0 ? true : refuse(FPD::ATTR_NAME_BUFFER_SIZE, result);
@@ -74,7 +70,7 @@ bool TakeSizes(const Core::DeviceOperation& op, const FlashType& row, const char
     if (!whole && !TakeTransferSize(op, transferName, most, granule, transfer, result))
         return false;
     const std::uint64_t bound = whole && most < largestImage ? most : largestImage;
-    return TakeDriveImage(op, bound, granule, row.sequence == Sequence::ChunksThenActivate, image, result);
+    return TakeDriveImage(op, bound, granule, image, result);
 }
 
 void SendSequence(const FlashType& row, const FlashImage& image, std::uint32_t transfer, const char* activating,
@@ -89,7 +85,7 @@ void SendSequence(const FlashType& row, const FlashImage& image, std::uint32_t t
         send(row.type, data, size, transfer, result);
         return;
     case Sequence::ChunksThenActivate:
-        if (size != 0 && !send(kDeferred, data, size, transfer, result))
+        if (!send(kDeferred, data, size, transfer, result))
             return;
         if (!result)
             return;

@@ -56,10 +56,9 @@ bool TakeTransferSize(const Core::DeviceOperation& op, const char* name, std::ui
                       std::uint32_t absent = kDefaultTransferSize);
 
 // The image of the buffer arguments, at most `bound` bytes and a multiple
-// of `granule`. A size of 0 is taken (as no image) only where `mayBeEmpty`;
-// the address is then not read.
-bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::uint32_t granule, bool mayBeEmpty,
-                    FlashImage& image, Core::OperationReturn& result);
+// of `granule`; a size of 0 is an empty image.
+bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::uint32_t granule, FlashImage& image,
+                    Core::OperationReturn& result);
 
 // The transfer size of a chunked row and the image, within what each
 // command can carry: a whole-image row sends the image as one transfer of
@@ -76,7 +75,7 @@ typedef std::function<bool(std::uint8_t type, unsigned char* image, unsigned int
 // Sends the row's sequence while the return is success; the activation
 // (mode or subcommand 0Fh) follows the deferred download only when it
 // succeeded, after the log line `activating`. An empty image sends no
-// download.
+// chunk; a whole-image type sends it as one command of length 0.
 void SendSequence(const FlashType& row, const FlashImage& image, std::uint32_t transfer, const char* activating,
                   const SendType& send, Core::OperationReturn& result);
 

@@ -2,6 +2,7 @@
 
 #include "command/DeviceCommandReturn.h"
 #include "flash/FlashModNames.h"
+#include "foundation/Conversion.h"
 
 namespace Operations {
 
@@ -9,22 +10,6 @@ namespace {
 
 namespace FAC = Interface::FlashMod::ArrayController;
 namespace Status = Interface::ZELTMod::OperationReturn;
-
-// Plain decimal digits, at most 20 of them, that fit 64 bits.
-bool plainDigits(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 20)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    return true;
-}
 
 bool refuse(const char* argument, Core::OperationReturn& result) {
     DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, argument, result);
@@ -55,9 +40,9 @@ bool TakeImageBytes(const Core::DeviceOperation& operation, std::uint64_t size, 
                     Core::OperationReturn& result) {
     const Core::AttributeValue address = operation.getArgAnyValue(FAC::ATTR_NAME_BUFFER_ADDRESS);
     const FlashImage* held = address.any().get<FlashImage>();
-    if (held == nullptr || held->data == nullptr || held->length == 0)
+    if (held == nullptr || (held->data == nullptr && held->length != 0))
         return refuse(FAC::ATTR_NAME_BUFFER_ADDRESS, result);
-    if (size == 0 || size > held->length || size > bound)
+    if (size > held->length || size > bound)
         return refuse(FAC::ATTR_NAME_BUFFER_SIZE, result);
     image = FlashImage{held->data, size};
     return true;
@@ -65,11 +50,8 @@ bool TakeImageBytes(const Core::DeviceOperation& operation, std::uint64_t size, 
 
 bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
                        Core::OperationReturn& result) {
-    // A size that is not plain digits is refused as a zero size is.
-    std::uint64_t size = 0;
-    if (!plainDigits(operation.getArgValue(FAC::ATTR_NAME_BUFFER_SIZE), size))
-        size = 0;
-    return TakeImageBytes(operation, size, bound, image, result);
+    return TakeImageBytes(operation, Common::toDWord(operation.getArgValue(FAC::ATTR_NAME_BUFFER_SIZE)), bound, image,
+                          result);
 }
 
 } // namespace Operations

@@ -43,10 +43,12 @@ bool HasImageArguments(const Core::DeviceOperation& operation);
 
 // The image of the buffer arguments, cut to the size argument. The address
 // argument must hold a FlashImage (a text address is refused, whoever set
-// it) with bytes; the size must be plain decimal digits naming at least one
-// byte, no more than the image holds and no more than `bound`. A refusal
-// sets ATTR_VALUE_STATUS_ARGUMENT_INVALID naming the argument and answers
-// false; the bytes are not read.
+// it); the size is read as an unsigned 32-bit decimal number (blanks, a
+// sign, digits up to the first other character) and may name no more than
+// the image holds and no more than `bound`. A size of 0 gives an empty
+// image; what that means is the caller's. A refusal sets
+// ATTR_VALUE_STATUS_ARGUMENT_INVALID naming the argument and answers false;
+// the bytes are not read.
 bool TakeImageArgument(const Core::DeviceOperation& operation, std::uint64_t bound, FlashImage& image,
                        Core::OperationReturn& result);
 

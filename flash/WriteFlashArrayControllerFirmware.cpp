@@ -266,7 +266,7 @@ void WriteFlashArrayControllerFirmware::DoSimpleFlash(Schema::ArrayController& c
     std::uint32_t size = 0;
     std::vector<unsigned char> image;
     ReadFileData(getArgValue(FAC::ATTR_NAME_FIRMWARE_FILE_NAME), size, image, result, kMaxImageBytes);
-    if (!result)
+    if (!result || size == 0)
         return;
     // Their outcome is not reported: pause and resume are paired whatever happens.
     sendIgnored<PauseBackgroundActivityTrait>(controller);
@@ -333,13 +333,18 @@ void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName
             continue;
         if (got < 0)
             return fileReadError(errno, result);
-        // The file ended before the size it had: never a truncated image.
+        // A read that returns no bytes is an empty image; one that ends
+        // part way is never taken for a truncated image.
+        if (got == 0 && have == 0) {
+            bytes.clear();
+            break;
+        }
         if (got == 0)
             return fileReadError(EIO, result);
         have += static_cast<std::size_t>(got);
     }
     buffer.swap(bytes);
-    size = static_cast<std::uint32_t>(length);
+    size = static_cast<std::uint32_t>(buffer.size());
 }
 
 } // namespace Operations

@@ -39,7 +39,8 @@ public:
     // Reads a whole regular file through the host seam into `buffer`. A file
     // that cannot be opened, is not regular, is empty, is larger than `bound`
     // (or 32 bits) or reads short fails with FILE_READ_ERROR and the errno;
-    // size and buffer are then left as they were.
+    // size and buffer are then left as they were. A read that returns no
+    // bytes at all gives an empty image of size 0.
     static void ReadFileData(const std::string& fileName, std::uint32_t& size, std::vector<unsigned char>& buffer,
                              Core::OperationReturn& result, std::uint64_t bound = 0xFFFFFFFFull);
 

@@ -109,7 +109,8 @@ Core::OperationReturn WriteFlashFBWC::visit(Schema::ArrayController& controller)
     const unsigned int size = static_cast<unsigned int>(image.length);
     SetControllerCommand<FlashFBWCTrait> flash;
     flash.payload() = Common::copy_ptr<FlashFBWCTrait::PayloadType>::Raw(size);
-    std::memcpy(flash.payload().bytes(), image.data, size);
+    if (size != 0)
+        std::memcpy(flash.payload().bytes(), image.data, size);
     DeviceCommandReturn::executeCommand(flash, controller, result);
     return result;
 }

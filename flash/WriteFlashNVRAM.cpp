@@ -8,6 +8,7 @@
 #include "flash/FlashArguments.h"
 #include "flash/FlashImage.h"
 #include "flash/FlashModNames.h"
+#include "foundation/Conversion.h"
 #include "foundation/DebugLogger.h"
 
 namespace Operations {
@@ -49,10 +50,11 @@ Core::OperationReturn WriteFlashNVRAM::visit(Schema::ArrayController& controller
                                         {NV::ATTR_NAME_BUFFER_ADDRESS, NV::ATTR_NAME_BUFFER_SIZE, NV::ATTR_NAME_BMIC_I2C_ID},
                                         result))
         return result;
-    // An image the arguments do not hand over (no bytes, a zero size, one
-    // the transfer cannot carry) is refused without naming an argument.
+    // A zero size, and an image the arguments do not hand over or the
+    // transfer cannot carry, is refused without naming an argument.
     FlashImage image;
-    if (!TakeImageArgument(*this, kLargestImage, image, result))
+    if (Common::toDWord(getArgValue(NV::ATTR_NAME_BUFFER_SIZE)) == 0 ||
+        !TakeImageArgument(*this, kLargestImage, image, result))
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
     const unsigned int id = static_cast<unsigned int>(BackplaneNVRAM::SignedNumber(getArgValue(NV::ATTR_NAME_BMIC_I2C_ID))) & 0xFFu;
     if (id == 8 && !BackplaneNVRAM::FamilyTakesIdEight(controller))

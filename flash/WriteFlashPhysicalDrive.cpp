@@ -220,9 +220,13 @@ Core::OperationReturn WriteFlashPhysicalDrive::visitNVME(Common::shared_ptr<Core
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, result);
                 return result;
             }
+        // A size of 0 or not in dwords, and an image the arguments do not
+        // hand over, is refused without naming an argument.
         FlashImage image;
-        if (!TakeDriveImage(*this, kNvmeLargestImage, 4, false, image, result))
-            return result;
+        Core::OperationReturn taken(Status::ATTR_VALUE_STATUS_SUCCESS);
+        if (DWordArgument(*this, FPD::ATTR_NAME_BUFFER_SIZE, 0) == 0 ||
+            !TakeDriveImage(*this, kNvmeLargestImage, 4, image, taken))
+            return Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
         Common::DebugLogger::Log(Common::DebugLogger::LevelFlash, "NVMe Download transfer size = %u B",
                                  kNvmeDwordsPerCommand * 4);
         NVMEFirmwareDownload download(const_cast<unsigned char*>(image.data), static_cast<unsigned int>(image.length / 4),

@@ -124,20 +124,6 @@ DevicePtr masterDevice() {
     return manager.master() ? manager.master() : manager.root();
 }
 
-// The master device, or the drive's own controller when the device manager
-// recorded the drive under another one.
-DevicePtr factsDevice(const DevicePtr& drive) {
-    _SALDeviceManager& manager = SALGlobals.m_deviceManager;
-    const DevicePtr master = masterDevice();
-    const std::string own = manager.GetMasterDevice(SALDeviceId(drive));
-    if (!own.empty() && (!master || own != SALDeviceId(master))) {
-        const DevicePtr controller = manager.GetDevicePtr(own);
-        if (controller)
-            return controller;
-    }
-    return master;
-}
-
 std::string refinedDriveType(const DevicePtr& drive, bool activeSpare) {
     std::string type = drive->hasAttribute(DRIVE_TYPE) ? drive->getValueFor(DRIVE_TYPE) : std::string();
     if (type != "ATTR_VALUE_DRIVE_TYPE_SPARE")
@@ -500,7 +486,7 @@ DetailPage _SALGetPhysicalDriveDetails(Common::shared_ptr<Core::Device> drive, i
     page.push_back(identitySection(facts));
     if (!_DetailsWanted(level))
         return page;
-    facts.controller = factsDevice(drive);
+    facts.controller = masterDevice();
     facts.settings = facts.controller ? Common::shared_ptr<Core::AttributeSource>(facts.controller)
                                       : Common::shared_ptr<Core::AttributeSource>(new Core::AttributeSource());
     facts.size = _SALGetPhysicalDriveSize(drive, true);

@@ -62,10 +62,10 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionFirmwareLock::getCapabili
 
 Core::OperationReturn WriteSetEncryptionFirmwareLock::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
-    // Only the two offered values act: a typo must not unlock the firmware.
-    const auto* action = requiredActionRow(*this, CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, kActions, ret);
-    if (action != nullptr)
-        Encryption(controller).LockFirmware(action->lock, ret);
+    // Only the exact lock value locks; every other action unlocks.
+    if (requiredArgument(*this, CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, ret))
+        Encryption(controller).LockFirmware(
+            getArgValue(CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION) == CAC::ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_LOCK, ret);
     return ret;
 }
 

@@ -95,6 +95,23 @@ TEST_F(FirmwareCommands, DownloadsThatWouldSendNothingOrACutImageFailInsteadOfSu
     EXPECT_EQ(Sent(), 0u);
 }
 
+// The chunked types send nothing for an empty image and succeed; only a
+// whole-image type sends its one command, of length 0.
+TEST_F(FirmwareCommands, AnEmptyImageSendsNoChunkAndSucceeds) {
+    const unsigned int zero = 0, chunk = 512;
+    FlashPhysicalDriveFirmware driveChunks(FlashPhysicalDriveFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, nullptr, zero,
+                                           chunk, 0);
+    EXPECT_TRUE(driveChunks(drive));
+    FlashSESFirmware sesChunks(FlashSESFirmware::VENDOR_SPECIFIC, nullptr, zero, chunk, 0);
+    EXPECT_TRUE(sesChunks(sep));
+    FlashATAPhysicalDriveFirmware ataChunks(nullptr, zero, chunk);
+    EXPECT_TRUE(ataChunks(sata));
+    EXPECT_EQ(Sent(), 0u);
+    FlashPhysicalDriveFirmware whole(FlashPhysicalDriveFirmware::DOWNLOAD_SAVE_AND_ACTIVATE, nullptr, zero, zero, 0);
+    whole(drive);
+    EXPECT_EQ(WriteBuffers(), (std::vector<Chunk>{{0, 0}}));
+}
+
 TEST_F(FirmwareCommands, DriveDownloadStopsAtTheFailedChunk) {
     std::vector<unsigned char> image(4096, 0);
     const unsigned int size = 4096, chunk = 1024;

@@ -130,7 +130,6 @@ TEST_F(ControllerImages, SizesTheLengthCannotCarryAreRefusedBeforeSending) {
     const Case cases[] = {
         {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, "ATTR_NAME_BUFFER_SIZE"},
         {{{"ATTR_NAME_FIRMWARE_FILE_NAME", Text("/tmp/x")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, "ATTR_NAME_BUFFER_SIZE"},
-        {FromMemory(big, "0"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, "ATTR_NAME_BUFFER_SIZE"},
         {FromMemory(big, "65536"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, "ATTR_NAME_BUFFER_SIZE"},
         {{{"ATTR_NAME_BUFFER_ADDRESS", Text("4096")}, {"ATTR_NAME_BUFFER_SIZE", Text("10")}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, "ATTR_NAME_BUFFER_ADDRESS"},
@@ -147,6 +146,23 @@ TEST_F(ControllerImages, SizesTheLengthCannotCarryAreRefusedBeforeSending) {
     }
     Perform<Operations::WriteFlashDriveTrivexCarrier>(drive, FromMemory(big, "65535"));
     EXPECT_EQ((std::vector<Frame>{{0x6C, 0x00010000, 65535}}), Frames()) << "the largest length the frame carries";
+}
+
+// The size is read as a number (blanks, a sign, the leading digits); a size
+// of 0 goes as one command of length 0.
+TEST_F(ControllerImages, SizesAreReadAsNumbersAndZeroGoesAsOneEmptyCommand) {
+    const std::vector<unsigned char> image(2000, 7);
+    const struct {
+        const char* size;
+        unsigned int sent;
+    } cases[] = {{" +2000", 2000}, {"2000 bytes", 2000}, {"0", 0}, {"none", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        sim.Controllers().ClearHistory();
+        Perform<Operations::WriteFlashBackplanePIC>(enclosure, FromMemory(image, c.size));
+        Perform<Operations::WriteFlashDriveTrivexCarrier>(drive, FromMemory(image, c.size));
+        EXPECT_EQ((std::vector<Frame>{{0x6C, 0x03020000, c.sent}, {0x6C, 0x00010000, c.sent}}), Frames());
+    }
 }
 
 TEST_F(ControllerImages, WhereThePicFlashIsOffered) {

@@ -252,6 +252,19 @@ TEST_F(Nvram, ArgumentsAreCheckedBeforeAnythingIsSent) {
         EXPECT_EQ("", refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << size;
     }
     EXPECT_EQ(0u, sim.Controllers().History().size());
+    // The size is read as a number: blanks, a sign, digits up to the first other character.
+    SetFamily("OMBRIX");
+    for (const char* size : {" +256", "256 bytes"}) {
+        sim.Controllers().ClearHistory();
+        Arguments a = FromMemory(image, size);
+        a.push_back({NV::ATTR_NAME_BMIC_I2C_ID, Text("4")});
+        EXPECT_TRUE(Write(a)) << size;
+        ASSERT_FALSE(sim.Controllers().History().empty()) << size;
+        EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x00}),
+                  std::vector<std::uint8_t>(sim.Controllers().History()[0].cdb.begin() + 7,
+                                            sim.Controllers().History()[0].cdb.begin() + 9))
+            << size;
+    }
     // Accepted ids by family: 1 on SORVANI, 8 on CRANETH; 260 is sent as 4.
     const struct {
         const char* family;

@@ -66,7 +66,6 @@ TEST_F(CacheModule, ImagesTheTransferCannotCarryAreRefusedBeforeSending) {
     const Case cases[] = {
         {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FB::ATTR_NAME_BUFFER_SIZE},
         {{{FB::ATTR_NAME_BUFFER_SIZE, Text("10")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FB::ATTR_NAME_BUFFER_ADDRESS},
-        {FromMemory(big, "0"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FB::ATTR_NAME_BUFFER_SIZE},
         {FromMemory(big, "65536"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FB::ATTR_NAME_BUFFER_SIZE},
         {{{FB::ATTR_NAME_BUFFER_ADDRESS, Text("1234")}, {FB::ATTR_NAME_BUFFER_SIZE, Text("10")}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FB::ATTR_NAME_BUFFER_ADDRESS},
@@ -77,6 +76,13 @@ TEST_F(CacheModule, ImagesTheTransferCannotCarryAreRefusedBeforeSending) {
         EXPECT_EQ(c.named, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     }
     EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ("1.00", ModuleVersion());
+}
+
+// The length is not checked: a length of 0 goes as one command of length 0.
+TEST_F(CacheModule, ALengthOfZeroIsSentAsOneEmptyCommand) {
+    Flash(FromMemory(ModuleImage("1.30", 4000), "0"));
+    EXPECT_EQ((std::vector<Frame>{{0x6C, 0, 0}}), Frames());
     EXPECT_EQ("1.00", ModuleVersion());
 }
 

@@ -123,9 +123,8 @@ TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
     const Case cases[] = {
         {"text address", {{FAC::ATTR_NAME_BUFFER_ADDRESS, Text(address)}, {FAC::ATTR_NAME_BUFFER_SIZE, Text("32768")}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_ADDRESS},
-        {"size with a sign", FromMemory(image, "-1"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
-        {"size with blanks", FromMemory(image, " 100"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
-        {"size with letters", FromMemory(image, "100k"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
+        {"-1 reads as 4294967295, beyond the image", FromMemory(image, "-1"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+         FAC::ATTR_NAME_BUFFER_SIZE},
         {"size beyond the image", FromMemory(image, std::to_string(image.size() + 1)),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FAC::ATTR_NAME_BUFFER_SIZE},
         {"one segment past the bound",
@@ -147,9 +146,29 @@ TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
     }
 }
 
+// The size is an unsigned 32-bit decimal number: blanks, a sign and the
+// digits up to the first other character.
+TEST_F(ControllerFlash, TheSizeIsReadAsItsDigitsAfterBlanksAndASign) {
+    const std::vector<unsigned char> image = Image("3.20", kSegment + 1);
+    for (const char* size : {" +16385", "16385 bytes", "4294983681"}) {
+        SCOPED_TRACE(size);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn result = Perform(FromMemory(image, size));
+        EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+        EXPECT_EQ((std::vector<Frame>{{0x98, 0, 0}, {0xD3, 0, 0}, {0xD2, 0x0201, kSegment}, {0xD2, 0x0202, 1},
+                                      {0xF7, 0, 0}, {0x99, 0, 0}}),
+                  Frames());
+    }
+}
+
 // A size that reads as 0 (digits or none) is an empty image: a success
-// with nothing sent, not even the pause.
+// with nothing sent, not even the pause; so is a file whose read returns
+// no bytes.
 TEST_F(ControllerFlash, AnImageOfZeroBytesSucceedsWithoutAnyCommand) {
+    int calls = 0;
+    sim.AddGeneratedFile("/srv/fw/emptied.bin", [&calls](Sim::Host&) {
+        return std::string(++calls == 1 ? 40000 : 0, 'x');
+    });
     const std::vector<unsigned char> image = Image("3.00", kSegment);
     const std::vector<unsigned char> none;
     const struct {
@@ -159,6 +178,7 @@ TEST_F(ControllerFlash, AnImageOfZeroBytesSucceedsWithoutAnyCommand) {
         {"size 0", FromMemory(image, "0")},
         {"empty image of size 0", FromMemory(none, "0")},
         {"size without digits", FromMemory(image, "none")},
+        {"a file emptied before its read", {{FAC::ATTR_NAME_FIRMWARE_FILE_NAME, Text("/srv/fw/emptied.bin")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -241,7 +241,6 @@ TEST_F(DeferredUpdate, ImagesWhoseLengthFieldsWouldWrapAndUnsafeArgumentsAreRefu
         {"no buffer", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FPD::ATTR_NAME_BUFFER_SIZE},
         {"transfer size 0", with(buffer(bytes, 8192), FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "0"),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
-        {"an empty image", buffer(bytes, 0), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
         {"more than 255 segments", buffer(huge, huge.size()), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
          FPD::ATTR_NAME_BUFFER_SIZE},
         {"mode 5 beyond 24 bits", with(buffer(beyond24, beyond24.size()), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "5"),
@@ -257,6 +256,24 @@ TEST_F(DeferredUpdate, ImagesWhoseLengthFieldsWouldWrapAndUnsafeArgumentsAreRefu
         EXPECT_EQ(c.argument, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
         EXPECT_TRUE(frames(0x36).empty()) << c.what;
     }
+}
+
+// The size is read as a number (blanks, a sign, the leading digits); an
+// empty firmware still makes a request of its header and instructions,
+// which is sent and queued.
+TEST_F(DeferredUpdate, SizesAreReadAsNumbersAndAnEmptyFirmwareStillSendsItsRequest) {
+    const std::vector<unsigned char> bytes = image("VK600SAS", "A200", 4000);
+    Arguments lenient = buffer(bytes, 4000);
+    lenient[1].second = Core::AttributeValue(std::string(" +4000 bytes"));
+    ASSERT_TRUE(update("DU06", lenient));
+    EXPECT_EQ(204u + 40 * 5 + 4000, requestImage("DU06", bytes).size());
+
+    sim.Controllers().ClearHistory();
+    update("DU06", buffer(bytes, 0));
+    const std::vector<Bytes> segments = frames(0x36);
+    ASSERT_EQ(1u, segments.size());
+    EXPECT_EQ(1u, segments[0][3]);
+    EXPECT_EQ(1u, frames(0x37).size()) << "the update is queued";
 }
 
 // ------------------------------------------------------------ image contents
@@ -340,6 +357,9 @@ TEST_F(DeferredUpdate, FilterTable) {
         EXPECT_EQ(c.update, reasonOf(updating, drive(c.serial))) << c.serial;
         EXPECT_EQ(c.status, reasonOf(reading, drive(c.serial))) << c.serial;
     }
+    // The revision's length is its text's, blanks included.
+    set(drive("DU05"), PD::ATTR_NAME_FIRMWARE_REVISION, "A1   ");
+    EXPECT_EQ(FR::ATTR_VALUE_UNAVAILABLE_REASON_FW_REVISION_LENGTH_NOT_SUPPORTED_BY_DDFF, reasonOf(updating, drive("DU05")));
 
     // HBA use: an unassigned drive on a mixed port; not on a plain one.
     const DevicePtr du01 = drive("DU01");

@@ -130,6 +130,50 @@ TEST_F(DriveFlash, AnNvmeDriveBehindTheControllerDefaultsToMode7) {
     EXPECT_EQ("N300", nextRunFirmware(0, 3));
 }
 
+// An empty image: the chunked types send no download and succeed, the
+// whole-image types send one command of length 0. Sizes are read as
+// numbers: blanks, a sign, the leading digits.
+TEST_F(DriveFlash, AnEmptyImageSendsNoChunkAndAWholeImageTypeOneCommandOfLengthZero) {
+    const std::vector<unsigned char> bytes = image("VK600SAS", "A240", 8192);
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::vector<Chunk> writes;
+        std::size_t ataCommands;
+        const char* drive;
+    } cases[] = {
+        {"mode 7", with(buffer(bytes, 0), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7"), {}, 0, "DF01"},
+        {"mode 14", with(buffer(bytes, 0), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "14"), {}, 0, "DF01"},
+        {"mode 5", with(buffer(bytes, 0), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "5"), {{5, 0, 0}}, 0, "DF01"},
+        {"ATA 3", with(buffer(bytes, 0), FPD::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, "3"), {}, 0, "DF02"},
+        {"ATA 7", with(buffer(bytes, 0), FPD::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, "7"), {}, 1, "DF02"},
+        {"size with blanks and a sign",
+         with(with({{FPD::ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(Operations::FlashImage::Of(bytes))},
+                    {FPD::ATTR_NAME_BUFFER_SIZE, Core::AttributeValue(std::string(" +8192 bytes"))}},
+                   FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7"),
+              FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, " 4096"),
+         {{7, 0, 4096}, {7, 4096, 4096}}, 0, "DF01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn r = flashDrive(drive(c.drive), c.arguments);
+        if (c.writes.empty() && c.ataCommands == 0) {
+            EXPECT_TRUE(r) << statusOf(r);
+        }
+        EXPECT_EQ(c.writes, writeBuffers());
+        EXPECT_EQ(c.ataCommands, ataDownloads().size());
+    }
+    for (const char* mode : {"7", "14"}) {
+        sim.Controllers().ClearHistory();
+        EXPECT_TRUE(flashTape(with(buffer(bytes, 0), FTD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, mode))) << mode;
+        EXPECT_TRUE(writeBuffers().empty()) << mode;
+    }
+    sim.Controllers().ClearHistory();
+    flashTape(with(buffer(bytes, 0), FTD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "4"));
+    EXPECT_EQ((std::vector<Chunk>{{4, 0, 0}}), writeBuffers());
+}
+
 // Refused before anything is sent.
 TEST_F(DriveFlash, ArgumentsThatCannotBeSentAreRefused) {
     const std::vector<unsigned char> bytes = image("VK600SAS", "A230", 8192);
@@ -145,8 +189,6 @@ TEST_F(DriveFlash, ArgumentsThatCannotBeSentAreRefused) {
         {"transfer size above the controller's", with(buffer(bytes, 8192), FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "64513"),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
         {"mode 5 above one transfer", with(buffer(large, 70000), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "5"),
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
-        {"mode 7 with no image", with(buffer(bytes, 0), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7"),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
         {"size beyond the image", with(buffer(bytes, 9000), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7"),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
@@ -238,7 +280,11 @@ TEST_F(DriveFlash, NvmeArgumentsRefusedBeforeAnyCommand) {
     typedef DriveFlashHost::Refusal Case;
     const Case cases[] = {
         {"both missing", {}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, FPD::ATTR_NAME_BUFFER_ADDRESS},
-        {"6 bytes", buffer(bytes, 6), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FPD::ATTR_NAME_BUFFER_SIZE},
+        {"6 bytes", buffer(bytes, 6), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+        {"0 bytes", buffer(bytes, 0), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+        {"a text address", {{FPD::ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(std::string("4096"))},
+                            {FPD::ATTR_NAME_BUFFER_SIZE, Core::AttributeValue(std::string("8192"))}},
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"unknown action", with({}, FPD::ATTR_NAME_NVME_FIRMWARE_COMMIT_ACTION, "ACTIVATE"),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"activate", with({}, FPD::ATTR_NAME_NVME_FIRMWARE_COMMIT_ACTION, FPD::ATTR_VALUE_NVME_FIRMWARE_COMMIT_ACTION_ACTIVATE),

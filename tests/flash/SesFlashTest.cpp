@@ -147,10 +147,6 @@ TEST_F(SesFlash, RefusedBeforeAnythingIsSent) {
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
         {"transfer size beyond 24 bits", Mode("14", image, {{FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Text("16777216")}}),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
-        {"size 0", With({{FSEP::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Text("239")},
-                         {FSEP::ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(Operations::FlashImage::Of(image))}},
-                        {{FSEP::ATTR_NAME_BUFFER_SIZE, Text("0")}}),
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_BUFFER_SIZE},
         {"image beyond 24 bits", Mode("5", tooLarge), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_BUFFER_SIZE},
         {"text address", {{FSEP::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Text("7")}, {FSEP::ATTR_NAME_BUFFER_ADDRESS, Text("4096")},
                           {FSEP::ATTR_NAME_BUFFER_SIZE, Text("10")}},
@@ -166,6 +162,37 @@ TEST_F(SesFlash, RefusedBeforeAnythingIsSent) {
         EXPECT_EQ(0u, Slept(15000));
     }
     EXPECT_EQ("1.00", Enclosure(0).firmware);
+}
+
+// An empty image sends no piece (239 then only its activation), mode 5 its
+// one command of length 0; the size is read as a number (blanks, a sign,
+// the leading digits).
+TEST_F(SesFlash, AnEmptyImageSendsNoPieceAndSizesAreReadAsNumbers) {
+    const std::vector<unsigned char> image = Image(kIom, "2.00", 5000);
+    const struct {
+        const char* mode;
+        const char* size;
+        std::vector<WriteBuffer> sent;
+    } cases[] = {
+        {"7", "0", {}},
+        {"1", "none", {}},
+        {"239", "0", {{0, 0x0F, 0, 0}}},
+        {"5", "0", {{0, 5, 0, 0}}},
+        {"5", " +5000 bytes", {{0, 5, 0, 5000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode + ", size " + c.size);
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn result =
+            Flash("1I", With({{FSEP::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Text(c.mode)},
+                              {FSEP::ATTR_NAME_BUFFER_ADDRESS, Core::AttributeValue(Operations::FlashImage::Of(image))}},
+                             {{FSEP::ATTR_NAME_BUFFER_SIZE, Text(c.size)}}));
+        if (c.sent.empty()) {
+            EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+        }
+        EXPECT_EQ(c.sent, WriteBuffers());
+        ChangeEnclosure(0, [](Sim::Enclosure& e) { e.firmware = "1.00"; });
+    }
 }
 
 TEST_F(SesFlash, ThePingerFindsTheProcessorByWwidLocationOrRedundantPath) {

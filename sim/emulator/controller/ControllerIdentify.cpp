@@ -205,7 +205,7 @@ void IdentifyPhysicalDrive(Request& r, Answer& a) {
     id.set(L::qwBIGTotalBlockCount, d.blocks);
     id.setText(L::sDriveModel, Fit(d.model, L::sDriveModel.size), ' ');
     id.setText(L::sDriveSerialNumber, Fit(d.serial, L::sDriveSerialNumber.size), ' ');
-    id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size), ' ');
+    id.setText(L::sDriveFirmwareRevision, Fit(d.firmware, L::sDriveFirmwareRevision.size));
     id.setText(L::sPhysicalPort, Fit(d.port, L::sPhysicalPort.size));
     PutPaths(id, d.paths, d.activePath, d.port);
     for (std::size_t i = 0; i < d.paths.size() && i < 8; ++i)

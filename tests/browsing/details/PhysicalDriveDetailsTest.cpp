@@ -251,6 +251,7 @@ TEST_F(PhysicalDrivePage, StatusAndErasePatternRows) {
 
 TEST_F(PhysicalDrivePage, DriveTypeArrayReasonsAndFirmwareRows) {
     BootController owner({});
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(owner.controller)));
     const DevicePtr array = make(Types::ARRAY, {{"ATTR_NAME_ARRAY_LABEL", "A|1"}}, owner.controller);
     const DevicePtr data = owner.drive({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
                                         {"ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE", "ATTR_VALUE_DRIVE_REQUIRES_FW_UPDATE_TRUE"},
@@ -268,8 +269,10 @@ TEST_F(PhysicalDrivePage, DriveTypeArrayReasonsAndFirmwareRows) {
     EXPECT_EQ(Rows({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}}),
               detailRows(owner.drive({}), {"ATTR_NAME_DRIVE_TYPE"}));
     BootController hba(Attributes{{"ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA"}});
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(hba.controller)));
     EXPECT_EQ(Rows(), detailRows(hba.drive({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}}), {"ATTR_NAME_DRIVE_TYPE"}))
         << "a controller that works as a host bus adapter";
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(owner.controller)));
     EXPECT_EQ(Rows(), detailRows(owner.drive({{"ATTR_NAME_DRIVE_TYPE", "undefined"},
                                                                 {"ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE"}}),
                                  {"ATTR_NAME_DRIVE_TYPE", "ATTR_NAME_DRIVE_EXPOSED_TO_OS"}));
@@ -378,7 +381,7 @@ TEST_F(PhysicalDrivePage, WearMessages) {
     EXPECT_FALSE(hasKey(details(make(Types::PHYSICAL_DRIVE)), "STR_SSD_STATUS_MESSAGE"));
 }
 
-TEST_F(PhysicalDrivePage, BootRowsReadFromTheDrivesOwnController) {
+TEST_F(PhysicalDrivePage, BootRowsReadFromTheSelectedController) {
     const Attributes bootTarget = {{"ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE"},
                                    {"ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE"},
                                    {"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", "ID7"}};
@@ -398,13 +401,16 @@ TEST_F(PhysicalDrivePage, BootRowsReadFromTheDrivesOwnController) {
                                                                       {"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", "ID7"}}, "<none>"},
     };
     for (const auto& c : cases) {
-        BootController owner(c.controller);
-        // Another controller is selected: its boot volumes name the drive too.
-        BootController selected({{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "ID7"}, {"ATTR_NAME_BOOT_VOLUME_SECONDARY", "ID7"}});
+        // The drive's own controller names other volumes; the selected one decides.
+        BootController owner({{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "ID9"}, {"ATTR_NAME_BOOT_VOLUME_SECONDARY", "ID9"}});
+        BootController selected(c.controller);
         ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(selected.controller)));
         EXPECT_EQ(c.row, value(page(owner.drive(c.drive)), DETAILS, "ATTR_NAME_LOGICAL_DRIVE_BOOT")) << c.what;
         SAL::SALGlobals.m_deviceManager.ClearMasterDevice();
     }
+    // With no controller selected the root is the master: no boot row.
+    BootController owner(Attributes{{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "ID7"}});
+    EXPECT_EQ("<none>", value(page(owner.drive(bootTarget)), DETAILS, "ATTR_NAME_LOGICAL_DRIVE_BOOT"));
 }
 
 TEST_F(PhysicalDrivePage, SanitizeBootConnectorEncryptionAndAuthentication) {
@@ -412,6 +418,7 @@ TEST_F(PhysicalDrivePage, SanitizeBootConnectorEncryptionAndAuthentication) {
                         {"ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
                         {"ATTR_NAME_CONTROLLER_OEM_ID", "ATTR_VALUE_CONTROLLER_OEM_ID_QRX"},
                         {"ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT", "ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_TRUE"}});
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(qrx.controller)));
     const DevicePtr overwriting = qrx.drive({{"ATTR_NAME_ERASE_PATTERN", "ATTR_VALUE_ERASE_PATTERN_OVERWRITE"},
                                              {"ATTR_NAME_SANITIZE_ERASE_SUPPORTED", "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"},
                                              {"ATTR_NAME_SANITIZE_LOCK_FREEZE_SUPPORTED", "ATTR_VALUE_SANITIZE_LOCK_FREEZE_SUPPORTED_TRUE"},
@@ -445,6 +452,7 @@ TEST_F(PhysicalDrivePage, SanitizeBootConnectorEncryptionAndAuthentication) {
                     {"ATTR_NAME_CARRIER_BOOTLOADER_VERSION", ""}}),
               section(page(authenticated), "STR_PHYSICAL_DRIVE_AUTHENTICATION"));
     BootController plain({});
+    ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(plain.controller)));
     EXPECT_EQ(std::vector<std::string>({"L0", DETAILS, "STR_DEVICE_PATH", "STR_LESS_INFO"}), titles(page(plain.drive({}))));
     EXPECT_FALSE(hasKey(details(plain.drive({{"ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE", "ATTR_VALUE_ENCRYPTION_ENCRYPTED_DRIVE_TRUE"}})),
                         "ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE"));

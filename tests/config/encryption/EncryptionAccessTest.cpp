@@ -340,16 +340,27 @@ TEST_F(RecoveryLockedOut, AttemptsExceededDecidesOverEarlierReasons) {
 
 class FirmwareLock : public AccessHost {};
 
-TEST_F(FirmwareLock, LockSeenByTheNextRunAndMistypedActionRefusedInsteadOfUnlocking) {
+TEST_F(FirmwareLock, LockSeenByTheNextRunAndEveryOtherActionUnlocks) {
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionFirmwareLock>()), R::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_LOGGED_IN);
     logIn();
     EXPECT_EQ(verdictOf(make<Operations::WriteSetEncryptionFirmwareLock>()), "");
-    for (const char* typo : {"ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_lock", "UNLOCK"}) {
-        const Core::OperationReturn bad =
-            perform(make<Operations::WriteSetEncryptionFirmwareLock>(), {{CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, typo}});
-        EXPECT_EQ(status(bad), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID) << typo;
-        EXPECT_TRUE(sent.empty()) << typo;
+    const Core::OperationReturn missing = perform(make<Operations::WriteSetEncryptionFirmwareLock>(), {});
+    EXPECT_EQ(status(missing), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING);
+    EXPECT_EQ(argumentName(missing), CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION);
+    EXPECT_TRUE(sent.empty());
+    for (const char* other : {"ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_lock", "UNLOCK", ""}) {
+        ASSERT_EQ(status(perform(make<Operations::WriteSetEncryptionFirmwareLock>(),
+                                 {{CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, CAC::ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_LOCK}})),
+                  Status::ATTR_VALUE_STATUS_SUCCESS);
+        ASSERT_TRUE(nextRun().firmwareLocked);
+        sent.clear();
+        const Core::OperationReturn unlocked =
+            perform(make<Operations::WriteSetEncryptionFirmwareLock>(), {{CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, other}});
+        EXPECT_EQ(status(unlocked), Status::ATTR_VALUE_STATUS_SUCCESS) << other << reason(unlocked);
+        EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x11})) << other;
+        EXPECT_FALSE(nextRun().firmwareLocked) << other;
     }
+    sent.clear();
     const Core::OperationReturn locked = perform(make<Operations::WriteSetEncryptionFirmwareLock>(),
                                                  {{CAC::ATTR_NAME_ENCRYPTION_FWLOCK_ACTION, CAC::ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_LOCK}});
     ASSERT_EQ(status(locked), Status::ATTR_VALUE_STATUS_SUCCESS) << reason(locked);
