@@ -201,6 +201,10 @@ public:
     virtual bool Prepare(const Scenario& model, std::string& problem) = 0;
     virtual void Store(nlohmann::json& state) const = 0;
     virtual void Adopt(Scenario& model) = 0;
+    // What another run changed, from the model this run read (`read`) to
+    // the one saved since (`now`), that this change was decided on: the
+    // part it edits, in the words of a message; empty when there is none.
+    virtual std::string Overtaken(const Scenario& read, const Scenario& now) const = 0;
     Touched touched = Touched::Nothing;
 };
 
@@ -218,6 +222,9 @@ public:
     }
     void Store(nlohmann::json& state) const override { StoreState(next_, state); }
     void Adopt(Scenario& model) override { model = std::move(next_); }
+    // The host's own variables are written one at a time, each over the
+    // variables as they now are, as firmware takes them.
+    std::string Overtaken(const Scenario&, const Scenario&) const override { return std::string(); }
 
 private:
     const std::function<Touched(Scenario&)>& change_;
@@ -239,6 +246,15 @@ public:
     }
     void Store(nlohmann::json& state) const override { StoreState(next_, state); }
     void Adopt(Scenario& model) override { model.controllers[index_] = std::move(next_); }
+    // A controller's configuration command was built from the configuration
+    // as this run read it (a create's logical drive number, the drives still
+    // free).
+    std::string Overtaken(const Scenario& read, const Scenario& now) const override {
+        if (index_ >= read.controllers.size() || index_ >= now.controllers.size()) return std::string();
+        const Controller& before = read.controllers[index_];
+        if (ConfigurationToJson(before) == ConfigurationToJson(now.controllers[index_])) return std::string();
+        return "the configuration of controller " + before.serial;
+    }
 
 private:
     std::size_t index_;
@@ -289,8 +305,12 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
         return true;
     }
     // A state other than the one this host holds was saved by another: it
-    // is applied first, and the whole model is saved over it.
+    // is applied first, and the whole model is saved over it. A change of
+    // the configuration the other one changed is not made, as it was
+    // decided on what is no longer there: this host takes the state as it
+    // now is instead.
     bool elsewhere = false;
+    bool overtaken = false;
     bool refused = false;   // by the change's own check, not for the state file's sake
     Scenario latest;
     nlohmann::json saved;
@@ -303,6 +323,17 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
                 if (!ApplySaved(statePath_, state, latest, problem)) return StateFile::Change::Refuse;
             }
             refused = !proposal.Prepare(elsewhere ? latest : scenario_, problem);
+            // Only a change of the configuration was decided on it; stored
+            // blocks and payloads are taken as they come.
+            const bool decided = refused || proposal.touched == Touched::Model;
+            const std::string part = elsewhere && decided ? proposal.Overtaken(scenario_, latest) : std::string();
+            if (!part.empty()) {
+                overtaken = true;
+                refused = false;
+                problem = "state file " + statePath_ + ": " + part + " was changed by another run meanwhile";
+                saved = state;
+                return StateFile::Change::Refuse;
+            }
             if (refused) return StateFile::Change::Refuse;
             if (proposal.touched == Touched::Nothing) {
                 saved = state;
@@ -321,6 +352,11 @@ bool Host::Commit(ChangeProposal& proposal, std::string& error) {
         error, holdStateLock_ ? &stateHold_ : nullptr);
     if (!kept) {
         if (!refused && stateFailureReport_) stateFailureReport_(error + "; the change was not kept");
+        if (overtaken) {
+            heldState_ = std::move(saved);
+            scenario_ = std::move(latest);
+            Refresh();
+        }
         return false;
     }
     heldState_ = std::move(saved);

@@ -129,12 +129,18 @@ public:
     bool ChangeModel(const std::function<Touched(Scenario&)>& change, std::string& error);
     // The same for a change of controller `index` only: `change` edits a
     // copy of that controller, and only it is checked and written again. An
-    // index the model does not have changes nothing.
+    // index the model does not have changes nothing. When another run saved
+    // a change of that controller since this host last loaded or saved the
+    // state, a change of its configuration (one that touches the model, or
+    // that its check refuses) is not made, as it was decided on a
+    // configuration that is gone: the failure is reported (see
+    // SetStateFailureReport) and the model becomes the state as it now is.
     bool ChangeController(std::size_t index, const std::function<Touched(Controller&)>& change, std::string& error);
 
     // Gets the message of each change that the state file did not let this
     // host keep (its lock held by another run, a save that failed, a state
-    // that another run made unusable), ending "; the change was not kept".
+    // that another run made unusable, a controller another run changed
+    // meanwhile), ending "; the change was not kept".
     // The command that made the change fails as any failed change does.
     void SetStateFailureReport(std::function<void(const std::string&)> report);
     // With `hold`, the state lock a change takes stays taken until

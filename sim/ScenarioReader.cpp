@@ -27,11 +27,13 @@ using nlohmann::json;
 namespace {
 
 // Bytes: a text that holds raw bytes by design, control characters included.
-enum class Kind { Text, Number, Flag, Hex, List, Object, Bytes };
+// Ascii: a text a device holds in a fixed number of bytes, so printable ASCII
+// only: measured in bytes, it is as long in characters and cut between them.
+enum class Kind { Text, Number, Flag, Hex, List, Object, Bytes, Ascii };
 
 const char* KindText(Kind kind) {
     static const char* const names[] = {"a text", "a number", "true or false", "a text of hexadecimal digits",
-                                        "a list", "an object", "a text"};
+                                        "a list", "an object", "a text", "a text"};
     return names[static_cast<int>(kind)];
 }
 
@@ -61,6 +63,19 @@ std::string ControlCharacter(const std::string& t) {
         if (code == 0x100) continue;
         char text[40];
         std::snprintf(text, sizeof text, "(0x%02X) at offset %zu", code, i);
+        return text;
+    }
+    return std::string();
+}
+
+// The first byte of `t` beyond ASCII, as "(0xC3) at offset 0"; empty when
+// there is none. Control characters are ControlCharacter's.
+std::string BeyondAscii(const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) continue;
+        char text[40];
+        std::snprintf(text, sizeof text, "(0x%02X) at offset %zu", c, i);
         return text;
     }
     return std::string();
@@ -103,6 +118,7 @@ bool TypeFits(Kind kind, const json& j) {
     switch (kind) {
     case Kind::Text:
     case Kind::Bytes:
+    case Kind::Ascii:
     case Kind::Hex: return j.is_string();
     case Kind::Number: return j.is_number_integer() || j.is_string();
     case Kind::Flag: return j.is_boolean();
@@ -141,10 +157,14 @@ bool Check(Context& cx, const Field<T>& f, const json& j, std::uint64_t& number,
         if (!ToNumber(j, number) || number < f.low || number > f.high) return cx.Fail(path, "must be a number" + range);
         return true;
     case Kind::Text:
+    case Kind::Ascii:
     case Kind::Bytes: {
         const std::string& t = j.get_ref<const std::string&>();
+        // Before its length, which counts characters only once they are ASCII.
+        const std::string beyond = f.kind == Kind::Ascii ? BeyondAscii(t) : std::string();
+        if (!beyond.empty()) return cx.Fail(path, "holds a byte that is not printable ASCII " + beyond);
         if (t.size() < f.low || t.size() > f.high) return cx.Fail(path, "must have" + range + " characters");
-        const std::string control = f.kind == Kind::Text ? ControlCharacter(t) : std::string();
+        const std::string control = f.kind != Kind::Bytes ? ControlCharacter(t) : std::string();
         return control.empty() ? true : cx.Fail(path, "holds a control character " + control);
     }
     case Kind::Hex: {
@@ -212,6 +232,10 @@ Field<T> Number(const char* name, M T::*m, std::uint64_t low, std::uint64_t high
 template <class T, class M>
 Field<T> Text(const char* name, M T::*m, std::uint64_t longest, bool required = false) {
     return Member(name, Kind::Text, m, required ? 1 : 0, longest, required);
+}
+template <class T, class M>
+Field<T> Ascii(const char* name, M T::*m, std::uint64_t longest, bool required = false) {
+    return Member(name, Kind::Ascii, m, required ? 1 : 0, longest, required);
 }
 template <class T, class M>
 Field<T> Bytes(const char* name, M T::*m, std::uint64_t longest) {
@@ -346,7 +370,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
             Number("blocksPerDrive", &LogicalDrive::blocksPerDrive, 0, kAny),
             Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
-            Text("label", &LogicalDrive::label, 64),
+            Ascii("label", &LogicalDrive::label, 64),
             Number("blocksLeft", &LogicalDrive::blocksLeft, 0, kAny),
             Text("rebuildingDrive", &LogicalDrive::rebuildingDrive, 32),
             Number("spareStatus", &LogicalDrive::spareStatus, 0, 255),
@@ -439,9 +463,9 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("lastFailure", &O::lastFailure, 0, 255),
         Number("blockExponent", &O::blockExponent, 0, 15),
         Number("reservedBlocks", &O::reservedBlocks, 0, 0xFFFFFFFFull),
-        Text("minimumFirmware", &O::minimumFirmware, 8),
-        Text("longProductId", &O::longProductId, 48),
-        Text("longBoxName", &O::longBoxName, 8),
+        Ascii("minimumFirmware", &O::minimumFirmware, 8),
+        Ascii("longProductId", &O::longProductId, 48),
+        Ascii("longBoxName", &O::longBoxName, 8),
         Number("connectorMode", &O::connectorMode, 0, 255),
         Hex("connectors", &O::connectors, 4, 4),
         Number("presentMap", &O::presentMap, 0, 255),
@@ -451,7 +475,7 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("carrierApplication", &O::carrierApplication, 0, 255),
         Number("carrierBootloader", &O::carrierBootloader, 0, 255),
         Number("encryptionFlags", &O::encryptionFlags, 0, 255),
-        Text("keyName", &O::keyName, 64),
+        Ascii("keyName", &O::keyName, 64),
         Number("driveEncryptionFlags", &O::driveEncryptionFlags, 0, 0xFFFF),
         Number("sanitizeSupport", &O::sanitizeSupport, 0, 255),
         Number("sanitizePolicy", &O::sanitizePolicy, 0, 255),
@@ -462,8 +486,8 @@ const Table<DriveOptions>& DriveOptionFields() {
         Number("powerOnHours", &O::powerOnHours, 0, 0xFFFF),
         Number("enduranceUsed", &O::enduranceUsed, 0, 0xFFFF),
         Number("oemId", &O::oemId, 0, 255),
-        Text("sku", &O::sku, 13),
-        Text("partNumber", &O::partNumber, 13),
+        Ascii("sku", &O::sku, 13),
+        Ascii("partNumber", &O::partNumber, 13),
         Number("eraseWord", &O::eraseWord, 0, 0xFFFF),
         Number("mnpMinutes", &O::mnpMinutes, 0, 0xFFFFFFFFull),
         Number("mnpPredictive", &O::mnpPredictive, 0, 0xFFFFFFFFull),
@@ -512,9 +536,9 @@ const Table<PhysicalDrive>& DriveFields() {
              }},
             // A power of two times the block size: 512e, 4Kn and the like.
             Number("nativeBlockSize", &PhysicalDrive::nativeBlockSize, 512, 32768u << 15),
-            Text("model", &PhysicalDrive::model, 40),
-            Text("serial", &PhysicalDrive::serial, 40),
-            Text("firmware", &PhysicalDrive::firmware, 8),
+            Ascii("model", &PhysicalDrive::model, 40),
+            Ascii("serial", &PhysicalDrive::serial, 40),
+            Ascii("firmware", &PhysicalDrive::firmware, 8),
             Hex("wwid", &PhysicalDrive::wwid, 1, 20),
             Text("state", &PhysicalDrive::state, 64),
             Number("temperature", &PhysicalDrive::temperature, 0, 255),
@@ -534,7 +558,7 @@ const Table<PhysicalDrive>& DriveFields() {
             ListOf("phys", &PhysicalDrive::phys, 256, &DevicePhyFields),
             Number("phyCount", &PhysicalDrive::phyCount, 0, 0xFFFF),
             Number("deviceType", &PhysicalDrive::deviceType, 0, 31),
-            Text("vendor", &PhysicalDrive::vendor, 8),
+            Ascii("vendor", &PhysicalDrive::vendor, 8),
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
             ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
             Number("activePath", &PhysicalDrive::activePath, 0, 255),
@@ -543,7 +567,7 @@ const Table<PhysicalDrive>& DriveFields() {
             Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
             Flag("readCapacity16Fails", &PhysicalDrive::readCapacity16Fails),
             // Sixteen bytes in the sector.
-            Text("creatingController", &PhysicalDrive::creatingController, 15),
+            Ascii("creatingController", &PhysicalDrive::creatingController, 15),
             Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
             ListOf("firmwareFaults", &PhysicalDrive::firmwareFaults, 64, &FirmwareFaultFields),
             Number("inquiryVersion", &PhysicalDrive::inquiryVersion, 0, 255),
@@ -559,7 +583,7 @@ const Table<EnclosureVersion>& VersionFields() {
     static const Table<EnclosureVersion> t = {
         Flag("valid", &EnclosureVersion::valid),
         Number("type", &EnclosureVersion::type, 0, 255),
-        Text("version", &EnclosureVersion::version, 4),
+        Ascii("version", &EnclosureVersion::version, 4),
     };
     return t;
 }
@@ -572,13 +596,13 @@ const Table<EnclosureOptions>& EnclosureOptionFields() {
         Number("picApplication", &O::picApplication, 0, 255),
         Number("picBootloader", &O::picBootloader, 0, 255),
         Number("picInBootloader", &O::picInBootloader, 0, 255),
-        Text("picProduct", &O::picProduct, 16),
+        Ascii("picProduct", &O::picProduct, 16),
         Number("ubmMajor", &O::ubmMajor, 0, 255),
         Number("ubmMinor", &O::ubmMinor, 0, 255),
         Number("ubmVendor", &O::ubmVendor, 0, 0xFFFF),
         Number("ubmDeviceCode", &O::ubmDeviceCode, 0, 0xFFFFFFFFull),
-        Text("ubmPartNumber", &O::ubmPartNumber, 32),
-        Text("ubmProduct", &O::ubmProduct, 32),
+        Ascii("ubmPartNumber", &O::ubmPartNumber, 32),
+        Ascii("ubmProduct", &O::ubmProduct, 32),
         Number("connectionFlags", &O::connectionFlags, 0, 0xFFFF),
         Number("connectorMap", &O::connectorMap, 0, 255),
         Number("activeConnectorMap", &O::activeConnectorMap, 0, 255),
@@ -614,11 +638,11 @@ const Table<Enclosure>& EnclosureFields() {
         // Bays are numbered in one byte, and SES counts its slots in one.
         Number("bays", &Enclosure::bays, 0, 255),
         Flag("processor", &Enclosure::processor),
-        Text("vendor", &Enclosure::vendor, 8),
-        Text("model", &Enclosure::model, 16),
+        Ascii("vendor", &Enclosure::vendor, 8),
+        Ascii("model", &Enclosure::model, 16),
         Flag("inquiry", &Enclosure::inquiry),
-        Text("serial", &Enclosure::serial, 32),
-        Text("firmware", &Enclosure::firmware, 8),
+        Ascii("serial", &Enclosure::serial, 32),
+        Ascii("firmware", &Enclosure::firmware, 8),
         Number("index", &Enclosure::index, 0, kMaxDeviceIndex),
         Hex("sasAddress", &Enclosure::sasAddress, 8, 8),
         ListOf("versions", &Enclosure::versions, 20, &VersionFields),
@@ -724,17 +748,17 @@ const Table<ManufacturingFields>& ManufacturingFieldTable() {
     typedef ManufacturingFields M;
     static const Table<M> t = {
         Hex("wwid", &M::wwid, 0, 8),
-        Text("serial", &M::serial, 15),
-        Text("sparePart", &M::sparePart, 15),
-        Text("wellnessLog", &M::wellnessLog, 12),
+        Ascii("serial", &M::serial, 15),
+        Ascii("sparePart", &M::sparePart, 15),
+        Ascii("wellnessLog", &M::wellnessLog, 12),
         Number("boardRevision", &M::boardRevision, 0, 255),
-        Text("partNumber", &M::partNumber, 15),
+        Ascii("partNumber", &M::partNumber, 15),
         Number("oem1FirstByte", &M::oem1FirstByte, 0, 255),
-        Text("oem1Wwid", &M::oem1Wwid, 32),
-        Text("cardName", &M::cardName, 96),
-        Text("manufacturer", &M::manufacturer, 8),
-        Text("model", &M::model, 12),
-        Text("cardSku", &M::cardSku, 12),
+        Ascii("oem1Wwid", &M::oem1Wwid, 32),
+        Ascii("cardName", &M::cardName, 96),
+        Ascii("manufacturer", &M::manufacturer, 8),
+        Ascii("model", &M::model, 12),
+        Ascii("cardSku", &M::cardSku, 12),
         Number("dataWidth", &M::dataWidth, 0, 0xFFFF),
     };
     return t;
@@ -765,11 +789,11 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("currentMode", &I::currentMode, 0, 255),
         Number("powerUpNvramFlags", &I::powerUpNvramFlags, 0, 255),
         Number("buildNumber", &I::buildNumber, 0, 0xFFFF),
-        Text("tag", &I::tag, 32),
-        Text("pendingFirmware", &I::pendingFirmware, 32),
-        Text("familyId", &I::familyId, 32),
-        Text("partNumber", &I::partNumber, 32),
-        Text("compileStamp", &I::compileStamp, 24),
+        Ascii("tag", &I::tag, 32),
+        Ascii("pendingFirmware", &I::pendingFirmware, 32),
+        Ascii("familyId", &I::familyId, 32),
+        Ascii("partNumber", &I::partNumber, 32),
+        Ascii("compileStamp", &I::compileStamp, 24),
         Number("configuredLogicalDrives", &I::configuredLogicalDrives, 0, 255),
         Number("minStrip01", &I::minStrip01, 0, 0xFFFF),
         Number("minStripParity", &I::minStripParity, 0, 0xFFFF),
@@ -782,7 +806,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("moreSwappedCableFlags", &I::moreSwappedCableFlags, 0, 255),
         Number("yetMoreSwappedCableFlags", &I::yetMoreSwappedCableFlags, 0, 0xFFFF),
         Number("maxSafeFullStripeMB", &I::maxSafeFullStripeMB, 0, 0xFFFFFFFFull),
-        Text("vendorId", &I::vendorId, 8),
+        Ascii("vendorId", &I::vendorId, 8),
         Number("extendedLogicalUnitCount", &I::extendedLogicalUnitCount, 0, 0xFFFF),
         Number("expandDisableCode", &I::expandDisableCode, 0, 255),
         Number("moreControllerFlags", &I::moreControllerFlags, 0, 255),
@@ -796,7 +820,7 @@ const Table<IdentifyFields>& IdentifyFieldTable() {
         Number("nonDiskMapOffset", &I::nonDiskMapOffset, 0, 0xFFFF),
         Number("zonedMapOffset", &I::zonedMapOffset, 0, 0xFFFF),
         Values("zonedDrives", &I::zonedDrives, 1024, Kind::Number, 0xFFFF),
-        Text("ddffVersion", &I::ddffVersion, 4),
+        Ascii("ddffVersion", &I::ddffVersion, 4),
     };
     return t;
 }
@@ -941,9 +965,9 @@ const Table<Expander>& ExpanderFields() {
 const Table<ManagedCable>& CableFields() {
     static const Table<ManagedCable> t = {
         Number("state", &ManagedCable::state, 0, 0xFFFFFFFFull),
-        Text("partNumber", &ManagedCable::partNumber, 16),
-        Text("revision", &ManagedCable::revision, 2),
-        Text("serial", &ManagedCable::serial, 16),
+        Ascii("partNumber", &ManagedCable::partNumber, 16),
+        Ascii("revision", &ManagedCable::revision, 2),
+        Ascii("serial", &ManagedCable::serial, 16),
         Number("length", &ManagedCable::length, 0, 0xFFFF),
     };
     return t;
@@ -953,8 +977,8 @@ const Table<ControllerPort>& ControllerPortFields() {
     typedef ControllerPort P;
     static const Table<P> t = {
         Flag("external", &P::external),
-        Text("name", &P::name, 2),
-        Text("longName", &P::longName, 8),
+        Ascii("name", &P::name, 2),
+        Ascii("longName", &P::longName, 8),
         Hex("sasAddress", &P::sasAddress, 8, 8),
         Number("connection", &P::connection, 0, 255),
         Number("mode", &P::mode, 0, 255),
@@ -1023,7 +1047,7 @@ const Table<Sensor>& SensorFields() {
 
 const Table<HostMode>& HostModeFields() {
     static const Table<HostMode> t = {Number("code", &HostMode::code, 0, 255, true),
-                                      Text("name", &HostMode::name, 16)};
+                                      Ascii("name", &HostMode::name, 16)};
     return t;
 }
 
@@ -1052,9 +1076,9 @@ const Table<ExternalLogicalUnit>& ExternalUnitFields() {
 const Table<BoxExpander>& BoxExpanderFields() {
     static const Table<BoxExpander> t = {
         Number("index", &BoxExpander::index, 0, kMaxDeviceIndex, true),
-        Text("vendor", &BoxExpander::vendor, 8),
-        Text("product", &BoxExpander::product, 16),
-        Text("firmware", &BoxExpander::firmware, 8),
+        Ascii("vendor", &BoxExpander::vendor, 8),
+        Ascii("product", &BoxExpander::product, 16),
+        Ascii("firmware", &BoxExpander::firmware, 8),
         Text("port", &BoxExpander::port, 2),
         Number("box", &BoxExpander::box, 0, 255),
         Number("boxIndex", &BoxExpander::boxIndex, 0, 255),
@@ -1071,9 +1095,9 @@ const Table<ExternalController>& ExternalControllerFields() {
         // Its LUN carries the device index in one byte, the box index in six bits.
         Number("index", &ExternalController::index, 0, 255, true),
         Number("remoteBox", &ExternalController::remoteBox, 0, 63),
-        Text("vendor", &ExternalController::vendor, 8),
-        Text("product", &ExternalController::product, 16),
-        Text("firmware", &ExternalController::firmware, 8),
+        Ascii("vendor", &ExternalController::vendor, 8),
+        Ascii("product", &ExternalController::product, 16),
+        Ascii("firmware", &ExternalController::firmware, 8),
         Text("port", &ExternalController::port, 2),
         Hex("wwid", &ExternalController::wwid, 8, 8),
         ListOf("paths", &ExternalController::paths, 8, &PathFields),
@@ -1149,11 +1173,11 @@ const Table<ControllerEvent>& ControllerEventFields() {
 
 const Table<Controller>& ControllerFields() {
     static const Table<Controller> t = {
-        Text("model", &Controller::model, 40),
-        Text("productId", &Controller::productId, 40),
+        Ascii("model", &Controller::model, 40),
+        Ascii("productId", &Controller::productId, 40),
         // INQUIRY page 80h carries up to 252 characters.
-        Text("serial", &Controller::serial, 252, true),
-        Text("firmware", &Controller::firmware, 32),
+        Ascii("serial", &Controller::serial, 252, true),
+        Ascii("firmware", &Controller::firmware, 32),
         Number("boardId", &Controller::boardId, 0, 0xFFFFFFFFull),
         Number("slot", &Controller::slot, 0, 255),
         ObjectOf("pci", &Controller::pci, &PciFields),
@@ -1255,10 +1279,10 @@ const Table<Controller>& ControllerFields() {
         ListOf("surfaceWords", &Controller::surfaceWords, 64, &RecordWordFields),
         Flag("sas", &Controller::sas),
         ListOf("busWords", &Controller::busWords, 64, &RecordWordFields),
-        Text("hbaFirmwareRevision", &Controller::hbaFirmwareRevision, 16),
-        Text("hbaOptionRomRevision", &Controller::hbaOptionRomRevision, 16),
+        Ascii("hbaFirmwareRevision", &Controller::hbaFirmwareRevision, 16),
+        Ascii("hbaOptionRomRevision", &Controller::hbaOptionRomRevision, 16),
         Flag("noRecoveryRom", &Controller::noRecoveryRom),
-        Text("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
+        Ascii("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
         Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
         ListOf("eraseWords", &Controller::eraseWords, 64, &RecordWordFields),
         Values("loadTests", &Controller::loadTests, 1024, Kind::Number, 255),

@@ -41,8 +41,10 @@ std::string FileProblem(const struct stat& st, bool own) {
 
 // Opens `path` (`what` names it in messages) as a regular file (of the
 // user's own, when `own`) without following a final symbolic link. A missing
-// file gives fd -1 and true unless `flags` create it.
-bool OpenRegular(const std::string& path, int flags, const std::string& what, bool own, int& fd, std::string& error) {
+// file gives fd -1 and true unless `flags` create it. `why` gets the error
+// number of an open that failed.
+bool OpenRegular(const std::string& path, int flags, const std::string& what, bool own, int& fd, std::string& error,
+                 int* why = nullptr) {
     fd = -1;
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && !FileProblem(st, own).empty()) {
@@ -52,6 +54,7 @@ bool OpenRegular(const std::string& path, int flags, const std::string& what, bo
     fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         int e = errno;
+        if (why) *why = e;
         if (e == ENOENT && !(flags & O_CREAT)) return true;
         if (e == ELOOP) error = what + " " + path + " " + kSymbolicLink;
         else error = what + " " + path + " cannot be opened: " + Reason(e);
@@ -77,13 +80,28 @@ bool CheckStatePath(const std::string& path, std::string& error) {
 }
 
 // Holds flock on "<state>.lock" until destroyed or Release(), waiting at
-// most `wait`.
+// most `wait`. A shared lock needs no lock file it may write: it takes the
+// one there is read-only, and on read-only media without one it is held
+// with no file at all, as no run can change the state there.
 class FileLock {
 public:
     FileLock(const std::string& statePath, int operation, std::chrono::milliseconds wait, std::string& error) {
         if (!CheckStatePath(statePath, error)) return;
         std::string path = statePath + ".lock";
-        if (!OpenRegular(path, O_RDWR | O_CREAT, "state lock file", false, fd_, error)) return;
+        std::string problem;
+        int why = 0;
+        if (!OpenRegular(path, O_RDWR | O_CREAT, "state lock file", false, fd_, problem, &why)) {
+            const bool reader = operation == LOCK_SH && (why == EROFS || why == EACCES);
+            if (!reader || !OpenRegular(path, O_RDONLY, "state lock file", false, fd_, problem)) {
+                error = problem;
+                return;
+            }
+            withoutFile_ = fd_ < 0 && why == EROFS;
+            if (fd_ < 0) {
+                if (!withoutFile_) error = problem;
+                return;
+            }
+        }
         // Real time: the simulated clock would return at once.
         auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
@@ -109,7 +127,7 @@ public:
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ >= 0 || withoutFile_; }
     // Gives the locked descriptor up, still locked.
     int Release() {
         int fd = fd_;
@@ -119,6 +137,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool withoutFile_ = false;
 };
 
 // Parses the state, refusing what nests deeper than kMaxDepth.

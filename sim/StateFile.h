@@ -45,6 +45,9 @@ public:
     static std::string Refusal(const std::string& path, const std::string& why);
 
     // Reads the state under a shared lock. A missing file is an empty object.
+    // A lock file this run may not write (read-only media, a folder of
+    // another's) is locked as it is, read-only; on read-only media without
+    // one, the state is read without a lock.
     bool Load(nlohmann::json& state, std::string& error) const;
 
     // The exclusive lock kept from one update to the next (see Update);

@@ -118,6 +118,42 @@ TEST_F(SimulatedHost, ControlCharactersInScenarioTextsAreRefusedWithTheirPath) {
     EXPECT_EQ(bytes.exitCode, 0);
 }
 
+// A device holds its model, serial and the like in a fixed number of bytes:
+// such a text is printable ASCII, or it would be measured in bytes against a
+// limit in characters and cut by its field inside a character. Any other
+// byte is refused with the field's path; a text of the host may hold it.
+TEST_F(SimulatedHost, DeviceTextsBeyondAsciiAreRefusedNotMiscountedOrCutInsideACharacter) {
+    std::string e21, zhong84;
+    for (int i = 0; i < 21; ++i)
+        e21 += "\u00e9";
+    for (int i = 0; i < 84; ++i)
+        zhong84 += "\u4e2d";
+    const std::string drive = R"({"port": "1I", "box": 1, "bay": 1, "blocks": 1000)";
+    struct Case {
+        std::string scenario;
+        const char* says;
+    } const cases[] = {
+        {R"({"controllers": [{"serial": "X1", "drives": [)" + drive + R"(, "model": ")" + e21 + R"("}]}]})",
+         "scenario.controllers[0].drives[0].model: holds a byte that is not printable ASCII (0xC3) at offset 0"},
+        {R"({"controllers": [{"serial": ")" + zhong84 + R"("}]})",
+         "scenario.controllers[0].serial: holds a byte that is not printable ASCII (0xE4) at offset 0"},
+        {R"({"controllers": [{"serial": "X1", "drives": [)" + drive + R"(, "vendor": "VEK\u00a0"}]}]})",
+         "scenario.controllers[0].drives[0].vendor: holds a byte that is not printable ASCII (0xC2) at offset 3"},
+        {R"({"controllers": [{"serial": "X1", "drives": [)" + drive + R"(, "model": ")" + std::string(41, 'M') +
+             R"("}]}]})",
+         "scenario.controllers[0].drives[0].model: must have from 0 to 40 characters"},
+    };
+    for (const Case& c : cases) {
+        const Options options = on(c.scenario);
+        const Outcome r = run({"ctrl", "all", "show"}, options);
+        EXPECT_EQ(r.out, "vekcli-sim: scenario file " + options.scenario + ": " + c.says + "\n");
+        EXPECT_EQ(r.exitCode, 1) << c.says;
+    }
+    const Outcome host = run({"ctrl", "all", "show"}, on(R"({"name": "Pr\u00fcfstand", "controllers": [{"serial": "X1"}]})"));
+    EXPECT_EQ(host.out, "\nVekro SA-140 in Slot 0 (Embedded)         (sn: X1            )\n\n");
+    EXPECT_EQ(host.exitCode, 0);
+}
+
 TEST_F(SimulatedHost, TheExampleScenarioShowsEachKindItDocuments) {
     Options options;
     options.scenario = std::string(VEK_SOURCE_DIR) + "/sim/scenarios/example.json";

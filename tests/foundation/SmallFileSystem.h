@@ -2,8 +2,8 @@
 #define VEK_TESTS_FOUNDATION_SMALLFILESYSTEM_H
 
 // A 64 KiB tmpfs mounted on a new directory for the life of the object, to
-// make writes fail for want of space. Needs root; ok() is false where no
-// mount can be made, and the test skips.
+// make writes fail for want of space or for a read-only medium. Needs root;
+// ok() is false where no mount can be made, and the test skips.
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,6 +43,12 @@ public:
         const bool full = n < 0 && errno == ENOSPC;
         ::close(fd);
         return full;
+    }
+
+    // Mounts it again read-only: what it holds stays, writes fail with EROFS.
+    bool makeReadOnly() const {
+        return ::mount(nullptr, m_directory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                       nullptr) == 0;
     }
 
 private:

@@ -17,6 +17,7 @@
 
 #include "sim/Host.h"
 #include "sim/StateFile.h"
+#include "tests/foundation/SmallFileSystem.h"
 #include "tests/sim/StateFixture.h"
 
 namespace {
@@ -552,6 +553,70 @@ TEST(SimStateFile, TwoHostsBuildOnEachOthersSavedChanges) {
     ASSERT_TRUE(first.ChangeModel([](Sim::Scenario&) { return false; }, error)) << error;
     EXPECT_EQ(first.Model().controllers[0].FindDrive("1I:1:4")->state, "Failed");
     EXPECT_EQ(ModelText(first), ModelText(second));
+}
+
+// A state on read-only media is read, with the lock file there is or with
+// none; a change still fails on the lock file it cannot open for writing.
+TEST(SimStateFile, AStateOnReadOnlyMediaIsReadButNotChanged) {
+    for (const bool withLock : {true, false}) {
+        SCOPED_TRACE(withLock ? "with its lock file" : "without a lock file");
+        TempDir dir;
+        const VEKTEST::SmallFileSystem media(dir.Path() + "/media");
+        if (!media.ok())
+            GTEST_SKIP() << "no tmpfs mount here";
+        const std::string path = media.path() + "/state.json";
+        Sim::StateFile file(path, std::chrono::milliseconds(150));
+        std::string error;
+        ASSERT_TRUE(Increment(file, error)) << error;
+        if (!withLock) {
+            ASSERT_EQ(::unlink((path + ".lock").c_str()), 0);
+        }
+        ASSERT_TRUE(media.makeReadOnly());
+        nlohmann::json state;
+        ASSERT_TRUE(file.Load(state, error)) << error;
+        EXPECT_EQ(state, nlohmann::json({{"counter", 1}}));
+        EXPECT_FALSE(Increment(file, error));
+        EXPECT_EQ(error, "state lock file " + path + ".lock cannot be opened: Read-only file system");
+        EXPECT_EQ(Slurp(path), "{\n  \"counter\": 1\n}\n");
+    }
+}
+
+// A change of the configuration of a controller that another host changed
+// after this one read the state was decided on what is gone: it is not
+// made, the failure says why, and the host now holds the state as it is. A
+// change of another controller is made over the other host's change.
+TEST(SimStateFile, AChangeOfAControllerAnotherHostChangedMeanwhileIsNotMade) {
+    TempDir dir;
+    const std::string path = dir.Path() + "/state.json";
+    Sim::Host first(TestScenario()), second(TestScenario());
+    std::vector<std::string> reported;
+    second.SetStateFailureReport([&reported](const std::string& message) { reported.push_back(message); });
+    std::string error;
+    ASSERT_TRUE(first.AttachState(path, error)) << error;
+    ASSERT_TRUE(second.AttachState(path, error)) << error;
+    auto setState = [](const char* location, const char* state) {
+        return [location, state](Sim::Controller& c) {
+            c.FindDrive(location)->state = state;
+            return Sim::Touched::Model;
+        };
+    };
+    ASSERT_TRUE(first.ChangeController(0, setState("1I:1:4", "Failed"), error)) << error;
+    const std::string saved = Slurp(path);
+    EXPECT_FALSE(second.ChangeController(0, setState("1I:1:3", "Rebuilding"), error));
+    EXPECT_EQ(Slurp(path), saved);
+    EXPECT_EQ(reported, (std::vector<std::string>{"state file " + path +
+                                                  ": the configuration of controller VK8I00A1B2C3 was changed by "
+                                                  "another run meanwhile; the change was not kept"}));
+    EXPECT_EQ(ModelText(second), ModelText(first));
+
+    // Decided on the state as it now is, the next change is made.
+    ASSERT_TRUE(second.ChangeController(0, setState("1I:1:3", "Failed"), error)) << error;
+    ASSERT_TRUE(first.ChangeController(1, setState("1E:1:1", "Failed"), error)) << error;
+    EXPECT_EQ(first.Model().controllers[0].FindDrive("1I:1:3")->state, "Failed");
+    Sim::Host next(TestScenario());
+    ASSERT_TRUE(next.AttachState(path, error)) << error;
+    EXPECT_EQ(ModelText(next), ModelText(first));
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 } // namespace
