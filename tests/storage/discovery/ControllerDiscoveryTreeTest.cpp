@@ -13,7 +13,7 @@
 #include "common/OperationRegistration.h"
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Array.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
-#include "tests/sim/StateFixture.h"
+#include "sim/host/Host.h"
+#include "tests/sim/state/StateFixture.h"
 #include "system/InterfaceSysModCommand.h"
 
 namespace {
