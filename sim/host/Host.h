@@ -33,7 +33,7 @@ using Core::SysMod::Host::FileKind;
 using Core::SysMod::Host::FileStatus;
 
 class Host;
-class ChangeProposal;   // sim/host/Host.cpp
+class ChangeProposal;   // sim/host/HostState.cpp
 
 // What a change of the model touched, as the change reports it.
 enum class Touched {

@@ -3,6 +3,7 @@
 // model, so the next run reads what was written.
 
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 
 namespace Sim {
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 #include "sim/state/StateFile.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"

@@ -4,6 +4,7 @@
 
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/ScenarioReader.h"
+#include "sim/state/SavedState.h"
 #include "tests/sim/scenario/ScenarioGenerator.h"
 
 namespace {

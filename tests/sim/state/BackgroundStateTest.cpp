@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/scenario/Scenario.h"
+#include "sim/state/SavedState.h"
 
 namespace {
 

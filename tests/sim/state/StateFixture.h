@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 
 namespace SimTest {
 

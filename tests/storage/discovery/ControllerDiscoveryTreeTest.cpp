@@ -14,6 +14,7 @@
 #include "core/DeviceAssociation.h"
 #include "foundation/Conversion.h"
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/Array.h"

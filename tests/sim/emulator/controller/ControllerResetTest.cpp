@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 #include "tests/sim/state/StateFixture.h"
 #include "system/InterfaceSysModCommand.h"
 
