@@ -2,7 +2,6 @@
 // the scenario, and every change proposed, kept and adopted under the state lock.
 
 #include "sim/host/Host.h"
-#include "sim/host/HostNode.h"
 
 #include <algorithm>
 #include <functional>
