@@ -401,41 +401,49 @@ const Table<ExternalLogicalUnit>& ExternalUnitFields() {
     return t;
 }
 
+// The fields an expander and an external controller share, one definition
+// for both tables.
+template <class T>
+void AddPeripheryIdentity(Table<T>& t) {
+    typedef PeripheryIdentity P;
+    typedef std::optional<std::string> Wwid;
+    t.push_back(Text<T, std::string>("vendor", &P::vendor, 8));
+    t.push_back(Text<T, std::string>("product", &P::product, 16));
+    t.push_back(Text<T, std::string>("firmware", &P::firmware, 8));
+    t.push_back(Text<T, std::string>("port", &P::port, 2));
+    t.push_back(Hex<T, Wwid>("wwid", &P::wwid, 8, 8));
+    t.push_back(ListOf<T, DevicePath, std::vector<DevicePath>>("paths", &P::paths, 8, &PathFields));
+    t.push_back(Number<T, std::uint8_t>("activePath", &P::activePath, 0, 255));
+    t.push_back(Flag<T>("identifyFails", &P::identifyFails));
+}
+
 const Table<BoxExpander>& BoxExpanderFields() {
-    static const Table<BoxExpander> t = {
-        Number("index", &BoxExpander::index, 0, kMaxDeviceIndex, true),
-        Text("vendor", &BoxExpander::vendor, 8),
-        Text("product", &BoxExpander::product, 16),
-        Text("firmware", &BoxExpander::firmware, 8),
-        Text("port", &BoxExpander::port, 2),
-        Number("box", &BoxExpander::box, 0, 255),
-        Number("boxIndex", &BoxExpander::boxIndex, 0, 255),
-        Hex("wwid", &BoxExpander::wwid, 8, 8),
-        ListOf("paths", &BoxExpander::paths, 8, &PathFields),
-        Number("activePath", &BoxExpander::activePath, 0, 255),
-        Flag("identifyFails", &BoxExpander::identifyFails),
-    };
+    static const Table<BoxExpander> t = [] {
+        Table<BoxExpander> t = {
+            Number("index", &BoxExpander::index, 0, kMaxDeviceIndex, true),
+            Number("box", &BoxExpander::box, 0, 255),
+            Number("boxIndex", &BoxExpander::boxIndex, 0, 255),
+        };
+        AddPeripheryIdentity(t);
+        return t;
+    }();
     return t;
 }
 
 const Table<ExternalController>& ExternalControllerFields() {
-    static const Table<ExternalController> t = {
-        // Its LUN carries the device index in one byte, the box index in six bits.
-        Number("index", &ExternalController::index, 0, 255, true),
-        Number("remoteBox", &ExternalController::remoteBox, 0, 63),
-        Text("vendor", &ExternalController::vendor, 8),
-        Text("product", &ExternalController::product, 16),
-        Text("firmware", &ExternalController::firmware, 8),
-        Text("port", &ExternalController::port, 2),
-        Hex("wwid", &ExternalController::wwid, 8, 8),
-        ListOf("paths", &ExternalController::paths, 8, &PathFields),
-        Number("activePath", &ExternalController::activePath, 0, 255),
-        Hex("managementAddress", &ExternalController::managementAddress, 4, 4),
-        // The page holds 157 bytes: its header, 24 for the address and 12 a name.
-        Values("naa", &ExternalController::naa, 10, Kind::Hex, 8, 8),
-        Flag("identifyFails", &ExternalController::identifyFails),
-        Flag("inquiryFails", &ExternalController::inquiryFails),
-    };
+    static const Table<ExternalController> t = [] {
+        Table<ExternalController> t = {
+            // Its LUN carries the device index in one byte, the box index in six bits.
+            Number("index", &ExternalController::index, 0, 255, true),
+            Number("remoteBox", &ExternalController::remoteBox, 0, 63),
+            Hex("managementAddress", &ExternalController::managementAddress, 4, 4),
+            // The page holds 157 bytes: its header, 24 for the address and 12 a name.
+            Values("naa", &ExternalController::naa, 10, Kind::Hex, 8, 8),
+            Flag("inquiryFails", &ExternalController::inquiryFails),
+        };
+        AddPeripheryIdentity(t);
+        return t;
+    }();
     return t;
 }
 

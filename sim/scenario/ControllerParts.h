@@ -349,40 +349,39 @@ struct Sensor {
     std::uint16_t feedsController = 0;
 };
 
-// An expander behind the controller: in the box of a box index, or of
-// none (box index 255).
-struct BoxExpander {
-    std::uint16_t index = 0;             // device index
+// What an expander and an external controller behind the controller both
+// report of themselves: their inquiry names and firmware, the port they are
+// seen through, a WWID, their paths and the active one, and an identify
+// that fails.
+struct PeripheryIdentity {
     std::string vendor;
     std::string product;
     std::string firmware;
     std::string port;
-    int box = 0;
-    std::uint8_t boxIndex = 255;
     std::optional<std::string> wwid;     // 8 bytes as hex
     std::vector<DevicePath> paths;
     std::uint8_t activePath = 0;
     bool identifyFails = false;
 };
 
+// An expander behind the controller: in the box of a box index, or of
+// none (box index 255).
+struct BoxExpander : PeripheryIdentity {
+    std::uint16_t index = 0;             // device index
+    int box = 0;
+    std::uint8_t boxIndex = 255;
+};
+
 // An external array controller behind one of the controller's ports: its
 // LUN holds its device index in byte 0 and its remote box index in byte 3.
-struct ExternalController {
+struct ExternalController : PeripheryIdentity {
     std::uint8_t index = 0;
     std::uint8_t remoteBox = 0;
-    std::string vendor;
-    std::string product;
-    std::string firmware;
-    std::string port;
-    std::optional<std::string> wwid;     // 8 bytes as hex
-    std::vector<DevicePath> paths;
-    std::uint8_t activePath = 0;
     // Its identification page: a vendor-specific descriptor whose bytes 16
     // to 19 hold the management address (4 bytes as hex, in that order),
     // then NAA descriptors of 8 bytes each, in page order.
     std::optional<std::string> managementAddress;
     std::vector<std::string> naa;
-    bool identifyFails = false;
     bool inquiryFails = false;
 };
 

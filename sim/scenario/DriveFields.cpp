@@ -89,9 +89,9 @@ const Table<DriveOptions>& DriveOptionFields() {
 
 const Table<PhysicalDrive>& DriveFields() {
     static const Table<PhysicalDrive> t = [] {
-        Table<PhysicalDrive> t = {
-            Text("port", &PhysicalDrive::port, 16, true),
-            Number("box", &PhysicalDrive::box, 0, 255, true),
+        Table<PhysicalDrive> t;
+        AddTargetFields(t);
+        t.insert(t.end(), {
             Number("bay", &PhysicalDrive::bay, 1, 255, true),
             Choice<PhysicalDrive, DriveKind>("kind", &PhysicalDrive::kind,
                                              {{"HDD", DriveKind::HDD}, {"SSD", DriveKind::SSD}, {"NVMe", DriveKind::NVMe}}),
@@ -109,19 +109,14 @@ const Table<PhysicalDrive>& DriveFields() {
             Number("nativeBlockSize", &PhysicalDrive::nativeBlockSize, 512, 32768u << 15),
             Text("model", &PhysicalDrive::model, 40),
             Text("serial", &PhysicalDrive::serial, 40),
-            Text("firmware", &PhysicalDrive::firmware, 8),
             Hex("wwid", &PhysicalDrive::wwid, 1, 20),
             Text("state", &PhysicalDrive::state, 64),
             Number("temperature", &PhysicalDrive::temperature, 0, 255),
             Number("maximumTemperature", &PhysicalDrive::maximumTemperature, 0, 255),
             Flag("tape", &PhysicalDrive::tape),
-            Number("index", &PhysicalDrive::index, 0, kMaxDeviceIndex),
             Number("lunType", &PhysicalDrive::lunType, 0, 255),
-            Hex("sasAddress", &PhysicalDrive::sasAddress, 8, 8),
             Number("capacityBlockSize", &PhysicalDrive::capacityBlockSize, 0, 0xFFFFFFFFull),
             Number("failReadAt", &PhysicalDrive::failReadAt, 0, kAny),
-            Number("notReady", &PhysicalDrive::notReady, 0, 1000000),
-            Number("writeBufferBusy", &PhysicalDrive::writeBufferBusy, 0, 1000000),
             Number("risStart", &PhysicalDrive::risStart, 0, kAny),
             Number("risBlocks", &PhysicalDrive::risBlocks, 0, 0xFFFFFFFFull),
             Number("zjm", &PhysicalDrive::zjm, 0, 255),
@@ -129,10 +124,7 @@ const Table<PhysicalDrive>& DriveFields() {
             ListOf("phys", &PhysicalDrive::phys, 256, &DevicePhyFields),
             Number("phyCount", &PhysicalDrive::phyCount, 0, 0xFFFF),
             Number("deviceType", &PhysicalDrive::deviceType, 0, 31),
-            Text("vendor", &PhysicalDrive::vendor, 8),
             Flag("quickBootRestore", &PhysicalDrive::quickBootRestore),
-            ListOf("paths", &PhysicalDrive::paths, 8, &PathFields),
-            Number("activePath", &PhysicalDrive::activePath, 0, 255),
             ObjectOf("options", &PhysicalDrive::options, &DriveOptionFields),
             Number("rotationRate", &PhysicalDrive::rotationRate, 0, 0xFFFF),
             Flag("withoutPageB1", &PhysicalDrive::withoutPageB1),
@@ -140,10 +132,9 @@ const Table<PhysicalDrive>& DriveFields() {
             // Sixteen bytes in the sector.
             Text("creatingController", &PhysicalDrive::creatingController, 15),
             Hex("risImage", &PhysicalDrive::risImage, 0, 16u << 20),
-            ListOf("firmwareFaults", &PhysicalDrive::firmwareFaults, 64, &FirmwareFaultFields),
             Number("inquiryVersion", &PhysicalDrive::inquiryVersion, 0, 255),
             Number("activateMicrocode", &PhysicalDrive::activateMicrocode, 0, 3),
-        };
+        });
         AddRawAnswers(t, &PhysicalDrive::raw);
         return t;
     }();

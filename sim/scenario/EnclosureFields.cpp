@@ -56,48 +56,42 @@ const Table<AsicInquiry>& AsicInquiryFields() {
 }
 
 const Table<Enclosure>& EnclosureFields() {
-    static const Table<Enclosure> t = {
-        Text("port", &Enclosure::port, 16, true),
-        Number("box", &Enclosure::box, 0, 255, true),
-        // Bays are numbered in one byte, and SES counts its slots in one.
-        Number("bays", &Enclosure::bays, 0, 255),
-        Flag("processor", &Enclosure::processor),
-        Text("vendor", &Enclosure::vendor, 8),
-        Text("model", &Enclosure::model, 16),
-        Flag("inquiry", &Enclosure::inquiry),
-        Text("serial", &Enclosure::serial, 32),
-        Text("firmware", &Enclosure::firmware, 8),
-        Number("index", &Enclosure::index, 0, kMaxDeviceIndex),
-        Hex("sasAddress", &Enclosure::sasAddress, 8, 8),
-        ListOf("versions", &Enclosure::versions, 20, &VersionFields),
-        // READ BUFFER's allocation length has three bytes.
-        Number("statusBufferSize", &Enclosure::statusBufferSize, 12, 0xFFFFFF),
-        Number("notReady", &Enclosure::notReady, 0, 1000000),
-        Number("writeBufferBusy", &Enclosure::writeBufferBusy, 0, 1000000),
-        Number("autoRevision", &Enclosure::autoRevision, 0, 255),
-        Bytes("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
-        Number("alarmValid", &Enclosure::alarmValid, 0, 255),
-        Number("alarmStatus", &Enclosure::alarmStatus, 0, 255),
-        Number("temperatureStatus", &Enclosure::temperatureStatus, 0, 255),
-        Number("sepType", &Enclosure::sepType, 0, 255),
-        ListOf("paths", &Enclosure::paths, 8, &PathFields),
-        Number("activePath", &Enclosure::activePath, 0, 255),
-        Flag("boxless", &Enclosure::boxless),
-        // The bus parameters hold 16 SEP numbers.
-        Values("sepNumbers", &Enclosure::sepNumbers, 16, Kind::Number, 0xFFFF),
-        Flag("listsProcessor", &Enclosure::listsProcessor),
-        Flag("identifyFails", &Enclosure::identifyFails),
-        Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
-        // The bus parameters hold 16 expander numbers; more are sent as claimed.
-        Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
-        ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
-        ListOf("nvram", &Enclosure::nvram, 16, &SepNvramFields),
-        ObjectOf("asic", &Enclosure::asic, &AsicInquiryFields),
-        ListOf("firmwareFaults", &Enclosure::firmwareFaults, 64, &FirmwareFaultFields),
-        Number("resetAbsentMs", &Enclosure::resetAbsentMs, 0, 3600000),
-        Hex("resetWwid", &Enclosure::resetWwid, 8, 8),
-        Flag("returnsAfterReset", &Enclosure::returnsAfterReset),
-    };
+    static const Table<Enclosure> t = [] {
+        Table<Enclosure> t;
+        AddTargetFields(t);
+        t.insert(t.end(), {
+            // Bays are numbered in one byte, and SES counts its slots in one.
+            Number("bays", &Enclosure::bays, 0, 255),
+            Flag("processor", &Enclosure::processor),
+            Text("model", &Enclosure::model, 16),
+            Flag("inquiry", &Enclosure::inquiry),
+            Text("serial", &Enclosure::serial, 32),
+            ListOf("versions", &Enclosure::versions, 20, &VersionFields),
+            // READ BUFFER's allocation length has three bytes.
+            Number("statusBufferSize", &Enclosure::statusBufferSize, 12, 0xFFFFFF),
+            Number("autoRevision", &Enclosure::autoRevision, 0, 255),
+            Bytes("switchConfiguration", &Enclosure::switchConfiguration, kSwitchConfigurationBytes),
+            Number("alarmValid", &Enclosure::alarmValid, 0, 255),
+            Number("alarmStatus", &Enclosure::alarmStatus, 0, 255),
+            Number("temperatureStatus", &Enclosure::temperatureStatus, 0, 255),
+            Number("sepType", &Enclosure::sepType, 0, 255),
+            Flag("boxless", &Enclosure::boxless),
+            // The bus parameters hold 16 SEP numbers.
+            Values("sepNumbers", &Enclosure::sepNumbers, 16, Kind::Number, 0xFFFF),
+            Flag("listsProcessor", &Enclosure::listsProcessor),
+            Flag("identifyFails", &Enclosure::identifyFails),
+            Values("failingPages", &Enclosure::failingPages, 256, Kind::Number, 255),
+            // The bus parameters hold 16 expander numbers; more are sent as claimed.
+            Values("expanderNumbers", &Enclosure::expanderNumbers, 255, Kind::Number, 0xFFFF),
+            ObjectOf("options", &Enclosure::options, &EnclosureOptionFields),
+            ListOf("nvram", &Enclosure::nvram, 16, &SepNvramFields),
+            ObjectOf("asic", &Enclosure::asic, &AsicInquiryFields),
+            Number("resetAbsentMs", &Enclosure::resetAbsentMs, 0, 3600000),
+            Hex("resetWwid", &Enclosure::resetWwid, 8, 8),
+            Flag("returnsAfterReset", &Enclosure::returnsAfterReset),
+        });
+        return t;
+    }();
     return t;
 }
 

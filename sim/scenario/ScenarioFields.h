@@ -328,6 +328,27 @@ const Table<LegacyFirmware>& LegacyFirmwareFields();
 const Table<RemovableDevice>& RemovableDeviceFields();
 const Table<Scenario>& ScenarioFields();
 
+// The fields a physical drive and an enclosure share as targets behind the
+// controller, one definition for both tables: where they stand, their
+// inquiry vendor and firmware, device index, SAS address, countdowns,
+// paths and firmware faults.
+template <class T>
+void AddTargetFields(Table<T>& t) {
+    t.insert(t.end(), {
+        Text("port", &T::port, 16, true),
+        Number("box", &T::box, 0, 255, true),
+        Text("vendor", &T::vendor, 8),
+        Text("firmware", &T::firmware, 8),
+        Number("index", &T::index, 0, kMaxDeviceIndex),
+        Hex("sasAddress", &T::sasAddress, 8, 8),
+        Number("notReady", &T::notReady, 0, 1000000),
+        Number("writeBufferBusy", &T::writeBufferBusy, 0, 1000000),
+        ListOf("paths", &T::paths, 8, &PathFields),
+        Number("activePath", &T::activePath, 0, 255),
+        ListOf("firmwareFaults", &T::firmwareFaults, 64, &FirmwareFaultFields),
+    });
+}
+
 } // namespace Fields
 } // namespace Sim
 

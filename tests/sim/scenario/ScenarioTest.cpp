@@ -229,6 +229,88 @@ void ExpectIndexesAgree(const Sim::Controller& c) {
         for (const Sim::LogicalDrive& ld : a.logicalDrives) EXPECT_EQ(c.FindLogicalDrive(ld.number), &ld);
 }
 
+// Drives and enclosures share one set of fields, expanders and external
+// controllers another: each kind reads them into its own member and keeps
+// their limits.
+TEST(SimScenario, FieldsSharedByDeviceKindsAreReadForEachKind) {
+    const std::string target = R"("vendor": "TV", "firmware": "T1", "sasAddress": "5000000000000001", "notReady": 2,
+        "writeBufferBusy": 3, "paths": [{"port": "2I", "box": 1}, {"port": "1I", "box": 1}], "activePath": 1,
+        "firmwareFaults": [{"opcode": 32}])";
+    const std::string periphery = R"("vendor": "PV", "product": "PP", "firmware": "P1", "port": "1I",
+        "wwid": "5000000000000002", "paths": [{"port": "1I", "box": 2}], "activePath": 1, "identifyFails": true)";
+    const std::string text = WithDrives(R"({"port": "1I", "box": 1, "bay": 1, "blocks": 1000, "index": 1, )" + target + "}",
+                                        R"(, "enclosures": [{"port": "1I", "box": 1, "bays": 4, "index": 10, )" + target +
+                                            R"(}], "expanders": [{"index": 20, "box": 2, "boxIndex": 3, )" + periphery +
+                                            R"(}], "externalControllers": [{"index": 30, "remoteBox": 4, "inquiryFails": true, )" +
+                                            periphery + "}]");
+    Sim::Scenario s;
+    std::string error;
+    ASSERT_TRUE(Sim::Scenario::Parse(text, s, error)) << error;
+    const Sim::Controller& c = s.controllers[0];
+    auto expectTarget = [](const auto& t, std::uint16_t index) {
+        EXPECT_EQ(t.port, "1I");
+        EXPECT_EQ(t.box, 1);
+        EXPECT_EQ(t.vendor, "TV");
+        EXPECT_EQ(t.firmware, "T1");
+        EXPECT_EQ(t.index, std::optional<std::uint16_t>(index));
+        EXPECT_EQ(t.sasAddress, std::optional<std::string>("5000000000000001"));
+        EXPECT_EQ(t.notReady, 2u);
+        EXPECT_EQ(t.writeBufferBusy, 3u);
+        ASSERT_EQ(t.paths.size(), 2u);
+        EXPECT_EQ(t.paths[0].port, "2I");
+        EXPECT_EQ(t.activePath, 1);
+        ASSERT_EQ(t.firmwareFaults.size(), 1u);
+        EXPECT_EQ(t.firmwareFaults[0].opcode, 32);
+    };
+    expectTarget(c.drives[0], 1);
+    expectTarget(c.enclosures[0], 10);
+    auto expectPeriphery = [](const Sim::PeripheryIdentity& p) {
+        EXPECT_EQ(p.vendor, "PV");
+        EXPECT_EQ(p.product, "PP");
+        EXPECT_EQ(p.firmware, "P1");
+        EXPECT_EQ(p.port, "1I");
+        EXPECT_EQ(p.wwid, std::optional<std::string>("5000000000000002"));
+        ASSERT_EQ(p.paths.size(), 1u);
+        EXPECT_EQ(p.paths[0].box, 2);
+        EXPECT_EQ(p.activePath, 1);
+        EXPECT_TRUE(p.identifyFails);
+    };
+    ASSERT_EQ(c.expanders.size(), 1u);
+    expectPeriphery(c.expanders[0]);
+    EXPECT_EQ(c.expanders[0].index, 20);
+    EXPECT_EQ(c.expanders[0].box, 2);
+    EXPECT_EQ(c.expanders[0].boxIndex, 3);
+    ASSERT_EQ(c.externalControllers.size(), 1u);
+    expectPeriphery(c.externalControllers[0]);
+    EXPECT_EQ(c.externalControllers[0].index, 30);
+    EXPECT_EQ(c.externalControllers[0].remoteBox, 4);
+    EXPECT_TRUE(c.externalControllers[0].inquiryFails);
+
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {WithDrives(R"({"port": "1I", "box": 1, "bay": 1, "blocks": 1, "vendor": "NINECHARS"})"),
+         "drives[0].vendor: must have from 0 to 8 characters"},
+        {WithDrives(R"({"box": 1, "blocks": 1})"), "drives[0].port: is missing"},
+        {WithDrives(R"({"port": "1I", "blocks": 1})"), "drives[0].box: is missing"},
+        {WithDrives(kDrive, R"(, "enclosures": [{"box": 1}])"), "enclosures[0].port: is missing"},
+        {WithDrives(kDrive, R"(, "enclosures": [{"port": "1I", "box": 1, "writeBufferBusy": 1000001}])"),
+         "enclosures[0].writeBufferBusy: must be a number from 0 to 1000000"},
+        {WithDrives(kDrive, R"(, "expanders": [{"index": 20, "port": "1I1"}])"),
+         "expanders[0].port: must have from 0 to 2 characters"},
+        {WithDrives(kDrive, R"(, "externalControllers": [{"index": 30, "activePath": 256}])"),
+         "externalControllers[0].activePath: must be a number from 0 to 255"},
+        {WithDrives(kDrive, R"(, "externalControllers": [{"index": 30, "wwid": "50"}])"),
+         "externalControllers[0].wwid: must hold from 8 to 8 bytes"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_FALSE(Sim::Scenario::Parse(k.text, s, error));
+        EXPECT_NE(error.find(k.message), std::string::npos) << error;
+    }
+}
+
 TEST(SimScenario, IndexesAgreeWithTheListsAfterAChange) {
     Sim::Scenario s;
     std::string error;
