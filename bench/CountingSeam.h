@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "sim/Emulator.h"
-#include "sim/Host.h"
+#include "sim/emulator/Emulator.h"
+#include "sim/host/Host.h"
 #include "system/host/Seam.h"
 
 namespace Bench {

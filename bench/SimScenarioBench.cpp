@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "command/payload/Layout.h"
-#include "sim/Host.h"
-#include "tests/sim/ScenarioGenerator.h"
+#include "sim/host/Host.h"
+#include "tests/sim/scenario/ScenarioGenerator.h"
 
 namespace {
 

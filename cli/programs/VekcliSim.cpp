@@ -14,7 +14,7 @@
 
 #include "cli/console/ConsoleMain.h"
 #include "cli/console/RemoteServer.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 

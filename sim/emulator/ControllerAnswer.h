@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Emulator.h"
+#include "sim/emulator/Emulator.h"
 
 namespace Sim {
 

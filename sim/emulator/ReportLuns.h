@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/Command.h"
-#include "sim/Scenario.h"
+#include "sim/emulator/Command.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/Host.h"
-#include "sim/RunTimeState.h"
+#include "sim/host/Host.h"
+#include "sim/state/RunTimeState.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/roads/SasTopology.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/Emulator.h"
-#include "sim/Host.h"
-#include "sim/RunTimeState.h"
-#include "sim/Scenario.h"
+#include "sim/emulator/Emulator.h"
+#include "sim/host/Host.h"
+#include "sim/state/RunTimeState.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/targets/NvmeAdmin.h"
 #include "sim/emulator/firmware/NvmeFirmware.h"
 #include "sim/roads/Discovery.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 namespace {

@@ -2,7 +2,8 @@
 // file the scenario places under /sys/firmware/efi/efivars is kept in the
 // model, so the next run reads what was written.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 
 namespace Sim {
 

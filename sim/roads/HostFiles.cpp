@@ -1,7 +1,7 @@
 // The files a scenario places on the simulated host, such as the program's
 // own install.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
-#include "sim/RunTimeState.h"
+#include "sim/host/Host.h"
+#include "sim/state/RunTimeState.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "sim/roads/Firmware.h"
 

@@ -2,7 +2,7 @@
 // linking to a block node below /dev/, and the mount table with the host's
 // boot partition and what is mounted now.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

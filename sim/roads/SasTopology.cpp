@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/roads/Discovery.h"
 #include "system/LittleEndian.h"
 

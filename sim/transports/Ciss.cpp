@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/controller/ControllerReset.h"
 #include "system/CSMICommandHandler.h"
 #include "system/InterfaceSysModCommand.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/Host.h"
-#include "sim/RunTimeState.h"
+#include "sim/host/Host.h"
+#include "sim/state/RunTimeState.h"
 #include "system/CSMICommandHandler.h"
 #include "system/LittleEndian.h"
 

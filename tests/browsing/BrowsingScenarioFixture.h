@@ -15,7 +15,7 @@
 #include "browsing/core/SALGlobals.h"
 #include "browsing/operations/SALOperationAPI.h"
 #include "command/ReadCommandCache.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "tests/browsing/FilterText.h"
 #include "tests/foundation/TempDirTest.h"
 

@@ -22,7 +22,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "foundation/host/Clock.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/common/OtherProcess.h"
 #include "tests/storage/schema/SchemaTestKinds.h"

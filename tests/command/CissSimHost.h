@@ -13,7 +13,7 @@
 #include "command/ReadCommandCache.h"
 #include "foundation/DebugLogger.h"
 #include "foundation/OutputStream.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/SysModUtils.h"
 
 namespace CissSim {

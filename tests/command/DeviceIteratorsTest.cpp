@@ -8,7 +8,7 @@
 #include "command/SCSIDevice.h"
 #include "command/StorageAdapterIterator.h"
 #include "command/admission/ControllerAdmission.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/SysModUtils.h"
 
 namespace D = Interface::SysMod::Discovery;

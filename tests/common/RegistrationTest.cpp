@@ -18,7 +18,7 @@
 #include "core/Filter.h"
 #include "diagnostics/DiagnosticModule.h"
 #include "flash/FlashModule.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/operations/root/WriteAllowedControllerDiscovery.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "storage/registration/StorageModule.h"

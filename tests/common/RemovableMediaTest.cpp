@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/RemovableMedia.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 

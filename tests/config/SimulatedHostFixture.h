@@ -17,7 +17,7 @@
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
 #include "core/DeviceFinder.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Finders.h"
 #include "storage/schema/ModRoot.h"

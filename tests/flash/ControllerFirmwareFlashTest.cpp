@@ -15,7 +15,7 @@
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 #include "tests/flash/FlashFixture.h"
-#include "tests/sim/StateFixture.h"
+#include "tests/sim/state/StateFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "sim/emulator/firmware/FirmwareImage.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 

@@ -14,7 +14,7 @@
 #include "cli/commands/StorageCLI.h"
 #include "cli/helpers/StorageUTILS.h"
 #include "foundation/OutputStream.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 

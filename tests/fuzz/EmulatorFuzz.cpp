@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/Command.h"
-#include "sim/Host.h"
+#include "sim/emulator/Command.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ReportLuns.h"
 #include "tests/fuzz/FixedScenario.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace FuzzSupport {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/Host.h"
-#include "sim/Scenario.h"
+#include "sim/host/Host.h"
+#include "sim/scenario/Scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Sim::Scenario scenario;

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "tests/fuzz/FixedScenario.h"
 
 namespace {

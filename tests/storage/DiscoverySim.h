@@ -14,7 +14,7 @@
 #include "command/StorageAdapterIterator.h"
 #include "core/DeviceOperation.h"
 #include "foundation/DebugLogger.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoverArrayController.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ModRoot.h"

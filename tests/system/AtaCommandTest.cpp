@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Emulator.h"
+#include "sim/emulator/Emulator.h"
 #include "system/ATACommandHandler.h"
 #include "system/InterfaceSysModCommand.h"
 #include "tests/system/SimFixture.h"

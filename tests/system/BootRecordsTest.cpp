@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/BootUtils.h"
 #include "tests/system/FirmwareFixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/SysModUtils.h"
 
 using namespace Core::SysMod;

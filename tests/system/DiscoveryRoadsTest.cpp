@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/DiscoverLogicalDevices.h"
 #include "system/DiscoverPhysicalDevices.h"
 #include "system/EsxiDiscovery.h"

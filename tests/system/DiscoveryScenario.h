@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "system/EsxiDiscovery.h"
 #include "system/SysModUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/FileItem.h"
 
 namespace {

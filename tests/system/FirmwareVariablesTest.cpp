@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/InterfaceSysModSystem.h"
 #include "system/SystemVariables.h"
 #include "tests/system/FirmwareFixture.h"

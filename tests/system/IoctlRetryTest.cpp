@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/IoctlHandler.h"
 
 using Core::SysMod::SendIOCTL;

@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/Host.h"
-#include "sim/StateFile.h"
+#include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
+#include "sim/state/StateFile.h"
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 #include "tests/foundation/TempDirTest.h"

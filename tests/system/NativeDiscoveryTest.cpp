@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/EsxiDiscovery.h"
 #include "system/SysModUtils.h"
 #include "tests/system/DiscoveryScenario.h"

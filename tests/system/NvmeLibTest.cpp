@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/NvmeLib.h"
 #include "tests/system/DiscoveryScenario.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/DiscoverPhysicalDevices.h"
 #include "system/EsxiDiscovery.h"
 #include "system/SysModUtils.h"

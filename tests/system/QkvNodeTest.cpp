@@ -2,7 +2,7 @@
 
 #include <sys/sysmacros.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/FileItem.h"
 #include "system/LegacyRaid.h"
 

@@ -4,7 +4,7 @@
 #include <scsi/sg.h>
 #include <vector>
 
-#include "sim/Emulator.h"
+#include "sim/emulator/Emulator.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "system/CSMICommandHandler.h"
 #include "system/NativeCommandHandler.h"

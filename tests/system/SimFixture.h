@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/SysModUtils.h"
 
 namespace SysTest {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "system/SystemMemory.h"
 #include "tests/system/FirmwareFixture.h"
 

@@ -6,9 +6,9 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/controller/ControllerPorts.h"
-#include "sim/RunTimeState.h"
+#include "sim/state/RunTimeState.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"

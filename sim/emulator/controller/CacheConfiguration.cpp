@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command/payload/Structures.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/controller/BlockStore.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -7,11 +7,11 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/controller/LogicalDriveRemoval.h"
 #include "sim/emulator/ScsiTarget.h"
-#include "sim/RunTimeState.h"
+#include "sim/state/RunTimeState.h"
 
 namespace Sim {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {

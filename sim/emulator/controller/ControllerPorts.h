@@ -10,7 +10,7 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

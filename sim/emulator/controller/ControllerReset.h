@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

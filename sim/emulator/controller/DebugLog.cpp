@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command/payload/Typed.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -7,7 +7,7 @@
 
 #include "command/payload/Structures.h"
 #include "command/payload/Typed.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -5,7 +5,7 @@
 // on a healthy logical drive goes on to the answer before it (the repairs
 // send it after rewriting a configuration).
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -3,7 +3,7 @@
 
 // Taking logical drives out of the emulated controller's model.
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 

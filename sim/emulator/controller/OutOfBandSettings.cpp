@@ -8,7 +8,7 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 

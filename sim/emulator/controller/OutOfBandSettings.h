@@ -4,7 +4,7 @@
 // What a controller reboot does to its out-of-band settings and an injected
 // fault: the pending message interface comes into force, the lockup ends.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

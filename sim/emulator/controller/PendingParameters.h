@@ -5,7 +5,7 @@
 // holds for the next reboot: the pending PCIe relaxed ordering and the
 // requested sanitize lock.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

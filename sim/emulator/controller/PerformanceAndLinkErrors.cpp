@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

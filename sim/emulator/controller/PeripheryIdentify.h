@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sim/Emulator.h"
+#include "sim/emulator/Emulator.h"
 
 namespace Sim {
 

@@ -1,7 +1,7 @@
 #ifndef VEK_SIM_EMULATOR_CONTROLLER_PORTSETTINGSSTORE_H
 #define VEK_SIM_EMULATOR_CONTROLLER_PORTSETTINGSSTORE_H
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 
 namespace Sim {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/ScsiTarget.h"
 

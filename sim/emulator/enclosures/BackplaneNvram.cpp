@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 
 namespace Sim {

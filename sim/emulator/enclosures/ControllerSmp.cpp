@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/roads/SasTopology.h"
 
 namespace Sim {

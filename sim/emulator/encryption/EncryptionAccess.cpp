@@ -13,8 +13,8 @@
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
-#include "sim/Sha256.h"
+#include "sim/host/Host.h"
+#include "sim/emulator/encryption/Sha256.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/encryption/EncryptionSecrets.h"
 #include "sim/emulator/ScsiTarget.h"

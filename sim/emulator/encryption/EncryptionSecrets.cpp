@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "sim/Sha256.h"
+#include "sim/emulator/encryption/Sha256.h"
 
 namespace Sim {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "command/payload/Typed.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/firmware/FirmwareImage.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"

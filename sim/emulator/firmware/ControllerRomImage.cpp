@@ -8,7 +8,7 @@
 #include "command/payload/Typed.h"
 #include <memory>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 #include "sim/emulator/controller/ControllerReset.h"
 

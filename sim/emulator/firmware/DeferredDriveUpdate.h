@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/firmware/FirmwareImage.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 #include "sim/emulator/ScsiTarget.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <zlib.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace Sim {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/Command.h"
-#include "sim/Scenario.h"
+#include "sim/emulator/Command.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/firmware/FirmwareImage.h"
 #include "sim/emulator/firmware/FirmwareReceiver.h"
 #include "sim/emulator/firmware/SRecordImage.h"

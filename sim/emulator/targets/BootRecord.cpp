@@ -2,7 +2,7 @@
 // READ (10) and READ (16) of it carry the signature its scenario sets in
 // bytes 510 and 511. Other commands pass on to the handlers before.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/targets/AtaStatusReturn.h"
 #include "sim/emulator/ScsiTarget.h"
 

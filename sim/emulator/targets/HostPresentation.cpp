@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "sim/roads/SasTopology.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace Sim {
 

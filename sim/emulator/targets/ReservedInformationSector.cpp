@@ -23,7 +23,7 @@
 
 #include <zlib.h>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/targets/ControllerEventLog.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/ScsiTarget.h"
 

@@ -4,7 +4,7 @@
 // presents (saved). Every other MODE SELECT(6) goes on to the handler
 // registered before.
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {

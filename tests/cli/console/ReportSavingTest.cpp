@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/console/CommandRunner.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/facade/CMFacade.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "tests/common/DeviceFixtures.h"
 
 namespace {

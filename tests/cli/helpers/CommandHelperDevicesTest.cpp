@@ -10,7 +10,7 @@
 
 #include "cli/helpers/StorageUTILS.h"
 #include "config/ConfigModNames.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
 #include "tests/cli/OperationFixtures.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/show/CShowOp.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "tests/cli/FacadeFixtures.h"
 
 namespace {

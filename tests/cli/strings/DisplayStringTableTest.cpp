@@ -9,7 +9,7 @@
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/strings/DisplayStringKeys.h"
 #include "cli/strings/DisplayStringRows.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/strings/SizeConvert.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "config/transform/VirtualArray.h"
 #include "config/mirror/WriteHealArray.h"
 #include "config/erase/WriteSetSpareMode.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"

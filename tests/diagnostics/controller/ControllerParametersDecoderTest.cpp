@@ -13,7 +13,7 @@
 #include "command/BMICDevice.h"
 #include "command/payload/Typed.h"
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "tests/diagnostics/ControllerTree.h"
 #include "tests/diagnostics/DecodedStructure.h"

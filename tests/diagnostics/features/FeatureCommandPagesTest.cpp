@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "diagnostics/features/FeatureCommandPageNames.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "tests/diagnostics/features/FeaturePageFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/Pair.h"
-#include "sim/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "tests/diagnostics/features/FeaturePageFixture.h"
 
 namespace {

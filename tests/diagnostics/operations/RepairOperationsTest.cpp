@@ -15,6 +15,7 @@
 #include "diagnostics/operations/WriteRecoverCacheModule.h"
 #include "diagnostics/operations/WriteRefreshLogicalDrives.h"
 #include "diagnostics/operations/WriteRescanPhysicalDrives.h"
+#include "sim/state/SavedState.h"
 #include "storage/discovery/DiscoverArray.h"
 #include "storage/discovery/DiscoverLogicalDrive.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"

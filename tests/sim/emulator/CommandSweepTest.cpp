@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "sim/emulator/ReportLuns.h"
-#include "tests/sim/ScenarioGenerator.h"
+#include "tests/sim/scenario/ScenarioGenerator.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "command/ReadCommandCache.h"
 #include "common/ControllerSupport.h"
 #include "common/OperationRegistration.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/registration/RegistrationTable.h"
 #include "storage/schema/ModRoot.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Filter.h"
-#include "sim/Emulator.h"
+#include "sim/emulator/Emulator.h"
 #include "storage/discovery/DiscoverExpander.h"
 #include "storage/discovery/DiscoverStorageEnclosure.h"
 #include "storage/schema/Expander.h"

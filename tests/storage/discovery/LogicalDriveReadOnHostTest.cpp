@@ -5,7 +5,7 @@
 #include "common/ControllerSupport.h"
 #include "core/DeviceFinder.h"
 #include "common/OperationRegistration.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/ModRoot.h"

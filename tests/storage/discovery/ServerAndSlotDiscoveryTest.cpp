@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Filter.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "tests/storage/SmbiosTables.h"
 #include "storage/discovery/DiscoverServer.h"
 #include "storage/discovery/DiscoveryNames.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/host/Clock.h"
-#include "sim/Clock.h"
+#include "sim/host/Clock.h"
 #include "storage/schema/DriveMap.h"
 #include "storage/schema/ArrayController.h"
 #include "storage/schema/LogicalDrive.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "storage/discovery/ServerSMBIOSInfoPublisher.h"
-#include "sim/Host.h"
+#include "sim/host/Host.h"
 #include "tests/storage/SmbiosTables.h"
 #include "storage/schema/ModRoot.h"
 #include "storage/schema/Server.h"

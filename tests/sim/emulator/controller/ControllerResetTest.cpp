@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
-#include "tests/sim/StateFixture.h"
+#include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
+#include "tests/sim/state/StateFixture.h"
 #include "system/InterfaceSysModCommand.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim/ScenarioReader.h"
+#include "sim/scenario/ScenarioReader.h"
 #include "sim/emulator/controller/LogicalDriveExtent.h"
 
 namespace {

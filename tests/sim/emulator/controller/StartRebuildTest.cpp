@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/Host.h"
-#include "tests/sim/TargetFixture.h"
+#include "sim/host/Host.h"
+#include "tests/sim/emulator/TargetFixture.h"
 
 namespace {
 
