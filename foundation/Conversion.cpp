@@ -228,27 +228,4 @@ int stringToIndex(const char** begin, const char** end, const char* text) {
     return index;
 }
 
-bool numberWithin(const std::string& text, unsigned long long low, unsigned long long high) {
-    std::string::size_type i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const unsigned long long limit = std::numeric_limits<unsigned long long>::max();
-    unsigned long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const unsigned long long digit = static_cast<unsigned long long>(text[i] - '0');
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    if (negative && value != 0)
-        return false;
-    return value >= low && value <= high;
-}
-
-bool digitsWithin(const std::string& text, unsigned long long low, unsigned long long high) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
-           numberWithin(text, low, high);
-}
-
 } // namespace Conversion

@@ -89,14 +89,6 @@ void toNumber(T& out, const std::string& text) {
     out = Detail::parseDecimal<T>(text);
 }
 
-// Range checks of typed numbers, on the text's own value (no wrap: a number
-// of too many digits lies above every range). numberWithin reads the number
-// as toNumber does (white space, a sign, digits up to the first non-digit;
-// a "-" before a number other than 0 lies below every range); digitsWithin
-// takes a text of digits only, at least one.
-bool numberWithin(const std::string& text, unsigned long long low, unsigned long long high);
-bool digitsWithin(const std::string& text, unsigned long long low, unsigned long long high);
-
 // out = strtod of the text in the "C" locale (the decimal point is always
 // "."): decimals, hexadecimal floats, inf and nan; no number gives 0, a
 // number beyond the range gives infinity; no error report.

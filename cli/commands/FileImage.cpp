@@ -13,6 +13,8 @@ const std::uint64_t kTableStart = 76;
 const std::uint64_t kEntrySize = 20;
 const std::uint64_t kTotalLengthAt = 56;
 const std::uint64_t kCountAt = 68;
+// The image's size is a 32-bit number.
+const std::uint64_t kSizeLimit = 0xFFFFFFFFull;
 
 // Closes the file on every way out.
 struct FileCloser {
@@ -35,13 +37,13 @@ StorageCLI::FileImage::FileImage(const std::string& fileName) : m_fileName(fileN
     if (closer.file == nullptr || std::fseek(closer.file, 0, SEEK_END) != 0)
         return;
     const long end = std::ftell(closer.file);
-    if (end <= 0 || static_cast<unsigned long>(end) > kLargest)
+    if (end <= 0 || static_cast<unsigned long>(end) > kSizeLimit)
         return;
     const std::uint32_t length = static_cast<std::uint32_t>(end);
-    unsigned char* buffer = new (std::nothrow) unsigned char[length + 1];
+    unsigned char* buffer = new (std::nothrow) unsigned char[std::size_t(length) + 1];
     if (buffer == nullptr)
         return;
-    std::memset(buffer, 0, length + 1);
+    std::memset(buffer, 0, std::size_t(length) + 1);
     if (std::fseek(closer.file, 0, SEEK_SET) != 0) {
         delete[] buffer;
         return;
@@ -81,8 +83,8 @@ bool StorageCLI::FileImage::convertUFItoRAW() {
             return false;
         rawSize += length;
     }
-    // Overlapping segments can add up past any file: no larger image is made.
-    if (rawSize == 0 || rawSize > kLargest)
+    // Overlapping segments can add up past what the size holds.
+    if (rawSize == 0 || rawSize > kSizeLimit)
         return false;
     unsigned char* raw = new (std::nothrow) unsigned char[rawSize];
     if (raw == nullptr)

@@ -12,11 +12,8 @@
 
 class StorageCLI::FileImage {
 public:
-    // Files above this are never read: an image is flashed whole or not at all.
-    static const std::uint32_t kLargest = 256u * 1024u * 1024u;
-
-    // A missing, unreadable or oversized file, or a failed allocation,
-    // leaves the image empty.
+    // A missing or unreadable file, one whose size does not fit the 32-bit
+    // size, or a failed allocation, leaves the image empty.
     explicit FileImage(const std::string& fileName);
     virtual ~FileImage();
     FileImage(const FileImage&) = delete;

@@ -31,14 +31,11 @@ const Refusal kStateRefusals[] = {
      "Auto configuration cannot be executed while the controller is in diagnostics mode"},
 };
 
-// A drive without a size is no candidate.
-bool sizeOf(const Common::shared_ptr<Core::Device>& drive, double& megabytes) {
-    const std::string blocks = drive->getValueFor(N::ATTR_NAME_TOTAL_BLOCKS);
-    if (!drive->hasAttribute(N::ATTR_NAME_TOTAL_BLOCKS) || blocks.empty())
-        return false;
+// A drive's size in megabytes; a drive without a size reads as 0.
+double sizeOf(const Common::shared_ptr<Core::Device>& drive) {
     Conversion::SizeConvert::EnUnitType unit = Conversion::SizeConvert::UNIT_MB;
-    megabytes = Conversion::SizeConvert::convertFromBlocks(blocks, unit, Conversion::SizeConvert::CONVERT_STANDARD);
-    return megabytes > 0;
+    return Conversion::SizeConvert::convertFromBlocks(drive->getValueFor(N::ATTR_NAME_TOTAL_BLOCKS), unit,
+                                                      Conversion::SizeConvert::CONVERT_STANDARD);
 }
 
 } // namespace
@@ -47,8 +44,8 @@ std::string StorageCLI::autoConfigDrives(const Core::DeviceList& drives) {
     double minimum = std::numeric_limits<double>::max();
     std::string role;
     for (const Common::shared_ptr<Core::Device>& drive : drives) {
-        double size = 0;
-        if (!sizeOf(drive, size) || size >= minimum)
+        const double size = sizeOf(drive);
+        if (size >= minimum)
             continue;
         minimum = size;
         if (drive->hasAttribute(N::ATTR_NAME_DRIVE_TYPE))
@@ -56,9 +53,7 @@ std::string StorageCLI::autoConfigDrives(const Core::DeviceList& drives) {
     }
     std::string selected;
     for (const Common::shared_ptr<Core::Device>& drive : drives) {
-        double size = 0;
-        if (!sizeOf(drive, size) || !drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, role) ||
-            !(size - minimum < minimum / 10))
+        if (!drive->hasAttributeAndIs(N::ATTR_NAME_DRIVE_TYPE, role) || !(sizeOf(drive) - minimum < minimum / 10))
             continue;
         std::string address;
         const char* const parts[] = {N::ATTR_NAME_PORT, N::ATTR_NAME_BOX, N::ATTR_NAME_BAY};

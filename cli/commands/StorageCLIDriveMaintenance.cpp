@@ -92,8 +92,7 @@ void renumber(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool
         CError::logError(utils.m_printer, "Syntax error at \"" + utils.m_paramList.front().first + "\"", "", 1);
         return;
     }
-    const int limit = Conversion::toNumber<int>(limitText);
-    if (limit < 1 || !Conversion::numberWithin(typed, 1, static_cast<unsigned long long>(limit))) {
+    if (number < 1 || number > Conversion::toNumber<int>(limitText)) {
         CError::logError(utils.m_printer, "Value must be between 1 and " + limitText, "", 1);
         return;
     }

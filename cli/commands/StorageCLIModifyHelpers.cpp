@@ -158,11 +158,11 @@ void led(StorageUTILS& utils, const std::string& keyword, bool) {
     }
     unsigned int seconds = 3600;
     if (!duration.empty()) {
-        if (!Conversion::digitsWithin(duration, minimum + 1ull, maximum)) {
+        Conversion::toNumber(seconds, duration);
+        if (!StorageUTILS::isAllDigits(duration) || seconds <= minimum || seconds > maximum) {
             CError::logError(utils.m_printer, "Invalid parameters." + blinkRange(minimum, maximum), "", 1);
             return;
         }
-        Conversion::toNumber(seconds, duration);
     }
     for (unsigned int i = 0; i < utils.m_targetList.size(); ++i)
         utils.BlinkDevice(utils.m_targetList[i].first, value == "on", std::to_string(seconds));

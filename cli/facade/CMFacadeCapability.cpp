@@ -3,8 +3,6 @@
 
 #include "cli/facade/CMFacade.h"
 
-#include <limits>
-
 #include "cli/facade/FacadeNames.h"
 #include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
@@ -292,9 +290,11 @@ bool CMFacade::validateRange(DevicePtr device, const std::string& operation, con
         message += "\n   min: " + minimum;
     if (range->hasAttribute(Caps::ATTR_NAME_MAXIMUM_VALUE))
         message += "\n   max: " + maximum;
-    if (Conversion::digitsWithin(value, Conversion::toNumber<unsigned int>(minimum),
-                                 Conversion::toNumber<unsigned int>(maximum)))
-        return true;
+    if (isDigits(value)) {
+        const unsigned int number = Conversion::toNumber<unsigned int>(value);
+        if (number >= Conversion::toNumber<unsigned int>(minimum) && number <= Conversion::toNumber<unsigned int>(maximum))
+            return true;
+    }
     m_printer.print_ln(message, 0);
     return false;
 }
@@ -304,11 +304,8 @@ std::string CMFacade::capLunSize(CapabilityPtr root, const std::string& raid, co
                                  const std::string& operation) {
     if (size == "maxmbr")
         return Conversion::toString<unsigned long long>(kMbrLimitKB);
-    if (isDigits(size)) {
-        const unsigned long long megabytes = Conversion::toNumber<unsigned long long>(size);
-        const unsigned long long limit = std::numeric_limits<unsigned long long>::max();
-        return Conversion::toString<unsigned long long>(megabytes > limit / 1024 ? limit : megabytes * 1024);
-    }
+    if (isDigits(size))
+        return Conversion::toString<unsigned long long>(Conversion::toNumber<unsigned long long>(size) * 1024);
     CapabilityPtr node = root;
     if (operation == N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE) {
         const std::pair<const char*, std::string> levels[] = {{N::ATTR_NAME_RAID, raidValue(raid)},

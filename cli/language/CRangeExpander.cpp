@@ -193,9 +193,7 @@ bool CRangeExpander::isValidDigitSyntax(std::vector<std::string> &fields, const 
     for (std::size_t i = box; i <= bay; ++i) {
         if (!digitsOnly(fields[i]))
             return false;
-        const int limit = atoi_ex(limits[i]);
-        // The field's own value: a long run of digits is above the limit.
-        if (!fields[i].empty() && !Conversion::digitsWithin(fields[i], 0, limit < 0 ? 0ull : static_cast<unsigned long long>(limit))) {
+        if (atoi_ex(fields[i]) > atoi_ex(limits[i])) {
             fields[i] = limits[i];
             if (i == box)
                 fields[bay] = limits[bay];

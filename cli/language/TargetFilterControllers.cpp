@@ -93,16 +93,15 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
                            {Criterion(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, upper)}),
              true);
         // The fallback finds a serial number stored with trailing blanks or
-        // NULs; the stored text is not upper-cased.
+        // NULs; the stored text is not upper-cased. The controller it adds is
+        // locked for a configuration command like any other selected one.
         for (const DevicePtr& controller : findBelowRoot(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-            if (!m_selection.empty() || CError::errorCode() != 0)
+            if (!m_selection.empty())
                 break;
             if (controller->hasAttribute(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER) && storedSerial(controller) == upper) {
-                if (admit(controller)) {
-                    m_selection.push_back(Target(controller, false));
-                    m_ctrlList.push_back(controller);
-                    refresh(controller);
-                }
+                m_selection.push_back(Target(controller, false));
+                m_ctrlList.push_back(controller);
+                refresh(controller);
                 break;
             }
         }
@@ -132,9 +131,9 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
         }
         StorageUTILS(m_printer, false).SortDevicesEx(ordered, false);
         const std::size_t chosen = word == "first" ? 0 : indexPosition(value);
-        // A chosen array controller is tested and locked like any other selected
-        // one; a failed controller is neither.
-        if (chosen < ordered.size() && admit(ordered[chosen].first)) {
+        // A chosen array controller is locked for a configuration command like
+        // any other selected one; a failed controller is not.
+        if (chosen < ordered.size()) {
             m_selection.push_back(ordered[chosen]);
             if (isArrayController(ordered[chosen].first))
                 m_ctrlList.push_back(ordered[chosen].first);
@@ -177,10 +176,6 @@ void TargetFilter::loadFound(const Core::DeviceList& candidates, bool refreshing
     for (const DevicePtr& candidate : candidates) {
         if (!admit(candidate))
             continue;
-        // The drive and volume checks read the controller's subtree, which the
-        // top-level rescan leaves undiscovered: refresh before checking.
-        if (refreshing)
-            refresh(candidate);
         if (passesRefusingChecks(candidate))
             runWarnings(candidate);
         else if (!showDetail)
@@ -194,6 +189,8 @@ void TargetFilter::loadFound(const Core::DeviceList& candidates, bool refreshing
             m_selection.clear();
             return;
         }
+        if (refreshing)
+            refresh(entry.first);
         working.push_back(entry.first);
         m_ctrlList.push_back(entry.first);
     }

@@ -22,9 +22,6 @@ class DiscoverNonDravinPhysicalDrive : public Schema::VisitorHostBusAdapter,
 public:
     typedef Common::shared_ptr<Core::Device> DevicePtr;
 
-    // Identify Namespace is sent for at most this many namespaces.
-    enum { MAX_NAMESPACES = 1024 };
-
     DiscoverNonDravinPhysicalDrive();
     ~DiscoverNonDravinPhysicalDrive() override;
 

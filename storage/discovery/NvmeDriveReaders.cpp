@@ -130,12 +130,10 @@ bool readHealthLog(NvmeAdapterHandle* handle, unsigned char* log) {
 }
 
 // Namespaces 1 to NN, NN a signed field of the device: none when it is 0 or
-// less, and no more than the bound however large it claims to be.
+// less.
 int namespacesToWalk(const unsigned char* controller) {
     const std::int32_t count = static_cast<std::int32_t>(littleEndian(controller + 516, 4));
-    if (count <= 0)
-        return 0;
-    return count < DiscoverNonDravinPhysicalDrive::MAX_NAMESPACES ? count : DiscoverNonDravinPhysicalDrive::MAX_NAMESPACES;
+    return count <= 0 ? 0 : count;
 }
 
 } // namespace
@@ -167,9 +165,10 @@ bool DiscoverNonDravinPhysicalDrive::ReadNVMEDeviceInfoForESXi60(DevicePtr adapt
     publishFirmwareSlots(*drive, frmw, (frmw & 0x10) != 0);
 
     const int namespaces = namespacesToWalk(controller);
-    for (int id = 1; id <= namespaces; ++id) {
+    // Counted wider than the ids, so the step past the largest id ends the walk.
+    for (long long id = 1; id <= namespaces; ++id) {
         unsigned char space[kIdentifySize] = {};
-        if (Nvme_Identify(handle, id, space) != 0)
+        if (Nvme_Identify(handle, static_cast<int>(id), space) != 0)
             continue;
         publishField(*drive, PD::ATTR_NAME_TOTAL_BLOCKS, std::to_string(littleEndian(space, 8)));
         publishMarketingBlocks(*drive);

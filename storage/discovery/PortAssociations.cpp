@@ -46,10 +46,9 @@ public:
         const unsigned short number = static_cast<unsigned short>(
             Discovery::decimalValue(candidate->getValueFor(SM::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER)));
         Schema::PhysicalDrive::StatusBuffer status;
-        // A failed identify leaves a zero buffer that would name connection
-        // 0: such a drive is linked to no port.
-        if (!Schema::PhysicalDrive::identifyPhysicalDrive(m_controller, *controller, number, status))
-            return false;
+        // The return is not examined: a failed identify leaves the buffer's
+        // zeros, which name connection 0.
+        Schema::PhysicalDrive::identifyPhysicalDrive(m_controller, *controller, number, status);
         const Payload::Typed<Status> p = Payload::typed(status);
         for (unsigned int i = 0; i < Status::bConnectorInfo.size; ++i)
             if (p.valueAt(Status::bConnectorInfo, i) == connection)

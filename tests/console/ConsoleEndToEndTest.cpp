@@ -268,15 +268,26 @@ TEST_F(Console, NoControllersBeforeDiscovery) {
 TEST_F(Console, ControllerHeldByAnotherProcess) {
     const int held = ::open(slot0Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
-    // Every identifier of the controller meets the lock test, index and first included.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"ctrl", "slot=0", "create"}, std::vector<std::string>{"ctrl", "first", "create"},
-          std::vector<std::string>{"ctrl", "index=1", "create"},
-          std::vector<std::string>{"ctrl", "serialnumber=vk8i00a1b2c3", "create"},
-          std::vector<std::string>{"ctrl", "all", "create"}}) {
-        Outcome r = run(args);
-        EXPECT_EQ(r.out, kSlot0Held) << args[1];
-        EXPECT_EQ(r.exitCode, 1) << args[1];
+    // Every identifier of the controller meets the lock: the searched forms at
+    // the lock test, index and first when the command locks the controller.
+    const std::string locked =
+        "\nError: Dravin in Slot 0 (Embedded) is locked by another instance of VEK or\n       VEKCLI.\n\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"ctrl", "slot=0", "create"}, kSlot0Held},
+        {{"ctrl", "first", "create"}, locked},
+        {{"ctrl", "index=1", "create"}, locked},
+        // The search meets the lock test; the serial-number fallback then adds
+        // the controller, which meets the lock itself.
+        {{"ctrl", "serialnumber=vk8i00a1b2c3", "create"}, kSlot0Held + locked},
+        {{"ctrl", "all", "create"}, kSlot0Held},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+        EXPECT_EQ(r.exitCode, 1) << c.args[1];
     }
     // Showing only reads: the lock does not stand in its way.
     Outcome show = run({"ctrl", "slot=0", "show"});

@@ -25,6 +25,8 @@ const std::string kLockedSedConfiguration =
     "locked SED(s) has been found. Unlock the locked SED(s) and perform a warm boot.\n";
 const std::string kSlot1Held =
     "\nError: \"Tarnwell RX-250 in Slot 1\" is locked by another instance of a\n       configuration utility.\n\n";
+const std::string kSlot1Locked =
+    "\nError: Tarnwell RX-250 in Slot 1 is locked by another instance of VEK or\n       VEKCLI.\n\n";
 
 // The summary line of a health scenario controller in a refusal.
 std::string line(int slot, const std::string& serial = "") {
@@ -144,7 +146,8 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         // The failed controller keys first in the display order; it is
         // neither tested nor locked.
         {{"ctrl", "first", "create"}, kNoType, 1},
-        {{"ctrl", "index=2", "create"}, kSlot1Held, 1},
+        // Chosen by position, it meets the lock when the command locks it.
+        {{"ctrl", "index=2", "create"}, kSlot1Locked, 1},
         // Stored in lower case: not found, so nothing is locked either.
         {{"ctrl", "serialnumber=vk4h00000001", "create"},
          "\nError: The controller identified by \"serialnumber=vk4h00000001\" was not\n       detected.\n\n", 1},
@@ -163,28 +166,16 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
 namespace {
 
 const std::string kSed = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-health-sed.json";
-const std::string kUnsupportedMember =
-    "\nController: Tarnwell RX-250 in slot 1\nThe following physical drive(s) is part of a logical drive that is not "
-    "supported by the current configuration. Any configuration command (e.g. logical drive creation, array expansion, etc.) or "
-    "modification to the controller will result in the loss of all existing data on the disabled logical drive(s).\n"
-    " 1I:1:2\n";
-const std::string kLockedSeds = "\nWarning: One or more locked SEDs have been detected on this controller. Volumes\n"
-                                "         on an array containing those drives may become degraded or\n"
-                                "         inaccessible. If this occurs, unlock the SED(s) and warm boot the\n"
-                                "         server.\n         \n\n";
-const std::string kSedsPresent = "\nWarning: One or more SEDs have been detected on this controller. If a SED is\n"
-                                 "         part of an array and becomes locked, the volumes on the array may\n"
-                                 "         become degraded or inaccessible. If this occurs, unlock the SED(s) and\n"
-                                 "         warm boot the server.\n         \n\n";
 const std::string kNoTypeGiven = "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n";
 
 } // namespace
 
-// A named controller's drives and volumes are read before its checks run: the
-// locked volume hides the SED-present warning, a configuration command prints
-// only the unsupported member, and a controller with an extended identify
-// structure is still found by its slot.
-TEST_F(Health, DriveAndVolumeNoticesOfANamedController) {
+// A named controller's checks run on what the start-up scan read, before its
+// drives and volumes are read (the refresh comes after the checks): no drive
+// or volume notice is printed for the unsupported member, the locked volume
+// or the SEDs. A controller with an extended identify structure is still
+// found by its slot.
+TEST_F(Health, NamedControllersAreCheckedBeforeTheirDrivesAndVolumesAreRead) {
     Options options;
     options.scenario = kSed;
     const struct {
@@ -192,9 +183,9 @@ TEST_F(Health, DriveAndVolumeNoticesOfANamedController) {
         std::string notices;
         std::string controller;
     } shows[] = {
-        {{"ctrl", "slot=1", "show"}, kUnsupportedMember + kLockedSeds, "\nTarnwell RX-250 in Slot 1\n"},
-        {{"ctrl", "slot=2", "show"}, kSedsPresent, "\nTarnwell RX-250 in Slot 2\n"},
-        {{"ctrl", "serialnumber=VK4S00000002", "show"}, kSedsPresent, "\nTarnwell RX-250 in Slot 2\n"},
+        {{"ctrl", "slot=1", "show"}, "", "\nTarnwell RX-250 in Slot 1\n"},
+        {{"ctrl", "slot=2", "show"}, "", "\nTarnwell RX-250 in Slot 2\n"},
+        {{"ctrl", "serialnumber=VK4S00000002", "show"}, "", "\nTarnwell RX-250 in Slot 2\n"},
     };
     for (const auto& c : shows) {
         const Outcome r = run(c.args, options);
@@ -203,7 +194,7 @@ TEST_F(Health, DriveAndVolumeNoticesOfANamedController) {
         EXPECT_EQ(r.exitCode, 0) << c.args[1];
     }
     expect({
-               {{"ctrl", "slot=1", "create"}, kUnsupportedMember + kNoTypeGiven, 1},
+               {{"ctrl", "slot=1", "create"}, kNoTypeGiven, 1},
                {{"ctrl", "slot=2", "create"}, kNoTypeGiven, 1},
            },
            kSed);

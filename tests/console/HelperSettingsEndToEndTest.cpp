@@ -49,6 +49,11 @@ TEST_F(HelperSettings, TimedAndSurfaceScanSettingsAreSeenByTheNextRun) {
         {{"surfacescanmode=high"}, "   Surface Scan Mode: High\n"},
         {{"surfacescanmode=idle", "surfacescandelay=5"}, "   Surface Scan Delay: 5 secs\n   Surface Scan Mode: Idle\n"},
         {{"parallelsurfacescancount=3"}, "   Current Parallel Surface Scan Count: 3\n"},
+        // Numbers are read modulo 2^32: 2^32 + n is taken as n.
+        {{"postprompttimeout=4294967341"}, "   Post Prompt Timeout: 45 secs\n"},
+        {{"mnpdelay=4294967386"}, "   Monitor and Performance Delay: 90  min\n"},
+        {{"surfacescanmode=idle", "surfacescandelay=4294967303"}, "   Surface Scan Delay: 7 secs\n   Surface Scan Mode: Idle\n"},
+        {{"parallelsurfacescancount=4294967298"}, "   Current Parallel Surface Scan Count: 2\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"ctrl", "slot=3", "modify"};
@@ -86,10 +91,8 @@ TEST_F(HelperSettings, QueriesAndRefusalsLeaveTheStateAlone) {
          "\nError: When setting the surface scan mode to disable or high, a surface scan\n       delay cannot be specified.\n\n",
          1},
         {with({"parallelsurfacescancount=5"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
-        // Its 32-bit value wraps to 1.
-        {with({"parallelsurfacescancount=4294967297"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
-        {with({"led=on", "duration=4294967297"}),
-         "\nError: Invalid parameters.\n       Available options are:\n          1 - 86400 seconds\n       \n\n", 1},
+        // Modulo 2^32 this is 2^32 + 5, beyond the maximum of 4.
+        {with({"parallelsurfacescancount=4294967301"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
         {with({"mnpdelay=1441"}), "\nError: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n\n", 1},
         {with({"postprompttimeout=00"}), "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
         {with({"led=?"}), "\nAvailable options are:\n   on\n   off\n", 0},

@@ -141,8 +141,8 @@ TEST_F(ModifyMaintenance, QueriesRefusalsAndNoChangeNothing) {
         {on("", {"readcache=128"}), "", "\nError: This command is only valid in the offline environment\n\n", 1},
         {on("ld 1", {"number=0"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
         {on("ld 1", {"number=65"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
-        // As an int the number wraps to 1.
-        {on("ld 1", {"number=4294967297"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
+        // As an int the number is 2^31 + 1 - 2^32, below 1.
+        {on("ld 1", {"number=2147483649"}), "", "\nError: Value must be between 1 and 64\n\n", 1},
         {on("ld 1", {"number=2", "size=3"}), "", "\nError: Syntax error at \"size\"\n\n", 1},
         {on("ld all", {"number=2"}), "", "\nError: Must specify only one device for this operation.\n\n", 1},
         {on("array A", {"consolidatespace"}), "n\n", "", 0},
@@ -226,10 +226,17 @@ TEST_F(ModifyMaintenance, LabelNumberAndLedAreSeenByTheNextRun) {
     expectSet(on("ld 2", {"logicaldrivelabel=db04"}));
     expectSet(on("ld 2", {"number=1"}));
     EXPECT_EQ("Logical Drive Label: db04", shown({"ctrl", "slot=0", "ld", "1", "show"}, "Logical Drive Label:"));
+    // The number is read as an int modulo 2^32: 2^32 + 2 is 2.
+    expectSet(on("ld 1", {"number=4294967298"}));
+    EXPECT_EQ("Logical Drive Label: db04", shown({"ctrl", "slot=0", "ld", "2", "show"}, "Logical Drive Label:"));
     const std::string before = savedState();
-    expectSet(on("ld 1", {"led=on", "duration=60"}));
+    expectSet(on("ld 2", {"led=on", "duration=60"}));
     EXPECT_NE(before, savedState());
     EXPECT_NE(std::string::npos, savedState().find("\"maintenance\"")) << savedState();
+    EXPECT_NE(std::string::npos, savedState().find("\"duration\": 601")) << savedState();
+    // So is the duration, as an unsigned number: 2^32 + 30 is 30 seconds.
+    expectSet(on("ld 2", {"led=on", "duration=4294967326"}));
+    EXPECT_NE(std::string::npos, savedState().find("\"duration\": 301")) << savedState();
 }
 
 TEST_F(ModifyMaintenance, EraseAndItsStopAreSeenByTheNextRun) {

@@ -57,27 +57,6 @@ TEST(Conversion, DecimalParsing) {
     EXPECT_DOUBLE_EQ(d, 0.0);
 }
 
-TEST(Conversion, RangeChecksOnTheTextsOwnValue) {
-    const struct {
-        const char* text;
-        bool number;  // numberWithin(text, 1, 30)
-        bool digits;  // digitsWithin(text, 1, 30)
-    } cases[] = {
-        {"1", true, true},          {"30", true, true},         {"05", true, true},
-        {"0", false, false},        {"31", false, false},       {"", false, false},
-        {"4294967297", false, false}, {"18446744073709551617", false, false},
-        {"99999999999999999999999", false, false},
-        {" 7", true, false},        {"+7", true, false},        {"7x", true, false},
-        {"-7", false, false},       {"-0", false, false},       {"x7", false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Conversion::numberWithin(c.text, 1, 30), c.number) << c.text;
-        EXPECT_EQ(Conversion::digitsWithin(c.text, 1, 30), c.digits) << c.text;
-    }
-    EXPECT_TRUE(Conversion::numberWithin("-0", 0, 0));
-    EXPECT_TRUE(Conversion::digitsWithin("18446744073709551615", 0, 18446744073709551615ull));
-}
-
 TEST(Conversion, DoubleParsing) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {

@@ -15,32 +15,27 @@ namespace L = Payload::Layout;
 typedef L::_CACHE_CONFIG_STATUS CS;
 using namespace ControllerInfo;
 
-// A size member in KiB: the member shifted by the status's factor. A shift
-// that would carry the size past 32 bits saturates.
+// A size member in KiB: the member shifted by the status's factor as an
+// unsigned 32-bit number (the bits shifted past 32 are lost).
 std::uint32_t shifted(const Payload::Typed<CS>& status, const Payload::Field<CS, Payload::Kind::WORD>& member) {
     const std::uint64_t value = status.value(member);
     const std::uint64_t shift = status.value(CS::bMemorySizeShiftFactor);
-    if (value == 0)
-        return 0;
-    if (shift >= 32 || (value << shift) > 0xFFFFFFFFull)
-        return 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(value << shift);
+    return shift >= 32 ? 0u : static_cast<std::uint32_t>(value << shift);
 }
 
 struct Sizes {
     std::uint32_t total, read, write, nonBacked, backed;
 };
 
-// A non-battery-backed size above the total counts as the total.
+// A non-battery-backed size above the total leaves no battery-backed part,
+// rather than a difference wrapped past 32 bits.
 Sizes sizesOf(const Payload::Typed<CS>& status) {
     Sizes s;
     s.total = shifted(status, CS::wTotalMemorySize);
     s.read = shifted(status, CS::wReadCacheSize);
     s.write = shifted(status, CS::wWriteCacheSize);
     s.nonBacked = shifted(status, CS::wNonBatteryBackedMemorySize);
-    if (s.nonBacked > s.total)
-        s.nonBacked = s.total;
-    s.backed = s.total - s.nonBacked;
+    s.backed = s.nonBacked > s.total ? 0 : s.total - s.nonBacked;
     return s;
 }
 
@@ -54,6 +49,9 @@ std::string ratio(unsigned int readPercent, unsigned int writePercent) {
 }
 
 unsigned int downToFive(unsigned int x) { return (x / 5) * 5; }
+
+// 100 - w, held at 0 where a write share above 100 would wrap it.
+unsigned int readShare(unsigned int w) { return w > 100 ? 0 : 100 - w; }
 
 struct SurfaceBound {
     const char* name;
@@ -170,15 +168,15 @@ void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& device, const 
     if (device.hasAttributeAndIsTrue(AC::ATTR_NAME_CACHE_MEMORY_NOT_FULLY_BATTERY_BACKED)) {
         const double m = Schema::ArrayController::calculateMaxWritePercent(device.getDevicePtr(), Schema::ArrayController::NBWC_NOT_ALLOWED);
         const unsigned int w = downToFive(m > 0 ? static_cast<unsigned int>(m) : 0u);
-        defaultRatio = ratio(100 - (w > 100 ? 100 : w), w > 100 ? 100 : w);
+        defaultRatio = ratio(readShare(w), w);
     }
     const unsigned int defaultRead = static_cast<unsigned int>(status.value(CS::bDefaultPercentReadCache));
     const unsigned int defaultWrite = static_cast<unsigned int>(status.value(CS::bDefaultPercentWriteCache));
     if (s.total == s.nonBacked) {
         defaultRatio = AC::ATTR_VALUE_CACHE_RATIO_100_0;
     } else if (defaultRead != 0 || defaultWrite != 0) {
-        const unsigned int w = downToFive(defaultWrite > 100 ? 100 : defaultWrite);
-        defaultRatio = ratio(100 - w, w);
+        const unsigned int w = downToFive(defaultWrite);
+        defaultRatio = ratio(readShare(w), w);
     }
     store(device, AC::ATTR_NAME_DEFAULT_CACHE_RATIO, Core::AttributeValue(defaultRatio));
     Payload::Typed<ID> identify = identifyOf(id);

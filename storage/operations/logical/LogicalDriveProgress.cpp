@@ -42,10 +42,9 @@ bool entryAt(const unsigned char* payload, std::size_t length, std::uint64_t off
 double progressPercent(std::uint64_t total, std::uint64_t left) {
     if (total == 0)
         return 0.0;
-    // The unsigned difference would wrap past the total: clamp it there.
-    if (left > total)
-        return 100.0;
-    return static_cast<double>(static_cast<long double>(total - left) * 100.0L / static_cast<long double>(total));
+    // The unsigned difference would wrap past the total: hold it at 0.
+    const std::uint64_t done = left > total ? 0 : total - left;
+    return static_cast<double>(static_cast<long double>(done) * 100.0L / static_cast<long double>(total));
 }
 
 std::uint64_t blocksLeft(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& status) {

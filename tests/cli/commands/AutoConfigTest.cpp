@@ -47,11 +47,13 @@ TEST_F(AutoConfig, ExactlyATenthLargerIsLeftOutAndOtherRolesToo) {
     EXPECT_EQ("1I:1:1,1I:1:4", StorageCLI::autoConfigDrives(drives));
 }
 
-TEST_F(AutoConfig, ADriveWithoutASizeIsNoCandidateInsteadOfAZeroMinimumThatSelectsNothing) {
+// A drive without a size reads as 0 MB: it is the minimum, and no drive lies
+// strictly less than a tenth of 0 above it.
+TEST_F(AutoConfig, ADriveWithoutASizeIsAZeroMinimumThatSelectsNothing) {
     drive("1", -1);
     drive("2", 900);
     drive("3", 950);
-    EXPECT_EQ("1I:1:2,1I:1:3", StorageCLI::autoConfigDrives(drives));
+    EXPECT_EQ("", StorageCLI::autoConfigDrives(drives));
 }
 
 TEST_F(AutoConfig, RaidLevelByCountMirrorsFourOrSixDrivesAsOnePlusZeroSinceRaidOneTakesOnlyTwo) {

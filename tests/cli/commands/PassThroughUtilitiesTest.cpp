@@ -115,11 +115,20 @@ TEST_F(ImageFile, ReadsWholeFilesAndStaysEmptyOtherwise) {
     EXPECT_FALSE(StorageCLI::FileImage("").isInvariant());
 }
 
-TEST_F(ImageFile, RefusesAFileLargerThanAnyImageRatherThanReadingItWithoutBound) {
-    ASSERT_EQ(::truncate(m_name.c_str(), static_cast<off_t>(StorageCLI::FileImage::kLargest) + 1), 0);
-    StorageCLI::FileImage image(m_name);
-    EXPECT_FALSE(image.isInvariant());
-    EXPECT_EQ(image.size(), 0u);
+// Only the 32-bit size bounds what is read: a file of 256 MiB and one byte is
+// read whole, a file past 32 bits leaves the image empty.
+TEST_F(ImageFile, ReadsAnyFileWhoseSizeFitsThirtyTwoBits) {
+    const off_t large = (static_cast<off_t>(256) << 20) + 1;
+    ASSERT_EQ(::truncate(m_name.c_str(), large), 0);
+    {
+        StorageCLI::FileImage image(m_name);
+        EXPECT_TRUE(image.isInvariant());
+        EXPECT_EQ(image.size(), static_cast<std::uint32_t>(large));
+    }
+    ASSERT_EQ(::truncate(m_name.c_str(), static_cast<off_t>(1) << 32), 0);
+    StorageCLI::FileImage past(m_name);
+    EXPECT_FALSE(past.isInvariant());
+    EXPECT_EQ(past.size(), 0u);
 }
 
 TEST_F(ImageFile, RecognisesContainersByLengthAndTable) {

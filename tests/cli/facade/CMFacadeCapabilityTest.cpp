@@ -220,20 +220,22 @@ TEST_F(Ranges, NumbersOutsideTheRangeAndQueriesPrintIt) {
     EXPECT_TRUE(facade.validateRange(device, "OPERATION_WRITE_OTHER", "ATTR_NAME_RETRY", "99", "retries", "ATTR_NAME_CACHE", "on"));
 }
 
-// A number whose 32-bit value would wrap into the range is beyond the maximum.
-TEST_F(Ranges, HugeNumbersDoNotWrapIntoTheRange) {
-    EXPECT_FALSE(check("4294967301"));
-    EXPECT_FALSE(check("18446744073709551621"));
-    EXPECT_EQ(printed(), "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n"
-                         "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n");
+// A number is read modulo 2^32: 2^32 + 5 is 5, within the range, and
+// 2^32 + 11 is 11, beyond it.
+TEST_F(Ranges, NumbersAreReadModulo2To32) {
+    EXPECT_TRUE(check("4294967301"));
+    EXPECT_TRUE(check("18446744073709551621"));
+    EXPECT_EQ(printed(), "");
+    EXPECT_FALSE(check("4294967307"));
+    EXPECT_EQ(printed(), "Invalid parameters. retries\nAvailable options are:\n   min: 1\n   max: 10\n");
 }
 
-// MB beyond 2^54 saturate instead of wrapping to a small size.
-TEST_F(Capabilities, HugeLogicalDriveSizesSaturateInsteadOfWrapping) {
+// MB times 1024 in unsigned 64-bit arithmetic: beyond 2^54 MB the size wraps.
+TEST_F(Capabilities, LogicalDriveSizesAreKibibytesModulo2To64) {
     const std::string create = N::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
     CapabilityPtr top = capRoot();
-    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481985", create), "18446744073709551615");
-    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481984", create), "18446744073709551615");
+    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481985", create), "1024");
+    EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481984", create), "0");
     EXPECT_EQ(facade.capLunSize(top, "5", "", "", "", "18014398509481983", create), "18446744073709550592");
 }
 

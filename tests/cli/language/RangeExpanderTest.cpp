@@ -62,8 +62,8 @@ TEST_F(RangeExpansion, ListsAndRefusals) {
         {"1:5-1:7", true, "1:5*,1:6*,1:7*", ""},
         {"1I:1:69-1I:2:1", true, "1I:1:69*,1I:1:70*,1I:2:0*,1I:2:1*", ""},
         {"1I:1:90-1I:2:1", true, "1I:1:70*,1I:2:0*,1I:2:1*", ""},
-        // A bay whose 32-bit value wraps to 1 is still beyond the limit.
-        {"1I:1:4294967297-1I:2:1", true, "1I:1:70*,1I:2:0*,1I:2:1*", ""},
+        // A bay is valued as an int: 2^32 + 69 is 69, below the limit, and kept as typed.
+        {"1I:1:4294967365-1I:2:1", true, "1I:1:4294967365*,1I:1:70*,1I:2:0*,1I:2:1*", ""},
         {"1I:9:1-1I:9:3", true, "1I:8:70*", ""},
         {"1I::1-1I::2", true, "1I:0:1*,1I:0:2*", ""},
         {"1E:1:1-2I:1:1", true, "1E:1:1*", ""},

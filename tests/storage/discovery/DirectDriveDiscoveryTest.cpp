@@ -62,7 +62,7 @@ const std::string kHost = "{\"controllers\": [" + Csmi("HBDD", "07", "\"csmiNode
                                "nvme": {"criticalWarning": 4, "percentageUsed": 100, "powerOnHours": 10})") + "," +
                           Nvme("NVNEW", "0d", R"("namespaces": [{"id": 1, "blocks": 1000}], "nvme": {"percentageUsed": 3})") + "," +
                           Nvme("NVHUGE", "0e", R"("namespaces": [{"id": 1, "blocks": 1000}, {"id": 1024, "blocks": 2000},
-                               {"id": 1025, "blocks": 3000}], "nvme": {"namespaceCount": 2147483647})") + "," +
+                               {"id": 1025, "blocks": 3000}], "nvme": {"namespaceCount": 1025})") + "," +
                           Nvme("NVNONE", "0f", R"("namespaces": [{"id": 1, "blocks": 1000}], "nvme": {"namespaceCount": 4294967295,
                                "healthFails": true})") + "," +
                           Nvme("NV4K", "10", R"("namespaces": [{"id": 1, "blocks": 390703446, "blockSize": 4096}])") + "]}";
@@ -247,14 +247,14 @@ TEST_F(DirectDriveDiscovery, NvmeIdentityHealthAndWearOut) {
     }
 }
 
-TEST_F(DirectDriveDiscovery, AHugeNamespaceCountIsWalkedTo1024NotWithoutBound) {
-    // A count of 2^31 - 1 walks namespaces 1 to 1024 only: the last one
-    // answering below the bound gives the block count, 1025 is never asked.
+TEST_F(DirectDriveDiscovery, EveryNamespaceUpToTheCountIsWalkedPast1024) {
+    // A count of 1025 walks namespaces 1 to 1025: the last one answering
+    // gives the block count.
     DevicePtr adapter = Adapter("NVHUGE");
     ASSERT_TRUE(adapter.get());
     std::map<std::string, DevicePtr> drives = DrivesOf(adapter);
     ASSERT_EQ(1u, drives.size());
-    EXPECT_EQ("2000", Value(drives.begin()->second, PD::ATTR_NAME_TOTAL_BLOCKS));
+    EXPECT_EQ("3000", Value(drives.begin()->second, PD::ATTR_NAME_TOTAL_BLOCKS));
 }
 
 TEST_F(DirectDriveDiscovery, NativeNvmeReaderTrimsAndReadsTheLbaFormat) {

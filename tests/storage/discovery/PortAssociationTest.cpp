@@ -106,13 +106,13 @@ TEST_F(PortLinks, DrivesByConnectorInMixedMode) {
     EXPECT_EQ(std::vector<std::string>({"1I=0", "2I=1", "1E=1"}), PortsToDrives());
 }
 
-// A drive whose identify fails is linked to no port, not to the port of
-// connection 0 as its zero buffer would say.
-TEST_F(PortLinks, AFailedIdentifyInMixedModeLinksNoDriveToConnectionZero) {
+// A failed identify is not detected: its zero buffer names connection 0, so
+// the port without a connection number (1I) takes every drive.
+TEST_F(PortLinks, AFailedIdentifyInMixedModeReadsAsZerosAndLinksTheDrivesToConnectionZero) {
     SetTrue(controller, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED");
     Discover();
     sim.Model().controllers[0].failingReads = {0x15};
-    EXPECT_EQ(std::vector<std::string>({"1I=", "2I=", "1E="}), PortsToDrives());
+    EXPECT_EQ(std::vector<std::string>({"1I=0,1,2", "2I=", "1E="}), PortsToDrives());
 }
 
 TEST_F(PortLinks, APortWithoutAControllerLinksNothing) {

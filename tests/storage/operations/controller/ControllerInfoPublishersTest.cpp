@@ -195,23 +195,26 @@ TEST(ControllerInfoCache, CurrentAndDefaultRatio) {
     }
 }
 
+// The read share is held at 0; the write share stays as the controller gives it.
 TEST(ControllerInfoCache, ADefaultWriteShareAboveAHundredDoesNotWrapTheReadShare) {
     auto ctl = Bare();
     RACI::CacheStatus status = Cache();
     Cs(status).set(CS::wTotalMemorySize, 1024);
     Cs(status).set(CS::bDefaultPercentWriteCache, 150);
     RACI::publishCacheRatioInfo(*ctl, Identify(), status);
-    EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_0_100");
+    EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_0_150");
 }
 
-TEST(ControllerInfoCache, SizesSaturateAndClampTheUnbackedPart) {
+// Sizes are shifted as unsigned 32-bit numbers; an unbacked part above the
+// total is published as read and leaves no backed part instead of wrapping it.
+TEST(ControllerInfoCache, SizesWrapAt32BitsAndAnUnbackedPartAboveTheTotalDoesNotWrapTheBackedPart) {
     auto ctl = Bare();
     RACI::CacheStatus status = Cache();
-    Cs(status).set(CS::wTotalMemorySize, 0x8000);
+    Cs(status).set(CS::wTotalMemorySize, 0x8001);
     Cs(status).set(CS::bMemorySizeShiftFactor, 20);   // past 32 bits
     Cs(status).set(CS::wNonBatteryBackedMemorySize, 1);
     RACI::publishCacheSizeInfo(*ctl, status, Identify(), Pages({}), false, false);
-    EXPECT_EQ(ctl->getValueFor("ATTR_NAME_CACHE_SIZE_TOTAL_KB"), "4294967295");
+    EXPECT_EQ(ctl->getValueFor("ATTR_NAME_CACHE_SIZE_TOTAL_KB"), "1048576");
 
     auto over = Bare();
     RACI::CacheStatus larger = Cache();
@@ -219,9 +222,11 @@ TEST(ControllerInfoCache, SizesSaturateAndClampTheUnbackedPart) {
     Cs(larger).set(CS::wNonBatteryBackedMemorySize, 200);
     RACI::publishCacheSizeInfo(*over, larger, Identify(), Pages({}), false, false);
     EXPECT_EQ(over->getValueFor("ATTR_NAME_CACHE_SIZE_TOTAL_BBBWC_KB"), "0");
+    EXPECT_EQ(over->getValueFor("ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC_KB"), "200");
     EXPECT_TRUE(over->hasAttributeAndIsFalse(AC::ATTR_NAME_CACHE_MEMORY_NOT_FULLY_BATTERY_BACKED));
     EXPECT_TRUE(over->hasAttributeAndIsFalse(AC::ATTR_NAME_CACHE_HAS_BBWC));
-    EXPECT_EQ(over->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_100_0");
+    // The total is not the unbacked size, so the default ratio stays at its start.
+    EXPECT_EQ(over->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_50_50");
 }
 
 TEST(ControllerInfoCache, WriteCachePolicies) {
