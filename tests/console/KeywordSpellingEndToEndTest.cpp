@@ -202,6 +202,7 @@ const Exception kExceptions[] = {
     {"completion passthrough", "passthrough", "the tree offers cdb, file, length and type without \"=\"; passthrough "
                                                "reads each with a value"},
     {"completion help", "help help", "no help topic carries the word \"help\""},
+    {"completion help", "help quit", "no help topic carries the word \"quit\""},
     // Hints that name a setting by its attribute: the keyword table has no
     // word for these attributes, and a text it lacks comes back unchanged.
     {"hint rightphys", "ATTR_NAME_RIGHT_PHYS_ENABLED", "no keyword-table row for the attribute"},
@@ -213,7 +214,6 @@ const Exception kExceptions[] = {
     {"hint certificate", "certificate=yes", "the consent is read as accept or eula; the text names the wording"},
     // The confirmation's own text; the keyword is portmaxphyratelimit.
     {"hint portmaxphyratelimit", "portphyratelimit=", "the confirmation's text, not a keyword"},
-    {"completion help", "help quit", "no help topic carries the word \"quit\""},
     // Help syntax lines whose command text is no command of the parser: the
     // handlers read these words after "modify" or as a command of their own.
     {"syntax sanitizelock", "sanitizelock", "the topic's command is \"sanitizelock\"; the modify handler reads it"},
@@ -581,11 +581,9 @@ TEST_F(KeywordSpelling, EverySyntaxKeywordReachesItsHandler) {
             if (action == "create" && k.first != "type")
                 line += std::string(" type=") + (cacheVolume.count(k.first) ? "ldcache" : "ld") + " drives=" +
                         (k.first == "drives" ? "?" : "1I:1:3");
-            if (action == "create" && k.first == "drives")
-                ;
-            else if (commands.size() == 1 && action == "modify" && k.first != lead.first)
+            if (commands.size() == 1 && action == "modify" && k.first != lead.first)
                 line += " " + lead.first + (lead.second ? "=?" : "");
-            if (!(action == "create" && k.first == "drives"))
+            if (action != "create" || k.first != "drives")
                 line += " " + k.first + (k.second ? "=?" : "");
             if (seen.insert(line).second)
                 probes.push_back(Probe{"syntax " + joined(commands), site.scenario, line, "", ""});
@@ -662,6 +660,19 @@ TEST_F(KeywordSpelling, EveryCompletionWordReachesItsHandler) {
         }
     }
     ASSERT_FALSE(probes.empty());
+    expectReached(probes);
+}
+
+// Each "help <word>" line of the generic help page finds a topic.
+TEST_F(KeywordSpelling, EveryWordOfTheGenericHelpPageFindsATopic) {
+    Options options;
+    options.withState = false;
+    const std::string page = run({"help"}, options).out;
+    std::vector<Probe> probes;
+    static const std::regex line("\n   help (\\w+)(?=\n)");
+    for (std::sregex_iterator m(page.begin(), page.end(), line), end; m != end; ++m)
+        probes.push_back(Probe{"generic help", siteFor("").scenario, "help " + (*m)[1].str(), "", ""});
+    ASSERT_FALSE(probes.empty()) << page;
     expectReached(probes);
 }
 
