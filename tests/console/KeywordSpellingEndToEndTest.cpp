@@ -279,8 +279,10 @@ protected:
                 // A run cut short (exit on error, say): its probes run alone.
                 if (outs.size() != chunks[i].size()) {
                     outs.clear();
-                    for (const Probe* p : chunks[i])
-                        outs.push_back(run(words(p->line), optionsFor(*p, 0)).out);
+                    for (const Probe* p : chunks[i]) {
+                        Started alone = start(words(p->line), optionsFor(*p, 0));
+                        outs.push_back(finish(alone).out);
+                    }
                 }
                 for (unsigned int j = 0; j < outs.size(); ++j)
                     check(*chunks[i][j], outs[j]);
@@ -302,6 +304,8 @@ private:
         options.withState = false;
         options.scenario = kSimData + probe.scenario;
         options.directory = m_dir;
+        // A line that asks for a password reads an empty input; no run may hang.
+        options.prefix = kWithinSeconds;
         options.environment.push_back({"VEKCLI_SIM_LOCKS", locks});
         return options;
     }
