@@ -100,7 +100,7 @@ const Keyword kKeywords[] = {
     {"writepolicy", &StorageCLI::ModifyCache},
     {"maxlureadcmds", &StorageCLI::ModifyCache},
     {"maxluwritecmds", &StorageCLI::ModifyCache},
-    {"ssdtrellan", &StorageCLI::ModifyCache},
+    {CLI_HELPERS::SSD_BYPASS_KEYWORD, &StorageCLI::ModifyCache},
     {"ssdiobypass", &StorageCLI::ModifyCache},
     {"encryption", &StorageCLI::ModifyEncryption},
     {"instantsecureerase", &StorageCLI::ModifyEncryption},

@@ -7,6 +7,7 @@
 
 #include "cli/console/CError.h"
 #include "cli/console/CommandLibrary.h"
+#include "cli/language/CLIHelpers.h"
 #include "cli/commands/ModifyKeywordHandler.h"
 
 namespace {
@@ -222,7 +223,7 @@ struct CacheSetting {
 };
 
 const CacheSetting kCacheSettings[] = {
-    {"ssdtrellan", "ATTR_NAME_ACCELERATION_MODE", "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION",
+    {CLI_HELPERS::SSD_BYPASS_KEYWORD, "ATTR_NAME_ACCELERATION_MODE", "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION",
      "ATTR_VALUE_TYPE_ARRAY", "The specified target must be an array."},
     {"ssdiobypass", "ATTR_NAME_ACCELERATION_MODE", "OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION",
      "ATTR_VALUE_TYPE_ARRAY", "The specified target must be an array."},
@@ -260,7 +261,7 @@ const ModifyKeywordRow kCacheKeywords[] = {
     {"writepolicy", ssdCachingParameters},
     {"maxlureadcmds", ssdCachingParameters},
     {"maxluwritecmds", ssdCachingParameters},
-    {"ssdtrellan", cacheSetting},
+    {CLI_HELPERS::SSD_BYPASS_KEYWORD, cacheSetting},
     {"ssdiobypass", cacheSetting},
     {"waitforcacheroom", cacheSetting},
     {"writecachebypassthreshold", cacheSetting},

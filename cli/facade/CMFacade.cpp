@@ -3,6 +3,7 @@
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/facade/FacadeNames.h"
+#include "cli/language/CLIHelpers.h"
 #include "common/MarketingSize.h"
 #include "common/Personality.h"
 #include "foundation/Conversion.h"
@@ -173,15 +174,12 @@ const struct {
 
 const char* const kAccelerationMode = "ATTR_NAME_ACCELERATION_MODE";
 
-// The acceleration keyword of the maker's own brand, and of every other.
-const char* accelerationKeyword(int personality) { return personality == 1 ? "ssdpathora" : "ssdiobypass"; }
-
 } // namespace
 
 std::string CMFacade::attrNameToKeyword(DevicePtr device, const std::string& name) {
     const int personality = VEKPERSONALITY::GetPersonality(device);
     if (name == kAccelerationMode)
-        return accelerationKeyword(personality);
+        return CLI_HELPERS::ssdBypassKeyword(personality == 1);
     for (const auto& row : kKeywords)
         if (name == row.key)
             return row.word;

@@ -26,7 +26,7 @@ const Shortcut kShortcuts[] = {
     {"create",
      " logical drive logicaldrive logicaldrives ld volume disk ldcache max boot create array size type drives raid "
      "stripsize stripesize sectors arrayaccelerator caching drivetype parity paritygroup parallelscsi "
-     "numberparitygroup parityinitializationmethod rapid ssdiobypass ssdtirvelo ssdoverprovisioningoptimization opo "
+     "numberparitygroup parityinitializationmethod rapid ssdiobypass ssdpathora ssdoverprovisioningoptimization opo "
      "plaintextvolume writepolicy cacheline cachelinesize ",
      kOneBlank},
     {"show", " show display print ",

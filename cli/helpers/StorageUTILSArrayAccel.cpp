@@ -49,7 +49,7 @@ std::string cachingChoices(bool offered, bool enabled) {
 } // namespace
 
 std::string StorageUTILS::CachingBypassWarning(Common::shared_ptr<Core::Device> array) {
-    const std::string feature = VEKPERSONALITY::GetPersonality(array) == 1 ? "SSD Brisca" : "SSD I/O Bypass";
+    const std::string feature = CLI_HELPERS::ssdBypassFeature(VEKPERSONALITY::GetPersonality(array) == 1);
     return "Warning: Caching cannot be enabled on this logical drive because the " + feature +
            " feature is currently enabled on the array. - Ignoring caching=enable";
 }

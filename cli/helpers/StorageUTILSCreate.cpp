@@ -51,8 +51,9 @@ void StorageUTILS::CreateLogicalDrive(bool bootArray) {
     std::string stripSize = CLI_HELPERS::popValue(p, "stripesize", "");
     const bool branded = VEKPERSONALITY::GetPersonality(m_targetList.empty() ? Common::shared_ptr<Core::Device>()
                                                                              : m_targetList[0].first) == 1;
-    const std::string bypass = branded ? popEither(p, "ssdbrisca", "ssdiobypass", "default")
-                                       : popEither(p, "ssdiobypass", "ssdbrisca", "default");
+    // The keyword of the controller's own wording first, then the other.
+    const std::string bypass =
+        popEither(p, CLI_HELPERS::ssdBypassKeyword(branded), CLI_HELPERS::ssdBypassKeyword(!branded), "default");
     const std::string plainText = CLI_HELPERS::popValue(p, "plaintextvolume", "");
     const std::string password = CLI_HELPERS::popValue(p, "password", "");
     const std::string user = CLI_HELPERS::popValue(p, "user", "");

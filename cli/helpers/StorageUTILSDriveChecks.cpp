@@ -10,15 +10,15 @@ namespace N = FacadeNames;
 
 namespace {
 
-// The drives the text names below the controller; the drive type is judged
-// by the walk, so a drive of another type is refused rather than skipped.
+// The drives the drives text and the drive type stand for below the
+// controller.
 Core::DeviceList namedDrives(CMFacade& facade, const Common::shared_ptr<Core::Device>& controller,
-                             const std::string& drives) {
+                             const std::string& drives, const std::string& driveType) {
     std::string unused;
     bool allUnassigned = false;
     bool skippable = false;
     Common::map<std::string, std::string> aliases;
-    return facade.getPDList(controller, unused, drives, "", allUnassigned, skippable, aliases);
+    return facade.getPDList(controller, unused, drives, driveType, allUnassigned, skippable, aliases);
 }
 
 bool isUsableStatus(const Common::shared_ptr<Core::Device>& drive) {
@@ -43,7 +43,7 @@ bool StorageUTILS::isInvalidDriveSpecified(Common::shared_ptr<Core::Device> cont
                                            std::string& driveType) {
     const std::string wanted = driveType.empty() ? "" : CMFacade::toConfigMod(N::ATTR_NAME_INTERFACE, driveType);
     std::string reference;
-    for (const Common::shared_ptr<Core::Device>& drive : namedDrives(m_facade, controller, drives)) {
+    for (const Common::shared_ptr<Core::Device>& drive : namedDrives(m_facade, controller, drives, driveType)) {
         const bool unassigned = drive->hasAttribute(N::ATTR_NAME_INTERFACE) &&
                                 drive->getValueFor(N::ATTR_NAME_DRIVE_TYPE) == N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED;
         std::string refusal;
@@ -67,8 +67,9 @@ bool StorageUTILS::isInvalidDriveSpecified(Common::shared_ptr<Core::Device> cont
     return false;
 }
 
-bool StorageUTILS::isSizeMismatch(Common::shared_ptr<Core::Device> controller, std::string& drives, std::string&) {
-    const Core::DeviceList found = namedDrives(m_facade, controller, drives);
+bool StorageUTILS::isSizeMismatch(Common::shared_ptr<Core::Device> controller, std::string& drives,
+                                  std::string& driveType) {
+    const Core::DeviceList found = namedDrives(m_facade, controller, drives, driveType);
     if (found.empty() || !found.front()->hasAttribute(N::ATTR_NAME_MARKETING_BLOCKS))
         return false;
     const std::string reference = found.front()->getValueFor(N::ATTR_NAME_MARKETING_BLOCKS);

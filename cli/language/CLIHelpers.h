@@ -18,6 +18,10 @@ typedef Common::list<Common::pair<std::string, std::string> > ParameterList;
 
 // The keyword of the branded SSD bypass.
 extern const char* const SSD_BYPASS_KEYWORD;
+// The SSD bypass keyword and feature name under the brand's own wording
+// (branded) or the plain one.
+const char* ssdBypassKeyword(bool branded);
+const char* ssdBypassFeature(bool branded);
 
 // Membership of the four vocabulary tables: exact, case-sensitive.
 bool isKeyword(const std::string& word);

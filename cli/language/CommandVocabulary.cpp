@@ -7,6 +7,9 @@ namespace CLI_HELPERS {
 
 const char* const SSD_BYPASS_KEYWORD = "ssdpathora";
 
+const char* ssdBypassKeyword(bool branded) { return branded ? SSD_BYPASS_KEYWORD : "ssdiobypass"; }
+const char* ssdBypassFeature(bool branded) { return branded ? "SSD Pathora" : "SSD I/O Bypass"; }
+
 namespace {
 
 enum WordClass { COMMAND, TARGET, UNSETTABLE, KEYWORD, WORD_CLASSES };

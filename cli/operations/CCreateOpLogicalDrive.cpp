@@ -113,7 +113,7 @@ void CCreateOp::bypassCheck(DevicePtr array, bool& stop) {
     if (isOneOf(m_ssdiobypass, {"enable", "disable", "default", "current"}))
         return;
     stop = true;
-    const std::string keyword = VEKPERSONALITY::GetPersonality(array) == 1 ? "ssdpathora" : "ssdiobypass";
+    const std::string keyword = CLI_HELPERS::ssdBypassKeyword(VEKPERSONALITY::GetPersonality(array) == 1);
     if (isSsdArray(array))
         m_ownPrinter.print_ln((m_ssdiobypass == "?" ? "" : "Invalid parameters. " + keyword + "\n") +
                               "Available options are:\n   disable\n   enable (default value)");

@@ -8,6 +8,7 @@
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/operations/OperationNames.h"
 #include "cli/helpers/StorageUTILS.h"
+#include "cli/language/CLIHelpers.h"
 #include "common/Personality.h"
 #include "core/CapabilityFinder.h"
 
@@ -17,8 +18,8 @@ namespace Caps = Interface::ZELTMod::Capability;
 bool CCreateOp::bypassStep(DevicePtr array, DevicePtr controller) {
     controller->Reenumerate(Core::Device::ReenumeratePredicate());
     const bool own = VEKPERSONALITY::GetPersonality(array) == 1;
-    const std::string keyword = own ? "ssdpathora" : "ssdiobypass";
-    const std::string feature = own ? "SSD Pathora" : "SSD I/O Bypass";
+    const std::string keyword = CLI_HELPERS::ssdBypassKeyword(own);
+    const std::string feature = CLI_HELPERS::ssdBypassFeature(own);
     const std::string mode = array->getValueFor(N::ATTR_NAME_ACCELERATION_MODE);
     if (!array->hasOperation(N::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION)) {
         if (m_ssdiobypass == "disable") {

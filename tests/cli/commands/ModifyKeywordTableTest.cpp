@@ -28,11 +28,13 @@ TEST(ModifyKeywordTable, NinetyOneKeywordsInTheOrderTheyAreCompared) {
     EXPECT_EQ("drives", names.front());
     EXPECT_EQ("size", names[35]);
     EXPECT_EQ("newarray", names[46]);
+    EXPECT_EQ("ssdpathora", names[53]);
+    EXPECT_EQ("ssdiobypass", names[54]);
     EXPECT_EQ("expanderminimumscanduration", names.back());
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end())) << "a keyword twice";
-    EXPECT_EQ(0xa2f89c247c078568ull, digest(names));
+    EXPECT_EQ(0x79a2a6399441187full, digest(names));
 }
 
 } // namespace

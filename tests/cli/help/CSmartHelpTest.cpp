@@ -157,7 +157,7 @@ TEST(CSmartHelp, SearchesKeepTheTopicsHoldingEveryWord) {
         {"set implicit target ", {38, 39, 40}},
         {" logical drive logicaldrive logicaldrives ld volume disk ldcache max boot create array size type drives raid "
          "stripsize stripesize sectors arrayaccelerator caching drivetype parity paritygroup parallelscsi "
-         "numberparitygroup parityinitializationmethod rapid ssdiobypass ssdtirvelo ssdoverprovisioningoptimization "
+         "numberparitygroup parityinitializationmethod rapid ssdiobypass ssdpathora ssdoverprovisioningoptimization "
          "opo plaintextvolume writepolicy cacheline cachelinesize ",
          {4}},
         {" controller controllers \"array controller\" ctrl  logical drive logicaldrive logicaldrives ld volume disk "

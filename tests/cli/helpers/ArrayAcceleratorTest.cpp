@@ -183,7 +183,7 @@ TEST(ArrayAccelerator, TheBrandedBypassWarningNamesItsFeature) {
     set(t.controller, AC::ATTR_NAME_CONTROLLER_VENDOR_ID, "QR");
     set(t.array, N::ATTR_NAME_ACCELERATION_MODE, N::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH);
     t.change("enable");
-    EXPECT_EQ(t.printed(), "Warning: Caching cannot be enabled on this logical drive because the SSD Brisca feature is "
+    EXPECT_EQ(t.printed(), "Warning: Caching cannot be enabled on this logical drive because the SSD Pathora feature is "
                            "currently enabled on the array. - Ignoring caching=enable\n");
 }
 

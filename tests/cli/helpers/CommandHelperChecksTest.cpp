@@ -180,8 +180,12 @@ TEST_F(HelperChecks, DriveSpecificationsRefuseWhatCannotFormOneArray) {
     } cases[] = {
         {"one interface", {{}, {}}, "", false, ""},
         {"mixed interfaces", {{}, sata}, "", true, differing},
-        {"an unrequested type", {sata, sata}, "sas", true, differing},
+        // The drive type narrows the list the drives text stands for.
+        {"drives of an unrequested type are left out", {sata, sata}, "sas", false, ""},
         {"the requested type", {sata, sata}, "sata", false, ""},
+        {"mixed interfaces, one requested", {{}, sata, {}}, "sata", false, ""},
+        {"a failed drive of an unrequested type is left out", {sata, {{N::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}}},
+         "sata", false, ""},
         {"a failed drive", {{}, {{N::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}}}, "", true, state},
         {"predictive failure is usable", {{}, {{N::ATTR_NAME_STATUS, N::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE}}}, "",
          false, ""},
@@ -239,6 +243,16 @@ TEST_F(HelperChecks, SizesDifferOnlyByTheMarketingBlocksOfLaterDrives) {
         EXPECT_EQ(t.utils.isSizeMismatch(t.controller, names, type), c.mismatch) << c.name;
         EXPECT_EQ(t.printed(), "") << c.name;
     }
+    // Only the drives of the requested type are compared.
+    Bench t;
+    set(t.drive("1"), N::ATTR_NAME_MARKETING_BLOCKS, "100");
+    DevicePtr other = t.drive("2", {{N::ATTR_NAME_INTERFACE, PD::ATTR_VALUE_INTERFACE_SATA}});
+    set(other, N::ATTR_NAME_MARKETING_BLOCKS, "200");
+    std::string names = "1I:1:1,1I:1:2";
+    std::string any;
+    std::string sas = "sas";
+    EXPECT_TRUE(t.utils.isSizeMismatch(t.controller, names, any));
+    EXPECT_FALSE(t.utils.isSizeMismatch(t.controller, names, sas));
 }
 
 TEST(DriveNames, PartsJoinWithoutTrailingWildcards) {
