@@ -147,7 +147,7 @@ TEST_F(InquiryCommands, CapacityWithBlockLengthZeroIsReportedAsItCame) {
     EXPECT_EQ(c16.dwBlockLength, 0u);
 }
 
-TEST_F(InquiryCommands, CapacityAnswerTooShortForItsFieldsFailsInsteadOfKeepingOldBytes) {
+TEST_F(InquiryCommands, CapacityBytesTheAnswerDidNotCarryReadAsZero) {
     const struct {
         std::uint8_t opcode;
         std::vector<std::uint8_t> reply;
@@ -165,8 +165,12 @@ TEST_F(InquiryCommands, CapacityAnswerTooShortForItsFieldsFailsInsteadOfKeepingO
     std::memset(&c16, 0xEE, sizeof c16);
     SCSIReadCapacity10 read10(0, c10);
     SCSIReadCapacity16 read16(0, c16);
-    EXPECT_FALSE(read10(drive));
-    EXPECT_FALSE(read16(drive));
+    ASSERT_TRUE(read10(drive));
+    EXPECT_EQ(c10.dwLastBlockAddress, 0x1000u);
+    EXPECT_EQ(c10.dwBlockLength, 0u);
+    ASSERT_TRUE(read16(drive));
+    EXPECT_EQ(c16.qwLastBlockAddress, 0x1000u);
+    EXPECT_EQ(c16.dwBlockLength, 0x200u);
 }
 
 TEST_F(InquiryCommands, SanitizeForms) {
@@ -251,17 +255,19 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
     }
 }
 
-TEST_F(InquiryCommands, IdentificationDescriptorsAreCutAtTheBytesThatArrived) {
+TEST_F(InquiryCommands, IdentificationDescriptorsAreCutOnlyAtTheEndOfTheZeroedPageBuffer) {
     struct Case {
         const char* name;
         const char* hex;
         std::size_t records;
         std::size_t lastLength;
     } cases[] = {
-        // A descriptor claiming more than the page holds keeps what arrived.
-        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", 1, 12},
-        // Nothing is read past the 16 bytes that arrived.
-        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", 1, 8},
+        // A descriptor claiming more than the page or the answer holds takes
+        // the buffer's bytes after it, zero where nothing arrived.
+        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", 1, 149},
+        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", 1, 149},
+        // Empty descriptors up to the last header that fits the 157 bytes.
+        {"page length past the buffer", "008300ff", 38, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +279,10 @@ TEST_F(InquiryCommands, IdentificationDescriptorsAreCutAtTheBytesThatArrived) {
         EXPECT_EQ(r.back().designator.size(), c.lastLength);
         EXPECT_EQ(r.back().designatorLength, c.lastLength);
     }
+    Drive(0).raw.vpd83 = "00830010010300c8112233445566778899aabbcc";
+    VPDPage83 p;
+    ASSERT_TRUE(p(drive));
+    EXPECT_EQ(p.begin()->designator.substr(0, 13), std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\0", 13));
 }
 
 TEST_F(InquiryCommands, VolumeIdentifierOfALogicalDrive) {
