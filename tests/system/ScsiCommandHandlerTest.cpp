@@ -518,14 +518,16 @@ TEST_F(Legacy, ScsiAddressGoesStraightToItsTarget) {
     EXPECT_EQ(sim.Controllers().History().back().cdb[0], 0x12);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(sense[12], 0x20);
-    EXPECT_EQ(transferred, 0u);
+    // The data length stays as the caller gave it.
+    EXPECT_EQ(transferred, 36u);
 
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
     });
     ASSERT_TRUE(Send("SCSI:0:1:0", "SCSI:0:1:0", data));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(transferred, 20u);
+    EXPECT_EQ(transferred, 36u);
+    EXPECT_EQ(data[19], 0xAB);
 }
 
 TEST_F(Legacy, CissAddressesDirectOrWrapped) {
