@@ -13,7 +13,22 @@ using namespace ScsiTest;
 
 namespace {
 
-class InquiryCommands : public ScsiSim {};
+class InquiryCommands : public ScsiSim {
+protected:
+    // Both capacity reads, into buffers first filled with EEh: the last
+    // block address and block length of each, or all EEh bits after a failure.
+    std::vector<unsigned long long> ReadCapacities() {
+        READ_CAPACITY_10 c10;
+        std::memset(&c10, 0xEE, sizeof c10);
+        READ_CAPACITY_16 c16;
+        std::memset(&c16, 0xEE, sizeof c16);
+        SCSIReadCapacity10 read10(0, c10);
+        SCSIReadCapacity16 read16(0, c16);
+        EXPECT_TRUE(read10(drive));
+        EXPECT_TRUE(read16(drive));
+        return {c10.dwLastBlockAddress, c10.dwBlockLength, c16.qwLastBlockAddress, c16.dwBlockLength};
+    }
+};
 
 struct CdbCase {
     const char* name;
@@ -135,16 +150,7 @@ TEST_F(InquiryCommands, CapacityInHostOrder) {
 
 TEST_F(InquiryCommands, CapacityWithBlockLengthZeroIsReportedAsItCame) {
     Drive(0).capacityBlockSize = 0;
-    READ_CAPACITY_10 c10;
-    READ_CAPACITY_16 c16;
-    SCSIReadCapacity10 read10(0, c10);
-    SCSIReadCapacity16 read16(0, c16);
-    ASSERT_TRUE(read10(drive));
-    EXPECT_EQ(c10.dwLastBlockAddress, 999999u);
-    EXPECT_EQ(c10.dwBlockLength, 0u);
-    ASSERT_TRUE(read16(drive));
-    EXPECT_EQ(c16.qwLastBlockAddress, 999999u);
-    EXPECT_EQ(c16.dwBlockLength, 0u);
+    EXPECT_EQ(ReadCapacities(), (std::vector<unsigned long long>{999999u, 0u, 999999u, 0u}));
 }
 
 TEST_F(InquiryCommands, CapacityBytesTheAnswerDidNotCarryReadAsZero) {
@@ -159,18 +165,7 @@ TEST_F(InquiryCommands, CapacityBytesTheAnswerDidNotCarryReadAsZero) {
             Sim::Reply(r, a, reply, static_cast<std::uint32_t>(reply.size()));
         });
     }
-    READ_CAPACITY_10 c10;
-    std::memset(&c10, 0xEE, sizeof c10);
-    READ_CAPACITY_16 c16;
-    std::memset(&c16, 0xEE, sizeof c16);
-    SCSIReadCapacity10 read10(0, c10);
-    SCSIReadCapacity16 read16(0, c16);
-    ASSERT_TRUE(read10(drive));
-    EXPECT_EQ(c10.dwLastBlockAddress, 0x1000u);
-    EXPECT_EQ(c10.dwBlockLength, 0u);
-    ASSERT_TRUE(read16(drive));
-    EXPECT_EQ(c16.qwLastBlockAddress, 0x1000u);
-    EXPECT_EQ(c16.dwBlockLength, 0x200u);
+    EXPECT_EQ(ReadCapacities(), (std::vector<unsigned long long>{0x1000u, 0u, 0x1000u, 0x200u}));
 }
 
 TEST_F(InquiryCommands, SanitizeForms) {
