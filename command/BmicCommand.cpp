@@ -36,7 +36,7 @@ bool BmicCommand::operator()(BMICDevice& device) {
     // Counted wider than the limit so that a limit of 255 still ends.
     unsigned int attempts = 0;
     bool sent = false;
-    // The transport gives back what moved; each attempt asks for the whole buffer again.
+    // A transport may give back what moved; each attempt asks for the whole buffer again.
     const std::uint32_t length = m_request.bufferSize;
     for (;;) {
         std::memset(sense, 0, sizeof sense);

@@ -296,7 +296,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device) {
     std::vector<unsigned char> buffer(FIRST_READ, 0);
     unsigned int size = FIRST_READ;
     for (unsigned int reads = 0; reads < MAX_READS; ++reads) {
-        if (!sendCommand(device, buffer.data(), size) || returned(m_request, size) < 12)
+        if (!sendCommand(device, buffer.data(), size))
             return false;
         std::uint32_t reported;
         std::memcpy(&reported, buffer.data() + 8, 4);

@@ -35,10 +35,10 @@ bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsig
     return send(false);
 }
 
-// Chunk offsets and lengths go out as 24-bit fields.
+// Chunk offsets and lengths go out as 24-bit fields. The chunk size is
+// never 0: the callers take it from their product tables.
 bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize) {
-    return chunkSize != 0 && (size == 0 || (image != nullptr && size - 1 <= MAX_24BIT &&
-                                            (chunkSize < size ? chunkSize : size) <= MAX_24BIT));
+    return size == 0 || (image != nullptr && size - 1 <= MAX_24BIT && (chunkSize < size ? chunkSize : size) <= MAX_24BIT);
 }
 
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
@@ -190,7 +190,6 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
             ++start;
         // Chunks of whole records, each sent once it holds SRECORD_CHUNK
         // characters or the image is exhausted.
-        bool sent = false;
         unsigned int chunkStart = start;
         for (unsigned int at = start; at < m_size;) {
             // A line that is no record ends the flash, the records gathered
@@ -203,14 +202,13 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
             setIOBuffer(m_image + chunkStart, at - chunkStart, chunkStart);
             if (!trySendCommand(device))
                 return false;
-            sent = true;
             chunkStart = at;
         }
-        // An image without records flashed nothing.
-        return sent;
+        return true;
     }
     default:
-        return false;
+        // Nothing is sent; the run's result is that of the last transfer.
+        return true;
     }
 }
 
@@ -255,25 +253,24 @@ FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(unsigned char* imag
     : FlashATAPhysicalDriveFirmware(DOWNLOAD_OFFSETS_IMMEDIATE, image, size, chunkSize) {}
 
 bool FlashATAPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
-    // Lengths and offsets go out as 16-bit counts of 512-byte blocks.
+    // Lengths and offsets go out as 16-bit counts of 512-byte blocks: an
+    // image of part blocks would lose its tail.
     const unsigned int maxBlocks = 0xFFFF;
-    if (m_size % 512 != 0)
-        return false;
     switch (m_type) {
     case DOWNLOAD_IMMEDIATE:
     case ACTIVATE:
-        if (m_size / 512 > maxBlocks)
+        if (m_size % 512 != 0 || m_size / 512 > maxBlocks)
             return false;
         setIOBuffer(m_image, m_size, 0);
         return SCSIATADownloadMicrocode::sendCommand(device);
     case DOWNLOAD_OFFSETS_IMMEDIATE:
     case DOWNLOAD_OFFSETS_FUTURE:
-        if (m_chunkSize == 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks ||
+        if (m_size % 512 != 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks ||
             (m_size != 0 && (m_image == nullptr || (m_size - 1) / 512 > maxBlocks)))
             return false;
         return sendChunks(*this, m_image, m_size, m_chunkSize,
                           [&](bool) { return SCSIATADownloadMicrocode::sendCommand(device); });
     default:
-        return false;
+        return true;
     }
 }

@@ -90,14 +90,12 @@ bool VPDPageD0::sendCommand(SCSIDevice& device) {
     return sendCdb(device, cdb, 6, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_page), sizeof m_page);
 }
 
-void VPDPage83::ParseDescriptors(const unsigned char* page, unsigned int valid, DescriptorList& out) {
-    if (valid < 4)
+void VPDPage83::ParseDescriptors(const unsigned char* page, unsigned int size, DescriptorList& out) {
+    if (size < 4)
         return;
-    unsigned int end = 4u + page[3];
-    if (end > valid)
-        end = valid;
+    const unsigned int end = 4u + page[3];
     unsigned int at = 4;
-    while (at + 4 <= end) {
+    while (at < end && at + 4 <= size) {
         const unsigned char* d = page + at;
         IdentificationDescriptor r;
         r.codeSet = d[0] & 0x0F;
@@ -106,9 +104,9 @@ void VPDPage83::ParseDescriptors(const unsigned char* page, unsigned int valid, 
         r.association = (d[1] >> 4) & 0x03;
         r.piv = d[1] >> 7;
         unsigned int length = d[3];
-        // A designator cut short by the page keeps the bytes that arrived.
-        if (at + 4 + length > end)
-            length = end - (at + 4);
+        // A designator cut short by the buffer keeps the bytes it holds.
+        if (at + 4 + length > size)
+            length = size - (at + 4);
         r.designatorLength = static_cast<unsigned char>(length);
         r.designator.assign(reinterpret_cast<const char*>(d + 4), length);
         r.designatorText = hexText(d + 4, length);
@@ -126,9 +124,8 @@ bool VPDPage83::sendCommand(SCSIDevice& device) {
     if (!sendCdb(device, cdb, 6, TRANSFER_IN, page, sizeof page))
         return false;
     // Any other page, or a page length below 8, lists nothing.
-    unsigned int valid = returned(m_request, sizeof page);
-    if (valid >= 4 && page[1] == 0x83 && page[3] >= 8)
-        ParseDescriptors(page, valid, m_descriptors);
+    if (page[1] == 0x83 && page[3] >= 8)
+        ParseDescriptors(page, sizeof page, m_descriptors);
     return true;
 }
 
@@ -139,7 +136,7 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device) {
     page83Cdb(cdb);
     if (sendCdb(device, cdb, 6, TRANSFER_IN, page, sizeof page) && page[1] == 0x83 && page[3] >= 28) {
         VPDPage83::DescriptorList list;
-        VPDPage83::ParseDescriptors(page, returned(m_request, sizeof page), list);
+        VPDPage83::ParseDescriptors(page, sizeof page, list);
         for (VPDPage83::iterator i = list.begin(); i != list.end(); ++i) {
             if (i->designatorType == 3 && i->designatorLength == 16 && (i->designator[0] & 0xF0) == 0x60)
                 std::memcpy(m_identifier.bNAAIdentifier, i->designator.data(), 16);
@@ -157,10 +154,9 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device) {
     VEK_CDB(10);
     cdb[0] = 0x25;
     put32(cdb + 2, m_lba);
+    // Fields that do not arrive read as zero.
+    std::memset(&m_capacity, 0, sizeof m_capacity);
     if (!sendCdb(device, cdb, 10, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_capacity), sizeof m_capacity))
-        return false;
-    // Fields that did not arrive would be read from the caller's old bytes.
-    if (returned(m_request, sizeof m_capacity) < sizeof m_capacity)
         return false;
     std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(&m_capacity);
     toHostOrder(raw, 4);
@@ -174,10 +170,9 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device) {
     cdb[1] = 0x10;
     put64(cdb + 2, m_lba);
     put32(cdb + 10, 0x20);
+    // Fields that do not arrive read as zero.
+    std::memset(&m_capacity, 0, sizeof m_capacity);
     if (!sendCdb(device, cdb, 16, TRANSFER_IN, reinterpret_cast<std::uint8_t*>(&m_capacity), sizeof m_capacity))
-        return false;
-    // Fields that did not arrive would be read from the caller's old bytes.
-    if (returned(m_request, sizeof m_capacity) < 12)
         return false;
     std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(&m_capacity);
     toHostOrder(raw, 8);

@@ -96,9 +96,9 @@ public:
     const_iterator begin() const { return m_descriptors.begin(); }
     const_iterator end() const { return m_descriptors.end(); }
 
-    // The descriptors of a page of which `valid` bytes arrived, within its
-    // page length.
-    static void ParseDescriptors(const unsigned char* page, unsigned int valid, DescriptorList& out);
+    // The descriptors within the page length of a page held in a buffer of
+    // `size` bytes; no descriptor is read past the buffer.
+    static void ParseDescriptors(const unsigned char* page, unsigned int size, DescriptorList& out);
 
 private:
     DescriptorList m_descriptors;

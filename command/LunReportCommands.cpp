@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "command/CdbFields.h"
@@ -11,9 +12,6 @@ using namespace Interface::SysMod::Command;
 using namespace CdbFields;
 
 namespace {
-// Longest list a report may announce.
-const std::uint32_t MAX_LIST_LENGTH = 1u << 24;
-
 void putKey(std::uint8_t* at, const std::string& key) {
     std::memset(at, 0, 8);
     std::memcpy(at, key.data(), std::min<std::size_t>(key.size(), 8));
@@ -37,25 +35,25 @@ void hostCdb(std::uint8_t* cdb, std::uint8_t opcode, std::uint8_t page, const st
 } // namespace
 
 // Two reads: the header with the list length, then the list. Each entry of
-// the bytes that arrived goes to add.
+// the list goes to add; a list the host cannot hold fails the report.
 template <class Send, class Add>
-static bool twoStepReport(const SCSIRequest& request, Send send, std::uint8_t opcode, std::uint8_t format,
-                          std::uint32_t entrySize, Add add) {
+static bool twoStepReport(Send send, std::uint8_t opcode, std::uint8_t format, std::uint32_t entrySize, Add add) {
     std::uint8_t header[8] = {};
     std::uint8_t cdb[12];
     reportCdb(cdb, opcode, format, sizeof header);
     if (!send(cdb, header, static_cast<std::uint32_t>(sizeof header)) || header[4] != format)
         return false;
-    std::uint32_t listLength = get32(header);
-    if (listLength > MAX_LIST_LENGTH)
+    const std::uint32_t listLength = get32(header);
+    std::vector<std::uint8_t> list;
+    try {
+        list.assign(static_cast<std::size_t>(listLength) + 8u, 0);
+    } catch (const std::bad_alloc&) {
         return false;
-    std::vector<std::uint8_t> list(listLength + 8u, 0);
+    }
     reportCdb(cdb, opcode, format, listLength + 8u);
     if (send(cdb, list.data(), listLength + 8u)) {
-        std::uint32_t arrived = returned(request, listLength + 8u);
-        std::uint32_t usable = arrived > 8 ? std::min(listLength, arrived - 8) : 0;
-        for (std::uint32_t i = 0; i < usable / entrySize; ++i)
-            add(list.data() + 8 + i * entrySize);
+        for (std::uint32_t i = 0; i < listLength / entrySize; ++i)
+            add(list.data() + 8 + static_cast<std::size_t>(i) * entrySize);
     }
     return true;
 }
@@ -76,7 +74,7 @@ bool ReportLogicalLuns::sendCommand(SCSIDevice& device) {
     auto send = [&](std::uint8_t* cdb, std::uint8_t* buffer, std::uint32_t length) {
         return sendCdb(device, cdb, 12, TRANSFER_IN, buffer, length);
     };
-    return twoStepReport(m_request, send, 0xC2, m_extended ? 1 : 0, m_extended ? 24 : 8,
+    return twoStepReport(send, 0xC2, m_extended ? 1 : 0, m_extended ? 24 : 8,
                          [&](std::uint8_t* entry) { AddItem(entry); });
 }
 
@@ -84,7 +82,7 @@ bool ReportPhysicalLunsType2::sendCommand(SCSIDevice& device) {
     auto send = [&](std::uint8_t* cdb, std::uint8_t* buffer, std::uint32_t length) {
         return sendCdb(device, cdb, 12, TRANSFER_IN, buffer, length);
     };
-    return twoStepReport(m_request, send, 0xC3, 2, 24, [&](std::uint8_t* entry) {
+    return twoStepReport(send, 0xC3, 2, 24, [&](std::uint8_t* entry) {
         LunEntry24 e;
         std::memcpy(e.data(), entry, e.size());
         m_entries.push_back(e);
@@ -104,8 +102,8 @@ bool ReportHostModes::sendCommand(SCSIDevice& device) {
         std::memcpy(m_value, page.data() + 4, 4);
     std::uint32_t length = get32(page.data());
     std::uint32_t n = length >= 4 ? (length - 4) / 20 : 0;
-    std::uint32_t fits = (returned(m_request, size) > 8 ? returned(m_request, size) - 8 : 0) / 20;
-    n = std::min(n, fits);
+    // Entries are read only within the page.
+    n = std::min(n, (size - 8) / 20);
     for (std::uint32_t i = 0; i < n && m_modes != nullptr; ++i) {
         const std::uint8_t* e = page.data() + 8 + 20 * i;
         std::size_t nameLength = 0;
@@ -129,8 +127,8 @@ bool ReportHostAttributes::sendCommand(SCSIDevice& device) {
         std::memcpy(m_value, page.data() + 4, 4);
     std::uint32_t length = get32(page.data());
     std::uint32_t n = length >= 4 ? (length - 4) / 40 : 0;
-    std::uint32_t fits = (returned(m_request, size) > 8 ? returned(m_request, size) - 8 : 0) / 40;
-    n = std::min<std::uint32_t>({n, fits, MAX_ATTRIBUTES});
+    // Entries are read only within the page.
+    n = std::min<std::uint32_t>({n, (size - 8) / 40, MAX_ATTRIBUTES});
     for (std::uint32_t i = 0; i < n && m_attributes != nullptr; ++i) {
         const std::uint8_t* e = page.data() + 8 + 40 * i;
         HOST_MODE_ATTRIBUTE a;
@@ -159,8 +157,8 @@ bool SSP1ReportACL::sendCommand(SCSIDevice& device) {
     if (m_enabled != nullptr)
         *m_enabled = (page[0] & 1) != 0;
     std::uint32_t n = get16(page.data() + 1);
-    std::uint32_t arrived = returned(m_request, size);
-    for (std::uint32_t i = 0; i < n && m_entries != nullptr && 40 * i + 48 <= arrived; ++i) {
+    // Entries are read only within the page.
+    for (std::uint32_t i = 0; i < n && m_entries != nullptr && 40 * i + 48 <= size; ++i) {
         SSP1_ACLENTRY e;
         std::memcpy(e.firstIdentifier, page.data() + 40 * i + 40, 8);
         std::memcpy(e.secondIdentifier, page.data() + 40 * i + 32, 8);

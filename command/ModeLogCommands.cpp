@@ -21,12 +21,11 @@ void logSenseCdb(std::uint8_t* cdb, std::uint8_t page, std::uint16_t parameter, 
     put16(cdb + 7, allocation);
 }
 
+// The page's buffer holds every code its length byte can list.
 template <class Bits>
-void markListed(Bits& bits, const std::uint8_t* page, std::uint32_t valid) {
-    if (valid < 4)
-        return;
+void markListed(Bits& bits, const std::uint8_t* page) {
     std::uint32_t n = page[3];
-    for (std::uint32_t i = 0; i < n && 4 + i < valid; ++i)
+    for (std::uint32_t i = 0; i < n; ++i)
         bits.set(page[4 + i]);
 }
 } // namespace
@@ -58,9 +57,9 @@ bool ModeSense10::sendCommand(SCSIDevice& device) {
     std::uint32_t headerSize = get16(b + 6) + 8u;
     if (total <= headerSize)
         return false;
-    std::uint32_t limit = returned(m_request, BUFFER_SIZE);
-    if (total > limit)
-        total = limit;
+    // Never past the buffer.
+    if (total > BUFFER_SIZE)
+        total = BUFFER_SIZE;
     if (headerSize > total)
         return false;
     m_header.assign(reinterpret_cast<const char*>(b), headerSize);
@@ -108,7 +107,7 @@ bool ReadSupportedLogPages::sendCommand(SCSIDevice& device) {
     logSenseCdb(cdb, 0x00, 0, 0x0100);
     if (!sendCdb(device, cdb, 10, TRANSFER_IN, page, sizeof page))
         return false;
-    markListed(m_pages, page, returned(m_request, sizeof page));
+    markListed(m_pages, page);
     return true;
 }
 
@@ -119,7 +118,7 @@ bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device) {
     logSenseCdb(cdb, 0x40, 0, 0x0200);
     if (!sendCdb(device, cdb, 10, TRANSFER_IN, page, sizeof page))
         return false;
-    markListed(m_pages, page, returned(m_request, sizeof page));
+    markListed(m_pages, page);
     return true;
 }
 

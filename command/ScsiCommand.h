@@ -53,9 +53,4 @@ private:
     std::uint32_t m_timeout;
 };
 
-// Bytes of a transfer of `capacity` that the device returned.
-inline std::uint32_t returned(const Interface::SysMod::Command::SCSIRequest& request, std::uint32_t capacity) {
-    return request.bufferSize < capacity ? request.bufferSize : capacity;
-}
-
 #endif

@@ -67,6 +67,11 @@ bool Device::hasParent() const {
     return m_pParent != nullptr;
 }
 
+const Device* Device::parentDevice() const {
+    TreeLock lock(*m_pTreeMutex);
+    return m_pParent;
+}
+
 Common::shared_ptr<Device> Device::pParent() const {
     TreeLock lock(*m_pTreeMutex);
     if (m_pParent == nullptr)

@@ -117,6 +117,8 @@ public:
     virtual bool isValid() const;
     virtual bool hasParent() const;
     virtual Common::shared_ptr<Device> pParent() const;
+    // The parent, read under the tree lock without taking a share of it.
+    const Device* parentDevice() const;
     virtual DeviceList::iterator beginChild() const;
     virtual DeviceList::iterator endChild() const;
     // Children first, then the device itself.

@@ -32,12 +32,6 @@ Core::DeviceEventSource* deviceSourceOf(const _EVENT_SOURCE_CREATOR* record) {
     return dynamic_cast<Core::DeviceEventSource*>(record->source);
 }
 
-bool contains(const Common::list<std::string>& names, const std::string& name) {
-    for (Common::list<std::string>::const_iterator it = names.begin(); it != names.end(); ++it)
-        if (*it == name) return true;
-    return false;
-}
-
 // The one broker lock; used by reference so no thread copies its pointer.
 Common::shared_ptr<RecursiveMutex>& brokerMutexRef() {
     static Common::shared_ptr<RecursiveMutex> mutex(new RecursiveMutex());
@@ -65,7 +59,6 @@ EventBroker::EventBroker(const SourceSet& sources) : m_sources(sources) {
         if (record->useCount == 0 && record->source == nullptr && record->creator)
             record->source = record->creator->createPtr();
         ++record->useCount;
-        m_counted.push_back(it->first);
     }
 }
 
@@ -79,7 +72,6 @@ EventBroker::~EventBroker() {
                  ++p)
                 if (source->supportsEventsFor(p->device)) source->UnregisterForEvents(p->device, p->subscriber);
         }
-        if (!contains(m_counted, it->first) || record->useCount == 0) continue;
         if (--record->useCount == 0) {
             delete record->source;
             record->source = nullptr;

@@ -69,8 +69,6 @@ private:
 
     SourceSet m_sources;
     Common::list<_BROKERED_DEVICE_SUBSCRIBER_PAIR> m_pairs;
-    // Names whose use count this broker raised, so that it lowers only those.
-    Common::list<std::string> m_counted;
 };
 
 class DeviceEventSource : public EventSource {

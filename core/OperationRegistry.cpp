@@ -56,10 +56,6 @@ bool hasOperationNamed(const OperationList& list, const std::string& name) {
     return false;
 }
 
-// Names that do not fit a table field would be stored cut short and then
-// match other names: they are refused.
-bool fits(const std::string& name) { return name.size() < Registry::NAME_SIZE; }
-
 } // namespace
 
 namespace Registry {
@@ -104,7 +100,7 @@ int RegisterSchema(const std::string& type, Core::OperationList* operations) {
     using namespace Core;
     if (findType(type) != nullptr)
         return 0;
-    if (nextFreeType >= Registry::MAX_TYPES || !fits(type))
+    if (nextFreeType >= Registry::MAX_TYPES)
         return 0;
     TypeEntry& entry = s_typeRegistry[nextFreeType];
     _DV_strncpy(entry.name, sizeof(entry.name), type.c_str(), type.size());
@@ -120,7 +116,7 @@ void RegisterOperation(const std::string& type, Common::shared_ptr<DeviceOperati
     const std::string name = operationName(creator);
     if (Registry::isDeclared(type, name))
         return;
-    if (nextFreeDependency >= Registry::MAX_DEPENDENCIES || !fits(type) || !fits(name))
+    if (nextFreeDependency >= Registry::MAX_DEPENDENCIES)
         return;
     DependencyEntry& entry = s_operationDependencies[nextFreeDependency];
     _DV_strncpy(entry.type, sizeof(entry.type), type.c_str(), type.size());

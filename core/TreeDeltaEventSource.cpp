@@ -21,7 +21,14 @@ bool isRootType(const Core::Device& device) {
     return device.getValueFor(DeviceNames::ATTR_NAME_TYPE) == Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT;
 }
 
+std::atomic<RootKindTest>& rootKindTest() {
+    static std::atomic<RootKindTest> test(nullptr);
+    return test;
+}
+
 } // namespace
+
+void setRootKindTest(RootKindTest test) { rootKindTest() = test; }
 
 Common::shared_ptr<RecursiveMutex> subscriberSourceMutex() {
     Lock lock(*sourceMutex());
@@ -55,7 +62,8 @@ void EventSourceZELTModTreeDelta::stop(EventSourceManager::_DEVICE_AND_SUBSCRIBE
 
 bool EventSourceZELTModTreeDelta::supportsEventsFor(Common::shared_ptr<Core::Device> device) const {
     Lock lock(*sourceMutex());
-    return device && isRootType(*device);
+    const RootKindTest isRoot = rootKindTest();
+    return device && isRoot != nullptr && isRoot(*device);
 }
 
 void EventSourceZELTModTreeDelta::RegisterForEvents(Core::EventBroker::Settings& settings,
@@ -127,34 +135,33 @@ void EventSourceZELTModTreeDelta::UnregisterForEvents(Common::shared_ptr<Core::D
 EventPollerThread::EventPollerThread(Common::shared_ptr<std::atomic<bool> > running,
                                      std::atomic<std::uint32_t>* pollInterval, Common::shared_ptr<Core::Device> device,
                                      Common::shared_ptr<EventSourceManager::SubscriberList> subscribers)
-    : m_running(running), m_pollInterval(pollInterval), m_device(device.get()),
-      m_deviceIsRoot(device && isRootType(*device)), m_subscribers(subscribers) {
-    if (!device) return;
-
-    Core::DeviceFinder up(device);
-    up.AddAttribute(Core::Attribute(DeviceNames::ATTR_NAME_TYPE,
-                                    Core::AttributeValue(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT)));
-    Common::shared_ptr<Core::Device> root = up.find(Core::DeviceFinder::UP);
-    if (!root) return;
-    m_privateTree = root->clone();
-    if (!m_privateTree) return;
-
-    if (root.get() == device.get()) {
-        m_counterpart = m_privateTree;
-        return;
-    }
-    Core::DeviceFinder down(m_privateTree);
-    down.AddAttribute(Core::Attribute(DeviceNames::ATTR_NAME_UNIQUE_ID,
-                                      device->getPublicValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID)));
-    m_counterpart = down.find(Core::DeviceFinder::DOWN);
-}
+    : m_running(running), m_pollInterval(pollInterval), m_device(device.get()), m_subscribers(subscribers) {}
 
 EventPollerThread::~EventPollerThread() {}
 
+bool EventPollerThread::takePrivateTree() {
+    // The root: the first device upward, the watched one included, of the root type.
+    const Core::Device* root = m_device;
+    while (root != nullptr && !isRootType(*root))
+        root = root->parentDevice();
+    if (root == nullptr)
+        return false;
+    m_privateTree = root->clone();
+    if (!m_privateTree)
+        return false;
+    if (root == m_device) {
+        m_counterpart = m_privateTree;
+        return true;
+    }
+    Core::DeviceFinder down(m_privateTree);
+    down.AddAttribute(Core::Attribute(DeviceNames::ATTR_NAME_UNIQUE_ID,
+                                      m_device->getPublicValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID)));
+    m_counterpart = down.find(Core::DeviceFinder::DOWN);
+    return static_cast<bool>(m_counterpart);
+}
+
 bool EventPollerThread::watchedDeviceDetached() const {
-    // A root's kind never changes, so a watched root needs no look at the live tree.
-    if (m_deviceIsRoot || m_device == nullptr) return false;
-    return !m_device->hasParent();
+    return !m_device->hasParent() && !isRootType(*m_device);
 }
 
 bool EventPollerThread::waitForNextCycle() {
@@ -182,7 +189,7 @@ void EventPollerThread::operator()() {
         bool deferWriteOperationRegistration() const override { return true; }
     };
 
-    if (m_privateTree && m_counterpart) {
+    if (m_device != nullptr && takePrivateTree()) {
         const EventRefreshPredicate predicate;
         while (*m_running && !watchedDeviceDetached()) {
             if (!waitForNextCycle()) continue;

@@ -17,6 +17,11 @@
 
 class EventPollerThread;
 
+// The dynamic type test of the tree's root kind, which the storage schema
+// defines; until it is set no device is a root.
+typedef bool (*RootKindTest)(const Core::Device& device);
+void setRootKindTest(RootKindTest test);
+
 class EventSourceManager {
 public:
     struct _SUBSCRIBER_AND_PREDICATE {
@@ -72,8 +77,6 @@ private:
 
 class EventPollerThread : public Common::Synchronization::Threadable, public EventDelta, public Core::CloneConsumer {
 public:
-    // The private tree is taken by the subscribing thread, so the poller
-    // never waits for the live tree's lock.
     EventPollerThread(Common::shared_ptr<std::atomic<bool> > running, std::atomic<std::uint32_t>* pollInterval,
                       Common::shared_ptr<Core::Device> device,
                       Common::shared_ptr<EventSourceManager::SubscriberList> subscribers);
@@ -82,15 +85,18 @@ public:
     void operator()() override;
 
 private:
+    // Clones the watched device's root and finds the device's counterpart
+    // in the clone; false when either is missing.
+    bool takePrivateTree();
     bool watchedDeviceDetached() const;
     // False when the poller was stopped while it waited.
     bool waitForNextCycle();
 
     Common::shared_ptr<std::atomic<bool> > m_running;
     std::atomic<std::uint32_t>* m_pollInterval;
-    // The live device, kept alive by the record; read only to see if it was detached.
+    // The live device, kept alive by the record. Its pointers are shared
+    // by other threads, so the poller takes no share of any live device.
     Core::Device* m_device;
-    bool m_deviceIsRoot;
     Common::shared_ptr<EventSourceManager::SubscriberList> m_subscribers;
     Common::shared_ptr<Core::Device> m_privateTree;
     Common::shared_ptr<Core::Device> m_counterpart;

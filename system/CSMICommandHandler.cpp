@@ -106,20 +106,6 @@ void PrepareBlockSCSIGenericRequest(sg_io_v4& io, unsigned char* cdb, unsigned i
     }
 }
 
-unsigned int TransferredBytes(unsigned int length, long long residual) {
-    if (residual <= 0)
-        return length;
-    if (residual >= static_cast<long long>(length))
-        return 0;
-    return length - static_cast<unsigned int>(residual);
-}
-
-unsigned int BlockSCSIGenericTransferred(const sg_io_v4& io) {
-    if (io.din_xfer_len != 0)
-        return TransferredBytes(io.din_xfer_len, io.din_resid);
-    return TransferredBytes(io.dout_xfer_len, io.dout_resid);
-}
-
 bool IsSecretControllerCommand(const unsigned char* cdb, unsigned int cdbLength) {
     return cdb != nullptr && cdbLength >= 7 && (cdb[0] == 0x26 || cdb[0] == 0x27) && cdb[6] == 0x1E;
 }
@@ -379,7 +365,7 @@ void fillCissRequest(R& request, unsigned char (*lunAddress)[8], std::uint8_t ty
 bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned char (*lunAddress)[8],
                                                  EnTransferType transferType, unsigned char* cdb,
                                                  const unsigned int& cdbLength, unsigned int timeoutSeconds,
-                                                 unsigned char* data, unsigned int& dataLength, unsigned char* sense,
+                                                 unsigned char* data, unsigned int dataLength, unsigned char* sense,
                                                  unsigned int senseLength, unsigned char& scsiStatus,
                                                  unsigned short& commandStatus) {
     if (!node.isOpen()) {
@@ -387,11 +373,9 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
         return false;
     }
     lowLevelError_ = 0;
-    // The log and the dump show the length the caller gave, whatever moved.
-    const unsigned int givenLength = dataLength;
     bool logging = CheckCommandLogActive();
     if (logging)
-        BeginLogPTSCSICommand(transferType, cdb, cdbLength, givenLength, senseLength);
+        BeginLogPTSCSICommand(transferType, cdb, cdbLength, dataLength, senseLength);
     std::uint8_t direction = CISSDirection(transferType, dataLength);
     bool result = false;
 
@@ -406,7 +390,6 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
         if (SendIOCTL(node.descriptor(), static_cast<int>(SG_IO_IOCTL), &io, lowLevelError_, kTries)) {
             scsiStatus = static_cast<unsigned char>(io.device_status & 0xFF);
             commandStatus = static_cast<unsigned short>(io.transport_status & 0xFFFF);
-            dataLength = BlockSCSIGenericTransferred(io);
             result = true;
         }
     } else {
@@ -433,10 +416,9 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
             error = request.errorInfo;
         }
         if (sent) {
-            dataLength = direction == 0 ? 0 : TransferredBytes(dataLength, error.residualCount);
             bool secret = IsSecretControllerCommand(cdb, cdbLength);
             if ((transferType == TRANSFER_IN || transferType == TRANSFER_INOUT) && data != nullptr && !secret)
-                DebugLogData(kCsmiLog, data, givenLength);
+                DebugLogData(kCsmiLog, data, dataLength);
             scsiStatus = error.scsiStatus;
             commandStatus = error.commandStatus;
             if (sense != nullptr)
@@ -445,7 +427,7 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, unsigned 
         }
     }
     if (CheckCommandLogActive())
-        EndLogPTSCSICommand(result, cdb, cdbLength, givenLength, static_cast<int>(lowLevelError_));
+        EndLogPTSCSICommand(result, cdb, cdbLength, dataLength, static_cast<int>(lowLevelError_));
     return result;
 }
 

@@ -188,13 +188,6 @@ const unsigned int CISS_BIG_THRESHOLD = 128000u;
 void PrepareBlockSCSIGenericRequest(sg_io_v4& io, unsigned char* cdb, unsigned int cdbLength, bool dataIn,
                                     bool dataOut, unsigned char* data, unsigned int dataLength, unsigned char* sense,
                                     unsigned int senseLength);
-// Bytes of a transfer of length that moved, given the residual the
-// transport reported: a negative residual counts as none, one beyond the
-// length as the whole length.
-unsigned int TransferredBytes(unsigned int length, long long residual);
-// Bytes a block SCSI generic request prepared as above moved: its data-in
-// length less the data-in residual, else its data-out length less that residual.
-unsigned int BlockSCSIGenericTransferred(const sg_io_v4& io);
 
 // Controller commands whose payload carries secrets (encryption, 1Eh): their
 // data never goes to the debug log.
@@ -243,7 +236,7 @@ public:
     bool SendCISSPassthruCommand(OpenDeviceNode& node, unsigned char (*lunAddress)[8],
                                  Interface::SysMod::Command::EnTransferType transferType, unsigned char* cdb,
                                  const unsigned int& cdbLength, unsigned int timeoutSeconds, unsigned char* data,
-                                 unsigned int& dataLength, unsigned char* sense, unsigned int senseLength,
+                                 unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
                                  unsigned char& scsiStatus, unsigned short& commandStatus);
 
     bool SendCISSPassthruMessage(OpenDeviceNode& node, unsigned char (*lunAddress)[8],

@@ -95,9 +95,6 @@ bool NativeCommandHandler::SendPassthruCommand(unsigned char deviceIndex, unsign
             std::memcpy(sense, request.senseData, std::min(senseLength, static_cast<unsigned int>(sizeof request.senseData)));
         commandStatus = request.commandStatus;
         scsiStatus = request.scsiStatus;
-        dataLength = request.type == NativeRequestType(TRANSFER_NONE)
-                         ? 0
-                         : TransferredBytes(dataLength, request.residualCount);
     } else {
         DebugLog(kNativeLog, "NMI: Failed to execute Passthru, rc = 0x%X, result = 0x%X.", static_cast<unsigned>(rc),
                  result);

@@ -95,9 +95,8 @@ void unwrapSsp(const std::vector<unsigned char>& buffer, EnTransferType directio
     }
 }
 
-// dataLength: in, the buffer's size; out, the bytes the transfer moved.
 bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, unsigned int cdbLength,
-          unsigned char* data, unsigned int& dataLength, unsigned int timeoutSeconds, unsigned char* sense,
+          unsigned char* data, unsigned int dataLength, unsigned int timeoutSeconds, unsigned char* sense,
           unsigned int senseLength, unsigned char& scsiStatus, std::int32_t& lowLevelStatus) {
     unsigned int error = 0;
     unsigned long long ms = static_cast<unsigned long long>(timeoutSeconds) * 1000ull + 1ull;
@@ -110,8 +109,6 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
         io.timeout = timeout;
         bool ok = SendIOCTL(node.descriptor(), static_cast<int>(SG_IO_IOCTL), &io, error, kTries);
         scsiStatus = static_cast<unsigned char>(io.device_status & 0xFF);
-        if (ok)
-            dataLength = BlockSCSIGenericTransferred(io);
         if (!ok) {
             lowLevelStatus = static_cast<std::int32_t>(error);
             DebugLog(kScsiLog, "SGIO transport_status: 0x%s", Conversion::hexToString<unsigned int>(io.transport_status).c_str());
@@ -138,8 +135,6 @@ bool sgIo(OpenDeviceNode& node, EnTransferType direction, unsigned char* cdb, un
     io.timeout = timeout;
     bool ok = SendIOCTL(node.descriptor(), static_cast<int>(SG_IO_IOCTL), &io, error, kTries);
     scsiStatus = io.status;
-    if (ok)
-        dataLength = TransferredBytes(io.dxfer_len, io.resid);
     if (!ok) {
         lowLevelStatus = static_cast<std::int32_t>(error);
         DebugLog(kScsiLog, "IOCTL error: %u", error);
@@ -333,7 +328,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, unsigned short pr
 
 bool SCSICommandHandler::sendLegacy(OpenDeviceNode& node, const DecodedAddress& decoded, EnTransferType direction,
                                     unsigned char* cdb, unsigned int cdbLength, unsigned char* data,
-                                    unsigned int& dataLength, unsigned char* sense, unsigned int senseLength,
+                                    unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
                                     unsigned char& scsiStatus) {
     unsigned int transferred = 0;
     unsigned int senseReturned = 0;
@@ -342,18 +337,14 @@ bool SCSICommandHandler::sendLegacy(OpenDeviceNode& node, const DecodedAddress& 
         return false;
     bool direct = decoded.scsi || ((decoded.lun[3] & 0x3F) == 0 && (decoded.lun[7] & 0x3F) == decoded.parentBus &&
                                    decoded.lun[6] == decoded.parentTarget);
-    if (direct) {
-        bool ok = decoded.scsi
+    if (direct)
+        return decoded.scsi
                       ? SendVEXSCSIPassthrough(node, decoded.bus, decoded.target, decoded.lunNumber, cdbLength, cdb,
                                                transferred, data, dataLength, direction, senseReturned, sense,
                                                senseLength, scsiStatus, srbStatus)
                       : SendVEXSCSIPassthrough(node, decoded.parentBus, decoded.parentTarget, decoded.parentLun,
                                                cdbLength, cdb, transferred, data, dataLength, direction, senseReturned,
                                                sense, senseLength, scsiStatus, srbStatus);
-        if (ok)
-            dataLength = transferred;
-        return ok;
-    }
     if (dataLength > 0xFFFFu - kWrapSspSize)
         return false;   // the wrapping block carries the size in 16 bits
     std::vector<unsigned char> buffer = wrapSsp(decoded, direction, cdb, cdbLength, data, dataLength);

@@ -60,7 +60,7 @@ public:
 private:
     bool sendLegacy(OpenDeviceNode& node, const DecodedAddress& decoded,
                     Interface::SysMod::Command::EnTransferType direction, unsigned char* cdb, unsigned int cdbLength,
-                    unsigned char* data, unsigned int& dataLength, unsigned char* sense, unsigned int senseLength,
+                    unsigned char* data, unsigned int dataLength, unsigned char* sense, unsigned int senseLength,
                     unsigned char& scsiStatus);
 
     std::int32_t lowLevelStatus_ = 0;

@@ -60,7 +60,7 @@ struct Exchange {
 class ParameterWord {
 public:
     ParameterWord(std::vector<std::uint8_t>& payload, const char* member) : m_data(nullptr) {
-        StructureProxy proxy("CONTROLLER_PARAMETERS", payload.data(), static_cast<unsigned int>(payload.size()));
+        StructureProxy proxy("CONTROLLER_PARAMETERS", payload.data());
         std::string type;
         unsigned int size = 0;
         unsigned int offset = 0;

@@ -1,23 +1,13 @@
 #include "command/payload/StructureProxy.h"
 
-#include "command/payload/Bytes.h"
 #include "command/payload/TypeProxyFactory.h"
 
 StructureProxy::StructureProxy(const char* structureName, unsigned char* buffer)
-    : StructureProxy(structureRegistry(), structureName, buffer, 0) {
-    if (m_buffer != nullptr && isValid())
-        m_length = getStructureSize();
-}
-
-StructureProxy::StructureProxy(const char* structureName, unsigned char* buffer, unsigned int length)
-    : StructureProxy(structureRegistry(), structureName, buffer, length) {}
+    : StructureProxy(structureRegistry(), structureName, buffer) {}
 
 StructureProxy::StructureProxy(const StructureRegistry& registry, const char* structureName,
-                               unsigned char* buffer, unsigned int length)
-    : m_registry(&registry),
-      m_structureIndex(registry.findStructure(structureName)),
-      m_buffer(buffer),
-      m_length(buffer != nullptr ? length : 0) {}
+                               unsigned char* buffer)
+    : m_registry(&registry), m_structureIndex(registry.findStructure(structureName)), m_buffer(buffer) {}
 
 bool StructureProxy::isValid() const {
     return m_structureIndex != StructureRegistry::npos;
@@ -41,10 +31,6 @@ const MemberInstance* StructureProxy::member(const char* memberName) const {
     return isValid() ? m_registry->findMember(m_structureIndex, memberName) : nullptr;
 }
 
-bool StructureProxy::holds(const MemberInstance& m) const {
-    return m_buffer != nullptr && Payload::insideBuffer(m.offset, m.size, m_length);
-}
-
 bool StructureProxy::MemberInfo(const char* memberName, std::string& typeName, unsigned int& size,
                                 unsigned int& offset, bool& isStructure) const {
     const MemberInstance* m = member(memberName);
@@ -61,7 +47,7 @@ bool StructureProxy::MemberInfo(const char* memberName, std::string& typeName, u
 std::string StructureProxy::read(const char* memberName) const {
     std::string text;
     const MemberInstance* m = member(memberName);
-    if (m == nullptr || !holds(*m))
+    if (m == nullptr)
         return text;
     const unsigned char* data = m_buffer + m->offset;
     Common::shared_ptr<TypeProxy> proxy = TypeProxyFactory().find(m->type);
@@ -74,7 +60,7 @@ std::string StructureProxy::read(const char* memberName) const {
 
 bool StructureProxy::Write(const char* memberName, const std::string& text) {
     const MemberInstance* m = member(memberName);
-    if (m == nullptr || !holds(*m))
+    if (m == nullptr)
         return false;
     unsigned char* data = m_buffer + m->offset;
     Common::shared_ptr<TypeProxy> proxy = TypeProxyFactory().find(m->type);

@@ -5,9 +5,9 @@
 // members, describes them and reads or writes one member as text through the
 // formatter of its type (hexadecimal bytes when its type has none).
 //
-// The view knows the length of the buffer it views and refuses to read or
-// write a member that does not lie wholly inside it.  A name that matches no
-// registered structure gives an invalid view: size 0, no members.
+// The buffer must hold the structure's registered size: no operation checks
+// it.  A name that matches no registered structure gives an invalid view:
+// size 0, no members.
 
 #include "command/payload/StructureRegistry.h"
 
@@ -20,9 +20,7 @@ public:
     // The buffer holds the structure's registered size, or is null when the
     // view serves only for getStructureSize and memberNameList.
     StructureProxy(const char* structureName, unsigned char* buffer);
-    StructureProxy(const char* structureName, unsigned char* buffer, unsigned int length);
-    StructureProxy(const StructureRegistry& registry, const char* structureName, unsigned char* buffer,
-                   unsigned int length);
+    StructureProxy(const StructureRegistry& registry, const char* structureName, unsigned char* buffer);
     ~StructureProxy() {}
 
     bool isValid() const;
@@ -32,20 +30,17 @@ public:
     // Outputs untouched (and false) when the structure has no such member.
     bool MemberInfo(const char* memberName, std::string& typeName, unsigned int& size, unsigned int& offset,
                     bool& isStructure) const;
-    // "" for a member the structure lacks or the buffer does not hold.
+    // "" for a member the structure lacks.
     std::string read(const char* memberName) const;
-    // False (nothing written) for a member the structure lacks or the
-    // buffer does not hold.
+    // False (nothing written) for a member the structure lacks.
     bool Write(const char* memberName, const std::string& text);
 
 private:
     const MemberInstance* member(const char* memberName) const;
-    bool holds(const MemberInstance& m) const;
 
     const StructureRegistry* m_registry;
     unsigned int m_structureIndex;
     unsigned char* m_buffer;
-    unsigned int m_length;
 };
 
 #endif

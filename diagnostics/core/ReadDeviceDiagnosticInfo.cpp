@@ -107,7 +107,7 @@ public:
 private:
     static StructureLayout* build(const StructureRegistry& registry, const char* name) {
         StructureLayout* layout = new StructureLayout();
-        StructureProxy proxy(registry, name, nullptr, 0);
+        StructureProxy proxy(registry, name, nullptr);
         layout->size = proxy.getStructureSize();
         const unsigned int index = registry.findStructure(name);
         for (unsigned int i = 0; i < registry.memberInstanceCount; ++i) {
@@ -125,7 +125,7 @@ private:
             const std::string::size_type brackets = member.type.find(" []");
             member.nested = brackets == std::string::npos ? member.type : member.type.substr(0, member.type.size() - 3);
             member.element =
-                member.isStructure ? StructureProxy(registry, member.nested.c_str(), nullptr, 0).getStructureSize() : 0;
+                member.isStructure ? StructureProxy(registry, member.nested.c_str(), nullptr).getStructureSize() : 0;
             member.format = TypeProxyFactory().find(member.instance->type);
             layout->members.push_back(member);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
@@ -108,11 +109,15 @@ bool readBlocks(SCSIDevice& drive, unsigned long long lba, bool sixteen, unsigne
     return read(drive);
 }
 
-// The sector of one drive, read in chunks; false when a read failed or the
-// first carried no mark.
+// The sector of one drive, read in chunks; false when a read failed, the
+// first carried no mark or the host cannot hold the sector.
 bool readImage(Schema::PhysicalDrive& drive, unsigned long long first, unsigned int blocks, unsigned short blockSize,
                std::string& image) {
-    image.assign(static_cast<std::size_t>(blocks) * blockSize, '\0');
+    try {
+        image.assign(static_cast<std::size_t>(blocks) * blockSize, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const unsigned int group = blocks % 8 == 0 ? 8 : 1;
     const bool sixteen = first > 0xFFFFFFFFull;
     for (unsigned int r = 0; r < blocks / group; ++r) {
@@ -235,8 +240,7 @@ void ReadConfigurationData::collectConfigurationImages(Core::Device& device, BMI
         const unsigned long long blocks = drive && identified ? s.value(DriveStatus::dwRISSize) : 0;
         const unsigned long long blockSize = drive && identified ? s.value(DriveStatus::wLogicalBlockSize) : 0;
         const unsigned long long bytes = blocks * blockSize;
-        if (!drive || !identified || s.value(DriveStatus::bZJMSupport) != 0 || bytes < SMALLEST_IMAGE ||
-            bytes > LARGEST_IMAGE) {
+        if (!drive || !identified || s.value(DriveStatus::bZJMSupport) != 0 || bytes < SMALLEST_IMAGE) {
             groups[std::string()].push_back(n);
             continue;
         }

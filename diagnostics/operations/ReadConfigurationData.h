@@ -30,8 +30,9 @@ public:
     // Device number to the 16-character serial of the creating controller.
     typedef Common::map<unsigned short, std::string> CreationMap;
 
-    // Images outside these sizes are not read (their drive stands under "").
-    enum : unsigned long long { SMALLEST_IMAGE = 4208, LARGEST_IMAGE = 16ull << 20 };
+    // Images too short for the creator's serial are not read (their drive
+    // stands under "").
+    enum : unsigned long long { SMALLEST_IMAGE = 4208 };
 
     ReadConfigurationData();
     ~ReadConfigurationData() override;

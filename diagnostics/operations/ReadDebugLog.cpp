@@ -167,10 +167,7 @@ Core::OperationReturn ReadDebugLog::visit(Schema::ArrayController& controller) {
         return result;
     }
 
-    // The length is the controller's word: a log beyond the bound, or one
-    // the host cannot hold, fails the read with nothing published.
-    if (length > kMaxLogBytes)
-        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    // A log the host cannot hold fails the read with nothing published.
     std::vector<unsigned char> log;
     try {
         log.resize(length);

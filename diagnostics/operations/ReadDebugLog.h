@@ -19,8 +19,6 @@ public:
     static constexpr unsigned int kPieceBytes = 16384;
     // A persistent event record; the log is cut to whole records.
     static constexpr unsigned int kEventRecordBytes = 188;
-    // The longest log a read accepts.
-    static constexpr unsigned int kMaxLogBytes = 64u << 20;
 
     ReadDebugLog();
     ~ReadDebugLog() override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "storage/schema/ModRoot.h"
@@ -73,10 +74,16 @@ ServerSMBIOSInfoPublisher::~ServerSMBIOSInfoPublisher() {}
 
 bool ServerSMBIOSInfoPublisher::copyTable(unsigned char major, unsigned char minor, unsigned long long address,
                                           unsigned long long size) {
-    if (size + HEAD_SIZE > 0xFFFFFFFFull || size > MAX_TABLE_SIZE)
+    if (size + HEAD_SIZE > 0xFFFFFFFFull)
         return false;
     const unsigned long long capacity = size + HEAD_SIZE > SCAN_SIZE ? size + HEAD_SIZE : static_cast<unsigned long long>(SCAN_SIZE);
-    std::vector<unsigned char> table(capacity, 0);
+    // A table the host cannot hold is not copied.
+    std::vector<unsigned char> table;
+    try {
+        table.assign(static_cast<std::size_t>(capacity), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (!Core::SysMod::System::Memory::Read(address, table.data() + HEAD_SIZE, size, false, table.size() - HEAD_SIZE))
         return false;
     table[1] = major;

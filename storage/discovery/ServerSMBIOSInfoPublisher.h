@@ -21,8 +21,6 @@ public:
         HEAD_SIZE = 8,
         SCAN_SIZE = 65536,
         RESULT_SIZE = 1024,
-        // Largest table copied.
-        MAX_TABLE_SIZE = 16u * 1024u * 1024u,
     };
 
     ServerSMBIOSInfoPublisher();

@@ -10,6 +10,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
 #include "core/SecretAttributes.h"
+#include "core/TreeDeltaEventSource.h"
 #include "core/ZELTMod.h"
 #include "foundation/Algorithm.h"
 #include "foundation/host/Clock.h"
@@ -39,9 +40,13 @@ std::string versionNumbers() {
 
 std::string repeat(char c, unsigned int n) { return std::string(n, c); }
 
+bool isModRoot(const Core::Device& device) { return dynamic_cast<const ModRoot*>(&device) != nullptr; }
+
 } // namespace
 
 ModRoot::ModRoot() : m_text("MR:" + number(instanceCounter()++)), m_selfCount(new unsigned int(0)), m_shared(false) {
+    // The tree-delta event source watches roots of this kind.
+    setRootKindTest(&isModRoot);
     publishType(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
     publish(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, m_text);
     publish(Interface::ZELTMod::ModRoot::ATTR_NAME_ZELTMOD_VERSION,

@@ -13,7 +13,22 @@ using namespace ScsiTest;
 
 namespace {
 
-class InquiryCommands : public ScsiSim {};
+class InquiryCommands : public ScsiSim {
+protected:
+    // Both capacity reads, into buffers first filled with EEh: the last
+    // block address and block length of each, or all EEh bits after a failure.
+    std::vector<unsigned long long> ReadCapacities() {
+        READ_CAPACITY_10 c10;
+        std::memset(&c10, 0xEE, sizeof c10);
+        READ_CAPACITY_16 c16;
+        std::memset(&c16, 0xEE, sizeof c16);
+        SCSIReadCapacity10 read10(0, c10);
+        SCSIReadCapacity16 read16(0, c16);
+        EXPECT_TRUE(read10(drive));
+        EXPECT_TRUE(read16(drive));
+        return {c10.dwLastBlockAddress, c10.dwBlockLength, c16.qwLastBlockAddress, c16.dwBlockLength};
+    }
+};
 
 struct CdbCase {
     const char* name;
@@ -135,19 +150,10 @@ TEST_F(InquiryCommands, CapacityInHostOrder) {
 
 TEST_F(InquiryCommands, CapacityWithBlockLengthZeroIsReportedAsItCame) {
     Drive(0).capacityBlockSize = 0;
-    READ_CAPACITY_10 c10;
-    READ_CAPACITY_16 c16;
-    SCSIReadCapacity10 read10(0, c10);
-    SCSIReadCapacity16 read16(0, c16);
-    ASSERT_TRUE(read10(drive));
-    EXPECT_EQ(c10.dwLastBlockAddress, 999999u);
-    EXPECT_EQ(c10.dwBlockLength, 0u);
-    ASSERT_TRUE(read16(drive));
-    EXPECT_EQ(c16.qwLastBlockAddress, 999999u);
-    EXPECT_EQ(c16.dwBlockLength, 0u);
+    EXPECT_EQ(ReadCapacities(), (std::vector<unsigned long long>{999999u, 0u, 999999u, 0u}));
 }
 
-TEST_F(InquiryCommands, CapacityAnswerTooShortForItsFieldsFailsInsteadOfKeepingOldBytes) {
+TEST_F(InquiryCommands, CapacityBytesTheAnswerDidNotCarryReadAsZero) {
     const struct {
         std::uint8_t opcode;
         std::vector<std::uint8_t> reply;
@@ -159,14 +165,7 @@ TEST_F(InquiryCommands, CapacityAnswerTooShortForItsFieldsFailsInsteadOfKeepingO
             Sim::Reply(r, a, reply, static_cast<std::uint32_t>(reply.size()));
         });
     }
-    READ_CAPACITY_10 c10;
-    std::memset(&c10, 0xEE, sizeof c10);
-    READ_CAPACITY_16 c16;
-    std::memset(&c16, 0xEE, sizeof c16);
-    SCSIReadCapacity10 read10(0, c10);
-    SCSIReadCapacity16 read16(0, c16);
-    EXPECT_FALSE(read10(drive));
-    EXPECT_FALSE(read16(drive));
+    EXPECT_EQ(ReadCapacities(), (std::vector<unsigned long long>{0x1000u, 0u, 0x1000u, 0x200u}));
 }
 
 TEST_F(InquiryCommands, SanitizeForms) {
@@ -251,17 +250,19 @@ TEST_F(InquiryCommands, DeviceIdentificationDescriptors) {
     }
 }
 
-TEST_F(InquiryCommands, IdentificationDescriptorsAreCutAtTheBytesThatArrived) {
+TEST_F(InquiryCommands, IdentificationDescriptorsAreCutOnlyAtTheEndOfTheZeroedPageBuffer) {
     struct Case {
         const char* name;
         const char* hex;
         std::size_t records;
         std::size_t lastLength;
     } cases[] = {
-        // A descriptor claiming more than the page holds keeps what arrived.
-        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", 1, 12},
-        // Nothing is read past the 16 bytes that arrived.
-        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", 1, 8},
+        // A descriptor claiming more than the page or the answer holds takes
+        // the buffer's bytes after it, zero where nothing arrived.
+        {"descriptor past the page", "00830010010300c8112233445566778899aabbcc", 1, 149},
+        {"page and descriptor past the answer", "008300ff010300ff1122334455667788", 1, 149},
+        // Empty descriptors up to the last header that fits the 157 bytes.
+        {"page length past the buffer", "008300ff", 38, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +274,10 @@ TEST_F(InquiryCommands, IdentificationDescriptorsAreCutAtTheBytesThatArrived) {
         EXPECT_EQ(r.back().designator.size(), c.lastLength);
         EXPECT_EQ(r.back().designatorLength, c.lastLength);
     }
+    Drive(0).raw.vpd83 = "00830010010300c8112233445566778899aabbcc";
+    VPDPage83 p;
+    ASSERT_TRUE(p(drive));
+    EXPECT_EQ(p.begin()->designator.substr(0, 13), std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\0", 13));
 }
 
 TEST_F(InquiryCommands, VolumeIdentifierOfALogicalDrive) {

@@ -91,30 +91,9 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
     }
 }
 
-TEST_F(LunReportCommands, ListsTakeOnlyEntriesThatArrivedAndRefuseLengthsPastTheLimit) {
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> reply;
-        bool succeeds;
-        std::size_t sent, entries;
-    } cases[] = {
-        // More announced than arrives: only whole entries that arrived count.
-        {"list longer than the answer", Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}), true, 2, 1},
-        {"list too long to allocate", Bytes({0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), false, 1, 0},
-        {"list length past 32 bits with its header", Bytes({0xFF, 0xFF, 0xFF, 0xFC, 0, 0, 0, 0}), false, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sim.Controllers().ClearHistory();
-        LogicalReport(c.reply);
-        ReportLogicalLuns r;
-        EXPECT_EQ(r(controller), c.succeeds);
-        EXPECT_EQ(Count(r), c.entries);
-        EXPECT_EQ(Sent(), c.sent);
-    }
-}
-
-TEST_F(LunReportCommands, ListsOnlyWhatArrivedOnEveryRoad) {
+TEST_F(LunReportCommands, ListsTakeEveryAnnouncedEntryWithinTheirZeroedBuffer) {
+    // More announced than arrives: the entries that did not arrive are zero.
+    LogicalReport(Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
     Sim::DeviceBinding sg;
     sg.controller = 0;
     sg.transport = "sg";
@@ -127,9 +106,6 @@ TEST_F(LunReportCommands, ListsOnlyWhatArrivedOnEveryRoad) {
     t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
     t[Core::SysMod::PROP_DEVICE_TYPE] = "ARRAY_CONTROLLER";
     ConcreteSCSIDevice generic(Core::SysMod::toDeviceInfo(t));
-
-    // Ten entries announced, one and a half sent.
-    LogicalReport(Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
     const struct {
         const char* name;
         ConcreteSCSIDevice* device;
@@ -138,9 +114,28 @@ TEST_F(LunReportCommands, ListsOnlyWhatArrivedOnEveryRoad) {
         SCOPED_TRACE(road.name);
         ReportLogicalLuns r;
         ASSERT_TRUE(r(*road.device));
-        ASSERT_EQ(Count(r), 1u);
-        EXPECT_EQ((*r.begin())[7], 1);
+        ASSERT_EQ(Count(r), 10u);
+        ReportLogicalLuns::iterator entry = r.begin();
+        EXPECT_EQ((*entry)[7], 1);
+        ++entry;
+        EXPECT_EQ((*entry)[0], 2);
+        EXPECT_EQ((*entry)[2], 0);
     }
+
+    // A list longer than 16 MiB is asked for whole.
+    sim.Controllers().ClearHistory();
+    sim.Controllers().RegisterScsi(0xC2, [](Sim::Request& r, Sim::Answer& a) {
+        if (Sim::CdbField(r.command, 6, 4) != 8) {
+            Sim::InvalidField(a);
+            return;
+        }
+        Sim::Reply(r, a, Bytes({0x01, 0, 0, 0x08, 0, 0, 0, 0}), 8);
+    });
+    ReportLogicalLuns big;
+    EXPECT_FALSE(big(controller));
+    EXPECT_EQ(Count(big), 0u);
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(At(1).cdb, Bytes({0xC2, 0, 0, 0, 0, 0, 0x01, 0, 0, 0x10, 0, 0}));
 }
 
 TEST_F(LunReportCommands, HostModesAndAttributes) {
@@ -210,8 +205,9 @@ TEST_F(LunReportCommands, AccessListAndKeys) {
     EXPECT_EQ(entries.front().secondIdentifier[7], 0x0E);
 }
 
-TEST_F(LunReportCommands, HostPagesAreReadOnlyWithinTheBytesThatArrived) {
-    // Each page announces more entries than it holds; `size` bytes arrive.
+TEST_F(LunReportCommands, HostPagesAreReadWithinTheirZeroedBuffers) {
+    // Each page announces more entries than arrive; `size` bytes arrive and
+    // the rest of the page reads as zero.
     struct Case {
         const char* name;
         std::uint8_t page;
@@ -220,11 +216,11 @@ TEST_F(LunReportCommands, HostPagesAreReadOnlyWithinTheBytesThatArrived) {
         std::size_t entries;
     } cases[] = {
         {"access list counting 65535", 0x00, Bytes({0, 0xFF, 0xFF}), 2568, 64},
-        {"access list cut after two entries", 0x00, Bytes({0, 0xFF, 0xFF}), 40 * 2 + 8, 2},
+        {"access list cut after two entries", 0x00, Bytes({0, 0xFF, 0xFF}), 40 * 2 + 8, 64},
         {"host modes of length FFFFFFFFh", 0x18, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 2588, 129},
         {"host modes of a length below 4", 0x18, Bytes({0, 0, 0, 3}), 2588, 0},
         {"host modes cut after three entries", 0x18, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 8 + 3 * 20, 3},
-        {"host attributes cut after two records", 0x19, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 8 + 2 * 40 + 39, 2},
+        {"host attributes cut after two records", 0x19, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 8 + 2 * 40 + 39, 127},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,7 +78,7 @@ TEST_F(ModeLogCommands, ModeSenseAnswersThatCannotBeRead) {
     EXPECT_EQ(static_cast<unsigned char>(twice.begin()->second[2]), 0x02);
 }
 
-TEST_F(ModeLogCommands, ModeSenseHeaderAndPagesPastTheBytesThatArrivedAreNotRead) {
+TEST_F(ModeLogCommands, ModeSenseReadsTheZeroedBufferUpToTheModeDataButNeverPastTheBuffer) {
     struct Case {
         const char* name;
         const char* hex;
@@ -87,8 +87,9 @@ TEST_F(ModeLogCommands, ModeSenseHeaderAndPagesPastTheBytesThatArrivedAreNotRead
     } cases[] = {
         // Block descriptors claimed past the 64512-byte buffer.
         {"header past the answer", "fff000000000ff000000", false, {}},
-        // Mode data claimed past the answer: the pages that arrived.
-        {"mode data past the answer", "0100000000000000080a00000000000000000000", true, {0x08}},
+        // Mode data claimed past the answer: the bytes that did not arrive
+        // read as zero, so empty pages of code 0 follow the one that came.
+        {"mode data past the answer", "0100000000000000080a00000000000000000000", true, {0x00, 0x08}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,8 +156,8 @@ TEST_F(ModeLogCommands, SupportedLogPagesSetTheListedBits) {
     EXPECT_EQ(untouched.count(), 1u);
 }
 
-TEST_F(ModeLogCommands, SupportedLogPagesPastTheBytesThatArrivedAreNotSet) {
-    // A count longer than the list reads only the bytes that arrived.
+TEST_F(ModeLogCommands, SupportedLogPagesCountedPastTheAnswerReadTheZeroedBuffer) {
+    // A count longer than the list reads zeros after the codes that came.
     Drive(0).raw.logPages[0x00] = "000000ff2f";
     Common::bitset<256> pages;
     ReadSupportedLogPages read(pages);
@@ -164,9 +165,9 @@ TEST_F(ModeLogCommands, SupportedLogPagesPastTheBytesThatArrivedAreNotSet) {
     Common::bitset<512> nvme;
     ReadNVMESupportedLogPages readNvme(nvme);
     ASSERT_TRUE(readNvme(drive));
-    for (std::size_t count : {pages.count(), nvme.count()}) EXPECT_EQ(count, 1u);
-    EXPECT_TRUE(pages.test(0x2F));
-    EXPECT_TRUE(nvme.test(0x2F));
+    for (std::size_t count : {pages.count(), nvme.count()}) EXPECT_EQ(count, 2u);
+    EXPECT_TRUE(pages.test(0x2F) && pages.test(0));
+    EXPECT_TRUE(nvme.test(0x2F) && nvme.test(0));
 }
 
 TEST_F(ModeLogCommands, LogPagesAndTheirConversions) {

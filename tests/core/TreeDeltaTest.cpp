@@ -126,6 +126,9 @@ private:
     std::condition_variable_any m_changed;
 };
 
+// The tree's root kind in these tests.
+bool isTestRoot(const Device& device) { return dynamic_cast<const TreeFixture::Root*>(&device) != nullptr; }
+
 EventBroker::SourceSet treeDelta(const std::string& interval) {
     EventBroker::SourceSet set;
     set[Interface::ZELTMod::EventSourceTreeDelta::EVENT_SOURCE_ZELTMOD_TREE_DELTA]
@@ -137,6 +140,7 @@ class TreeDeltaTest : public TreeFixture::TreeTest {
 protected:
     void SetUp() override {
         Interface::ZELTMod::InitializeModule(false, false);
+        setRootKindTest(&isTestRoot);
         m_previous = Common::Host::InstallClock(&clock);
         registry.push_back(shared_ptr<Core::DeviceOperation>(new DiscoverWorld()));
         setWorld({{"a", {{"ATTR_NAME_STATUS", "OK"}}}});
@@ -374,11 +378,17 @@ TEST(ModuleStart, StartsOnceAndRegistersTheTreeDeltaSource) {
     EXPECT_FALSE(Interface::ZELTMod::debugXMLFileEnabled());
     EXPECT_FALSE(Interface::ZELTMod::profilingEnabled());
 
+    setRootKindTest(&isTestRoot);
     shared_ptr<EventBroker> broker = EventBroker::getEventBrokerPtrFor(treeDelta("1000"));
     shared_ptr<Device> root = TreeFixture::Root::make("m");
     EXPECT_TRUE(broker->supportsEventsFor(root));
     EXPECT_FALSE(broker->supportsEventsFor(TreeFixture::node("n")));
     EXPECT_FALSE(broker->supportsEventsFor(shared_ptr<Device>()));
+    // Roots are told by their kind, not by the type they carry.
+    shared_ptr<Device> posing = TreeFixture::node("p");
+    posing->Receive(attr("ATTR_NAME_TYPE", Core::AttributeValue(Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT)));
+    EXPECT_EQ(posing->getValueFor("ATTR_NAME_TYPE"), Interface::ZELTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
+    EXPECT_FALSE(broker->supportsEventsFor(posing));
     broker = shared_ptr<EventBroker>();
     root = shared_ptr<Device>();
     TreeFixture::Root::releaseAll();

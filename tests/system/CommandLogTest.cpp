@@ -118,6 +118,7 @@ TEST_F(CommandLogRoad, PassThroughRecordsAndDumpShowTheGivenLengthWhateverMoved)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "SCSIPT(260000000000FE004000) Dir:In,DBS:64,SBS:0");
     EXPECT_TRUE(log.Has("SCSIPT(260000000000FE004000) Status:OK,DBS:64"));
+    EXPECT_EQ(r.bufferSize, 64u);
     // The received data is dumped over the whole buffer: four rows of 16.
     bool lastRow = false;
     for (const std::string& line : lines)

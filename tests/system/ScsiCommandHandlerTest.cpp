@@ -96,7 +96,7 @@ TEST_F(ScsiHandler, CissProtocolsReachTheLun) {
     EXPECT_FALSE(Send("/dev/ciss0", 0, "SCSI:0:0:0", TRANSFER_IN, data));
 }
 
-TEST_F(ScsiHandler, EveryRoadReportsOnlyTheBytesMovedNotTheBuffersSize) {
+TEST_F(ScsiHandler, OnlyTheCsmiPassThroughChangesTheDataLengthTheCallerGave) {
     // The target moves 20 bytes in, or takes 10 bytes out, whatever the buffer.
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         if (r.command.direction == Sim::Direction::Out) {
@@ -111,27 +111,30 @@ TEST_F(ScsiHandler, EveryRoadReportsOnlyTheBytesMovedNotTheBuffersSize) {
         unsigned short protocol;
         const char* address;
         std::size_t buffer;
+        bool movedCountComesBack;
     } roads[] = {
-        {"CISS driver request", "/dev/ciss0", 0, "CISS:0000000000000000", 36},
-        {"CISS driver big request", "/dev/ciss0", 0, "CISS:0000000000000000", 70000},
-        {"CISS over block SCSI generic", "/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", 36},
-        {"SCSI generic, version 3 header", "/dev/sg0", 5, "SCSI:0:1:0", 36},
-        {"block SCSI generic, version 4 header", "/dev/bsg/0:0:0:0", 5, "SCSI:0:1:0", 36},
-        {"CSMI SSP pass-through", "/dev/mpt2ctl:0", 3, "CSMI:2:5FE57AC011223344", 36},
+        {"CISS driver request", "/dev/ciss0", 0, "CISS:0000000000000000", 36, false},
+        {"CISS driver big request", "/dev/ciss0", 0, "CISS:0000000000000000", 70000, false},
+        {"CISS over block SCSI generic", "/dev/bsg/0:0:0:0", 0, "CISS:0000000000000000", 36, false},
+        {"SCSI generic, version 3 header", "/dev/sg0", 5, "SCSI:0:1:0", 36, false},
+        {"block SCSI generic, version 4 header", "/dev/bsg/0:0:0:0", 5, "SCSI:0:1:0", 36, false},
+        {"CSMI SSP pass-through", "/dev/mpt2ctl:0", 3, "CSMI:2:5FE57AC011223344", 36, true},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
+        const unsigned int given = static_cast<unsigned int>(road.buffer);
         std::vector<std::uint8_t> data(road.buffer, 0);
         ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_IN, data));
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(dataLength, 20u);
+        EXPECT_EQ(dataLength, road.movedCountComesBack ? 20u : given);
         EXPECT_EQ(data[19], 0xAB);
+        EXPECT_EQ(data[20], 0);
         ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_OUT, data));
-        EXPECT_EQ(dataLength, 10u);
+        EXPECT_EQ(dataLength, road.movedCountComesBack ? 10u : given);
         // A refused command moved nothing.
         ASSERT_TRUE(Send(road.node, road.protocol, road.address, TRANSFER_IN, data, 60, "", "", 5));
         EXPECT_EQ(status, 0x02);
-        EXPECT_EQ(dataLength, 0u);
+        EXPECT_EQ(dataLength, road.movedCountComesBack ? 0u : given);
     }
 }
 
@@ -359,7 +362,7 @@ TEST_F(Native, PassThroughReachesTheIndexedController) {
     EXPECT_EQ(sense[12], 0x20);
 }
 
-TEST_F(Native, PassThroughReportsOnlyTheBytesMovedNotTheBuffersSize) {
+TEST_F(Native, PassThroughLeavesTheDataLengthAsGiven) {
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
     });
@@ -374,12 +377,12 @@ TEST_F(Native, PassThroughReportsOnlyTheBytesMovedNotTheBuffersSize) {
     ASSERT_TRUE(h.SendPassthruCommand(0, lun, TRANSFER_IN, "nqrdv", cdb, 6, data.data(), length, 60, sense, 32,
                                       status, commandStatus));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(length, 20u);
+    EXPECT_EQ(length, 255u);
     EXPECT_EQ(data[19], 0xAB);
-    length = 255;
+    EXPECT_EQ(data[20], 0);
     ASSERT_TRUE(h.SendPassthruCommand(0, lun, TRANSFER_NONE, "nqrdv", cdb, 6, nullptr, length, 60, sense, 32, status,
                                       commandStatus));
-    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(length, 255u);
 }
 
 TEST_F(Native, PassThroughLimitsAndSense) {
@@ -515,14 +518,16 @@ TEST_F(Legacy, ScsiAddressGoesStraightToItsTarget) {
     EXPECT_EQ(sim.Controllers().History().back().cdb[0], 0x12);
     EXPECT_EQ(status, 0x02);
     EXPECT_EQ(sense[12], 0x20);
-    EXPECT_EQ(transferred, 0u);
+    // The data length stays as the caller gave it.
+    EXPECT_EQ(transferred, 36u);
 
     sim.Controllers().RegisterScsi(0x12, [](Sim::Request& r, Sim::Answer& a) {
         Sim::Reply(r, a, std::vector<std::uint8_t>(20, 0xAB), 0xFFFF);
     });
     ASSERT_TRUE(Send("SCSI:0:1:0", "SCSI:0:1:0", data));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(transferred, 20u);
+    EXPECT_EQ(transferred, 36u);
+    EXPECT_EQ(data[19], 0xAB);
 }
 
 TEST_F(Legacy, CissAddressesDirectOrWrapped) {

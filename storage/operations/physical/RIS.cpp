@@ -1,6 +1,7 @@
 #include "storage/operations/physical/RIS.h"
 
 #include <cstring>
+#include <new>
 #include <zlib.h>
 
 #include "command/ControllerCommand.h"
@@ -75,10 +76,13 @@ bool RIS::ReadRIS() {
     unsigned long long lba = getDataLocation(m_status);
     const unsigned long long blocks = getDataSize(m_status);
     const unsigned int blockSize = static_cast<unsigned int>(le(m_status, STATUS_BLOCK_SIZE, 2));
-    // An area that cannot be addressed or held is not read.
-    if (blocks != 0 && (blockSize == 0 || blocks * blockSize > MAX_AREA_BYTES))
+    // An area the host cannot hold is not read.
+    std::vector<unsigned char> data;
+    try {
+        data.assign(static_cast<std::size_t>(blocks * blockSize), 0);
+    } catch (const std::bad_alloc&) {
         return false;
-    std::vector<unsigned char> data(static_cast<std::size_t>(blocks * blockSize), 0);
+    }
 
     const unsigned int perRead = blocks % BLOCKS_PER_READ == 0 ? static_cast<unsigned int>(BLOCKS_PER_READ) : 1u;
     const unsigned int bytesPerRead = perRead * blockSize;

@@ -26,8 +26,6 @@ public:
         RECORD_SIZE = 28,
         DEVICE_ID_SIZE = 20,
         BLOCKS_PER_READ = 8,
-        // Largest area read; the layout needs far less.
-        MAX_AREA_BYTES = 16u * 1024u * 1024u,
     };
 
     explicit RIS(Schema::PhysicalDrive* drive);

@@ -98,7 +98,7 @@ protected:
     Bytes at(unsigned int offset, unsigned int size) const {
         return Bytes(buffer.begin() + offset, buffer.begin() + offset + size);
     }
-    StructureProxy view(unsigned int length = 64) { return StructureProxy(*registry, "T", buffer.data(), length); }
+    StructureProxy view() { return StructureProxy(*registry, "T", buffer.data()); }
 
     std::unique_ptr<StructureRegistry> registry;
     Bytes buffer;
@@ -246,7 +246,7 @@ TEST_F(PayloadProxy, EmptyFactoryShowsBytes) {
 }
 
 TEST_F(PayloadProxy, ListsMembersInRegistrationOrder) {
-    StructureProxy proxy(*registry, "T", nullptr, 0);
+    StructureProxy proxy(*registry, "T", nullptr);
     EXPECT_EQ(proxy.getStructureSize(), 64u);
     std::vector<std::string> names;
     const Common::list<const char*> list = proxy.memberNameList();
@@ -254,14 +254,11 @@ TEST_F(PayloadProxy, ListsMembersInRegistrationOrder) {
         names.push_back(*i);
     EXPECT_EQ(names, (std::vector<std::string>{"b", "w", "dw", "qw", "ba", "wa", "dwa", "qwa", "odd", "text",
                                                "res", "none", "unk", "inner", "port", "dev"}));
-    // Without a buffer nothing is read.
-    EXPECT_EQ(proxy.read("b"), "");
-    EXPECT_FALSE(proxy.Write("b", "0x01"));
 }
 
 TEST_F(PayloadProxy, UnknownStructureGivesAnInvalidView) {
     put(0, {0x1F});
-    StructureProxy proxy(*registry, "NOPE", buffer.data(), 64);
+    StructureProxy proxy(*registry, "NOPE", buffer.data());
     EXPECT_FALSE(proxy.isValid());
     EXPECT_EQ(proxy.getStructureSize(), 0u);
     EXPECT_TRUE(proxy.memberNameList().empty());
@@ -275,24 +272,22 @@ TEST_F(PayloadProxy, UnknownStructureGivesAnInvalidView) {
     EXPECT_FALSE(proxy.MemberInfo("b", type, size, offset, structure));
 
     StructureRegistry empty{};
-    EXPECT_FALSE(StructureProxy(empty, "T", buffer.data(), 64).isValid());
+    EXPECT_FALSE(StructureProxy(empty, "T", buffer.data()).isValid());
 }
 
-TEST_F(PayloadProxy, RefusesMembersOutsideTheBuffer) {
+TEST_F(PayloadProxy, MembersAreReadAndWrittenWhateverTheRegisteredSizeSays) {
+    // The caller's buffer holds every member; the view compares nothing
+    // with the structure's size.
+    registry->SetStructureSize("T", 20);
     for (unsigned int i = 0; i < buffer.size(); ++i)
         buffer[i] = static_cast<unsigned char>(i);
-    const Bytes before = buffer;
-    StructureProxy proxy = view(20);  // holds b .. ba, not wa (18..22)
-    EXPECT_EQ(proxy.read("qw"), "0x0E0D0C0B0A090807");
+    StructureProxy proxy = view();
+    EXPECT_EQ(proxy.getStructureSize(), 20u);
     EXPECT_EQ(proxy.read("ba"), "0x0F 0x10 0x11");
-    EXPECT_EQ(proxy.read("wa"), "");
-    EXPECT_EQ(proxy.read("dev"), "");
-    EXPECT_FALSE(proxy.Write("wa", "0x0001 0x0002"));
-    EXPECT_FALSE(proxy.Write("dev", "0x00 0x00 0x00 0x00"));
-    EXPECT_TRUE(proxy.Write("b", "0xFF"));
-    EXPECT_EQ(buffer[0], 0xFF);
-    buffer[0] = before[0];
-    EXPECT_EQ(buffer, before);
+    EXPECT_EQ(proxy.read("wa"), "0x1312 0x1514");
+    EXPECT_EQ(proxy.read("dev"), "0x3C 0x3D 0x3E 0x3F");
+    EXPECT_TRUE(proxy.Write("wa", "0x0001 0x0002"));
+    EXPECT_EQ(at(18, 4), (Bytes{0x01, 0x00, 0x02, 0x00}));
 }
 
 TEST_F(PayloadProxy, FactoryKeepsTheFirstProxyOfAName) {
@@ -347,7 +342,7 @@ TEST(PayloadCatalogueProxy, DecodesRegisteredPayloads) {
 
     std::vector<unsigned char> inquiry(StructureProxy("SCSI_STANDARD_INQUIRY_DATA", nullptr).getStructureSize(), 0);
     inquiry[0] = 0x0D;
-    StructureProxy standard("SCSI_STANDARD_INQUIRY_DATA", inquiry.data(), static_cast<unsigned int>(inquiry.size()));
+    StructureProxy standard("SCSI_STANDARD_INQUIRY_DATA", inquiry.data());
     EXPECT_TRUE(standard.MemberInfo("deviceInfo", type, size, offset, structure));
     EXPECT_EQ(type, "[unknown]");
     EXPECT_FALSE(structure);

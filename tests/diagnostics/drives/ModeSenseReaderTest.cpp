@@ -123,11 +123,12 @@ TEST_F(ModeSenseReader, PublishesHeaderAndPagesInPageCodeOrder) {
         {"a page past the mode data is dropped", answer(0, {p01, p08}, 6 + 12 + 4),
          {"header: " + head(answer(0, {p01, p08}, 22), 8),
           "0x01: " + shown(p01)}},
-        // A mode data length past the buffer: the walk ends with the bytes
-        // received, the page cut short there is dropped.
+        // A mode data length past the buffer: the walk goes on over the
+        // zeroed buffer to its end; bytes that did not arrive read as zero.
         {"a mode data length past the buffer", answer(0, {p01, p08, Bytes{0x0A, 0x0A, 0x11}}, 0xFFFF),
-         {"header: " + head(answer(0, {p01}, 0xFFFF), 8),
-          "0x01: " + shown(p01), "0x08: " + shown(p08)}},
+         {"header: " + head(answer(0, {p01}, 0xFFFF), 8), "0x00: " + shown(Bytes{0x00, 0x00}),
+          "0x01: " + shown(p01), "0x08: " + shown(p08),
+          "0x0A: " + shown(Bytes{0x0A, 0x0A, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0})}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, pages(read(c.modeData))) << c.what;

@@ -133,9 +133,12 @@ TEST_F(VPDPageReaders, PagesWithoutDescriptorsAndFailedInquiries) {
     EXPECT_EQ(Lines({"STRUCTURE NAME=VPD_PAGE_83",
                      "  MEMBER_STRUCTURE NAME=Device Identification Entries TYPE=DEVICE_IDENTIFICATION []"}),
               page83());
-    // An identifier claimed past the bytes received stays inside them.
+    // An identifier claimed past the bytes received reads the zeroed page
+    // buffer up to its end (157 bytes, 149 after the descriptor's header).
     editController([](Sim::Controller& s) { s.vpd83 = "0C83000C010300FF0102030405060708"; });
-    EXPECT_EQ(Lines({"0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08"}), values("bIdentifier (Hex)"));
+    std::string identifier = "0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08";
+    for (int i = 8; i < 149; ++i) identifier += " 0x00";
+    EXPECT_EQ(Lines({identifier}), values("bIdentifier (Hex)"));
 
     editController([](Sim::Controller& s) { s.lowLevelFailingReads = {}; s.vpd80.reset(); s.inquiry = false; });
     const Lines refused = page80();

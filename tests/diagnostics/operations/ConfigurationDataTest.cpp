@@ -153,8 +153,8 @@ TEST_F(ConfigurationData, FilterRefusesWithoutDrivesAndOnTheOtherFamily) {
 }
 
 // Drive 1's sector: a failed later read and a first read without a mark
-// leave it out; a size above 16 MiB or under 4208 bytes puts it under the
-// empty key unread; an image of its own (an older signature) forms its own
+// leave it out; a size under 4208 bytes puts it under the empty key unread,
+// while one above 16 MiB is read like any other; an image of its own (an older signature) forms its own
 // group, sorted by its bytes.
 struct DriveCase {
     const char* name;
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sectors, ConfigurationDataCase,
     ::testing::Values(DriveCase{"ALaterReadFailsLeftOut", R"(, "failReadAt": 110)", {"0x0003", "0x0002", "0x0000"}},
                       DriveCase{"NoMarkLeftOut", R"(, "risImage": "00")", {"0x0003", "0x0002", "0x0000"}},
-                      // The sector's size is the drive's word: one beyond 16 MiB is
-                      // never allocated or read.
-                      DriveCase{"OverSixteenMiBUnallocatedAndUnread", R"(, "risBlocks": 4294967295)",
-                                {"0x0001 0x0003", "0x0002", "0x0000"}},
+                      // The sector's size is the drive's word: only the host's
+                      // memory bounds it.
+                      DriveCase{"OverSixteenMiBReadIntoItsOwnGroup", R"(, "risBlocks": 32776)",
+                                {"0x0003", "0x0002", "0x0000", "0x0001"}},
                       DriveCase{"TooShortForTheCreatorUnread", R"(, "risBlocks": 8)", {"0x0001 0x0003", "0x0002", "0x0000"}},
                       DriveCase{"OlderSignatureOwnGroup", R"(, "risImage": "0054525556414C4B")",
                                 {"0x0003", "0x0002", "0x0000", "0x0001"}}),

@@ -183,13 +183,17 @@ protected:
         : DebugLog("0A1BFF", ", \"debugLogLength\": " + std::to_string(claimed)) {}
 };
 
-TEST_F(ClaimedLengthDebugLog, ALengthAboveTheBoundFailsWithNothingPublishedAndNoPieceSent) {
+TEST_F(ClaimedLengthDebugLog, ALengthAboveSixtyFourMiBIsAskedForInPiecesLikeAnyOther) {
+    // The length is the controller's word; here its first piece is refused.
     const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP, DA::ATTR_VALUE_CLEAR_LOG_TRUE);
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_SIZE));
     EXPECT_FALSE(result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT));
-    // The length query only: no piece and no clear.
-    EXPECT_EQ(1u, Frames().size());
+    // The length query and the first piece; no clear.
+    const std::vector<Sim::BmicFrame> frames = Frames();
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(0u, frames[1].address);
+    EXPECT_EQ(16384u, frames[1].length);
 }
 
 // Every log type holds bytes of its own: the crash dump 16384 bytes of 'A'

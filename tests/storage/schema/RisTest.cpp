@@ -151,12 +151,17 @@ TEST_F(RisTest, AnAreaCrossingTwoToThe32IsReadWithSixteenByteReadsNotWrappedToLo
     EXPECT_TRUE(ris.IsValidRIS());
 }
 
-TEST_F(RisTest, AnAreaTooLargeToHoldIsNotReadRatherThanAllocated) {
-    Place(0x1000, Area(48 * 512), 0xFFFFFFFFull);
+TEST_F(RisTest, AnAreaPastSixteenMiBIsReadWhole) {
+    // The size is the drive's word: only the host's memory bounds it.
+    const unsigned long long blocks = (16ull << 20) / 512 + 8;
+    Place(0x1000, Area(static_cast<std::size_t>(blocks * 512)), blocks);
     RIS ris(Tree());
-    EXPECT_TRUE(Reads().empty());
-    EXPECT_FALSE(ris.IsValidRIS());
-    EXPECT_EQ(ris.GetDriveIndex(), 255);
+    // The history keeps only the latest commands: the last read is there.
+    const std::vector<Read> reads = Reads();
+    ASSERT_FALSE(reads.empty());
+    EXPECT_TRUE(reads.back() == (Read{0x28, 0x1000 + blocks - 8, 8}));
+    EXPECT_TRUE(ris.IsValidRIS());
+    EXPECT_EQ(ris.GetDriveIndex(), 2);
 }
 
 TEST_F(RisTest, AFailedReadEndsTheLoop) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DeviceOperation.h"
+#include "core/TreeDeltaEventSource.h"
 #include "core/ZELTMod.h"
 #include "foundation/Conversion.h"
 #include "storage/schema/ModRoot.h"
@@ -93,6 +94,13 @@ TEST(SchemaRoot, SelfHandleSharesOneCount) {
     EXPECT_EQ(1u, two.use_count());
     two.dispose();
     EXPECT_TRUE(gone);
+}
+
+TEST(SchemaRoot, TheTreeDeltaSourceWatchesRootsOfThisKind) {
+    DevicePtr root = Schema::ModRoot::Create();
+    EventSourceZELTModTreeDelta source;
+    EXPECT_TRUE(source.supportsEventsFor(root));
+    EXPECT_FALSE(source.supportsEventsFor(DevicePtr()));
 }
 
 TEST(SchemaRoot, DispatchesOnlyToItsVisitor) {

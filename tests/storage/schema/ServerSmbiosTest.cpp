@@ -230,10 +230,15 @@ TEST_F(ServerSmbios, LargeSixtyFourBitTables) {
     EXPECT_EQ(big.length(), 70008u);
 }
 
-TEST_F(ServerSmbios, ATableTooLargeToHoldIsNotCopiedRatherThanAllocated) {
-    sim.AddMemory(0x130000, Table());
+TEST_F(ServerSmbios, ATablePastSixteenMiBIsCopiedWhole) {
+    // The size is the entry point's word: only the host's memory bounds it.
+    const unsigned int size = (16u << 20) + 16u;
+    std::string table = Table();
+    table.resize(size, '\0');
+    sim.AddMemory(0x130000, table);
     sim.AddFile("/sys/firmware/efi/systab", "SMBIOS3=0xF0200\n");
-    sim.AddMemory(0xF0200, EntryPoint64(3, 0, 0xFFFFFFF0u, 0x130000));
-    ServerSMBIOSInfoPublisher huge;
-    EXPECT_FALSE(huge.hasTable());
+    sim.AddMemory(0xF0200, EntryPoint64(3, 0, size, 0x130000));
+    ServerSMBIOSInfoPublisher big;
+    ASSERT_TRUE(big.hasTable());
+    EXPECT_EQ(big.length(), size + 8u);
 }
