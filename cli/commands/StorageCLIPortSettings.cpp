@@ -113,9 +113,7 @@ bool targetCount(StorageCLI& cli, StorageUTILS& utils, const DevicePtr& target, 
         utils.m_printer.print_ln(cli.ShowTargetCountOptions(target));
         return false;
     }
-    // A count beyond a byte is no count, rather than its low byte.
-    const std::string number =
-        Conversion::numberWithin(count, 0, 255) ? std::to_string(static_cast<unsigned int>(Common::toByte(count))) : "";
+    const std::string number = std::to_string(static_cast<unsigned int>(Common::toByte(count)));
     for (const char* allowed : kTargetCounts)
         if (number == allowed) {
             countValue = std::string("ATTR_VALUE_TARGET_COUNT_") + allowed;
@@ -186,7 +184,8 @@ void discoveryProtocol(StorageCLI& cli, StorageUTILS& utils, const std::string& 
                                          : "\nSetting all ports to discoveryprotocol=" + value + "\n");
         if (!countValue.empty()) {
             setArgument(op, kTargetCount, countValue);
-            utils.m_printer.print("The connector has been set to support " + count + " targets.\n");
+            utils.m_printer.print("The connector has been set to support " +
+                                  std::to_string(static_cast<unsigned int>(Common::toByte(count))) + " targets.\n");
         }
         if (!performed(utils, target, op, kEncryptionReason))
             return;

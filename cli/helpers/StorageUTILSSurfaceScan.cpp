@@ -82,12 +82,12 @@ void StorageUTILS::SetSurfaceScan(Common::shared_ptr<Core::Device> controller, s
     }
     const std::string seconds = fixedDelay ? std::string(chosen->delay) : delay;
     if (!seconds.empty()) {
-        if (seconds != "0" && !Conversion::digitsWithin(seconds, 1, 30)) {
+        unsigned int number = 0;
+        Conversion::toNumber(number, seconds);
+        if (!isAllDigits(seconds) || (seconds != "0" && (number < 1 || number > 30))) {
             CError::logError(m_printer, "Expecting \"surfacescandelay=0|1..30|?\"", "", 1);
             return;
         }
-        unsigned int number = 0;
-        Conversion::toNumber(number, seconds);
         // The extended delay counts tenths; the 1 of "high" stands for the mode.
         if (!(chosen && std::string(chosen->text) == "high"))
             number *= 10;
@@ -107,7 +107,8 @@ void StorageUTILS::SetSurfaceScan(Common::shared_ptr<Core::Device> controller, s
             m_printer.print_ln("\nAvailable options are:\n   [1.." + std::to_string(maximum) + "]\n");
             return;
         }
-        if (!Conversion::digitsWithin(count, 1, maximum)) {
+        const unsigned int number = Conversion::toNumber<unsigned int>(count);
+        if (!isAllDigits(count) || number < 1 || number > maximum) {
             CError::logError(m_printer,
                              "Expecting \"parallelsurfacescancount=1.." + std::to_string(maximum) + "|?\"", "", 1);
             return;

@@ -77,7 +77,8 @@ void StorageUTILS::PostPromptTimeout(Common::shared_ptr<Core::Device> controller
                                                Common::shared_ptr<Core::Device>(), "", "", false));
         return;
     }
-    if (value != "0" && !Conversion::numberWithin(value, 1, 255)) {
+    const unsigned int number = numberOf(value);
+    if (value != "0" && (number < 1 || number > 255)) {
         CError::logError(m_printer, "Expecting \"postprompttimeout=0|1..255|?\"", "", 1);
         return;
     }
@@ -104,7 +105,8 @@ void StorageUTILS::MNPDelay(Common::shared_ptr<Core::Device> controller, std::st
         m_printer.print_ln("");
         return;
     }
-    if ((value != "0" && numberOf(value) == 0) || !Conversion::digitsWithin(value, bounds.minimum, bounds.maximum)) {
+    const unsigned int number = numberOf(value);
+    if ((value != "0" && number == 0) || !isAllDigits(value) || number < bounds.minimum || number > bounds.maximum) {
         CError::logError(m_printer, "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes", "", 1);
         return;
     }

@@ -62,11 +62,11 @@ TEST_F(Parameters, RefusedValuesLeaveTheStateAlone) {
         {{"ctrl", "slot=3", "modify", "mnpdelay=2000"},
          "\nError: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n\n", 1},
         {{"ctrl", "slot=3", "modify", "surfacescandelay=31"}, "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n", 1},
-        // Numbers whose 32-bit value wraps to 1 are out of range.
-        {{"ctrl", "slot=3", "modify", "ssd=4294967297"}, "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n", 1},
-        {{"ctrl", "slot=3", "modify", "postprompttimeout=4294967297"},
+        // Numbers are read modulo 2^32: these are 31, 256 and 1441.
+        {{"ctrl", "slot=3", "modify", "ssd=4294967327"}, "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n", 1},
+        {{"ctrl", "slot=3", "modify", "postprompttimeout=4294967552"},
          "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
-        {{"ctrl", "slot=3", "modify", "mnpdelay=4294967297"},
+        {{"ctrl", "slot=3", "modify", "mnpdelay=4294968737"},
          "\nError: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n\n", 1},
         {{"ctrl", "slot=3", "modify", "expanderminimumscanduration=121"},
          "\nError: \"expanderminimumscanduration=121\" is not a valid option for VEK VEK RAID\n       8i in Slot 3\n\n"

@@ -49,6 +49,11 @@ TEST_F(HelperSettings, TimedAndSurfaceScanSettingsAreSeenByTheNextRun) {
         {{"surfacescanmode=high"}, "   Surface Scan Mode: High\n"},
         {{"surfacescanmode=idle", "surfacescandelay=5"}, "   Surface Scan Delay: 5 secs\n   Surface Scan Mode: Idle\n"},
         {{"parallelsurfacescancount=3"}, "   Current Parallel Surface Scan Count: 3\n"},
+        // Numbers read modulo 2^32, as typed to the controller: 44, 91, 6 and 2.
+        {{"postprompttimeout=4294967340"}, "   Post Prompt Timeout: 44 secs\n"},
+        {{"mnpdelay=4294967387"}, "   Monitor and Performance Delay: 91  min\n"},
+        {{"surfacescanmode=idle", "surfacescandelay=4294967302"}, "   Surface Scan Delay: 6 secs\n   Surface Scan Mode: Idle\n"},
+        {{"parallelsurfacescancount=4294967298"}, "   Current Parallel Surface Scan Count: 2\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"ctrl", "slot=3", "modify"};
@@ -86,8 +91,8 @@ TEST_F(HelperSettings, QueriesAndRefusalsLeaveTheStateAlone) {
          "\nError: When setting the surface scan mode to disable or high, a surface scan\n       delay cannot be specified.\n\n",
          1},
         {with({"parallelsurfacescancount=5"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
-        // Its 32-bit value wraps to 1.
-        {with({"parallelsurfacescancount=4294967297"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
+        // Read modulo 2^32 it is 5.
+        {with({"parallelsurfacescancount=4294967301"}), "\nError: Expecting \"parallelsurfacescancount=1..4|?\"\n\n", 1},
         {with({"led=on", "duration=4294967297"}),
          "\nError: Invalid parameters.\n       Available options are:\n          1 - 86400 seconds\n       \n\n", 1},
         {with({"mnpdelay=1441"}), "\nError: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n\n", 1},

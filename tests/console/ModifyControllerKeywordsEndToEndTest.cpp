@@ -166,6 +166,10 @@ TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
     expectSet(kPorts, {"ctrl", "slot=0", "reset", "resettype=full", "forced"});
     EXPECT_TRUE(shows(kPorts, {"ctrl", "slot=0", "port", "2I", "show", "detail"},
                       "         Current Backplane Discovery Protocol: SGPIO\n"));
+    // The count is read as a byte: 258 is 2.
+    expectSet(kPorts, {"ctrl", "slot=0", "port", "2I", "modify", "dp=dac", "nt=258"},
+              "\nSetting port 2I to discoveryprotocol=dac\nThe connector has been set to support 2 targets.\n"
+              "A reboot is required for the discovery protocol settings to take affect.\n");
 }
 
 TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
@@ -204,8 +208,8 @@ TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
              "\nError: Invalid parameters. numberoftargets\n       Available options are:\n          1\n          2\n"
              "          4\n       \n\n",
              1},
-            // Its low byte is 1.
-            {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=257"},
+            // Read as a byte it is 3.
+            {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=259"},
              "\nError: Invalid parameters. numberoftargets\n       Available options are:\n          1\n          2\n"
              "          4\n       \n\n",
              1},

@@ -42,9 +42,9 @@ bool entryAt(const unsigned char* payload, std::size_t length, std::uint64_t off
 double progressPercent(std::uint64_t total, std::uint64_t left) {
     if (total == 0)
         return 0.0;
-    // The unsigned difference would wrap past the total: clamp it there.
+    // The unsigned difference would wrap past the total: it stays at 0.
     if (left > total)
-        return 100.0;
+        return 0.0;
     return static_cast<double>(static_cast<long double>(total - left) * 100.0L / static_cast<long double>(total));
 }
 

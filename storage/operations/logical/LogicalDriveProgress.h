@@ -29,8 +29,8 @@ std::string fixed(double value);
 bool entryAt(const unsigned char* payload, std::size_t length, std::uint64_t offset, unsigned int width,
              std::uint64_t index, std::uint64_t& value);
 
-// (total - left) * 100 / total; 0 for a total of 0, 100 when the difference
-// would wrap (more left than the total holds).
+// (total - left) * 100 / total; 0 for a total of 0, and 0 when the
+// difference would wrap (more left than the total holds).
 double progressPercent(std::uint64_t total, std::uint64_t left);
 
 // Blocks left to recover: the 32-bit count, or the 64-bit one behind an

@@ -181,9 +181,10 @@ TEST_F(Changes, MoveOffersOtherArraysOfTheSameDriveCountAndNewDrives) {
               values(move.getCapabilityPtr(logicalDrive("3")), CLD::ATTR_NAME_MOVE_TYPE));
 }
 
-// A drive in use by another array is never taken into a new one, and a
-// refused move leaves no drive marked as a data drive.
-TEST_F(Changes, MoveRefusesDrivesInUseAndTargetsNotOfferedLeavingNoDriveMarkedData) {
+// A drive in use by another array is never taken into a new one, the
+// source is no target of its own drive (written twice, then deleted), and
+// a refused move leaves no drive marked as a data drive.
+TEST_F(Changes, MoveRefusesDrivesInUseAndTheSourceAsTargetLeavingNoDriveMarkedData) {
     const std::string existing = CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY;
     const std::string fresh = CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY;
     struct Case {
@@ -193,8 +194,6 @@ TEST_F(Changes, MoveRefusesDrivesInUseAndTargetsNotOfferedLeavingNoDriveMarkedDa
     };
     const Case cases[] = {
         {"the source array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        {"an array of two drives", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"a drive as array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"a data drive of another array", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("4")}},
@@ -239,6 +238,16 @@ TEST_F(Changes, MoveToANewArrayOfAnotherDriveCountIsLeftToTheEngine) {
                                            {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}});
     EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size()) << "the array was made";
+}
+
+// An existing array the capability does not offer (another drive count)
+// is not refused by the visit: the engine judges the layout when it saves.
+TEST_F(Changes, MoveToAnExistingArrayOfAnotherDriveCountIsLeftToTheEngine) {
+    Core::OperationReturn result =
+        perform("1", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
+                {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_FALSE(sent.empty()) << "the engine's save ran";
 }
 
 TEST_F(Changes, MovedToANewArrayOfOfferedDrives) {

@@ -190,8 +190,8 @@ TEST_F(LogicalDriveReadOnHost, ExpandRebuildPublishesTheFiguresOfTheRefreshedSta
 }
 
 // More blocks left than the drive holds would wrap the unsigned difference
-// into a huge percentage: the figure stops at full.
-TEST_F(LogicalDriveReadOnHost, ExpandRebuildClampsMoreBlocksLeftThanTheTotalInsteadOfWrapping) {
+// into a huge percentage: the difference stays at 0.
+TEST_F(LogicalDriveReadOnHost, ExpandRebuildHoldsMoreBlocksLeftThanTheTotalAtZeroDoneInsteadOfWrapping) {
     const DevicePtr drive0 = drive("0");
     ASSERT_TRUE(drive0.get() != nullptr);
     std::string error;
@@ -207,9 +207,9 @@ TEST_F(LogicalDriveReadOnHost, ExpandRebuildClampsMoreBlocksLeftThanTheTotalInst
         << error;
     const Core::OperationReturn result = drive0->perform(drive0->getOperation(LD::OPERATION_READ_EXPAND_REBUILD_INFO));
     ASSERT_TRUE(static_cast<bool>(result));
-    EXPECT_EQ("100.000000", result.getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
+    EXPECT_EQ("0.000000", result.getValueFor(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
     EXPECT_EQ("600000", result.getValueFor(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
-    EXPECT_EQ("100.000000", drive0->getValueFor(LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE));
+    EXPECT_EQ("0.000000", drive0->getValueFor(LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE));
 }
 
 } // namespace

@@ -197,8 +197,8 @@ TEST_F(LogicalDriveInfo, StatusAndProgress) {
         {10, 1000, 0, LD::ATTR_VALUE_STATUS_EXPANDING, nullptr, nullptr, "1000", "75.000000"},
         {12, 5, 0, LD::ATTR_VALUE_STATUS_QUEUED_FOR_EXPANSION, nullptr, nullptr, "5", "0.000000"},
         {23, 0xFFFFFFFFu, 1000, LD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING, nullptr, nullptr, "1000", "75.000000"},
-        // An all-ones count with no 64-bit count stays all ones.
-        {10, 0xFFFFFFFFu, 0, LD::ATTR_VALUE_STATUS_EXPANDING, nullptr, nullptr, "4294967295", "100.000000"},
+        // An all-ones count with no 64-bit count stays all ones, beyond the total: 0 % done.
+        {10, 0xFFFFFFFFu, 0, LD::ATTR_VALUE_STATUS_EXPANDING, nullptr, nullptr, "4294967295", "0.000000"},
         {0, 7, 0, LD::ATTR_VALUE_STATUS_OK, nullptr, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -231,9 +231,9 @@ TEST_F(LogicalDriveInfo, StatusAndProgress) {
 }
 
 // The unsigned difference of a total below the blocks left would wrap to
-// a percentage in the quintillions.
-TEST_F(LogicalDriveInfo, BlocksLeftBeyondTheTotalClampProgressAt100InsteadOfWrapping) {
-    EXPECT_EQ(100.0, ::LogicalDriveInfo::progressPercent(1000, 5000));
+// a percentage in the quintillions: it stays at 0.
+TEST_F(LogicalDriveInfo, BlocksLeftBeyondTheTotalHoldTheDifferenceAtZeroInsteadOfWrapping) {
+    EXPECT_EQ(0.0, ::LogicalDriveInfo::progressPercent(1000, 5000));
     set(ldPtr, LD::ATTR_NAME_BLOCKS_PER_DRIVE, "1000");
     set(ldPtr, LD::ATTR_NAME_CACHING_ASSOCIATION, LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE);
     ReadLogicalDriveInfo::Status st = status();
@@ -245,7 +245,7 @@ TEST_F(LogicalDriveInfo, BlocksLeftBeyondTheTotalClampProgressAt100InsteadOfWrap
     reader.publishStatusInfo(ld(), st);
     EXPECT_EQ(LD::ATTR_VALUE_STATUS_RECOVERING, value(LD::ATTR_NAME_STATUS));
     EXPECT_EQ("5000", value(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
-    EXPECT_EQ("100.000000", value(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
+    EXPECT_EQ("0.000000", value(LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE));
 }
 
 TEST_F(LogicalDriveInfo, ZeroTotalsGiveZeroProgress) {
