@@ -244,10 +244,11 @@ unsigned short WriteCreateArray::nextArrayNumber(DevicePtr controller) {
 
 bool WriteCreateArray::IsDriveOfAnArray(DevicePtr drive, const Core::Device* except, bool exceptSparesToo) {
     const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-    if (physical == nullptr)
+    const DevicePtr controller = physical != nullptr ? arrayControllerFinder(drive) : DevicePtr();
+    if (controller.get() == nullptr)
         return false;
     const unsigned int number = physical->physicalDriveNumber();
-    const Core::DeviceList arrays = arrayFinder(arrayControllerFinder(drive));
+    const Core::DeviceList arrays = arrayFinder(controller);
     for (Core::DeviceList::const_iterator a = arrays.begin(); a != arrays.end(); ++a) {
         const Schema::Array* array = dynamic_cast<const Schema::Array*>(a->get());
         if (array == nullptr)
