@@ -123,9 +123,10 @@ void StorageCLI::ModifyExtension(bool forced) {
         return;
     const DevicePtr drive = m_storUtils->m_targetList[0].first;
     if (!statusOK(drive)) {
-        // Status not OK with the extension offered is refused aloud too.
+        // Status not OK with the extension offered ends without a message,
+        // but not as done.
         if (drive->hasOperation(kExtend))
-            CError::logError(m_printer, kStateRefusal, "", 1);
+            CError::setErrorCode(1);
         else
             CError::logOperationError(m_printer, drive, kExtend);
         return;

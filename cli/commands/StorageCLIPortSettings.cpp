@@ -184,7 +184,8 @@ void discoveryProtocol(StorageCLI& cli, StorageUTILS& utils, const std::string& 
                                          : "\nSetting all ports to discoveryprotocol=" + value + "\n");
         if (!countValue.empty()) {
             setArgument(op, kTargetCount, countValue);
-            utils.m_printer.print("The connector has been set to support " + count + " targets.\n");
+            utils.m_printer.print("The connector has been set to support " +
+                                  std::to_string(static_cast<unsigned int>(Common::toByte(count))) + " targets.\n");
         }
         if (!performed(utils, target, op, kEncryptionReason))
             return;

@@ -202,8 +202,8 @@ bool StorageUTILS::ldCacheCreateArray(LDCache& c, const DevicePtr& controller, c
     }
     const Core::OperationReturn result = controller->perform(operation);
     if (!result) {
-        // A failed creation is reported, never left for success.
-        m_facade.opErrMsg(result);
+        // A failed creation ends without a message, but not as done.
+        CError::setErrorCode(1);
         c.stop = true;
         return false;
     }

@@ -232,7 +232,9 @@ bool readArgumentsValid(const Core::DeviceOperation& op, Core::OperationReturn& 
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_CACHE_RATIO_READ_PERCENT, ret);
         return false;
     }
-    if (RatioDecoder(op.getArgValue(AC::ATTR_NAME_CACHE_RATIO), read, write) && read <= 100.0 && write <= 100.0)
+    // A share above 100 meets the maximum after the sense; a write share
+    // below 0 or no number would give no write size at all.
+    if (RatioDecoder(op.getArgValue(AC::ATTR_NAME_CACHE_RATIO), read, write) && write >= 0.0)
         return true;
     DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_CACHE_RATIO, ret);
     return false;

@@ -121,17 +121,8 @@ Core::OperationReturn WriteManageDriveWriteCachePolicy::visit(Schema::ArrayContr
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     const bool unchanged = controller.hasAttributeAndIsTrue(AC::ATTR_NAME_DWC_UNCHANGED_SUPPORTED);
     bool any = false;
-    for (const DriveState& s : kStates) {
-        if (!hasArgument(s.argument))
-            continue;
-        any = true;
-        // A value outside the four actions would leave the field as sensed
-        // and still report success: refuse it before anything is sent.
-        if (actionOf(getArgValue(s.argument)) == nullptr) {
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, s.argument, ret);
-            return ret;
-        }
-    }
+    for (const DriveState& s : kStates)
+        any = any || hasArgument(s.argument);
     if (!any) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
                                              AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_CONFIGURED, ret);
@@ -147,6 +138,7 @@ Core::OperationReturn WriteManageDriveWriteCachePolicy::visit(Schema::ArrayContr
     unsigned int policy = 0;
     for (const DriveState& s : kStates) {
         unsigned int field = static_cast<unsigned int>(first >> s.shift) & 3u;
+        // Any other text keeps the field as sensed.
         const PolicyAction* a = hasArgument(s.argument) ? actionOf(getArgValue(s.argument)) : nullptr;
         if (a != nullptr)
             field = a->field == kUnchanged && !(unchanged && s.mayStayUnchanged) ? 0 : a->field;

@@ -1,7 +1,6 @@
 #include "config/change/LogicalDriveChangeHelpers.h"
 
 #include "command/DeviceCommandReturn.h"
-#include "core/CapabilityFinder.h"
 #include "config/DeviceKindFilters.h"
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/SharedTransformationFilters.h"
@@ -95,24 +94,6 @@ bool isDefault(const CapabilityPtr& node) { return node->hasAttributeAndIs(CAP::
 
 void markDefault(const CapabilityPtr& node) {
     node->Receive(Core::Attribute(CAP::ATTR_NAME_DEFAULT_VALUE, text(CAP::ATTR_VALUE_DEFAULT_VALUE_TRUE)));
-}
-
-CapabilityPtr offeredValue(const CapabilityPtr& node, const char* name, const std::string& value) {
-    if (node.get() == nullptr)
-        return CapabilityPtr();
-    CapabilityPtr argument = Core::CapabilityFinder(node).findAttributeName(name);
-    if (argument.get() == nullptr)
-        return CapabilityPtr();
-    Core::CapabilityFinder values(argument);
-    values.Add(Common::pair<std::string, Core::AttributeValue>(name, text(value)));
-    return values.find();
-}
-
-bool isOffered(const CapabilityPtr& root, std::initializer_list<std::pair<const char*, std::string> > path) {
-    CapabilityPtr node = root;
-    for (const auto& step : path)
-        node = offeredValue(node, step.first, step.second);
-    return node.get() != nullptr;
 }
 
 DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string& value, const char* name2, const std::string& value2) {

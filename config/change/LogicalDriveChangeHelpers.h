@@ -36,13 +36,6 @@ CapabilityPtr valueNode(const std::string& value, bool isDefault, bool isCurrent
 bool isDefault(const CapabilityPtr& node);
 void markDefault(const CapabilityPtr& node);
 
-// The value node of the argument among the node's children, else empty.
-CapabilityPtr offeredValue(const CapabilityPtr& node, const char* name, const std::string& value);
-
-// Whether the tree offers each (argument, value) of the path, each value
-// nested under the one before it.
-bool isOffered(const CapabilityPtr& root, std::initializer_list<std::pair<const char*, std::string> > path);
-
 // The first device at or below the root with the attribute text (and the
 // second one), else empty.
 DevicePtr firstBelow(const DevicePtr& root, const char* name, const std::string& value, const char* name2 = nullptr,

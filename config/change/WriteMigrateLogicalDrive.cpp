@@ -1,6 +1,5 @@
 #include "config/change/WriteMigrateLogicalDrive.h"
 
-#include "command/DeviceCommandReturn.h"
 #include "config/create/CreateHelpers.h"
 #include "config/DeviceKindFilters.h"
 #include "config/change/LogicalDriveChangeHelpers.h"
@@ -84,29 +83,16 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& driv
         return LogicalDriveChange::failure(Status::ATTR_VALUE_OPERATION_FAILURE_REASON_INTERNAL_ERROR);
     }
     const unsigned short number = drive.logicalDriveNumber();
-    // A level is needed: the engine cannot migrate to an empty one.
-    if (!hasArgument(LD::ATTR_NAME_RAID)) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, LD::ATTR_NAME_RAID, result);
-        return result;
-    }
     const std::string raid = getArgValue(LD::ATTR_NAME_RAID);
     const unsigned char groups = hasArgument(LD::ATTR_NAME_PARITY_GROUP_COUNT) ? Common::toByte(getArgValue(LD::ATTR_NAME_PARITY_GROUP_COUNT)) : 0;
-    const unsigned long long blockSize = Common::toDWord(array->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE));
+    const unsigned int blockSize = Common::toDWord(array->getValueFor(SA::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE));
     // Without a stripe the drive keeps its own, in blocks of the array's
-    // block size.
-    const char* stripeName = hasArgument(LD::ATTR_NAME_STRIPE_SIZE_KB) || !hasArgument(LD::ATTR_NAME_STRIPE_SIZE)
-                                 ? LD::ATTR_NAME_STRIPE_SIZE_KB
-                                 : LD::ATTR_NAME_STRIPE_SIZE;
-    unsigned long long stripe = 0;
-    if (stripeName == LD::ATTR_NAME_STRIPE_SIZE)
+    // block size (32-bit arithmetic); the engine takes its low 16 bits.
+    unsigned int stripe = 0;
+    if (!hasArgument(LD::ATTR_NAME_STRIPE_SIZE_KB) && hasArgument(LD::ATTR_NAME_STRIPE_SIZE))
         stripe = Common::toDWord(getArgValue(LD::ATTR_NAME_STRIPE_SIZE));
     else if (blockSize != 0)
-        stripe = static_cast<unsigned long long>(Common::toDWord(argumentOrOwn(*this, drive, LD::ATTR_NAME_STRIPE_SIZE_KB))) * 1024u / blockSize;
-    // A stripe that does not fit 16 bits would reach the engine truncated.
-    if (stripe == 0 || stripe > 0xFFFFu) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, stripeName, result);
-        return result;
-    }
+        stripe = Common::toDWord(argumentOrOwn(*this, drive, LD::ATTR_NAME_STRIPE_SIZE_KB)) * 1024u / blockSize;
     std::string distribution;
     std::string shift;
     if (!CreateHelpers::among(raid, kMirrorLevels)) {

@@ -6,10 +6,10 @@
 #include "config/change/LogicalDriveChangeHelpers.h"
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/SharedTransformationFilters.h"
+#include "config/transform/DataDriveChoices.h"
 #include "config/transform/VirtualArray.h"
 #include "config/create/WriteCreateArray.h"
 #include "config/create/WriteCreateLogicalDrive.h"
-#include "core/CapabilityFinder.h"
 #include "foundation/Conversion.h"
 #include "storage/operations/ControllerFilters.h"
 #include "storage/operations/logical/ReaderNames.h"
@@ -36,14 +36,6 @@ namespace Dev = Interface::ZELTMod::Device;
 
 using LogicalDriveChange::argumentProblem;
 using LogicalDriveChange::failure;
-
-// The interface choice of the new-array node that offers the drive.
-CapabilityPtr choiceOffering(const CapabilityPtr& interfaces, const std::string& uniqueId) {
-    for (Core::Capability::ChildIterator i = interfaces->beginChild(); i != interfaces->endChild(); ++i)
-        if (LogicalDriveChange::offeredValue(*i, Dev::ATTR_NAME_UNIQUE_ID, uniqueId).get() != nullptr)
-            return *i;
-    return CapabilityPtr();
-}
 
 class WriteMoveLogicalDriveFilter : public Core::Filter {
 public:
@@ -104,14 +96,10 @@ Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const {
     return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter(const_cast<WriteMoveLogicalDrive*>(this)));
 }
 
-Core::OperationReturn WriteMoveLogicalDrive::createTarget(const CapabilityPtr& offered, DevicePtr controller, DevicePtr& target) {
-    CapabilityPtr newArray = LogicalDriveChange::offeredValue(offered, CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY);
-    CapabilityPtr interfaces =
-        newArray.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(newArray).findAttributeName(SA::ATTR_NAME_INTERFACE);
+Core::OperationReturn WriteMoveLogicalDrive::createTarget(DevicePtr controller, DevicePtr& target) {
     const BMICDevice& bmic = dynamic_cast<const BMICDevice&>(*controller);
     PhysicalDriveMap map(bmic);
     std::string savedInterface;
-    CapabilityPtr savedChoice;
     Core::DeviceList accepted;
     for (ArgumentList::const_iterator a = beginArgument(); a != endArgument(); ++a) {
         if (a->first != ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
@@ -122,19 +110,16 @@ Core::OperationReturn WriteMoveLogicalDrive::createTarget(const CapabilityPtr& o
             return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
         if (!drive->hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
             continue;
-        // Only drives the capability offers for a new array, all of one
-        // interface choice.
-        CapabilityPtr choice = interfaces.get() == nullptr ? CapabilityPtr() : choiceOffering(interfaces, id);
-        if (choice.get() == nullptr)
+        // A failed drive or one an array holds would lose what it carries.
+        if (DataDriveChoices::heldOrFailed(drive, nullptr, true))
             return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
         const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
-        if ((savedChoice.get() != nullptr && savedChoice.get() != choice.get()) || (!savedInterface.empty() && savedInterface != interface))
+        if (!savedInterface.empty() && savedInterface != interface)
             return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
-        savedChoice = choice;
-        savedInterface = interface;
-        // The full device number: one beyond the map names no bit.
-        if (!map.set(Conversion::toNumber<unsigned int>(drive->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER))))
-            return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
+        if (savedInterface.empty())
+            savedInterface = interface;
+        // The full device number: one beyond the map sets no bit.
+        map.set(Conversion::toNumber<unsigned int>(drive->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER)));
         accepted.push_back(drive);
     }
     if (savedInterface.empty() || map.count() == 0)
@@ -175,21 +160,18 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive) 
     DevicePtr controller = storageSystemFinder(sourceDevice);
     if (source == nullptr || controller.get() == nullptr || dynamic_cast<BMICDevice*>(controller.get()) == nullptr)
         return failure(Status::ATTR_VALUE_OPERATION_FAILURE_REASON_INTERNAL_ERROR);
-    // Decided before anything changes: the targets the drive may go to.
-    const CapabilityPtr offered = getCapabilityPtr(self);
     DevicePtr target;
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     if (getArgValue(CLD::ATTR_NAME_MOVE_TYPE) == CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY) {
-        result = createTarget(offered, controller, target);
+        result = createTarget(controller, target);
         if (!result)
             return result;
     } else {
-        const std::string id = getArgValue(Dev::ATTR_NAME_UNIQUE_ID);
-        if (!LogicalDriveChange::isOffered(offered, {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY},
-                                                     {Dev::ATTR_NAME_UNIQUE_ID, id}}))
-            return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
-        target = LogicalDriveChange::firstBelow(controller, Dev::ATTR_NAME_TYPE, SA::ATTR_VALUE_TYPE_ARRAY, Dev::ATTR_NAME_UNIQUE_ID, id);
-        if (target.get() == nullptr)
+        // An array other than the source: moved onto its own array the
+        // drive would be written twice and then deleted.
+        target = LogicalDriveChange::firstBelow(controller, Dev::ATTR_NAME_TYPE, SA::ATTR_VALUE_TYPE_ARRAY, Dev::ATTR_NAME_UNIQUE_ID,
+                                                getArgValue(Dev::ATTR_NAME_UNIQUE_ID));
+        if (target.get() == nullptr || target.get() == sourceDevice.get())
             return argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID);
     }
     if (!target->hasAttributeAndIs(SA::ATTR_NAME_STATUS, SA::ATTR_VALUE_STATUS_OK))

@@ -35,8 +35,7 @@ protected:
 private:
     // The new array of the drives named by the arguments, inserted under
     // the controller; its return carries the array number.
-    Core::OperationReturn createTarget(const Common::shared_ptr<Core::Capability>& offered, Common::shared_ptr<Core::Device> controller,
-                                       Common::shared_ptr<Core::Device>& target);
+    Core::OperationReturn createTarget(Common::shared_ptr<Core::Device> controller, Common::shared_ptr<Core::Device>& target);
 };
 
 } // namespace Operations

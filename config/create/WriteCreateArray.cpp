@@ -10,6 +10,7 @@
 #include "storage/operations/root/GlobalCapabilityMask.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
+#include "storage/schema/PhysicalDrive.h"
 
 namespace Operations {
 
@@ -172,9 +173,7 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(DevicePt
 
 Core::OperationReturn WriteCreateArray::visit(Schema::ArrayController& controller) { return visit(controller, controller); }
 
-bool WriteCreateArray::offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const {
-    return isOfferedForCreation(drive, rejectPredictiveFailure);
-}
+bool WriteCreateArray::offersDrive(DevicePtr drive, bool) const { return !IsDriveOfAnArray(drive); }
 
 bool WriteCreateArray::takesInterface(DevicePtr) const { return true; }
 
@@ -194,9 +193,8 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
             continue;
         Core::DeviceList found;
         Schema::findDown(system, Dev::ATTR_NAME_UNIQUE_ID, a->second.second.text(), found);
-        // A drive in use (a data drive of another array, a spare) or failed
-        // is refused like a name of no device; the side of the boot
-        // connector is the capability's choice, not the visit's.
+        // A data or spare drive of an array is refused like a name of no
+        // device: a new configuration would overwrite what it holds.
         if (found.empty() || !offersDrive(found.front(), rejectPredictive))
             return invalidUniqueId();
         DevicePtr drive = found.front();
@@ -212,10 +210,9 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& controller, const BM
             savedSMR = smr;
         if (savedInterface.empty())
             savedInterface = interface;
-        // The full device number: a number beyond the map names no bit.
+        // The full device number: a number beyond the map sets no bit.
         const unsigned int number = Conversion::toNumber<unsigned int>(drive->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER));
-        if (!dataDrives.set(number))
-            return invalidUniqueId();
+        dataDrives.set(number);
         if (numbers.insert(number).second)
             accepted.push_back(drive);
     }
@@ -243,6 +240,24 @@ unsigned short WriteCreateArray::nextArrayNumber(DevicePtr controller) {
     while (used.count(number) != 0)
         ++number;
     return number;
+}
+
+bool WriteCreateArray::IsDriveOfAnArray(DevicePtr drive, const Core::Device* except, bool exceptSparesToo) {
+    const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
+    const DevicePtr controller = physical != nullptr ? arrayControllerFinder(drive) : DevicePtr();
+    if (controller.get() == nullptr)
+        return false;
+    const unsigned int number = physical->physicalDriveNumber();
+    const Core::DeviceList arrays = arrayFinder(controller);
+    for (Core::DeviceList::const_iterator a = arrays.begin(); a != arrays.end(); ++a) {
+        const Schema::Array* array = dynamic_cast<const Schema::Array*>(a->get());
+        if (array == nullptr)
+            continue;
+        const bool own = a->get() == except;
+        if ((!own && array->dataDriveList().isSet(number)) || (!(own && exceptSparesToo) && array->spareDriveList().isSet(number)))
+            return true;
+    }
+    return false;
 }
 
 Core::OperationReturn WriteCreateArray::CreateArray(bool isCachingArray, PhysicalDriveMap& dataDrives,

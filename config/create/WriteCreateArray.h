@@ -64,6 +64,10 @@ public:
     static bool isOfferedForCreation(DevicePtr drive, bool rejectPredictiveFailure);
     // The lowest array number not in use under the controller.
     static unsigned short nextArrayNumber(DevicePtr controller);
+    // Whether an array of the drive's controller holds it as a data or spare
+    // drive. The data drives of `except` do not count, nor its spares when
+    // `exceptSparesToo`.
+    static bool IsDriveOfAnArray(DevicePtr drive, const Core::Device* except = nullptr, bool exceptSparesToo = false);
 
     void SetupUndo(WriteCreateArray* command, bool flag, DevicePtr array, PhysicalDriveMap dataDrives,
                    std::string driveInterface, std::string text, DevicePtr controller);
@@ -72,8 +76,8 @@ protected:
     std::string nameImpl() const override;
     unsigned int eTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-    // Whether the drive may join the new array now; by default what
-    // isOfferedForCreation says.
+    // Whether the drive may join the new array now; by default any drive
+    // no array holds as a data or spare drive.
     virtual bool offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const;
     // Whether the drive's interface may make the new array.
     virtual bool takesInterface(DevicePtr drive) const;

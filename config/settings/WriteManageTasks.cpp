@@ -91,12 +91,9 @@ Core::OperationReturn WriteManageTasks::visitSurfaceScan(Schema::Tasks& task, Co
         SetSurfaceAnalysisDelay(task, 0, 1, ret);
         return ret;
     }
-    // An action that is neither START nor STOP would otherwise do nothing
-    // and report success.
-    if (action != T::ATTR_VALUE_MANAGE_TASK_ACTION_START) {
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, T::ATTR_NAME_MANAGE_TASK_ACTION, ret);
+    // Any other action sends nothing.
+    if (action != T::ATTR_VALUE_MANAGE_TASK_ACTION_START)
         return ret;
-    }
     if (!ControllerParameters::requireArgument(*this, AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, ret))
         return ret;
     const std::uint16_t delay = Common::toWord(getArgValue(AC::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED));

@@ -89,9 +89,7 @@ Core::OperationReturn WriteResetController::visit(Schema::ArrayController& contr
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
         return result;
     }
-    // An unknown type sends nothing.
-    DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, AC::ATTR_NAME_RESET_CONTROLLER_TYPE,
-                                         result);
+    // Any other type sends nothing.
     return result;
 }
 

@@ -38,30 +38,6 @@ std::uint64_t number(const Core::AttributeSource& node, const char* name) {
     return Conversion::toNumber<unsigned long long>(node.getValueFor(name));
 }
 
-bool isClass(const CapabilityPtr& node) { return node->type() == CAP::ATTR_NAME_CAPABILITY_CLASS; }
-
-// The drive class holds every id, and their number lies within its
-// minimum, maximum and steps from the minimum (one for a single choice).
-bool fitsDriveClass(const CapabilityPtr& driveClass, const std::set<std::string>& ids, bool countToo) {
-    std::set<std::string> offered;
-    for (auto c = driveClass->beginChild(); c != driveClass->endChild(); ++c)
-        offered.insert((*c)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
-    for (const std::string& id : ids)
-        if (offered.count(id) == 0)
-            return false;
-    if (!countToo)
-        return true;
-    const std::uint64_t n = ids.size();
-    if (driveClass->hasAttributeAndIs(CAP::ATTR_NAME_CARDINALITY, CAP::ATTR_VALUE_CARDINALITY_SINGLE))
-        return n == 1;
-    const std::uint64_t least = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM);
-    const std::uint64_t most = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM);
-    const std::uint64_t step = number(*driveClass, CAP::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT);
-    if (n < least || n > most || n == 0)
-        return false;
-    return step == 0 || (n - least) % step == 0;
-}
-
 } // namespace
 
 Core::FilterReturn refused(const char* reason, const char* comment) {
@@ -199,44 +175,9 @@ void offerDrive(const CapabilityPtr& driveClass, const Core::Device& drive, bool
     driveClass->Subscribe(newInstance(drive.getValueFor(Dev::ATTR_NAME_UNIQUE_ID), isCurrent, isCurrent));
 }
 
-std::set<std::string> chosenIds(const Core::DeviceOperation& operation) {
-    std::set<std::string> ids;
-    for (auto a = operation.beginArgument(); a != operation.endArgument(); ++a)
-        if (a->first == Core::DeviceOperation::ACTION_SET && a->second.first == Dev::ATTR_NAME_UNIQUE_ID)
-            ids.insert(a->second.second.text());
-    return ids;
-}
-
-bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids, bool countToo) {
-    if (!node.get())
-        return false;
-    for (auto c = node->beginChild(); c != node->endChild(); ++c) {
-        const CapabilityPtr& child = *c;
-        if (!isClass(child))
-            continue;
-        if (child->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME) == Dev::ATTR_NAME_UNIQUE_ID) {
-            if (fitsDriveClass(child, ids, countToo))
-                return true;
-            continue;
-        }
-        for (auto i = child->beginChild(); i != child->endChild(); ++i)
-            if (fitsBelow(*i, ids, countToo))
-                return true;
-    }
-    return false;
-}
-
-CapabilityPtr offeredInstance(const CapabilityPtr& root, const char* name, const std::string& value) {
-    if (!root.get())
-        return CapabilityPtr();
-    for (auto c = root->beginChild(); c != root->endChild(); ++c) {
-        if ((*c)->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME) != name)
-            continue;
-        for (auto i = (*c)->beginChild(); i != (*c)->endChild(); ++i)
-            if ((*i)->hasAttributeAndIs(name, value))
-                return *i;
-    }
-    return CapabilityPtr();
+bool heldOrFailed(const DevicePtr& drive, const Core::Device* array, bool sparesKept) {
+    return drive->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED) ||
+           Operations::WriteCreateArray::IsDriveOfAnArray(drive, array, !sparesKept);
 }
 
 Core::OperationReturn invalidArgument(const char* name) {

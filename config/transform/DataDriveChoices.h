@@ -2,9 +2,8 @@
 #define VEK_CONFIG_TRANSFORM_DATADRIVECHOICES_H
 
 // What the operations that change an array's drives share: the checks
-// before any transformation, the capability nodes they offer, the test that
-// a caller's choice is one the capability offers now, the chosen drives and
-// the boot-volume clean-up of drives taken into an array.
+// before any transformation, the capability nodes they offer, the drives
+// they refuse and the boot-volume clean-up of drives taken into an array.
 
 #include <cstdint>
 #include <functional>
@@ -76,15 +75,12 @@ void publishNumber(Core::AttributeSubscriber& node, const char* name, std::uint6
 // An instance of the drive's unique id published into the class.
 void offerDrive(const CapabilityPtr& driveClass, const Core::Device& drive, bool isCurrent);
 
-// The unique ids of the entries set with the absolute action, in order.
-std::set<std::string> chosenIds(const Core::DeviceOperation& operation);
-// Whether every chosen id and their number fit one drive class below the
-// node: directly, or below one instance of a nested class (such as the
-// drive interfaces of a new array). With countToo clear only the ids are
-// tested, for a caller that checks the number itself.
-bool fitsBelow(const CapabilityPtr& node, const std::set<std::string>& ids, bool countToo = true);
-// The instance of `name` valued `value` among the root's classes.
-CapabilityPtr offeredInstance(const CapabilityPtr& root, const char* name, const std::string& value);
+// A drive no transformation of the array takes: a failed drive, or one
+// another array holds as a data or spare drive; the array's own spares too
+// where it keeps them (a drive would be data and spare at once). Without
+// an array, every array's drives count.
+bool heldOrFailed(const DevicePtr& drive, const Core::Device* array, bool sparesKept);
+
 // Argument invalid naming the argument.
 Core::OperationReturn invalidArgument(const char* name);
 Core::OperationReturn failure(const char* reason);

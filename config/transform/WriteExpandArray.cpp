@@ -99,19 +99,10 @@ void WriteExpandArray::IsMaxStripOK(Schema::Array& array, DevicePtr controller, 
 Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     // Without a kind the drives are still checked; nothing is committed.
-    const bool typed = hasArgument(CA::ATTR_NAME_EXPAND_TYPE);
-    if (!typed)
+    if (!hasArgument(CA::ATTR_NAME_EXPAND_TYPE))
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, CA::ATTR_NAME_EXPAND_TYPE, result);
     DevicePtr device = array.getDevicePtr();
     const std::string type = getArgValue(CA::ATTR_NAME_EXPAND_TYPE);
-    // Only a kind, drives and a count the capability offers now.
-    if (typed) {
-        CapabilityPtr offered = offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_EXPAND_TYPE, type);
-        if (!offered.get())
-            return invalidArgument(CA::ATTR_NAME_EXPAND_TYPE);
-        if (!fitsBelow(offered, chosenIds(*this)))
-            return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    }
     DevicePtr controller = arrayControllerFinder(device);
     PhysicalDriveMap added = emptyMapFor(array);
     Common::vector<DevicePtr> accepted;
@@ -124,7 +115,7 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr) {
+        if (physical == nullptr || heldOrFailed(drive, device.get(), true)) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
             continue;
         }

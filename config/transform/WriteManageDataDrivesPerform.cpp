@@ -1,6 +1,5 @@
 // Carries out the chosen transformation of an array's data drives on its
-// virtual array model. Only a type, drives and a count the capability
-// offers now are taken (a move's count is its own check): anything else is
+// virtual array model. A failed drive or one another array holds is
 // refused before a command is sent.
 
 #include "command/DeviceCommandReturn.h"
@@ -84,20 +83,18 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
         return result;
     DevicePtr device = array.getDevicePtr();
     const std::string type = getArgValue(CA::ATTR_NAME_TRANSFORMATION_TYPE);
-    // Only what the capability offers on this array now.
     const TypeRow* row = typeRow(type);
-    CapabilityPtr offered = DataDriveChoices::offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_TRANSFORMATION_TYPE, type);
-    if (row == nullptr || !offered.get())
-        return DataDriveChoices::invalidArgument(CA::ATTR_NAME_TRANSFORMATION_TYPE);
-    // A move's number of drives is its own count check.
-    if (!DataDriveChoices::fitsBelow(offered, DataDriveChoices::chosenIds(*this), row->family != MOVE))
-        return DataDriveChoices::invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+    const Family family = row == nullptr ? EXPAND : row->family;
+    // A new array may take no drive of any array; an expansion or mirror
+    // keeps the array's spares, so they may not become data drives.
+    const Core::Device* owner = family == REPLACE ? nullptr : device.get();
+    const bool sparesKept = row == nullptr || family == EXPAND || family == MIRROR;
 
     Chosen chosen;
     chosen.controller = arrayControllerFinder(device);
     chosen.drives = DataDriveChoices::emptyMapFor(array);
     chosen.alignment = Common::toWord(array.getValueFor(AR::ATTR_NAME_ALIGNMENT_SIZE));
-    const bool whole = row->family == MOVE || row->family == REPLACE;
+    const bool whole = row != nullptr && (family == MOVE || family == REPLACE);
     const std::uint64_t required = whole ? DataDriveChoices::lastLogicalDriveEnd(device)
                                          : Conversion::toNumber<unsigned long long>(array.getValueFor(AR::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE)) -
                                                Conversion::toNumber<unsigned int>(array.getValueFor(AR::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE));
@@ -109,7 +106,7 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr) {
+        if (physical == nullptr || DataDriveChoices::heldOrFailed(drive, owner, sparesKept)) {
             result = DataDriveChoices::invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
             break;
         }
@@ -121,9 +118,10 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
         chosen.drives.set(physical->physicalDriveNumber());
         chosen.driveInterface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
     }
-    if (!result)
+    // A type of no family does nothing.
+    if (!result || row == nullptr)
         return result;
-    switch (row->family) {
+    switch (family) {
     case EXPAND: return expand(array, chosen, row->parityGroups);
     case SHRINK: return shrink(array, chosen, row->parityGroups);
     case MOVE: return move(array, chosen);

@@ -88,11 +88,6 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(DevicePtr 
 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
     DevicePtr device = array.getDevicePtr();
-    const std::set<std::string> ids = chosenIds(*this);
-    // Only drives the capability offers now; nothing is sent otherwise. Their
-    // number is the count check below.
-    if (!ids.empty() && !fitsBelow(getCapabilityPtr(device), ids, false))
-        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     PhysicalDriveMap chosen = emptyMapFor(array);
     PhysicalDriveMap spares = emptyMapFor(array);
@@ -108,7 +103,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr) {
+        if (physical == nullptr || heldOrFailed(drive, &array, false)) {
             result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
             break;
         }

@@ -147,6 +147,10 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
         }
         if (!drive->hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
             continue;
+        if (heldOrFailed(drive, nullptr, true)) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
+            continue;
+        }
         const std::string text = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
         if (driveInterface.empty()) {
             driveInterface = text;
@@ -176,22 +180,16 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return result;
     if (!controller.get())
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    // Any type but the new array names an existing target; either way only
-    // a target the capability offers now is taken.
+    // Any type but the new array names an existing target.
     const bool fresh = getArgValue(CA::ATTR_NAME_REPLACE_TYPE) == CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
-    CapabilityPtr offered =
-        offeredInstance(getCapabilityPtr(device), CA::ATTR_NAME_REPLACE_TYPE,
-                        fresh ? CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY : CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY);
-    if (!offered.get())
-        return invalidArgument(CA::ATTR_NAME_REPLACE_TYPE);
-    const std::set<std::string> ids = fresh ? chosenIds(*this) : std::set<std::string>{getArgValue(Dev::ATTR_NAME_UNIQUE_ID)};
-    if (!fitsBelow(offered, ids))
-        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    DevicePtr target = fresh ? buildTarget(source, controller, result) : findBelow(controller, Dev::ATTR_NAME_UNIQUE_ID, *ids.begin());
+    DevicePtr target =
+        fresh ? buildTarget(source, controller, result) : findBelow(controller, Dev::ATTR_NAME_UNIQUE_ID, getArgValue(Dev::ATTR_NAME_UNIQUE_ID));
     if (!result)
         return result;
+    // No array, or the source itself (its logical drives would be moved
+    // onto the model they are read from): nothing to replace onto.
     Schema::Array* targetArray = dynamic_cast<Schema::Array*>(target.get());
-    if (targetArray == nullptr)
+    if (targetArray == nullptr || targetArray == &source)
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     if (!target->hasAttributeAndIs(AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK))
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);

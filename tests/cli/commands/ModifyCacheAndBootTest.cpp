@@ -296,16 +296,14 @@ TEST_F(ModifyHandlers, AValueRefusedWhileTheControllerLacksTheBootVolumeOperatio
 }
 
 // Ending quietly with error code 0 would report an extension that never ran
-// as a success: the state refusal is printed instead.
+// as a success: it ends quietly with error code 1.
 TEST_F(ModifyHandlers, ExtendingADriveWhoseStatusIsNotOKIsNotReportedAsSuccess) {
     DevicePtr board = controller({});
     DevicePtr drive = device(Types::LOGICAL_DRIVE, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, board);
     RecordingPtr op = ops(drive).offer("OPERATION_WRITE_EXTEND_LOGICAL_DRIVE");
     command(drive, {{"size", "2000"}});
     engine.ModifyExtension(true);
-    EXPECT_EQ(errorBlock("The logical drive is in a state which prevents this operation from completing. Use the "
-                         "\"show\" command for more information."),
-              printed());
+    EXPECT_EQ("", printed());
     EXPECT_EQ(1, CError::errorCode());
     EXPECT_TRUE(op->runs.empty());
 }

@@ -38,6 +38,9 @@ struct Bench {
     // The RAID 0 operation offers the drives of the bays in one SAS group,
     // at most maximum per array ("" gives no maximum).
     RecordingPtr offerArrayZero(std::initializer_list<const char*> bays, const std::string& maximum = "4") {
+        return offerDrives(kArrayZero, bays, maximum);
+    }
+    RecordingPtr offerDrives(const char* operation, std::initializer_list<const char*> bays, const std::string& maximum) {
         CapabilityPtr tree = capRoot();
         CapabilityPtr groups = add(tree, capRoot());
         CapabilityPtr sas = add(groups, capRoot());
@@ -47,7 +50,7 @@ struct Bench {
             set(ids, Caps::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM, maximum);
         for (const char* bay : bays)
             add(ids, instance(std::string("PD-") + bay));
-        return ops(controller).offer(kArrayZero, tree);
+        return ops(controller).offer(operation, tree);
     }
 
     bool createArrayZero(std::initializer_list<std::pair<const char*, const char*> > pairs) {
@@ -219,6 +222,20 @@ TEST_F(CreatePaths, ACachingVolumeWithoutTheArrayOperationIsReportedWithTheResul
     EXPECT_EQ(printed(), errorBlock("This operation is not supported with the current configuration. Use the "
                                     "\"show\" command on devices to show additional details about the configuration."));
     EXPECT_EQ(CError::errorCode(), 1);
+}
+
+// A caching array the controller fails to make stops the command without a
+// message of its own; left at 0 the error code would report it as done.
+TEST_F(CreatePaths, AFailedCachingArrayCreationSetsTheErrorCodeRatherThanEndingAsDone) {
+    drive("1");
+    RecordingPtr create = offerDrives(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, {"1"}, "4");
+    create->answer = failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
+    utils.m_paramList.push_back(Common::pair<std::string, std::string>("drives", "1I:1:1"));
+    utils.m_paramList.push_back(Common::pair<std::string, std::string>("datald", "1"));
+    EXPECT_FALSE(utils.CreateLDCache());
+    EXPECT_EQ(1u, create->runs.size());
+    EXPECT_EQ("", printed());
+    EXPECT_EQ(1, CError::errorCode());
 }
 
 // The logical-drive path refuses named drives before any array is built,

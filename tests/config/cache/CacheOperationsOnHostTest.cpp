@@ -100,6 +100,52 @@ TEST_F(CacheOperations, ARatioWithoutSeparatorTakesBothSharesFromTheWholeRest) {
     EXPECT_EQ(750u, s.value(CS::wReadCacheSize));
 }
 
+// A share above 100 is not refused before the sense: the write share meets
+// the maximum after it, and a read share above 100 leaves the write share
+// to decide.
+TEST_F(CacheOperations, ARatioShareAbove100IsJudgedByTheWriteMaximumAfterTheSense) {
+    const struct {
+        const char* ratio;
+        bool done;
+        unsigned int writeSize;
+        unsigned int readSize;
+    } cases[] = {
+        {"ATTR_VALUE_CACHE_RATIO_150_0", true, 0, 1000},
+        {"ATTR_VALUE_CACHE_RATIO_0_150", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        start();
+        sent.clear();
+        const Core::OperationReturn ret = perform(kAccelerator, {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, c.ratio}}});
+        EXPECT_LE(1u, count(0xC1)) << c.ratio << ": the sense ran";
+        if (!c.done) {
+            EXPECT_EQ(CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_CACHE_RATIO, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON))
+                << c.ratio;
+            EXPECT_EQ(0u, count(0xC0)) << c.ratio;
+            continue;
+        }
+        ASSERT_TRUE(ret) << c.ratio << " " << ret.getValueFor(Status::ATTR_NAME_STATUS);
+        const std::vector<std::uint8_t> set = last(0xC0);
+        ASSERT_EQ(512u, set.size()) << c.ratio;
+        Payload::Typed<CS> s(set.data(), set.size());
+        EXPECT_EQ(c.writeSize, s.value(CS::wWriteCacheSize)) << c.ratio;
+        EXPECT_EQ(c.readSize, s.value(CS::wReadCacheSize)) << c.ratio;
+    }
+}
+
+// A write share below 0 or no number at all has no write size to give
+// (the size it would compute is undefined): refused before anything is sent.
+TEST_F(CacheOperations, AWriteShareBelowZeroOrNotANumberIsRefusedRatherThanGivingAnUndefinedSize) {
+    for (const char* ratio : {"ATTR_VALUE_CACHE_RATIO_50_-10", "ATTR_VALUE_CACHE_RATIO_50_nan"}) {
+        start();
+        sent.clear();
+        const Core::OperationReturn ret = perform(kAccelerator, {{D::ACTION_SET, {AC::ATTR_NAME_CACHE_RATIO, ratio}}});
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS)) << ratio;
+        EXPECT_EQ(AC::ATTR_NAME_CACHE_RATIO, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << ratio;
+        EXPECT_TRUE(sent.empty()) << ratio;
+    }
+}
+
 TEST_F(CacheOperations, AbsoluteDriveListKeepsOnlyTheNamedDriveAndTheNextRunShowsIt) {
     for (bool legacy : {false, true}) {
         cache().legacyMap = legacy;
@@ -211,16 +257,21 @@ TEST_F(CacheOperations, ARefusedBypassThresholdComesAfterTheCacheSettingsAreWrit
     EXPECT_EQ(0x21, parameters[CP::bDriveWriteCachePolicy.offset + 5]);
 }
 
-TEST_F(CacheOperations, AnUnknownDriveWriteCacheActionIsRefusedInsteadOfSucceedingWithoutAChange) {
+TEST_F(CacheOperations, AnUnknownDriveWriteCacheActionKeepsItsSensedFieldAndTheOthersAreWritten) {
     start();
     Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteManageDriveWriteCachePolicy());
-    const std::string before = stateText();
-    const Core::OperationReturn ret =
-        perform(op, {{D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, "ATTR_VALUE_ACTION_SOMETIMES"}}});
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(before, stateText());
+    ASSERT_TRUE(perform(op, {{D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, CAC::ATTR_VALUE_ACTION_DISABLE}}}));
+    ASSERT_EQ(0x29, last(0x63).at(CP::bDriveWriteCachePolicy.offset));
+    rediscover();
+    sent.clear();
+    // Unconfigured keeps its disable (2), HBA goes from disable to enable.
+    const Core::OperationReturn ret = perform(op, {{D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_UNCONFIGURED, "ATTR_VALUE_ACTION_SOMETIMES"}},
+                                                   {D::ACTION_SET, {AC::ATTR_NAME_DRIVE_WRITE_CACHE_POLICY_HBA, CAC::ATTR_VALUE_ACTION_ENABLE}}});
+    ASSERT_TRUE(ret) << ret.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::vector<std::uint8_t> parameters = last(0x63);
+    ASSERT_EQ(512u, parameters.size());
+    for (unsigned int i = 0; i < 6; ++i)
+        EXPECT_EQ(0x19, parameters[CP::bDriveWriteCachePolicy.offset + i]) << i;
 }
 
 TEST_F(CacheOperations, DriveWriteCachePolicyWritesOneByteToAllSixEntries) {

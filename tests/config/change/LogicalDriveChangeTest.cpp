@@ -130,27 +130,32 @@ TEST_F(Changes, MigrateKeepsWhatIsNotAskedAndTheNextInvocationSeesTheNewLayout) 
     EXPECT_EQ("128", logicalDrive("2")->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB));
 }
 
-TEST_F(Changes, MigrateRefusesAStripeThatWouldBeTruncatedAndARequestWithoutLevelAndSendsNothing) {
-    struct Case {
-        Arguments arguments;
-        const char* status;
-        const char* refused;
-    };
-    const Case cases[] = {
-        // Past 16 bits: its low bits (512) would be offered.
-        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "66048"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE},
-        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "33024"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE_KB},
-        {{{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "0"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, LD::ATTR_NAME_STRIPE_SIZE},
-        {{{LD::ATTR_NAME_STRIPE_SIZE_KB, "128"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, LD::ATTR_NAME_RAID},
-    };
+// The stripe reaches the engine as its low 16 bits, a stripe of 0 meets the
+// model's save, which refuses it before anything is written, and a request
+// without a level goes to the engine with an empty one.
+TEST_F(Changes, MigrateTakesAStripesLow16BitsAndLeavesAZeroStripeAndAMissingLevelToTheEngine) {
     const std::string before = stateText();
-    for (const Case& c : cases) {
-        Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, c.arguments);
-        EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.arguments.back().second;
-        EXPECT_EQ(c.refused, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.arguments.back().second;
-    }
-    EXPECT_TRUE(sent.empty());
+    Core::OperationReturn result = perform("0", CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE,
+                                           {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "0"}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS)) << "a stripe of 0";
     EXPECT_EQ(before, stateText());
+    const struct {
+        const char* drive;
+        Arguments arguments;
+    } cases[] = {
+        {"0", {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE, "66048"}}},
+        {"2", {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "33024"}}},
+        {"3", {{LD::ATTR_NAME_STRIPE_SIZE_KB, "256"}}},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        result = perform(c.drive, CLD::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, c.arguments);
+        EXPECT_TRUE(static_cast<bool>(result)) << c.drive << " " << result.getValueFor(Status::ATTR_NAME_STATUS);
+        EXPECT_FALSE(sent.empty()) << c.drive << ": the engine's save ran";
+    }
+    rediscover();
+    for (const auto& c : cases)
+        EXPECT_EQ("256", logicalDrive(c.drive)->getValueFor(LD::ATTR_NAME_STRIPE_SIZE_KB)) << c.drive;
 }
 
 // The visit leaves the values to the engine: one the capability tree does
@@ -181,9 +186,10 @@ TEST_F(Changes, MoveOffersOtherArraysOfTheSameDriveCountAndNewDrives) {
               values(move.getCapabilityPtr(logicalDrive("3")), CLD::ATTR_NAME_MOVE_TYPE));
 }
 
-// A drive in use by another array is never taken into a new one, and a
-// refused move leaves no drive marked as a data drive.
-TEST_F(Changes, MoveRefusesDrivesInUseAndTargetsNotOfferedLeavingNoDriveMarkedData) {
+// A drive in use by another array is never taken into a new one, the
+// source is no target of its own drive (written twice, then deleted), and
+// a refused move leaves no drive marked as a data drive.
+TEST_F(Changes, MoveRefusesDrivesInUseAndTheSourceAsTargetLeavingNoDriveMarkedData) {
     const std::string existing = CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY;
     const std::string fresh = CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY;
     struct Case {
@@ -193,8 +199,6 @@ TEST_F(Changes, MoveRefusesDrivesInUseAndTargetsNotOfferedLeavingNoDriveMarkedDa
     };
     const Case cases[] = {
         {"the source array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
-        {"an array of two drives", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"a drive as array", {{CLD::ATTR_NAME_MOVE_TYPE, existing}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {"a data drive of another array", {{CLD::ATTR_NAME_MOVE_TYPE, fresh}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("4")}},
@@ -239,6 +243,16 @@ TEST_F(Changes, MoveToANewArrayOfAnotherDriveCountIsLeftToTheEngine) {
                                            {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, driveId("9")}});
     EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size()) << "the array was made";
+}
+
+// An existing array the capability does not offer (another drive count)
+// is not refused by the visit: the engine judges the layout when it saves.
+TEST_F(Changes, MoveToAnExistingArrayOfAnotherDriveCountIsLeftToTheEngine) {
+    Core::OperationReturn result =
+        perform("1", CLD::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
+                {{CLD::ATTR_NAME_MOVE_TYPE, CLD::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_FALSE(sent.empty()) << "the engine's save ran";
 }
 
 TEST_F(Changes, MovedToANewArrayOfOfferedDrives) {

@@ -50,13 +50,14 @@ TEST_F(CreateArray, GroupsTheDrivesIntoANewArrayUnderTheController) {
     EXPECT_TRUE(sent.empty());
 }
 
-// A drive that holds live data or cannot hold any must not get a new
-// configuration: the request is refused whole and nothing changes.
-TEST_F(CreateArray, RefusesDrivesInUseOrFailedRatherThanOverlappingAnotherArray) {
+// A drive that holds another array's data or stands by as its spare must
+// not get a new configuration: the request is refused whole and nothing
+// changes.
+TEST_F(CreateArray, RefusesDataAndSpareDrivesOfArraysRatherThanOverlappingThem) {
     const struct {
         const char* what;
         int bay;
-    } cases[] = {{"data drive of another array", 6}, {"spare", 8}, {"failed drive", 9}};
+    } cases[] = {{"data drive of another array", 6}, {"spare", 8}};
     for (const auto& c : cases) {
         const std::string before = bay(c.bay)->getValueFor(PD::ATTR_NAME_DRIVE_TYPE);
         Core::OperationReturn result = createArray({1, c.bay});
@@ -70,6 +71,35 @@ TEST_F(CreateArray, RefusesDrivesInUseOrFailedRatherThanOverlappingAnotherArray)
     OperationPtr create = c->getOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY);
     set(create, Dev::ATTR_NAME_UNIQUE_ID, "NO-SUCH-DEVICE");
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, c->perform(create).getValueFor(Status::ATTR_NAME_STATUS));
+}
+
+// The visit judges no status: a failed drive, a locked one and one in
+// predictive failure are taken as named (the offered drives leave them out).
+TEST_F(CreateArray, TakesDrivesOfAnyStatusTheCallerNames) {
+    controller()->Receive(Core::Attribute(AC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
+                                          Core::AttributeValue(std::string(AC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED))));
+    bay(2)->Receive(Core::Attribute(PD::ATTR_NAME_STATUS, Core::AttributeValue(std::string(PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE))));
+    bay(3)->Receive(Core::Attribute(PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS,
+                                    Core::AttributeValue(std::string(PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED))));
+    bay(4)->Receive(Core::Attribute(PD::ATTR_NAME_STATUS, Core::AttributeValue(std::string(PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS))));
+    for (int b : {2, 3, 4})
+        ASSERT_EQ(bay(1)->getValueFor(PD::ATTR_NAME_INTERFACE), bay(b)->getValueFor(PD::ATTR_NAME_INTERFACE)) << b;
+    Core::OperationReturn result = createArray({9, 2, 3, 4});
+    ASSERT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS) << " " << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    EXPECT_EQ(2u, arrays());
+    for (int b : {9, 2, 3, 4})
+        EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_DATA, bay(b)->getValueFor(PD::ATTR_NAME_DRIVE_TYPE)) << b;
+}
+
+// Taken modulo 256, drive number 257 would name drive 1 and put another
+// drive into the array: the full number lies beyond the map and sets no
+// bit, so no array is made (with success, as for a request without bits).
+TEST_F(CreateArray, ADeviceNumberBeyondTheMapSetsNoBitRatherThanNamingAnotherDrive) {
+    bay(1)->Receive(Core::Attribute(PD::ATTR_NAME_DEVICE_NUMBER, Core::AttributeValue(std::string("257"))));
+    Core::OperationReturn result = createArray({1});
+    EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    EXPECT_EQ(1u, arrays());
+    EXPECT_EQ(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED, bay(1)->getValueFor(PD::ATTR_NAME_DRIVE_TYPE));
 }
 
 TEST_F(CreateArray, RefusesMixedInterfacesAndAnEmptyRequestWithoutStrandingDataDrives) {

@@ -1,7 +1,8 @@
 // The array drive transformations on a discovered tree of the simulated
 // host: each one performed is seen by the next invocation with the logical
-// drives' sizes unchanged; choices the capability does not offer are
-// refused with nothing sent.
+// drives' sizes unchanged; drives in use or failed are refused with nothing
+// sent, other choices the capability does not offer meet the visits' own
+// checks.
 
 #include <utility>
 
@@ -287,53 +288,44 @@ TEST_F(DataDrives, ClosingTheGapMovesTheSecondLogicalDriveBehindTheFirst) {
     EXPECT_EQ("200000", usable("4"));
 }
 
-// Every visit takes only drives and counts its capability offers now:
-// another array's data drive, a spare, a failed drive, an array, a count
-// off the step and a type not offered are refused before anything is sent.
-TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferAreRefusedWithNothingSent) {
+// A drive another array holds (data or spare), a failed drive, the array's
+// own spare where the array keeps it (it would be data and spare at once),
+// a device that is no drive and the source as its own replacement would
+// overwrite live data or lay data out twice: each visit refuses them before
+// anything is sent.
+TEST_F(DataDrives, DrivesInUseFailedDrivesAndTheSourceAsItsOwnTargetAreRefusedRatherThanOverwritten) {
     const std::string arrayId = array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
     struct Case {
         const char* what;
         const char* array;
         const char* operation;
         Arguments arguments;
-        const char* argument;
     };
     const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
     const char* EXPAND = CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY;
     const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
     const Case cases[] = {
-        {"expand by another array's data drive", "0", MDD, drives(TYPE, EXPAND, {4}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"expand by the array's spare", "0", MDD, drives(TYPE, EXPAND, {3}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"expand by a failed drive", "0", MDD, drives(TYPE, EXPAND, {10}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"expand by an array", "0", MDD, {{TYPE, EXPAND}, {Dev::ATTR_NAME_UNIQUE_ID, arrayId}}, Dev::ATTR_NAME_UNIQUE_ID},
-        {"an unknown type", "0", MDD, drives(TYPE, "ATTR_VALUE_TRANSFORMATION_TYPE_FOLD_ARRAY", {6}), TYPE},
-        {"across the boot connector, not offered", "0", MDD,
-         drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, {6, 7, 8}), TYPE},
-        {"mirror onto one drive of two", "3", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {6}),
-         Dev::ATTR_NAME_UNIQUE_ID},
+        {"expand by another array's data drive", "0", MDD, drives(TYPE, EXPAND, {4})},
+        {"expand by the array's spare", "0", MDD, drives(TYPE, EXPAND, {3})},
+        {"expand by a failed drive", "0", MDD, drives(TYPE, EXPAND, {10})},
+        {"expand by an array", "0", MDD, {{TYPE, EXPAND}, {Dev::ATTR_NAME_UNIQUE_ID, arrayId}}},
+        {"mirror onto another array's data drives", "3", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {4, 5})},
         {"expand array by another array's data drive", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
-         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {0}), Dev::ATTR_NAME_UNIQUE_ID},
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {0})},
         {"expand array by a failed drive", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
-         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {10}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"expand array by parity groups, not offered", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
-         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS, {6}), CA::ATTR_NAME_EXPAND_TYPE},
-        {"move onto the spare", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 3}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"move onto another array's drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {4, 5, 6}),
-         Dev::ATTR_NAME_UNIQUE_ID},
-        {"move onto a failed drive", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 10}), Dev::ATTR_NAME_UNIQUE_ID},
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {10})},
+        {"move onto another array's drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {4, 5, 6})},
+        {"move onto a failed drive", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {6, 7, 10})},
         {"replace onto another array's drives", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
-         drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {0, 6}), Dev::ATTR_NAME_UNIQUE_ID},
-        {"replace onto an array that is not empty", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
-         {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
-          {Dev::ATTR_NAME_UNIQUE_ID, array("3")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
-         CA::ATTR_NAME_REPLACE_TYPE},
+         drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {0, 6})},
+        {"replace onto the source itself", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, arrayId}}},
     };
     const std::string before = stateText();
     for (const Case& c : cases) {
         const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
-        EXPECT_EQ(c.argument, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
         EXPECT_TRUE(sent.empty()) << c.what;
         sent.clear();
     }
@@ -341,6 +333,49 @@ TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferAreRefusedWithNothingSent) {
     rediscover();
     EXPECT_EQ(3u, dataDrives("0"));
     EXPECT_EQ(2u, dataDrives("3"));
+}
+
+// A choice the capability does not offer goes to the visit's own checks,
+// which give their own reasons: a type of no family does nothing, a move
+// type not offered still counts its drives, a mirror onto one drive of two
+// goes to the controller, which refuses the layout, and a replacement onto
+// an array not offered meets the target's status test.
+// Choices the capability leaves out that no check of the visit refuses are
+// carried out: a kind of expansion not offered, a move onto the array's own
+// spare (the move drops the spares).
+TEST_F(DataDrives, ChoicesTheCapabilityLeavesOutAreCarriedOutWhenTheVisitsChecksPass) {
+    Core::OperationReturn result = perform(array("3"), CA::OPERATION_WRITE_EXPAND_ARRAY,
+                                           drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS, {6}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    result = perform(array("0"), CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {7, 8, 3}));
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    rediscover();
+    EXPECT_EQ(3u, dataDrives("3"));
+    EXPECT_TRUE(holds("3", 6));
+    EXPECT_TRUE(holds("0", 3) && holds("0", 7) && holds("0", 8));
+}
+
+TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferMeetTheVisitsOwnChecks) {
+    const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
+    const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
+    const std::string before = stateText();
+    Core::OperationReturn result = perform(array("0"), MDD, drives(TYPE, "ATTR_VALUE_TRANSFORMATION_TYPE_FOLD_ARRAY", {6}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS)) << "a type of no family";
+    EXPECT_TRUE(sent.empty()) << "fold";
+    result = perform(array("0"), MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY_ACROSS_BOOT_CONNECTOR, {6, 7}));
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON))
+        << "a move across the boot connector, not offered";
+    EXPECT_TRUE(sent.empty()) << "move";
+    result = perform(array("3"), MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {6}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS)) << "a mirror onto one drive of two";
+    sent.clear();
+    result = perform(array("1"), CA::OPERATION_WRITE_REPLACE_ARRAY,
+                     {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+                      {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK, result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON))
+        << "a replacement onto an array whose logical drives are not contiguous";
+    EXPECT_TRUE(sent.empty()) << "replace";
+    EXPECT_EQ(before, stateText());
 }
 
 } // namespace
