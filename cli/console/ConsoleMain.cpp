@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sys/stat.h>
 #include <vector>
 
@@ -273,11 +270,6 @@ std::vector<std::string> BlankSecretArguments(int argc, char** argv) {
 }
 
 int Main(int argc, char** argv, const char* program, const std::function<void()>& betweenCommands) {
-#if defined(__GLIBC__)
-    // The device tree is many small blocks: kept in fast bins when freed,
-    // they made every larger allocation sweep them all on a big host.
-    mallopt(M_MXFAST, 0);
-#endif
     std::string command;
     std::string configFile;
     for (int i = 1; i < argc; ++i) {
