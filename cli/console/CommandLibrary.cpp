@@ -224,8 +224,13 @@ int SCLExecuteCommandContinue(const std::string& answer, Common::OutputStream* o
 
 int SCLExecuteCommandAbort(SCLCommandAbortReason reason) {
     gCurrentCommArea.abortReason = reason;
-    Controller::ContinueSynchronousProcess(gCommandExecutor);
-    Controller::WaitForSynchronousProcess(gCommandExecutor);
+    // A command that asks again after its abort is aborted again: left
+    // waiting, it would go on after the console ended, writing to output
+    // that is gone.
+    do {
+        Controller::ContinueSynchronousProcess(gCommandExecutor);
+        Controller::WaitForSynchronousProcess(gCommandExecutor);
+    } while (gCurrentCommArea.result >= CRFileRequest && gCurrentCommArea.result <= CRPasswordInput);
     return gCurrentCommArea.returnCode;
 }
 

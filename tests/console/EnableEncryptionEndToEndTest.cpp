@@ -46,6 +46,23 @@ const std::string kReminder =
     "recovering or displaying the Master Key once the value is set. Failure to\n"
     "provide the Master Key may result in encrypted data being inaccessible.\n";
 
+// At the end of the input the password prompt reads nothing and the
+// question is aborted; the command asks again, and is aborted again, so that
+// it has ended before the console does: left waiting, it went on writing to
+// the console's output after it was gone, or both threads waited on each
+// other for ever.
+TEST_F(EnableEncryption, APasswordPromptAtTheEndOfTheInputEndsTheCommandInsteadOfHangingOrCrashingTheRun) {
+    Options options;
+    options.scenario = kSetup;
+    options.prefix = VEKTEST::kWithinSeconds;
+    const Outcome outcome = run({"ctrl", "slot=0", "enableencryption", "encryption=off"}, options);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out.find("Enter New Password: "), 0u) << outcome.out;
+    EXPECT_NE(outcome.out.find("Passwords for all roles are 8 to 16 character fields"), std::string::npos)
+        << outcome.out;
+}
+
 TEST_F(EnableEncryption, RefusalsInTheirOrderSendNothing) {
     const std::string password = std::string("password=") + kPassword;
     struct Case {
