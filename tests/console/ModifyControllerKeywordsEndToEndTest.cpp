@@ -166,9 +166,10 @@ TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
     expectSet(kPorts, {"ctrl", "slot=0", "reset", "resettype=full", "forced"});
     EXPECT_TRUE(shows(kPorts, {"ctrl", "slot=0", "port", "2I", "show", "detail"},
                       "         Current Backplane Discovery Protocol: SGPIO\n"));
-    // The count is read as a byte: 260 is 4 (the protocol is already the current one).
+    // The count is read as a byte: 260 is 4, the number set and shown (the
+    // protocol is already the current one).
     expectSet(kPorts, {"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=260"},
-              "\nSetting port 1I to discoveryprotocol=dac\nThe connector has been set to support 260 targets.\n");
+              "\nSetting port 1I to discoveryprotocol=dac\nThe connector has been set to support 4 targets.\n");
 }
 
 TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
