@@ -148,6 +148,14 @@ void sayUnreadable() {
     say(kUnreadable + sRemoteServerAddress + " could not be read\n\n");
 }
 
+// What a request without a usable reply says: none came, or it could not be read.
+void sayNoUsableReply(Reply outcome) {
+    if (outcome == Reply::NotAnObject)
+        sayUnreadable();
+    else
+        say(kNoAnswer + sRemoteServerAddress + "\n\n");
+}
+
 // A result the runner does not know would leave it asking nothing, forever:
 // it ends the command as an error.
 VEKSCL::SCLCommandResult knownResult(int code) {
@@ -164,10 +172,7 @@ int commandRequest(const char* path, const std::string& form, const std::string&
     ReplyMap reply;
     const Reply outcome = exchange("POST", path, form + text, reply);
     if (outcome != Reply::Usable) {
-        if (outcome == Reply::NotAnObject)
-            sayUnreadable();
-        else
-            say(kNoAnswer + sRemoteServerAddress + "\n\n");
+        sayNoUsableReply(outcome);
         result = exitRequest ? VEKSCL::CRExit : VEKSCL::CRError;
         return 1;
     }
@@ -212,10 +217,7 @@ int ProxyExecuteCommandAbort(VEKSCL::SCLCommandAbortReason reason) {
     ReplyMap reply;
     const Reply outcome = exchange("POST", "/AbortCLICommand.json", "PN0=Reason&PV0=" + reasonName(reason), reply);
     if (outcome != Reply::Usable) {
-        if (outcome == Reply::NotAnObject)
-            sayUnreadable();
-        else
-            say(kNoAnswer + sRemoteServerAddress + "\n\n");
+        sayNoUsableReply(outcome);
         return 1;
     }
     if (const std::string* output = value(reply, "OutputBuffer"))
