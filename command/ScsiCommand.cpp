@@ -46,7 +46,7 @@ void ScsiCommand::decodeSense(const std::uint8_t* sense, std::uint32_t length) {
         m_senseKey = at(1) & 0x0F;
         m_asc = at(2);
         m_ascq = at(3);
-        if (at(7) != 0 && at(8) == 0x02 && at(9) == 0x06 && length > 14) {
+        if (at(7) != 0 && at(8) == 0x02 && at(9) == 0x06) {
             m_senseKeySpecific[0] = at(12);
             m_senseKeySpecific[1] = at(13);
             m_senseKeySpecific[2] = at(14);

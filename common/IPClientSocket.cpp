@@ -212,12 +212,12 @@ bool IPClientSocket::Transact(const std::string& method, const std::string& path
                               std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out) {
     statusLine.clear();
     headers.clear();
+    m_replyRead = false;
     if (!SendRequest(method, path, body))
         return false;
     std::string reply;
-    if (!ReadHTTPResponse(m_socket, statusLine, headers, reply, m_deadline))
-        return false;
-    if (!reply.empty())
+    m_replyRead = ReadHTTPResponse(m_socket, statusLine, headers, reply, m_deadline);
+    if (m_replyRead && !reply.empty())
         out.Accept(reply.data(), static_cast<unsigned int>(reply.size()));
     return true;
 }

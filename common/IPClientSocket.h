@@ -58,9 +58,12 @@ public:
     // stays disconnected when that cannot be reached.
     void Connect();
     // Sends the request and reads the reply into statusLine, headers and out.
-    // False when nothing could be sent or no well-formed reply came back.
+    // False when nothing could be sent; a reply that could not be read still
+    // returns true, with nothing in out (ReplyRead tells it apart).
     bool Transact(const std::string& method, const std::string& path, const std::string& body,
                   std::string& statusLine, HeaderMap& headers, Common::OutputStreamToBuffer& out);
+    // Whether the last Transact read a well-formed reply.
+    bool ReplyRead() const { return m_replyRead; }
     // Sends the request alone, for a reply that is not read; false when it
     // could not be sent (the socket is then disconnected).
     bool SendRequest(const std::string& method, const std::string& path, const std::string& body);
@@ -69,6 +72,7 @@ private:
     std::string m_host;
     int m_port;
     Deadline m_deadline = NoDeadline();
+    bool m_replyRead = false;
 };
 
 // Reads one reply: the head (arriving in any number of receives, within the

@@ -58,8 +58,11 @@ std::string loggableValue(const std::string& name, const std::string& text) {
     return isSecretAttributeName(name) ? std::string(SECRET_VALUE_MASK) : text;
 }
 
+// The key as the command parser reads it: its double quotes vanish.
 bool isSecretParameter(const std::string& word) {
-    return isSecretAttributeName(Common::LowerCase(word.substr(0, word.find('='))));
+    std::string key = word.substr(0, word.find('='));
+    key.erase(std::remove(key.begin(), key.end(), '"'), key.end());
+    return isSecretAttributeName(Common::LowerCase(key));
 }
 
 namespace {
@@ -139,7 +142,10 @@ void AddSecretArgument(const std::string& argument) {
     const std::vector<std::string> words =
         cutWords(argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"");
     // The key's own word is masked by its key; its value stays a secret too.
-    addPiece(words.front().substr(equals + 1));
+    // Quotes around the key vanish from the words, so its "=" is found anew.
+    const std::string::size_type keyEnd = words.front().find('=');
+    if (keyEnd != std::string::npos)
+        addPiece(words.front().substr(keyEnd + 1));
     for (std::size_t i = 1; i < words.size(); ++i) {
         addPiece(words[i]);
         for (const std::string& part : pieces(words[i]))

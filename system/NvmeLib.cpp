@@ -112,8 +112,7 @@ NvmeAdapterHandle* Nvme_Open(NvmeAdapterList* list, const char* name, int nameSi
     char signatureName[32] = {};
     std::memcpy(signatureName, entry->signature, 31);
     vmk_MgmtApiSignature signature = makeSignature(signatureName, nvmeCallbacks);
-    // A handle without a management connection could never be closed.
-    if (vmk_MgmtUserInit(&signature, 0ull, &handle->handle) != 0 || handle->handle == 0) {
+    if (vmk_MgmtUserInit(&signature, 0ull, &handle->handle) != 0) {
         std::free(handle);
         return nullptr;
     }

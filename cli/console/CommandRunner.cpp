@@ -9,6 +9,7 @@
 #include "cli/console/Base64Converter.h"
 #include "cli/language/CLIHelpers.h"
 #include "cli/console/InstallPaths.h"
+#include "cli/console/LineTerminal.h"
 #include "common/RemovableMedia.h"
 #include "cli/console/RemoteServer.h"
 #include "foundation/AtomicFile.h"
@@ -92,12 +93,14 @@ bool readPassword(std::FILE* input, const std::string& prompt, std::string& pass
     if (terminal) {
         struct termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        VEKSCL_PRIVATE::KeepPromptTerminalForSignal(fd, saved);
         ::tcsetattr(fd, TCSAFLUSH, &quiet);
     }
     console << prompt.c_str();
     const bool read = readAnswer(input, password);
     if (terminal) {
         ::tcsetattr(fd, TCSAFLUSH, &saved);
+        VEKSCL_PRIVATE::ForgetPromptTerminalForSignal();
         console << "\n";
     }
     return read;

@@ -174,6 +174,23 @@ std::string QuotedWord(const std::string& text) {
     return marked + '"';
 }
 
+namespace {
+
+// A parameter-file line is one word of the command, key and value alike:
+// none of its semicolons or quotes, nor a piece of a line cut at 511
+// characters, can start another command.
+std::string QuotedParameterLine(const std::string& text) {
+    std::string marked;
+    for (const char c : text) {
+        if (c == ';' || c == '"')
+            marked += kValueMark;
+        marked += c;
+    }
+    return _addQuotes(marked);
+}
+
+} // namespace
+
 std::vector<std::string> SplitCommands(const std::string& text) {
     std::vector<std::string> commands(1);
     bool quoted = false;
@@ -214,8 +231,7 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         std::string raw = text.substr(at, end - at);
         at = end;
         raw = raw.substr(0, raw.find('\0'));
-        std::string lineText = " " + raw.substr(0, raw.find_first_of("\r\n"));
-        lineText = QuotedWord(lineText);
+        const std::string lineText = QuotedParameterLine(" " + raw.substr(0, raw.find_first_of("\r\n")));
         std::vector<std::string> parts;
         for (std::string::size_type start = 0;;) {
             const std::string::size_type equals = raw.find('=', start);

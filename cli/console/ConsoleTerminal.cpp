@@ -18,6 +18,11 @@ struct termios TTYTEMP;
 std::atomic<int> saved(0);
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the flag");
 
+// The settings a prompt found before it turned the echo off.
+struct termios promptTTY;
+int promptFd = -1;
+std::atomic<int> promptKept(0);
+
 class ConsoleTerminal : public LineTerminal {
 public:
     void MakeRaw() override {
@@ -74,7 +79,18 @@ LineTerminal& consoleTerminal() {
     return *terminal;
 }
 
+void KeepPromptTerminalForSignal(int fd, const struct termios& settings) {
+    promptKept.store(0);
+    promptTTY = settings;
+    promptFd = fd;
+    promptKept.store(1);
+}
+
+void ForgetPromptTerminalForSignal() { promptKept.store(0); }
+
 void RestoreConsoleTerminalOnSignal() {
+    if (promptKept.load())
+        ::tcsetattr(promptFd, TCSANOW, &promptTTY);
     if (saved.load())
         ::tcsetattr(STDIN_FILENO, TCSANOW, &TTY);
 }

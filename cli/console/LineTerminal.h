@@ -6,6 +6,7 @@
 // terminal is standard input and output; tests script one.
 
 #include <string>
+#include <termios.h>
 
 namespace VEKSCL_PRIVATE {
 
@@ -30,8 +31,13 @@ public:
 // Standard input and output of the process.
 LineTerminal& consoleTerminal();
 
-// Async-signal-safe: applies the settings saved by the console terminal's
-// MakeRaw, if any were saved.
+// A prompt that turns the echo off keeps the settings it found here until
+// it has put them back, so that a signal meanwhile puts them back too.
+void KeepPromptTerminalForSignal(int fd, const struct termios& settings);
+void ForgetPromptTerminalForSignal();
+
+// Async-signal-safe: applies the settings kept by a prompt, then those saved
+// by the console terminal's MakeRaw, if any were kept or saved.
 void RestoreConsoleTerminalOnSignal();
 
 } // namespace VEKSCL_PRIVATE

@@ -105,7 +105,7 @@ Reply exchange(const std::string& method, const std::string& path, const std::st
     std::string statusLine;
     VEKCOMMON::HeaderMap headers;
     Common::OutputStreamToBuffer text;
-    const bool answered = socket.Transact(method, path, body, statusLine, headers, text);
+    const bool answered = socket.Transact(method, path, body, statusLine, headers, text) && socket.ReplyRead();
     socket.Disconnect();
     Reply outcome = Reply::None;
     if (answered)

@@ -84,6 +84,9 @@ TEST_F(ScsiCommandTest, SenseDecoding) {
         {"fixed sense", fixed, 6, 0x29, 0x02, 0x1234},
         {"descriptor sense with progress", descriptorSense(2, 0x04, 0x1B, {0x02, 0x06, 0, 0, 0x80, 0x40, 0x00, 0}), 2,
          0x04, 0x1B, 0x4000},
+        // The bytes past a short answer read as zero; the descriptor's own bytes are still taken.
+        {"descriptor sense cut after its fifth byte", descriptorSense(2, 0x04, 0x1B, {0x02, 0x06, 0, 0, 0x80, 0x40}), 2,
+         0x04, 0x1B, 0x4000},
         {"descriptor sense, other descriptor", descriptorSense(2, 0x04, 0x1B, {0x03, 0x06, 0, 0, 0x80, 0x40, 0, 0}), 2,
          0x04, 0x1B, 0},
         {"unknown response code", {0x7F, 6, 0x29, 0}, 0, 0, 0, 0},

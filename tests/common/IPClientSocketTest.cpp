@@ -166,6 +166,7 @@ TEST(ToNumber, ReadsLeadingDecimalDigits) {
 // One request through Transact against a loopback server.
 struct Sent {
     bool ok;
+    bool replyRead;
     std::string body;
     std::string request;
 };
@@ -181,6 +182,7 @@ Sent transact(const std::string& bind, const std::string& host, const std::strin
     Common::OutputStreamToBuffer out;
     Sent s;
     s.ok = socket.Transact(method, "/Path.json", body, status, headers, out);
+    s.replyRead = socket.ReplyRead();
     socket.Disconnect();
     s.body = *out.buffer();
     s.request = server.requests().empty() ? "" : server.requests()[0];
@@ -207,14 +209,18 @@ TEST(IPClientSocket, SendsOneRequestAndReadsItsReply) {
     for (const Case& c : cases) {
         const Sent s = transact(c.bind, c.host, c.method, c.body, reply);
         EXPECT_TRUE(s.ok) << c.host;
+        EXPECT_TRUE(s.replyRead) << c.host;
         EXPECT_EQ(s.body, "{\"a\":\"b\"}") << c.host;
         EXPECT_EQ(s.request, c.request) << c.host;
     }
 }
 
-TEST(IPClientSocket, FailsWithoutAConnectionOrAReply) {
+// A request that was sent is a success even when no reply can be read: the
+// caller finds nothing in out. Only a request that could not be sent fails.
+TEST(IPClientSocket, FailsWithoutAConnectionAndSucceedsWithNothingReadWhenNoReplyComes) {
     const Sent silent = transact("127.0.0.1", "127.0.0.1", "GET", "", "");
-    EXPECT_FALSE(silent.ok);
+    EXPECT_TRUE(silent.ok);
+    EXPECT_FALSE(silent.replyRead);
     EXPECT_EQ(silent.body, "");
 
     // A port nobody listens on, one out of range (it would be cut to
@@ -264,7 +270,9 @@ TEST(IPClientSocket, TheDeadlineEndsASlowOrSilentServer) {
         std::string status;
         VEKCOMMON::HeaderMap headers;
         Common::OutputStreamToBuffer out;
-        EXPECT_FALSE(socket.Transact("POST", "/Path.json", c.body, status, headers, out)) << c.name;
+        EXPECT_TRUE(socket.Transact("POST", "/Path.json", c.body, status, headers, out)) << c.name;
+        EXPECT_FALSE(socket.ReplyRead()) << c.name;
+        EXPECT_EQ(*out.buffer(), "") << c.name;
         socket.Disconnect();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
     }

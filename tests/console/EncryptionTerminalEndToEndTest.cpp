@@ -7,6 +7,8 @@
 #include "tests/console/ConsoleFixture.h"
 #include "tests/console/TerminalRun.h"
 
+#include <termios.h>
+
 namespace {
 
 using VEKTEST::Console;
@@ -95,6 +97,54 @@ TEST_F(EncryptionTerminal, DebugLogShowsNoTypedSecret) {
     EXPECT_NE(rekey.out.find("Master Key: " + newKey + "\n"), std::string::npos) << rekey.out;
     for (const std::string& secret : {kPassword, kKey, newKey})
         EXPECT_EQ(savedState().find(secret), std::string::npos) << secret;
+}
+
+// A signal the console handles, while a one-shot run asks for a password
+// with the echo off, leaves the terminal echoing again as the run ends.
+TEST_F(EncryptionTerminal, ASignalAtAOneShotPasswordPromptLeavesTheTerminalEchoing) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(master);
+            ::setsid();
+            ::ioctl(slave, TIOCSCTTY, 0);
+            ::dup2(slave, 0);
+            ::dup2(slave, 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            ::setenv("VEKCLI_SIM_SCENARIO", (kScenarios + "encryption-setup.json").c_str(), 1);
+            ::setenv("VEKCLI_SIM_STATE", (m_dir + "/state.json").c_str(), 1);
+            ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
+            VEKTEST::execWords({VEKTEST::kSim},
+                               {"ctrl", "slot=0", "enableencryption", "encryption=on", "accept=yes",
+                                "masterkey=" + kKey});
+        }
+        std::string screen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (screen.find("Password: ") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               VEKTEST::readTerminal(master, screen)) {
+        }
+        ASSERT_NE(screen.find("Password: "), std::string::npos) << screen;
+        struct termios asking;
+        ASSERT_EQ(::tcgetattr(slave, &asking), 0);
+        EXPECT_EQ(asking.c_lflag & ECHO, 0u);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), signal);
+        struct termios after;
+        ASSERT_EQ(::tcgetattr(slave, &after), 0);
+        EXPECT_NE(after.c_lflag & ECHO, 0u);
+        ::close(master);
+        ::close(slave);
+        ::unlink((m_dir + "/state.json").c_str());
+    }
 }
 
 } // namespace

@@ -34,6 +34,20 @@ struct TerminalOutcome {
     int exitCode = -1;
 };
 
+// Appends what the terminal shows within 200 ms; false once the program has
+// closed it (EIO).
+inline bool readTerminal(int master, std::string& screen) {
+    struct pollfd ready = {master, POLLIN, 0};
+    if (::poll(&ready, 1, 200) <= 0)
+        return true;
+    char buffer[4096];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    screen.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
 inline TerminalOutcome runOnTerminal(const std::string& program, const std::vector<std::string>& args,
                                      const std::vector<std::pair<std::string, std::string>>& environment,
                                      const std::vector<TerminalStep>& steps) {
@@ -75,14 +89,8 @@ inline TerminalOutcome runOnTerminal(const std::string& program, const std::vect
             ::kill(child, SIGKILL);
             break;
         }
-        struct pollfd ready = {master, POLLIN, 0};
-        if (::poll(&ready, 1, 200) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            break;  // EIO once the console has closed the terminal
-        outcome.screen.append(buffer, static_cast<std::size_t>(n));
+        if (!readTerminal(master, outcome.screen))
+            break;
     }
     ::close(master);
     int status = 0;

@@ -178,7 +178,7 @@ public:
     }
 };
 
-TEST(NvmeOpen, ASuccessfulOpenWithAZeroHandleThatCouldNeverBeClosedIsRefused) {
+TEST(NvmeOpen, ASuccessfulOpenWithAZeroManagementHandleReturnsThatHandle) {
     ZeroHandleHost sim(ScenarioOf(R"({"controllers": [
         {"serial": "NV01", "productId": "VEK NVMe 1T", "firmware": "1.0", "driver": "nvme",
          "pci": {"vendor": "0x1387", "device": "0x0100", "subvendor": "0x1387", "subdevice": "0x0001"}}]})"));
@@ -187,8 +187,14 @@ TEST(NvmeOpen, ASuccessfulOpenWithAZeroHandleThatCouldNeverBeClosedIsRefused) {
     std::memset(&list, 0, sizeof list);
     ASSERT_EQ(Nvme_GetAdapterList(&list), 0);
     ASSERT_EQ(list.count, 1);
-    EXPECT_EQ(Nvme_Open(&list, list.adapters[0].name, static_cast<int>(std::strlen(list.adapters[0].name) + 1)),
-              nullptr);
+    NvmeAdapterHandle* handle =
+        Nvme_Open(&list, list.adapters[0].name, static_cast<int>(std::strlen(list.adapters[0].name) + 1));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->handle, 0u);
+    EXPECT_STREQ(handle->name, list.adapters[0].name);
+    // Closing a handle whose management handle is 0 does nothing, so the caller's record stays its own.
+    Nvme_Close(handle);
+    std::free(handle);
 }
 
 } // namespace

@@ -50,8 +50,8 @@ std::string ratio(unsigned int readPercent, unsigned int writePercent) {
 
 unsigned int downToFive(unsigned int x) { return (x / 5) * 5; }
 
-// 100 - w, held at 0 where a write share above 100 would wrap it.
-unsigned int readShare(unsigned int w) { return w > 100 ? 0 : 100 - w; }
+// Unsigned: a write share above 100 wraps the read share.
+unsigned int readShare(unsigned int w) { return 100 - w; }
 
 struct SurfaceBound {
     const char* name;

@@ -13,6 +13,16 @@
 
 namespace {
 
+// A parameter file holding the text; removed again by the caller.
+std::string parameterFile(const std::string& text) {
+    char path[] = "/tmp/vekcli-params-XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    return path;
+}
+
 std::FILE* textInput(const std::string& text) {
     std::FILE* f = std::tmpfile();
     std::fputs(text.c_str(), f);
@@ -42,15 +52,11 @@ TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
         {"a piece ends at a NUL", "show", std::string("raid=5\0junk=1\n", 14), "show raid=\"5\""},
     };
     for (const Row& r : rows) {
-        char path[] = "/tmp/vekcli-params-XXXXXX";
-        const int fd = ::mkstemp(path);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, r.file.data(), r.file.size()), static_cast<ssize_t>(r.file.size()));
-        ::close(fd);
+        const std::string path = parameterFile(r.file);
         std::string command = r.command;
         EXPECT_EQ(VEKCLI::_ReadConfigFile(path, command), 0) << r.name;
         EXPECT_EQ(command, r.merged) << r.name;
-        ::unlink(path);
+        ::unlink(path.c_str());
     }
     // The passwords read are masked in what later tests of this process print.
     Core::ForgetSecretArguments();
@@ -59,6 +65,28 @@ TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
     EXPECT_EQ(VEKCLI::_addQuotes("name=My Array"), "name=\"My Array\"");
     EXPECT_EQ(VEKCLI::_addQuotes("a=b=c"), "a=\"b=c\"");
     EXPECT_EQ(VEKCLI::_addQuotes("show"), "show");
+}
+
+// A parameter-file line is never cut into commands: not at a ";" of its
+// key, nor where a line past 511 characters goes on in a second piece.
+TEST(ParameterFile, NoSemicolonOfALineNorThePieceOfACutLineStartsACommand) {
+    const std::string injected = ";ctrl all modify forced drivewritecache=enable";
+    const struct Row {
+        std::string file, word;
+    } rows[] = {
+        {"logicaldrivelabel=" + std::string(493, 'A') + injected + "\n", injected.substr(0, 39) + "=\"enable\""},
+        {"x" + injected + "\n", "x" + injected.substr(0, 39) + "=\"enable\""},
+        {"a\"b;c=d\n", "a\"b;c=\"d\""},
+    };
+    for (const Row& r : rows) {
+        const std::string path = parameterFile(r.file);
+        std::string command = "ctrl slot=0 ld 1 modify";
+        EXPECT_EQ(VEKCLI::_ReadConfigFile(path, command), 0);
+        const std::vector<std::string> commands = VEKCLI::SplitCommands(command);
+        ASSERT_EQ(commands.size(), 1u) << r.file;
+        EXPECT_NE(commands[0].find(r.word), std::string::npos) << commands[0];
+        ::unlink(path.c_str());
+    }
 }
 
 // The one-shot command text is cut at a ";" only outside a value and
@@ -95,6 +123,7 @@ TEST(ArgumentScan, BlanksSecretArgumentsInTheArgumentVector) {
     const Row rows[] = {
         {"password=abc", true},    {"name=xpassword=1", true}, {"oldpassword=b c", true},
         {"answer=elk", true},      {"slot=1", false},          {"Password", false},
+        {"\"password\"=abc", true}, {"\"ANSWER\"=elk", true},
     };
     for (const Row& r : rows) {
         std::vector<char> argument(r.argument.begin(), r.argument.end());

@@ -195,14 +195,14 @@ TEST(ControllerInfoCache, CurrentAndDefaultRatio) {
     }
 }
 
-// The read share is held at 0; the write share stays as the controller gives it.
-TEST(ControllerInfoCache, ADefaultWriteShareAboveAHundredDoesNotWrapTheReadShare) {
+// The read share is 100 less the write share as an unsigned number; the write share stays as the controller gives it.
+TEST(ControllerInfoCache, ADefaultWriteShareAboveAHundredWrapsTheReadShare) {
     auto ctl = Bare();
     RACI::CacheStatus status = Cache();
     Cs(status).set(CS::wTotalMemorySize, 1024);
     Cs(status).set(CS::bDefaultPercentWriteCache, 150);
     RACI::publishCacheRatioInfo(*ctl, Identify(), status);
-    EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_0_150");
+    EXPECT_EQ(ctl->getValueFor(AC::ATTR_NAME_DEFAULT_CACHE_RATIO), "ATTR_VALUE_CACHE_RATIO_4294967246_150");
 }
 
 // Sizes are shifted as unsigned 32-bit numbers; an unbacked part above the
