@@ -1,10 +1,12 @@
 #include "storage/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 
+#include <map>
 #include <memory>
-#include <unordered_set>
 
 #include "command/ControllerTraits.h"
+#include "command/BMICDevice.h"
 #include "command/DeviceCommandReturn.h"
+#include "command/ReadCommandCache.h"
 #include "command/payload/Structures.h"
 #include "core/AssociationPass.h"
 #include "core/Filter.h"
@@ -56,6 +58,8 @@ public:
         m_units = drive.maxPhysicalUnits();
         m_active.reset(new LogicalDriveStatusActiveSpareMap(drive, m_status.payload()));
     }
+    // The status was read.
+    bool read() const { return m_active != nullptr; }
     // Spare numbers at or beyond this have no entry.
     unsigned int bound() const {
         if (!m_active)
@@ -92,17 +96,14 @@ bool deviceNumber(const Core::Device& drive, unsigned short& number) {
     return true;
 }
 
-// One visit asks about one spare and every drive of its controller. The
-// status of a logical drive depends on neither, so each is read once per
-// visit, at the first candidate that needs it, and what the tables say the
-// spare replaces is kept for the candidates after it.
+// Each call asks for the status of the controller's logical drives afresh.
+// While the controller's read cache answers a repeated status read, every
+// read after the first of a visit gets the same bytes back without reaching
+// the controller, so a status read well is decoded once per visit.
 class ActiveSparePredicate : public Core::DeviceAssociationOperation::AssociationPredicate {
 public:
-    ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH), m_read(false) {}
+    ActiveSparePredicate() : AssociationPredicate(PD::ASSOCIATION_ACTIVE_SPARE, BOTH) {}
     bool operator()(DevicePtr spare, DevicePtr candidate) const override {
-        // Once read, a spare that replaces nothing links to no candidate.
-        if (m_read && m_replaced.empty())
-            return false;
         if (spare.get() == candidate.get() ||
             !spare->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) ||
             !candidate->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA))
@@ -110,34 +111,52 @@ public:
         unsigned short s = 0, d = 0;
         if (!deviceNumber(*spare, s) || !deviceNumber(*candidate, d))
             return false;
-        return replacedBy(spare, s).count(d) != 0;
+        // The pass changes no device: the controller's logical drives are
+        // searched once per visit.
+        if (!m_searched) {
+            const DevicePtr system = storageSystemFinder(spare);
+            Core::DevicesOfTypeBelow(system, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, m_logicalDrives);
+            m_cached = servedFromCache(system);
+            m_searched = true;
+        }
+        for (Core::DeviceList::const_iterator ld = m_logicalDrives.begin(); ld != m_logicalDrives.end(); ++ld) {
+            Schema::LogicalDrive* drive = dynamic_cast<Schema::LogicalDrive*>(ld->get());
+            unsigned short replaced = 0;
+            if (drive != nullptr && replacedBy(*drive, s, replaced) && replaced == d)
+                return true;
+        }
+        return false;
     }
 
 private:
-    // The drives that any logical drive of the controller lists as replaced
-    // by spare number s.
-    const std::unordered_set<unsigned short>& replacedBy(const DevicePtr& spare, unsigned short s) const {
-        if (m_read)
-            return m_replaced;
-        m_read = true;
-        // The pass searches the controller's logical drives once, not once
-        // per spare; each status is read and only its entry for s looked at.
-        Core::DeviceList logicalDrives;
-        Core::DevicesOfTypeBelow(storageSystemFinder(spare), SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                                 logicalDrives);
-        for (Core::DeviceList::iterator ld = logicalDrives.begin(); ld != logicalDrives.end(); ++ld) {
-            Schema::LogicalDrive* drive = dynamic_cast<Schema::LogicalDrive*>(ld->get());
-            if (drive == nullptr)
-                continue;
-            unsigned short replaced = 0;
-            if (ActiveSpareEntries(*drive).find(s, replaced))
-                m_replaced.insert(replaced);
-        }
-        return m_replaced;
+    struct Entry {
+        bool found;
+        unsigned short replaced;
+    };
+
+    static bool servedFromCache(const DevicePtr& system) {
+        const ConcreteBMICDevice* access = dynamic_cast<const ConcreteBMICDevice*>(system.get());
+        return access != nullptr && GetCommandCacheState() && GetCacheStateForDevice(access->handle());
     }
 
-    mutable bool m_read;
-    mutable std::unordered_set<unsigned short> m_replaced;
+    // What the logical drive's status lists as replaced by spare s.
+    bool replacedBy(Schema::LogicalDrive& drive, unsigned short s, unsigned short& replaced) const {
+        std::map<const Schema::LogicalDrive*, Entry>::const_iterator kept = m_kept.find(&drive);
+        if (kept != m_kept.end()) {
+            replaced = kept->second.replaced;
+            return kept->second.found;
+        }
+        const ActiveSpareEntries entries(drive);
+        const bool found = entries.find(s, replaced);
+        if (m_cached && entries.read())
+            m_kept[&drive] = Entry{found, replaced};
+        return found;
+    }
+
+    mutable bool m_searched = false;
+    mutable bool m_cached = false;
+    mutable Core::DeviceList m_logicalDrives;
+    mutable std::map<const Schema::LogicalDrive*, Entry> m_kept;
 };
 
 } // namespace

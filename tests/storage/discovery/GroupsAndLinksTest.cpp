@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "command/BMICDevice.h"
+#include "command/ReadCommandCache.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,7 +268,7 @@ protected:
     }
 };
 
-TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingEachStatusOncePerSpare) {
+TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingTheStatusesForEachCandidate) {
     DevicePtr controller = ControllerWithLogicalDrives();
     ASSERT_TRUE(controller.get());
     ASSERT_TRUE(Run<Operations::DiscoverPhysicalDrive>(controller));
@@ -277,13 +280,37 @@ TEST_F(ActiveSpares, EachSpareIsLinkedWithTheDriveItReplacesReadingEachStatusOnc
         if (d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE))
             spares.push_back(d);
     ASSERT_EQ(4u, spares.size());
-    sim.Controllers().ClearHistory();
+    std::size_t dataDrives = 0;
+    for (const DevicePtr& d : Below(controller, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE))
+        dataDrives += d->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA);
     Common::shared_ptr<Core::DeviceOperation> op(new Operations::AssociationPhysicalDrivePhysicalDrive());
-    for (const DevicePtr& spare : spares)
+    bool inactiveAsked = false;
+    for (const DevicePtr& spare : spares) {
+        sim.Controllers().ClearHistory();
         spare->perform(op);
-    // One status read per logical drive for each spare, whatever the
-    // number of data drives asked about.
-    EXPECT_EQ(spares.size() * 6u, Sent());
+        // A spare no logical drive lists costs every candidate a read of every status.
+        if (spare->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER) == "11") {
+            inactiveAsked = true;
+            EXPECT_EQ(dataDrives * 6u, Sent());
+        }
+    }
+    EXPECT_TRUE(inactiveAsked);
+    // With the controller's read cache on, the repeated reads reach the
+    // controller once per logical drive.
+    const std::string handle = dynamic_cast<ConcreteBMICDevice&>(*controller).handle();
+    const bool cacheWas = GetCommandCacheState();
+    SetCommandCacheState(true);
+    InsertCacheState(handle);
+    SetCacheStateForDevice(handle, true);
+    for (const DevicePtr& spare : spares) {
+        if (spare->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER) != "11")
+            continue;
+        sim.Controllers().ClearHistory();
+        spare->perform(op);
+        EXPECT_EQ(6u, Sent());
+    }
+    SetCacheStateForDevice(handle, false);
+    SetCommandCacheState(cacheWas);
 
     const struct {
         const char* drive;
