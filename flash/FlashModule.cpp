@@ -30,7 +30,8 @@ using Registration::Row;
 
 using namespace Registration::Kinds;
 
-// Every row only declares; the SES flash row is repeated.
+// Every row only declares; a pair declared again would be ignored, so the
+// SES flash row stands once.
 const Row kRows[] = {
     {CTRL, ArrayController::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, false, VEK_CREATOR(WriteFlashArrayControllerFirmware)},
     {CTRL, NVRAM::OPERATION_WRITE_FLASH_NVRAM, false, VEK_CREATOR(WriteFlashNVRAM)},

@@ -134,7 +134,7 @@ protected:
 
 typedef std::vector<std::vector<unsigned short>> G;
 
-TEST_F(GroupsAndLinks, MirrorAndParityGroupsFollowThePairTable) {
+TEST_F(GroupsAndLinks, MirrorAndParityGroupsFollowThePairTableAndReadNoEntryPastIt) {
     struct Case {
         std::size_t logicalDrive;
         const char* level;
@@ -148,7 +148,8 @@ TEST_F(GroupsAndLinks, MirrorAndParityGroupsFollowThePairTable) {
         {1, LD::ATTR_VALUE_RAID_60, false, {{4, 5, 6}, {7, 8, 9}}},
         {2, LD::ATTR_VALUE_RAID_1ZUR, true, {{12}, {11}, {10}}},
         {2, LD::ATTR_VALUE_RAID_10ZUR, false, {{10, 11, 12}}},
-        // Drives past the table's 768 entries: the grouping is unknown.
+        // Drives past the table's 768 entries: the grouping is unknown, and
+        // no entry is read past the end of the table.
         {3, LD::ATTR_VALUE_RAID_1, true, {}},
         {3, LD::ATTR_VALUE_RAID_10, false, {}},
         {0, "ATTR_VALUE_RAID_5", true, {}},

@@ -166,6 +166,20 @@ TEST(ControllerInfoCache, ReadWritePercentages) {
     }
 }
 
+// Sizes of 42,949,673 KiB and more: the share is worked out without the
+// product wrapping at 32 bits, which would give a plainly wrong share.
+TEST(ControllerInfoCache, LargeCacheSharesDoNotWrapTheirProduct) {
+    RACI::CacheStatus status = Cache();
+    Cs(status).set(CS::wReadCacheSize, 0x6000);
+    Cs(status).set(CS::wWriteCacheSize, 0x2000);
+    Cs(status).set(CS::wTotalMemorySize, 0x8000);
+    Cs(status).set(CS::bMemorySizeShiftFactor, 12);
+    unsigned char r = 1, w = 1;
+    RACI::GetReadWriteCachePercent(status, r, w);
+    EXPECT_EQ(r, 75);
+    EXPECT_EQ(w, 25);
+}
+
 TEST(ControllerInfoCache, CurrentAndDefaultRatio) {
     struct Case {
         unsigned char read, write, logical;
