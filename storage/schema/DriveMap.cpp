@@ -107,6 +107,9 @@ bool DriveMap::locate(const unsigned char* payload, unsigned int length, unsigne
         position = 0;
         for (unsigned int i = width; i > 0; --i)
             position = (position << 8) | payload[m_payloadOffset + i - 1];
+        // A position of 0 places no map: the head of the payload is no map.
+        if (position == 0)
+            return false;
     }
     return static_cast<unsigned long long>(position) + m_byteSize <= length;
 }

@@ -98,39 +98,25 @@ TEST(DriveMaps, ExtendedFormUsesThePositionField) {
     EXPECT_EQ(0x80, config.bytes()[600 + 24]);
 }
 
-// A map running past the end places no map: nothing is read as drives, and
-// writing overwrites no other field.
-TEST(DriveMaps, ExtendedMapPastTheEndCorruptsNoOtherField) {
-    Units controller(64, 200);
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;
-    std::memset(config.bytes(), 0xFF, config.getSize());
-    Payload::Typed<L> f = Payload::typed(config);
-    f.set(L::wOffsetToExtendedDriveAssignmentMap, 1010);
-    LogicalDriveConfigDataDriveMap data(controller, config);
-    EXPECT_EQ(0u, data.count());
-    data.set(3);
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> before = config;
-    data.WriteTo(config);
-    const unsigned int fixed = L::pbBigDriveAssignmentMap.offset + L::pbBigDriveAssignmentMap.size;
-    EXPECT_EQ(0, std::memcmp(before.bytes() + fixed, config.bytes() + fixed, config.getSize() - fixed));
-    EXPECT_EQ(0, std::memcmp(before.bytes(), config.bytes(), L::dwDriveAssignmentMap.offset));
-}
-
-// The position field is taken as it stands: at 0 the map is the head of the
-// payload, read there and written there.
-TEST(DriveMaps, ExtendedMapAtPositionZeroIsTheHeadOfThePayload) {
-    Units controller(64, 200);
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;
-    std::memset(config.bytes(), 0xFF, config.getSize());
-    Payload::Typed<L> f = Payload::typed(config);
-    f.set(L::wOffsetToExtendedDriveAssignmentMap, 0);
-    LogicalDriveConfigDataDriveMap data(controller, config);
-    EXPECT_EQ(200u, data.count());
-    data.clear();
-    data.set(3);
-    data.WriteTo(config);
-    EXPECT_EQ(0x08, config.bytes()[0]);
-    EXPECT_TRUE(allZero(config.bytes() + 1, 24));
+// A map running past the end, and a position field of 0 (an unconfigured
+// slot), place no map: nothing is read as drives, and writing overwrites no
+// other field (at 0 it would land on the block's signature and head).
+TEST(DriveMaps, ExtendedMapAtPositionZeroOrPastTheEndCorruptsNoOtherField) {
+    for (unsigned int position : {1010u, 0u}) {
+        Units controller(64, 200);
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> config;
+        std::memset(config.bytes(), 0xFF, config.getSize());
+        Payload::Typed<L> f = Payload::typed(config);
+        f.set(L::wOffsetToExtendedDriveAssignmentMap, position);
+        LogicalDriveConfigDataDriveMap data(controller, config);
+        EXPECT_EQ(0u, data.count()) << position;
+        data.set(3);
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> before = config;
+        data.WriteTo(config);
+        const unsigned int fixed = L::pbBigDriveAssignmentMap.offset + L::pbBigDriveAssignmentMap.size;
+        EXPECT_EQ(0, std::memcmp(before.bytes() + fixed, config.bytes() + fixed, config.getSize() - fixed)) << position;
+        EXPECT_EQ(0, std::memcmp(before.bytes(), config.bytes(), L::dwDriveAssignmentMap.offset)) << position;
+    }
 }
 
 TEST(DriveMaps, ExtendedOnlyMapIsEmptyOnSmallControllers) {
