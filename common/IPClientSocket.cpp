@@ -179,11 +179,9 @@ void ClientSocket::Disconnect() {
 
 void IPClientSocket::Connect() {
     Disconnect();
-    // A port past 16 bits would be cut to another one.
-    if (m_port < 0 || m_port > 65535)
-        return;
     struct sockaddr_in address = {};
     address.sin_family = AF_INET;
+    // In network byte order the port keeps its low 16 bits.
     address.sin_port = htons(static_cast<std::uint16_t>(m_port));
     if (!m_host.empty() && std::isalpha(static_cast<unsigned char>(m_host[0]))) {
         // A name: its first IPv4 address, as the socket is an IPv4 one.

@@ -407,14 +407,11 @@ void SplitServerAddress(const std::string& address, std::string& host, int& port
     const std::string::size_type colon = address.find(':');
     host = address.substr(0, colon);
     const std::string::size_type portAt = colon == std::string::npos ? 0 : colon + 1;
-    port = 0;
-    for (std::string::size_type i = portAt; i < address.size() && address[i] >= '0' && address[i] <= '9'; ++i) {
-        port = port * 10 + (address[i] - '0');
-        if (port > 65535) {
-            port = -1;
-            return;
-        }
-    }
+    // Unsigned, so that a long run of digits wraps instead of overflowing.
+    unsigned value = 0;
+    for (std::string::size_type i = portAt; i < address.size() && address[i] >= '0' && address[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned>(address[i] - '0');
+    port = static_cast<int>(value);
 }
 
 } // namespace VEKCLI

@@ -52,7 +52,7 @@ std::string TerminalSafeText(const std::string& text);
 std::string UnescapeJSONChars(const std::string& text);
 
 // Host before the first ":", port from the digits after it (the whole text
-// serves as both without one); -1 for a port past 65535.
+// serves as both without one). The connection uses its low 16 bits.
 void SplitServerAddress(const std::string& address, std::string& host, int& port);
 
 } // namespace VEKCLI

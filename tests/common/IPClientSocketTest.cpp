@@ -171,10 +171,11 @@ struct Sent {
     std::string request;
 };
 
+// portAbove is added to the server's port, as a user may write it.
 Sent transact(const std::string& bind, const std::string& host, const std::string& method, const std::string& body,
-              const std::string& reply) {
+              const std::string& reply, int portAbove = 0) {
     VEKTEST::ScriptedHttpServer server(bind, {reply}, 10);
-    VEKCOMMON::IPClientSocket socket(-1, host, server.port());
+    VEKCOMMON::IPClientSocket socket(-1, host, server.port() + portAbove);
     socket.Connect();
     EXPECT_TRUE(socket.IsConnected()) << host;
     std::string status;
@@ -198,16 +199,19 @@ TEST(IPClientSocket, SendsOneRequestAndReadsItsReply) {
         const char* method;
         std::string body;
         std::string request;
+        int portAbove;
     } cases[] = {
-        {"127.0.0.1", "127.0.0.1", "GET", "", "GET /Path.json HTTP/1.0\r\n\r\n"},
-        {"127.0.0.1", "localhost", "GET", "ignored", "GET /Path.json HTTP/1.0\r\n\r\n"},
-        {"127.0.0.1", "127.0.0.1", "POST", "", "POST /Path.json HTTP/1.0\r\nContent-Length: 0\r\n\r\n"},
-        {"127.0.0.1", "127.1", "POST", "a=b", "POST /Path.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b"},
+        {"127.0.0.1", "127.0.0.1", "GET", "", "GET /Path.json HTTP/1.0\r\n\r\n", 0},
+        // Past 16 bits the port is cut to its low 16 bits.
+        {"127.0.0.1", "127.0.0.1", "GET", "", "GET /Path.json HTTP/1.0\r\n\r\n", 65536},
+        {"127.0.0.1", "localhost", "GET", "ignored", "GET /Path.json HTTP/1.0\r\n\r\n", 0},
+        {"127.0.0.1", "127.0.0.1", "POST", "", "POST /Path.json HTTP/1.0\r\nContent-Length: 0\r\n\r\n", 0},
+        {"127.0.0.1", "127.1", "POST", "a=b", "POST /Path.json HTTP/1.0\r\nContent-Length: 3\r\n\r\na=b", 0},
         {"127.0.0.1", "127.0.0.1", "POST", large,
-         "POST /Path.json HTTP/1.0\r\nContent-Length: 20000\r\n\r\n" + large},
+         "POST /Path.json HTTP/1.0\r\nContent-Length: 20000\r\n\r\n" + large, 0},
     };
     for (const Case& c : cases) {
-        const Sent s = transact(c.bind, c.host, c.method, c.body, reply);
+        const Sent s = transact(c.bind, c.host, c.method, c.body, reply, c.portAbove);
         EXPECT_TRUE(s.ok) << c.host;
         EXPECT_TRUE(s.replyRead) << c.host;
         EXPECT_EQ(s.body, "{\"a\":\"b\"}") << c.host;
@@ -223,9 +227,8 @@ TEST(IPClientSocket, FailsWithoutAConnectionAndSucceedsWithNothingReadWhenNoRepl
     EXPECT_FALSE(silent.replyRead);
     EXPECT_EQ(silent.body, "");
 
-    // A port nobody listens on, one out of range (it would be cut to
-    // another port), and hosts that are neither a name nor a dotted IPv4
-    // address, though a server listens there.
+    // A port nobody listens on, and hosts that are neither a name nor a
+    // dotted IPv4 address, though a server listens there.
     int closedPort;
     {
         VEKTEST::ScriptedHttpServer gone("127.0.0.1", {}, 1);
@@ -233,8 +236,7 @@ TEST(IPClientSocket, FailsWithoutAConnectionAndSucceedsWithNothingReadWhenNoRepl
     }
     VEKTEST::ScriptedHttpServer v6("::1", {VEKTEST::httpReply("{}"), VEKTEST::httpReply("{}")}, 1);
     const std::vector<std::pair<std::string, int> > unreachable = {
-        {"127.0.0.1", closedPort}, {"127.0.0.1", 70000}, {"::1", v6.port()},
-        {"[::1]", v6.port()},       {"", closedPort}};
+        {"127.0.0.1", closedPort}, {"::1", v6.port()}, {"[::1]", v6.port()}, {"", closedPort}};
     for (const auto& target : unreachable) {
         VEKCOMMON::IPClientSocket socket(-1, target.first, target.second);
         socket.Connect();

@@ -500,6 +500,19 @@ TEST_F(RemoteConsole, HostIsANameOrADottedIPv4Address) {
     EXPECT_EQ(local.exitCode, 0);
 }
 
+// The port is cut to its low 16 bits: a server on port P is reached as
+// P + 65536, and the address is shown as written.
+TEST_F(RemoteConsole, APortPast16BitsReachesTheServerOnItsLow16Bits) {
+    VEKTEST::ScriptedHttpServer server(
+        "127.0.0.1", {kWelcome, httpReply("{\"OutputBuffer\":\"v\\n\",\"Result\":\"0\",\"ReturnCode\":\"0\"}"), kDone});
+    const std::string address = "127.0.0.1:" + std::to_string(server.port() + 65536);
+    const VEKTEST::Outcome r = run({"-server", address, "version"});
+    EXPECT_EQ(r.out, connected(address) + "v\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(server.requests(),
+              (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=version"), kGoodBye}));
+}
+
 // An unreachable server ends the run at the greeting, which says so: no
 // command is tried and no good-bye sent.
 TEST_F(RemoteConsole, AnUnreachableServerEndsTheRunAtTheGreeting) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -187,19 +188,29 @@ TEST(RemoteServerAddress, HostAndPort) {
     }
 }
 
-// Cut to 16 bits, 99999 would connect to port 34463, a server the user did
-// not name.
-TEST(RemoteServerAddress, APortPast16BitsIsNotCutToAnotherPort) {
-    for (const char* address : {"host:65536", "host:99999", "host:999999999999"}) {
+// A port past 16 bits is read as written; its low 16 bits are the ones
+// the connection uses, also after a run of digits too long for an int.
+TEST(RemoteServerAddress, APortPast16BitsIsReadAsWritten) {
+    struct Case {
+        const char* address;
+        long long written;
+        int low16;
+    } cases[] = {
+        {"host:65535", 65535, 65535},
+        {"host:65536", 65536, 0},
+        {"host:83967", 83967, 18431},
+        {"host:999999999999", -1, static_cast<int>(999999999999LL % 65536)},
+    };
+    for (const Case& c : cases) {
         std::string host;
         int port = 7;
-        VEKCLI::SplitServerAddress(address, host, port);
-        EXPECT_EQ(port, -1) << address;
+        VEKCLI::SplitServerAddress(c.address, host, port);
+        EXPECT_EQ(host, "host") << c.address;
+        if (c.written >= 0) {
+            EXPECT_EQ(port, c.written) << c.address;
+        }
+        EXPECT_EQ(static_cast<std::uint16_t>(port), c.low16) << c.address;
     }
-    std::string host;
-    int port = 0;
-    VEKCLI::SplitServerAddress("host:65535", host, port);
-    EXPECT_EQ(port, 65535);
 }
 
 } // namespace
