@@ -73,7 +73,8 @@ public:
     static int StringCompareIgnoreCase(const std::string& a, const std::string& b);
 
     // ---- Line editing and history.
-    // One edited line; "exit" at the end of the input or on a read error.
+    // One edited line. The end of the input or a read error ends the
+    // process with status 0, once the terminal is restored.
     std::string GetCmd();
     unsigned InsertChar(unsigned position, char character, std::string& line);
     unsigned DeleteChar(unsigned position, std::string& line);
@@ -107,6 +108,7 @@ private:
     // The characters a redraw from the position writes.
     std::string redrawFrom(unsigned position, const std::string& line);
     void updateHistory();
+    [[noreturn]] void endOfInput();
     // Clears the line on the screen before a history entry replaces it.
     void clearForRecall(unsigned cursor);
     void showRecalled(unsigned& cursor);

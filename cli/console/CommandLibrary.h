@@ -69,7 +69,8 @@ int SCLExecuteCommandContinue(const std::string& answer, Common::OutputStream* o
 int SCLExecuteCommandAbort(SCLCommandAbortReason reason);
 int SCLExecuteSynchronousCommand(const std::string& command, Common::OutputStream* out, SCLCommandResult& result,
                                  SCLExecuteCommandDelegate* delegate);
-// One line from standard input, edited at a terminal; "exit" at its end.
+// One line from standard input. At its end a plain read gives "exit"; at
+// a terminal the line editor ends the process with status 0.
 std::string SCLReadCommandFromConsole();
 
 } // namespace VEKSCL

@@ -1,6 +1,8 @@
 #include "cli/console/CmdLineProcessor.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/SecretAttributes.h"
 
@@ -91,6 +93,16 @@ void CmdLineProcessor::showRecalled(unsigned& cursor) {
     m_line = m_history[static_cast<std::size_t>(m_browse)];
     write(m_line);
     cursor = static_cast<unsigned>(m_line.size());
+}
+
+void CmdLineProcessor::endOfInput() {
+    // Out of raw mode first: a terminal left raw would not echo the shell's
+    // input. Nothing else of the run's end happens: no command runs and the
+    // library is not shut down.
+    m_terminal.Flush();
+    m_terminal.Restore();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 std::string CmdLineProcessor::GetCmd() {
@@ -227,11 +239,7 @@ std::string CmdLineProcessor::GetCmd() {
             enter = true;
             break;
         case KEY_END_OF_INPUT:
-            // The console then ends through its own shut-down, which restores
-            // the terminal and stops the worker, instead of the process
-            // ending here in raw mode.
-            m_terminal.Flush();
-            return "exit";
+            endOfInput();
         case KEY_IGNORED:
             break;
         default:

@@ -13,6 +13,7 @@
 
 #include "tests/common/ScriptedHttpServer.h"
 #include "tests/console/ConsoleFixture.h"
+#include "tests/console/TerminalRun.h"
 
 namespace {
 
@@ -533,6 +534,37 @@ TEST_F(RemoteConsole, AnUnreachableServerEndsTheRunAtTheGreeting) {
     VEKTEST::Outcome interactive = run({"-server", address}, bounded);
     EXPECT_EQ(interactive.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + noAnswer);
     EXPECT_EQ(interactive.exitCode, 1);
+}
+
+// At a terminal the end of the input (here the byte 0xff) ends the console
+// at once with status 0, whatever the last command returned: no "exit"
+// runs, nothing more goes to a remote server, not even the good-bye, and
+// the terminal is back in line mode with echo.
+TEST_F(RemoteConsole, EndOfInputAtATerminalEndsAtOnceWithStatusZeroAndSendsNothing) {
+    const std::vector<std::pair<std::string, std::string>> environment = {
+        {"VEKCLI_SIM_SCENARIO", VEKTEST::kScenario},
+        {"VEKCLI_SIM_STATE", m_dir + "/state.json"},
+        {"VEKCLI_SIM_LOCKS", m_dir}};
+    VEKTEST::ScriptedHttpServer server(
+        "127.0.0.1",
+        {kWelcome, httpReply("{\"OutputBuffer\":\"one\\n\",\"Result\":\"3\",\"ReturnCode\":\"1\"}"),
+         httpReply("{\"Result\":\"2\",\"ReturnCode\":\"7\"}"), kDone},
+        5);
+    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    const VEKTEST::TerminalOutcome remote = VEKTEST::runOnTerminal(
+        VEKTEST::kSim, {"-server", address}, environment, {{"=> ", "ctrl all show\r"}, {"=> ", "\xff"}});
+    EXPECT_NE(remote.screen.find("\r\none\r\n"), std::string::npos) << remote.screen;
+    EXPECT_EQ(remote.exitCode, 0) << remote.screen;
+    EXPECT_TRUE(remote.echoing);
+    EXPECT_EQ(server.requests(),
+              (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl all show")}));
+
+    // Locally, after a command that failed.
+    const VEKTEST::TerminalOutcome local = VEKTEST::runOnTerminal(
+        VEKTEST::kSim, {}, environment, {{"=> ", "ctrl slot=9 show\r"}, {"=> ", "\xff"}});
+    EXPECT_NE(local.screen.find("was not detected."), std::string::npos) << local.screen;
+    EXPECT_EQ(local.exitCode, 0) << local.screen;
+    EXPECT_TRUE(local.echoing);
 }
 
 // The end of the input reads as "exit", which goes to the server: once the

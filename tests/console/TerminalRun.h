@@ -3,7 +3,8 @@
 
 // Runs the built vekcli-sim on a pseudo terminal: each step waits until the
 // screen holds a text, then types its keys. What the terminal showed (the
-// console's output and the terminal's own echo) and the exit code come back.
+// console's output and the terminal's own echo), the exit code and whether
+// the terminal was left in line mode with echo come back.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct TerminalStep {
 struct TerminalOutcome {
     std::string screen;
     int exitCode = -1;
+    // ECHO and ICANON on once the program has ended.
+    bool echoing = false;
 };
 
 // Appends what the terminal shows within 200 ms; false once the program has
@@ -92,11 +96,14 @@ inline TerminalOutcome runOnTerminal(const std::string& program, const std::vect
         if (!readTerminal(master, outcome.screen))
             break;
     }
-    ::close(master);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
+    // The master side reads the settings the program left on its terminal.
+    struct termios left;
+    outcome.echoing = ::tcgetattr(master, &left) == 0 && (left.c_lflag & ECHO) && (left.c_lflag & ICANON);
+    ::close(master);
     EXPECT_EQ(step, steps.size()) << "steps left untyped; screen:\n" << outcome.screen;
     return outcome;
 }

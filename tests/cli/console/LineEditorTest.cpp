@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,6 @@ TEST(LineEditor, EditsTheLineByKey) {
         {"double escape erases", {"abc", "\x1b\x1b", "\x1b\x1b", "z\r"}, "z", 1},
         {"byte 0 is ignored", {std::string("a") + '\0' + "b\r"}, "ab", 0},
         {"unbound keys beep", {"a", "\x1b[5~", "\x1b[12~", "\x1b", "\x01" "b\r"}, "ab", 4 + 1},
-        {"end of input", {"show"}, "exit", 0},
-        {"byte 0xff", {"show\xff"}, "exit", 0},
     };
     for (const EditCase& c : cases) {
         ScriptedTerminal terminal;
@@ -86,15 +85,41 @@ TEST(LineEditor, WritesPromptEchoAndCursorSteps) {
     EXPECT_EQ(terminal.output, "=> ab" "\b" "Xb\b" "\b\b" "aXb" "\b \b" "\n");
 }
 
-// End of input hands "exit" to the console, which ends the run through its
-// shut-down instead of the process ending in raw mode; nothing more is written.
-TEST(LineEditor, EndOfInputRunsExitInsteadOfEndingTheProcessInRawMode) {
-    ScriptedTerminal terminal;
-    terminal.Type("ver");
-    CmdLineProcessor editor(terminal);
-    EXPECT_EQ(editor.GetCmd(), "exit");
-    EXPECT_EQ(terminal.output, "=> ver");
-    EXPECT_TRUE(editor.History().empty());
+// Shows on standard error what was written when the editor restores the
+// terminal, so that a process that ended tells the order of the two.
+class RestoreReportingTerminal : public ScriptedTerminal {
+public:
+    void Restore() override {
+        ScriptedTerminal::Restore();
+        std::fprintf(stderr, "[%s|restored]", output.c_str());
+        std::fflush(stderr);
+    }
+};
+
+// The end of the input, a read error (both read as the byte 255) and the
+// byte 0xff itself end the process at once with status 0: no line is
+// returned, so no "exit" or other command runs. The terminal is restored
+// first, as leaving it raw would leave it without echo, and nothing more is
+// written.
+TEST(LineEditorDeathTest, EndOfInputEndsTheProcessWithStatusZeroAndTheTerminalNotLeftRaw) {
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"end of input", {"ver"}},
+        {"byte 0xff before more keys", {"ver\xff", "sion\r"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                RestoreReportingTerminal terminal;
+                press(terminal, c.keys);
+                CmdLineProcessor editor(terminal);
+                editor.GetCmd();
+            },
+            ::testing::ExitedWithCode(0), "^\\[=> ver\\|restored\\]$")
+            << c.name;
+    }
 }
 
 TEST(LineEditor, TooLongALineIsRefusedAndNothingRuns) {
