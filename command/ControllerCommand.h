@@ -47,7 +47,8 @@ template <class Trait>
 struct SelfSizing<Trait, std::void_t<decltype(Trait::SelfSizing)> > : std::integral_constant<bool, Trait::SelfSizing> {};
 
 // The length a self-sizing payload states; 0 when it states none or more
-// than the 16-bit length of a controller transfer block.
+// than the 16-bit length of a controller transfer block (cut to that field,
+// the block would ask for another amount than the buffer holds).
 template <class Payload>
 unsigned int statedLength(const Common::copy_ptr<Payload>& payload) {
     typedef typename Payload::layout L;

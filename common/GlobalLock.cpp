@@ -41,13 +41,6 @@ bool GlobalLock::OpenExisting() {
     int fd = ::open(m_name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP && linkTargetOpensForUpdate();
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        // Something that opens but is not a regular file: the name counts
-        // as taken, though nothing is held open for it.
-        ::close(fd);
-        return true;
-    }
     m_fd = fd;
     m_open = true;
     return true;
@@ -123,9 +116,11 @@ bool GlobalLock::Test() {
 bool GlobalLock::Acquire(bool) {
     if (!m_open || m_held)
         return m_held;
+    // A dangling link at the marker ends the wait; the exclusive create then
+    // refuses it.
     const std::string marker = GetMarkerName();
     struct stat status;
-    while (::lstat(marker.c_str(), &status) == 0)
+    while (::stat(marker.c_str(), &status) == 0)
         ::usleep(MARKER_POLL_MICROSECONDS);
     createMarker();
     return m_held;

@@ -20,11 +20,11 @@ public:
     std::string GetLockName() const;
     std::string GetMarkerName() const;
 
-    // Opens the lock file another owner created. False when the name could
-    // not be opened for reading and writing (nothing there, a folder, a
-    // dangling link). True when it is open, and also when a link or another
-    // entry that is not a regular file, but would open, sits at the name:
-    // that name counts as taken, though nothing is held open for it.
+    // Opens the lock file another owner created, whatever kind of entry
+    // sits at the name. False when the name could not be opened for reading
+    // and writing (nothing there, a folder, a dangling link). A link is
+    // never followed: one whose target would open answers true, the name
+    // counting as taken, though nothing is held open for it.
     bool OpenExisting();
     // Creates the lock file, and the marker when asked; false when anything
     // exists at either name or a file cannot be created, leaving nothing behind.

@@ -209,7 +209,7 @@ TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {
         GlobalLock lock(name);
         EXPECT_FALSE(lock.OpenNew(true));
         GlobalLock probe(name);
-        EXPECT_TRUE(probe.OpenExisting()); // not a regular file: counts as taken
+        EXPECT_TRUE(probe.OpenExisting()); // a link: counts as taken, never opened
         EXPECT_FALSE(probe.isOpen());
     }
     ::unlink(name.c_str());
@@ -221,6 +221,38 @@ TEST_F(GlobalLockFiles, PlantedLinksAreNeverFollowed) {
     }
     EXPECT_EQ("precious", firstLineOf(target));
     EXPECT_TRUE(exists(marker));
+}
+
+// Whatever opens at the name is held like a lock file.
+TEST_F(GlobalLockFiles, OpenExistingHoldsAFifoAtTheName) {
+    ASSERT_EQ(0, ::mkfifo(name.c_str(), 0600));
+    GlobalLock probe(name);
+    ASSERT_TRUE(probe.OpenExisting());
+    EXPECT_TRUE(probe.isOpen());
+    EXPECT_TRUE(probe.Test());
+    EXPECT_TRUE(exists(marker));
+    probe.Destroy(true);
+    EXPECT_FALSE(exists(name));
+    EXPECT_FALSE(exists(marker));
+}
+
+// A dangling link at the marker is no marker: Acquire stops waiting, and the
+// exclusive create refuses to make the link's target.
+TEST_F(GlobalLockFiles, AcquireOnADanglingMarkerLinkNeitherWaitsForEverNorCreatesThroughIt) {
+    const std::string nowhere = dir + "/nowhere";
+    ASSERT_EQ(0, ::symlink(nowhere.c_str(), marker.c_str()));
+    GlobalLock mine(name);
+    ASSERT_TRUE(mine.OpenNew(false));
+    OtherProcess waiter([&](OtherProcess&) {
+        ::alarm(5);
+        ::_exit(mine.Acquire(false) ? 0 : 1);
+    });
+    const int status = waiter.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << "Acquire still waiting";
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_FALSE(mine.isHeld());
+    EXPECT_FALSE(exists(nowhere));
+    ::unlink(nowhere.c_str());
 }
 
 TEST_F(GlobalLockFiles, AcquireWaitsForAnotherProcessMarker) {

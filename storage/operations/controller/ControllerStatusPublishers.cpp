@@ -5,6 +5,7 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
+#include "command/ReaderCommands.h"
 #include "storage/operations/controller/ControllerInfoPublishing.h"
 #include "storage/operations/controller/ReadArrayControllerInfo.h"
 
@@ -39,7 +40,7 @@ void publishTemperatures(Schema::ArrayController& c, const Payload::Typed<S>& s,
     const std::uint64_t cacheTemperature = s.value(S::bCacheModuleTemperature);
     if (cacheTemperature != 0)
         store(c, AC::ATTR_NAME_CACHE_MODULE_TEMPERATURE, Core::AttributeValue(static_cast<std::uint8_t>(cacheTemperature)));
-    SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
+    SenseCacheConfigStatus sense;
     Core::OperationReturn own(Status::ATTR_VALUE_STATUS_SUCCESS);
     DeviceCommandReturn::executeCommand(sense, c, own);
     const bool answered = static_cast<bool>(own);

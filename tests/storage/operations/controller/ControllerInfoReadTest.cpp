@@ -270,15 +270,60 @@ protected:
     void SetUp() override {
         CissSim::Test::SetUp();
     }
-    // The controller's stored cache status reports 1024 bytes.
-    void storeStatusOf1024() {
+    // The controller's stored cache status reports `length` bytes.
+    void storeStatusOf(std::uint32_t length, BMICDevice& on) {
         SetControllerCommand<SetControllerCacheConfigStatusTrait> store;
-        Payload::typed(store.payload()).set(Payload::Layout::_CACHE_CONFIG_STATUS::dwTotalStructureLength, 1024);
-        ASSERT_TRUE(store(device));
+        Payload::typed(store.payload()).set(Payload::Layout::_CACHE_CONFIG_STATUS::dwTotalStructureLength, length);
+        ASSERT_TRUE(store(on));
         sim.Controllers().ClearHistory();
     }
+    void storeStatusOf1024() { storeStatusOf(1024, device); }
     ConcreteBMICDevice device;
 };
+
+// On a controller whose first C1h read is the subsystem publisher's (no SSD
+// caching sent one before), that read probes the size too.
+TEST_F(ReadSizes, TheSubsystemPublishersCacheStatusProbesTheSize) {
+    Common::shared_ptr<Schema::ArrayController> controller = Fixtures::OnCiss();
+    controller->Receive(Core::Attribute(AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
+                                        Core::AttributeValue(std::string(AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_CRANETH))));
+    storeStatusOf(1024, *controller);
+    Operations::ReadArrayControllerInfo::publishSubsystemSystemInfo(
+        *controller, Operations::ReadArrayControllerInfo::Subsystem::Raw(2048));
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(At(0).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x02, 0x00, 0x00}));
+    EXPECT_EQ(At(1).cdb, (std::vector<std::uint8_t>{0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC1, 0x04, 0x00, 0x00}));
+    EXPECT_EQ(controller->readSizeFromCacheFor(0xC1), 1024u);
+    EXPECT_EQ(controller->getValueFor(AC::ATTR_NAME_BACKUP_POWER_TYPE), AC::ATTR_VALUE_BACKUP_POWER_TYPE_NONE);
+}
+
+// The frame carries the transfer length in 16 bits: a stated length past
+// them, cut to the field, would read another amount than the buffer's, so it
+// is taken as none and the default stays.
+TEST_F(ReadSizes, AStatedLengthTheFrameCannotCarryIsNotCutToAWrongReadLength) {
+    struct Case {
+        std::uint32_t stated;
+        std::size_t sends;
+        std::uint8_t high, low;   // the last send's transfer length
+        unsigned int cached;
+    };
+    const Case cases[] = {
+        {0xFFFF, 2, 0xFF, 0xFF, 0xFFFF},
+        {0x10000, 1, 0x02, 0x00, 512},
+        {70000, 1, 0x02, 0x00, 512},
+    };
+    for (const Case& k : cases) {
+        ConcreteBMICDevice fresh(CissSim::Handle("CTRL-S1", "CISS:0000000000000000", "ARRAY_CONTROLLER"), 32, 128);
+        storeStatusOf(k.stated, fresh);
+        SenseCacheConfigStatus status;
+        ASSERT_TRUE(status(fresh)) << k.stated;
+        EXPECT_EQ(Sent(), k.sends) << k.stated;
+        EXPECT_EQ(Last().cdb[7], k.high) << k.stated;
+        EXPECT_EQ(Last().cdb[8], k.low) << k.stated;
+        EXPECT_EQ(status.payloadSize(), k.cached) << k.stated;
+        EXPECT_EQ(fresh.readSizeFromCacheFor(0xC1), k.cached) << k.stated;
+    }
+}
 
 TEST_F(ReadSizes, TheCacheStatusProbeSizesTheLaterCacheRamSense) {
     storeStatusOf1024();
