@@ -154,12 +154,11 @@ std::uint32_t deleteEFIVar(efi_var* var) {
     return Core::SysMod::Host::host().Unlink(path) == 0 ? EFI_VAR_SUCCESS : EFI_VAR_ACCESS_DENIED;
 }
 
-// Without UEFI the firmware keeps its variables behind the vendor's library;
-// the boot records and boot order live there.
+// Only the split-read-cache byte is kept, inside the RAID-configuration EFI
+// variable; the vendor's library only tells whether legacy variables exist,
+// so every other name, and any name without UEFI, is refused untouched.
 bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
-    if (!IsUEFISystemBIOS())
-        return IsLegacyEVSupported() && _LegacyEVInterface.ReadEV(name, buffer, length);
-    if (name != kRaidConfigLegacyName)
+    if (!IsUEFISystemBIOS() || name != kRaidConfigLegacyName)
         return false;
     if (buffer == nullptr || length < 0)
         return false;
@@ -176,9 +175,7 @@ bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
 }
 
 bool WriteLegacyEV(const std::string& name, unsigned char* buffer, int& length) {
-    if (!IsUEFISystemBIOS())
-        return IsLegacyEVSupported() && _LegacyEVInterface.WriteEV(name, buffer, length);
-    if (name != kRaidConfigLegacyName)
+    if (!IsUEFISystemBIOS() || name != kRaidConfigLegacyName)
         return false;
     if (length < 0 || (length > 0 && buffer == nullptr))
         return false;

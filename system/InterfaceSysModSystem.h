@@ -68,9 +68,9 @@ std::uint32_t readEFIVar(efi_var* var);
 std::uint32_t writeEFIVar(efi_var* var);
 std::uint32_t deleteEFIVar(efi_var* var);
 
-// On UEFI systems only "QXHRRAC", kept in the RAID-configuration variable;
-// without UEFI every variable the vendor's legacy library holds (false when
-// the library is absent).
+// Only "QXHRRAC" on a UEFI system, kept in the RAID-configuration variable;
+// every other name, and every name without UEFI, gives false and touches
+// nothing (the boot records and boot order are never read or written).
 bool ReadLegacyEV(const std::string& name, unsigned char* buffer, int& length);
 bool WriteLegacyEV(const std::string& name, unsigned char* buffer, int& length);
 

@@ -241,7 +241,7 @@ public:
     int MgmtUserDestroy(vmk_MgmtUserHandle handle) override;
 
     // The vendor's library: present only with the scenario's legacy firmware
-    // (sim/roads/LegacyFirmware.h).
+    // (sim/roads/LegacyFirmware.h), without its device node.
     bool VendorLibraryLoad(const std::string& path, std::string& linkTarget) override;
     int VendorOpenRequest(const char* path, int mode) override;
     int VendorIoctlRequest(int fd, int command, void* request, int flags) override;

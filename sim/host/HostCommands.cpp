@@ -108,19 +108,20 @@ bool Host::VendorLibraryLoad(const std::string& path, std::string& linkTarget) {
     return LegacyLibraryLoad(*this, path, linkTarget);
 }
 
-int Host::VendorOpenRequest(const char* path, int mode) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return LegacyOpen(*this, path, mode);
+// The library's device node is not there: nothing reads a variable through it.
+int Host::VendorOpenRequest(const char*, int) {
+    errno = ENOENT;
+    return -1;
 }
 
-int Host::VendorIoctlRequest(int fd, int command, void* request, int) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return LegacyIoctl(*this, fd, command, request);
+int Host::VendorIoctlRequest(int, int, void*, int) {
+    errno = EBADF;
+    return -1;
 }
 
-int Host::VendorCloseRequest(int fd) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return LegacyClose(*this, fd);
+int Host::VendorCloseRequest(int) {
+    errno = EBADF;
+    return -1;
 }
 
 

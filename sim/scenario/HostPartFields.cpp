@@ -32,14 +32,6 @@ const Table<FirmwareFile>& FirmwareFileFields() {
     return t;
 }
 
-const Table<LegacyVariable>& LegacyVariableFields() {
-    static const Table<LegacyVariable> t = {
-        Text("name", &LegacyVariable::name, 255, true),
-        Hex("data", &LegacyVariable::data, 0, 256),
-    };
-    return t;
-}
-
 const Table<IplEntry>& IplEntryFields() {
     static const Table<IplEntry> t = {
         Number("deviceType", &IplEntry::deviceType, 1, 0xFFFF),
@@ -52,7 +44,6 @@ const Table<IplEntry>& IplEntryFields() {
 const Table<LegacyFirmware>& LegacyFirmwareFields() {
     static const Table<LegacyFirmware> t = {
         Text("library", &LegacyFirmware::library, 80),
-        ListOf("variables", &LegacyFirmware::variables, 16, &LegacyVariableFields),
         ListOf("ipl", &LegacyFirmware::ipl, 16, &IplEntryFields),
     };
     return t;

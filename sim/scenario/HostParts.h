@@ -31,14 +31,9 @@ struct HostFile {
 };
 
 // A server whose system firmware keeps legacy variables instead of UEFI:
-// the vendor's management library serves the variables (hexadecimal data,
-// at most 256 bytes; writes are kept in the state), and the BIOS segment
-// holds the firmware's IPL table.
-struct LegacyVariable {
-    std::string name;
-    std::string data;
-};
-
+// the vendor's management library is installed (the program only tests
+// whether it loads; no variable is read or written through it), and the
+// BIOS segment holds the firmware's IPL table.
 struct IplEntry {
     std::uint16_t deviceType = 0;
     std::uint8_t location = 0;
@@ -47,7 +42,6 @@ struct IplEntry {
 
 struct LegacyFirmware {
     std::string library = "libqrasmintrfc.so.3.4";   // the name the library's path links to
-    std::vector<LegacyVariable> variables;
     std::vector<IplEntry> ipl;
 };
 

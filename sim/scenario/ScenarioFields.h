@@ -335,7 +335,6 @@ const Table<ControllerEvent>& ControllerEventFields();
 const Table<Controller>& ControllerFields();
 const Table<HostFile>& HostFileFields();
 const Table<FirmwareFile>& FirmwareFileFields();
-const Table<LegacyVariable>& LegacyVariableFields();
 const Table<IplEntry>& IplEntryFields();
 const Table<LegacyFirmware>& LegacyFirmwareFields();
 const Table<RemovableDevice>& RemovableDeviceFields();

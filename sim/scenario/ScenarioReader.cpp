@@ -227,16 +227,12 @@ json ArraysToJson(const std::vector<Array>& arrays) {
     return out;
 }
 
-// A legacy firmware has no UEFI table beside it, and each variable once.
+// A legacy firmware has no UEFI table beside it.
 bool CheckLegacyFirmware(Context& cx, const Scenario& s) {
     if (!s.legacyFirmware) return true;
     for (const HostFile& f : s.hostFiles)
         if (f.path.compare(0, 18, "/sys/firmware/efi/") == 0 || f.path.compare(0, 10, "/proc/efi/") == 0)
             return cx.Fail("scenario.legacyFirmware", "a server with legacy firmware has no " + f.path);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < s.legacyFirmware->variables.size(); ++i)
-        if (!names.insert(s.legacyFirmware->variables[i].name).second)
-            return cx.Fail(At("scenario.legacyFirmware", "variables", i), "a second variable " + s.legacyFirmware->variables[i].name);
     return true;
 }
 

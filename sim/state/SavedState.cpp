@@ -78,32 +78,6 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
 
 namespace {
 
-const char kLegacyVariables[] = "legacyFirmware";
-
-// The legacy firmware variables written so far: name to hexadecimal data.
-bool ApplyLegacyVariables(const json& state, Scenario& next, std::string& error) {
-    auto saved = state.find(kLegacyVariables);
-    if (saved == state.end() || !next.legacyFirmware) return true;
-    if (!saved->is_object()) {
-        error = "\"legacyFirmware\" of the state is not an object";
-        return false;
-    }
-    for (LegacyVariable& v : next.legacyFirmware->variables) {
-        auto it = saved->find(v.name);
-        if (it == saved->end()) continue;
-        const bool hex = it->is_string() && it->get_ref<const std::string&>().size() % 2 == 0 &&
-                         it->get_ref<const std::string&>().size() <= 512 &&
-                         std::all_of(it->get_ref<const std::string&>().begin(), it->get_ref<const std::string&>().end(),
-                                     [](char c) { return HexDigit(c) >= 0; });
-        if (!hex) {
-            error = "legacy variable " + v.name + " of the state is not at most 256 hexadecimal bytes";
-            return false;
-        }
-        v.data = it->get<std::string>();
-    }
-    return true;
-}
-
 // The variables written in an earlier run, over the scenario's own; a
 // variable the scenario no longer places is passed over.
 bool ApplyFirmwareVariables(const json& state, Scenario& scenario, std::string& error) {
@@ -152,7 +126,6 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
             if (!ConfigurationFromJson(*it, *c, error)) return false;
         }
     }
-    if (!ApplyLegacyVariables(state, next, error)) return false;
     next.Reindex();
     scenario = std::move(next);
     return true;
@@ -161,11 +134,6 @@ bool ApplyState(const json& state, Scenario& scenario, std::string& error) {
 void StoreState(const Scenario& scenario, json& state) {
     if (!state.is_object()) state = json::object();
     for (const Controller& c : scenario.controllers) StoreState(c, state);
-    if (scenario.legacyFirmware) {
-        json& saved = state[kLegacyVariables];
-        saved = json::object();
-        for (const LegacyVariable& v : scenario.legacyFirmware->variables) saved[v.name] = v.data;
-    }
     json variables = json::object();
     for (const HostFile& f : scenario.hostFiles)
         if (IsFirmwareVariable(f.path)) variables[f.path] = HexText(f.contents);

@@ -1,13 +1,14 @@
-// Auto-configuration offline on a server whose legacy firmware names the
-// boot controller: the drive choice and RAID level seen by the next run,
-// and the refusals on a controller that is not the boot controller or has
-// its swapped-cable flags set.
+// Auto-configuration offline on a server whose firmware keeps legacy
+// variables: the boot controller records are never read, so no controller
+// is the boot controller, no run configures anything and a controller
+// cannot be made the boot controller; the refusals that come before the
+// boot-controller test still come first.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,35 +19,17 @@ namespace {
 using namespace VEKTEST;
 
 const std::string kLegacy = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/legacy-firmware.json";
-const std::string kSizeWarning =
-    "\nWarning: To avoid wasting drive capacity, select physical drives that are the\n"
-    "         same size for the new array. Continue (y/n)?\n";
+const std::string kNoTarget = "\nError: The specified target must be a controller.\n\n";
+const std::string kNotBoot =
+    "\nError: Auto configuration is only supported if the specified controller is a\n       boot controller.\n\n";
 
 class AutoConfigConsole : public Console {
 protected:
-    Outcome offline(const std::vector<std::string>& words, const std::string& scenario, const std::string& input = "") {
+    Outcome offline(const std::vector<std::string>& words, const std::string& scenario) {
         Options options;
         options.scenario = scenario;
         options.offline = true;
-        options.input = input;
         return run(words, options);
-    }
-    std::string showConfig(const std::string& slot, const std::string& scenario) {
-        Options options;
-        options.scenario = scenario;
-        return run({"ctrl", "slot=" + slot, "show", "config"}, options).out;
-    }
-    // The legacy-firmware server with the second controller (slot 5, four
-    // equal drives) as the boot controller.
-    std::string secondBoots(unsigned int drives, bool parity) {
-        std::ifstream in(kLegacy);
-        nlohmann::json s = nlohmann::json::parse(in);
-        s["legacyFirmware"]["variables"][0]["data"] = "fe580102050a0001";
-        nlohmann::json& c = s["controllers"][1];
-        c["drives"].erase(c["drives"].begin() + drives, c["drives"].end());
-        if (!parity)
-            c["identify"] = {{"yetMoreFlags", 1}};
-        return file("second-boots.json", s.dump());
     }
     std::string swappedCable() {
         std::ifstream in(kLegacy);
@@ -54,69 +37,61 @@ protected:
         s["controllers"][0]["identify"] = {{"swappedCableFlags", 1}};
         return file("swapped.json", s.dump());
     }
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
 };
 
-TEST_F(AutoConfigConsole, TheBootControllerGetsRaidOneOverTheTwoDrivesWithinATenthOfTheSmallest) {
-    const Outcome r = offline({"autoconfig"}, kLegacy, "y\n");
-    EXPECT_EQ(kSizeWarning, r.out);
-    EXPECT_EQ(0, r.exitCode);
-    EXPECT_EQ("\nDravin in Slot 2                          (sn: LG8I00BOOT01  )\n\n\n\n"
-              "   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n\n\n"
-              "   Array A (SAS, Unused Space: 7  MB)\n\n"
-              "      logicaldrive 1 (996 MB, RAID 1, OK)\n\n"
-              "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 1 GB, OK)\n"
-              "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 1 GB, OK)\n\n"
-              "   Unassigned\n\n"
-              "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS HDD, 1 GB, OK)\n\n"
-              "   Enclosure SEP (Vendor ID VEK, Model Backplane 8SFF) 3  (WWID: 0000000000000000, Port: 1I, Box: 1)\n\n",
-              showConfig("2", kLegacy));
-    // A second run finds a logical drive and refuses.
-    const Outcome again = offline({"autoconfig"}, kLegacy);
-    EXPECT_EQ("\nError: Auto configuration is only supported if there are no logical drives\n"
-              "       already defined on this controller\n\n",
-              again.out);
-    EXPECT_EQ(1, again.exitCode);
-}
-
-TEST_F(AutoConfigConsole, ADeclinedCreateChangesNothing) {
-    const Outcome r = offline({"autoconfig"}, kLegacy, "n\n");
-    EXPECT_EQ(kSizeWarning, r.out);
+TEST_F(AutoConfigConsole, NoControllerOfTheLegacyServerIsTheBootControllerSoNothingIsConfigured) {
+    const Outcome detail = offline({"ctrl", "all", "show", "detail"}, kLegacy);
+    EXPECT_EQ(2u, count(detail.out, "\n   Boot Controller: False\n")) << detail.out;
+    EXPECT_EQ(0u, count(detail.out, "Boot Controller: True")) << detail.out;
+    EXPECT_EQ(0, detail.exitCode);
+    const struct {
+        std::vector<std::string> words;
+        const std::string& out;
+    } cases[] = {
+        {{"autoconfig"}, kNoTarget},
+        {{"ctrl", "slot=2", "autoconfig"}, kNotBoot},
+        // The target given reaches the handler; the extra word is dropped.
+        {{"ctrl", "slot=5", "autoconfig", "forced"}, kNotBoot},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = offline(c.words, kLegacy);
+        EXPECT_EQ(c.out, r.out) << c.words.size();
+        EXPECT_EQ(1, r.exitCode) << c.words.size();
+    }
     EXPECT_EQ("", savedState());
 }
 
-TEST_F(AutoConfigConsole, EqualDrivesByCountAndParitySupport) {
-    const struct {
-        unsigned int drives;
-        bool parity;
-        const char* line;
-    } cases[] = {
-        {4, false, "      logicaldrive 1 (3.90 GB, RAID 1+0, OK)\n"},
-        {3, false, "      logicaldrive 1 (5.86 GB, RAID 0, OK)\n"},
-        {3, true, "      logicaldrive 1 (3.90 GB, RAID 5, OK)\n"},
-    };
-    for (const auto& c : cases) {
-        std::remove((m_dir + "/state.json").c_str());
-        const std::string scenario = secondBoots(c.drives, c.parity);
-        const Outcome r = offline({"autoconfig"}, scenario);
-        EXPECT_EQ("", r.out) << c.drives << " " << c.parity;
-        EXPECT_EQ(0, r.exitCode) << c.drives << " " << c.parity;
-        const std::string listing = showConfig("5", scenario);
-        EXPECT_NE(std::string::npos, listing.find(c.line)) << listing;
-        for (unsigned int bay = 1; bay <= c.drives; ++bay)
-            EXPECT_NE(std::string::npos, listing.find("physicaldrive 1I:1:" + std::to_string(bay) + " "));
-        EXPECT_EQ(std::string::npos, listing.find("Unassigned")) << listing;
-    }
-}
-
-TEST_F(AutoConfigConsole, RefusedOnAControllerThatIsNotTheBootControllerOrHasSwappedCables) {
-    // The target given reaches the handler; the extra word is dropped.
-    const Outcome notBoot = offline({"ctrl", "slot=5", "autoconfig", "forced"}, kLegacy);
-    EXPECT_EQ("\nError: Auto configuration is only supported if the specified controller is a\n       boot controller.\n\n",
-              notBoot.out);
-    EXPECT_EQ(1, notBoot.exitCode);
-    const Outcome r = offline({"autoconfig"}, swappedCable());
+TEST_F(AutoConfigConsole, TheSwappedCableRefusalComesBeforeTheBootControllerTest) {
+    const std::string scenario = swappedCable();
+    const Outcome r = offline({"ctrl", "slot=2", "autoconfig"}, scenario);
     EXPECT_EQ("\nError: Auto configuration is only supported if the Swap Cable byte is NOT set.\n\n", r.out);
     EXPECT_EQ(1, r.exitCode);
+    const Outcome none = offline({"autoconfig"}, scenario);
+    EXPECT_EQ(kNoTarget, none.out);
+    EXPECT_EQ(1, none.exitCode);
+    EXPECT_EQ("", savedState());
+}
+
+// The set-boot-controller operation proves the records' variable first; it
+// is never read, so every controller refuses it with that reason.
+TEST_F(AutoConfigConsole, NoControllerCanBeMadeTheBootControllerSinceTheRecordsAreNotFound) {
+    for (const char* slot : {"slot=2", "slot=5"}) {
+        const Outcome r = offline({"ctrl", slot, "modify", "bootcontroller=enable"}, kLegacy);
+        EXPECT_EQ("\nError: This operation is not supported with the current configuration. Use the \n"
+                  "       \"show\" command on devices to show additional details about the\n"
+                  "       configuration.\n       Reason: EV not found\n\n",
+                  r.out)
+            << slot;
+        EXPECT_EQ(1, r.exitCode) << slot;
+    }
+    const Outcome detail = offline({"ctrl", "slot=5", "show", "detail"}, kLegacy);
+    EXPECT_NE(std::string::npos, detail.out.find("\n   Boot Controller: False\n")) << detail.out;
     EXPECT_EQ("", savedState());
 }
 

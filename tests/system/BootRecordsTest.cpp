@@ -6,6 +6,7 @@
 
 #include "sim/host/Host.h"
 #include "system/BootUtils.h"
+#include "tests/system/BootState.h"
 #include "tests/system/FirmwareFixture.h"
 
 using Core::SysMod::BootOrder;
@@ -18,18 +19,6 @@ const char* const kFloppy = "ATTR_VALUE_BOOT_DEVICE_ORDER_FLOPPY";
 const char* const kHD = "ATTR_VALUE_BOOT_DEVICE_ORDER_HD";
 const char* const kCDROM = "ATTR_VALUE_BOOT_DEVICE_ORDER_CDROM";
 const char* const kPXE = "ATTR_VALUE_BOOT_DEVICE_ORDER_PXE";
-
-// The process-wide tables as a fresh process has them.
-void ResetBootState() {
-    std::memset(BootUtils::m_records, 0, sizeof BootUtils::m_records);
-    BootUtils::m_length = BootUtils::TABLE_SIZE;
-    BootUtils::m_valid = false;
-    std::memset(BootOrder::m_order, 0, sizeof BootOrder::m_order);
-    BootOrder::m_order[0] = 255;
-    BootOrder::m_length = BootOrder::TABLE_SIZE;
-    BootOrder::m_valid = false;
-    BootOrder::m_iplTable.clear();
-}
 
 // Boot records taken from a fixture, as if just read.
 void LoadRecords(const std::string& bytes, int length) {

@@ -311,6 +311,31 @@ TEST(LegacyVariablesUnavailable, WithoutTheVendorLibrary) {
     EXPECT_EQ(4, length);
 }
 
+// The library only tells that legacy variables exist: the system's variable
+// calls never open it, even for variables it holds.
+TEST_F(LegacyVariablesTest, TheSystemCallsReadAndWriteNothingThroughTheLibrary) {
+    host.variables = {{"QXHORD", std::string("\xFE\x58\x01\x01\x02\x07\x00\x01", 8)},
+                      {"QXHIPL", std::string(16, '\x01')},
+                      {"QXHRRAC", std::string("\x01", 1)}};
+    const std::map<std::string, std::string> stored = host.variables;
+    Sys::_LegacyEVInterface = Sys::LegacyEVInterface();   // not yet loaded, as in a new process
+    ASSERT_FALSE(Sys::IsUEFISystemBIOS());
+    ASSERT_TRUE(Sys::IsLegacyEVSupported());
+    for (const auto& v : stored) {
+        unsigned char buffer[16];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        int length = 8;
+        EXPECT_FALSE(Sys::ReadLegacyEV(v.first, buffer, length)) << v.first;
+        EXPECT_EQ(8, length) << v.first;
+        EXPECT_EQ(std::string(sizeof buffer, '\xEE'), std::string(reinterpret_cast<char*>(buffer), sizeof buffer)) << v.first;
+        EXPECT_FALSE(Sys::WriteLegacyEV(v.first, buffer, length)) << v.first;
+        EXPECT_EQ(8, length) << v.first;
+    }
+    EXPECT_EQ(0, host.opens);
+    EXPECT_EQ(stored, host.variables);
+    Sys::_LegacyEVInterface = Sys::LegacyEVInterface();
+}
+
 TEST_F(LegacyVariablesTest, LibraryVersionComesFromItsLinkName) {
     struct Case {
         const char* link;

@@ -1,12 +1,10 @@
 // The boot controller and the boot device order on a simulated server whose
-// firmware keeps legacy variables: the records and the order are read from
-// the vendor's library, written back through it and seen by the next run.
+// firmware keeps legacy variables: the vendor's library loads, but the
+// records and the order are never read or written, so no controller is the
+// boot controller, setting one is refused and the order keeps its start value.
 
 #include "tests/config/CacheHostFixture.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "system/BootUtils.h"
 #include "system/InterfaceSysModSystem.h"
 #include "tests/config/FilterTrees.h"
+#include "tests/system/BootState.h"
 
 namespace {
 
@@ -31,8 +30,10 @@ namespace Status = Interface::ZELTMod::OperationReturn;
 typedef Interface::StorageMod::GlobalCapabilityMaskClass Switches;
 typedef CacheHost::DevicePtr DevicePtr;
 
-const char kFirst[] = "LG8I00BOOT01";    // slot 2, first in the boot records
-const char kSecond[] = "LG8I00BOOT02";   // slot 5, without a record
+const char kFirst[] = "LG8I00BOOT01";    // slot 2
+const char kSecond[] = "LG8I00BOOT02";   // slot 5
+const char kFloppy[] = "ATTR_VALUE_BOOT_DEVICE_ORDER_FLOPPY";
+const char kPxe[] = "ATTR_VALUE_BOOT_DEVICE_ORDER_PXE";
 
 class BootOnHost : public CacheHost::OnHost {
 protected:
@@ -52,14 +53,7 @@ protected:
     // What a new process knows: nothing of the library, records or order.
     static void forget() {
         Interface::SysMod::System::_LegacyEVInterface = Interface::SysMod::System::LegacyEVInterface();
-        Core::SysMod::BootUtils::m_valid = false;
-        Core::SysMod::BootUtils::m_length = Core::SysMod::BootUtils::TABLE_SIZE;
-        std::fill(std::begin(Core::SysMod::BootUtils::m_records), std::end(Core::SysMod::BootUtils::m_records), 0);
-        Core::SysMod::BootOrder::m_valid = false;
-        Core::SysMod::BootOrder::m_length = Core::SysMod::BootOrder::TABLE_SIZE;
-        std::fill(std::begin(Core::SysMod::BootOrder::m_order), std::end(Core::SysMod::BootOrder::m_order), 0);
-        Core::SysMod::BootOrder::m_order[0] = 255;
-        Core::SysMod::BootOrder::m_iplTable.clear();
+        ResetBootState();
     }
     void again() {
         forget();
@@ -72,33 +66,10 @@ protected:
     bool isBoot(const char* serial) const {
         return controllerOf(serial)->hasAttributeAndIs(AC::ATTR_NAME_IS_BOOT_CONTROLLER, AC::ATTR_VALUE_IS_BOOT_CONTROLLER_TRUE);
     }
-    // A variable as the state file holds it.
-    std::string saved(const char* name) const {
-        const nlohmann::json state = nlohmann::json::parse(stateText(), nullptr, false);
-        if (!state.is_object() || !state.contains("legacyFirmware"))
-            return "";
-        return state["legacyFirmware"].value(name, "");
-    }
-    std::string variable(const char* name) {
-        for (const Sim::LegacyVariable& v : scenario.legacyFirmware->variables)
-            if (v.name == name)
-                return v.data;
-        return "";
-    }
-    void setVariable(const char* name, const std::string& data) {
-        for (Sim::LegacyVariable& v : scenario.legacyFirmware->variables)
-            if (v.name == name)
-                v.data = data;
-    }
-    // The record naming a controller: subsystem id big-endian, slot, bus, function, 1.
-    std::string recordOf(const char* serial) const {
+    // The boot flag the bootable-status reader published ("" when none).
+    std::string published(const char* serial) const {
         DevicePtr c = controllerOf(serial);
-        char text[17];
-        std::snprintf(text, sizeof text, "%08x%02x%02x%02x01", static_cast<unsigned>(std::stoul(c->getValueFor(AC::ATTR_NAME_SUBSYSTEM_ID))),
-                      static_cast<unsigned>(std::stoul(c->getValueFor(AC::ATTR_NAME_SLOT))),
-                      static_cast<unsigned>(std::stoul(c->getValueFor(AC::ATTR_NAME_PCI_BUS))),
-                      static_cast<unsigned>(std::stoul(c->getValueFor(AC::ATTR_NAME_PCI_FUNCTION))));
-        return text;
+        return c->hasAttribute(AC::ATTR_NAME_IS_BOOT_CONTROLLER) ? c->getValueFor(AC::ATTR_NAME_IS_BOOT_CONTROLLER) : "";
     }
     Core::OperationReturn setBoot(DevicePtr c) {
         Common::shared_ptr<Core::DeviceOperation> op(new Operations::WriteSetBootController());
@@ -124,70 +95,60 @@ protected:
     bool experimental = false;
 };
 
-TEST_F(BootOnHost, TheFirstRecordNamesTheBootController) {
+TEST_F(BootOnHost, NoControllerIsTheBootControllerSinceTheRecordsAreNeverRead) {
     start();
-    EXPECT_TRUE(isBoot(kFirst));
-    EXPECT_FALSE(isBoot(kSecond));
-    EXPECT_EQ(recordOf(kFirst), variable("QXHORD").substr(0, 16));
+    EXPECT_EQ(AC::ATTR_VALUE_IS_BOOT_CONTROLLER_FALSE, published(kFirst));
+    EXPECT_EQ(AC::ATTR_VALUE_IS_BOOT_CONTROLLER_FALSE, published(kSecond));
 }
 
-TEST_F(BootOnHost, AControllerWithoutARecordGetsOneAtTheFrontSeenByTheNextRun) {
-    start();
-    const std::string first = recordOf(kFirst);
-    const std::string second = recordOf(kSecond);
-    EXPECT_TRUE(Operations::WriteSetBootController().pFilter()->apply(controllerOf(kSecond)));
-    ASSERT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, setBoot(controllerOf(kSecond)).getValueFor(Status::ATTR_NAME_STATUS));
-    // Appended, then moved to the front; the other records follow in their order.
-    EXPECT_EQ(second + variable("QXHORD"), saved("QXHORD"));
-    again();
-    EXPECT_TRUE(isBoot(kSecond));
-    EXPECT_FALSE(isBoot(kFirst));
-    // Back again: the record is found, not added twice.
-    ASSERT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, setBoot(controllerOf(kFirst)).getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(first + second + variable("QXHORD").substr(16), saved("QXHORD"));
-    again();
-    EXPECT_TRUE(isBoot(kFirst));
-}
-
-TEST_F(BootOnHost, TheBootControllerAgainIsSuccessWithTheRecordsUnchanged) {
-    start();
-    const std::string before = stateText();
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, setBoot(controllerOf(kFirst)).getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(before, stateText());
-}
-
+// The filter refuses the operation wherever the records' variable cannot
+// be read, which on legacy firmware is always.
 TEST_F(BootOnHost, RefusedWhereTheRecordsCannotBeReached) {
     const struct {
         const char* what;
         bool offline;
         bool legacy;
-        bool records;
         const char* reason;
+        const char* flag;   // the boot flag published on the controllers
     } cases[] = {
-        {"online", false, true, true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_OFFLINE},
-        {"UEFI firmware", true, false, true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED},
-        {"no record variable", true, true, false, Reason::ATTR_VALUE_UNAVAILABLE_REASON_EV_NOT_FOUND},
+        {"online", false, true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_OFFLINE, AC::ATTR_VALUE_IS_BOOT_CONTROLLER_FALSE},
+        {"without the legacy library", true, false, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED, ""},
+        {"legacy firmware", true, true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_EV_NOT_FOUND, AC::ATTR_VALUE_IS_BOOT_CONTROLLER_FALSE},
     };
     const Sim::Scenario base = scenario;
     for (const auto& c : cases) {
         scenario = base;
         if (!c.legacy)
             scenario.legacyFirmware.reset();
-        if (!c.records)
-            scenario.legacyFirmware->variables.erase(scenario.legacyFirmware->variables.begin());
         Switches::m_EnableOfflineSupport = c.offline;
         forget();
         start();
-        const Core::FilterReturn verdict = Operations::WriteSetBootController().pFilter()->apply(controllerOf(kSecond));
-        EXPECT_FALSE(verdict) << c.what;
-        EXPECT_EQ(c.reason, FilterTrees::reasonOf(verdict)) << c.what;
-        // The boot controller is still read where the records are.
-        EXPECT_EQ(c.legacy && c.records, isBoot(kFirst)) << c.what;
+        for (const char* serial : {kFirst, kSecond}) {
+            const Core::FilterReturn verdict = Operations::WriteSetBootController().pFilter()->apply(controllerOf(serial));
+            EXPECT_FALSE(verdict) << c.what << " " << serial;
+            EXPECT_EQ(c.reason, FilterTrees::reasonOf(verdict)) << c.what << " " << serial;
+            EXPECT_EQ(c.flag, published(serial)) << c.what << " " << serial;
+        }
     }
 }
 
+// Performed past the filter, the record is built in memory only: nothing
+// reaches the firmware, and the next run has no boot controller.
+TEST_F(BootOnHost, ASetPerformedPastTheFilterIsNotKeptForTheNextRun) {
+    start();
+    const std::string before = stateText();
+    setBoot(controllerOf(kSecond));
+    EXPECT_EQ(before, stateText());
+    again();
+    EXPECT_FALSE(isBoot(kSecond));
+    EXPECT_FALSE(isBoot(kFirst));
+    const unsigned id = static_cast<unsigned>(std::stoul(controllerOf(kSecond)->getValueFor(AC::ATTR_NAME_SUBSYSTEM_ID)));
+    EXPECT_EQ(-1, Core::SysMod::BootUtils::GetIndexInBootRecord(5, id));
+}
+
 // The slot is read as strtol reads it and the PCI bus and function as
-// atoi-style bytes: each keeps its low 8 bits in the record it adds.
+// atoi-style bytes: each keeps its low 8 bits in the record it adds (the
+// empty table of full length takes it as record 0).
 TEST_F(BootOnHost, LocationNumbersWrapIntoAByteInTheAddedRecord) {
     const struct {
         const char* slot;
@@ -217,10 +178,11 @@ TEST_F(BootOnHost, LocationNumbersWrapIntoAByteInTheAddedRecord) {
         for (const auto& g : given)
             if (g.second != nullptr)
                 second->Receive(Core::Attribute(g.first, Core::AttributeValue(std::string(g.second))));
-        const std::string before = saved("QXHORD");
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, setBoot(second).getValueFor(Status::ATTR_NAME_STATUS)) << c.slot;
-        // Appended, then moved to the front.
-        EXPECT_EQ(record + (before.empty() ? variable("QXHORD") : before), saved("QXHORD")) << c.slot;
+        setBoot(second);
+        char built[17];
+        const unsigned char* r = Core::SysMod::BootUtils::m_records;
+        std::snprintf(built, sizeof built, "%02x%02x%02x%02x%02x%02x%02x%02x", r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+        EXPECT_STREQ(record, built) << c.slot;
     }
 }
 
@@ -235,21 +197,23 @@ TEST_F(BootOnHost, AControllerWithoutARecordOrPciFunctionIsNotApplicable) {
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(BootOnHost, TheBootDeviceMovesToTheFrontOfTheOrder) {
+// The order is never read, so it is the start value: a first byte of 255
+// (skipped) and fifteen zeros naming IPL entry 0, offered once since an
+// instance replaces one of the same value; a first boot device found in it
+// cannot be stored.
+TEST_F(BootOnHost, TheBootDeviceOrderIsItsStartValueAndCannotBeStored) {
     start();
-    EXPECT_EQ((std::vector<std::string>{"ATTR_VALUE_BOOT_DEVICE_ORDER_FLOPPY", "ATTR_VALUE_BOOT_DEVICE_ORDER_CDROM",
-                                         "ATTR_VALUE_BOOT_DEVICE_ORDER_HD", "ATTR_VALUE_BOOT_DEVICE_ORDER_PXE"}),
-              offered());
+    EXPECT_EQ(std::vector<std::string>{kFloppy}, offered());
     EXPECT_TRUE(Operations::WriteSetBootDevice().pFilter()->apply(root));
-    ASSERT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, firstBoot("ATTR_VALUE_BOOT_DEVICE_ORDER_HD").getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ("02000103ffffffffffffffffffffffff", saved("QXHIPL"));
+    const std::string before = stateText();
+    // 255 stands for the last entry when a name is looked for.
+    for (const char* name : {kFloppy, kPxe}) {
+        again();
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, firstBoot(name).getValueFor(Status::ATTR_NAME_STATUS)) << name;
+    }
+    EXPECT_EQ(before, stateText());
     again();
-    EXPECT_EQ((std::vector<std::string>{"ATTR_VALUE_BOOT_DEVICE_ORDER_HD", "ATTR_VALUE_BOOT_DEVICE_ORDER_FLOPPY",
-                                         "ATTR_VALUE_BOOT_DEVICE_ORDER_CDROM", "ATTR_VALUE_BOOT_DEVICE_ORDER_PXE"}),
-              offered());
-    // The first one again: stored again, unchanged.
-    ASSERT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, firstBoot("ATTR_VALUE_BOOT_DEVICE_ORDER_HD").getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ("02000103ffffffffffffffffffffffff", saved("QXHIPL"));
+    EXPECT_EQ(std::vector<std::string>{kFloppy}, offered());
 }
 
 TEST_F(BootOnHost, ABootDeviceNotInTheOrderFailsWithTheOrderUnchanged) {
