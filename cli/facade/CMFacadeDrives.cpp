@@ -6,9 +6,11 @@
 
 #include "cli/console/CError.h"
 #include "cli/facade/FacadeNames.h"
+#include "cli/strings/CLIStringMapper.h"
 #include "common/StringSplit.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
+#include "foundation/Conversion.h"
 #include "foundation/Set.h"
 
 namespace N = FacadeNames;
@@ -16,6 +18,9 @@ namespace N = FacadeNames;
 namespace {
 
 typedef CMFacade::DevicePtr DevicePtr;
+
+// The port value of a drive whose port the controller does not know.
+const char* const kPortUnknown = "ATTR_VALUE_PORT_UNKNOWN";
 
 // What a wildcard of the drives value selects: a drive type.
 struct Wildcard {
@@ -152,15 +157,24 @@ DevicePtr CMFacade::findDrive(DevicePtr device, const std::vector<std::string>& 
     const bool ported = isPortBoxBay(root, false);
     if (!isBoxBay(root, false) || fields.size() != (ported ? 3u : 2u))
         return DevicePtr();
-    Core::DeviceFinder finder(root);
-    require(finder, N::ATTR_NAME_TYPE, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-    if (unassignedOnly)
-        require(finder, N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
-    if (ported)
-        require(finder, N::ATTR_NAME_PORT, fields[0]);
-    require(finder, N::ATTR_NAME_BOX, fields[fields.size() - 2]);
-    require(finder, N::ATTR_NAME_BAY, StripSkippableTag(fields.back()));
-    return finder.find(Core::DeviceFinder::DOWN);
+    const auto search = [&](const std::string& port) {
+        Core::DeviceFinder finder(root);
+        require(finder, N::ATTR_NAME_TYPE, N::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+        if (unassignedOnly)
+            require(finder, N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+        if (ported)
+            require(finder, N::ATTR_NAME_PORT, port);
+        require(finder, N::ATTR_NAME_BOX, fields[fields.size() - 2]);
+        require(finder, N::ATTR_NAME_BAY, StripSkippableTag(fields.back()));
+        return finder.find(Core::DeviceFinder::DOWN);
+    };
+    const DevicePtr drive = search(ported ? fields[0] : std::string());
+    // The views name a drive of unknown port by that value's display text;
+    // typed back (in any case), that name finds the drive too.
+    if (!drive.get() && ported &&
+        Common::UpperCase(fields[0]) == Common::UpperCase(CLIStringMapper::getDisplayValue(N::ATTR_NAME_PORT, kPortUnknown, "")))
+        return search(kPortUnknown);
+    return drive;
 }
 
 std::string CMFacade::getPDNameFromUID(DevicePtr device, const std::string& uniqueId) {

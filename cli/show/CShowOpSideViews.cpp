@@ -125,9 +125,13 @@ void CShowOp::PrintManufacturingData(DevicePtr controller) {
     for (const Format& format : kFormats) {
         if (!controller->hasAttributeAndIs(ATTR_NAME_CONTROLLER_MANUFACTURING_DATA_FORMAT, format.value))
             continue;
-        for (std::size_t i = 0; i < format.count; ++i)
-            if (result.hasAttribute(format.fields[i]))
-                m_printer.print_ln("   " + labelOf(format.fields[i]) + result.getValueFor(format.fields[i]));
+        for (std::size_t i = 0; i < format.count; ++i) {
+            if (!result.hasAttribute(format.fields[i]))
+                continue;
+            // A field's NUL padding would end the printed text before its line end.
+            const std::string value = result.getValueFor(format.fields[i]);
+            m_printer.print_ln("   " + labelOf(format.fields[i]) + value.substr(0, value.find('\0')));
+        }
         break;
     }
     m_printer.print_ln("");

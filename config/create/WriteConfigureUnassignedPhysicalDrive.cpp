@@ -71,6 +71,36 @@ Core::DeviceList unassignedDrives(const DevicePtr& system) {
     return drives;
 }
 
+// The drives create-array offers in its first interface group, in the
+// capability's order.
+Core::DeviceList offeredDrives(const DevicePtr& storageSystem, Core::Device& controller) {
+    Core::DeviceList working;
+    if (!controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY))
+        return working;
+    DevicePtr self = controller.getDevicePtr();
+    CapabilityPtr tree = controller.getOperation(CAC::OPERATION_WRITE_CREATE_ARRAY)->getCapabilityPtr(self);
+    CapabilityPtr interfaces = tree.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(tree).findAttributeName(SA::ATTR_NAME_INTERFACE);
+    if (interfaces.get() == nullptr || interfaces->size() == 0)
+        return working;
+    CapabilityPtr ids = Core::CapabilityFinder(*interfaces->beginChild()).findAttributeName(Dev::ATTR_NAME_UNIQUE_ID);
+    if (ids.get() == nullptr)
+        return working;
+    for (Core::Capability::ChildIterator i = ids->beginChild(); i != ids->endChild(); ++i)
+        Schema::findDown(storageSystem, Dev::ATTR_NAME_UNIQUE_ID, (*i)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), working);
+    return working;
+}
+
+// Appends the drives of the largest size among the working list.
+void appendLargest(Core::DeviceList working, Core::DeviceList& drives) {
+    if (working.empty())
+        return;
+    Common::sort(working.begin(), working.end(), [](const DevicePtr& a, const DevicePtr& b) { return blocksOf(a) > blocksOf(b); });
+    const std::string largest = (*working.begin())->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS);
+    for (const DevicePtr& drive : working)
+        if (drive->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS) == largest)
+            drives.push_back(drive);
+}
+
 } // namespace
 
 Core::FilterReturn FilterConfigureUnassignedPhysicalDrive::applyImpl(DevicePtr device) const {
@@ -79,32 +109,13 @@ Core::FilterReturn FilterConfigureUnassignedPhysicalDrive::applyImpl(DevicePtr d
 
 namespace ConfigureUnassigned {
 
+void FindUnassignedDrives(DevicePtr storageSystem, Core::Device& controller, Core::DeviceList& drives) {
+    appendLargest(offeredDrives(storageSystem, controller), drives);
+}
+
 unsigned char minimumDriveCountForRaidLevel(const std::string& raidLevel) {
     const LevelRule* rule = ruleOf(raidLevel);
     return rule != nullptr ? rule->minimum : 1;
-}
-
-void FindUnassignedDrives(DevicePtr storageSystem, Core::Device& controller, Core::DeviceList& drives) {
-    if (!controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY))
-        return;
-    DevicePtr self = controller.getDevicePtr();
-    CapabilityPtr tree = controller.getOperation(CAC::OPERATION_WRITE_CREATE_ARRAY)->getCapabilityPtr(self);
-    CapabilityPtr interfaces = tree.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(tree).findAttributeName(SA::ATTR_NAME_INTERFACE);
-    if (interfaces.get() == nullptr || interfaces->size() == 0)
-        return;
-    CapabilityPtr ids = Core::CapabilityFinder(*interfaces->beginChild()).findAttributeName(Dev::ATTR_NAME_UNIQUE_ID);
-    if (ids.get() == nullptr)
-        return;
-    Core::DeviceList working;
-    for (Core::Capability::ChildIterator i = ids->beginChild(); i != ids->endChild(); ++i)
-        Schema::findDown(storageSystem, Dev::ATTR_NAME_UNIQUE_ID, (*i)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), working);
-    if (working.empty())
-        return;
-    Common::sort(working.begin(), working.end(), [](const DevicePtr& a, const DevicePtr& b) { return blocksOf(a) > blocksOf(b); });
-    const std::string largest = (*working.begin())->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS);
-    for (const DevicePtr& drive : working)
-        if (drive->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS) == largest)
-            drives.push_back(drive);
 }
 
 void ConsumeDrives(DevicePtr storageSystem, const Core::DeviceList& unassignedDrives, const std::string& raidLevel, const std::string& assignSpare,
@@ -184,18 +195,21 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
     // after the re-enumeration: no later pass takes them.
     std::set<std::string> spared;
     for (std::size_t pass = 0; result && pass < bound && controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY); ++pass) {
-        Core::DeviceList found;
+        // The spares taken before are left out before the largest size is
+        // chosen, so that the smaller drives come in a later pass.
+        const Core::DeviceList offered = offeredDrives(system, controller);
+        Core::DeviceList candidates;
+        for (const DevicePtr& d : offered)
+            if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)
+                candidates.push_back(d);
+        // Only spares taken before leave a pass without drives; a capability
+        // that offers none goes on to create-array, which refuses it.
+        if (candidates.empty() && !offered.empty())
+            break;
         Core::DeviceList drives;
         Core::DeviceList arrayDrives;
         Core::DeviceList spareDrives;
-        FindUnassignedDrives(system, controller, found);
-        for (const DevicePtr& d : found)
-            if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)
-                drives.push_back(d);
-        // Only spares taken before leave a pass without drives; a capability
-        // that offers none goes on to create-array, which refuses it.
-        if (drives.empty() && !found.empty())
-            break;
+        appendLargest(candidates, drives);
         ConsumeDrives(system, drives, raid, spare, arrayDrives, spareDrives);
         for (const DevicePtr& d : spareDrives)
             spared.insert(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));

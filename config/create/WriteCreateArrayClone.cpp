@@ -200,16 +200,11 @@ void WriteCreateArrayClone::cloneLogicalVolumes(Core::Device& controller, std::s
             result = LogicalDriveChange::bare(kFailed);
             return;
         }
+        // Only the copied attributes, each as the source gives it (empty
+        // when it lacks one); the creation names the drive itself.
         Common::shared_ptr<Core::DeviceOperation> create = target->getOperation(CA::OPERATION_WRITE_CREATE_LOGICAL_DRIVE);
-        create->setDefaultArguments(target);
-        // The copy gives sizes in blocks: the defaults' KiB forms would win.
-        LogicalDriveChange::removeArgument(*create, LD::ATTR_NAME_VOLUME_SIZE_KB);
-        LogicalDriveChange::removeArgument(*create, LD::ATTR_NAME_STRIPE_SIZE_KB);
-        // What the source does not report (no text, no geometry table) keeps
-        // the creation's default.
         for (std::size_t k = 0; k < copies[i].size(); ++k)
-            if (!copies[i][k].empty() && !(kCopied[k] == LD::ATTR_NAME_SECTORS && copies[i][k] == "0"))
-                LogicalDriveChange::replaceArgument(*create, kCopied[k], copies[i][k]);
+            create->SetArgument(Argument(ACTION_SET, NamedValue(kCopied[k], Core::AttributeValue(copies[i][k]))));
         result = target->perform(create);
         if (!result)
             return;

@@ -180,6 +180,11 @@ bool heldOrFailed(const DevicePtr& drive, const Core::Device* array, bool spares
            Operations::WriteCreateArray::IsDriveOfAnArray(drive, array, !sparesKept);
 }
 
+void refuseChosen(bool refused, Core::OperationReturn& result) {
+    if (refused && result)
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
+}
+
 Core::OperationReturn invalidArgument(const char* name) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, result);
@@ -216,7 +221,7 @@ void clearFromBootVolumes(const DevicePtr& controller, const PhysicalDriveMap& d
 }
 
 DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
-                      Core::OperationReturn& result) {
+                      bool refused, Core::OperationReturn& result) {
     const BMICDevice* access = dynamic_cast<const BMICDevice*>(controller.get());
     DevicePtr created;
     if (access == nullptr || driveInterface.empty()) {
@@ -224,6 +229,7 @@ DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, con
         return DevicePtr();
     }
     result = Operations::WriteCreateArray::CreateArray(false, drives, driveInterface, controller, *access, created);
+    refuseChosen(refused, result);
     if (!result)
         return DevicePtr();
     if (!created.get()) {

@@ -81,6 +81,11 @@ void offerDrive(const CapabilityPtr& driveClass, const Core::Device& drive, bool
 // an array, every array's drives count.
 bool heldOrFailed(const DevicePtr& drive, const Core::Device* array, bool sparesKept);
 
+// After an operation's own checks have passed: chosen drives of which one
+// is in use or failed turn the result into argument invalid naming the
+// unique id, so that the own checks give their reasons first.
+void refuseChosen(bool refused, Core::OperationReturn& result);
+
 // Argument invalid naming the argument.
 Core::OperationReturn invalidArgument(const char* name);
 Core::OperationReturn failure(const char* reason);
@@ -96,9 +101,10 @@ DevicePtr driveNumbered(const DevicePtr& controller, unsigned int number);
 
 // Builds a new array of the drives under the controller, adds it to the
 // tree and re-enumerates it; empty, with the failure in result, when it
-// cannot be built or found.
+// cannot be built or found, or when the drives are refused (checked once
+// the build has passed its own checks, before anything is added).
 DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
-                      Core::OperationReturn& result);
+                      bool refused, Core::OperationReturn& result);
 // Moves every logical drive of the source's model onto the target's, one
 // after the other (aligned when the target's alignment is at most 512
 // bytes or its room is not larger than the aligned need), and saves it.

@@ -108,6 +108,7 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
     Common::vector<DevicePtr> accepted;
     std::uint32_t alignment = Conversion::toNumber<unsigned int>(array.getValueFor(AR::ATTR_NAME_ALIGNMENT_SIZE));
     const std::string smr = array.getValueFor(AR::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT);
+    bool refused = false;
     for (auto a = beginArgument(); a != endArgument(); ++a) {
         if (a->first != ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
             continue;
@@ -115,7 +116,7 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr || heldOrFailed(drive, device.get(), true)) {
+        if (physical == nullptr) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
             continue;
         }
@@ -128,12 +129,14 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array) {
         alignment = static_cast<std::uint32_t>(lcm(alignment, Conversion::toNumber<unsigned int>(drive->getValueFor(PD::ATTR_NAME_NATIVE_BLOCK_SIZE))));
         added.set(physical->physicalDriveNumber());
         accepted.push_back(drive);
+        refused = refused || heldOrFailed(drive, device.get(), true);
     }
     if (beyondMaximum(*controller, array.dataDriveList().count() + added.count()))
         result = failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY);
     const bool addParityGroups = type == CA::ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS;
     if (result)
         IsMaxStripOK(array, controller, added.count(), addParityGroups, result);
+    refuseChosen(refused, result);
     if (!result)
         return result;
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(device);

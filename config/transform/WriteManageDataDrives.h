@@ -4,8 +4,8 @@
 // The one entry through which an array's data drives change: expand,
 // shrink, move, replace or mirror, chosen by the transformation type. The
 // capability offers each transformation its allow filter passes, with the
-// drives and counts its planning allows; the visit performs only a type,
-// drives and a count the capability offers now.
+// drives and counts its planning allows; the visit checks the chosen
+// drives itself and refuses drives in use or failed after those checks.
 
 #include <cstdint>
 

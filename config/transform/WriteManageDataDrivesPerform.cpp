@@ -1,6 +1,6 @@
 // Carries out the chosen transformation of an array's data drives on its
 // virtual array model. A failed drive or one another array holds is
-// refused before a command is sent.
+// refused after the family's own checks and before its model is saved.
 
 #include "command/DeviceCommandReturn.h"
 #include "config/transform/DataDriveChoices.h"
@@ -71,6 +71,7 @@ struct WriteManageDataDrives::Chosen {
     PhysicalDriveMap drives;
     std::uint32_t alignment = 0;
     std::string driveInterface;
+    bool refused = false;  // a chosen drive is in use or failed
 };
 
 Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
@@ -88,7 +89,7 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
     // A new array may take no drive of any array; an expansion or mirror
     // keeps the array's spares, so they may not become data drives.
     const Core::Device* owner = family == REPLACE ? nullptr : device.get();
-    const bool sparesKept = row == nullptr || family == EXPAND || family == MIRROR;
+    const bool sparesKept = family == EXPAND || family == MIRROR;
 
     Chosen chosen;
     chosen.controller = arrayControllerFinder(device);
@@ -106,10 +107,11 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr || DataDriveChoices::heldOrFailed(drive, owner, sparesKept)) {
+        if (physical == nullptr) {
             result = DataDriveChoices::invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
             break;
         }
+        chosen.refused = chosen.refused || DataDriveChoices::heldOrFailed(drive, owner, sparesKept);
         const std::uint64_t usable = DataDriveChoices::usableBlocks(*drive);
         if (!data.isSet(physical->physicalDriveNumber()) && usable != 0 && usable < required)
             result = DataDriveChoices::failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL);
@@ -136,6 +138,7 @@ Core::OperationReturn WriteManageDataDrives::expand(Schema::Array& array, Chosen
     const unsigned int most = chosen.controller->getWordValueFor(AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY);
     if (most < array.dataDriveList().count() + chosen.drives.count())
         result = DataDriveChoices::failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY);
+    DataDriveChoices::refuseChosen(chosen.refused, result);
     if (result)
         result = saved(array.getDevicePtr(), [&](VirtualArray& model) { model.Expand(chosen.drives, parityGroups, chosen.alignment); });
     DataDriveChoices::clearFromBootVolumes(chosen.controller, chosen.drives);
@@ -143,6 +146,10 @@ Core::OperationReturn WriteManageDataDrives::expand(Schema::Array& array, Chosen
 }
 
 Core::OperationReturn WriteManageDataDrives::shrink(Schema::Array& array, Chosen& chosen, bool parityGroups) {
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DataDriveChoices::refuseChosen(chosen.refused, result);
+    if (!result)
+        return result;
     PhysicalDriveMap removed(array.dataDriveList());
     PhysicalDriveMap kept(chosen.drives);
     kept.complement();
@@ -160,6 +167,7 @@ Core::OperationReturn WriteManageDataDrives::move(Schema::Array& array, Chosen& 
     const PhysicalDriveMap spares = DataDriveChoices::emptyMapFor(array);
     if (array.dataDriveList().count() != chosen.drives.count())
         result = DataDriveChoices::failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS);
+    DataDriveChoices::refuseChosen(chosen.refused, result);
     if (result)
         result = saved(array.getDevicePtr(), [&](VirtualArray& model) { model.Replace(chosen.drives, spares, 0); });
     DataDriveChoices::clearFromBootVolumes(chosen.controller, chosen.drives);
@@ -168,7 +176,7 @@ Core::OperationReturn WriteManageDataDrives::move(Schema::Array& array, Chosen& 
 
 Core::OperationReturn WriteManageDataDrives::replace(Schema::Array& array, Chosen& chosen) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr target = DataDriveChoices::addNewArray(chosen.controller, chosen.drives, chosen.driveInterface, result);
+    DevicePtr target = DataDriveChoices::addNewArray(chosen.controller, chosen.drives, chosen.driveInterface, chosen.refused, result);
     if (!result)
         return result;
     DataDriveChoices::clearFromBootVolumes(chosen.controller, chosen.drives);
@@ -191,12 +199,15 @@ Core::OperationReturn WriteManageDataDrives::replace(Schema::Array& array, Chose
 Core::OperationReturn WriteManageDataDrives::mirror(Schema::Array& array, Chosen& chosen) {
     const std::string raid = chosen.drives.count() == 1 ? LD::ATTR_VALUE_RAID_1 : LD::ATTR_VALUE_RAID_10;
     DevicePtr device = array.getDevicePtr();
-    Core::OperationReturn result = saved(device, [&](VirtualArray& model) {
-        model.Expand(chosen.drives, false, chosen.alignment);
-        for (const DevicePtr& drive : logicalDriveFinder(device))
-            model.Migrate(Common::toWord(drive->getValueFor(LD::ATTR_NAME_DRIVE_NUMBER)), raid, 0,
-                          Common::toWord(drive->getValueFor(LD::ATTR_NAME_STRIPE_SIZE)), std::string(), std::string());
-    });
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DataDriveChoices::refuseChosen(chosen.refused, result);
+    if (result)
+        result = saved(device, [&](VirtualArray& model) {
+            model.Expand(chosen.drives, false, chosen.alignment);
+            for (const DevicePtr& drive : logicalDriveFinder(device))
+                model.Migrate(Common::toWord(drive->getValueFor(LD::ATTR_NAME_DRIVE_NUMBER)), raid, 0,
+                              Common::toWord(drive->getValueFor(LD::ATTR_NAME_STRIPE_SIZE)), std::string(), std::string());
+        });
     DataDriveChoices::clearFromBootVolumes(chosen.controller, chosen.drives);
     return result;
 }

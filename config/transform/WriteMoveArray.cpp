@@ -96,6 +96,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
     const std::uint64_t required = lastLogicalDriveEnd(device);
     std::string smr;
     std::uint64_t smallest = ~static_cast<std::uint64_t>(0);
+    bool refused = false;
     for (auto a = beginArgument(); a != endArgument() && result; ++a) {
         if (a->first != ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
             continue;
@@ -103,7 +104,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
         finder.AddAttribute(Core::Attribute(Dev::ATTR_NAME_UNIQUE_ID, a->second.second));
         DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         const Schema::PhysicalDrive* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr || heldOrFailed(drive, &array, false)) {
+        if (physical == nullptr) {
             result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
             break;
         }
@@ -123,9 +124,11 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array) {
         if (!isDataDrive(physical, data) && usable != 0 && usable < required)
             result = failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL);
         chosen.set(physical->physicalDriveNumber());
+        refused = refused || heldOrFailed(drive, &array, false);
     }
     if (result && data.count() != chosen.count())
         result = failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS);
+    refuseChosen(refused, result);
     if (result) {
         Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(device);
         model->Replace(chosen, spares, smallest);

@@ -137,6 +137,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(DeviceP
 DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr controller, Core::OperationReturn& result) {
     PhysicalDriveMap drives = emptyMapFor(*controller);
     std::string driveInterface;
+    bool refused = false;
     for (auto a = beginArgument(); a != endArgument(); ++a) {
         if (a->first != ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
             continue;
@@ -147,10 +148,6 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
         }
         if (!drive->hasAttribute(PD::ATTR_NAME_DEVICE_NUMBER))
             continue;
-        if (heldOrFailed(drive, nullptr, true)) {
-            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
-            continue;
-        }
         const std::string text = drive->getValueFor(PD::ATTR_NAME_INTERFACE);
         if (driveInterface.empty()) {
             driveInterface = text;
@@ -158,6 +155,7 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
             result = failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
             continue;
         }
+        refused = refused || heldOrFailed(drive, nullptr, true);
         drive->Receive(attribute(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_DATA));
         drives.set(Common::toWord(drive->getValueFor(PD::ATTR_NAME_DEVICE_NUMBER)));
     }
@@ -165,7 +163,7 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
     if (!result)
         return DevicePtr();
-    return addNewArray(controller, drives, driveInterface, result);
+    return addNewArray(controller, drives, driveInterface, refused, result);
 }
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
@@ -186,13 +184,15 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         fresh ? buildTarget(source, controller, result) : findBelow(controller, Dev::ATTR_NAME_UNIQUE_ID, getArgValue(Dev::ATTR_NAME_UNIQUE_ID));
     if (!result)
         return result;
-    // No array, or the source itself (its logical drives would be moved
-    // onto the model they are read from): nothing to replace onto.
     Schema::Array* targetArray = dynamic_cast<Schema::Array*>(target.get());
-    if (targetArray == nullptr || targetArray == &source)
+    if (targetArray == nullptr)
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     if (!target->hasAttributeAndIs(AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK))
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);
+    // The source itself, once the status test has passed: its logical
+    // drives would be moved onto the model they are read from.
+    if (targetArray == &source)
+        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     result = moveLogicalDrivesOnto(device, target);
     if (result)
         source.isDeleted(true);

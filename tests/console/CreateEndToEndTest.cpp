@@ -80,4 +80,52 @@ TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {
     }
 }
 
+// A drive whose port the controller does not know: the drives listing
+// names it by the port value, the views by its display text "Unknown".
+// Both names select it; the shown one is not refused as naming no drive.
+TEST_F(Create, ADriveOfUnknownPortIsSelectedByItsListedAndByItsShownNameRatherThanRefused) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/physical-drives.json";
+    const auto on = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> args = {"ctrl", "slot=2"};
+        args.insert(args.end(), words.begin(), words.end());
+        return run(args, options);
+    };
+    std::string sas;
+    for (const char* bay : {"3", "5", "6", "7", "9", "11", "13", "14", "15", "20", "22", "23", "24", "25"})
+        sas += std::string("   physicaldrive 3I:0:") + bay + "\n";
+    const Outcome listed = on({"create", "type=ld", "drives=?"});
+    EXPECT_EQ("\n\"drives\" Available options are:\n\nSAS\n" + sas +
+                  "   physicaldrive ATTR_VALUE_PORT_UNKNOWN:0:8\n\n"
+                  "SATA\n   physicaldrive 3I:0:2\n   physicaldrive 3I:0:16\n   physicaldrive 3I:0:26\n\n"
+                  "Solid State SATA\n   physicaldrive 3I:0:17\n\n",
+              listed.out);
+    const std::string detail =
+        "\nDravin in Slot 2\n\n   Unassigned\n\n"
+        "      physicaldrive Unknown:0:8\n"
+        "         Port: Unknown\n         Box: 0\n         Bay: 8\n         Status: OK\n"
+        "         Drive Type: Unassigned Drive\n         Interface Type: SAS\n         Size: 0 GB\n"
+        "         Drive exposed to OS: False\n         Logical/Physical Block Size: 512/512\n"
+        "         Rotational Speed: 7200\n         Firmware Revision: VK01\n         Serial Number: SN08\n"
+        "         WWID: 534E303800000000\n         Model: VK600SAS\n         Sanitize Erase Supported: False\n"
+        "         Shingled Magnetic Recording Support: None\n\n\n";
+    for (const char* name : {"ATTR_VALUE_PORT_UNKNOWN:0:8", "Unknown:0:8", "unknown:0:8"}) {
+        const Outcome shown = on({"pd", name, "show"});
+        EXPECT_EQ(detail, shown.out) << name;
+        EXPECT_EQ(0, shown.exitCode) << name;
+    }
+    const Outcome created = on({"create", "type=ld", "drives=Unknown:0:8", "raid=0"});
+    EXPECT_EQ("", created.out);
+    EXPECT_EQ(0, created.exitCode);
+    const Outcome config = on({"show", "config"});
+    EXPECT_NE(std::string::npos,
+              config.out.find("      physicaldrive Unknown:0:8 (port Unknown:box 0:bay 8, SAS HDD, 0 GB, OK)\n\n   Unassigned"))
+        << config.out;
+    // A name that is no drive's stays refused.
+    const Outcome refused = on({"pd", "Unknown:0:9", "show"});
+    EXPECT_EQ("\nError: The specified controller does not have any physical drives identified by\n       'Unknown:0:9'\n\n",
+              refused.out);
+    EXPECT_EQ(1, refused.exitCode);
+}
+
 } // namespace

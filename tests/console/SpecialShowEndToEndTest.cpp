@@ -50,13 +50,18 @@ TEST_F(SpecialShow, CreatingControllerOfEachDrive) {
     });
 }
 
-TEST_F(SpecialShow, ManufacturingDataAfterTheControllerView) {
+// Each field is its own line: the NUL padding of a field does not swallow
+// its line end.
+TEST_F(SpecialShow, ManufacturingDataAfterTheControllerViewPaddingDoesNotRunLinesTogether) {
     expect({
         {{"ctrl", "slot=1", "show", "manufacturingdata"},
          "\nDravin in Slot 1                          (sn: VK8I00SP1C01  )\n"
-         "   Serial Number: PBKSP1C01   WWID: 0123456789ABCDEF\n"
-         "   Spare Part Number: SP-8I-001   Board Revision: 3\n"
-         "   Wellness Log: WL0   Part Number: PN-8I-100\n",
+         "   Serial Number: PBKSP1C01\n"
+         "   WWID: 0123456789ABCDEF\n"
+         "   Spare Part Number: SP-8I-001\n"
+         "   Board Revision: 3\n"
+         "   Wellness Log: WL0\n"
+         "   Part Number: PN-8I-100\n\n",
          0},
         {{"ctrl", "slot=1", "show", "manufacturingdata", "raid=5"},
          leftover("controller slot=\"1\" show manufacturingdata raid=\"5\"", "raid"), 1},

@@ -188,6 +188,21 @@ TEST_F(Drives, FindDriveAndLocationsById) {
     EXPECT_EQ(CMFacade::getPDNameFromUID(board, "UID3"), "1I:1:3");
 }
 
+// The views show an unknown port as "Unknown"; typed back, in any case,
+// that name finds the drive rather than none, as the port value does.
+TEST_F(Drives, TheShownNameOfAnUnknownPortFindsTheDriveRatherThanNone) {
+    DevicePtr lost = make(Types::PHYSICAL_DRIVE,
+                          {{N::ATTR_NAME_PORT, "ATTR_VALUE_PORT_UNKNOWN"}, {N::ATTR_NAME_BOX, "0"}, {N::ATTR_NAME_BAY, "8"},
+                           {N::ATTR_NAME_DEVICE_NUMBER, "30"}, {N::ATTR_NAME_DRIVE_TYPE, N::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}},
+                          board);
+    for (const char* port : {"ATTR_VALUE_PORT_UNKNOWN", "UNKNOWN", "Unknown"})
+        EXPECT_EQ(CMFacade::findDrive(board, {port, "0", "8"}, false), lost) << port;
+    EXPECT_FALSE(CMFacade::findDrive(board, {"UNKNOWN", "0", "9"}, false).get());
+    EXPECT_FALSE(CMFacade::findDrive(board, {"UNKNOWN", "1", "3"}, false).get()) << "a known port keeps its own name";
+    EXPECT_EQ(vec(list("UNKNOWN:0:8")), (std::vector<DevicePtr>{lost}));
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(Drives, BoxAndBayDrivesWithoutPorts) {
     DevicePtr plain = make(Types::CONTROLLER, {{N::ATTR_NAME_CONTROLLER_NAME, "Vexa Q10"}}, DeviceFixtures::root());
     DevicePtr drive = make(Types::PHYSICAL_DRIVE,

@@ -463,9 +463,11 @@ TEST_F(ControllerDetailTest, DebugTokenAndScanDuration) {
               "\nError: Modifying the expander minimum scan duration is not supported on this\n       controller.\n\n");
 }
 
-TEST_F(ControllerDetailTest, ManufacturingDataFormats) {
-    const Attributes answer = {{"ATTR_NAME_MANUFACTURING_SERIAL_NUMBER", " SN1 "},
-                               {"ATTR_NAME_MANUFACTURING_PART_NUMBER", "PN1"},
+// Blanks print as returned; a field's NUL padding must not swallow its line
+// end and run the next field onto the same line.
+TEST_F(ControllerDetailTest, ManufacturingDataFormatsPaddingDoesNotRunLinesTogether) {
+    const Attributes answer = {{"ATTR_NAME_MANUFACTURING_SERIAL_NUMBER", std::string(" SN1 \0\0\0", 8)},
+                               {"ATTR_NAME_MANUFACTURING_PART_NUMBER", std::string("PN1\0\0", 5)},
                                {"ATTR_NAME_MANUFACTURING_1_WWID", "50000"},
                                {"ATTR_NAME_MANUFACTURING_1_SERIAL_NUMBER", "SN2"}};
     struct FormatCase {

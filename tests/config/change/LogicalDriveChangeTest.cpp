@@ -14,6 +14,7 @@
 #include "config/change/WriteMoveLogicalDrive.h"
 #include "config/change/WriteRenumberLogicalDrive.h"
 #include "core/CapabilityFinder.h"
+#include "tests/common/DeviceFixtures.h"
 #include "tests/config/TransformationFixture.h"
 
 namespace {
@@ -395,7 +396,8 @@ TEST_F(Clone, OffersArraysWithEnoughDrivesOfTheirInterface) {
     EXPECT_EQ("3", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
 }
 
-TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedOnNewDrivesForTheNextInvocation) {
+// Each copy is named by the creation itself, as a new logical drive is.
+TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedWithTheCreationsLabelsOnNewDrivesForTheNextInvocation) {
     const Core::OperationReturn result = clone(array("0")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), {"9", "10", "11"});
     ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
                                            << result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME) << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
@@ -410,6 +412,7 @@ TEST_F(Clone, ATwoLogicalDriveArrayIsRecreatedOnNewDrivesForTheNextInvocation) {
         EXPECT_EQ("5", ld.raid);
         EXPECT_EQ(204000u, ld.blocks);
         EXPECT_EQ(64u, ld.stripSizeKiB);
+        EXPECT_EQ("Logical Drive " + std::to_string(ld.number), ld.label);
     }
 }
 
@@ -434,6 +437,78 @@ TEST_F(Clone, TooFewDrivesFailAtTheFirstCopy) {
     EXPECT_FALSE(static_cast<bool>(result));
     EXPECT_NE(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, result.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(arrays + 1, Core::DeviceList(arrayFinder(root)).size());
+}
+
+// An operation that keeps the arguments of each run and succeeds.
+class RecordingOperation : public Core::DeviceOperation {
+public:
+    explicit RecordingOperation(const std::string& name) : DeviceOperation(TYPE_MODIFIER_NONE), m_name(name) {}
+    Core::OperationReturn visit(Core::Device&) override {
+        std::vector<std::string> run;
+        for (ArgumentList::const_iterator a = beginArgument(); a != endArgument(); ++a)
+            run.push_back((a->first == ACTION_SET ? "" : "not absolute: ") + a->second.first + "=" + a->second.second.text());
+        runs.push_back(run);
+        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_SUCCESS);
+    }
+    std::vector<std::vector<std::string> > runs;
+
+protected:
+    std::string nameImpl() const override { return m_name; }
+    unsigned int eTypeImpl() const override { return TYPE_WRITE; }
+
+private:
+    std::string m_name;
+};
+
+// The new array of a clone, offering only its create-logical-drive.
+class NewArray : public DeviceFixtures::Device {
+public:
+    explicit NewArray(Common::shared_ptr<RecordingOperation> create)
+        : DeviceFixtures::Device(DeviceFixtures::Types::ARRAY, "new array"), m_create(create) {}
+    bool hasOperation(const std::string& name) override { return name == m_create->name(); }
+    Common::shared_ptr<Core::DeviceOperation> getOperation(const std::string& name) override {
+        return hasOperation(name) ? m_create : Common::shared_ptr<Core::DeviceOperation>();
+    }
+
+private:
+    Common::shared_ptr<RecordingOperation> m_create;
+};
+
+// Each copy gets exactly the five attributes, absolute and in order, as the
+// source gives them: one the source lacks goes as an empty text and a zero
+// is sent as it is; none of the creation's default arguments is sent.
+TEST(CloneCopies, EachCopyGetsTheFiveAttributesAsTheSourceGivesThemAndNothingElse) {
+    using namespace DeviceFixtures;
+    Common::shared_ptr<RecordingOperation> create(new RecordingOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE));
+    DevicePtr controller = make(Types::CONTROLLER, {}, root());
+    DevicePtr source = make(Types::ARRAY, {{Dev::ATTR_NAME_UNIQUE_ID, "source array"}}, controller);
+    make(Types::LOGICAL_DRIVE,
+         {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_5},
+          {LD::ATTR_NAME_USEABLE_BLOCKS, "204000"},
+          {LD::ATTR_NAME_STRIPE_SIZE, "128"},
+          {LD::ATTR_NAME_SECTORS, "32"},
+          {LD::ATTR_NAME_ARRAY_ACCELERATOR, LD::ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED}},
+         source);
+    make(Types::LOGICAL_DRIVE, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_1}, {LD::ATTR_NAME_USEABLE_BLOCKS, "1000"}, {LD::ATTR_NAME_SECTORS, "0"}},
+         source);
+    DevicePtr target(new NewArray(create));
+    set(target, A::ATTR_NAME_ARRAY_NUMBER, "7");
+    controller->receive(target);
+
+    Operations::WriteCreateArrayClone clone;
+    std::string number = "7";
+    std::string sourceId = "source array";
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    clone.cloneLogicalVolumes(*controller, number, sourceId, result);
+    EXPECT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::string RAID = LD::ATTR_NAME_RAID, BLOCKS = LD::ATTR_NAME_USEABLE_BLOCKS, STRIPE = LD::ATTR_NAME_STRIPE_SIZE,
+                      SECTORS = LD::ATTR_NAME_SECTORS, ACCELERATOR = LD::ATTR_NAME_ARRAY_ACCELERATOR;
+    EXPECT_EQ((std::vector<std::vector<std::string> >{
+                  {RAID + "=" + LD::ATTR_VALUE_RAID_5, BLOCKS + "=204000", STRIPE + "=128", SECTORS + "=32",
+                   ACCELERATOR + "=" + LD::ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED},
+                  {RAID + "=" + LD::ATTR_VALUE_RAID_1, BLOCKS + "=1000", STRIPE + "=", SECTORS + "=0", ACCELERATOR + "="},
+              }),
+              create->runs);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // arrays in bounded passes, free space becomes logical drives, and the
 // next invocation sees them; the drive split of one pass by level.
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "config/change/LogicalDriveChangeNames.h"
 #include "config/create/WriteConfigureUnassignedPhysicalDrive.h"
 #include "config/create/WriteConfigureUnusedSpace.h"
@@ -21,7 +25,7 @@ namespace Dev = Interface::ZELTMod::Device;
 // unassigned. The composites are enabled as a caller would enable them.
 class AutoConfiguration : public OnHost {
 protected:
-    AutoConfiguration() : OnHost(scenario("auto-configuration.json"), {}) {}
+    explicit AutoConfiguration(const std::string& file = "auto-configuration.json") : OnHost(scenario(file), {}), m_file(file) {}
     void SetUp() override {
         OnHost::SetUp();
         Core::Device::RegisterOperation(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CAC::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE);
@@ -45,6 +49,15 @@ protected:
                                                             Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
         return c->perform(op);
     }
+    // The arrays the next invocation finds in the saved state.
+    std::vector<Sim::Array> savedArrays() {
+        Sim::Host next(scenario(m_file));
+        std::string error;
+        EXPECT_TRUE(next.AttachState(state, error)) << error;
+        return next.Model().controllers[0].arrays;
+    }
+
+    std::string m_file;
 };
 
 TEST_F(AutoConfiguration, SixDrivesBecomeOneArrayAndEveryArrayIsFilledForTheNextInvocation) {
@@ -79,6 +92,36 @@ TEST_F(AutoConfiguration, WithASpareTheFirstDriveGuardsTheNewArrayInTheNextInvoc
     EXPECT_EQ(5u, arrays[1].drives.size());
     ASSERT_EQ(1u, arrays[1].spares.size());
     EXPECT_EQ(arrays[1].drives.end(), std::find(arrays[1].drives.begin(), arrays[1].drives.end(), arrays[1].spares[0]));
+}
+
+// A, four unassigned drives of 2,000,000 blocks (bays 4-7) and three of
+// 1,000,000 (bays 8-10).
+class AutoConfigurationBySize : public AutoConfiguration {
+protected:
+    AutoConfigurationBySize() : AutoConfiguration("auto-configuration-sizes.json") {}
+};
+
+// The first pass takes the larger drives, one of them as the spare; the
+// spare, unassigned again in the tree, does not end the passes: the smaller
+// drives make the next array.
+TEST_F(AutoConfigurationBySize, TheSmallerDrivesFormALaterArrayAfterTheLargerOnesAndTheirSpare) {
+    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS) << " "
+                                           << result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+    const std::vector<Sim::Array> arrays = savedArrays();
+    ASSERT_EQ(3u, arrays.size());
+    EXPECT_EQ(3u, arrays[1].drives.size());
+    ASSERT_EQ(1u, arrays[1].spares.size());
+    std::set<std::string> larger(arrays[1].drives.begin(), arrays[1].drives.end());
+    larger.insert(arrays[1].spares[0]);
+    EXPECT_EQ(std::set<std::string>({"1I:1:4", "1I:1:5", "1I:1:6", "1I:1:7"}), larger);
+    EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    for (std::size_t a = 1; a < arrays.size(); ++a) {
+        ASSERT_LE(1u, arrays[a].logicalDrives.size()) << a;
+        EXPECT_EQ("5", arrays[a].logicalDrives[0].raid) << a;
+    }
+    rediscover();
+    EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
 }
 
 // When create-array is offered but its capability lists no drive, the pass

@@ -5,9 +5,11 @@
 // checks.
 
 #include <utility>
+#include <vector>
 
 #include "config/transform/DataDriveChoices.h"
 #include "config/transform/DataDriveNames.h"
+#include "config/transform/WriteReplaceArray.h"
 #include "core/Capability.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/Finders.h"
@@ -25,6 +27,16 @@ namespace Why = Interface::ZELTMod::UnavailableOperationReason;
 
 typedef std::vector<std::pair<std::string, std::string> > Arguments;
 
+// An operation performed on an array, and the failure reason it gets where
+// one is expected.
+struct OperationCase {
+    const char* what;
+    const char* array;
+    const char* operation;
+    Arguments arguments;
+    const char* reason = nullptr;
+};
+
 // Arrays of the scenario by number: A (RAID 5 on drives 0-2, spare 3,
 // logical drives 0 and 1, the second expanding for a while once changed), B (RAID 1 on 4-5, logical drive 2), C (RAID 0 on
 // 11-12 with a gap before logical drive 4), D (RAID 0 on 13-14, logical
@@ -32,6 +44,7 @@ typedef std::vector<std::pair<std::string, std::string> > Arguments;
 class DataDrives : public OnHost {
 protected:
     DataDrives() : OnHost("data-drives.json") {}
+    DataDrives(const Sim::Scenario& other, std::vector<std::uint8_t> moreWrites) : OnHost(other, std::move(moreWrites)) {}
 
     std::string drive(unsigned int number) const {
         DevicePtr d = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, std::to_string(number));
@@ -42,6 +55,10 @@ protected:
         EXPECT_TRUE(op.get()) << name << " not offered";
         if (!op.get())
             return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+        return perform(device, op, arguments);
+    }
+    // An operation the device need not offer.
+    Core::OperationReturn perform(DevicePtr device, const Common::shared_ptr<Core::DeviceOperation>& op, const Arguments& arguments) {
         for (const auto& a : arguments)
             op->SetArgument(Core::DeviceOperation::Argument(
                 Core::DeviceOperation::ACTION_SET, Core::DeviceOperation::NamedValue(a.first, Core::AttributeValue(a.second))));
@@ -212,7 +229,7 @@ TEST_F(DataDrives, ReplacingOntoAnEmptyArrayFillsIt) {
     drives.set(8);
     drives.set(9);
     Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, false, made);
     ASSERT_TRUE(empty.get() && made);
 
     const Core::OperationReturn result =
@@ -233,7 +250,7 @@ TEST_F(DataDrives, AReplaceTypeOtherThanNewArrayNamesAnExistingTarget) {
     drives.set(8);
     drives.set(9);
     Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, false, made);
     ASSERT_TRUE(empty.get() && made);
 
     const Core::OperationReturn result =
@@ -295,16 +312,10 @@ TEST_F(DataDrives, ClosingTheGapMovesTheSecondLogicalDriveBehindTheFirst) {
 // anything is sent.
 TEST_F(DataDrives, DrivesInUseFailedDrivesAndTheSourceAsItsOwnTargetAreRefusedRatherThanOverwritten) {
     const std::string arrayId = array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID);
-    struct Case {
-        const char* what;
-        const char* array;
-        const char* operation;
-        Arguments arguments;
-    };
     const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
     const char* EXPAND = CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY;
     const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
-    const Case cases[] = {
+    const OperationCase cases[] = {
         {"expand by another array's data drive", "0", MDD, drives(TYPE, EXPAND, {4})},
         {"expand by the array's spare", "0", MDD, drives(TYPE, EXPAND, {3})},
         {"expand by a failed drive", "0", MDD, drives(TYPE, EXPAND, {10})},
@@ -322,7 +333,7 @@ TEST_F(DataDrives, DrivesInUseFailedDrivesAndTheSourceAsItsOwnTargetAreRefusedRa
          {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, arrayId}}},
     };
     const std::string before = stateText();
-    for (const Case& c : cases) {
+    for (const OperationCase& c : cases) {
         const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
         EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
@@ -376,6 +387,119 @@ TEST_F(DataDrives, ChoicesTheCapabilityDoesNotOfferMeetTheVisitsOwnChecks) {
         << "a replacement onto an array whose logical drives are not contiguous";
     EXPECT_TRUE(sent.empty()) << "replace";
     EXPECT_EQ(before, stateText());
+}
+
+// The same host with array B's second drive (number 5) too small for the
+// logical drives of array A and drive 6 of SATA; the set-parameters
+// command that clears boot volumes is recorded too.
+Sim::Scenario heldDrivesScenario() {
+    Sim::Scenario s = scenario("data-drives.json");
+    s.controllers[0].drives[5].blocks = 150000;
+    s.controllers[0].drives[6].interface = "SATA";
+    return s;
+}
+
+class HeldDrives : public DataDrives {
+protected:
+    HeldDrives() : DataDrives(heldDrivesScenario(), {0x63}) {}
+
+    DevicePtr controller() { return arrayControllerFinder(array("0")); }
+    void set(const DevicePtr& device, const char* name, const std::string& value) {
+        device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
+    }
+    std::string failedBy(const Core::OperationReturn& result) const {
+        const std::string reason = result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+        return reason.empty() ? result.getValueFor(Status::ATTR_NAME_STATUS) : reason;
+    }
+};
+
+// A drive in use or failed is refused only once the visit's own checks have
+// passed: a drive that is also too small, a count past the controller's
+// maximum or off the array's, a mixed interface and a target whose status
+// is not OK get their own reasons, and nothing is sent either way.
+TEST_F(HeldDrives, DrivesInUseAreRefusedRatherThanOverwrittenOnlyAfterTheOwnChecksGiveTheirReasons) {
+    set(controller(), "ATTR_NAME_MAX_DRIVES_PER_ARRAY", "2");
+    const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
+    const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
+    const char* REPLACE = CA::ATTR_NAME_REPLACE_TYPE;
+    const OperationCase cases[] = {
+        {"expand by a drive too small", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, {5}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL},
+        {"expand past the maximum", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, {4}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY},
+        {"move onto a drive too small", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY, {5, 7, 8}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL},
+        {"move onto fewer drives", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY, {4, 7}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS},
+        {"replace onto more drives than the new array may take", "0", MDD,
+         drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {4, 7, 8}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY},
+        {"expand array past the maximum", "3", CA::OPERATION_WRITE_EXPAND_ARRAY,
+         drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {4}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY},
+        {"move array onto a drive too small", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {5, 7, 8}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL},
+        {"move array onto fewer drives", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {10, 7}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS},
+        {"replace array onto drives of two interfaces", "0", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         drives(REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {6, 4}), CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE},
+        {"replace array onto more drives than the new array may take", "0", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         drives(REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {4, 7, 8}),
+         CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY},
+    };
+    const std::string before = stateText();
+    for (const OperationCase& c : cases) {
+        const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(c.reason, failedBy(result)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+        sent.clear();
+    }
+    // The array with a gap is not OK and is offered no replacement; onto
+    // itself it gets that status rather than the refusal.
+    const Core::OperationReturn result = perform(
+        array("2"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteReplaceArray()),
+        {{REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK, failedBy(result)) << "replace onto the source itself";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
+// A type of no family does nothing, whatever the drives.
+TEST_F(HeldDrives, ATypeOfNoFamilyWithADriveInUseDoesNothingAndSucceeds) {
+    const Core::OperationReturn result =
+        perform(array("0"), CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
+                drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, "ATTR_VALUE_TRANSFORMATION_TYPE_FOLD_ARRAY", {4, 10}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_TRUE(sent.empty());
+}
+
+// On a controller of mixed mode the chosen drives leave the boot volumes
+// whatever the return, a refused drive in use or failed too: the failed
+// drive that is the primary boot volume is cleared by each family that
+// clears, and the refusal still stands.
+TEST_F(HeldDrives, BootVolumeClearingRunsAlsoWhenADriveInUseIsRefusedRatherThanOverwritten) {
+    DevicePtr failed = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "10");
+    ASSERT_TRUE(failed.get());
+    const std::string bootId = "5000C50000000A0A";
+    const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
+    const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
+    const OperationCase cases[] = {
+        {"expand", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_EXPAND_ARRAY, {10})},
+        {"move", "0", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MOVE_ARRAY, {10, 7, 8})},
+        {"mirror", "3", MDD, drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_MIRROR_ARRAY, {10, 7})},
+        {"move array", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {10, 7, 8})},
+    };
+    for (const OperationCase& c : cases) {
+        set(controller(), "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE");
+        set(failed, "ATTR_NAME_DRIVE_UNIQUE_ID_LONG", bootId);
+        set(controller(), "ATTR_NAME_BOOT_VOLUME_PRIMARY", bootId);
+        const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(1u, count(0x63)) << c.what;
+        EXPECT_EQ(0u, count(0x54)) << c.what;
+        sent.clear();
+    }
 }
 
 } // namespace
