@@ -338,6 +338,7 @@ const Table<FirmwareFile>& FirmwareFileFields();
 const Table<LegacyVariable>& LegacyVariableFields();
 const Table<IplEntry>& IplEntryFields();
 const Table<LegacyFirmware>& LegacyFirmwareFields();
+const Table<MediumEntry>& MediumEntryFields();
 const Table<RemovableDevice>& RemovableDeviceFields();
 const Table<Scenario>& ScenarioFields();
 
