@@ -40,11 +40,17 @@ const unsigned int kLastReportedAttempt = 9;
 const int kDeviceChoiceTries = 10;
 const int kDeviceChoiceLine = 32;
 
-// The name a report gets on a medium: the given name's last component, so
-// that no name can lead out of the medium.
-std::string fileOnMedium(const std::string& name) {
-    const std::string base = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
-    return base == "." || base == ".." ? "" : base;
+// Whether a report name stays on the medium: no ".." component leads out
+// of it. Folders are kept; they must be on the medium.
+bool staysOnMedium(const std::string& name) {
+    for (std::string::size_type start = 0;;) {
+        const std::string::size_type slash = name.find('/', start);
+        if (name.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
 }
 
 // What a remote server prints, passed on without the control characters
@@ -251,23 +257,24 @@ private:
         m_console << Base64Converter().encodeStream(buffer) << "\n";
     }
 
+    void openFailed() {
+        m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
+        m_stop = true;
+    }
+
     // Hands the file to the command. The report lands at the path whole or
-    // not at all: one that wrote nothing leaves no file behind, and one that
-    // could not be written fails the command. What killed runs on the same
-    // path left beside it is removed.
+    // not at all: one that wrote nothing leaves what was at the path as it
+    // was, and one that could not be written fails the command. What killed
+    // runs on the same path left beside it is removed.
     void writeReport(const std::string& path, const char* doneText) {
         Common::AtomicFile file(path);
-        if (!file.isOpen()) {
-            m_returnCode = m_channel.Abort(VEKSCL::ARFileOpenFailed);
-            m_stop = true;
-            return;
-        }
+        if (!file.isOpen())
+            return openFailed();
         Common::RemoveDeadTemporaries(path);
         m_console << "\n   Generating diagnostic report...";
         proceed("", &file);
         if (file.bytes() == 0) {
             file.Discard();
-            ::unlink(path.c_str());
         } else if (!file.Commit()) {
             m_console << "\nError: The diagnostic report could not be generated.\n\n";
             m_returnCode = 1;
@@ -288,7 +295,11 @@ private:
         std::string directory;
         if (error.empty() && VEKCOMMON::MountDevice(chosen, directory, error)) {
             m_console << ("Saving file: " + fileName + " to " + devices[chosen] + "\n").c_str();
-            writeReport(directory + "/" + fileOnMedium(fileName), "done\n");
+            // A name leading off the medium cannot be opened on it.
+            if (staysOnMedium(fileName))
+                writeReport(directory + "/" + fileName, "done\n");
+            else
+                openFailed();
             VEKCOMMON::UnmountRemovableDevice(directory);
             m_saveAttempts = 0;
             return;

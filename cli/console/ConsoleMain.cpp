@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
 
 #include "cli/console/CommandRunner.h"
@@ -73,12 +72,14 @@ std::string::size_type wordEnd(const std::string& text, std::string::size_type a
     return text.size();
 }
 
-// Replaces the word of that key, or appends the line.
+// Replaces the word of that key, or appends the line. A key read with
+// leading blanks matches from its first blank; its word starts after them.
 void mergeParameter(std::string& command, const std::string& key, const std::string& lineText) {
     const std::string word = key + "=";
+    const std::string::size_type blanks = std::min(key.find_first_not_of(' '), key.size());
     for (std::string::size_type at = command.find(word); at != std::string::npos; at = command.find(word, at + 1))
-        if (startsWord(command, at)) {
-            command.replace(at, wordEnd(command, at) - at, lineText + " ");
+        if (startsWord(command, at + blanks)) {
+            command.replace(at, wordEnd(command, at + blanks) - at, lineText + " ");
             return;
         }
     command += lineText;
@@ -113,27 +114,12 @@ void blankIfSecret(char* argument) {
 }
 
 // A parameter-file line of a secret: its value is masked wherever it could
-// be echoed. True when the line is one.
-bool noteSecretLine(const std::string& raw) {
+// be echoed.
+void noteSecretLine(const std::string& raw) {
     std::string line = raw.substr(0, raw.find_first_of("\r\n"));
     line.erase(0, line.find_first_not_of(" \t"));
-    if (!Core::isSecretParameter(line))
-        return false;
-    Core::AddSecretArgument(line);
-    return true;
-}
-
-// A secret in a parameter file that other users can read, or reached
-// through a link, is worth a warning; the command still runs.
-void warnIfExposed(const std::string& fileName) {
-    struct stat link;
-    struct stat target;
-    if (::lstat(fileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-        std::fprintf(stderr, "WARNING: The parameter file %s holds a secret and is a symbolic link.\n",
-                     fileName.c_str());
-    if (::stat(fileName.c_str(), &target) == 0 && (target.st_mode & (S_IRGRP | S_IROTH)) != 0)
-        std::fprintf(stderr, "WARNING: The parameter file %s holds a secret and can be read by other users.\n",
-                     fileName.c_str());
+    if (Core::isSecretParameter(line))
+        Core::AddSecretArgument(line);
 }
 
 // The terminal leaves raw mode before the lock files go and the process ends.
@@ -220,7 +206,6 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             say("ERROR: " + fileName + " " + Common::FileReadProblem(read, kConfigFileLimit) + ".\n");
         return read.error;
     }
-    bool holdsSecret = false;
     // Pieces as a line reader of 512-byte lines gives them: up to a line
     // feed or 511 characters, each cut at a NUL.
     for (std::string::size_type at = 0; at < text.size();) {
@@ -246,10 +231,8 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             continue;
         }
         mergeParameter(command, parts[0], lineText);
-        holdsSecret = noteSecretLine(raw) || holdsSecret;
+        noteSecretLine(raw);
     }
-    if (holdsSecret)
-        warnIfExposed(fileName);
     return 0;
 }
 

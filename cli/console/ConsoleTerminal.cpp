@@ -69,7 +69,7 @@ public:
         return size.ws_col;
     }
 
-    bool IsInteractive() override { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+    bool IsInteractive() override { return ::isatty(STDIN_FILENO); }
 };
 
 } // namespace

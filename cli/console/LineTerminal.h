@@ -24,7 +24,7 @@ public:
     virtual void Flush() = 0;
     // Columns of the window; 0 when they cannot be read.
     virtual unsigned Width() = 0;
-    // Standard input and output are both terminals.
+    // Keys come from a terminal: standard input is one.
     virtual bool IsInteractive() = 0;
 };
 

@@ -226,11 +226,15 @@ public:
         std::string device, directory, type;
     };
     const std::vector<MountRecord>& Mounts() const { return mounts_; }
-    // A real private directory (sim/host/HostMedia.cpp); an unmount keeps the
-    // files the medium received, by the device path it was mounted by.
+    // A real private directory (sim/host/HostMedia.cpp). A mount puts what
+    // the medium holds into the directory (on its first mount, the
+    // scenario's files of the device); an unmount takes the directory's
+    // files and folders back, kept by the device path it was mounted by.
     int MakeTemporaryDirectory(std::string& pathTemplate) override;
     int Unmount(const std::string& directory) override;
     int RemoveDirectory(const std::string& path) override;
+    // Files by their path below the medium's root, folders by theirs with a
+    // "/" after.
     std::map<std::string, std::string> MediumFiles(const std::string& device) const;
 
     int MgmtUserInit(vmk_MgmtApiSignature* signature, std::uint64_t cookie,
@@ -266,6 +270,7 @@ private:
     bool Commit(ChangeProposal& proposal, std::string& error);
 
     void BuildBase();
+    void FillMount(const std::string& device, const std::string& directory);
     bool Resolve(const std::string& path, bool followLast, Resolved& out, int& error);
     // Resolve, with errno set to the reason when it fails.
     bool ResolveOrFail(const std::string& path, bool followLast, Resolved& out);

@@ -190,6 +190,7 @@ int Host::Mount(const std::string& device, const std::string& directory, const s
             return -1;
         }
     mounts_.push_back({device, directory, type});
+    FillMount(device, directory);
     return 0;
 }
 

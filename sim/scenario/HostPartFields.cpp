@@ -49,11 +49,21 @@ const Table<LegacyFirmware>& LegacyFirmwareFields() {
     return t;
 }
 
+const Table<MediumEntry>& MediumEntryFields() {
+    static const Table<MediumEntry> t = {
+        Text("path", &MediumEntry::path, 255, true),
+        Bytes("contents", &MediumEntry::contents, kMaxAnswerBytes),
+        Flag("folder", &MediumEntry::folder),
+    };
+    return t;
+}
+
 const Table<RemovableDevice>& RemovableDeviceFields() {
     static const Table<RemovableDevice> t = {
         Text("name", &RemovableDevice::name, 255, true),
         Text("node", &RemovableDevice::node, 32, true),
         Text("mountedAt", &RemovableDevice::mountedAt, 255),
+        ListOf("files", &RemovableDevice::files, 64, &MediumEntryFields),
     };
     return t;
 }

@@ -45,13 +45,22 @@ struct LegacyFirmware {
     std::vector<IplEntry> ipl;
 };
 
+// A file or folder a removable medium holds before it is first mounted: its
+// path below the medium's root.
+struct MediumEntry {
+    std::string path;
+    std::string contents;
+    bool folder = false;
+};
+
 // A removable device of the host: its persistent name below
-// /dev/disk/by-id/, the node it links to below /dev/ and, for the host's own
-// boot partition, where the host mounted it.
+// /dev/disk/by-id/, the node it links to below /dev/, for the host's own
+// boot partition where the host mounted it, and what its medium holds.
 struct RemovableDevice {
     std::string name;
     std::string node;
     std::string mountedAt;
+    std::vector<MediumEntry> files;
 };
 
 } // namespace Sim

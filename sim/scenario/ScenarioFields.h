@@ -337,6 +337,7 @@ const Table<HostFile>& HostFileFields();
 const Table<FirmwareFile>& FirmwareFileFields();
 const Table<IplEntry>& IplEntryFields();
 const Table<LegacyFirmware>& LegacyFirmwareFields();
+const Table<MediumEntry>& MediumEntryFields();
 const Table<RemovableDevice>& RemovableDeviceFields();
 const Table<Scenario>& ScenarioFields();
 

@@ -1,6 +1,6 @@
 // Removable devices on the simulated host: partitions stand for their disk,
 // the boot partition and the management processor's media are left out,
-// and a mounted medium keeps the files written to it.
+// and a mounted medium keeps the files and folders written to it.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,35 @@ TEST(RemovableMedia, MountsOnAPrivateDirectoryNotAPlantableOneAndBusyElsewhereFa
     EXPECT_NE(::lstat(directory.c_str(), &status), 0);
     EXPECT_EQ(host.MediumFiles(device), (std::map<std::string, std::string>{{"r.zip", "PK report"}}));
     EXPECT_FALSE(VEKCOMMON::UnmountRemovableDevice(directory));
+}
+
+// What the scenario puts on a medium is there at its first mount, and what
+// a mount left there at the next; an entry that would lie outside the
+// medium is not made.
+TEST(RemovableMedia, AMediumKeepsItsFilesAndFoldersFromMountToMount) {
+    Sim::Scenario s = scenario("removable-media-two.json");
+    const std::string escape = "vekcli-medium-escape-" + std::to_string(::getpid());
+    s.removableDevices.at(0).files = {
+        {"reports", "", true}, {"reports/old.zip", "old", false}, {"../" + escape, "x", false}, {"/" + escape, "x", false}};
+    Sim::Host host(s);
+    host.Install();
+    const std::string device = kById + s.removableDevices.at(0).name;
+    std::string directory, error;
+    ASSERT_TRUE(VEKCOMMON::MountDevice(device, directory, error)) << error;
+    std::ifstream old(directory + "/reports/old.zip");
+    std::string text;
+    std::getline(old, text);
+    EXPECT_EQ(text, "old");
+    EXPECT_NE(::access(("/tmp/" + escape).c_str(), F_OK), 0);
+    std::ofstream(directory + "/reports/new.zip", std::ios::binary) << "PK report";
+    EXPECT_TRUE(VEKCOMMON::UnmountRemovableDevice(directory));
+    const std::map<std::string, std::string> kept = {
+        {"reports/", ""}, {"reports/new.zip", "PK report"}, {"reports/old.zip", "old"}};
+    EXPECT_EQ(host.MediumFiles(device), kept);
+    ASSERT_TRUE(VEKCOMMON::MountDevice(device, directory, error)) << error;
+    EXPECT_EQ(::access((directory + "/reports/new.zip").c_str(), F_OK), 0);
+    EXPECT_TRUE(VEKCOMMON::UnmountRemovableDevice(directory));
+    EXPECT_EQ(host.MediumFiles(device), kept);
 }
 
 TEST(RemovableMedia, NodeThatIsNoBlockDeviceIsRefused) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/console/ConsoleFixture.h"
+#include "tests/console/TerminalRun.h"
 
 namespace {
 
@@ -57,13 +58,40 @@ TEST_F(Console, PrintsWhatTheCommandsPrintAndExitsWithTheLastReturnCode) {
              "last command-line entry caused the application to exit.\n",
          1},
     };
-    for (const Case& c : cases) {
-        Options options;
-        options.input = c.input;
-        Outcome r = run(c.args, options);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
-    }
+    expectRunsWithInput(cases);
+}
+
+// Piped lines are read plainly, not by the line editor: at the end of the
+// input the editor ends the run at once with status 0, so a last line
+// without its line feed would never run and its failure would end the run
+// as a success.
+TEST_F(Console, PipedCommandsKeepTheLastCommandsFailureInsteadOfEndingAsASuccess) {
+    const std::string exitOnError = "The \"exitonerror\" feature has been enabled and therefore the\n"
+                                    "last command-line entry caused the application to exit.\n";
+    const Case cases[] = {
+        {"a last line without its line feed runs", {}, "version", kBanner + kGreeting + kVersionBlock, 0},
+        {"and its failure is the exit code", {"-eoe"}, "version\nctrl slot=9 show",
+         kBanner + kGreeting + kVersionBlock + kNotDetected + exitOnError, 1},
+    };
+    expectRunsWithInput(cases);
+}
+
+// Keys typed at a terminal are edited while the output goes on through a
+// pipe, as in "vekcli | tee log": the prompt, erasing and recalling a line.
+TEST_F(Console, KeysFromATerminalAreEditedWhenTheOutputIsPiped) {
+    const TerminalOutcome session =
+        runOnTerminal(kSim, {},
+                      {{"VEKCLI_SIM_SCENARIO", kScenario},
+                       {"VEKCLI_SIM_STATE", m_dir + "/state.json"},
+                       {"VEKCLI_SIM_LOCKS", m_dir}},
+                      {{"=> ", "versoin\x7f\x7f\x7fion\r"}, {"=> ", "\x1b[A"}, {"version", "\r"}, {"=> ", "exit\r"}},
+                      true);
+    // Each key erased is a step back, a blank and a step back; the terminal
+    // itself echoes nothing.
+    EXPECT_EQ(session.out, kBanner + kGreeting + "=> versoin\b \b\b \b\b \bion\n" + kVersionBlock + "=> version\n" +
+                               kVersionBlock + "=> exit\n");
+    EXPECT_EQ(session.screen, "");
+    EXPECT_EQ(session.exitCode, 0);
 }
 
 // A ";" inside a value, or inside double quotes, belongs to the value: a
@@ -114,11 +142,7 @@ TEST_F(Console, ResetRequests) {
         {"a failed request is no success", {"-reset", "node=/dev/null", "resettype=full"}, "",
          "Sending full reset command to /dev/null\nERROR: Reset request failed: Inappropriate ioctl for device\n", 1},
     };
-    for (const Case& c : cases) {
-        Outcome r = run(c.args);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
-    }
+    expectRunsWithInput(cases);
 }
 
 TEST_F(Console, ParameterFile) {
@@ -139,6 +163,14 @@ TEST_F(Console, ParameterFile) {
     Outcome alone = run({"-configfile", secrets});
     EXPECT_EQ(alone.out, "\nError: Syntax error at \"password=********\"\n\n");
     EXPECT_EQ(alone.exitCode, 1);
+
+    // A key read with a leading blank replaces the command's word of it.
+    const std::string raid0 = file("raid0.txt", " raid=0\n");
+    Outcome replaced = run({"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=1", "-configfile", raid0});
+    EXPECT_EQ(replaced.out, "");
+    EXPECT_EQ(replaced.exitCode, 0);
+    Outcome shown = run({"ctrl", "slot=0", "ld", "2", "show", "status"});
+    EXPECT_EQ(shown.out, "\n   logicaldrive 2 (447.13 GB, RAID 0): OK\n\n");
 }
 
 // None of these may block or read without end; each is named with what it is.
@@ -247,13 +279,7 @@ TEST_F(Console, TargetsAndConsoleSettings) {
         {"first takes and releases its lock", {"ctrl", "first", "create"}, "",
          "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\" | \"type=arrayr0\"\n\n", 1},
     };
-    for (const Case& c : cases) {
-        Options options;
-        options.input = c.input;
-        Outcome r = run(c.args, options);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
-    }
+    expectRunsWithInput(cases);
     EXPECT_NE(::access(slot0Lock(m_dir).c_str(), F_OK), 0) << "no lock outlives the command";
 }
 

@@ -300,6 +300,19 @@ protected:
         }
     }
 
+    // Runs each case (its name, args, input, the output and exit code
+    // expected) and compares output and exit code.
+    template <class Cases>
+    void expectRunsWithInput(const Cases& cases) {
+        for (const auto& c : cases) {
+            Options options;
+            options.input = c.input;
+            const Outcome r = run(c.args, options);
+            EXPECT_EQ(r.out, c.out) << c.name;
+            EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        }
+    }
+
     std::string file(const std::string& name, const std::string& text) {
         const std::string path = m_dir + "/" + name;
         FILE* f = std::fopen(path.c_str(), "w");

@@ -218,25 +218,87 @@ TEST_F(DiagnosticReport, TemporariesOfKilledReportRunsAreRemoved) {
         EXPECT_EQ(exists(m_dir + "/" + l.name), l.kept) << l.name;
 }
 
+// An empty archive is not committed: no file where there was none, and an
+// earlier report at the path as it was.
 TEST_F(DiagnosticReport, EmptyArchiveFailsAndLeavesNoFile) {
-    // The adapters are no controllers the logs report can capture.
-    const Outcome r = runIn({"ctrl", "nondv", "diag", "logs=on", "file=" + m_dir + "/empty"}, kAdapters);
-    EXPECT_EQ(r.out, "\n   Generating diagnostic report...\nError: The diagnostic report could not be generated.\n\n"
-                     "done\n\n");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_FALSE(exists(m_dir + "/empty.zip"));
+    const std::string path = m_dir + "/empty.zip";
+    for (const bool earlier : {false, true}) {
+        if (earlier)
+            file("empty.zip", "earlier report");
+        // The adapters are no controllers the logs report can capture.
+        const Outcome r = runIn({"ctrl", "nondv", "diag", "logs=on", "file=" + m_dir + "/empty"}, kAdapters);
+        EXPECT_EQ(r.out, "\n   Generating diagnostic report...\nError: The diagnostic report could not be generated.\n\n"
+                         "done\n\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(exists(path), earlier);
+        if (earlier) {
+            std::ifstream in(path);
+            std::ostringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), "earlier report");
+        }
+    }
 }
 
-TEST_F(DiagnosticReport, OfflineReportGoesToTheOneRemovableDevice) {
+const std::string kSavingToTheOne = " to Tamsin PocketDrive TP42-0:0\n";
+
+// Offline in the test's directory, with the one removable device, whose
+// medium holds the folder "reports".
+Options offlineOnTheOneDevice(const std::string& directory) {
+    std::ifstream one(kRemovableOne);
+    std::ostringstream text;
+    text << one.rdbuf();
+    std::string scenario = text.str();
+    const std::string node = "\"node\": \"sdh\"";
+    EXPECT_NE(scenario.find(node), std::string::npos);
+    scenario.replace(scenario.find(node), node.size(),
+                     node + ", \"files\": [{\"path\": \"reports\", \"folder\": true}]");
     Options options;
-    options.scenario = kRemovableOne;
+    options.scenario = directory + "/folders.json";
+    std::ofstream(options.scenario) << scenario;
     options.offline = true;
-    const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + m_dir + "/offline"}, options);
-    EXPECT_EQ(r.out, "Saving file: " + m_dir + "/offline.zip to Tamsin PocketDrive TP42-0:0\n"
-                     "\n   Generating diagnostic report...done\n");
-    EXPECT_EQ(r.exitCode, 0);
-    // Written on the medium, not at the path given.
+    options.directory = directory;
+    return options;
+}
+
+// The name is opened below the medium's root as given: a folder of the
+// name must be on the medium, and an absolute name names folders below the
+// root as well.
+TEST_F(DiagnosticReport, OfflineReportGoesToTheOneRemovableDevice) {
+    const Options options = offlineOnTheOneDevice(m_dir);
+    const std::string saving = kSavingToTheOne;
+    const std::string generated = "\n   Generating diagnostic report...done\n";
+    const struct {
+        std::string name;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {"offline", "Saving file: offline.zip" + saving + generated, 0},
+        {"reports/offline", "Saving file: reports/offline.zip" + saving + generated, 0},
+        {"missing/offline", "Saving file: missing/offline.zip" + saving + kCouldNotOpen, 1},
+        {m_dir + "/offline", "Saving file: " + m_dir + "/offline.zip" + saving + kCouldNotOpen, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + c.name}, options);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    }
+    // Written on the medium, not where the run is nor at the path given.
     EXPECT_FALSE(exists(m_dir + "/offline.zip"));
+    EXPECT_FALSE(exists(m_dir + "/reports"));
+}
+
+// A ".." would lead out of the mount point (made in /tmp) into the host's
+// own folders: such a name cannot be opened on the medium.
+TEST_F(DiagnosticReport, OfflineReportNamedOffTheMediumWritesNothingOutsideIt) {
+    const std::string outside = "vekcli-off-the-medium-" + std::to_string(::getpid());
+    for (const std::string& name : {"../" + outside, "reports/../../" + outside}) {
+        const Outcome r = run({"ctrl", "slot=0", "diag", "file=" + name}, offlineOnTheOneDevice(m_dir));
+        EXPECT_EQ(r.out, "Saving file: " + name + ".zip" + kSavingToTheOne + kCouldNotOpen) << name;
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_FALSE(exists("/tmp/" + outside + ".zip")) << name;
+        ::unlink(("/tmp/" + outside + ".zip").c_str());
+    }
 }
 
 TEST_F(DiagnosticReport, OfflineWithoutRemovableDeviceAbortsAfterTenAttempts) {

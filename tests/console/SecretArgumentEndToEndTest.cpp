@@ -1,7 +1,7 @@
 // A secret argument through vekcli-sim when quoting and the ";" splitting of
 // the command text cut it into pieces: no piece shows in what the console
 // prints. A parameter file holding a secret that others can read, or
-// reached through a link, is warned about on standard error.
+// reached through a link, is read without a warning.
 
 #include <algorithm>
 #include <cctype>
@@ -89,7 +89,9 @@ TEST_F(SecretArgument, ParameterFileLinePiecesAreMasked) {
     expectNoPiece(outcome, {"P1ecetail"});
 }
 
-TEST_F(SecretArgument, ExposedParameterFileIsWarnedAboutAndStillRuns) {
+// A parameter file that others can read, or reached through a link, is
+// read like any other: no warning, and the command runs.
+TEST_F(SecretArgument, ExposedParameterFileRunsWithoutAWarning) {
     const std::string readable = file("readable.txt", "password=Quill#Fern204\n");
     const std::string owned = file("owned.txt", "password=Quill#Fern204\n");
     const std::string plain = file("plain.txt", "user=crypto\n");
@@ -98,22 +100,14 @@ TEST_F(SecretArgument, ExposedParameterFileIsWarnedAboutAndStillRuns) {
     ::chmod(plain.c_str(), 0644);
     const std::string link = m_dir + "/link.txt";
     ASSERT_EQ(::symlink(owned.c_str(), link.c_str()), 0);
-    struct Case {
-        std::string file;
-        std::string err;
-    } cases[] = {
-        {readable, "WARNING: The parameter file " + readable + " holds a secret and can be read by other users.\n"},
-        {link, "WARNING: The parameter file " + link + " holds a secret and is a symbolic link.\n"},
-        {owned, ""},
-    };
     Options options;
     options.captureErr = true;
-    for (const Case& c : cases) {
-        Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", c.file}, options);
-        EXPECT_EQ(outcome.err, c.err) << c.file;
+    for (const std::string& parameters : {readable, link, owned}) {
+        Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", parameters}, options);
+        EXPECT_EQ(outcome.err, "") << parameters;
         // The right password logs in: the command ran.
-        EXPECT_EQ(outcome.out, "") << c.file;
-        EXPECT_EQ(outcome.exitCode, 0) << c.file;
+        EXPECT_EQ(outcome.out, "") << parameters;
+        EXPECT_EQ(outcome.exitCode, 0) << parameters;
         expectNoPiece(outcome, {"Quill#Fern204"});
     }
     Outcome noSecret = run({"ctrl", "slot=0", "login", "-configfile", plain}, options);

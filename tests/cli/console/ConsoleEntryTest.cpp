@@ -44,6 +44,8 @@ TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
          "login spassword=\"a\" password=\"b\""},
         {"a quoted stretch goes whole", "login password=\"old one\" x", "password=new\n",
          "login  password=\"new\" x"},
+        {"a key read with a leading blank matches at its blank", "ctrl create raid=\"1\" size=\"max\"", " raid=0\n",
+         "ctrl create  raid=\"0\" size=\"max\""},
         {"not inside quotes", "create logicaldrivelabel=\"a raid=1\"", "raid=5\n",
          "create logicaldrivelabel=\"a raid=1\" raid=\"5\""},
         {"malformed lines skipped", "show", "\nbad\na=b=c\nraid=5\n", "show raid=\"5\""},

@@ -1,6 +1,7 @@
 // The runner's answer to a report's file request in offline mode: the
-// removable medium chosen, the report saved on it under its base name, and
-// the attempts counted until the tenth failure aborts.
+// removable medium chosen, the report saved on it under its name (folders
+// included, none leading off the medium), and the attempts counted until
+// the tenth failure aborts.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/console/CommandRunner.h"
@@ -20,6 +22,13 @@ Sim::Scenario scenario(const std::string& file) {
     std::string error;
     const char* data = std::getenv("VEK_TEST_DATA");
     EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
+    return s;
+}
+
+// The one-device scenario with what its medium holds before the run.
+Sim::Scenario oneMediumHolding(const std::vector<Sim::MediumEntry>& files) {
+    Sim::Scenario s = scenario("removable-media-one.json");
+    s.removableDevices.at(0).files = files;
     return s;
 }
 
@@ -85,16 +94,53 @@ TEST(ReportSaving, NoDeviceTenAttemptsOneMessageThenAbort) {
     EXPECT_EQ(saved.returnCode, 1);
 }
 
-TEST(ReportSaving, OneDeviceIsTakenWithoutAskingAndGetsTheBaseName) {
-    Sim::Host host(scenario("removable-media-one.json"));
-    host.Install();
-    ReportCommand command("../../etc/r.zip", "PK archive");
-    const Saved saved = save(command, "");
-    EXPECT_EQ(saved.out, "Saving file: ../../etc/r.zip to Tamsin PocketDrive TP42-0:0\n"
-                         "\n   Generating diagnostic report...done\n");
-    EXPECT_EQ(host.MediumFiles(kPocket), (std::map<std::string, std::string>{{"r.zip", "PK archive"}}));
-    EXPECT_TRUE(command.aborts.empty());
-    EXPECT_TRUE(host.Mounts().empty());
+// The name is opened below the medium's root as given: into a folder the
+// medium holds, and not at all when the medium has no such folder.
+TEST(ReportSaving, OneDeviceIsTakenWithoutAskingAndTheNameKeepsItsFolders) {
+    struct Row {
+        const char* name;
+        std::map<std::string, std::string> after;
+        bool written;
+    };
+    const Row rows[] = {
+        {"r.zip", {{"sub/", ""}, {"r.zip", "PK archive"}}, true},
+        {"sub/r.zip", {{"sub/", ""}, {"sub/r.zip", "PK archive"}}, true},
+        {"./sub/./r.zip", {{"sub/", ""}, {"sub/r.zip", "PK archive"}}, true},
+        {"none/r.zip", {{"sub/", ""}}, false},
+    };
+    for (const Row& row : rows) {
+        Sim::Host host(oneMediumHolding({{"sub", "", true}}));
+        host.Install();
+        ReportCommand command(row.name, "PK archive");
+        const Saved saved = save(command, "");
+        const std::string saving = std::string("Saving file: ") + row.name + " to Tamsin PocketDrive TP42-0:0\n";
+        EXPECT_EQ(saved.out, row.written ? saving + "\n   Generating diagnostic report...done\n" : saving) << row.name;
+        EXPECT_EQ(host.MediumFiles(kPocket), row.after) << row.name;
+        EXPECT_EQ(command.aborts, row.written ? std::vector<VEKSCL::SCLCommandAbortReason>()
+                                              : std::vector<VEKSCL::SCLCommandAbortReason>{VEKSCL::ARFileOpenFailed})
+            << row.name;
+        EXPECT_EQ(saved.returnCode, row.written ? 0 : 1) << row.name;
+        EXPECT_TRUE(host.Mounts().empty()) << row.name;
+    }
+}
+
+// A ".." in the name would lead out of the mount point into the host's own
+// folders: such a name cannot be opened on the medium, and nothing is written.
+TEST(ReportSaving, ANameLeadingOffTheMediumWritesNothingOutsideIt) {
+    const std::string outside = "vekcli-off-the-medium-" + std::to_string(::getpid()) + ".zip";
+    for (const std::string& name : {"../" + outside, "sub/../../" + outside}) {
+        Sim::Host host(oneMediumHolding({{"sub", "", true}}));
+        host.Install();
+        ReportCommand command(name, "PK archive");
+        const Saved saved = save(command, "");
+        EXPECT_EQ(saved.out, "Saving file: " + name + " to Tamsin PocketDrive TP42-0:0\n") << name;
+        EXPECT_EQ(command.continued, 0) << name;
+        EXPECT_EQ(command.aborts, std::vector<VEKSCL::SCLCommandAbortReason>{VEKSCL::ARFileOpenFailed}) << name;
+        EXPECT_EQ(host.MediumFiles(kPocket), (std::map<std::string, std::string>{{"sub/", ""}})) << name;
+        // Mount points are made in /tmp.
+        EXPECT_NE(::access(("/tmp/" + outside).c_str(), F_OK), 0) << name;
+        ::unlink(("/tmp/" + outside).c_str());
+    }
 }
 
 TEST(ReportSaving, TwoDevicesTheNumberEnteredChooses) {
@@ -139,13 +185,21 @@ TEST(ReportSaving, EndOfInputChoosesNothingUntilTheTenthFailureAborts) {
     EXPECT_EQ(command.aborts, std::vector<VEKSCL::SCLCommandAbortReason>{VEKSCL::ARFileOpenFailed});
 }
 
+// An empty report is not committed: no file where there was none, and an
+// earlier file of that name as it was.
 TEST(ReportSaving, ReportThatWroteNothingLeavesNoFileOnTheMedium) {
-    Sim::Host host(scenario("removable-media-one.json"));
-    host.Install();
-    ReportCommand command("r.zip", "");
-    save(command, "");
-    EXPECT_TRUE(host.MediumFiles(kPocket).empty());
-    EXPECT_TRUE(host.Mounts().empty());
+    const std::vector<std::vector<Sim::MediumEntry>> media = {{}, {{"r.zip", "earlier report", false}}};
+    for (const std::vector<Sim::MediumEntry>& files : media) {
+        Sim::Host host(oneMediumHolding(files));
+        host.Install();
+        ReportCommand command("r.zip", "");
+        save(command, "");
+        std::map<std::string, std::string> before;
+        for (const Sim::MediumEntry& file : files)
+            before[file.path] = file.contents;
+        EXPECT_EQ(host.MediumFiles(kPocket), before);
+        EXPECT_TRUE(host.Mounts().empty());
+    }
 }
 
 } // namespace
