@@ -169,16 +169,20 @@ bool SSP1ReportACL::sendCommand(SCSIDevice& device) {
 }
 
 bool MaintainHostAttributes::sendCommand(SCSIDevice& device) {
-    std::uint32_t count = m_attributes != nullptr ? static_cast<std::uint32_t>(m_attributes->size()) : 0;
-    if (count > MAX_ATTRIBUTES)
-        count = MAX_ATTRIBUTES;
-    const std::uint32_t size = 28 + 40 * count;
+    const std::uint64_t elements = m_attributes != nullptr ? m_attributes->size() : 0;
+    // The page is sized for every element; a size past 32 bits would wrap
+    // and the records would be written past the page.
+    const std::uint64_t wide = 28 + 40 * elements;
+    if (wide > 0xFFFFFFFFu)
+        return false;
+    const std::uint32_t size = static_cast<std::uint32_t>(wide);
+    const std::uint64_t count = std::min<std::uint64_t>(elements, MAX_ATTRIBUTES);
     std::vector<std::uint8_t> page(size, 0);
     putKey(page.data() + 4, m_key);
     putKey(page.data() + 12, m_name);
     put32(page.data() + 24, m_value);
     if (m_attributes != nullptr) {
-        std::uint32_t i = 0;
+        std::uint64_t i = 0;
         for (Common::list<HOST_MODE_ATTRIBUTE>::iterator a = m_attributes->begin();
              a != m_attributes->end() && i < count; ++a, ++i) {
             std::uint8_t* r = page.data() + 28 + 40 * i;

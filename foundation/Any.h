@@ -91,20 +91,6 @@ struct TextOf<shared_ptr<T> > {
     }
 };
 
-// The elements' texts with one blank between them.
-template <class T>
-struct TextOf<list<T> > {
-    static std::string toString(const list<T>& v) {
-        std::string text;
-        for (typename list<T>::const_iterator i = v.begin(); i != v.end(); ++i) {
-            if (i != v.begin())
-                text += ' ';
-            text += TextOf<T>::toString(*i);
-        }
-        return text;
-    }
-};
-
 // One value of any copyable type, with its type. Copies clone the value. A
 // small value that moves without throwing is held in place, others on the
 // heap; a held value's address changes when its Any is moved.

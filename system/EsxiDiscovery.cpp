@@ -368,10 +368,9 @@ int ProcessCandidateDravin(std::string (&fields)[28], Common::list<std::string>&
         unsigned char scsiStatus = 0;
         Core::SysMod::SCSICommandHandler handler;
         if (handler.SendSCSICommand(node, 5, "", "", "ARRAY_CONTROLLER", Interface::SysMod::Command::EnTransferType(0),
-                                    cdb, 6, page, size, 1, nullptr, senseSize, scsiStatus, nullptr) &&
-            scsiStatus == 0) {
+                                    cdb, 6, page, size, 1, nullptr, senseSize, scsiStatus, nullptr)) {
             std::size_t length = page[3] > 92 ? 92 : page[3];
-            fields[6] = Common::Trim(fixedText(reinterpret_cast<const char*>(page + 4), length));
+            fields[6] = Common::Trim(std::string(reinterpret_cast<const char*>(page + 4), length));
         }
     }
     fields[5] = "UNKNOWN";

@@ -104,4 +104,9 @@ void publishPathList(Core::Device& device, const char* name, const PathList& pat
         publishValue(device, name, Core::AttributeValue(paths));
 }
 
+void publishRedundantPaths(Core::Device& device, const char* name, const PathList& paths) {
+    if (paths.size() >= 2)
+        publishValue(device, name, Core::AttributeValue(paths));
+}
+
 } // namespace Discovery

@@ -36,6 +36,8 @@ PathList drivePaths(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status, bool
 
 // Publishes a list that holds an entry; an empty one is left out.
 void publishPathList(Core::Device& device, const char* name, const PathList& paths);
+// Publishes a list of two or more paths; a single path or none is left out.
+void publishRedundantPaths(Core::Device& device, const char* name, const PathList& paths);
 
 } // namespace Discovery
 

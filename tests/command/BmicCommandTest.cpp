@@ -222,6 +222,36 @@ TEST_F(BmicCommandTest, OutcomeDecoding) {
     }
 }
 
+// Each attempt starts from a cleared sense buffer: a final answer with a
+// short sense must not carry the ASC and ASCQ left by an earlier attempt.
+// A SCSI generic node writes only the sense bytes returned.
+TEST_F(BmicCommandTest, ARetriedCommandDoesNotReportTheStaleSenseOfAnEarlierAttempt) {
+    ConcreteBMICDevice generic{CissSim::ScsiGenericHandle(sim, "CTRL-S1"), 64, 128};
+    const struct {
+        const char* name;
+        ConcreteBMICDevice* device;
+    } roads[] = {{"CISS driver", &device}, {"SCSI generic", &generic}};
+
+    std::vector<std::uint8_t> medium = Sim::FixedSense(3, 0, 0);
+    medium.resize(8);
+    int answers = 0;
+    sim.Controllers().RegisterBmic(false, 0x17, [&answers, medium](Sim::Request&, Sim::Answer& a) {
+        a.commandStatus = 1;
+        a.scsiStatus = 2;
+        a.sense = answers++ % 2 == 0 ? Sim::FixedSense(6, 0x29, 0x02) : medium;
+    });
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        sim.Controllers().ClearHistory();
+        SenseControllerCommand<SenseMaintenanceTrait> maintenance;
+        EXPECT_FALSE(maintenance(*road.device));
+        EXPECT_EQ(Sent(), 2u);
+        EXPECT_EQ(maintenance.bSenseKey(), 3);
+        EXPECT_EQ(maintenance.bASC(), 0);
+        EXPECT_EQ(maintenance.bASCQ(), 0);
+    }
+}
+
 namespace {
 template <class Command>
 struct WipeProbe : Command {

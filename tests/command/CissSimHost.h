@@ -30,6 +30,23 @@ inline std::string Handle(const std::string& key, const std::string& address, co
     return Core::SysMod::toDeviceInfo(t);
 }
 
+// Binds /dev/sg0 to emulated controller 0 and gives the handle that reaches
+// the controller through it as a SCSI generic node.
+inline std::string ScsiGenericHandle(Sim::Host& sim, const std::string& key) {
+    Sim::DeviceBinding sg;
+    sg.controller = 0;
+    sg.transport = "sg";
+    sim.AddCharDevice("/dev/sg0", 21, 0, sg);
+    Core::SysMod::PropertyTable t;
+    t[Core::SysMod::PROP_DEVICE_BASE_ID] = key;
+    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/sg0";
+    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "5";
+    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
+    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
+    t[Core::SysMod::PROP_DEVICE_TYPE] = "ARRAY_CONTROLLER";
+    return Core::SysMod::toDeviceInfo(t);
+}
+
 inline Sim::Scenario ScenarioOf(const std::string& json) {
     Sim::Scenario s;
     std::string error;

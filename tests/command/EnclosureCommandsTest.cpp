@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command/EnclosureCommands.h"
+#include "sim/emulator/ScsiTarget.h"
 #include "tests/command/ScsiSimFixture.h"
 
 using namespace ScsiTest;
@@ -197,6 +198,22 @@ TEST_F(EnclosureCommands, RegisterWindowRevision) {
     EXPECT_EQ(other.bRevision, 7);
 }
 
+TEST_F(EnclosureCommands, AnSInTheLastThreeRegistersReadsNoBytePastTheRegisterCopy) {
+    // Every window reads zeros but the last, whose second byte is register
+    // 253: an "s" there has no revision byte inside the 256 registers.
+    int reads = 0;
+    sim.Controllers().RegisterScsi(0x08, [&reads](Sim::Request& r, Sim::Answer& a) {
+        std::vector<std::uint8_t> reply(8, 0);
+        if (++reads == 64) reply[4] = 's';
+        Sim::Reply(r, a, reply, 8);
+    });
+    _AUTO_REV_NUMBER revision = {7};
+    ReadAutoRevNumber read(revision);
+    ASSERT_TRUE(read(sep));
+    EXPECT_EQ(reads, 64);
+    EXPECT_EQ(revision.bRevision, 7);
+}
+
 TEST_F(EnclosureCommands, ChassisSerialNumberWaitsForReadiness) {
     _CHASSIS_SERIAL_NUMBER_PAGE page;
     std::memset(&page, 0, sizeof page);
@@ -253,6 +270,20 @@ TEST_F(EnclosureCommands, StatusBufferSizePastTheReadBufferLengthFieldFailsRathe
     ReadSOB bad;
     EXPECT_FALSE(bad(sep));
     EXPECT_EQ(bad.pBuffer(), nullptr);
+}
+
+TEST_F(EnclosureCommands, AStatusBufferWhoseSizeNeverSettlesFailsAfterSixteenReadsInsteadOfHanging) {
+    // The processor reports a size four bytes larger after every read.
+    Enclosure().statusBufferSize = 2000;
+    Sim::Handler readBuffer = sim.Controllers().ScsiHandler(0x3C);
+    sim.Controllers().RegisterScsi(0x3C, [this, readBuffer](Sim::Request& r, Sim::Answer& a) {
+        readBuffer(r, a);
+        Enclosure().statusBufferSize += 4;
+    });
+    ReadSOB sob;
+    EXPECT_FALSE(sob(sep));
+    EXPECT_EQ(Sent(), 16u);
+    EXPECT_EQ(sob.pBuffer(), nullptr);
 }
 
 TEST_F(EnclosureCommands, ExpanderAndNvramReads) {

@@ -94,18 +94,7 @@ TEST_F(LunReportCommands, ListLengthsAndFormats) {
 TEST_F(LunReportCommands, ListsTakeEveryAnnouncedEntryWithinTheirZeroedBuffer) {
     // More announced than arrives: the entries that did not arrive are zero.
     LogicalReport(Bytes({0, 0, 0, 80, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
-    Sim::DeviceBinding sg;
-    sg.controller = 0;
-    sg.transport = "sg";
-    sim.AddCharDevice("/dev/sg0", 21, 0, sg);
-    Core::SysMod::PropertyTable t;
-    t[Core::SysMod::PROP_DEVICE_BASE_ID] = "KEY-SC1";
-    t[Core::SysMod::PROP_DEVICE_NODE] = "/dev/sg0";
-    t[Core::SysMod::PROP_PROTOCOL_TYPE] = "5";
-    t[Core::SysMod::PROP_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
-    t[Core::SysMod::PROP_PARENT_PROTOCOL_ADDRESS] = "SCSI:0:0:0";
-    t[Core::SysMod::PROP_DEVICE_TYPE] = "ARRAY_CONTROLLER";
-    ConcreteSCSIDevice generic(Core::SysMod::toDeviceInfo(t));
+    ConcreteSCSIDevice generic(CissSim::ScsiGenericHandle(sim, "KEY-SC1"));
     const struct {
         const char* name;
         ConcreteSCSIDevice* device;
@@ -169,7 +158,7 @@ TEST_F(LunReportCommands, HostModesAndAttributes) {
     EXPECT_FALSE(back.front().flag);
 }
 
-TEST_F(LunReportCommands, HostAttributePagesHoldAtMost127RecordsAndTheWrittenSizeCountsOnlyThose) {
+TEST_F(LunReportCommands, HostAttributeReportsKeep127AndAWrittenPageIsSizedForEveryElementWith127Records) {
     Model().hostAttributes.assign(200, std::string(80, '1'));
     Common::list<HOST_MODE_ATTRIBUTE> attributes;
     std::uint32_t value = 0;
@@ -177,12 +166,18 @@ TEST_F(LunReportCommands, HostAttributePagesHoldAtMost127RecordsAndTheWrittenSiz
     ASSERT_TRUE(report(controller));
     EXPECT_EQ(attributes.size(), 127u);
 
-    // A written list of more than 127 keeps the first 127, and the page fits them.
+    // A written list of 200: the page and the CDB count all 200 elements,
+    // and only the first 127 records are filled.
     Common::list<HOST_MODE_ATTRIBUTE> big;
-    for (int i = 0; i < 130; ++i) big.push_back(Attribute(1, "h", false));
+    for (int i = 0; i < 200; ++i) big.push_back(Attribute(1, "h", false));
     MaintainHostAttributes maintain(&big, "", 0);
     ASSERT_TRUE(maintain(controller));
-    EXPECT_EQ(Last().dataLength, 28u + 40u * 127u);
+    EXPECT_EQ(Last().dataLength, 28u + 40u * 200u);
+    EXPECT_EQ(Last().cdb, Bytes({0x87, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1F, 0x5C, 0, 0}));
+    ASSERT_EQ(Model().hostAttributes.size(), 200u);
+    EXPECT_EQ(Model().hostAttributes[126].substr(0, 2), "01");
+    EXPECT_EQ(Model().hostAttributes[127], std::string(80, '0'));
+    EXPECT_EQ(Model().hostAttributes[199], std::string(80, '0'));
 }
 
 TEST_F(LunReportCommands, AccessListAndKeys) {

@@ -273,3 +273,18 @@ TEST(AttributePublisher, SkipsEmptyUnlessForced) {
     EXPECT_TRUE(s.hasAttribute("text"));
     EXPECT_TRUE(s.getPublicValueFor("text") == AttributeValue(std::string()));
 }
+
+// A list value, like every container, reads as the empty text: it is
+// skipped unless forced, however many values it holds.
+TEST(AttributePublisher, AListOfValuesReadsAsTheEmptyText) {
+    Common::list<AttributeValue> two;
+    two.push_back(AttributeValue("T"));
+    two.push_back(AttributeValue("U"));
+    AttributeSource s;
+    AttributePublisher::Publish(s, Attribute("skipped", AttributeValue(two)), false);
+    EXPECT_FALSE(s.hasAttribute("skipped"));
+    AttributePublisher::Publish(s, Attribute("list", AttributeValue(two)), true);
+    EXPECT_EQ(s.getValueFor("list"), "");
+    EXPECT_TRUE(s.hasAttributeAndIs("list", ""));
+    EXPECT_TRUE(s.hasAttributeAndHasValue("list", "U"));
+}

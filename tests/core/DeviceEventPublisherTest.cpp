@@ -60,3 +60,14 @@ TEST_F(DeviceEventPublisherTest, ReenumerationNotifiesFirst) {
     EXPECT_EQ(log, expected);
     log.clear();
 }
+
+TEST_F(DeviceEventPublisherTest, ANullSubscriberIsNotAttachedSoNotifyDoesNotCrash) {
+    std::vector<std::string> log;
+    shared_ptr<Core::DeviceEventSubscriber> listener(new Listener("1", &log));
+    Core::DeviceEventPublisher publisher;
+    publisher.Attach(shared_ptr<Core::DeviceEventSubscriber>());
+    publisher.Attach(listener);
+    EXPECT_FALSE(publisher.findSubscriber(shared_ptr<Core::DeviceEventSubscriber>()));
+    publisher.Notify(TreeFixture::node("d"));
+    EXPECT_EQ(log, std::vector<std::string>{"1:d"});
+}

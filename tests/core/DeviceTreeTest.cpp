@@ -133,7 +133,7 @@ TEST_F(DeviceTree, RemovingAChildDetachesItsWholeSubtree) {
     EXPECT_EQ(childIds(root), (std::vector<std::string>{"X"}));
 }
 
-TEST_F(DeviceTree, ChildrenOutlivingTheirParentForgetIt) {
+TEST_F(DeviceTree, ChildrenOutlivingTheirParentKeepNoDanglingPointerToItSoNoneIsUsedAfterFree) {
     DevicePtr d = drive("D");
     {
         DevicePtr c(new Controller("C"));

@@ -51,7 +51,7 @@ TEST(Any, TextOfHeldValues) {
     maps.push_back(Common::map<std::string, int>());
     maps.push_back(Common::map<std::string, int>());
     maps.push_back(Common::map<std::string, int>());
-    EXPECT_EQ("  ", Common::Any(maps).toString());
+    EXPECT_EQ("", Common::Any(maps).toString());
     EXPECT_EQ("", Common::Any(Common::list<std::string>()).toString());
 
     Common::shared_ptr<int> p(new int(1));

@@ -129,9 +129,6 @@ TEST_F(Zip, ReadMembersBackFromFile) {
     EXPECT_EQ(buffer[size], '#');
 
     // Read matches names exactly: another case or a missing name reads nothing.
-    size = 99;
-    EXPECT_FALSE(Z::UnZipTell(unzip, "missing", &size));
-    EXPECT_EQ(size, 99u);
     std::memset(buffer, '#', sizeof buffer);
     Z::UnZipRead(unzip, "two.txt", Z::_ZipDataStream(buffer, sizeof buffer));
     Z::UnZipRead(unzip, "missing", Z::_ZipDataStream(buffer, sizeof buffer));
@@ -185,6 +182,23 @@ TEST_F(Zip, TellMatchesNamesOfTwoOrMoreCharactersWithoutRegardToCase) {
     EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#'));
     Z::UnZipRead(unzip, "Report.XML", Z::_ZipDataStream(buffer, sizeof buffer));
     EXPECT_EQ(std::string(buffer, 6), "report");
+    Z::UnZipClose(unzip);
+}
+
+// A name not in the archive is not found, and the size of the member that
+// was current is not given out as its size.
+TEST_F(Zip, TellOfAMissingNameGivesNoWrongSizeFromAnotherMember) {
+    const char* names[] = {"one.txt", "Two.txt"};
+    const std::string bodies[] = {"first", "second member"};
+    std::string path = writeArchive(names, bodies, 2, nullptr);
+    void* unzip = Z::UnZipOpen(path.c_str());
+    ASSERT_NE(unzip, nullptr);
+    unsigned long size = 0;
+    ASSERT_TRUE(Z::UnZipTell(unzip, "Two.txt", &size));
+    ASSERT_EQ(size, bodies[1].size());
+    size = 99;
+    EXPECT_FALSE(Z::UnZipTell(unzip, "missing", &size));
+    EXPECT_EQ(size, 99u);
     Z::UnZipClose(unzip);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/emulator/ScsiTarget.h"
 #include "sim/host/Host.h"
 #include "system/DiscoverLogicalDevices.h"
 #include "system/DiscoverPhysicalDevices.h"
@@ -152,6 +153,29 @@ TEST(DiscoveryRoads, TheControllersSerialNumberComesFromItsSerialNumberPage) {
         // The page says 100 bytes; 92 fit behind its header, trimmed.
         EXPECT_EQ(Fields(found.controllers.front())[6], serial == longSerial ? std::string(90, 'S') : serial);
     }
+}
+
+// The page's bytes are taken on the transport's success, whatever the SCSI
+// status; a NUL inside the serial number does not end it.
+TEST(DiscoveryRoads, ASerialNumberPageAnsweredWithCheckConditionStillGivesItsWholeSerial) {
+    // Page 80h, length 10: "  QR", a NUL, "ABC  ".
+    Sim::Host sim(ScenarioOf(R"({"controllers": [{"serial": "QR00", "driver": "qrdv", "inquiry": true,
+        "unknownBoard": true, "vpd80": "0080000A20205152004142432020",
+        "pci": {"vendor": "0x1387", "device": "0x028f", "subvendor": "0x1387", "subdevice": "0x0600"}}]})"));
+    sim.Install();
+    Sim::Handler inquiry = sim.Controllers().ScsiHandler(0x12);
+    sim.Controllers().RegisterScsi(0x12, [inquiry](Sim::Request& r, Sim::Answer& a) {
+        inquiry(r, a);
+        if (Sim::CdbField(r.command, 2, 1) != 0x80)
+            return;
+        // Recovered error: the data came back with CHECK CONDITION.
+        const std::uint32_t moved = a.transferred;
+        Sim::CheckCondition(a, 0x01, 0x17, 0x01);
+        a.transferred = moved;
+    });
+    Found found = DiscoverAll();
+    ASSERT_EQ(found.controllers.size(), 1u);
+    EXPECT_EQ(Fields(found.controllers.front())[6], std::string("QR\0ABC", 6));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(LogicalDevices, OneControllerModelReversesExternalUniqueIdsInGroupsOfFour) 
 }
 
 TEST(LogicalDevices, ListLengthsCountWholeEntries) {
-    for (unsigned length : {47u, 48u, 0u, 0xFFFFFFF8u}) {
+    for (unsigned length : {47u, 48u, 0u}) {
         Sim::Host sim(ScenarioOf(Controller("0x0600", ", \"reportedListLength\": " + std::to_string(length))));
         sim.Install();
         Common::list<std::string> external;
@@ -97,6 +97,20 @@ TEST(LogicalDevices, ListLengthsCountWholeEntries) {
         int expected = length == 47 ? 1 : length == 48 ? 2 : 0;
         EXPECT_EQ(D::DiscoverUnmaskedLogicalDevices(ControllerHandle(), external, local), expected) << length;
         EXPECT_EQ(local.size(), static_cast<std::size_t>(expected));
+    }
+}
+
+// With the header's 8 bytes added, these lengths wrap to a buffer of 0 to 7
+// bytes that millions of counted entries would be read from.
+TEST(LogicalDevices, AListLengthWhoseHeaderWrapsIsRefusedSoNoEntryIsReadOutsideTheBuffer) {
+    for (unsigned length : {0xFFFFFFF8u, 0xFFFFFFFFu}) {
+        Sim::Host sim(ScenarioOf(Controller("0x0600", ", \"reportedListLength\": " + std::to_string(length))));
+        sim.Install();
+        Common::list<std::string> external;
+        D::LogicalDeviceMap local;
+        EXPECT_EQ(D::DiscoverUnmaskedLogicalDevices(ControllerHandle(), external, local), 0) << length;
+        EXPECT_TRUE(local.empty());
+        EXPECT_TRUE(external.empty());
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(ScsiHandler, ScsiGenericHeaders) {
     EXPECT_EQ(commandStatus, 0xFFFF);
 }
 
-TEST_F(ScsiHandler, ScsiGenericSenseSizeIsClampedNotWrapped) {
+TEST_F(ScsiHandler, AScsiGenericSenseBufferOf256BytesStillGetsSenseInsteadOfLosingItToAWrappedSize) {
     unsigned int maxSense = 0;
     sim.RegisterIoctl(SG_IO_IOCTL, [&](Sim::Host&, const Sim::IoctlCall& call) {
         maxSense = static_cast<sg_io_hdr_t*>(call.arg)->mx_sb_len;

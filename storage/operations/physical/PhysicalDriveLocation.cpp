@@ -134,7 +134,7 @@ void ReadPhysicalDriveInfo::publishLocation(Core::Device& drive, const Status& s
 void ReadPhysicalDriveInfo::publishPaths(Core::Device& drive, const Status& status, DevicePtr storageSystem) {
     const Payload::Typed<L> p = typed(status);
     const bool longNames = storageSystem->hasAttributeAndIsTrue(AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED);
-    post(drive, PD::ATTR_NAME_MULTI_DOMAIN_PATHS, Core::AttributeValue(Discovery::drivePaths(status, longNames, true)));
+    Discovery::publishRedundantPaths(drive, PD::ATTR_NAME_MULTI_DOMAIN_PATHS, Discovery::drivePaths(status, longNames, true));
     post(drive, PD::ATTR_NAME_MULTI_DOMAIN_PATH_ACTIVE_PATH,
             Core::AttributeValue(static_cast<unsigned char>(p.value(L::bActivePathNumber))));
     const unsigned int present = static_cast<unsigned int>(p.value(L::bRedundantPathPresentMap));

@@ -260,11 +260,9 @@ void ReadStorageEnclosureInfo::publishPathInfo(Core::Device& enclosure, const Pa
                                                                          : SE::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK);
     if (!controllerFlag(enclosure, AC::ATTR_NAME_DUAL_DOMAIN_ENABLED))
         return;
-    // A list of one path has an empty text and stays out.
-    const Core::AttributeValue paths(
+    Discovery::publishRedundantPaths(
+        enclosure, SE::ATTR_NAME_MULTI_DOMAIN_PATHS,
         Discovery::enclosurePaths(payload, controllerFlag(enclosure, AC::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED)));
-    if (!paths.text().empty())
-        Discovery::publishValue(enclosure, SE::ATTR_NAME_MULTI_DOMAIN_PATHS, paths);
 }
 
 void ReadStorageEnclosureInfo::publishProductInfo(Core::Device& enclosure, const Payload_t& payload) {

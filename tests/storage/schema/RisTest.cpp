@@ -239,3 +239,11 @@ TEST_F(RisTest, ControllerSerialNumberField) {
     RIS ris(Tree());
     EXPECT_EQ(ris.GetCtrlSerialNumber(), "ABC");
 }
+
+TEST_F(RisTest, AValidOneBlockAreaGivesAnEmptyControllerSerialAndReadsNoBytePastTheArea) {
+    // The serial field lies at 4192, far past the 512 bytes read.
+    Place(0x1000, Area(512), 1);
+    RIS ris(Tree());
+    ASSERT_TRUE(ris.IsValidRIS());
+    EXPECT_EQ(ris.GetCtrlSerialNumber(), "");
+}

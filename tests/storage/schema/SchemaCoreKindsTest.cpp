@@ -240,6 +240,29 @@ TEST(SchemaCoreKinds, FeaturePageWalk) {
                  p.splitMirrorSupport());
 }
 
+TEST(SchemaCoreKinds, AFeaturePageCutOffByThePayloadsEndGivesNoFlagsReadPastTheBuffer) {
+    Common::copy_ptr<_SENSE_FEATURE> sense;
+    ASSERT_EQ(sense.getSize(), 512u);
+    unsigned char* b = sense.bytes();
+    b[2] = 0x00;
+    b[3] = 0x02;   // 512 bytes of pages
+    // A filler page from byte 4 to 503, then page 2/1 at 504: its flags
+    // would be bytes 508 and 509, its RAID bitmap bytes 512 to 515.
+    b[4] = 9;
+    b[6] = 496 & 0xFF;
+    b[7] = 496 >> 8;
+    const unsigned char page[] = {2, 1, 4, 0, 0x68, 0x08, 0xFF, 0xFF};
+    std::memcpy(b + 504, page, sizeof page);
+    ASSERT_EQ(b + 504, ArrayController::getSenseFeaturePage(sense, 2, 1));
+
+    DevicePtr device = controllerOf("X");
+    ArrayController& c = *dynamic_cast<ArrayController*>(device.get());
+    Common::copy_ptr<_IDENTIFY_CONTROLLER> identify;
+    c.InitializeSupport(identify, sense, true);
+    EXPECT_FALSE(c.extendedDrivemapSupport() || c.over2TBSupport() || c.splitMirrorSupport() || c.allowNWayMirror() ||
+                 c.RAID5Supported());
+}
+
 TEST(SchemaCoreKinds, SupportFromIdentifyAndControllerMode) {
     typedef Payload::Layout::_IDENTIFY_CONTROLLER L;
     Common::copy_ptr<_IDENTIFY_CONTROLLER> identify;

@@ -72,7 +72,22 @@ std::string EntryPoint32(unsigned major, unsigned minor, unsigned size, unsigned
 class ServerSmbios : public ::testing::Test {
 public:
     void SetUp() override { sim.Install(); }
+
+    // The table behind a 32-bit entry point, published into a new server
+    // below a new root.
+    Schema::Server* Published(const std::string& table) {
+        sim.AddFile("/sys/firmware/efi/systab", "SMBIOS=0xF0100\n");
+        sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x120000));
+        sim.AddMemory(0x120000, table);
+        ServerSMBIOSInfoPublisher publisher;
+        root = Schema::ModRoot::Create();
+        Schema::Server* server = new Schema::Server();
+        EXPECT_TRUE(publisher.Update(server, static_cast<Schema::ModRoot&>(*root)));
+        return server;
+    }
+
     Sim::Host sim;
+    Common::shared_ptr<Core::Device> root;
 };
 
 } // namespace
@@ -135,19 +150,25 @@ TEST_F(ServerSmbios, WalksStructuresOfOneTypeAndTheirStrings) {
 
 TEST_F(ServerSmbios, MissingStringsAndStructures) {
     // Vendor string number 0, no system information, no processors.
-    std::string table = Structure(0, {0, 1, 0, 0, 2}, {"1.0", "01/01/2026"}) + Structure(127, {}, {});
-    sim.AddFile("/sys/firmware/efi/systab", "SMBIOS=0xF0100\n");
-    sim.AddMemory(0xF0100, EntryPoint32(2, 7, static_cast<unsigned>(table.size()), 0x120000));
-    sim.AddMemory(0x120000, table);
-    ServerSMBIOSInfoPublisher publisher;
-    Common::shared_ptr<Core::Device> root = Schema::ModRoot::Create();
-    Schema::Server* server = new Schema::Server();
-    ASSERT_TRUE(publisher.Update(server, static_cast<Schema::ModRoot&>(*root)));
+    Schema::Server* server = Published(Structure(0, {0, 1, 0, 0, 2}, {"1.0", "01/01/2026"}) + Structure(127, {}, {}));
     EXPECT_FALSE(server->hasAttribute(ATTR_NAME_BIOS_VENDOR));
     EXPECT_EQ(server->getValueFor(ATTR_NAME_BIOS_VERSION), "1.0");
     EXPECT_EQ(server->getValueFor(ATTR_NAME_BIOS_RELEASE_DATE), "01/01/2026");
     EXPECT_FALSE(server->hasAttribute(ATTR_NAME_PRODUCT_NAME));
     EXPECT_FALSE(server->hasAttribute(ATTR_NAME_PROCESSOR_SOCKETS));
+}
+
+TEST_F(ServerSmbios, FieldsPastAShortStructuresFormattedAreaPublishNoWrongString) {
+    // BIOS and system structures whose formatted area ends after byte 4.
+    // Read as string numbers, the bytes after it (the first string's first
+    // character, 2) would name the second string, which is no version.
+    Schema::Server* server = Published(Structure(0, {1}, {"\x02Vendor", "not the version"}) +
+                                       Structure(1, {1}, {"\x02Maker", "not the name"}) + Structure(127, {}, {}));
+    EXPECT_EQ(server->getValueFor(ATTR_NAME_BIOS_VENDOR), "\x02Vendor");
+    EXPECT_EQ(server->getValueFor(ATTR_NAME_PRODUCT_MANUFACTURER), "\x02Maker");
+    for (const char* name : {ATTR_NAME_BIOS_VERSION, ATTR_NAME_BIOS_RELEASE_DATE, ATTR_NAME_PRODUCT_NAME,
+                             ATTR_NAME_PRODUCT_VERSION, ATTR_NAME_PRODUCT_SERIAL_NUMBER})
+        EXPECT_FALSE(server->hasAttribute(name)) << name;
 }
 
 TEST_F(ServerSmbios, TheWalkGoesOnPastTheEndOfTableStructure) {
