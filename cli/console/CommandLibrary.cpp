@@ -187,9 +187,9 @@ bool SCLInitialize(const std::string& applicationName, bool logToConsole, bool e
             Controller::LaunchSynchronousProcess(gCommandExecutor);
     }
     // Keys are edited only when they come from a terminal. At the end of
-    // piped input the editor would end the run at once with status 0, and a
-    // last line without its line feed would never run nor fail the run:
-    // piped input is read as plain lines. Output may go to a pipe.
+    // piped input the editor would end the run at once, and a last line
+    // without its line feed would be lost unrun: piped input is read as
+    // plain lines. Output may go to a pipe.
     if (lineEditing && consoleTerminal().IsInteractive()) {
         CurrentCommandLine.SetBeep(beep);
         _gDoPage = page;

@@ -198,11 +198,11 @@ std::vector<std::string> SplitCommands(const std::string& text) {
 
 int _ReadConfigFile(const std::string& fileName, std::string& command) {
     std::string text;
-    const Common::FileReadResult read = Common::ReadRegularFile(fileName, kConfigFileLimit, text, true);
+    const Common::FileReadResult read = Common::ReadRegularFile(fileName, kConfigFileLimit, text, false);
     if (!read.ok()) {
         say("ERROR: Cannot open " + fileName + "\n");
-        // A file that opened but is no parameter file says what it is.
-        if (read.status != Common::FileReadStatus::Missing && read.status != Common::FileReadStatus::Unreadable)
+        // A file past the bound says so.
+        if (read.status == Common::FileReadStatus::TooLarge)
             say("ERROR: " + fileName + " " + Common::FileReadProblem(read, kConfigFileLimit) + ".\n");
         return read.error;
     }

@@ -150,7 +150,7 @@ void sayUnreadable() {
 
 // What a request without a usable reply says: none came, or it could not be read.
 void sayNoUsableReply(Reply outcome) {
-    if (outcome == Reply::NotAnObject)
+    if (outcome == Reply::NotAnObject || outcome == Reply::Garbled)
         sayUnreadable();
     else
         say(kNoAnswer + sRemoteServerAddress + "\n\n");

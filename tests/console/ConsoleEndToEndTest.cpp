@@ -192,7 +192,9 @@ TEST_F(Console, ParameterFileThatIsNoFileOrTooLargeIsRefused) {
     options.prefix = kWithinSeconds;
     for (const auto& c : cases) {
         const Outcome r = run({"-configfile", c.path, "version"}, options);
-        EXPECT_EQ(r.out, "ERROR: Cannot open " + c.path + "\nERROR: " + c.path + " " + c.problem + ".\n");
+        // Only a file past the bound says more than the reader's own line.
+        const std::string more = c.exitCode == EFBIG ? "ERROR: " + c.path + " " + c.problem + ".\n" : "";
+        EXPECT_EQ(r.out, "ERROR: Cannot open " + c.path + "\n" + more);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.path;
     }
 }

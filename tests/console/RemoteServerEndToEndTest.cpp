@@ -347,16 +347,21 @@ TEST_F(RemoteConsole, AFileRequestIsServedOnlyForTheFileTheCommandNames) {
 // taken in.
 TEST_F(RemoteConsole, AGarbledReturnCodeOrAnOversizedBodyIsRefusedNotReadAsSuccess) {
     const std::string noAnswer = "\nError: No answer from the remote server at ";
-    const std::string replies[] = {
-        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"abc\"}"),
-        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"1x\"}"),
-        httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"\"}"),
-        "HTTP/1.0 200 OK\r\nContent-Length: 67108865\r\n\r\n{}",
+    // A garbled return code is a reply that could not be read; a body past
+    // the bound is never read, so no answer came.
+    const struct {
+        std::string reply;
+        bool answered;
+    } cases[] = {
+        {httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"abc\"}"), true},
+        {httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"1x\"}"), true},
+        {httpReply("{\"OutputBuffer\":\"x\",\"ReturnCode\":\"\"}"), true},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 67108865\r\n\r\n{}", false},
     };
-    for (const std::string& reply : replies) {
-        const auto r = runRemote("127.0.0.1", {kWelcome, reply, kDone}, {"ctrl", "all", "show"});
-        EXPECT_EQ(r.out, connected(m_address) + noAnswer + m_address + "\n\n") << reply;
-        EXPECT_EQ(r.exitCode, 1) << reply;
+    for (const auto& c : cases) {
+        const auto r = runRemote("127.0.0.1", {kWelcome, c.reply, kDone}, {"ctrl", "all", "show"});
+        EXPECT_EQ(r.out, connected(m_address) + (c.answered ? unreadable(m_address) : noAnswer + m_address + "\n\n")) << c.reply;
+        EXPECT_EQ(r.exitCode, 1) << c.reply;
     }
 }
 

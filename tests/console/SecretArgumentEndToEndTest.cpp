@@ -1,9 +1,10 @@
 // A secret argument through vekcli-sim when quoting and the ";" splitting of
 // the command text cut it into pieces: no piece shows in what the console
-// prints. A parameter file holding a secret that others can read, or
-// reached through a link, is read without a warning.
+// prints. A parameter file holding a secret that others can read is read
+// without a warning; one reached through a link is not opened.
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -89,8 +90,8 @@ TEST_F(SecretArgument, ParameterFileLinePiecesAreMasked) {
     expectNoPiece(outcome, {"P1ecetail"});
 }
 
-// A parameter file that others can read, or reached through a link, is
-// read like any other: no warning, and the command runs.
+// A parameter file that others can read is read like any other: no
+// warning, and the command runs. One reached through a link is not opened.
 TEST_F(SecretArgument, ExposedParameterFileRunsWithoutAWarning) {
     const std::string readable = file("readable.txt", "password=Quill#Fern204\n");
     const std::string owned = file("owned.txt", "password=Quill#Fern204\n");
@@ -102,7 +103,11 @@ TEST_F(SecretArgument, ExposedParameterFileRunsWithoutAWarning) {
     ASSERT_EQ(::symlink(owned.c_str(), link.c_str()), 0);
     Options options;
     options.captureErr = true;
-    for (const std::string& parameters : {readable, link, owned}) {
+    const Outcome linked = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", link}, options);
+    EXPECT_EQ(linked.out, "ERROR: Cannot open " + link + "\n");
+    EXPECT_EQ(linked.err, "");
+    EXPECT_EQ(linked.exitCode, ELOOP);
+    for (const std::string& parameters : {readable, owned}) {
         Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "-configfile", parameters}, options);
         EXPECT_EQ(outcome.err, "") << parameters;
         // The right password logs in: the command ran.
