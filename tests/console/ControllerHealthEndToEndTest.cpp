@@ -87,6 +87,19 @@ TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     EXPECT_EQ(listing.exitCode, 0);
 }
 
+// "show config detail" keeps a refused controller; an array it lacks is not
+// reported after the notice, and the words after the label are checked.
+TEST_F(Health, AMissingArrayBehindANoticeStillHasItsDriveWordChecked) {
+    const std::string notice = refused(line(3, "VK4H00000003"), kDowngrade);
+    expect({
+        {{"ctrl", "slot=3", "array", "Z", "ld", "1", "2", "show", "config", "detail"},
+         notice + "\nError: Syntax error at \"logicaldrive\"\n\n", 1},
+        {{"ctrl", "slot=3", "array", "Z", "tapedrive", "show", "config", "detail"},
+         notice + "\nError: Expecting parameters to identify tapedrive\n\n", 1},
+        {{"ctrl", "slot=3", "array", "Z", "ld", "1", "show", "config", "detail"}, notice, 0},
+    });
+}
+
 TEST_F(Health, SelectionForms) {
     const auto noArrays = [](const std::string& token) {
         return "\nError: Controller identified by \"" + token + "\" does not contain any arrays.\n\n";
