@@ -152,7 +152,8 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         {{"ctrl", "all", "create"}, all + kNoType, 1},
     });
     // Whichever identifier selects it, a configuration command meets the lock
-    // of a controller another process holds; "ctrl all" stops at it.
+    // of a controller another process holds, so it never changes that
+    // controller unlocked; "ctrl all" stops at it.
     const int held = ::open(slot1Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
     expect({
