@@ -50,8 +50,8 @@ void StorageCLI::ExecuteReadVirtualizationStats() {
         CError::logOperationError(m_printer, controller, Diag::OPERATION_READ_DEBUG_LOG);
         return;
     }
-    // A log of 64 KiB or more is still a log: the size is read whole.
-    if (Common::toQWord(result.getValueFor(Diag::ATTR_NAME_DEBUG_LOG_SIZE)) == 0)
+    // The size is read as a 16-bit number: a multiple of 65536 counts as empty.
+    if (Common::toWord(result.getValueFor(Diag::ATTR_NAME_DEBUG_LOG_SIZE)) == 0)
         return;
     const std::string text = result.getValueFor(Diag::ATTR_NAME_DEBUG_LOG_TEXT);
     if (fileName.empty()) {

@@ -250,14 +250,14 @@ void TargetFilter::selectArray(Token& position, Token end) {
         finder.find(arrays, Core::DeviceFinder::DOWN);
         DevList2DevPairVector(arrays, m_selection);
     }
-    if (m_selection.empty()) {
-        if (isControllerOK()) {
-            const std::string prefix = "Controller identified by \"" + m_ctrlToken;
-            CError::logError(m_printer,
-                             label == "all" ? prefix + "\" does not contain any arrays."
-                                            : prefix + "\" does not have an array identified by \"" + label + "\".",
-                             "", 1);
-        }
+    // With a health flag set the check has reported: the sub-target word is
+    // still checked.
+    if (m_selection.empty() && isControllerOK()) {
+        const std::string prefix = "Controller identified by \"" + m_ctrlToken;
+        CError::logError(m_printer,
+                         label == "all" ? prefix + "\" does not contain any arrays."
+                                        : prefix + "\" does not have an array identified by \"" + label + "\".",
+                         "", 1);
         return;
     }
     ++position;

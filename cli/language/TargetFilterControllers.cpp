@@ -118,7 +118,7 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
                                {Criterion(T::ATTR_NAME_IO_CABINET, values[2]), Criterion(T::ATTR_NAME_IO_BAY, values[0]),
                                 Criterion(T::ATTR_NAME_IO_CHASSIS, values[1])}),
                  true);
-    } else if (name == "index" || word == "first") {
+    } else if (name == "index" || name == "first") {
         Core::DeviceList found = findBelowRoot(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
         Core::DeviceList failed = findBelowRoot(T::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
         for (const DevicePtr& controller : failed)
@@ -130,7 +130,7 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
             ordered.push_back(Target(controller, false));
         }
         StorageUTILS(m_printer, false).SortDevicesEx(ordered, false);
-        const std::size_t chosen = word == "first" ? 0 : indexPosition(value);
+        const std::size_t chosen = name == "first" ? 0 : indexPosition(value);
         // A chosen array controller is locked for a configuration command like
         // any other selected one; a failed controller is not.
         if (chosen < ordered.size()) {

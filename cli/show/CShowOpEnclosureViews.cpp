@@ -173,22 +173,15 @@ void CShowOp::showEnclosureDetail(DevicePtr enclosure) {
     performByName(enclosure, OPERATION_DISCOVER_SEPS);
     performByName(enclosure, OPERATION_DISCOVER_EXPANDERS);
     for (const DevicePtr& expander : below(enclosure, {ofType(ATTR_VALUE_TYPE_EXPANDER)}))
-        if (expander->isValid())
-            ShowSEP(expander);
-    // Snapshots: a re-enumeration may remove devices, the enclosure too.
+        ShowSEP(expander);
+    // Snapshots: a re-enumeration may remove devices, the enclosure too;
+    // operations on a removed device do nothing, and a search below a
+    // removed enclosure finds nothing.
     for (const DevicePtr& sep : below(enclosure, {ofType(ATTR_VALUE_TYPE_SEP)})) {
-        if (!enclosure->isValid())
-            return;
-        if (!sep->isValid())
-            continue;
         sep->Reenumerate(Core::Device::ReenumeratePredicate());
-        if (!sep->isValid())
-            continue;
         performByName(sep, OPERATION_READ_SEP_INFO);
         ShowSEP(sep);
     }
-    if (!enclosure->isValid())
-        return;
     m_printer.print_ln("\n   Physical Drives");
     listEnclosureDrives(enclosure);
     struct Section {
@@ -324,10 +317,9 @@ void CShowOp::ShowSEP(DevicePtr device) {
             showNamed(parent, ATTR_NAME_BACKPLANE_PIC_APPLICATION_FW_VERSION);
     }
     if (performByName(device, OPERATION_READ_SEP_ZONING)) {
+        // Should the re-enumeration remove the processor, the reads on it
+        // below do nothing.
         CMFacade::controller(device)->Reenumerate(Core::Device::ReenumeratePredicate());
-        // The re-enumeration may have removed the processor itself.
-        if (!device->isValid())
-            return;
         showNamed(device, ATTR_NAME_ENABLE_SEP_ZONING);
     }
     if (performByName(device, OPERATION_READ_SEP_INFO))

@@ -133,6 +133,12 @@ bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std:
     return true;
 }
 
+bool CheckReadable(Answer& answer, const std::optional<std::uint64_t>& failReadAt, const BlockExtent& extent) {
+    if (!failReadAt || *failReadAt < extent.lba || *failReadAt >= extent.lba + extent.count) return true;
+    CheckCondition(answer, kSenseMediumError, 0x11, 0x00);   // unrecovered read error
+    return false;
+}
+
 void AddDescriptor(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
                    const std::vector<std::uint8_t>& designator) {
     page.push_back(codeSet);

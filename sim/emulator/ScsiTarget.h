@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ BlockExtent ReadWriteExtent(const Command& command);
 // the caller's buffer. False once it has answered.
 bool CheckExtent(const Command& command, Answer& answer, std::uint64_t lba, std::uint64_t count, std::uint64_t blocks,
                  std::uint32_t blockSize);
+
+// Answers UNRECOVERED READ ERROR when the extent holds the block a scenario
+// marks unreadable. False once it has answered.
+bool CheckReadable(Answer& answer, const std::optional<std::uint64_t>& failReadAt, const BlockExtent& extent);
 
 // The bytes of a text of hexadecimal digit pairs; a character that is no
 // digit counts as 0, a last unpaired digit is dropped.

@@ -17,6 +17,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("cachedBy", &LogicalDrive::cachedBy, 0, 65535),
             Number("unitStatus", &LogicalDrive::unitStatus, 0, 255),
             Number("notReady", &LogicalDrive::notReady, 0, 1000000),
+            Number("failReadAt", &LogicalDrive::failReadAt, 0, kAny),
             Values("originalDrives", &LogicalDrive::originalDrives, kMaxDrives, Kind::Text, 32),
             Number("parityGroups", &LogicalDrive::parityGroups, 1, 255),
             Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),

@@ -25,6 +25,7 @@ struct LogicalDrive {
     std::uint8_t unitStatus = 0;   // 12h bUnitStatus
     RawAnswers raw;
     std::uint32_t notReady = 0;                  // countdown, in memory only
+    std::optional<std::uint64_t> failReadAt;     // an LBA whose SCSI reads fail
     // Run time: written blocks by LBA, each at the size it was written in
     // (all zeros are not kept), and the configuration payload last set
     // (empty until set, kLogicalDriveConfigurationBytes once set).

@@ -176,6 +176,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.cachedBy) l["cachedBy"] = ld.cachedBy;
             if (ld.unitStatus) l["unitStatus"] = ld.unitStatus;
             if (ld.notReady) l["notReady"] = ld.notReady;
+            if (ld.failReadAt) l["failReadAt"] = *ld.failReadAt;
             if (!ld.originalDrives.empty()) l["originalDrives"] = ld.originalDrives;
             if (ld.parityGroups != 2) l["parityGroups"] = ld.parityGroups;
             if (ld.dataOffset) l["dataOffset"] = *ld.dataOffset;

@@ -269,6 +269,9 @@ TEST_F(Console, TargetsAndConsoleSettings) {
          1},
         {"second in display order has no arrays", {"ctrl", "index=2", "array", "all", "show"}, "",
          "\nError: Controller identified by \"index=2\" does not contain any arrays.\n\n", 1},
+        // "first" goes by its name: a value changes nothing.
+        {"first with a value", {"ctrl", "first=2", "show", "status"}, "",
+         "\nDravin in Slot 0 (Embedded)\n   Controller Status: OK\n\n\n", 0},
         {"show target", {"show", "target"}, "", "\n   Target not set.\n\n", 0},
         {"show eoe", {"show", "eoe"}, "", "\n   exitonerror=disabled\n\n", 0},
         {"set alone", {"set"}, "", setError, 1},
@@ -293,11 +296,13 @@ TEST_F(Console, NoControllersBeforeDiscovery) {
     EXPECT_EQ(r.exitCode, 1);
 }
 
-TEST_F(Console, ControllerHeldByAnotherProcess) {
+// Without the lock, a configuration command would change a controller that
+// another instance holds. Every identifier of the controller meets the lock:
+// the searched forms at the lock test, index, first and the serial-number
+// fallback when the command locks the controller.
+TEST_F(Console, AControllerAnotherInstanceHoldsIsNeverChangedUnlockedWhicheverFormNamesIt) {
     const int held = ::open(slot0Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
-    // Every identifier of the controller meets the lock: the searched forms at
-    // the lock test, index and first when the command locks the controller.
     const std::string locked =
         "\nError: Dravin in Slot 0 (Embedded) is locked by another instance of VEK or\n       VEKCLI.\n\n";
     const struct {

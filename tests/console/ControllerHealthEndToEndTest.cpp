@@ -87,6 +87,19 @@ TEST_F(Health, ShowCommandsPrintEveryNoticeInItsLayout) {
     EXPECT_EQ(listing.exitCode, 0);
 }
 
+// "show config detail" keeps a refused controller; an array it lacks is not
+// reported after the notice, and the words after the label are checked.
+TEST_F(Health, AMissingArrayBehindANoticeStillHasItsDriveWordChecked) {
+    const std::string notice = refused(line(3, "VK4H00000003"), kDowngrade);
+    expect({
+        {{"ctrl", "slot=3", "array", "Z", "ld", "1", "2", "show", "config", "detail"},
+         notice + "\nError: Syntax error at \"logicaldrive\"\n\n", 1},
+        {{"ctrl", "slot=3", "array", "Z", "tapedrive", "show", "config", "detail"},
+         notice + "\nError: Expecting parameters to identify tapedrive\n\n", 1},
+        {{"ctrl", "slot=3", "array", "Z", "ld", "1", "show", "config", "detail"}, notice, 0},
+    });
+}
+
 TEST_F(Health, SelectionForms) {
     const auto noArrays = [](const std::string& token) {
         return "\nError: Controller identified by \"" + token + "\" does not contain any arrays.\n\n";
@@ -139,7 +152,8 @@ TEST_F(Health, ConfigurationCommandsAndLocks) {
         {{"ctrl", "all", "create"}, all + kNoType, 1},
     });
     // Whichever identifier selects it, a configuration command meets the lock
-    // of a controller another process holds; "ctrl all" stops at it.
+    // of a controller another process holds, so it never changes that
+    // controller unlocked; "ctrl all" stops at it.
     const int held = ::open(slot1Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
     expect({

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/console/ConsoleFixture.h"
@@ -213,6 +214,33 @@ TEST_F(DeviceCommands, FixMbrRestoresTheMarkedSignatureOnce) {
         // The repaired block is kept; a second repair finds nothing to do.
         {{"ctrl", "slot=2", "ld", "1", "showmbr"}, firstBlock("55 AA "), 0},
         {{"ctrl", "slot=2", "ld", "1", "fixmbr"}, "", 0},
+    });
+}
+
+// Block 0 of the logical drive cannot be read: showmbr prints nothing but
+// fails the command; fixmbr ends silently with status 0.
+TEST_F(DeviceCommands, ShowMbrOfAnUnreadableBlockIsAFailureNotASuccess) {
+    std::string scenario = readFile(kDevices);
+    const std::string signature = "\"bootSignature\": \"DEAD\"";
+    ASSERT_NE(scenario.find(signature), std::string::npos);
+    scenario.replace(scenario.find(signature), signature.size(), signature + ", \"failReadAt\": 0");
+    expectRuns(
+        {
+            {{"ctrl", "slot=2", "ld", "1", "showmbr"}, "", 1},
+            {{"ctrl", "slot=2", "ld", "1", "fixmbr"}, "", 0},
+        },
+        file("unreadable.json", scenario));
+}
+
+// The host cannot keep the repaired block (its state file has a second
+// name): the repair says so and fails the command, and the block keeps its
+// marker.
+TEST_F(DeviceCommands, FixMbrWhoseWriteFailsIsAFailureNotASuccess) {
+    ASSERT_EQ(runOn({"ctrl", "slot=2", "modify", "rebuildpriority=high"}).exitCode, 0);
+    ASSERT_EQ(::link((m_dir + "/state.json").c_str(), (m_dir + "/second-name.json").c_str()), 0);
+    expect({
+        {{"ctrl", "slot=2", "ld", "1", "fixmbr"}, "Fixing MBR ...\nSorry, no joy.\n", 1},
+        {{"ctrl", "slot=2", "ld", "1", "showmbr"}, firstBlock("DE AD "), 0},
     });
 }
 

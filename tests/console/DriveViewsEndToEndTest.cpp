@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -522,6 +524,35 @@ TEST_F(Console, ConfigurationListingAndDriveOrderOfSlotOne) {
          "      physicaldrive 1I:1:6 (port 1I:box 1:bay 6, SATA SSD, 480 GB, OK, spare)\n"
          "\n");
     EXPECT_EQ(r.exitCode, 0);
+}
+
+// Page 0Eh/7 ends 21 bytes into its page, at the end of the 512-byte feature
+// buffer: the port's allowed-protocol byte lies inside, the link-width byte
+// outside and counts as 0, and the pending target count needs neither.
+TEST_F(Console, APortWhoseFeaturePageTheBufferCutsShortReadsNoBytePastTheBuffer) {
+    std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/data/sim/physical-readers.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string scenario = text.str();
+    const std::string pages = "{ \"page\": 5, \"subpage\": 1, \"data\": \"09000000\" },\n"
+                              "        { \"page\": 14, \"subpage\": 7, \"data\": \"870700000000000000000000000000000B0005\" }";
+    ASSERT_NE(scenario.find(pages), std::string::npos);
+    scenario.replace(scenario.find(pages), pages.size(),
+                     "{ \"page\": 5, \"subpage\": 1, \"data\": \"09" + std::string(2 * 482, '0') +
+                         "\" }, { \"page\": 14, \"subpage\": 7, \"length\": 19, \"data\": \"870700000000000000000000000000000B\" }");
+    expectRuns({{{"ctrl", "slot=2", "port", "cn1i", "show", "detail"},
+                 "\nVEK VEK RAID 8i in Slot 2\n"
+                 "   Port Name: CN1I\n"
+                 "         Port ID: 0\n"
+                 "         Port Connection Number: 0\n"
+                 "         SAS Address: 5FE57AD100C0DE21\n"
+                 "         Port Location: Internal\n"
+                 "         Port Phy Count: 4\n"
+                 "         Current Backplane Discovery Protocol: SGPIO\n"
+                 "         Pending Backplane Discovery Protocol: Direct-Attached Cable\n"
+                 "         Pending Number of Targets: 2\n\n",
+                 0}},
+               file("cut-short.json", scenario));
 }
 
 // An enclosure's alarm and backplane lines and its two paths, the processor

@@ -71,6 +71,7 @@ void LogicalBlocks(Request& r, Answer& a, bool write, const Handler& previous) {
     }
     const BlockExtent e = ReadWriteExtent(r.command);
     if (!CheckExtent(r.command, a, e.lba, e.count, t.logical->blocks, 512)) return;
+    if (!write && !CheckReadable(a, t.logical->failReadAt, e)) return;
     // The buffer holds the blocks at 512 bytes or more each: the store keeps
     // them at the size the buffer gives them.
     const std::uint32_t size = e.count != 0 ? static_cast<std::uint32_t>(r.command.dataLength / e.count) : 0;

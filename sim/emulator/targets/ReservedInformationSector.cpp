@@ -120,10 +120,7 @@ void ReadSector(Request& r, Answer& a, const Handler& previous) {
     }
     const PhysicalDrive& drive = *t.drive;
     if (!CheckExtent(r.command, a, e.lba - drive.risStart, e.count, drive.risBlocks, BlockBytes(drive))) return;
-    if (drive.failReadAt && *drive.failReadAt >= e.lba && *drive.failReadAt < e.lba + e.count) {
-        CheckCondition(a, kSenseMediumError, 0x11, 0x00);   // unrecovered read error
-        return;
-    }
+    if (!CheckReadable(a, drive.failReadAt, e)) return;
     const std::vector<std::uint8_t> image = Image(r.controller, drive, t.position);
     if (image.empty()) {
         if (previous) previous(r, a);

@@ -139,13 +139,7 @@ void ReadWrite(Request& r, Answer& a, bool write) {
             Good(a, static_cast<std::uint32_t>(data.size()));
         return;
     }
-    if (t.drive->failReadAt) {
-        std::uint64_t bad = *t.drive->failReadAt;
-        if (bad >= e.lba && bad < e.lba + e.count) {
-            CheckCondition(a, kSenseMediumError, 0x11, 0x00);   // unrecovered read error
-            return;
-        }
-    }
+    if (!CheckReadable(a, t.drive->failReadAt, e)) return;
     std::vector<std::uint8_t> data = ReadBlocks(*t.drive, e.lba, static_cast<std::uint32_t>(e.count));
     Reply(r, a, data, bytes);
 }

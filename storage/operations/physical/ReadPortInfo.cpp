@@ -1,5 +1,6 @@
 #include "storage/operations/physical/ReadPortInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "command/ControllerCommand.h"
@@ -214,9 +215,16 @@ void ReadPortInfo::PublishBPDiscoveryProtocols(Schema::ArrayController& controll
     if (!DeviceCommandReturn::executeCommand<GetSenseFeaturePages, BMICDevice>(pages, bmic, own) || connector >= kConnectors)
         return;
     const unsigned char* page = Schema::ArrayController::getSenseFeaturePage(pages.payload(), 0x0E, 7);
-    if (page == nullptr || page + F::structureSize > pages.payload().bytes() + pages.payload().getSize())
+    if (page == nullptr)
         return;
-    const Payload::Typed<F> f(page, F::structureSize);
+    // A page that runs past the end of the buffer is read up to that end: its
+    // connector's byte must lie inside, the width byte counts as 0 outside.
+    const std::size_t inside = static_cast<std::size_t>(pages.payload().bytes() + pages.payload().getSize() - page);
+    if (F::bAllowedProtocols.offset + connector >= inside)
+        return;
+    unsigned char bytes[F::structureSize] = {};
+    std::memcpy(bytes, page, std::min<std::size_t>(inside, sizeof bytes));
+    const Payload::Typed<F> f(bytes, sizeof bytes);
     publishAllowed(port, static_cast<unsigned int>(f.valueAt(F::bAllowedProtocols, connector)),
                    static_cast<unsigned int>(f.value(F::bLinkWidthSupport)), width, nextWidth);
 }

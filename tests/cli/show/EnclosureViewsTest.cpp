@@ -18,11 +18,12 @@ const std::string kName = "VK Test in Slot 1";
 const char* const kSuccess = Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS;
 const char* const kFailure = Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE;
 
-// A stand-in that offers a set of operations by name.
+// A stand-in that offers a set of operations by name; stand-ins of one
+// type and key are one device to their parent.
 class OfferingMany : public DeviceFixtures::Device {
 public:
-    OfferingMany(const std::string& type, std::map<std::string, StubPtr> operations)
-        : DeviceFixtures::Device(type, type + ":many"), m_operations(operations) {}
+    OfferingMany(const std::string& type, std::map<std::string, StubPtr> operations, const std::string& key = "many")
+        : DeviceFixtures::Device(type, type + ":" + key), m_operations(operations) {}
 
     bool hasOperation(const std::string& name) override { return m_operations.count(name) != 0; }
     Common::shared_ptr<Core::DeviceOperation> getOperation(const std::string& name) override {
@@ -67,8 +68,8 @@ protected:
         return device;
     }
     DevicePtr processor(const DevicePtr& parent, std::map<std::string, StubPtr> operations, const Attributes& extra,
-                        const std::string& type = Types::SEP) {
-        DevicePtr device(new OfferingMany(type, operations));
+                        const std::string& type = Types::SEP, const std::string& key = "many") {
+        DevicePtr device(new OfferingMany(type, operations, key));
         set(device, "ATTR_NAME_DEVICE_NUMBER", "248");
         for (const auto& attribute : extra)
             set(device, attribute.first, attribute.second);
@@ -185,8 +186,44 @@ TEST_F(EnclosureViewsTest, ExpanderDetailAndRemovedProcessor) {
     op(true).ShowSEP(sep);
     EXPECT_EQ(ctrl->runs, 1);
     ASSERT_FALSE(sep->isValid());
-    EXPECT_EQ(take().find("Zoning"), std::string::npos);
+    // The zoning line still follows the re-enumeration that removed the
+    // processor; the information read on it then does nothing.
+    const std::string text = take();
+    const std::string zoning = "      SEP Zoning: on\n";
+    ASSERT_GE(text.size(), zoning.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - zoning.size()), zoning) << text;
     EXPECT_EQ(info->runs, 0);
+}
+
+// The first processor's zoning read re-enumerates the controller, which
+// removes the enclosure with its subtree, or only what lies below it. The
+// later processor is still re-enumerated, read and shown, and the drive
+// sections follow: a search below the enclosure now finds no drive.
+TEST_F(EnclosureViewsTest, EnclosureDetailGoesOnAfterAReenumerationRemovedItsDevices) {
+    for (const bool wholeEnclosure : {true, false}) {
+        Common::shared_ptr<Reenumerating> ctrl = controller();
+        DevicePtr enclosure = make(Types::ENCLOSURE, {{"ATTR_NAME_PORT", "1E"}, {"ATTR_NAME_BOX", "1"}}, ctrl);
+        processor(enclosure, {{"OPERATION_READ_SEP_ZONING", stub("OPERATION_READ_SEP_ZONING")}},
+                  {{"ATTR_NAME_ENABLE_SEP_ZONING", "on"}});
+        StubPtr info = stub("OPERATION_READ_SEP_INFO");
+        DevicePtr later =
+            processor(enclosure, {{"OPERATION_READ_SEP_INFO", info}}, {{"ATTR_NAME_DEVICE_NUMBER", "249"}}, Types::SEP, "later");
+        make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_PORT", "1E"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "1"}}, enclosure);
+        ctrl->dropBelow = wholeEnclosure ? DevicePtr(ctrl) : enclosure;
+        op(true).ShowEnclosure(enclosure);
+        const std::string text = take();
+        EXPECT_EQ(ctrl->runs, 1) << wholeEnclosure;
+        ASSERT_FALSE(later->isValid());
+        EXPECT_EQ(info->runs, 0) << wholeEnclosure;
+        const std::size_t zoning = text.find("      SEP Zoning: on\n");
+        const std::size_t shown = text.find("      Device Number: 249\n");
+        EXPECT_NE(zoning, std::string::npos) << text;
+        EXPECT_NE(shown, std::string::npos) << text;
+        EXPECT_LT(zoning, shown) << text;
+        const std::string tail = "\n   Physical Drives\n      None attached\n\n";
+        ASSERT_GE(text.size(), tail.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    }
 }
 
 TEST_F(EnclosureViewsTest, BackplaneGathersItsConnectors) {

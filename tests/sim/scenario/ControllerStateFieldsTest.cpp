@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,10 @@ const char* const kScenario = R"({ "name": "states", "controllers": [ {
   "identify": { "swappedCableFlags": 4, "moreSwappedCableFlags": 64, "yetMoreSwappedCableFlags": 5120 },
   "drives": [ { "port": "1I", "box": 1, "bay": 1, "blocks": 1000, "model": "M", "serial": "D1", "firmware": "F" } ],
   "arrays": [ { "id": "A", "drives": ["1I:1:1"],
-                "logicalDrives": [ { "number": 1, "raid": "0", "blocks": 900, "configModVersion": 21 } ] } ] } ] })";
+                "logicalDrives": [ { "number": 1, "raid": "0", "blocks": 900, "configModVersion": 21,
+                                     "failReadAt": 0 } ] } ] } ] })";
 
-TEST(ControllerStateFields, AreReadAndTheWriterVersionSurvivesTheSavedArrays) {
+TEST(ControllerStateFields, AreReadAndTheWriterVersionAndUnreadableBlockSurviveTheSavedArrays) {
     Sim::Scenario s;
     std::string error;
     ASSERT_TRUE(Sim::Scenario::Parse(kScenario, s, error)) << error;
@@ -32,6 +34,8 @@ TEST(ControllerStateFields, AreReadAndTheWriterVersionSurvivesTheSavedArrays) {
     std::vector<Sim::Array> again;
     ASSERT_TRUE(Sim::ReadArrays(Sim::ArraysToJson(s.controllers[0].arrays), again, "arrays", error)) << error;
     EXPECT_EQ(again.at(0).logicalDrives.at(0).configModVersion, 21);
+    // An unreadable block stays unreadable once a change saved the arrays.
+    EXPECT_EQ(again.at(0).logicalDrives.at(0).failReadAt, std::optional<std::uint64_t>(0));
 }
 
 TEST(ControllerStateFields, OutOfRangeValuesAreRefused) {

@@ -33,7 +33,7 @@ const char kScenario[] = R"({"controllers": [{"serial": "S1", "productId": "VEK 
 
 class PortProtocols : public CissSim::Test {
 public:
-    PortProtocols() : CissSim::Test(CissSim::ScenarioOf(kScenario)) {}
+    explicit PortProtocols(const std::string& scenario = kScenario) : CissSim::Test(CissSim::ScenarioOf(scenario)) {}
 
     void SetUp() override {
         CissSim::Test::SetUp();
@@ -91,6 +91,57 @@ TEST_F(PortProtocols, WithoutGetCurrentSupportNothingIsSent) {
     EXPECT_TRUE(static_cast<bool>(publish(3)));
     EXPECT_EQ("<none>", value(AC::ATTR_NAME_BP_CURRENT_DISCOVERY_PROTOCOL));
 }
+
+// The same controller whose page 0Eh/7 is found with only `inside` of its
+// bytes within the 512-byte buffer: a page 5/1 fills the bytes before it.
+std::string cutShortScenario(unsigned int inside) {
+    std::string scenario = kScenario;
+    const std::string pages = "\"featurePages\": [";
+    const std::string filler = "{\"page\": 5, \"subpage\": 1, \"data\": \"" + std::string(2 * (504 - inside), '0') + "\"}, ";
+    scenario.insert(scenario.find(pages) + pages.size(), filler);
+    const std::string page = "\"data\": \"000000850000000000000000000000000B0005\"";
+    scenario.replace(scenario.find(page), page.size(),
+                     "\"length\": 19, \"data\": \"" + std::string("000000850000000000000000000000000B0005").substr(0, 2 * (inside - 4)) + "\"");
+    return scenario;
+}
+
+struct CutShortCase {
+    const char* what;
+    unsigned int inside;
+    const char* directAttach;
+    const char* width4;
+    const char* pending;
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.what; }
+
+class CutShortPage : public PortProtocols, public ::testing::WithParamInterface<CutShortCase> {
+public:
+    CutShortPage() : PortProtocols(cutShortScenario(GetParam().inside)) {}
+};
+
+// The page runs past the end of the buffer: what lies inside is read, no
+// byte past the end is. Connector 3's allowed byte (page offset 7) inside
+// gives its flags, with the width byte (22) outside counted as 0; outside,
+// no flag is published. The pending target count needs the next-reboot
+// width, which the controller gives only while the page's sub-command byte
+// (20) lies inside.
+TEST_P(CutShortPage, ReadsNoBytePastTheBuffer) {
+    const CutShortCase& c = GetParam();
+    publish(3);
+    EXPECT_EQ(c.directAttach, value(PT::ATTR_NAME_BP_DISCOVERY_PROTOCOL_DIRECT_ATTACH_SUPPORTED));
+    EXPECT_EQ(c.width4, value(PT::ATTR_NAME_PORT_LINK_WIDTH_4_SUPPORTED));
+    EXPECT_EQ(c.pending, value(AC::ATTR_NAME_PENDING_TARGET_COUNT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortProtocols, CutShortPage,
+    ::testing::Values(CutShortCase{"TwentyOneBytesInside", 21, PT::ATTR_VALUE_BP_DISCOVERY_PROTOCOL_DIRECT_ATTACH_SUPPORTED_TRUE,
+                                   PT::ATTR_VALUE_PORT_LINK_WIDTH_4_SUPPORTED_FALSE, AC::ATTR_VALUE_PENDING_TARGET_COUNT_4},
+                      CutShortCase{"EightBytesInside", 8, PT::ATTR_VALUE_BP_DISCOVERY_PROTOCOL_DIRECT_ATTACH_SUPPORTED_TRUE,
+                                   PT::ATTR_VALUE_PORT_LINK_WIDTH_4_SUPPORTED_FALSE, "<none>"},
+                      CutShortCase{"SevenBytesInside", 7, "<none>", "<none>", "<none>"}),
+    [](const ::testing::TestParamInfo<CutShortCase>& info) { return std::string(info.param.what); });
 
 Common::shared_ptr<Core::Device> driveOf(Core::Device* drive, const char* interface) {
     drive->Receive(Core::Attribute(PD::ATTR_NAME_INTERFACE, Core::AttributeValue(std::string(interface))));
