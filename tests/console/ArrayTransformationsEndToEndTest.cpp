@@ -101,6 +101,12 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
     const Query queries[] = {
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "size=?"},
          "\nAvailable options are:\n   Max: 1852 (Units in MB)\n   Min: 100 (Units in MB)\n\n", 0},
+        // A size below the current one is the console's to refuse: the
+        // extension leaves the minimum to its caller.
+        {"changes", {"ctrl", "slot=3", "ld", "3", "modify", "size=99", "forced"},
+         "\nError: \"size=99\" is not a valid option for logicaldrive 3\n\nAvailable options are:\n   Max: 1952 (Units in MB)\n   "
+         "Min: 100 (Units in MB)\n\n",
+         1},
         {"changes", {"ctrl", "slot=3", "ld", "4", "modify", "raid=?"},
          "\nAvailable options are:\n   0\n   1 (current value) (default value)\n\n", 0},
         {"changes", {"ctrl", "slot=3", "ld", "2", "modify", "newarray=?"}, "Available options are:\n   array B\n", 0},
