@@ -133,7 +133,7 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array) {
         else
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD");
     }
-    if (result && plaintext && encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired())
+    if (plaintext && encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired())
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
     if (!result) {
         if (loggedInHere)
@@ -251,7 +251,7 @@ void WriteCreateLogicalDrive::fillBlock(Schema::Array& array, Creation& c, Core:
     const bool sized = SetupVolumeSize(c.block, controller, c.volumeCount, configured, largest, c.blockSize, reason);
     if (m_isCachingVolume)
         orInto(c.block, L::bVEKScratchPadLogicalDriveProperty, 0x04);
-    if (!sized && result)
+    if (!sized)
         fail(result, reason);
 }
 

@@ -121,8 +121,7 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(DevicePt
         CapabilityPtr drives = newDriveClass();
         unsigned short n = 0;
         for (const DevicePtr& drive : candidates) {
-            // Failed drives and drives of an invalid size are refused with the others.
-            if (!WriteCreateArray::PhysicalDriveHasGoodStatus(drive, predictiveRebuild) ||
+            if (!WriteCreateArray::PhysicalDriveIsUsable(*drive, predictiveRebuild) ||
                 Conversion::toNumber<unsigned long long>(drive->getValueFor(PD::ATTR_NAME_TOTAL_BLOCKS)) < required)
                 continue;
             offerDrive(drives, *drive, false);

@@ -91,12 +91,22 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
     const std::string notEnough =
         "\nError: The number of unassigned drives specified to heal the array must be\n       equal to the number of "
         "failed physical drives in the array.\n\n";
+    const std::string incomplete =
+        "\nError: This command did not complete properly. Please check your configuration \n       for possible hardware or "
+        "configuration problems. Use the \"show\" command \n       on devices to show additional details about the "
+        "configuration.\n\n";
     const std::string withheld =
         "\nError: This operation is not supported with the current configuration. Use the \n       \"show\" command on "
         "devices to show additional details about the\n       configuration.\n       Reason: Not Applicable\n\n";
     const Query queries[] = {
         {"changes", {"ctrl", "slot=3", "ld", "1", "modify", "size=?"},
          "\nAvailable options are:\n   Max: 1852 (Units in MB)\n   Min: 100 (Units in MB)\n\n", 0},
+        // A size below the current one is the console's to refuse: the
+        // extension leaves the minimum to its caller.
+        {"changes", {"ctrl", "slot=3", "ld", "3", "modify", "size=99", "forced"},
+         "\nError: \"size=99\" is not a valid option for logicaldrive 3\n\nAvailable options are:\n   Max: 1952 (Units in MB)\n   "
+         "Min: 100 (Units in MB)\n\n",
+         1},
         {"changes", {"ctrl", "slot=3", "ld", "4", "modify", "raid=?"},
          "\nAvailable options are:\n   0\n   1 (current value) (default value)\n\n", 0},
         {"changes", {"ctrl", "slot=3", "ld", "2", "modify", "newarray=?"}, "Available options are:\n   array B\n", 0},
@@ -131,6 +141,13 @@ TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
         {"repair", {"ctrl", "slot=3", "array", "B", "heal", "drives=1I:1:7,1I:1:8", "forced"}, notEnough, 1},
         {"repair", {"ctrl", "slot=3", "array", "B", "heal"}, "\nError: Expecting \"<target> heal [drives=value[,value]]\"\n\n", 1},
         {"repair", {"ctrl", "slot=3", "ld", "2", "heal", "drives=1I:1:7"}, "\nError: The specified target must be an array.\n\n", 1},
+        // The failed drive is offered for an expansion; the operation then
+        // refuses it and sends nothing.
+        {"data", {"ctrl", "slot=3", "array", "A", "add", "drives=?"},
+         "\nAvailable options are:\n   1i:1:7\n   1i:1:8\n   1i:1:9\n   1i:1:10\n   1i:1:11\n\nSelect 5 drives maximum, 1 "
+         "minimum, in increments of 1.\n\n",
+         0},
+        {"data", {"ctrl", "slot=3", "array", "A", "add", "drives=1I:1:11", "forced"}, incomplete, 1},
         {"data", {"ctrl", "slot=3", "array", "D", "remove", "drives=?"},
          "Available options are:\n   physicaldrive 1I:1:14\n   physicaldrive 1I:1:15\n\nSelect 1 drives maximum, 1 minimum, in "
          "increments of 1.\n\n",

@@ -112,6 +112,23 @@ TEST_F(WideController, ChangesOnDrivesAcrossTheMapBoundariesSurviveIntoTheNextRu
         << last.out;
 }
 
+// A logical drive moved to a new array of the drive of index 511 lands on
+// that drive: with the index taken modulo 256 it would go to the drive of
+// index 255 instead, another drive than the one named.
+TEST_F(WideController, AMoveToANewArrayTakesTheDriveNamedNotTheOneOfItsIndexModulo256) {
+    const Outcome created = on(kWide, {"create", "type=ld", "drives=1I:1:3", "raid=0", "size=500"});
+    EXPECT_EQ(created.out, "");
+    EXPECT_EQ(created.exitCode, 0);
+    const Outcome moved = on(kWide, {"ld", "1", "modify", "drives=1I:1:10", "forced"});
+    EXPECT_EQ(moved.out, "");
+    EXPECT_EQ(moved.exitCode, 0);
+    const Outcome shown = on(kWide, {"show", "config"});
+    EXPECT_NE(shown.out.find("   Array A (SAS, Unused Space: 478  MB)\n\n      logicaldrive 1 (498 MB, RAID 0, OK)\n\n" + drive(10) +
+                             "\n   Unassigned\n\n" + drives({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}) + "\n"),
+              std::string::npos)
+        << shown.out;
+}
+
 // A controller of 1024 drives in 64 enclosures: a logical drive on its last
 // three drives, expanded by a fourth and deleted, each seen by the next run.
 TEST_F(WideController, ThousandDrivesCreateExpandAndDelete) {

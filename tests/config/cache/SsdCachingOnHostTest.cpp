@@ -4,6 +4,8 @@
 
 #include "tests/config/cache/SsdCachingFixture.h"
 
+#include <functional>
+
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/SSDCacheCommands.h"
@@ -12,6 +14,7 @@
 #include "config/create/CreateNames.h"
 #include "config/cache/WriteDeleteSSDCaching.h"
 #include "storage/schema/ArrayController.h"
+#include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/DriveMap.h"
 
 namespace SsdCachingHost {
@@ -21,8 +24,9 @@ namespace CLD = Interface::ConfigMod::LogicalDrive;
 
 class SsdCachingOnHost : public OnHost {
 protected:
-    // The caching volume of the mirrored SSDs for logical drive 1.
-    Core::OperationReturn createPair(const char* line = "64") {
+    // The caching volume of the mirrored SSDs for logical drive 1; the
+    // change runs on the tree between the offer and the perform.
+    Core::OperationReturn createPair(const char* line = "64", const std::function<void()>& change = nullptr) {
         DevicePtr cachingArray = createCachingArray({"3", "4"});
         EXPECT_TRUE(cachingArray.get() != nullptr);
         OperationPtr create = cachingArray->getOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE);
@@ -31,6 +35,8 @@ protected:
         set(create, LD::ATTR_NAME_CACHE_LINE_SIZE_KB, line);
         set(create, LD::ATTR_NAME_CACHE_WRITE_POLICY, LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH);
         set(create, LD::ATTR_NAME_USEABLE_BLOCKS, "40000000");
+        if (change)
+            change();
         return cachingArray->perform(create);
     }
     OperationPtr modify(const char* number) {
@@ -55,6 +61,31 @@ TEST_F(SsdCachingOnHost, ACachingVolumeMadeForADataVolumeIsSeenPairedByTheNextDi
     EXPECT_EQ(LD::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH, cache->getValueFor(LD::ATTR_NAME_CACHE_WRITE_POLICY));
     EXPECT_EQ(LD::ATTR_VALUE_LU_CACHE_STATE_GOOD, cache->getValueFor(LD::ATTR_NAME_LU_CACHE_STATE));
     EXPECT_EQ(SA::ATTR_VALUE_ARRAY_TYPE_CACHE, cache->pParent()->getValueFor(SA::ATTR_NAME_ARRAY_TYPE));
+}
+
+// A controller cache that cannot be used once the operation was offered
+// leaves no pair to set up: the creation fails and the caching volume it
+// wrote is removed again, rather than left unpaired behind a success.
+TEST_F(SsdCachingOnHost, ACachingVolumeWithoutAUsableCacheIsAFailureNotASuccessAndIsRemoved) {
+    const struct {
+        const char* what;
+        std::function<void(Core::Device&)> change;
+    } cases[] = {
+        {"cache permanently disabled",
+         [](Core::Device& c) {
+             c.Receive(Core::Attribute(AC::ATTR_NAME_CACHE_STATUS, Core::AttributeValue(std::string(AC::ATTR_VALUE_CACHE_STATUS_PERMANENTLY_DISABLED))));
+         }},
+        {"no cache operations", [](Core::Device& c) { c.Clear(AC::ATTR_NAME_CACHE_OPERATIONS_SUPPORTED); }},
+    };
+    for (const auto& c : cases) {
+        start();
+        const Core::OperationReturn created = createPair("64", [&] { c.change(*controller()); });
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, created.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+        rediscover();
+        EXPECT_TRUE(logicalDrive("3").get() == nullptr) << c.what;
+        EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("0")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION)) << c.what;
+    }
 }
 
 TEST_F(SsdCachingOnHost, ACachingArrayRefusesAHardDriveForItsTypeAndTakesAnNvmeHardDrive) {

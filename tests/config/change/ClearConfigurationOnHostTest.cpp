@@ -94,7 +94,9 @@ TEST_F(ClearConfiguration, OneClearCommandAndTheBootVolumesZeroed) {
         EXPECT_EQ(0, saved[i]) << i;
 }
 
-TEST_F(ClearConfiguration, AFailedClearPutsThePartitionTablesBack) {
+// Without the restore the logical drives would stay on the controller with
+// their partition tables wiped.
+TEST_F(ClearConfiguration, AFailedClearLeavesNoPartitionTableWipedAndNoDataLost) {
     signDrives();
     start();
     ASSERT_EQ("mbr gpt;mbr gpt;", signatures());

@@ -87,15 +87,19 @@ TEST_F(Extend, ARequestOneMiBBelowTheLargestStaysBelowIt) {
     EXPECT_LT(useable(), largest);
 }
 
-TEST_F(Extend, RefusesAMissingOrSmallerSizeAndSendsNothing) {
+// A smaller size would shrink the drive in the array model, cut off its
+// data and pack the next logical drive over it: it is refused with the
+// missing size, before anything is sent.
+TEST_F(Extend, RefusesAMissingSizeAndASmallerOneThatWouldShrinkTheDriveAndLoseItsData) {
     const unsigned long long current = useable();
     const struct {
         std::vector<std::pair<std::string, std::string> > arguments;
         const char* status;
     } cases[] = {
         {{}, Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING},
-        {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current - 1)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
         {{{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current / 2)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+        {{{LD::ATTR_NAME_VOLUME_SIZE_KB, Conversion::toString(current * 512 / 1024 / 2)}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
     };
     const std::string before = stateText();
     for (const auto& c : cases) {
@@ -104,6 +108,17 @@ TEST_F(Extend, RefusesAMissingOrSmallerSizeAndSendsNothing) {
     }
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(before, stateText());
+    rediscover();
+    EXPECT_EQ(current, useable());
+}
+
+// The visit checks no minimum: the current size goes to the array model,
+// whose save commits the drive at the size it has.
+TEST_F(Extend, TheCurrentSizeIsCommittedAsTheSaveGivesIt) {
+    const unsigned long long current = useable();
+    const Core::OperationReturn result = extend({{LD::ATTR_NAME_USEABLE_BLOCKS, Conversion::toString(current)}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_FALSE(sent.empty());
     rediscover();
     EXPECT_EQ(current, useable());
 }

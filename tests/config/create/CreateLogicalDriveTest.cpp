@@ -310,6 +310,41 @@ TEST_F(CreateLogicalDrive, RefusedCreationsWriteNothing) {
     }
 }
 
+// A failed Identify Controller still lets the size be computed: a refused
+// size then replaces the command's failure with its own reason, a size
+// that fits leaves the command's failure; nothing is written either way.
+TEST_F(CreateLogicalDrive, AfterAFailedIdentifyARefusedSizeGivesItsReason) {
+    const struct {
+        const char* what;
+        const char* blocks;
+        bool sizeReason;
+    } cases[] = {
+        {"too large", "900000000", true},
+        {"a size that fits", "100000", false},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        const std::string before = stateText();
+        newArray({1, 2});
+        // From now on: the tree was read before.
+        std::vector<std::uint8_t>& failing = sim.Model().controllers[0].failingReads;
+        failing.push_back(0x11);
+        Core::OperationReturn result = create(held, {{LD::ATTR_NAME_RAID, LD::ATTR_VALUE_RAID_1}, {LD::ATTR_NAME_USEABLE_BLOCKS, c.blocks},
+                                                     {LD::ATTR_NAME_SECTORS, "32"}, {LD::ATTR_NAME_STRIPE_SIZE_KB, "256"}});
+        failing.clear();
+        EXPECT_FALSE(result) << c.what;
+        const std::string reason = result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
+        if (c.sizeReason) {
+            EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+            EXPECT_EQ(CLD::ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG, reason) << c.what;
+        } else {
+            EXPECT_NE(CLD::ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG, reason) << c.what;
+        }
+        EXPECT_EQ(0u, count(0x51)) << c.what;
+        EXPECT_EQ(before, stateText()) << c.what;
+    }
+}
+
 // Nothing records a creation, so undo and redo are reached only through
 // a record pushed by hand.
 TEST_F(CreateLogicalDrive, UndoAndRedoOfARecordedCreation) {

@@ -125,15 +125,18 @@ TEST_F(DataDrives, CapabilityTreesOfferWhatEachArrayAllows) {
     EXPECT_EQ(std::vector<std::string>({star + drive(0), star + drive(1), star + drive(2), drive(6), drive(7), drive(8), drive(9)}),
               offered(move));
 
-    // Expansion of the RAID 5 one drive at a time, up to the four unassigned.
+    // Expansion of the RAID 5 one drive at a time, up to the five unassigned:
+    // the failed drive is offered too (only the unsupported, erase, locked,
+    // predictive-failure and too small statuses keep a drive out), the
+    // visit refusing it once chosen.
     Common::shared_ptr<Core::Capability> kinds = firstClass(raid5->getOperation(CA::OPERATION_WRITE_EXPAND_ARRAY)->getCapabilityPtr(raid5));
     EXPECT_EQ(std::vector<std::string>({star + CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL}), offered(kinds));
     Common::shared_ptr<Core::Capability> added = firstClass(firstClass(kinds));
     ASSERT_TRUE(added.get());
     EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM));
-    EXPECT_EQ("4", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
+    EXPECT_EQ("5", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM));
     EXPECT_EQ("1", added->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_INCREMENT));
-    EXPECT_EQ(std::vector<std::string>({drive(6), drive(7), drive(8), drive(9)}), offered(added));
+    EXPECT_EQ(std::vector<std::string>({drive(6), drive(7), drive(8), drive(9), drive(10)}), offered(added));
 }
 
 TEST_F(DataDrives, ExpandingTheRaid5ByTwoDrivesIsSeenByTheNextInvocation) {

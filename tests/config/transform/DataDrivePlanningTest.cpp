@@ -183,6 +183,56 @@ TEST(ExpandCapabilities, KindsAndStepsWhereAMultipleOfZeroCountsAsOne) {
     }
 }
 
+// A candidate is kept out only for an unsupported or erase status, a
+// predictive failure while predictive spare rebuild is on, a locked
+// self-encrypting drive or fewer blocks than the array's drives hold; a
+// failed drive and one of a size not valid are offered.
+TEST(ExpandCapabilities, OnlyTheRefusedStatusesAndTooSmallDrivesAreLeftOut) {
+    namespace CA = Interface::ConfigMod::Array;
+    struct Case {
+        const char* what;
+        Settings drive;
+        bool predictiveRebuild;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a failed drive", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_FAILED}}, false, true},
+        {"a drive of a size not valid", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_SIZE_NOT_VALID}}, false, true},
+        {"exactly the array's blocks", {{PD::ATTR_NAME_TOTAL_BLOCKS, "2000000"}}, false, true},
+        {"one block fewer", {{PD::ATTR_NAME_TOTAL_BLOCKS, "1999999"}}, false, false},
+        {"not supported", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_NOT_SUPPORTED}}, false, false},
+        {"queued for erase", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_QUEUED_FOR_ERASE}}, false, false},
+        {"erasing", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS}}, false, false},
+        {"erased", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_COMPLETED}}, false, false},
+        {"erase failed", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_FAILED}}, false, false},
+        {"erase aborted", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_ABORTED}}, false, false},
+        {"predictive failure, rebuild off", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE}}, false, true},
+        {"predictive failure, rebuild on", {{PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE}}, true, false},
+        {"a locked self-encrypting drive",
+         {{PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS, PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED}}, false, false},
+    };
+    for (const Case& c : cases) {
+        Planned p(3, "32", "1000000000", "1000000000");
+        FilterTrees::apply(p.tree.controller, {{AC::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE, "1000000000"}});
+        if (c.predictiveRebuild)
+            FilterTrees::apply(p.tree.controller,
+                               {{AC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, AC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED}});
+        dynamic_cast<Schema::ArrayController&>(*p.tree.controller).setTransformationMemorySize(1000000);
+        p.volumes({{LD::ATTR_VALUE_RAID_0, "64", nullptr, "100000"}});
+        p.unassigned(1);
+        const Schema::DevicePtr candidate = p.drive(PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+        FilterTrees::apply(candidate, c.drive);
+        Operations::WriteExpandArray operation;
+        const Common::shared_ptr<Core::Capability> root = operation.getCapabilityPtr(p.array);
+        ASSERT_EQ(1u, root->size()) << c.what;
+        const Common::shared_ptr<Core::Capability> kind = *(*root->beginChild())->beginChild();
+        const Common::shared_ptr<Core::Capability> drives = *kind->beginChild();
+        EXPECT_EQ(c.offered ? "2" : "1", drives->getValueFor(CAP::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM)) << c.what;
+        EXPECT_EQ(c.offered, drives->size() == 2) << c.what;
+        EXPECT_EQ(CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, kind->getValueFor(CA::ATTR_NAME_EXPAND_TYPE)) << c.what;
+    }
+}
+
 TEST(ShrinkPlanning, LimitsByLevelAndParityGroups) {
     struct Case {
         const char* what;
