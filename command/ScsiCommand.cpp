@@ -30,7 +30,7 @@ bool ScsiCommand::sendCdb(SCSIDevice& device, std::uint8_t* cdb, std::uint8_t cd
 void ScsiCommand::decodeSense(const std::uint8_t* sense, std::uint32_t length) {
     if (length > SENSE_LENGTH)
         length = SENSE_LENGTH;
-    if (length <= 1)
+    if (sense == nullptr || length <= 1)
         return;
     // Only bytes the device returned are read.
     auto at = [&](std::uint32_t i) -> std::uint8_t { return i < length ? sense[i] : 0; };
@@ -61,7 +61,9 @@ bool ScsiCommand::operator()(SCSIDevice& device) {
     bool sent = sendCommand(device);
 
     bool result = settleRun(m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus, sent,
-                            [&] { decodeSense(sense, m_request.senseSize); });
+                            // Where the request pointed when it was sent: a
+                            // caller's record brings the caller's buffer.
+                            [&] { decodeSense(m_request.senseBuffer, m_request.senseSize); });
     m_request.senseBuffer = nullptr;
     return result;
 }

@@ -26,8 +26,6 @@ struct StorageUTILS::LDCache {
     // The controller's caching array before anything changed.
     DevicePtr existing;
     DevicePtr cachingArray;
-    // The caching array was made by this command.
-    bool created = false;
     DevicePtr dataDrive;
 };
 

@@ -173,7 +173,7 @@ private:
     bool ldCacheDataDrive(LDCache& c);
     void ldCacheCommit(LDCache& c);
     void ldCacheReport(LDCache& c, const std::string& message);
-    // Deletes the caching array this command made while it holds nothing.
+    // Deletes the caching array, targeted, reused or made, while it holds nothing.
     void ldCacheDropEmptyArray(LDCache& c);
 };
 

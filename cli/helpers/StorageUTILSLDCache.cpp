@@ -48,7 +48,7 @@ void StorageUTILS::ldCacheReport(LDCache& c, const std::string& message) {
 }
 
 void StorageUTILS::ldCacheDropEmptyArray(LDCache& c) {
-    if (!c.created || !c.cachingArray || c.cachingArray->beginChild() != c.cachingArray->endChild())
+    if (!c.cachingArray || c.cachingArray->beginChild() != c.cachingArray->endChild())
         return;
     m_facade.DeleteArray(c.cachingArray);
 }
@@ -218,11 +218,7 @@ bool StorageUTILS::ldCacheCreateArray(LDCache& c, const DevicePtr& controller, c
         return false;
     }
     c.cachingArray = firstCachingArray(arrays);
-    if (!c.cachingArray)
-        return false;
-    c.created = !c.existing || c.existing->getValueFor(N::ATTR_NAME_UNIQUE_ID) !=
-                                   c.cachingArray->getValueFor(N::ATTR_NAME_UNIQUE_ID);
-    return true;
+    return static_cast<bool>(c.cachingArray);
 }
 
 bool StorageUTILS::ldCacheDataDrive(LDCache& c) {

@@ -152,13 +152,9 @@ void StorageUTILS::ldCacheCommit(LDCache& c) {
                                                                    Core::AttributeValue(std::string(N::ATTR_NAME_RAID))));
         levels = finder.find();
     }
-    if (!levels) {
-        // Nothing can be created: the command fails and leaves no empty
-        // caching array of its own behind.
-        c.stop = true;
-        ldCacheDropEmptyArray(c);
+    // No RAID class: the command ends here, the caching array untouched.
+    if (!levels)
         return;
-    }
     for (Core::Capability::ChildIterator l = levels->beginChild(); l != levels->endChild(); ++l) {
         const std::string level = (*l)->getValueFor(N::ATTR_NAME_RAID);
         raidListing += "\n\t" + defaultStringMapper->LoadStr(level);

@@ -178,7 +178,13 @@ public:
         this->zero(payload, LegacyOffset, LegacySize);
         if (this->extended())
             this->zero(payload, FixedOffset, FixedSize);
+        else
+            this->zero(payload, OffsetField, kClearedFromOffsetField);
     }
+
+private:
+    // A fixed-form map goes back with the 16 bytes from its offset field clear.
+    enum : unsigned int { kClearedFromOffsetField = 16 };
 };
 
 // A physical-drive map with the fixed and the extended form.

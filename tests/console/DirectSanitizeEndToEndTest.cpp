@@ -53,4 +53,16 @@ TEST_F(Console, ADirectSanitizeIsFoundFurtherOnByEachLaterRun) {
                                     "         Unrestricted Sanitize Supported: True\n");
 }
 
+TEST_F(Console, AnOverwriteWithoutUnrestrictedCompletionIsNotShownUnrestrictedByTheCryptoBit) {
+    Options options;
+    options.scenario = kDirectSanitize;
+    // Its vendor page marks only the crypto scramble unrestricted.
+    const Outcome outcome = run({"ctrl", "slot=4", "pd", "1I:1:3", "show"}, options);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(EraseLines(outcome.out), "         Status: OK\n"
+                                       "         Sanitize Erase Supported: True\n"
+                                       "         Sanitize Estimated Max Erase Time: 5 hour(s), 0 minute(s) \n"
+                                       "         Unrestricted Sanitize Supported: False\n");
+}
+
 } // namespace

@@ -6,7 +6,8 @@
 //
 // What a drive can do comes from its options: sanitizeSupport bit 0
 // overwrite, 1 block erase, 2 crypto scramble, 4 unrestricted completion,
-// 5 vendor page present (with the overwrite, block-erase and crypto times).
+// 5 vendor page present (with the overwrite, block-erase and crypto times),
+// 6 the vendor page marks the crypto scramble unrestricted whatever bit 4.
 // A running sanitize is the drive's erase word (state erasing, pattern code
 // 4 or 5 restricted or unrestricted, the method, the percent), kept in the
 // state file; each status query reports it and moves it on a quarter, the
@@ -71,7 +72,8 @@ std::vector<std::uint8_t> VendorPage(const PhysicalDrive& d, std::uint8_t periph
     PutField(page, 32, d.options.cryptoTime, 2);
     const bool unrestricted = Supports(d, 4);
     page[42] = static_cast<std::uint8_t>((Supports(d, 0) ? 0x02 : 0) | (Supports(d, 1) ? 0x04 : 0) | (Supports(d, 2) ? 0x08 : 0));
-    page[46] = page[47] = page[48] = unrestricted ? 1 : 0;
+    page[46] = page[47] = unrestricted ? 1 : 0;
+    page[48] = unrestricted || Supports(d, 6) ? 1 : 0;
     return page;
 }
 

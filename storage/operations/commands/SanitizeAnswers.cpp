@@ -43,13 +43,13 @@ Capabilities decode(const unsigned char* page, bool overwriteFields, bool blockE
         c.overwrite = true;
         c.timeGiven = true;
         c.time = bigEndian16(page + 28);
-        c.unrestricted = c.unrestricted || bit(page[46], 0);
+        c.unrestricted = bit(page[46], 0);
     }
     if (blockEraseFields && bit(flags, 2)) {
         c.blockErase = true;
         c.timeGiven = true;
         c.time = bigEndian16(page + 30);
-        c.unrestricted = c.unrestricted || bit(page[47], 0);
+        c.unrestricted = bit(page[47], 0);
     }
     return c;
 }

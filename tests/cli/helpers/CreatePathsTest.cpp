@@ -238,6 +238,62 @@ TEST_F(CreatePaths, AFailedCachingArrayCreationSetsTheErrorCodeRatherThanEndingA
     EXPECT_EQ(1, CError::errorCode());
 }
 
+// A caching array without logical drives, targeted by the command, whose
+// caching-volume operation offers logical drive 1 of a data array; the data
+// logical drive offers the operation with the tree given.
+struct TargetedEmptyCache : Bench {
+    explicit TargetedEmptyCache(const std::string& datald, CapabilityPtr dataTree = capRoot()) {
+        namespace SA = Interface::StorageMod::Array;
+        const char* const createVolume = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE;
+        cache = device(Types::ARRAY, {{SA::ATTR_NAME_ARRAY_TYPE, SA::ATTR_VALUE_ARRAY_TYPE_CACHE}}, controller);
+        const DevicePtr data = device(Types::ARRAY, {{SA::ATTR_NAME_ARRAY_TYPE, "ATTR_VALUE_ARRAY_TYPE_DATA"}}, controller);
+        dataDrive = device(Types::LOGICAL_DRIVE, {{N::ATTR_NAME_DRIVE_NUMBER, "0"}}, data);
+        CapabilityPtr volumes = capRoot();
+        add(add(volumes, classOf("ATTR_NAME_PRIMARY_LUN_TO_CACHE")), instance(dataDrive->getValueFor(N::ATTR_NAME_UNIQUE_ID)));
+        ops(cache).offer(createVolume, volumes);
+        dropped = ops(cache).offer(N::OPERATION_WRITE_DELETE_ARRAY);
+        volume = ops(dataDrive).offer(createVolume, dataTree);
+        utils.m_targetList.clear();
+        utils.m_targetList.push_back(StorageUTILS::Target(cache, false));
+        utils.m_paramList.push_back(Common::pair<std::string, std::string>("datald", datald));
+    }
+    DevicePtr cache;
+    DevicePtr dataDrive;
+    RecordingPtr dropped;
+    RecordingPtr volume;
+};
+
+// An empty caching array is deleted when the command stops, whether this
+// command made it or the user targeted it.
+TEST_F(CreatePaths, ATargetedCachingArrayWithoutLogicalDrivesIsDeletedWhenTheDataDriveIsNotFound) {
+    const std::string listing = "\nAvailable options are:\n   1\n";
+    const struct {
+        const char* datald;
+        std::string printed;
+    } cases[] = {
+        {"?", listing},
+        {"9", errorBlock("Invalid parameters. \"datald\"") + listing},
+    };
+    for (const auto& c : cases) {
+        TargetedEmptyCache bench(c.datald);
+        EXPECT_FALSE(bench.utils.CreateLDCache()) << c.datald;
+        EXPECT_EQ(bench.printed(), c.printed) << c.datald;
+        EXPECT_EQ(bench.dropped->runs.size(), 1u) << c.datald;
+        EXPECT_TRUE(bench.volume->runs.empty()) << c.datald;
+    }
+}
+
+// A data logical drive whose caching-volume tree has no RAID class ends the
+// command without a message, as done, and the caching array is kept.
+TEST_F(CreatePaths, NoRaidClassEndsTheCommandQuietlyAndKeepsTheCachingArray) {
+    TargetedEmptyCache bench("1");
+    EXPECT_TRUE(bench.utils.CreateLDCache());
+    EXPECT_EQ(bench.printed(), "");
+    EXPECT_EQ(CError::errorCode(), 0);
+    EXPECT_TRUE(bench.dropped->runs.empty());
+    EXPECT_TRUE(bench.volume->runs.empty());
+}
+
 // The logical-drive path refuses named drives before any array is built,
 // and a declined size question builds nothing either.
 TEST_F(CreatePaths, LogicalDriveDriveChecksComeBeforeTheCreation) {

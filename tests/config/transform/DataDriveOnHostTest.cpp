@@ -139,6 +139,34 @@ TEST_F(DataDrives, CapabilityTreesOfferWhatEachArrayAllows) {
     EXPECT_EQ(std::vector<std::string>({drive(6), drive(7), drive(8), drive(9), drive(10)}), offered(added));
 }
 
+// The side of the boot connector counts only on a controller that has one.
+// Elsewhere the drives carry no side, and asking for drives off the boot
+// connector would find none, so a new array would never be offered.
+TEST_F(DataDrives, ReplacingOnAControllerWithoutABootConnectorOffersANewArrayRatherThanNone) {
+    DevicePtr raid1 = array("1");
+    // Asked of the operation itself: a tree without choices leaves it unoffered.
+    auto replaceTypes = [&] { return offered(firstClass(Operations::WriteReplaceArray().getCapabilityPtr(raid1))); };
+    const std::string fresh = CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
+    auto offersNewArray = [&] {
+        for (const std::string& type : replaceTypes())
+            if (type == fresh || type == "*" + fresh)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offersNewArray());
+
+    // Where the controller has one, an array off it takes drives marked off it.
+    DevicePtr controller = arrayControllerFinder(raid1);
+    controller->Receive(Core::Attribute("ATTR_NAME_BOOT_CONNECTOR_SUPPORTED",
+                                        Core::AttributeValue(std::string("ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE"))));
+    EXPECT_FALSE(offersNewArray());
+    for (unsigned int n : {6u, 7u, 8u, 9u})
+        find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, std::to_string(n))
+            ->Receive(Core::Attribute(PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR,
+                                      Core::AttributeValue(std::string(PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_FALSE))));
+    EXPECT_TRUE(offersNewArray());
+}
+
 TEST_F(DataDrives, ExpandingTheRaid5ByTwoDrivesIsSeenByTheNextInvocation) {
     const std::string before1 = usable("0");
     const std::string before2 = usable("1");
@@ -464,6 +492,21 @@ TEST_F(HeldDrives, DrivesInUseAreRefusedRatherThanOverwrittenOnlyAfterTheOwnChec
         array("2"), Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteReplaceArray()),
         {{REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY}, {Dev::ATTR_NAME_UNIQUE_ID, array("2")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}});
     EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK, failedBy(result)) << "replace onto the source itself";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(before, stateText());
+}
+
+// The recording-type check of an expansion comes before the refusal of a
+// drive in use: such a drive of another type is refused for the mismatch.
+TEST_F(HeldDrives, AnExpansionByADriveInUseOfAnotherRecordingTypeIsRefusedForTheMismatch) {
+    DevicePtr held = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4");
+    ASSERT_TRUE(held.get());
+    set(held, PD::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT, PD::ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_HM);
+    const std::string before = stateText();
+    const Core::OperationReturn result = perform(array("3"), CA::OPERATION_WRITE_EXPAND_ARRAY,
+                                                 drives(CA::ATTR_NAME_EXPAND_TYPE, CA::ATTR_VALUE_EXPAND_TYPE_ORIGINAL, {4}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH, failedBy(result));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(before, stateText());
 }

@@ -2,6 +2,8 @@
 // a safe order and seen by the next invocation; layouts the engine or the
 // controller refuses leave the configuration as it was.
 
+#include <vector>
+
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/DeviceCommandReturn.h"
@@ -177,10 +179,10 @@ TEST_F(OnHost, UnchangedModelRewritesTheBlockItWrote) {
     EXPECT_TRUE(drive(reread, 0).working() == drive(model, 0).working());
 }
 
-// The members after the extended map offsets describe the configuration,
-// not a drive map: writing the maps of a controller of at most 128 drives
-// must not zero them.
-TEST_F(OnHost, WritingTheDriveMapsKeepsTheConfigurationLengthsThatFollowThem) {
+// On a controller of at most 128 drives the maps take their fixed form, and
+// writing them clears the 16 bytes from each extended-offset field: bytes
+// 250 to 267 go back zero.
+TEST_F(OnHost, WritingTheDriveMapsOfAControllerOfAtMost128DrivesLeavesBytes250To267Zero) {
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getFreshVirtualArray(array());
     Schema::Array& a = dynamic_cast<Schema::Array&>(*array());
     Core::OperationReturn result;
@@ -188,6 +190,8 @@ TEST_F(OnHost, WritingTheDriveMapsKeepsTheConfigurationLengthsThatFollowThem) {
     ASSERT_TRUE(DeviceCommandReturn::executeCommand(sense, a, result) && result);
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> block = sense.payload();
     Payload::Typed<L> f = Payload::typed(block);
+    f.set(L::wOffsetToExtendedDriveAssignmentMap, 0x0300);
+    f.set(L::wOffsetToExtendedSpareAssignmentMap, 0x0320);
     f.set(L::wOffsetToExtendedPhysicalDriveOrderList, 0x1234);
     f.set(L::dwTotalStructureLength, 1024);
     f.set(L::wMaximumPhysicalDevicesSupported, 128);
@@ -195,12 +199,10 @@ TEST_F(OnHost, WritingTheDriveMapsKeepsTheConfigurationLengthsThatFollowThem) {
     f.set(L::dwFixedStructureLength, 300);
     bool rescan = false;
     drive(model, 0).UpdateConfigBuffer(arrayControllerFinder(array()), a, block, model->spareDrives(), rescan, 512);
-    f = Payload::typed(block);
-    EXPECT_EQ(0x1234u, f.value(L::wOffsetToExtendedPhysicalDriveOrderList));
-    EXPECT_EQ(1024u, f.value(L::dwTotalStructureLength));
-    EXPECT_EQ(128u, f.value(L::wMaximumPhysicalDevicesSupported));
-    EXPECT_EQ(64u, f.value(L::wMaximumPhysicalDrivesPerLogicalUnit));
-    EXPECT_EQ(300u, f.value(L::dwFixedStructureLength));
+    const unsigned char* bytes = block.bytes();
+    EXPECT_EQ(std::vector<unsigned char>(bytes + 250, bytes + 268), std::vector<unsigned char>(18, 0));
+    // The data drives are in the fixed map.
+    EXPECT_NE(std::vector<unsigned char>(bytes + 98, bytes + 114), std::vector<unsigned char>(16, 0));
 }
 
 // Below 65,536 cylinders the parameter table can only state whole

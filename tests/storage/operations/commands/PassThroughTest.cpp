@@ -92,6 +92,16 @@ TEST_F(PassThrough, ScsiRequestsReportTheirStatusAndFetchSenseAfterAnyOtherThanG
     EXPECT_EQ(sim.Controllers().History()[1].cdb.at(0), 0x03);
     // The sense of the failed command went to the caller's own buffer.
     EXPECT_EQ(past.sense[0] & 0x7F, 0x70);
+
+    // Without a REQUEST SENSE after it, the failure reports the sense that
+    // buffer got, not zeros: ILLEGAL REQUEST, block out of range (21h).
+    ScsiRecord written({0x28, 0, 0xFF, 0xFF, 0xFF, 0xF0, 0, 0, 1, 0}, 512);
+    OpPtr write(new Operations::WriteSCSICommand());
+    Set(write, DV::ATTR_NAME_SCSI_REQUEST, &written.request);
+    Core::OperationReturn failed = drives[0]->perform(write);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.getValueFor(Status::ATTR_NAME_SCSI_SENSE_KEY), "5");
+    EXPECT_EQ(failed.getValueFor(Status::ATTR_NAME_SCSI_ASC), "33");
 }
 
 TEST_F(PassThrough, ArgumentsOfTheWrongKindAreRefusedAndNothingIsSent) {
@@ -243,6 +253,70 @@ TEST_F(PassThrough, ControllerCommandsRunAsObjectsOrRawRecords) {
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.hasAttribute(Status::ATTR_NAME_SCSI_STATUS) ||
                 result.hasAttribute(Status::ATTR_NAME_LOW_LEVEL_STATUS));
+}
+
+// A controller request record with the caller's own sense buffer: `senseSize`
+// bytes at the start of a larger array whose bytes past it are marked.
+struct BmicRecord {
+    BmicRecord(std::uint8_t opcode, std::uint32_t senseSize) : data(1024, 0) {
+        std::memset(&request, 0, sizeof request);
+        std::memset(sense, 0xAB, sizeof sense);
+        request.transferType = Interface::SysMod::Command::TRANSFER_IN;
+        request.command = opcode;
+        request.buffer = data.data();
+        request.bufferSize = static_cast<std::uint32_t>(data.size());
+        request.timeout = 10;
+        request.senseBuffer = senseSize != 0 ? sense : nullptr;
+        request.senseSize = senseSize != 0 ? senseSize : 32;
+    }
+    std::vector<std::uint8_t> data;
+    std::uint8_t sense[64];
+    BMICRequest request;
+};
+
+TEST_F(PassThrough, ARawControllerRequestIsSentAgainAfterAUnitAttentionOrABecomingReady) {
+    sim.Model().controllers[0].unitAttentions = 1;
+    sim.Model().controllers[0].notReady = 1;
+    sim.Controllers().ResetConditions();
+    sim.SimClock().ClearSleeps();
+    BmicRecord identify(0x11, 32);
+    OpPtr op(new Operations::WriteBMICCommand());
+    Set(op, DV::ATTR_NAME_BMIC_REQUEST, &identify.request);
+    Core::OperationReturn result = controller->perform(op);
+    EXPECT_TRUE(result) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    // The caller's record went out whole each time.
+    ASSERT_EQ(Sent(), 3u);
+    for (const auto& sent : sim.Controllers().History())
+        EXPECT_EQ(sent.cdb.at(6), 0x11);
+    EXPECT_EQ(sim.SimClock().Sleeps(), (std::vector<std::uint32_t>{2000u, 2000u}));
+    EXPECT_NE(std::vector<std::uint8_t>(identify.data.begin(), identify.data.begin() + 64),
+              std::vector<std::uint8_t>(64, 0));
+}
+
+TEST_F(PassThrough, ARawControllerRequestReportsTheSenseItsOwnBufferGotAndReadsNoBytePastIt) {
+    const struct {
+        const char* what;
+        std::uint32_t senseSize;   // 0: no sense buffer
+        const char* key;
+        const char* asc;
+    } cases[] = {
+        // The opcode is refused: ILLEGAL REQUEST, invalid command (20h).
+        {"a whole sense buffer", 32, "5", "32"},
+        {"a buffer that ends before the ASC", 8, "5", "0"},
+        {"no buffer does not crash", 0, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmicRecord refused(0xEE, c.senseSize);
+        OpPtr op(new Operations::WriteBMICCommand());
+        Set(op, DV::ATTR_NAME_BMIC_REQUEST, &refused.request);
+        Core::OperationReturn result = controller->perform(op);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_SCSI_STATUS), "2");
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_SCSI_SENSE_KEY), c.key);
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_SCSI_ASC), c.asc);
+        EXPECT_EQ(result.getValueFor(Status::ATTR_NAME_SCSI_ASCQ), "0");
+    }
 }
 
 TEST_F(PassThrough, AtaIdentifyReturnsTheResultRegisters) {

@@ -82,6 +82,15 @@ TEST(SanitizeAnswers, TheInterfaceSelectsTheVendorPageFields) {
     EXPECT_TRUE(neither.crypto && !neither.overwrite && !neither.blockErase && !neither.timeGiven);
     page[42] = 0x02;                 // a time counts only with its method
     EXPECT_EQ(SanitizePage::decode(page, false, true).time, 0);
+
+    // The method's own unrestricted bit replaces the crypto one.
+    unsigned char both[60] = {};
+    both[42] = 0x0A;                 // overwrite, crypto scramble
+    both[48] = 0x01;                 // crypto unrestricted
+    const SanitizePage::Capabilities overwritten = SanitizePage::decode(both, true, false);
+    EXPECT_TRUE(overwritten.crypto && overwritten.overwrite);
+    EXPECT_FALSE(overwritten.unrestricted);
+    EXPECT_TRUE(SanitizePage::decode(both, false, false).unrestricted);
 }
 
 TEST(SanitizeAnswers, SataStatusRegisters) {

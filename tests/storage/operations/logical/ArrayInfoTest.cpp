@@ -68,6 +68,17 @@ Sim::Scenario Parsed(const json& j) {
     return s;
 }
 
+typedef std::vector<std::pair<const char*, const char*> > Expected;
+
+struct Case {
+    const char* name;
+    std::map<int, json> drives;
+    json arrays;
+    Expected expected;
+};
+
+const char* const ABSENT = nullptr;
+
 class ArrayInfo : public TempDirTest {
 protected:
     void TearDown() override {
@@ -100,6 +111,21 @@ protected:
                          PD::ATTR_NAME_DEVICE_NUMBER, number, found);
         return found.empty() ? DevicePtr() : found.front();
     }
+    // Each case's scenario discovered afresh, its array holding what it expects.
+    template <std::size_t N>
+    void expectEach(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            start(ControllerScenario(c.drives, c.arrays));
+            const DevicePtr a = array();
+            ASSERT_TRUE(a.get() != nullptr) << c.name;
+            for (const auto& e : c.expected) {
+                if (e.second == ABSENT)
+                    EXPECT_FALSE(a->hasAttribute(e.first)) << c.name << ": " << e.first;
+                else
+                    EXPECT_EQ(a->getValueFor(e.first), e.second) << c.name << ": " << e.first;
+            }
+        }
+    }
     // The array read by name, as a command would perform it.
     Core::OperationReturn readByName() {
         DevicePtr a = array();
@@ -110,16 +136,7 @@ protected:
     DevicePtr root;
 };
 
-typedef std::vector<std::pair<const char*, const char*> > Expected;
 
-struct Case {
-    const char* name;
-    std::map<int, json> drives;
-    json arrays;
-    Expected expected;
-};
-
-const char* const ABSENT = nullptr;
 
 TEST_F(ArrayInfo, EachArrayScenarioPublishesItsSizesGapsAndStatus) {
     const Case cases[] = {
@@ -160,13 +177,6 @@ TEST_F(ArrayInfo, EachArrayScenarioPublishesItsSizesGapsAndStatus) {
           {AR::ATTR_NAME_ARRAY_HAS_GAPS, AR::ATTR_VALUE_ARRAY_HAS_GAPS_TRUE},
           {AR::ATTR_NAME_NEXT_DATA_OFFSET, "51008"},
           {AR::ATTR_NAME_MAX_ALIGNED_PHYSICAL_DRIVE_BLOCK_SIZE, "512"}}},
-        // The second starts inside the first: no gap, the end stays the larger.
-        {"overlapping extents: the next offset stays past the larger end", {}, Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 40000, 5000)})),
-         {{AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK},
-          {AR::ATTR_NAME_ARRAY_HAS_GAPS, ABSENT},
-          {"ATTR_NAME_ALIGNMENT_LARGEST_GAP_BLOCKS", "0"},
-          {AR::ATTR_NAME_NEXT_DATA_OFFSET, "50000"},
-          {AR::ATTR_NAME_PERCENT_USED, "5.50"}}},
         // Fewer free blocks per drive than the smallest logical drive.
         {"a full array", {}, Array(json::array({LogicalDrive(1, 0, 990000)})),
          {{AR::ATTR_NAME_FREE_BLOCKS, "30000"},
@@ -200,17 +210,49 @@ TEST_F(ArrayInfo, EachArrayScenarioPublishesItsSizesGapsAndStatus) {
          {{AR::ATTR_NAME_IS_ARRAY_TRANSFORMING, AR::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE},
           {AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK}}},
     };
-    for (const Case& c : cases) {
-        start(ControllerScenario(c.drives, c.arrays));
-        const DevicePtr a = array();
-        ASSERT_TRUE(a.get() != nullptr) << c.name;
-        for (const auto& e : c.expected) {
-            if (e.second == ABSENT)
-                EXPECT_FALSE(a->hasAttribute(e.first)) << c.name << ": " << e.first;
-            else
-                EXPECT_EQ(a->getValueFor(e.first), e.second) << c.name << ": " << e.first;
-        }
-    }
+    expectEach(cases);
+}
+
+// The end of the logical drive with the highest offset can lie inside an
+// earlier, longer one; a new logical drive placed there, or free space
+// counted from there, would overwrite that drive's data.
+TEST_F(ArrayInfo, OverlappingLogicalDrivesPlaceTheNextOnePastBothSoNoNewDriveOverwritesData) {
+    const Case cases[] = {
+        // The second starts inside the first: no gap.
+        {"inside the first", {}, Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 40000, 5000)})),
+         {{AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK},
+          {AR::ATTR_NAME_ARRAY_HAS_GAPS, ABSENT},
+          {"ATTR_NAME_ALIGNMENT_LARGEST_GAP_BLOCKS", "0"},
+          {AR::ATTR_NAME_NEXT_DATA_OFFSET, "50000"},
+          {AR::ATTR_NAME_PERCENT_USED, "5.50"}}},
+        // After a gap, the highest offset lies inside the second drive.
+        {"past a gap",
+         {},
+         Array(json::array({LogicalDrive(1, 0, 50000), LogicalDrive(2, 100000, 200000), LogicalDrive(3, 150000, 1000)})),
+         {{AR::ATTR_NAME_ARRAY_HAS_GAPS, AR::ATTR_VALUE_ARRAY_HAS_GAPS_TRUE},
+          {AR::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE, "2"},
+          {AR::ATTR_NAME_NEXT_DATA_OFFSET, "300000"},
+          {AR::ATTR_NAME_FREE_BLOCKS, "2100000"},
+          {AR::ATTR_NAME_PERCENT_USED, "30.00"}}},
+    };
+    expectEach(cases);
+}
+
+// More reserved blocks than a drive holds leave nothing usable, not a size
+// wrapped round to about 2^64 blocks.
+TEST_F(ArrayInfo, ReservedBlocksPastTheDriveSizeLeaveNoFreeSpaceRatherThanAWrappedHugeOne) {
+    json small = {{"blocks", 1000}, {"options", {{"reservedBlocks", 2000}}}};
+    const Case cases[] = {
+        {"reserved past the size", {{1, small}, {2, small}, {3, small}}, Array(json::array({LogicalDrive(1, 0, 10)})),
+         {{AR::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE, "1000"},
+          {AR::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE, "2000"},
+          {AR::ATTR_NAME_FREE_BLOCKS, "0"},
+          {AR::ATTR_NAME_TOTAL_KB, "0"},
+          {AR::ATTR_NAME_FREE_KB, "0"},
+          {AR::ATTR_NAME_USED_KB, "0"},
+          {AR::ATTR_NAME_PERCENT_USED, "100.00"}}},
+    };
+    expectEach(cases);
 }
 
 // The spare size and boot connector come from the physical drive reader.
