@@ -49,14 +49,22 @@ void say(const std::string& text) {
     std::fflush(stdout);
 }
 
+// Marks a command separator or quote inside a value; no argument or
+// parameter-file piece holds a NUL.
+const char kValueMark = '\0';
+
 // Whether the words starting at `at` begin a whole word: at the start or
-// after a blank, outside double quotes.
+// after a blank, outside double quotes. A marked quote is the value's own.
 bool startsWord(const std::string& text, std::string::size_type at) {
     if (at != 0 && text[at - 1] != ' ')
         return false;
     std::size_t quotes = 0;
-    for (std::string::size_type i = 0; i < at; ++i)
-        quotes += text[i] == '"';
+    for (std::string::size_type i = 0; i < at; ++i) {
+        if (text[i] == kValueMark)
+            ++i;
+        else
+            quotes += text[i] == '"';
+    }
     return quotes % 2 == 0;
 }
 
@@ -64,7 +72,9 @@ bool startsWord(const std::string& text, std::string::size_type at) {
 std::string::size_type wordEnd(const std::string& text, std::string::size_type at) {
     bool quoted = false;
     for (std::string::size_type i = at; i < text.size(); ++i) {
-        if (text[i] == '"')
+        if (text[i] == kValueMark)
+            ++i;
+        else if (text[i] == '"')
             quoted = !quoted;
         else if (text[i] == ' ' && !quoted)
             return i + 1;
@@ -136,14 +146,6 @@ std::string _addQuotes(const std::string& text) {
         return text;
     return text.substr(0, equals + 1) + "\"" + text.substr(equals + 1) + "\"";
 }
-
-namespace {
-
-// Marks a command separator or quote inside a value; no argument or
-// parameter-file piece holds a NUL.
-const char kValueMark = '\0';
-
-} // namespace
 
 std::string QuotedWord(const std::string& text) {
     const std::string quoted = _addQuotes(text);

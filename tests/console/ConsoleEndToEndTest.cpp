@@ -173,7 +173,7 @@ TEST_F(Console, ParameterFile) {
     EXPECT_EQ(shown.out, "\n   logicaldrive 2 (447.13 GB, RAID 0): OK\n\n");
 }
 
-// None of these may block or read without end; each is named with what it is.
+// None of these may block or read without end; one past the bound says so.
 TEST_F(Console, ParameterFileThatIsNoFileOrTooLargeIsRefused) {
     const std::string pipe = m_dir + "/pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

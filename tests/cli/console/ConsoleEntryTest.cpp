@@ -52,6 +52,11 @@ TEST(ParameterFile, MergesWholeWordsSoNoOtherParameterOrQuotedValueIsCut) {
         {"a line past 511 characters goes in pieces", "show", "raid=" + std::string(600, 'x') + "\n",
          "show raid=\"" + std::string(506, 'x') + "\""},
         {"a piece ends at a NUL", "show", std::string("raid=5\0junk=1\n", 14), "show raid=\"5\""},
+        // A quote typed inside a value is the value's own: the words after it stay.
+        {"a quote inside a typed value", VEKCLI::QuotedWord("logicaldrivelabel=a\"b") + " raid=\"1\"",
+         "logicaldrivelabel=new\n", " logicaldrivelabel=\"new\" raid=\"1\""},
+        {"a quote inside an earlier typed value", VEKCLI::QuotedWord("logicaldrivelabel=a\"b") + " raid=\"1\"",
+         "raid=5\n", VEKCLI::QuotedWord("logicaldrivelabel=a\"b") + "  raid=\"5\" "},
     };
     for (const Row& r : rows) {
         const std::string path = parameterFile(r.file);
