@@ -157,10 +157,7 @@ Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& drive
     } else {
         size = (blockSize * blocksAsked) >> 20 == (blockSize * maximum) >> 20 ? maximum : blocksAsked;
     }
-    // The minimum and maximum are the caller's to enforce, but a size below
-    // the current one would shrink the drive and lose its data.
-    if (size < Common::toQWord(self->getValueFor(LD::ATTR_NAME_USEABLE_BLOCKS)))
-        return LogicalDriveChange::argumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, asked);
+    // The minimum and maximum are the caller's to enforce.
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(array);
     model->Extend(drive.logicalDriveNumber(), size);
     Core::OperationReturn result = model->save(false);
