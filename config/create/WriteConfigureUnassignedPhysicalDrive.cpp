@@ -210,6 +210,16 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
         Core::DeviceList arrayDrives;
         Core::DeviceList spareDrives;
         appendLargest(candidates, drives);
+        // The spares taken before are spares of other arrays, which this
+        // array shares as ConsumeDrives shares every spare that fits.
+        if (spare == CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE && drives.size() > 2 && raid != LD::ATTR_VALUE_RAID_0) {
+            const DevicePtr first = *drives.begin();
+            for (const DevicePtr& d : offered)
+                if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) != 0 &&
+                    d->getValueFor(PD::ATTR_NAME_INTERFACE) == first->getValueFor(PD::ATTR_NAME_INTERFACE) &&
+                    blocksOf(d) >= blocksOf(first))
+                    spareDrives.push_back(d);
+        }
         ConsumeDrives(system, drives, raid, spare, arrayDrives, spareDrives);
         for (const DevicePtr& d : spareDrives)
             spared.insert(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));

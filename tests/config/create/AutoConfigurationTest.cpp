@@ -116,6 +116,8 @@ TEST_F(AutoConfigurationBySize, TheSmallerDrivesFormALaterArrayAfterTheLargerOne
     larger.insert(arrays[1].spares[0]);
     EXPECT_EQ(std::set<std::string>({"1I:1:4", "1I:1:5", "1I:1:6", "1I:1:7"}), larger);
     EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    // The later array shares the earlier one's spare.
+    EXPECT_EQ(arrays[1].spares, arrays[2].spares);
     for (std::size_t a = 1; a < arrays.size(); ++a) {
         ASSERT_LE(1u, arrays[a].logicalDrives.size()) << a;
         EXPECT_EQ("5", arrays[a].logicalDrives[0].raid) << a;
