@@ -221,7 +221,7 @@ void clearFromBootVolumes(const DevicePtr& controller, const PhysicalDriveMap& d
 }
 
 DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
-                      bool refused, Core::OperationReturn& result) {
+                      Core::OperationReturn& result) {
     const BMICDevice* access = dynamic_cast<const BMICDevice*>(controller.get());
     DevicePtr created;
     if (access == nullptr || driveInterface.empty()) {
@@ -229,7 +229,6 @@ DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, con
         return DevicePtr();
     }
     result = Operations::WriteCreateArray::CreateArray(false, drives, driveInterface, controller, *access, created);
-    refuseChosen(refused, result);
     if (!result)
         return DevicePtr();
     if (!created.get()) {

@@ -101,10 +101,9 @@ DevicePtr driveNumbered(const DevicePtr& controller, unsigned int number);
 
 // Builds a new array of the drives under the controller, adds it to the
 // tree and re-enumerates it; empty, with the failure in result, when it
-// cannot be built or found, or when the drives are refused (checked once
-// the build has passed its own checks, before anything is added).
+// cannot be built or found.
 DevicePtr addNewArray(const DevicePtr& controller, PhysicalDriveMap& drives, const std::string& driveInterface,
-                      bool refused, Core::OperationReturn& result);
+                      Core::OperationReturn& result);
 // Moves every logical drive of the source's model onto the target's, one
 // after the other (aligned when the target's alignment is at most 512
 // bytes or its room is not larger than the aligned need), and saves it.

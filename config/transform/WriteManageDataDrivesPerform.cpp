@@ -146,10 +146,6 @@ Core::OperationReturn WriteManageDataDrives::expand(Schema::Array& array, Chosen
 }
 
 Core::OperationReturn WriteManageDataDrives::shrink(Schema::Array& array, Chosen& chosen, bool parityGroups) {
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DataDriveChoices::refuseChosen(chosen.refused, result);
-    if (!result)
-        return result;
     PhysicalDriveMap removed(array.dataDriveList());
     PhysicalDriveMap kept(chosen.drives);
     kept.complement();
@@ -159,6 +155,11 @@ Core::OperationReturn WriteManageDataDrives::shrink(Schema::Array& array, Chosen
         none.clear();
         array.SpareDriveListIs(none);
     }
+    // The spares are dropped on the device whatever follows.
+    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
+    DataDriveChoices::refuseChosen(chosen.refused, result);
+    if (!result)
+        return result;
     return saved(array.getDevicePtr(), [&](VirtualArray& model) { model.Shrink(removed, parityGroups, chosen.alignment); });
 }
 
@@ -176,7 +177,7 @@ Core::OperationReturn WriteManageDataDrives::move(Schema::Array& array, Chosen& 
 
 Core::OperationReturn WriteManageDataDrives::replace(Schema::Array& array, Chosen& chosen) {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr target = DataDriveChoices::addNewArray(chosen.controller, chosen.drives, chosen.driveInterface, chosen.refused, result);
+    DevicePtr target = DataDriveChoices::addNewArray(chosen.controller, chosen.drives, chosen.driveInterface, result);
     if (!result)
         return result;
     DataDriveChoices::clearFromBootVolumes(chosen.controller, chosen.drives);
@@ -187,7 +188,11 @@ Core::OperationReturn WriteManageDataDrives::replace(Schema::Array& array, Chose
         created->isDeleted(true);
         return DataDriveChoices::failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);
     }
-    result = DataDriveChoices::moveLogicalDrivesOnto(array.getDevicePtr(), target);
+    // Drives in use or failed are refused once the new array has passed its
+    // status test; its boot volumes are cleared still.
+    DataDriveChoices::refuseChosen(chosen.refused, result);
+    if (result)
+        result = DataDriveChoices::moveLogicalDrivesOnto(array.getDevicePtr(), target);
     if (result)
         array.isDeleted(true);
     if (chosen.controller->hasAttributeAndIsTrue(AC::ATTR_NAME_BOOT_VOLUME_SUPPORTED) &&

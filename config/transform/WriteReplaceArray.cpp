@@ -134,10 +134,9 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(DeviceP
     return root;
 }
 
-DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr controller, Core::OperationReturn& result) {
+DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr controller, bool& refused, Core::OperationReturn& result) {
     PhysicalDriveMap drives = emptyMapFor(*controller);
     std::string driveInterface;
-    bool refused = false;
     for (auto a = beginArgument(); a != endArgument(); ++a) {
         if (a->first != ACTION_SET || a->second.first != Dev::ATTR_NAME_UNIQUE_ID)
             continue;
@@ -163,7 +162,7 @@ DevicePtr WriteReplaceArray::buildTarget(Schema::Array& source, DevicePtr contro
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Dev::ATTR_NAME_UNIQUE_ID, result);
     if (!result)
         return DevicePtr();
-    return addNewArray(controller, drives, driveInterface, refused, result);
+    return addNewArray(controller, drives, driveInterface, result);
 }
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
@@ -180,8 +179,9 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     // Any type but the new array names an existing target.
     const bool fresh = getArgValue(CA::ATTR_NAME_REPLACE_TYPE) == CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
-    DevicePtr target =
-        fresh ? buildTarget(source, controller, result) : findBelow(controller, Dev::ATTR_NAME_UNIQUE_ID, getArgValue(Dev::ATTR_NAME_UNIQUE_ID));
+    bool refused = false;
+    DevicePtr target = fresh ? buildTarget(source, controller, refused, result)
+                             : findBelow(controller, Dev::ATTR_NAME_UNIQUE_ID, getArgValue(Dev::ATTR_NAME_UNIQUE_ID));
     if (!result)
         return result;
     Schema::Array* targetArray = dynamic_cast<Schema::Array*>(target.get());
@@ -189,11 +189,14 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     if (!target->hasAttributeAndIs(AR::ATTR_NAME_STATUS, AR::ATTR_VALUE_STATUS_OK))
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);
-    // The source itself, once the status test has passed: its logical
-    // drives would be moved onto the model they are read from.
+    // Once the status test has passed, the source itself (its logical drives
+    // would be moved onto the model they are read from) and a new array of
+    // drives in use or failed are refused; the boot volumes are cleared still.
     if (targetArray == &source)
-        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
-    result = moveLogicalDrivesOnto(device, target);
+        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+    refuseChosen(refused, result);
+    if (result)
+        result = moveLogicalDrivesOnto(device, target);
     if (result)
         source.isDeleted(true);
     if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))

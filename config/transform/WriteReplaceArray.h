@@ -30,7 +30,8 @@ protected:
 private:
     // Builds the new array of the named drives under the controller and
     // finds it in the tree; empty with the failure in result otherwise.
-    Common::shared_ptr<Core::Device> buildTarget(Schema::Array& source, Common::shared_ptr<Core::Device> controller,
+    // refused tells whether a named drive is in use or failed.
+    Common::shared_ptr<Core::Device> buildTarget(Schema::Array& source, Common::shared_ptr<Core::Device> controller, bool& refused,
                                                  Core::OperationReturn& result);
 };
 

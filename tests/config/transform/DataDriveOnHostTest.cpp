@@ -260,7 +260,7 @@ TEST_F(DataDrives, ReplacingOntoAnEmptyArrayFillsIt) {
     drives.set(8);
     drives.set(9);
     Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, false, made);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
     ASSERT_TRUE(empty.get() && made);
 
     const Core::OperationReturn result =
@@ -281,7 +281,7 @@ TEST_F(DataDrives, AReplaceTypeOtherThanNewArrayNamesAnExistingTarget) {
     drives.set(8);
     drives.set(9);
     Core::OperationReturn made(Status::ATTR_VALUE_STATUS_SUCCESS);
-    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, false, made);
+    DevicePtr empty = DataDriveChoices::addNewArray(controller, drives, PD::ATTR_VALUE_INTERFACE_SAS, made);
     ASSERT_TRUE(empty.get() && made);
 
     const Core::OperationReturn result =
@@ -438,6 +438,12 @@ protected:
     void set(const DevicePtr& device, const char* name, const std::string& value) {
         device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
     }
+    // On a controller of mixed mode, the drive becomes the primary boot volume.
+    void bootFrom(const DevicePtr& drive, const std::string& id) {
+        set(controller(), "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE");
+        set(drive, "ATTR_NAME_DRIVE_UNIQUE_ID_LONG", id);
+        set(controller(), "ATTR_NAME_BOOT_VOLUME_PRIMARY", id);
+    }
     std::string failedBy(const Core::OperationReturn& result) const {
         const std::string reason = result.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON);
         return reason.empty() ? result.getValueFor(Status::ATTR_NAME_STATUS) : reason;
@@ -447,7 +453,8 @@ protected:
 // A drive in use or failed is refused only once the visit's own checks have
 // passed: a drive that is also too small, a count past the controller's
 // maximum or off the array's, a mixed interface and a target whose status
-// is not OK get their own reasons, and nothing is sent either way.
+// is not OK (a new array holding a failed drive among them) get their own
+// reasons, and nothing is sent either way.
 TEST_F(HeldDrives, DrivesInUseAreRefusedRatherThanOverwrittenOnlyAfterTheOwnChecksGiveTheirReasons) {
     set(controller(), "ATTR_NAME_MAX_DRIVES_PER_ARRAY", "2");
     const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
@@ -477,6 +484,11 @@ TEST_F(HeldDrives, DrivesInUseAreRefusedRatherThanOverwrittenOnlyAfterTheOwnChec
         {"replace array onto more drives than the new array may take", "0", CA::OPERATION_WRITE_REPLACE_ARRAY,
          drives(REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {4, 7, 8}),
          CA::ATTR_VALUE_OPERATION_FAILURE_REASON_EXCEEDED_MAXIMUM_PHYSICAL_DRIVES_PER_ARRAY},
+
+        {"replace onto a new array holding a failed drive", "1", MDD,
+         drives(TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {10, 7}), CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK},
+        {"replace array onto a new array holding a failed drive", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         drives(REPLACE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {10, 8}), CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK},
     };
     const std::string before = stateText();
     for (const OperationCase& c : cases) {
@@ -537,15 +549,63 @@ TEST_F(HeldDrives, BootVolumeClearingRunsAlsoWhenADriveInUseIsRefusedRatherThanO
         {"move array", "0", CA::OPERATION_WRITE_MOVE_ARRAY, drives(nullptr, nullptr, {10, 7, 8})},
     };
     for (const OperationCase& c : cases) {
-        set(controller(), "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE");
-        set(failed, "ATTR_NAME_DRIVE_UNIQUE_ID_LONG", bootId);
-        set(controller(), "ATTR_NAME_BOOT_VOLUME_PRIMARY", bootId);
+        bootFrom(failed, bootId);
         const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
         EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
         EXPECT_EQ(1u, count(0x63)) << c.what;
         EXPECT_EQ(0u, count(0x54)) << c.what;
         sent.clear();
     }
+}
+
+// A replacement onto a healthy drive of another array, or onto the source
+// itself, is refused only after the new array is built and has passed its
+// status test; on a controller of mixed mode the boot volumes are cleared
+// still, and nothing is written.
+TEST_F(HeldDrives, AReplacementOntoADriveInUseIsRefusedRatherThanOverwrittenWithTheBootVolumesCleared) {
+    DevicePtr held = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4");
+    ASSERT_TRUE(held.get());
+    const std::string bootId = "5000C50000000A04";
+    const OperationCase cases[] = {
+        {"replace", "3", CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
+         drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {4, 7})},
+        {"replace array onto a new array", "3", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {4, 8})},
+        {"replace array onto itself", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+         {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+          {Dev::ATTR_NAME_UNIQUE_ID, array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}}},
+    };
+    set(controller(), "ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE");
+    for (const OperationCase& c : cases) {
+        bootFrom(held, bootId);
+        const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_NE(0u, count(0x63)) << c.what;
+        EXPECT_EQ(0u, count(0x54)) << c.what;
+        sent.clear();
+    }
+    rediscover();
+    EXPECT_TRUE(holds("1", 4) && holds("1", 5));
+    EXPECT_EQ(2u, dataDrives("3"));
+}
+
+// A shrink that names another array's drive is refused, but the spares it
+// would drop (one smaller than a data drive that stays) are dropped first,
+// on the device; nothing is written.
+TEST_F(HeldDrives, AShrinkNamingADriveInUseDropsTheSparesBeforeItIsRefusedRatherThanOverwritten) {
+    DevicePtr spare = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "3");
+    ASSERT_TRUE(spare.get());
+    set(spare, PD::ATTR_NAME_TOTAL_BLOCKS, "1000000");
+    const Schema::Array* a = dynamic_cast<const Schema::Array*>(array("0").get());
+    ASSERT_NE(nullptr, a);
+    ASSERT_EQ(1u, a->spareDriveList().count());
+    const Core::OperationReturn result = perform(
+        array("0"), CA::OPERATION_WRITE_MANAGE_DATA_DRIVES, drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_SHRINK_ARRAY, {0, 1, 4}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_EQ(0u, a->spareDriveList().count());
+    EXPECT_TRUE(sent.empty());
 }
 
 } // namespace
