@@ -73,21 +73,38 @@ Core::DeviceList unassignedDrives(const DevicePtr& system) {
 
 // The drives create-array offers in its first interface group, in the
 // capability's order.
-Core::DeviceList offeredDrives(const DevicePtr& storageSystem, Core::Device& controller) {
+// The drives of one interface group of the create-array capability.
+Core::DeviceList groupDrives(const DevicePtr& storageSystem, const CapabilityPtr& group) {
     Core::DeviceList working;
-    if (!controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY))
-        return working;
-    DevicePtr self = controller.getDevicePtr();
-    CapabilityPtr tree = controller.getOperation(CAC::OPERATION_WRITE_CREATE_ARRAY)->getCapabilityPtr(self);
-    CapabilityPtr interfaces = tree.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(tree).findAttributeName(SA::ATTR_NAME_INTERFACE);
-    if (interfaces.get() == nullptr || interfaces->size() == 0)
-        return working;
-    CapabilityPtr ids = Core::CapabilityFinder(*interfaces->beginChild()).findAttributeName(Dev::ATTR_NAME_UNIQUE_ID);
+    CapabilityPtr ids = Core::CapabilityFinder(group).findAttributeName(Dev::ATTR_NAME_UNIQUE_ID);
     if (ids.get() == nullptr)
         return working;
     for (Core::Capability::ChildIterator i = ids->beginChild(); i != ids->endChild(); ++i)
         Schema::findDown(storageSystem, Dev::ATTR_NAME_UNIQUE_ID, (*i)->getValueFor(Dev::ATTR_NAME_UNIQUE_ID), working);
     return working;
+}
+
+// The drives of the first interface group offered; with `skip`, of the first
+// group holding a drive not in it (else of the first group).
+Core::DeviceList offeredDrives(const DevicePtr& storageSystem, Core::Device& controller,
+                               const std::set<std::string>* skip = nullptr) {
+    if (!controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY))
+        return Core::DeviceList();
+    DevicePtr self = controller.getDevicePtr();
+    CapabilityPtr tree = controller.getOperation(CAC::OPERATION_WRITE_CREATE_ARRAY)->getCapabilityPtr(self);
+    CapabilityPtr interfaces = tree.get() == nullptr ? CapabilityPtr() : Core::CapabilityFinder(tree).findAttributeName(SA::ATTR_NAME_INTERFACE);
+    if (interfaces.get() == nullptr || interfaces->size() == 0)
+        return Core::DeviceList();
+    const Core::DeviceList first = groupDrives(storageSystem, *interfaces->beginChild());
+    if (skip == nullptr)
+        return first;
+    for (Core::Capability::ChildIterator group = interfaces->beginChild(); group != interfaces->endChild(); ++group) {
+        const Core::DeviceList drives = groupDrives(storageSystem, *group);
+        for (const DevicePtr& d : drives)
+            if (skip->count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)
+                return drives;
+    }
+    return first;
 }
 
 // Appends the drives of the largest size among the working list.
@@ -197,7 +214,8 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
     for (std::size_t pass = 0; result && pass < bound && controller.hasOperation(CAC::OPERATION_WRITE_CREATE_ARRAY); ++pass) {
         // The spares taken before are left out before the largest size is
         // chosen, so that the smaller drives come in a later pass.
-        const Core::DeviceList offered = offeredDrives(system, controller);
+        // A group whose drives are all spares taken before is passed over.
+        const Core::DeviceList offered = offeredDrives(system, controller, &spared);
         Core::DeviceList candidates;
         for (const DevicePtr& d : offered)
             if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) == 0)

@@ -87,9 +87,7 @@ TEST_F(Extend, ARequestOneMiBBelowTheLargestStaysBelowIt) {
     EXPECT_LT(useable(), largest);
 }
 
-// A smaller size would shrink the drive in the array model, cut off its
-// data and pack the next logical drive over it: it is refused with the
-// missing size, before anything is sent.
+// Without a size nothing is sent.
 TEST_F(Extend, RefusesAMissingSize) {
     const unsigned long long current = useable();
     const std::string before = stateText();

@@ -126,6 +126,23 @@ TEST_F(AutoConfigurationBySize, TheSmallerDrivesFormALaterArrayAfterTheLargerOne
     EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
 }
 
+class AutoConfigurationByInterface : public AutoConfiguration {
+protected:
+    AutoConfigurationByInterface() : AutoConfiguration("auto-configuration-interfaces.json") {}
+};
+
+// A first interface group holding only the spare taken before is passed
+// over: the drives of the other interface make the next array.
+TEST_F(AutoConfigurationByInterface, AGroupOfOnlyEarlierSparesDoesNotEndThePasses) {
+    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::vector<Sim::Array> arrays = savedArrays();
+    ASSERT_EQ(3u, arrays.size());
+    EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    rediscover();
+    EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
+}
+
 // When create-array is offered but its capability lists no drive, the pass
 // still asks create-array and its refusal is the result.
 TEST_F(AutoConfiguration, APassWithNoOfferedDriveEndsInTheCreateArrayRefusal) {
