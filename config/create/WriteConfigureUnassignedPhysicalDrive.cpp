@@ -230,11 +230,14 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Core::Device&
         appendLargest(candidates, drives);
         // The spares taken before are spares of other arrays, which this
         // array shares as ConsumeDrives shares every spare that fits.
+        // They are found in the tree, whatever capability group they fall in.
         if (spare == CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE && drives.size() > 2 && raid != LD::ATTR_VALUE_RAID_0) {
             const DevicePtr first = *drives.begin();
-            for (const DevicePtr& d : offered)
-                if (spared.count(d->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)) != 0 &&
-                    d->getValueFor(PD::ATTR_NAME_INTERFACE) == first->getValueFor(PD::ATTR_NAME_INTERFACE) &&
+            Core::DeviceList earlier;
+            for (const std::string& id : spared)
+                Schema::findDown(system, Dev::ATTR_NAME_UNIQUE_ID, id, earlier);
+            for (const DevicePtr& d : earlier)
+                if (d->getValueFor(PD::ATTR_NAME_INTERFACE) == first->getValueFor(PD::ATTR_NAME_INTERFACE) &&
                     blocksOf(d) >= blocksOf(first))
                     spareDrives.push_back(d);
         }

@@ -143,6 +143,23 @@ TEST_F(AutoConfigurationByInterface, AGroupOfOnlyEarlierSparesDoesNotEndThePasse
     EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
 }
 
+class AutoConfigurationByRecording : public AutoConfiguration {
+protected:
+    AutoConfigurationByRecording() : AutoConfiguration("auto-configuration-shingled.json") {}
+};
+
+// The spare an earlier pass gave is shared by interface, also with an array
+// of another capability group (shingled drives of the same interface).
+TEST_F(AutoConfigurationByRecording, AnEarlierSpareIsSharedWithALaterArrayOfTheSameInterface) {
+    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
+    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+    const std::vector<Sim::Array> arrays = savedArrays();
+    ASSERT_EQ(3u, arrays.size());
+    EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    ASSERT_EQ(1u, arrays[1].spares.size());
+    EXPECT_EQ(arrays[1].spares, arrays[2].spares);
+}
+
 // When create-array is offered but its capability lists no drive, the pass
 // still asks create-array and its refusal is the result.
 TEST_F(AutoConfiguration, APassWithNoOfferedDriveEndsInTheCreateArrayRefusal) {
