@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -131,17 +132,19 @@ protected:
         int in[2], out[2];
         EXPECT_EQ(::pipe(in), 0);
         EXPECT_EQ(::pipe(out), 0);
+        Launch launch;
+        prepare(launch, args, options);
         const pid_t child = ::fork();
         if (child == 0) {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            const int null = options.captureErr
-                                 ? ::open((m_dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                 : ::open("/dev/null", O_WRONLY);
+            const int null = options.captureErr ? ::open(launch.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                                : ::open("/dev/null", O_WRONLY);
             ::dup2(options.withErrors ? out[1] : null, 2);
-            for (int fd : {in[0], in[1], out[0], out[1], null})
+            const int fds[] = {in[0], in[1], out[0], out[1], null};
+            for (int fd : fds)
                 ::close(fd);
-            execConsole(args, options);
+            execPrepared(launch);
         }
         ::close(in[0]);
         ::close(out[1]);
@@ -179,35 +182,69 @@ protected:
         return result;
     }
 
-    // In a forked child: sets the run's environment and folder and runs the
-    // console as `options` say; never returns.
-    [[noreturn]] void execConsole(const std::vector<std::string>& args, const Options& options) {
-        ::setenv("VEKCLI_SIM_SCENARIO", options.scenario.c_str(), 1);
-        if (options.withState) {
-            ::setenv("VEKCLI_SIM_STATE", (m_dir + "/state.json").c_str(), 1);
-        } else if (options.defaultState) {
-            ::unsetenv("VEKCLI_SIM_STATE");
-        } else {
-            ::setenv("VEKCLI_SIM_STATE", "", 1);
+    // Everything a forked child needs, made before the fork: a child of a
+    // process with other threads must not allocate before it execs.
+    struct Launch {
+        std::vector<std::string> words;
+        std::vector<std::string> environment;
+        std::vector<char*> argv;
+        std::vector<char*> envp;
+        std::string directory;
+        std::string errPath;
+        void point() {
+            for (std::string& w : words)
+                argv.push_back(&w[0]);
+            argv.push_back(nullptr);
+            for (std::string& e : environment)
+                envp.push_back(&e[0]);
+            envp.push_back(nullptr);
         }
-        ::setenv("VEKCLI_SIM_LOCKS", m_dir.c_str(), 1);
-        if (options.offline) {
-            ::setenv("KCFCLI", "TRUE", 1);
-        } else {
-            ::unsetenv("KCFCLI");
+    };
+
+    // The run's environment, folder and words as `options` say.
+    void prepare(Launch& launch, const std::vector<std::string>& args, const Options& options) const {
+        std::map<std::string, std::string> variables;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry(*e);
+            const std::string::size_type equals = entry.find('=');
+            if (equals != std::string::npos)
+                variables[entry.substr(0, equals)] = entry.substr(equals + 1);
         }
-        ::unsetenv("LINES");
+        variables["VEKCLI_SIM_SCENARIO"] = options.scenario;
+        if (options.withState)
+            variables["VEKCLI_SIM_STATE"] = m_dir + "/state.json";
+        else if (options.defaultState)
+            variables.erase("VEKCLI_SIM_STATE");
+        else
+            variables["VEKCLI_SIM_STATE"] = "";
+        variables["VEKCLI_SIM_LOCKS"] = m_dir;
+        if (options.offline)
+            variables["KCFCLI"] = "TRUE";
+        else
+            variables.erase("KCFCLI");
+        variables.erase("LINES");
         for (const auto& variable : options.environment) {
             if (variable.second.empty())
-                ::unsetenv(variable.first.c_str());
+                variables.erase(variable.first);
             else
-                ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
+                variables[variable.first] = variable.second;
         }
-        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
+        for (const auto& variable : variables)
+            launch.environment.push_back(variable.first + "=" + variable.second);
+        launch.words = options.prefix;
+        launch.words.push_back(options.program);
+        launch.words.insert(launch.words.end(), args.begin(), args.end());
+        launch.directory = options.directory;
+        launch.errPath = m_dir + "/stderr";
+        launch.point();
+    }
+
+    // In a forked child: runs the prepared console; never returns.
+    [[noreturn]] static void execPrepared(const Launch& launch) {
+        if (!launch.directory.empty() && ::chdir(launch.directory.c_str()) != 0)
             ::_exit(127);
-        std::vector<std::string> words = options.prefix;
-        words.push_back(options.program);
-        execWords(words, args);
+        ::execve(launch.argv[0], launch.argv.data(), launch.envp.data());
+        ::_exit(127);
     }
 
     // A run started with start(): the console's pid and the read end of
@@ -222,15 +259,18 @@ protected:
         int out[2];
         EXPECT_EQ(::pipe(out), 0);
         Started started;
+        Launch launch;
+        prepare(launch, args, options);
         started.pid = ::fork();
         if (started.pid == 0) {
             const int null = ::open("/dev/null", O_RDONLY);
             ::dup2(null, 0);
             ::dup2(out[1], 1);
             ::dup2(out[1], 2);
-            for (int fd : {out[0], out[1], null})
+            const int fds[] = {out[0], out[1], null};
+            for (int fd : fds)
                 ::close(fd);
-            execConsole(args, options);
+            execPrepared(launch);
         }
         ::close(out[1]);
         started.out = out[0];
