@@ -211,6 +211,8 @@ TEST_F(EnclosureViewsTest, EnclosureDetailGoesOnAfterAReenumerationRemovedItsDev
         make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_PORT", "1E"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "1"}}, enclosure);
         ctrl->dropBelow = wholeEnclosure ? DevicePtr(ctrl) : enclosure;
         op(true).ShowEnclosure(enclosure);
+        // The controller holds no pointer to itself past the view.
+        ctrl->dropBelow = DevicePtr();
         const std::string text = take();
         EXPECT_EQ(ctrl->runs, 1) << wholeEnclosure;
         ASSERT_FALSE(later->isValid());
