@@ -126,36 +126,45 @@ TEST_F(AutoConfigurationBySize, TheSmallerDrivesFormALaterArrayAfterTheLargerOne
     EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
 }
 
-class AutoConfigurationByInterface : public AutoConfiguration {
+// RAID 5 with a spare over a scenario whose drives 8 to 10 are to make the
+// third array: the saved arrays.
+class AutoConfigurationOfThreeArrays : public AutoConfiguration {
 protected:
-    AutoConfigurationByInterface() : AutoConfiguration("auto-configuration-interfaces.json") {}
+    explicit AutoConfigurationOfThreeArrays(const char* scenario) : AutoConfiguration(scenario) {}
+    void smallerDrivesMakeTheThirdArray(std::vector<Sim::Array>& arrays) {
+        const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
+        ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
+        arrays = savedArrays();
+        ASSERT_EQ(3u, arrays.size());
+        EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}),
+                  std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    }
+};
+
+class AutoConfigurationByInterface : public AutoConfigurationOfThreeArrays {
+protected:
+    AutoConfigurationByInterface() : AutoConfigurationOfThreeArrays("auto-configuration-interfaces.json") {}
 };
 
 // A first interface group holding only the spare taken before is passed
 // over: the drives of the other interface make the next array.
 TEST_F(AutoConfigurationByInterface, AGroupOfOnlyEarlierSparesDoesNotEndThePasses) {
-    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
-    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
-    const std::vector<Sim::Array> arrays = savedArrays();
-    ASSERT_EQ(3u, arrays.size());
-    EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    std::vector<Sim::Array> arrays;
+    ASSERT_NO_FATAL_FAILURE(smallerDrivesMakeTheThirdArray(arrays));
     rediscover();
     EXPECT_TRUE(find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED).get() == nullptr);
 }
 
-class AutoConfigurationByRecording : public AutoConfiguration {
+class AutoConfigurationByRecording : public AutoConfigurationOfThreeArrays {
 protected:
-    AutoConfigurationByRecording() : AutoConfiguration("auto-configuration-shingled.json") {}
+    AutoConfigurationByRecording() : AutoConfigurationOfThreeArrays("auto-configuration-shingled.json") {}
 };
 
 // The spare an earlier pass gave is shared by interface, also with an array
 // of another capability group (shingled drives of the same interface).
 TEST_F(AutoConfigurationByRecording, AnEarlierSpareIsSharedWithALaterArrayOfTheSameInterface) {
-    const Core::OperationReturn result = autoConfigure(LD::ATTR_VALUE_RAID_5, CAC::ATTR_VALUE_ASSIGN_SPARE_TRUE);
-    ASSERT_TRUE(static_cast<bool>(result)) << result.getValueFor(Status::ATTR_NAME_STATUS);
-    const std::vector<Sim::Array> arrays = savedArrays();
-    ASSERT_EQ(3u, arrays.size());
-    EXPECT_EQ(std::set<std::string>({"1I:1:8", "1I:1:9", "1I:1:10"}), std::set<std::string>(arrays[2].drives.begin(), arrays[2].drives.end()));
+    std::vector<Sim::Array> arrays;
+    ASSERT_NO_FATAL_FAILURE(smallerDrivesMakeTheThirdArray(arrays));
     ASSERT_EQ(1u, arrays[1].spares.size());
     EXPECT_EQ(arrays[1].spares, arrays[2].spares);
 }
