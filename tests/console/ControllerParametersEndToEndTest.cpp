@@ -52,6 +52,26 @@ TEST_F(Parameters, EachKeywordIsSeenByTheNextRun) {
               runOn({"ctrl", "slot=3", "show", "expanderminimumscanduration"}).out);
 }
 
+// "ctrl all" as the first command of a run names controllers whose drives the
+// start-up scan has not read; a configured controller still takes a setting.
+TEST_F(Parameters, AllControllersTakeASettingAsTheFirstCommandOfARun) {
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"ctrl", "all", "modify", "forced", "rebuildpriority=low"}, "   Rebuild Priority: Low\n"},
+        {{"ctrl", "all", "modify", "surfacescanmode=high"}, "   Surface Scan Mode: High\n"},
+        {{"ctrl", "all", "modify", "drivewritecache=enable", "forced"}, "   Drive Write Cache: Enabled\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome set = runOn(c.args);
+        EXPECT_EQ("", set.out) << c.args[3];
+        EXPECT_EQ(0, set.exitCode) << c.args[3];
+        const Outcome shown = runOn({"ctrl", "slot=3", "show", "detail"});
+        EXPECT_NE(std::string::npos, shown.out.find(c.shown)) << c.args[3] << "\n" << shown.out;
+    }
+}
+
 TEST_F(Parameters, RefusedValuesLeaveTheStateAlone) {
     ASSERT_EQ(0, runOn({"ctrl", "slot=3", "modify", "postprompttimeout=20"}).exitCode);
     const std::string before = savedState();
