@@ -6,7 +6,6 @@
 #include "cli/commands/StorageCLI.h"
 
 #include "cli/console/CError.h"
-#include "cli/console/CFormatter.h"
 #include "cli/strings/CLIStringMapper.h"
 #include "cli/commands/EncryptionArguments.h"
 #include "cli/commands/EncryptionMessages.h"
@@ -120,10 +119,9 @@ bool StorageCLI::ExecuteRecoverPasswordCommand() {
         fail(CLIStringMapper::getDisplayName(
             Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_RECOVERY_QUESTION_SET));
     } else {
-        // The answer can reset the password: it is read without echo.
         if (answer.empty())
-            answer = askPassword(CFormatter().format("question: " + target->getValueFor(CMA::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION), "", 79) +
-                                 "\n" + CLIStringMapper::getDisplayName(CMA::ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER) + ": ");
+            CLI_HELPERS::userResponse("question: " + target->getValueFor(CMA::ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION),
+                                      false, false, answer);
         if (answer.empty())
             fail("Invalid parameters. answer");
         else if (!isValidPassword(password, true, true))

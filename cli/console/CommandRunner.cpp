@@ -91,11 +91,12 @@ bool readAnswer(std::FILE* input, std::string& line) {
 
 // Without echo when the input is a terminal. Echo is off before the prompt
 // shows: keys typed once it is seen are neither echoed nor flushed away.
-bool readPassword(std::FILE* input, const std::string& prompt, std::string& password) {
+// "terminal" tells whether echo was turned off.
+bool readUnechoed(std::FILE* input, const std::string& prompt, std::string& reply, bool& terminal) {
     Common::OutputStreamToConsole console;
     const int fd = ::fileno(input);
     struct termios saved;
-    const bool terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
+    terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
     if (terminal) {
         struct termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -103,10 +104,19 @@ bool readPassword(std::FILE* input, const std::string& prompt, std::string& pass
         ::tcsetattr(fd, TCSAFLUSH, &quiet);
     }
     console << prompt.c_str();
-    const bool read = readAnswer(input, password);
+    const bool read = readAnswer(input, reply);
     if (terminal) {
         ::tcsetattr(fd, TCSAFLUSH, &saved);
         VEKSCL_PRIVATE::ForgetPromptTerminalForSignal();
+    }
+    return read;
+}
+
+bool readPassword(std::FILE* input, const std::string& prompt, std::string& password) {
+    bool terminal = false;
+    const bool read = readUnechoed(input, prompt, password, terminal);
+    if (terminal) {
+        Common::OutputStreamToConsole console;
         console << "\n";
     }
     return read;
@@ -198,10 +208,13 @@ private:
         }
     }
 
+    // The one text question asks for the recovery answer, which resets a
+    // password: it is read without echo, in the layout of a question.
     void textInput() {
-        m_console << ("\n" + shownQuestion()).c_str();
+        m_console << "\n";
         std::string line;
-        const bool read = readAnswer(m_input, line);
+        bool terminal = false;
+        const bool read = readUnechoed(m_input, shownQuestion(), line, terminal);
         m_console << "\n";
         if (!read)
             return refuse(VEKSCL::ARUserDeclined);

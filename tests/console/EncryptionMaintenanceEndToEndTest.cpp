@@ -138,7 +138,7 @@ TEST_F(EncryptionMaintenance, RecoveryQuestionThenAWrongAndARightAnswerTypedWith
     // Without "answer" the question is shown and the answer read without echo.
     const Outcome right = run({"ctrl", "slot=0", "recoverpassword"},
                               std::string("Marigold Crossing Seven\n") + kNewPassword + "\n" + kNewPassword + "\n");
-    EXPECT_EQ(right.out, "question: Name of the first ferry you sailed on\nAnswer: Enter New Password: "
+    EXPECT_EQ(right.out, "\nquestion: Name of the first ferry you sailed on\nAnswer: \nEnter New Password: "
                          "Re-enter New Password: ");
     EXPECT_EQ(right.exitCode, 0);
     // The new password logs in.

@@ -79,6 +79,27 @@ TEST_F(EncryptionTerminal, ALineHoldingAPasswordIsNotRecalled) {
     EXPECT_EQ(occurrences(session.screen, "ZELTAPI Version"), 2u) << session.screen;
 }
 
+// The recovery answer is typed without echo, in the layout of a question:
+// a line feed before it and one after the reply.
+TEST_F(EncryptionTerminal, RecoveryAnswerIsNotEchoedAndKeepsTheQuestionLayout) {
+    const Outcome stored = piped({"ctrl", "slot=0", "setrecoveryparams", "question=Name of the first ferry you sailed on",
+                                  "answer=Marigold Crossing Seven", "user=crypto", "password=Keeper#Vault42"},
+                                 "encryption-maintenance.json");
+    ASSERT_EQ(stored.exitCode, 0) << stored.out;
+    const std::string fresh = "NewKeeper#Vault7";
+    const TerminalOutcome recovered =
+        onTerminal({"ctrl", "slot=0", "recoverpassword"}, "encryption-maintenance.json",
+                   {{"Answer: ", "Marigold Crossing Seven\r"},
+                    {"Enter New Password: ", fresh + "\r"},
+                    {"Re-enter New Password: ", fresh + "\r"}});
+    EXPECT_EQ(recovered.exitCode, 0) << recovered.screen;
+    EXPECT_EQ(recovered.screen.find("Marigold"), std::string::npos) << recovered.screen;
+    EXPECT_EQ(recovered.screen.find(fresh), std::string::npos) << recovered.screen;
+    EXPECT_NE(recovered.screen.find("\r\nquestion: Name of the first ferry you sailed on\r\nAnswer: \r\nEnter New Password: "),
+              std::string::npos)
+        << recovered.screen;
+}
+
 TEST_F(EncryptionTerminal, DebugLogShowsNoTypedSecret) {
     const Outcome setup =
         piped({"-debuglog", "ctrl", "slot=0", "enableencryption", "encryption=on", "accept=yes", "masterkey=" + kKey,
