@@ -35,10 +35,12 @@ bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsig
     return send(false);
 }
 
-// Chunk offsets and lengths go out as 24-bit fields. The chunk size is
-// never 0: the callers take it from their product tables.
+// Chunk offsets and lengths go out as 24-bit fields: the last chunk starts
+// at an offset of 24 bits. The chunk size is never 0: the callers take it
+// from their product tables.
 bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize) {
-    return size == 0 || (image != nullptr && size - 1 <= MAX_24BIT && (chunkSize < size ? chunkSize : size) <= MAX_24BIT);
+    return size == 0 || (image != nullptr && (size - 1) / chunkSize * chunkSize <= MAX_24BIT &&
+                         (chunkSize < size ? chunkSize : size) <= MAX_24BIT);
 }
 
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }

@@ -164,6 +164,24 @@ TEST_F(SesFlash, RefusedBeforeAnythingIsSent) {
     EXPECT_EQ("1.00", Enclosure(0).firmware);
 }
 
+// Only the single-transfer mode bounds the whole image by its 24-bit length;
+// pieces bound their own offsets: 16 MiB in 4096-byte pieces ends at offset
+// FFF000h, one byte more needs an offset of 1000000h.
+TEST_F(SesFlash, PiecedImagesAreBoundByTheOffsetOfTheirLastPiece) {
+    const std::vector<unsigned char> sixteen = Image(kIom, "2.00", 16777216);
+    const Core::OperationReturn sent = Flash("1I", Mode("7", sixteen));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, sent.getValueFor(Status::ATTR_NAME_STATUS));
+    // The emulator keeps only the latest commands: the last piece is enough.
+    ASSERT_FALSE(WriteBuffers().empty());
+    EXPECT_EQ((WriteBuffer{0, 7, 0xFFF000u, 4096}), WriteBuffers().back());
+    sim.Controllers().ClearHistory();
+    const std::vector<unsigned char> beyond = Image(kIom, "2.00", 16777217);
+    const Core::OperationReturn refused = Flash("1I", Mode("7", beyond));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(FSEP::ATTR_NAME_BUFFER_SIZE, refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(WriteBuffers().empty());
+}
+
 // An empty image sends no piece (239 then only its activation), mode 5 its
 // one command of length 0; the size is read as a number (blanks, a sign,
 // the leading digits).
