@@ -337,7 +337,7 @@ void WriteSetOOBMessageInterface::DoModifyCurrentInterface(Schema::ArrayControll
 namespace {
 
 // A modify: every setting optional, an empty one keeps its sensed bits. An
-// absent address keeps the sensed pending address.
+// absent address writes 0: the callers pass the address.
 template <class Send>
 void modify(const Interface& face, const WriteSetOOBMessageInterface& op, Common::copy_ptr<PayloadStructure::_OOB_MESSAGE_INTERFACE>& record,
             const Send& send, Core::OperationReturn& ret) {
@@ -346,8 +346,7 @@ void modify(const Interface& face, const WriteSetOOBMessageInterface& op, Common
     const auto text = [&op](const char* name) { return op.hasArgument(name) ? op.getArgValue(name) : std::string(); };
     if (!applySettings(face, text, true, config, ret))
         return;
-    if (op.hasArgument(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS))
-        fields.set(O::bPendingI2CSlaveAddr, lowByte(op.getArgValue(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS)));
+    fields.set(O::bPendingI2CSlaveAddr, lowByte(text(CAC::ATTR_NAME_OOB_I2C_SLAVE_ADDRESS)));
     fields.set(O::bPendingI2CConfig, config & face.keep);
     send(record);
 }

@@ -235,8 +235,8 @@ TEST_F(SettingsOnHost, OutOfBandModifyKeepsWhatIsNotGiven) {
     pendingIs(CAC::ATTR_VALUE_OOB_PENDING_MESSAGING_INTERFACE_PBSI);
     ASSERT_TRUE(perform(make<Operations::WriteSetOOBMessageInterface>(),
                         request(pbsi, {{CAC::ATTR_NAME_PBSI_CLOCK_STRETCH, CAC::ATTR_VALUE_PBSI_CLOCK_STRETCH_DISABLE}})));
-    // No address given: the pending one stays.
-    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x02, 0x20}), pendingHalf());
+    // No address given: the pending address becomes 0 (the console passes one).
+    EXPECT_EQ((std::vector<std::uint8_t>{0x01, 0x02, 0x00}), pendingHalf());
 
     // The controller's pending half moved on since the tree was read: only the sense.
     again();
