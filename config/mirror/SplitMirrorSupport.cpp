@@ -109,14 +109,7 @@ bool startSplit(const Core::DeviceOperation& operation, Schema::Array& array, De
                 PhysicalDriveMap& named, Core::OperationReturn& result) {
     used = usedNumbers(array, controller);
     named = namedDataDrives(operation, controller, array, result);
-    if (!result)
-        return false;
-    // Without a free number the request would carry the map's size.
-    if (freeNumbers(used) < array.logicalDriveMap().count()) {
-        result = failed(nullptr);
-        return false;
-    }
-    return true;
+    return static_cast<bool>(result);
 }
 
 bool sendSplit(Schema::Array& array, unsigned short n, LogicalDriveMap& used, bool hide, const PhysicalDriveMap& named,

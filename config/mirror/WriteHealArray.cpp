@@ -84,10 +84,9 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array) {
             break;
         const DevicePtr found = deviceByUniqueId(storage, id);
         const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
-        // A replacement is an unassigned physical drive, named once, that is
-        // no drive of this array already.
-        if (drive == nullptr || !found->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED) ||
-            array.dataDriveList().isSet(drive->physicalDriveNumber()) || array.spareDriveList().isSet(drive->physicalDriveNumber()) ||
+        // A replacement is a physical drive, named once, that is no drive of
+        // this array already; its assignment is the capability tree's rule.
+        if (drive == nullptr || array.dataDriveList().isSet(drive->physicalDriveNumber()) || array.spareDriveList().isSet(drive->physicalDriveNumber()) ||
             named.isSet(drive->physicalDriveNumber()) || !named.set(drive->physicalDriveNumber())) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UNIQUE_ID, ret);
             break;

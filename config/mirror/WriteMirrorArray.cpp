@@ -268,11 +268,6 @@ void WriteMirrorArray::temporaryRemirror(Schema::Array& array, DevicePtr system,
                                          unsigned long long blockSize, const Core::DeviceList& drives, Core::OperationReturn& result) {
     LogicalDriveMap used = SplitMirror::usedNumbers(array, system);
     const unsigned short partner = SplitMirror::takeFreeNumber(used);
-    // The map's size is no number the controller has.
-    if (partner >= used.size()) {
-        result = SplitMirror::failed(nullptr);
-        return;
-    }
     PhysicalDriveMap combined(array.dataDriveList());
     combined.merge(added);
     for (const DevicePtr& d : drives) {

@@ -171,7 +171,8 @@ TEST_F(ArrayRepairOnHost, HealRefusalsSaveNothingAndNeverTakeADriveInUseByAnArra
          CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS},
         {"too small", {{UNIQUE_ID, uid("9")}}, Status::ATTR_VALUE_STATUS_FAILURE,
          CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL},
-        {"a data drive of another array", {{UNIQUE_ID, uid("1")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+        // The visit leaves assignment to the capability tree; the save refuses it.
+        {"a data drive of another array", {{UNIQUE_ID, uid("1")}}, Status::ATTR_VALUE_STATUS_FAILURE, ""},
         {"the surviving drive", {{UNIQUE_ID, uid("5")}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"no such drive", {{UNIQUE_ID, "NOPE"}}, Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
     };

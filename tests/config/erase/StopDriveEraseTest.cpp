@@ -114,7 +114,7 @@ TEST_F(EraseLifecycle, StoppingARunningEraseSendsOnlyItsStopEntryAndTheNextRunSe
 
 // Without the erase state the stop request would go out with every entry of
 // every drive zeroed: it is not sent, and the stop reports the failure.
-TEST_F(EraseLifecycle, AFailedEraseStateReadSendsNoStopRequest) {
+TEST_F(EraseLifecycle, AFailedEraseStateReadSendsNoStopRequestAndIsNotReportedAsSuccess) {
     DevicePtr d = drive("EHD007");
     ASSERT_TRUE(d.get());
     SimulatedHost::intercept(sim, false, 0xE5, [](Sim::Request&, Sim::Answer& a, const Sim::Handler&) {

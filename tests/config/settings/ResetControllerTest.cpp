@@ -126,7 +126,7 @@ TEST_F(ResetController, AMissingTypeIsReportedAndAnyOtherTypeSendsNothingWithSuc
     EXPECT_TRUE(sim.Resets().empty());
 }
 
-TEST_F(ResetController, ARefusedDriverRequestIsAFailure) {
+TEST_F(ResetController, ARefusedDriverRequestIsAFailureNotReportedAsSuccess) {
     sim.Model().controllers[0].resetFails = true;
     const Core::OperationReturn result = Reset(AC::ATTR_VALUE_RESET_CONTROLLER_TYPE_IOP);
     EXPECT_FALSE(result);
