@@ -20,7 +20,7 @@ bool fits(const Common::copy_ptr<_CACHE_CONFIG_STATUS>& status) {
         return true;
     const std::uint64_t offset = fields.value(CS::wOffsetToExtendedCacheDisabledMap);
     const std::uint64_t bytes = (fields.value(CS::wMaximumLogicalDevicesSupported) + 7) / 8;
-    return bytes > 0 && offset + bytes <= status.getSize();
+    return offset + bytes <= status.getSize();
 }
 
 void store(CacheDisabledLogicalDriveMap& map, Common::copy_ptr<_CACHE_CONFIG_STATUS>& status) {

@@ -170,16 +170,20 @@ Core::OperationReturn removeCachingPairs(Schema::Array& array, const DevicePtr& 
 }
 
 // Each logical drive's configuration block with the bypass bits set or
-// cleared. A failed sense now fails the visit instead of passing silently;
-// blocks already rewritten stay.
+// cleared. A drive whose sense fails is skipped and the failure kept in
+// `failed`, so that it is not reported as success; the other drives go on.
 void rewriteConfigurations(const Common::list<unsigned short>& numbers, bool setBits, const DevicePtr& controller,
-                           BMICDevice& access, Core::OperationReturn& ret) {
+                           BMICDevice& access, Core::OperationReturn& ret, Core::OperationReturn& failed) {
     const unsigned int mask =
         controller->hasAttributeAndIsTrue(AC::ATTR_NAME_IO_ACCEL_ADVANCED_WRITES_SUPPORTED) ? kIoBypassBit | kAdvancedWriteBit : kIoBypassBit;
     for (unsigned short number : numbers) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-        if (!DeviceCommandReturn::executeCommand(sense, access, ret) || !ret)
-            return;
+        Core::OperationReturn sensed(Status::ATTR_VALUE_STATUS_SUCCESS);
+        if (!DeviceCommandReturn::executeCommand(sense, access, sensed) || !sensed) {
+            if (failed)
+                failed = sensed;
+            continue;
+        }
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> block = sense.payload();
         Payload::Typed<LC> fields = Payload::typed(block);
         const unsigned int flags = static_cast<unsigned int>(fields.value(LC::bMoreUnitFlags));
@@ -190,12 +194,12 @@ void rewriteConfigurations(const Common::list<unsigned short>& numbers, bool set
     }
 }
 
-// A failed cache-state update reaches the visit's return.
+// A failed cache-state update is kept in `failed`, not reported as success.
 void updateCacheState(const DevicePtr& controller, bool enable, Common::list<unsigned short>& numbers,
-                      Core::OperationReturn& ret) {
+                      Core::OperationReturn& failed) {
     Core::OperationReturn update = WriteManageLogicalDriveAcceleration::UpdateControllerCacheState(controller, enable, numbers);
-    if (!update)
-        ret = update;
+    if (!update && failed)
+        failed = update;
 }
 
 } // namespace
@@ -258,20 +262,24 @@ Core::OperationReturn WriteManageLogicalDriveAcceleration::visit(Schema::Array& 
 
     if (current && requested)
         return ret;
+    // Failures the steps go on past; the visit reports the first at its end.
+    Core::OperationReturn failed(Status::ATTR_VALUE_STATUS_SUCCESS);
     if (requested) {
         ret = removeCachingPairs(array, controller, *access);
         if (!ret)
             return ret;
-        updateCacheState(controller, false, numbers, ret);
-        rewriteConfigurations(numbers, true, controller, *access, ret);
-        return ret;
+        updateCacheState(controller, false, numbers, failed);
+        rewriteConfigurations(numbers, true, controller, *access, ret, failed);
+    } else {
+        if (current)
+            rewriteConfigurations(numbers, false, controller, *access, ret, failed);
+        if (ret)
+            updateCacheState(controller, cache, numbers, failed);
+        if (ret)
+            WriteManageArrayAccelerator::AdjustCacheRatioToIncrement(controller, *access, ret);
     }
-    if (current)
-        rewriteConfigurations(numbers, false, controller, *access, ret);
-    if (ret)
-        updateCacheState(controller, cache, numbers, ret);
-    if (ret)
-        WriteManageArrayAccelerator::AdjustCacheRatioToIncrement(controller, *access, ret);
+    if (ret && !failed)
+        ret = failed;
     return ret;
 }
 

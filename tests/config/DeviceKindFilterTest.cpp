@@ -123,7 +123,9 @@ TEST(FilterIsNotCaching, CacheCounts) {
     }
 }
 
-TEST(FilterSplitMirrorSupported, SupportEnablementAndSwitches) {
+// No reader publishes the enablements: taken literally, every supporting
+// controller would be refused, a plainly wrong result; an absent one follows support.
+TEST(FilterSplitMirrorSupported, SupportEnablementAndSwitchesWithoutRefusingForAnEnablementNobodyPublishes) {
     const Settings supported = {{AC::ATTR_NAME_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE}};
     const Settings enabled = {{AC::ATTR_NAME_SPLIT_MIRROR_SUPPORTED, AC::ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE},
                               {AC::ATTR_NAME_SPLIT_MIRROR_ENABLED, AC::ATTR_VALUE_SPLIT_MIRROR_ENABLED_TRUE}};

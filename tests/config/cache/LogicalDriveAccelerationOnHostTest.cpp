@@ -141,8 +141,13 @@ TEST_F(Acceleration, AFailedCacheStateUpdateOrConfigurationSenseIsNotReportedAsS
         // Failing from now on: the tree was read before.
         Sim::Controller& model = sim->Model().controllers[0];
         (c.write ? model.failingWrites : model.failingReads).push_back(c.opcode);
+        sent.clear();
         const Core::OperationReturn ret = switchArray({});
         EXPECT_FALSE(ret) << c.name;
+        // The failure is reported at the end: the rewrite still runs.
+        if (c.write) {
+            EXPECT_FALSE(flagsSent().empty()) << c.name;
+        }
     }
 }
 
