@@ -77,15 +77,15 @@ Common::shared_ptr<Core::Capability> WriteSetMCTP::getCapabilityPtr(Common::shar
     return root;
 }
 
-// Read-modify-write: a field without an argument, and the bytes beyond the
-// four, go back as sensed rather than as zeros. A value is read leniently
-// (leading digits, low 8 bits) and never refused.
+// The sense comes first, but the set is a fresh zero-filled record: a field
+// without an argument, and the bytes beyond the four, go out as 0. A value
+// is read leniently (leading digits, low 8 bits) and never refused.
 Core::OperationReturn WriteSetMCTP::visit(Schema::ArrayController& controller) {
     Core::OperationReturn ret(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseMCTPInfo sense;
     if (!DeviceCommandReturn::executeCommand(sense, controller, ret) || !ret)
         return ret;
-    Common::copy_ptr<PayloadStructure::_MCTP_INFO> info = sense.payload();
+    Common::copy_ptr<PayloadStructure::_MCTP_INFO> info;
     Payload::Typed<M> fields = Payload::typed(info);
     bool any = false;
     for (const auto& f : kFields) {

@@ -315,7 +315,7 @@ TEST_F(SettingsOnHost, I2cCarriesItsSettingsInTheBlockAndRefusesBadValuesAfterTh
     EXPECT_EQ(before, stateText());
 }
 
-TEST_F(SettingsOnHost, MctpKeepsTheSensedFieldsItIsNotGivenInsteadOfZeroingThem) {
+TEST_F(SettingsOnHost, MctpWritesZeroForEveryFieldItIsNotGiven) {
     scenario.controllers[0].outOfBand->bus = 3;
     scenario.controllers[0].outOfBand->device = 4;
     scenario.controllers[0].outOfBand->function = 5;
@@ -324,14 +324,14 @@ TEST_F(SettingsOnHost, MctpKeepsTheSensedFieldsItIsNotGivenInsteadOfZeroingThem)
     ASSERT_EQ(1u, sentOf(0x80, 2).size());
     std::vector<Frame> set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
-    EXPECT_EQ((std::vector<std::uint8_t>{12, 3, 4, 5}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
-    // The next change starts from what the controller now holds.
+    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 0, 0}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    EXPECT_EQ(std::vector<std::uint8_t>(set[0].data.size() - 4, 0), std::vector<std::uint8_t>(set[0].data.begin() + 4, set[0].data.end()));
     again();
     ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_FUNCTION, "7"},
                                                                  {CAC::ATTR_NAME_CONTROLLER_MCTP_BUS, "0"}})));
     set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
-    EXPECT_EQ((std::vector<std::uint8_t>{12, 0, 4, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
     // Values are read leniently and never refused: "0x10" is 0, "300" its low byte 44, "5x" 5.
     again();
     ASSERT_TRUE(perform(make<Operations::WriteSetMCTP>(), with({{CAC::ATTR_NAME_CONTROLLER_MCTP_EID, "0x10"},
@@ -339,7 +339,7 @@ TEST_F(SettingsOnHost, MctpKeepsTheSensedFieldsItIsNotGivenInsteadOfZeroingThem)
                                                                  {CAC::ATTR_NAME_CONTROLLER_MCTP_DEVICE, "5x"}})));
     set = sentOf(0x80, 3);
     ASSERT_EQ(1u, set.size());
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 44, 5, 7}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 44, 5, 0}), std::vector<std::uint8_t>(set[0].data.begin(), set[0].data.begin() + 4));
     again();
     const std::string before = stateText();
     Core::OperationReturn ret = perform(make<Operations::WriteSetMCTP>(), with({}));
