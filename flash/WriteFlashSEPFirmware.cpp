@@ -192,7 +192,7 @@ void flashInParallel(std::vector<Entry>& entries, bool resetSEPs, std::uint16_t 
     const Core::OperationReturnList failed = failures(entries);
     if (!failed.empty())
         decision = listReturn(failed);
-    if (!resetSEPs || !canPerformReset(phase.info, decision)) {
+    if (phase.runProduct == kUnknown || !resetSEPs || !canPerformReset(phase.info, decision)) {
         for (Entry& e : entries)
             if (e.job && e.job->ActivatesSeparately())
                 e.job->ResumeDeviceActivity();

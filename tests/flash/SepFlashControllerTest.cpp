@@ -224,6 +224,17 @@ TEST_F(SepParallelFlash, BatchesOfTheLimitEachJoinedBeforeTheNext) {
     }
 }
 
+// No processor carries the product: no wait, no rescan, nothing sent.
+TEST_F(SepParallelFlash, AProductThatNamesNoProcessorResetsNothing) {
+    const Core::OperationReturn result = controller->perform(Op(With(
+        FromMemory(Image(kIom, "2.00", 100)), {{SP::ATTR_NAME_PRODUCT_ID, Text(PRODUCT_ID_PN18)},
+                                               {FSEP::ATTR_NAME_FLASH_TYPE, Text(FSEP::ATTR_VALUE_FLASH_TYPE_PARALLEL)}})));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(0u, Rescans());
+    EXPECT_FALSE(Logged("Waiting for the SEP to come back online after reset"));
+    EXPECT_TRUE(sim.Controllers().History().empty());
+}
+
 TEST_F(SepParallelFlash, ResetPhaseWaitsOnceForAll) {
     const std::vector<unsigned char> image = Image(kIom, "3.00", 9000);
     const Core::OperationReturn result = controller->perform(Op(With(
