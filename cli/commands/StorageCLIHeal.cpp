@@ -105,8 +105,8 @@ void StorageCLI::ExecuteHealCommand() {
         }
         for (const DevicePtr& pd : chosen)
             arguments.push_back(Common::pair<std::string, std::string>(kUniqueId, pd->getValueFor(kUniqueId)));
-        if (!forced && !drivesConfirmed(chosen))
-            return;
+        // A "no" stops the run; the count is still checked.
+        const bool stopped = !forced && !drivesConfirmed(chosen);
         if (arguments.empty())
             arguments.push_back(Common::pair<std::string, std::string>(kUniqueId, "Failure"));
         else if (static_cast<int>(arguments.size()) != required) {
@@ -116,6 +116,8 @@ void StorageCLI::ExecuteHealCommand() {
                              "", 1);
             return;
         }
+        if (stopped)
+            return;
     }
     m_storUtils->ProcessOp(kHeal, arguments, false);
 }

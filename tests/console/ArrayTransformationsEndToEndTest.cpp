@@ -20,6 +20,7 @@ using namespace VEKTEST;
 const std::string kChanges = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/logical-drive-changes.json";
 const std::string kDataDrives = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/data-drives.json";
 const std::string kRepair = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/array-repair.json";
+const std::string kRepairExposed = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/array-repair-exposed.json";
 
 class Transformations : public Console {
 protected:
@@ -86,6 +87,37 @@ struct Query {
     std::string out;
     int exitCode;
 };
+
+// A "no" to a drive question stops the heal, but a wrong number of drives
+// is still reported; with the right number the "no" ends it quietly.
+TEST_F(Transformations, HealDeclinedAtAQuestionStillReportsAWrongDriveCount) {
+    const std::string question =
+        "\nWarning: One or more selected drives are currently exposed to the OS. This\n"
+        "         action will cause the physical drive(s) to be removed from the\n"
+        "         operating system. Continue? (y/n)\n";
+    const struct {
+        const char* drives;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {"drives=1I:1:7,1I:1:8",
+         question + "\nError: The number of unassigned drives specified to heal the array must be\n"
+                    "       equal to the number of failed physical drives in the array.\n\n",
+         1},
+        {"drives=1I:1:7", question, 0},
+    };
+    for (const auto& c : cases) {
+        config(kRepairExposed);
+        const std::string before = state();
+        Options options;
+        options.scenario = kRepairExposed;
+        options.input = "n\n";
+        const Outcome r = run({"ctrl", "slot=3", "array", "B", "heal", c.drives}, options);
+        EXPECT_EQ(c.out, r.out) << c.drives;
+        EXPECT_EQ(c.exitCode, r.exitCode) << c.drives;
+        EXPECT_EQ(before, state()) << c.drives;
+    }
+}
 
 TEST_F(Transformations, QueriesAndRefusalsChangeNothing) {
     const std::string notEnough =
