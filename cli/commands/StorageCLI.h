@@ -389,6 +389,8 @@ private:
     bool m_exitOnError;
     bool m_readOnly;
     bool m_checkOnly = false;
+    // Set when an explicit login met a lockout and made no login.
+    bool m_loginLockedOut = false;
     bool m_ownsStorUtils;
 };
 

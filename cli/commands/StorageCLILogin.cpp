@@ -163,12 +163,7 @@ bool StorageCLI::ExecuteLoginCommand(bool implicit, bool& out) {
         return true;
     }
     if (!CheckForEncryptionLockout(user, controller, false)) {
-        // No login was made: a script must not read the command as done.
-        if (!implicit) {
-            CError::setErrorCode(1);
-            if (CError::m_shouldExitOnError)
-                CError::m_errorEncountered = true;
-        }
+        m_loginLockedOut = !implicit;
         return true;
     }
     setArgument(login, N::ATTR_NAME_ENCRYPTION_MYROLE, CMFacade::toConfigMod(N::ATTR_NAME_ENCRYPTION_MYROLE, user));
@@ -212,7 +207,14 @@ bool StorageCLI::ExecuteLogoutCommand() {
 
 void StorageCLI::ExecuteLoginAction() {
     bool out = false;
+    m_loginLockedOut = false;
     ExecuteLoginCommand(false, out);
+    // The login command made no login: a script must not read it as done.
+    if (m_loginLockedOut) {
+        CError::setErrorCode(1);
+        if (CError::m_shouldExitOnError)
+            CError::m_errorEncountered = true;
+    }
 }
 
 void StorageCLI::ExecuteLogoutAction() { ExecuteLogoutCommand(); }

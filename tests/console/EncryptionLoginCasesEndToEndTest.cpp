@@ -58,14 +58,18 @@ TEST_F(LoginCases, OneButtonModeRefusesAnExplicitLogin) {
 }
 
 // A creation that must log in first stops at the lockout and creates nothing.
-TEST_F(LoginCases, LockoutStopsACreationThatLogsInFirst) {
+// The login command made no login: its exit code says so. A creation that
+// logs in first gets the same notice and goes on.
+TEST_F(LoginCases, ALockedOutLoginCommandIsNotReportedAsSuccessAndACreationGoesOn) {
+    const std::string notice =
+        "\nYour account has been locked out due to too many failed login attempts. Please wait 2 minute(s) to "
+        "try again.\n\n";
     expectRuns(
         {
-            {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:1,1I:1:2", "raid=1", "user=crypto", kCrypto},
-             "\nYour account has been locked out due to too many failed login attempts. Please wait 2 minute(s) to "
-             "try again.\n\n",
-             1},
-            {{"ctrl", "slot=0", "ld", "all", "show"}, error("The specified device does not have any logical drives."), 1},
+            {{"ctrl", "slot=0", "login", "user=crypto", kCrypto}, notice, 1},
+            {{"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:1,1I:1:2", "raid=1", "user=crypto", kCrypto}, notice, 0},
+            {{"ctrl", "slot=0", "ld", "all", "show"},
+             "\nDravin in Slot 0 (Embedded)\n\n   Array A\n\n      logicaldrive 1 (558.91 GB, RAID 1, OK)\n\n", 0},
         },
         std::string(VEK_SOURCE_DIR) + "/tests/data/sim/encryption-lockout.json");
 }

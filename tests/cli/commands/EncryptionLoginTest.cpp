@@ -168,7 +168,7 @@ TEST(EncryptionLogin, OutcomesInTheirOrder) {
              ops(t.controller).refuseFor(kLogin, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET");
          },
          "\nError: This operation is not supported with the current", true, false, 1, 0},
-        {"locked out with the seconds left: no login made, so not reported as success (error code 1)",
+        {"locked out with the seconds left: a notice; the login command, not the login, sets the error code",
          false, {{"user", "crypto"}, {"password", kSecret}},
          [](Bench& t) {
              set(t.controller, N::ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO, "0");
@@ -176,7 +176,7 @@ TEST(EncryptionLogin, OutcomesInTheirOrder) {
          },
          "\nYour account has been locked out due to too many failed login attempts. Please wait 2 minute(s) to try "
          "again.\n\n",
-         false, true, 1, 0},
+         false, true, 0, 0},
         {"implicit and locked out: a notice, no error code",
          true, {{"user", "user"}, {"password", kSecret}},
          [](Bench& t) { set(t.controller, N::ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_USER, "0"); },
