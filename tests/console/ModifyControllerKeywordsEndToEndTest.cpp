@@ -172,6 +172,19 @@ TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
               "\nSetting port 1I to discoveryprotocol=dac\nThe connector has been set to support 4 targets.\n");
 }
 
+// The missing count is printed as an error and nothing is set: the exit
+// code says so, rather than reporting the refusal as a success.
+TEST_F(Keywords, AMissingNumberOfTargetsIsAFailureNotReportedAsSuccess) {
+    expectSet(kPorts, {"ctrl", "slot=0", "port", "3I", "modify", "pprl=6.0gbps"},
+              "Setting port phy rate limit on port 3I to portphyratelimit=6.0gbps");
+    expectRefusals(
+        {
+            {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac"},
+             "\nError: \"numberoftargets=\" must be supplied when DiscoveryProtocol is set to directattachedcable.\n", 1},
+        },
+        kPorts);
+}
+
 TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
     expectSet(kPorts, {"ctrl", "slot=0", "port", "3I", "modify", "pprl=6.0gbps"},
               "Setting port phy rate limit on port 3I to portphyratelimit=6.0gbps");
@@ -200,8 +213,6 @@ TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
              1},
             {{"ctrl", "slot=0", "ld", "1", "modify", "pprl=6.0gbps"},
              "\nError: The specified target must be a controller or a controller port.\n\n", 1},
-            {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac"},
-             "\nError: \"numberoftargets=\" must be supplied when DiscoveryProtocol is set to directattachedcable.\n", 1},
             {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=?"},
              "\nAvailable options are:\n   1\n   2\n   4\n\n", 0},
             {{"ctrl", "slot=0", "port", "1I", "modify", "dp=dac", "nt=3"},
