@@ -21,21 +21,22 @@ const unsigned long long kHeaderBytes = E::reserved.offset;
 
 } // namespace
 
-EraseStateEntries::EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload)
+EraseStateEntries::EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload, Layout layout)
     : m_payload(payload) {
     const Payload::Typed<E> t = Payload::typed(m_payload);
     const unsigned long long fixed = t.value(E::dwFixedStructureLength);
+    const bool views = layout == kFixedLengthViews;
     m_physical = locate(t.value(E::wOffsetToPhysicalDriveEraseState), t.value(E::wMaximumPhysicalDevicesSupported),
-                        fixed != 0);
+                        !views || fixed != 0, views);
     m_logical = locate(t.value(E::wOffsetToLogicalDriveEraseState), t.value(E::wMaximumLogicalDevicesSupported),
-                       fixed > 4);
+                       !views || fixed > 4, views);
 }
 
-EraseStateEntries::Entries EraseStateEntries::locate(unsigned long long offset, unsigned long long count,
-                                                     bool present) const {
+EraseStateEntries::Entries EraseStateEntries::locate(unsigned long long offset, unsigned long long count, bool present,
+                                                     bool pastHeader) const {
     Entries entries;
     const unsigned long long size = m_payload.get() == nullptr ? 0 : m_payload.getSize();
-    if (!present || offset < kHeaderBytes || offset > size || count > (size - offset) / 2)
+    if (!present || (pastHeader && offset < kHeaderBytes) || offset > size || count > (size - offset) / 2)
         return entries;
     entries.offset = static_cast<unsigned int>(offset);
     entries.count = static_cast<unsigned int>(count);
@@ -59,14 +60,10 @@ bool EraseStateEntries::place(bool logical, unsigned short n, unsigned short val
     return true;
 }
 
-void requestErase(BMICDevice& bmic, bool logical, unsigned short number, unsigned short value,
-                  Core::OperationReturn& result) {
-    SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
-    sense.NoCache(true);
-    DeviceCommandReturn::executeCommand(sense, bmic, result);
-    if (!static_cast<bool>(result))
-        return;
-    EraseStateEntries entries(sense.payload());
+namespace {
+
+void sendEntry(BMICDevice& bmic, EraseStateEntries& entries, bool logical, unsigned short number, unsigned short value,
+               Core::OperationReturn& result) {
     if (!entries.place(logical, number, value)) {
         result = Core::OperationReturn(kEraseStatusFailed);
         return;
@@ -74,6 +71,32 @@ void requestErase(BMICDevice& bmic, bool logical, unsigned short number, unsigne
     SetControllerCommand<EraseDriveTrait> erase;
     erase.payload() = entries.payload();
     DeviceCommandReturn::executeCommand(erase, bmic, result);
+}
+
+} // namespace
+
+void requestErase(BMICDevice& bmic, bool logical, unsigned short number, unsigned short value,
+                  Core::OperationReturn& result) {
+    SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
+    sense.NoCache(true);
+    // The read's outcome is not examined: the header it leaves places the entry.
+    static_cast<void>(sense(bmic));
+    // An earlier failure stands and nothing more is sent.
+    if (!static_cast<bool>(result))
+        return;
+    EraseStateEntries entries(sense.payload(), EraseStateEntries::kHeaderFields);
+    sendEntry(bmic, entries, logical, number, value, result);
+}
+
+void requestStop(BMICDevice& bmic, bool logical, unsigned short number, unsigned short value,
+                 Core::OperationReturn& result) {
+    SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
+    sense.NoCache(true);
+    DeviceCommandReturn::executeCommand(sense, bmic, result);
+    if (!static_cast<bool>(result))
+        return;
+    EraseStateEntries entries(sense.payload(), EraseStateEntries::kFixedLengthViews);
+    sendEntry(bmic, entries, logical, number, value, result);
 }
 
 void emptySpareMap(const BMICDevice& bmic, Common::copy_ptr<PayloadStructure::_LOGICAL_DRIVE_CONFIG>& config) {

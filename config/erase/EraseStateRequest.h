@@ -16,13 +16,19 @@ namespace Operations {
 // The status a request that cannot be placed fails with.
 inline constexpr const char* kEraseStatusFailed = "ATTR_VALUE_STATUS_FAILED";
 
-// The entries of an erase-state payload: the physical-drive array while the
-// fixed structure length is not 0, the logical-drive array while it is
-// greater than 4, each one word per drive. An array outside the payload, or
-// over its header, counts as absent.
+// The entries of an erase-state payload, one word per drive in each of its
+// two arrays. An array outside the payload counts as absent.
 class EraseStateEntries {
 public:
-    explicit EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload);
+    enum Layout {
+        // Each array at the offset and with the count its header gives.
+        kHeaderFields,
+        // As the stop sees them: the physical-drive array while the fixed
+        // structure length is not 0, the logical-drive array while it is
+        // greater than 4; an array over the header counts as absent.
+        kFixedLengthViews,
+    };
+    EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload, Layout layout);
 
     unsigned int count(bool logical) const { return logical ? m_logical.count : m_physical.count; }
     // Zeroes both arrays and sets entry n of one; false, with the payload
@@ -35,7 +41,7 @@ private:
         unsigned int offset = 0;
         unsigned int count = 0;
     };
-    Entries locate(unsigned long long offset, unsigned long long count, bool present) const;
+    Entries locate(unsigned long long offset, unsigned long long count, bool present, bool pastHeader) const;
     void zero(const Entries& entries);
 
     Common::copy_ptr<PayloadStructure::_ERASE_STATE> m_payload;
@@ -43,12 +49,18 @@ private:
     Entries m_logical;
 };
 
-// Reads the table through bmic, places value at the drive's entry and sends
-// it, all through the command-execution template into result. Nothing is
-// sent after a failed read; an entry that cannot be placed fails the result
-// with kEraseStatusFailed and sends nothing.
+// Reads the table through bmic without examining the read, places value at
+// the drive's entry by the header's offsets and counts, and sends it through
+// the command-execution template into result. An entry that cannot be
+// placed fails the result with kEraseStatusFailed and sends nothing.
 void requestErase(BMICDevice& bmic, bool logical, unsigned short number, unsigned short value,
                   Core::OperationReturn& result);
+// The same for the stop, with the read through the command-execution
+// template and the entry placed in the stop's views: nothing is sent after
+// a failed read or when the entry cannot be placed, so a stop request never
+// goes out without its entry.
+void requestStop(BMICDevice& bmic, bool logical, unsigned short number, unsigned short value,
+                 Core::OperationReturn& result);
 
 // An empty spare-drive map written into a logical drive's configuration.
 void emptySpareMap(const BMICDevice& bmic, Common::copy_ptr<PayloadStructure::_LOGICAL_DRIVE_CONFIG>& config);

@@ -248,18 +248,14 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array) {
     const DevicePtr device = array.getDevicePtr();
     const DevicePtr controller = storageSystemFinder(device);
     PhysicalDriveMap removed(array);
-    unsigned long long k = 0;
     for (const std::string& id : absoluteArguments(*this, UNIQUE_ID)) {
         const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(deviceByUniqueId(controller, id).get());
-        // A drive this shrink would never take out (not a data drive of
-        // this array, beyond the map, or named before) is refused instead
-        // of counted.
-        if (drive == nullptr || !array.dataDriveList().isSet(drive->physicalDriveNumber()) ||
-            removed.isSet(drive->physicalDriveNumber()) || !removed.set(drive->physicalDriveNumber())) {
+        if (drive == nullptr) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UNIQUE_ID, ret);
             continue;
         }
-        ++k;
+        // A number beyond the map is left out of it.
+        removed.set(drive->physicalDriveNumber());
     }
     unsigned long long alignment = numberOf(array, SA::ATTR_NAME_ALIGNMENT_SIZE);
     for (const DevicePtr& d : associatedDevices(array, SA::ASSOCIATION_DATA_DRIVE)) {
@@ -271,6 +267,7 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array) {
     }
     const bool removeParityGroups = hasArgumentAndIs(CA::ATTR_NAME_SHRINK_TYPE, CA::ATTR_VALUE_SHRINK_TYPE_REMOVE_PARITY_GROUPS);
     const unsigned long long n = array.dataDriveList().count();
+    const unsigned long long k = removed.count();
     const Core::DeviceList drives = logicalDrivesOf(device);
     const CountRule rule = countRule(drives, static_cast<unsigned short>(n), removeParityGroups);
     unsigned long long need = 0;
@@ -284,15 +281,15 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array) {
     if (ret && usablePerDrive(array) * (n - k) < need) {
         ret = failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ENOUGH_SPACE_ON_PHYSICAL_DRIVE);
     }
-    if (!ret)
-        return ret;
-    // Spares too small for what remains leave with the shrink; only a
-    // request that passed the checks above may drop them.
+    // Spares too small for what remains leave the tree whatever the checks
+    // above gave; a successful save then leaves the array without them.
     if (array.spareDriveList().count() > 0 && !isSpareDriveSizeOK(array, controller, removed)) {
         PhysicalDriveMap none(array.spareDriveList());
         none.clear();
         array.SpareDriveListIs(none);
     }
+    if (!ret)
+        return ret;
     Common::shared_ptr<VirtualArray> model = VirtualArrayFactory::getVirtualArray(device);
     model->Shrink(removed, removeParityGroups, static_cast<unsigned int>(alignment));
     ret = model->save(false);

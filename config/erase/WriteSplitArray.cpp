@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
@@ -167,7 +168,8 @@ bool WriteSplitArray::DoRaidNWay(PhysicalDriveMap& dataDrives, Core::DeviceList&
     bool examined = false;
     bool first = true;
     unsigned int count = 0;
-    std::map<unsigned short, Common::list<unsigned short> > groups;
+    // One list per pairing value.
+    std::vector<Common::list<unsigned short> > groups(kGroupValues);
     for (auto d = logicalDrives.begin(); usable && d != logicalDrives.end(); ++d, first = false) {
         Common::copy_ptr<_MIRROR_DRIVE_PAIR_INFO> pairs;
         usable = readPairs(*d, pairs);
@@ -194,13 +196,14 @@ bool WriteSplitArray::DoRaidNWay(PhysicalDriveMap& dataDrives, Core::DeviceList&
     }
     if (!examined || !usable)
         return false;
-    // Group k is the k-th group that holds drives, in ascending value.
-    auto group = groups.begin();
-    for (unsigned int k = 0; k < count / 3 && group != groups.end(); ++k, ++group) {
+    // Choice k holds the drives of pairing value k; a value without drives
+    // gives an empty choice.
+    for (unsigned int k = 0; k < count / 3 && k < groups.size(); ++k) {
         CapabilityPtr choice = SplitMirror::newClass(Dev::ATTR_NAME_UNIQUE_ID, CAP::ATTR_VALUE_INSTANCE_TYPE_DEVICE,
                                                      CAP::ATTR_VALUE_CARDINALITY_MULTIPLE);
+        const Common::list<unsigned short>& group = groups[k];
         unsigned int taken = 0;
-        for (auto m = group->second.begin(); m != group->second.end() && taken < 3; ++m, ++taken)
+        for (auto m = group.begin(); m != group.end() && taken < 3; ++m, ++taken)
             choice->Subscribe(SplitMirror::newInstance(GetUniqueIDForPhysicalDrive(controller, *m), taken < 2));
         capability->Subscribe(choice);
     }

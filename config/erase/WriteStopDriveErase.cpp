@@ -139,9 +139,9 @@ Core::OperationReturn WriteStopDriveErase::visit(Core::Device& device, BMICDevic
                                              : nullptr;
     Schema::PhysicalDrive* drive = dynamic_cast<Schema::PhysicalDrive*>(&device);
     if (logicalDrive != nullptr)
-        requestErase(bmic, true, logicalDrive->logicalDriveNumber(), kStopRequest, result);
+        requestStop(bmic, true, logicalDrive->logicalDriveNumber(), kStopRequest, result);
     else if (drive != nullptr)
-        requestErase(bmic, false, drive->physicalDriveNumber(), kStopRequest, result);
+        requestStop(bmic, false, drive->physicalDriveNumber(), kStopRequest, result);
     else
         result = Core::OperationReturn(kEraseStatusFailed);
     if (static_cast<bool>(result) && logicalDrive != nullptr)

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/console/ConsoleFixture.h"
 
@@ -249,6 +252,22 @@ TEST_F(ModifyMaintenance, EraseAndItsStopAreSeenByTheNextRun) {
     EXPECT_EQ("Status: Erase Complete. Reenable Before Using.", shown({"ctrl", "slot=0", "pd", "1I:1:3", "show"}, "Status:"));
     expectSet(on("pd 1I:1:3", {"enableeraseddrive"}));
     EXPECT_EQ("Status: OK", shown({"ctrl", "slot=0", "pd", "1I:1:3", "show"}, "Status:"));
+}
+
+// The erase does not examine the erase state it reads: an answer whose
+// fixed length is 0 still carries the drive's entry out at the offset of its
+// header, and the next run sees the erase.
+TEST_F(ModifyMaintenance, AnEraseStateOfFixedLengthZeroStillStartsTheErase) {
+    std::ifstream in(kScenario);
+    nlohmann::json s = nlohmann::json::parse(in);
+    s["controllers"][0]["eraseWords"] = {{{"at", 16}, {"value", 0}}};
+    Options options;
+    options.scenario = file("erase-fixed-length-0.json", s.dump());
+    const Outcome set = run(on("pd 1I:1:4", {"erase", "erasepattern=zero", "forced"}), options);
+    EXPECT_EQ("", set.out);
+    EXPECT_EQ(0, set.exitCode);
+    const std::string shown = run({"ctrl", "slot=0", "pd", "1I:1:4", "show"}, options).out;
+    EXPECT_NE(std::string::npos, shown.find("         Status: Erase In Progress\n")) << shown;
 }
 
 TEST_F(ModifyMaintenance, EraseRefusesEachDriveItMustNotErase) {

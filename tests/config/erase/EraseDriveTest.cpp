@@ -80,33 +80,60 @@ unsigned int word(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& p, uns
 }
 
 TEST(EraseStateEntries, OnlyTheDrivesEntryIsSetAndEntriesOutsideTheirArrayAreRefused) {
-    Operations::EraseStateEntries entries(eraseState(32, 32, 100, 896, 64));
-    ASSERT_TRUE(entries.place(false, 5, 0x0021));
-    const auto& p = entries.payload();
-    for (unsigned int n = 0; n < 100; ++n)
-        EXPECT_EQ(word(p, 32 + 2 * n), n == 5 ? 0x0021u : 0u) << n;
-    for (unsigned int n = 0; n < 64; ++n)
-        EXPECT_EQ(word(p, 896 + 2 * n), 0u) << n;
-    EXPECT_EQ(Payload::typed(p).value(E::dwFixedStructureLength), 32u) << "the header stays";
+    for (const auto layout : {Operations::EraseStateEntries::kHeaderFields, Operations::EraseStateEntries::kFixedLengthViews}) {
+        Operations::EraseStateEntries entries(eraseState(32, 32, 100, 896, 64), layout);
+        ASSERT_TRUE(entries.place(false, 5, 0x0021));
+        const auto& p = entries.payload();
+        for (unsigned int n = 0; n < 100; ++n)
+            EXPECT_EQ(word(p, 32 + 2 * n), n == 5 ? 0x0021u : 0u) << n;
+        for (unsigned int n = 0; n < 64; ++n)
+            EXPECT_EQ(word(p, 896 + 2 * n), 0u) << n;
+        EXPECT_EQ(Payload::typed(p).value(E::dwFixedStructureLength), 32u) << "the header stays";
+    }
 
+    // The erase places its entry by the header's offsets and counts alone;
+    // the stop sees the arrays through the fixed length and past the header.
     const struct {
         const char* what;
         unsigned int fixed, physicalAt, physical, logicalAt, logical;
         bool logicalEntry;
         unsigned short n;
-    } refused[] = {
-        {"a zero-filled payload after a failed read", 0, 0, 0, 0, 0, false, 0},
-        {"a drive at the entry count", 32, 32, 100, 896, 64, false, 100},
-        {"an array past the payload", 32, 32, 500, 896, 64, false, 3},
-        {"an array over the header", 32, 4, 100, 896, 64, false, 3},
-        {"no logical array at a fixed length of 4", 4, 32, 100, 896, 64, true, 0},
-        {"a logical drive past its array", 32, 32, 100, 896, 64, true, 64},
+        bool erasePlaces, stopPlaces;
+    } cases[] = {
+        {"a zero-filled payload after a failed read", 0, 0, 0, 0, 0, false, 0, false, false},
+        {"a drive at the entry count", 32, 32, 100, 896, 64, false, 100, false, false},
+        {"an array past the payload", 32, 32, 500, 896, 64, false, 3, false, false},
+        {"a logical drive past its array", 32, 32, 100, 896, 64, true, 64, false, false},
+        {"an array over the header", 32, 4, 100, 896, 64, false, 3, true, false},
+        {"no logical array at a fixed length of 4", 4, 32, 100, 896, 64, true, 0, true, false},
+        {"no physical array at a fixed length of 0", 0, 32, 100, 896, 64, false, 7, true, false},
     };
-    for (const auto& c : refused) {
-        Operations::EraseStateEntries e(eraseState(c.fixed, c.physicalAt, c.physical, c.logicalAt, c.logical));
-        const std::vector<unsigned char> before(e.payload().bytes(), e.payload().bytes() + e.payload().getSize());
-        EXPECT_FALSE(e.place(c.logicalEntry, c.n, 0x0002)) << c.what;
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), e.payload().bytes())) << c.what << ": unchanged";
+    for (const auto& c : cases) {
+        for (const bool erase : {true, false}) {
+            Operations::EraseStateEntries e(eraseState(c.fixed, c.physicalAt, c.physical, c.logicalAt, c.logical),
+                                            erase ? Operations::EraseStateEntries::kHeaderFields
+                                                  : Operations::EraseStateEntries::kFixedLengthViews);
+            const std::string what = std::string(c.what) + (erase ? " (erase)" : " (stop)");
+            const std::vector<unsigned char> before(e.payload().bytes(), e.payload().bytes() + e.payload().getSize());
+            const bool places = erase ? c.erasePlaces : c.stopPlaces;
+            EXPECT_EQ(places, e.place(c.logicalEntry, c.n, 0x0002)) << what;
+            if (!places) {
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), e.payload().bytes())) << what << ": unchanged";
+                continue;
+            }
+            const unsigned int at = c.logicalEntry ? c.logicalAt : c.physicalAt;
+            EXPECT_EQ(word(e.payload(), at + 2u * c.n), 0x0002u) << what;
+            for (unsigned int n = 0; n < c.logical; ++n) {
+                if (!c.logicalEntry || n != c.n) {
+                    EXPECT_EQ(word(e.payload(), c.logicalAt + 2 * n), 0u) << what << " logical " << n;
+                }
+            }
+            for (unsigned int n = 0; n < c.physical; ++n) {
+                if (c.logicalEntry || n != c.n) {
+                    EXPECT_EQ(word(e.payload(), c.physicalAt + 2 * n), 0u) << what << " physical " << n;
+                }
+            }
+        }
     }
 }
 
@@ -140,6 +167,44 @@ TEST_F(EraseDrive, TheRequestCarriesOnlyTheDrivesEntryAndTheNextRunSeesTheErase)
     EXPECT_EQ(drive("EHD003")->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_COMPLETED)
         << "done after the one progress read the scenario leaves it";
     EXPECT_NE(stateText().find("\"eraseWord\""), std::string::npos);
+}
+
+// The erase does not examine its erase-state read: a read that reports a
+// failure, or whose fixed length is 0, still sends the drive's entry at the
+// offset its header gives.
+TEST_F(EraseDrive, TheEraseStateReadIsNotExaminedAndItsHeaderPlacesTheEntry) {
+    bool fail = false;
+    SimulatedHost::intercept(sim, false, 0xE5, [&fail](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
+        handler(r, a);
+        if (fail) {
+            a.commandStatus = Sim::kCommandTargetStatus;
+            a.scsiStatus = Sim::kStatusCheckCondition;
+            a.sense = Sim::FixedSense(0x05, 0x24, 0x00);
+        } else if (r.command.data != nullptr && r.command.dataLength >= E::dwFixedStructureLength.offset + 4) {
+            std::memset(r.command.data + E::dwFixedStructureLength.offset, 0, 4);
+        }
+    });
+    const struct {
+        const char* what;
+        bool fail;
+        const char* serial;
+        int bay;
+    } cases[] = {{"a failed read", true, "EHD003", 3}, {"a fixed length of 0", false, "EHD005", 5}};
+    for (const auto& c : cases) {
+        fail = c.fail;
+        sent.clear();
+        DevicePtr d = drive(c.serial);
+        ASSERT_TRUE(d.get()) << c.what;
+        const unsigned short number = dynamic_cast<Schema::PhysicalDrive&>(*d).physicalDriveNumber();
+        const Core::OperationReturn result = erase(d, PD::ATTR_VALUE_ERASE_PATTERN_3);
+        EXPECT_TRUE(result) << c.what << ": " << result.getValueFor(Status::ATTR_NAME_STATUS);
+        const std::vector<Sent> e4 = writes(0xE4);
+        ASSERT_EQ(e4.size(), 1u) << c.what;
+        const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
+        const std::size_t at = t.value(E::wOffsetToPhysicalDriveEraseState) + 2u * number;
+        EXPECT_EQ(e4[0].payload[at] | e4[0].payload[at + 1] << 8, 0x0041) << c.what;
+        EXPECT_EQ(modelDrive(c.bay).options.eraseWord, 0x0041) << c.what;
+    }
 }
 
 TEST_F(EraseDrive, AnUnknownPatternIsRequestedAsPattern2) {

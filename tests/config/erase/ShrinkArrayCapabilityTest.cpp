@@ -168,25 +168,45 @@ Core::OperationReturn shrinkOf(ShrinkTree& t, const std::vector<std::string>& re
     return shrink.visit(static_cast<Schema::Array&>(*t.array));
 }
 
-// A drive outside the array would pass the count checks as one removed
-// drive while the shrink keeps it: the request is refused instead.
-TEST(ShrinkArrayCapability, ADriveOutsideTheArrayIsRefusedNotCountedAsRemoved) {
-    ShrinkTree t(4, level(LD::ATTR_VALUE_RAID_10, "", "400000"), false);
-    const Core::OperationReturn ret = shrinkOf(t, {ShrinkTree::uid(99), ShrinkTree::uid(3)});
-    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+// Every physical drive named is set in the map and counted from it, a
+// number beyond the map left out; only an id that names no physical drive
+// is refused.
+TEST(ShrinkArrayCapability, EveryPhysicalDriveNamedIsCountedFromTheMap) {
+    const struct Case {
+        const char* what;
+        std::vector<std::string> removed;
+        const char* total;
+        const char* status;
+        const char* reason;
+    } cases[] = {
+        {"a drive outside the array counts as removed", {ShrinkTree::uid(99), ShrinkTree::uid(3)}, "2500000",
+         Status::ATTR_VALUE_STATUS_FAILURE, CA::ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ENOUGH_SPACE_ON_PHYSICAL_DRIVE},
+        {"a drive beyond the map is left out", {ShrinkTree::uid(200), ShrinkTree::uid(3)}, "400000",
+         Status::ATTR_VALUE_STATUS_FAILURE, CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS},
+        {"a device that is not a physical drive", {"CONTROLLER-UID", ShrinkTree::uid(2), ShrinkTree::uid(3)}, "400000",
+         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
+    };
+    for (const Case& c : cases) {
+        ShrinkTree t(4, level(LD::ATTR_VALUE_RAID_10, "", c.total), false);
+        t.tree.drive(200, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED,
+                     {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, ShrinkTree::uid(200).c_str()}});
+        FilterTrees::apply(t.tree.controller, {{Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, "CONTROLLER-UID"}});
+        const Core::OperationReturn ret = shrinkOf(t, c.removed);
+        EXPECT_EQ(c.status, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_EQ(c.reason, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.what;
+    }
 }
 
-// Spares too small for the drives that would remain leave only with a
-// shrink that goes ahead; a refused request leaves the tree's spares alone.
-TEST(ShrinkArrayCapability, ARefusedRequestDoesNotDropSparesFromTheTree) {
+// Spares too small for the drives that would remain leave the tree whatever
+// the request's checks give.
+TEST(ShrinkArrayCapability, ARefusedRequestStillDropsSparesTooSmallForTheRest) {
     ShrinkTree t(4, level(LD::ATTR_VALUE_RAID_10, "", "400000"), false, 50);
     const Schema::Array& array = static_cast<const Schema::Array&>(*t.array);
     ASSERT_EQ(1u, array.spareDriveList().count());
     const Core::OperationReturn ret = shrinkOf(t, {ShrinkTree::uid(3)});
     EXPECT_EQ(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS,
               ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
-    EXPECT_EQ(1u, static_cast<const Schema::Array&>(*t.array).spareDriveList().count());
+    EXPECT_EQ(0u, static_cast<const Schema::Array&>(*t.array).spareDriveList().count());
 }
 
 TEST(ShrinkArrayCapability, RemainingDrivesTooSmall) {

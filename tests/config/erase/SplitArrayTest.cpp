@@ -34,6 +34,25 @@ TEST_F(SplitMirrorHost, PairingFollowsTheControllersMirrorPairs) {
     EXPECT_TRUE(static_cast<bool>(split.pFilter()->apply(arrayOf(0))));
 }
 
+// Choice k is built from the drives of pairing value k: values 1 and 2 give
+// an empty choice for value 0, then the drives of value 1.
+TEST_F(SplitMirrorHost, ThreeWayChoicesFollowThePairingValueNotTheOrderOfTheGroups) {
+    SimulatedHost::intercept(sim, false, 0x5D, [](Sim::Request& r, Sim::Answer& a, const Sim::Handler& handler) {
+        handler(r, a);
+        // Drives 6 to 8 get value 1, drives 9 to 11 value 2.
+        for (unsigned int d = 6; d < 12 && r.command.data != nullptr && r.command.dataLength >= 24; ++d) {
+            r.command.data[2 * d] = d < 9 ? 1 : 2;
+            r.command.data[2 * d + 1] = 0;
+        }
+    });
+    Operations::WriteSplitArray split;
+    Common::shared_ptr<Core::Capability> capability = split.getCapabilityPtr(arrayOf(3));
+    EXPECT_EQ("", reasonOf(capability));
+    EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_UNIQUE_ID", "ATTR_NAME_UNIQUE_ID 6* 7* 8",
+                                        "ATTR_NAME_HIDE_BACKUP_VOLUME ATTR_VALUE_HIDE_BACKUP_VOLUME_FALSE* ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE"}),
+              describe(capability));
+}
+
 TEST_F(SplitMirrorHost, SplitRequestsCarryTheNewNumbersAndOneMirrorLevelLess) {
     OperationPtr split(new Operations::WriteSplitArray());
     set(split, Dev::ATTR_NAME_UNIQUE_ID, idOf(physicalDrive(4)));
