@@ -72,8 +72,10 @@ TEST(SelfSizingRead, LearnsTheStatedLengthOnTheFirstRead) {
 }
 
 // A stated length that the command block's 16-bit transfer length cannot
-// carry is not believed: no oversized buffer, no truncated second send.
-TEST(SelfSizingRead, ALengthBeyondTheTransferLengthFieldIsNotBelieved) {
+// carry is not believed: the good first reply stands. Believed, it would be
+// thrown away for a second send of a cut length into a larger, mostly
+// zero-filled buffer.
+TEST(SelfSizingRead, ALengthBeyondTheTransferLengthFieldKeepsTheGoodFirstReplyNotACutResend) {
     const unsigned int base = S::structureSize;
     for (unsigned int stated : {65536u, 70000u})
         EXPECT_EQ((std::vector<unsigned int>{base, base}), TwoReads<StatedTrait>(stated)) << stated;

@@ -78,9 +78,10 @@ TEST_F(DiagnosticReader, RefusedOnlyWhileTheControllerActivatesFirmware) {
     EXPECT_TRUE(filter->apply(drives[1])) << "the other controller's drive";
 }
 
-// One reader serves both controllers' drives: each keeps its own fields,
-// not those decided for the first drive the reader decoded.
-TEST_F(DiagnosticReader, HiddenFieldsFollowEachDrivesOwnControllerNotTheFirstDriveRead) {
+// One reader serves both controllers' drives: each keeps its own fields.
+// A list decided by the first drive decoded would hide the encryption fields
+// from a controller that has them, or show them where they mean nothing.
+TEST_F(DiagnosticReader, EncryptionFieldsAreNotWronglyHiddenOrShownByWhicheverControllerWasReadFirst) {
     SetTrue(controllers[0], AC::ATTR_NAME_ENCRYPTION_SUPPORTED);
     SetTrue(controllers[0], AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT);
     SetTrue(controllers[1], AC::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT);
@@ -90,6 +91,10 @@ TEST_F(DiagnosticReader, HiddenFieldsFollowEachDrivesOwnControllerNotTheFirstDri
     EXPECT_EQ(Lines(all.begin() + 3, all.end()), Shown(reader, drives[1]));
     EXPECT_EQ(all, Shown(reader, drives[0])) << "the first controller's list still holds";
     EXPECT_EQ(all, Shown(reader, DevicePtr())) << "no device: nothing hidden";
+
+    Operations::ReadDeviceDiagnosticInfo reversed;
+    EXPECT_EQ(Lines(all.begin() + 3, all.end()), Shown(reversed, drives[1]));
+    EXPECT_EQ(all, Shown(reversed, drives[0])) << "the encryption controller read second keeps its fields";
 }
 
 TEST_F(DiagnosticReader, DeviceNumbersRecountedPerPortOnlyWhereTheControllerSaysSo) {

@@ -134,8 +134,9 @@ TEST_F(Decoder, NestedInstancesReadLaterShowTheBytesReceived) {
     EXPECT_EQ(Lines(lines.begin(), lines.end()), DiagnosticTree::Lines(node)) << "read twice, the same";
 }
 
-// What was not received gets no node: a member must lie wholly inside.
-TEST_F(Decoder, BytesReceivedBoundMembersAndInstances) {
+// What was not received gets no node: a member must lie wholly inside, so
+// a structure cut short is never read past its end.
+TEST_F(Decoder, ReadsNoBytePastTheBytesReceivedForMembersOrInstances) {
     struct Case {
         unsigned int length;
         std::size_t nodes; // lines below the structure node

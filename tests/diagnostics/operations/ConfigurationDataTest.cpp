@@ -14,6 +14,7 @@
 #include "diagnostics/operations/ReadConfigurationData.h"
 #include "storage/discovery/DiscoverPhysicalDrive.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
 
@@ -75,6 +76,16 @@ protected:
             out.push_back(line);
         }
         return out;
+    }
+    // The wDeviceNumber values of each group, in tree order.
+    static Lines Groups(const Operations::DiagnosticNode& root) {
+        Lines groups;
+        for (const std::string& line : DiagnosticTree::Lines(root)) {
+            const std::string key = "NAME=wDeviceNumber ";
+            if (line.find(key) != std::string::npos)
+                groups.push_back(line.substr(line.find("VALUE=") + 6));
+        }
+        return groups;
     }
     // (opcode, first block, bytes) of each drive read sent.
     struct Read_ {
@@ -167,15 +178,7 @@ protected:
     ConfigurationDataCase() : ConfigurationData(Host(GetParam().extra)) {}
 };
 
-TEST_P(ConfigurationDataCase, DriveOneEndsWhereItsSectorSays) {
-    Lines groups;
-    for (const std::string& line : DiagnosticTree::Lines(Read())) {
-        const std::string key = "NAME=wDeviceNumber ";
-        if (line.find(key) != std::string::npos)
-            groups.push_back(line.substr(line.find("VALUE=") + 6));
-    }
-    EXPECT_EQ(GetParam().groups, groups);
-}
+TEST_P(ConfigurationDataCase, DriveOneEndsWhereItsSectorSays) { EXPECT_EQ(GetParam().groups, Groups(Read())); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sectors, ConfigurationDataCase,
@@ -189,6 +192,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"OlderSignatureOwnGroup", R"(, "risImage": "0054525556414C4B")",
                                 {"0x0003", "0x0002", "0x0000", "0x0001"}}),
     [](const ::testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
+
+// Drive 1 states a sector of 2^32 - 1 blocks of 512 bytes.
+class UnallocatableSector : public ConfigurationData {
+protected:
+    UnallocatableSector() : ConfigurationData(Host(R"(, "risBlocks": 4294967295)")) {}
+};
+
+TEST_F(UnallocatableSector, AnUnallocatableImageLeavesTheDriveOutNotACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    LowMemoryChild::ExpectHolds([this] {
+        const Core::OperationReturn result = Run<Operations::ReadConfigurationData>(controller);
+        if (!result)
+            return false;
+        const Operations::DiagnosticNode root =
+            static_cast<Operations::DiagnosticNode>(result.getPublicValueFor(Tree::ATTR_NAME_DIAGNOSTIC_DATA));
+        // Drive 1 is in no group and not read; the others are read as ever.
+        std::vector<Read_> expected = {{0x28, 100, 4096}, {0x28, 108, 4096}};
+        for (unsigned long long b = 0; b < 12; ++b)
+            expected.push_back({0x88, (1ull << 32) + b, 512});
+        return Groups(root) == Lines({"0x0003", "0x0002", "0x0000"}) && Reads() == expected;
+    });
+}
 
 TEST_F(ConfigurationData, FailedIdentifiesPublishNothingOrListDrivesUnread) {
     const auto failReads = [&](std::vector<std::uint8_t> opcodes) {

@@ -13,6 +13,7 @@
 #include "diagnostics/operations/ReadDebugLog.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/StorageModNames.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/storage/DiscoverySim.h"
 
 namespace {
@@ -194,6 +195,23 @@ TEST_F(ClaimedLengthDebugLog, ALengthAboveSixtyFourMiBIsAskedForInPiecesLikeAnyO
     ASSERT_EQ(2u, frames.size());
     EXPECT_EQ(0u, frames[1].address);
     EXPECT_EQ(16384u, frames[1].length);
+}
+
+// A length the host cannot hold.
+class UnallocatableDebugLog : public ClaimedLengthDebugLog {
+protected:
+    UnallocatableDebugLog() : ClaimedLengthDebugLog(0xFFFFFFFFu) {}
+};
+
+TEST_F(UnallocatableDebugLog, AnUnallocatableLengthIsAFailureNotACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    LowMemoryChild::ExpectHolds([this] {
+        const Core::OperationReturn result = Read(DA::ATTR_VALUE_LOG_TYPE_LAST_CRASH_DUMP);
+        // Nothing published and no piece asked for: the length query only.
+        return result.getValueFor(Status::ATTR_NAME_STATUS) == Status::ATTR_VALUE_STATUS_FAILURE &&
+               !result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_SIZE) && !result.hasAttribute(DA::ATTR_NAME_DEBUG_LOG_TEXT) &&
+               Frames().size() == 1;
+    });
 }
 
 // Every log type holds bytes of its own: the crash dump 16384 bytes of 'A'
