@@ -223,6 +223,10 @@ TEST_F(NeverSetUp, OneButtonSetsUpEncodesThePlaintextDriveAndLogsOut) {
     EXPECT_TRUE(next.recoverySet);
     EXPECT_FALSE(next.firmwareLocked);
     EXPECT_EQ(next.recoveryQuestion, std::string(Schema::ArrayController::WriteSetEncryptionOneButtonSetupQuestion));
+    // The fixed question fills its array: 255 printable characters, then the zero.
+    ASSERT_EQ(next.recoveryQuestion.size(), 255u);
+    for (char c : next.recoveryQuestion)
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << static_cast<int>(c);
 
     // The next run sees the setup and refuses a second one.
     rediscover();
