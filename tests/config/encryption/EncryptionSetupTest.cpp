@@ -743,6 +743,25 @@ TEST_F(SetUpController, AMissingArgumentIsNamedAndNothingIsSent) {
     }
 }
 
+// A controller set up with the remote key manager (mode word 1).
+class RemoteSetUpController : public SetUpController {
+public:
+    RemoteSetUpController() { sim.Model().controllers[0].encryption.mode = 1; }
+};
+
+// Without a fresh mode the key manager is only a guess: local would name a
+// local key on a controller that uses the remote one.
+TEST_F(RemoteSetUpController, MasterKeyNameSendsNoNameOnAGuessedModeWhenTheIdentifyReadFails) {
+    logIn();
+    ASSERT_FALSE(Encryption(arrayController()).IsKeyModeLocal());
+    sim.Model().controllers[0].failingReads = {0x11};
+    const Core::OperationReturn ret =
+        perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionKEK()), {{CAC::ATTR_NAME_KEK_NAME, "Meadow-Key-0042"}});
+    EXPECT_NE(status(ret), Status::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_TRUE(codes().empty());
+    EXPECT_EQ(nextRun().mode, 1u);
+}
+
 TEST_F(SetUpController, KeyCacheFlagsAndLenientlyReadRetryNumbers) {
     logIn();
     struct Case {
