@@ -188,11 +188,6 @@ bool WriteCreateCachingArray::isFreeForCachingArray(const DevicePtr& drive, cons
     return true;
 }
 
-// A free drive of another interface is refused for its type, not its name.
-bool WriteCreateCachingArray::offersDrive(DevicePtr drive, bool) const {
-    return isFreeForCachingArray(drive, arrayControllerFinder(drive));
-}
-
 // The SSD interfaces the tree offers, and NVMe hard drives.
 bool WriteCreateCachingArray::takesInterface(DevicePtr drive) const {
     const std::string interface = drive->getValueFor(PD::ATTR_NAME_INTERFACE);

@@ -28,7 +28,6 @@ public:
 protected:
     std::string nameImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-    bool offersDrive(DevicePtr drive, bool rejectPredictiveFailure) const override;
     bool takesInterface(DevicePtr drive) const override;
 };
 

@@ -487,10 +487,6 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array) {
         const Schema::PhysicalDrive* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
         if (drive == nullptr)
             return failureWith(Status::ATTR_VALUE_OPERATION_FAILURE_REASON_INTERNAL_ERROR);
-        // A data drive of any array would become a spare over live data.
-        if (!found->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_SPARE) &&
-            !found->hasAttributeAndIs(PD::ATTR_NAME_DRIVE_TYPE, PD::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED))
-            return failureWith(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
         const bool statusOk = found->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_OK) ||
                               (!setting.predictive && found->hasAttributeAndIs(PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE));
         if (!statusOk)

@@ -93,11 +93,12 @@ Common::shared_ptr<Core::Capability> twoValueClass(const char* name, const char*
     return argument;
 }
 
-Common::shared_ptr<Core::Capability> keyManagerClass(const Core::Device& controller, bool local, bool nameIsDefault) {
+Common::shared_ptr<Core::Capability> keyManagerClass(const Core::Device& controller, bool local, bool nameIsDefault,
+                                                     bool keepEmpty) {
     const bool localOffered = !controller.hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_LOCAL_MODE);
     const bool remoteOffered = !controller.hasAttributeAndIsFalse(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_REMOTE_MODE);
     Common::shared_ptr<Core::Capability> standalone;
-    if (!localOffered && !remoteOffered)
+    if (!localOffered && !remoteOffered && !keepEmpty)
         return standalone;
     standalone = stringArgumentClass(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED);
     if (localOffered)

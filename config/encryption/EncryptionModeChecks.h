@@ -61,8 +61,10 @@ void forEachNamedController(const Core::DeviceOperation& operation, const Core::
 Common::shared_ptr<Core::Capability> twoValueClass(const char* name, const char* first, bool firstDefault,
                                                    bool firstCurrent, const char* second);
 // The key manager choice with a master key name class under each manager
-// whose feature is not reported false; null when neither is offered.
-Common::shared_ptr<Core::Capability> keyManagerClass(const Core::Device& controller, bool local, bool nameIsDefault);
+// whose feature is not reported false; when neither is offered, an empty
+// class if `keepEmpty`, else null.
+Common::shared_ptr<Core::Capability> keyManagerClass(const Core::Device& controller, bool local, bool nameIsDefault,
+                                                     bool keepEmpty);
 
 // A root with the master key name class, its limits by the key manager the
 // controller reports (local when unread).

@@ -128,9 +128,8 @@ CapabilityPtr WriteSetEncryptionMode::getCapabilityPtr(DevicePtr device) {
     if (!mode.encryptionOn || (!bootPasswordSet && (offlineSupport() || !anyLogicalDrive(device, isEncryptedDrive))))
         manual->Subscribe(twoValueClass(SAC::ATTR_NAME_ENCRYPTION_ENABLED, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE, true,
                                  mode.encryptionOn, SAC::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE));
-    CapabilityPtr keyManager = keyManagerClass(*device, mode.localKey, true);
-    if (keyManager.get() && !anyLogicalDrive(device, lacksKey))
-        manual->Subscribe(keyManager);
+    if (!anyLogicalDrive(device, lacksKey))
+        manual->Subscribe(keyManagerClass(*device, mode.localKey, true, true));
     root->Subscribe(setupType);
     return root;
 }

@@ -49,7 +49,7 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionModeKeyManager::getCapabi
         return root;
     Encryption engine(device);
     Common::shared_ptr<Core::Capability> keyManager =
-        keyManagerClass(*device, !engine.hasController() || engine.IsKeyModeLocal(), false);
+        keyManagerClass(*device, !engine.hasController() || engine.IsKeyModeLocal(), false, false);
     if (keyManager.get())
         root->Subscribe(keyManager);
     return root;

@@ -7,8 +7,11 @@ namespace Schema {
 
 namespace AC = Interface::StorageMod::ArrayController;
 
+// 255 printable characters and the terminating zero: the whole array.
 const char ArrayController::WriteSetEncryptionOneButtonSetupQuestion[256] =
-    "VEKCLI-ONE-STEP-ENCRYPTION-SETUP: recovery answer held by the controller";
+    "VEKCLI ONE-STEP ENCRYPTION SETUP. This controller was set up for encryption by one command. "
+    "The answer to this question was drawn at random and was never shown; it is held by the controller "
+    "alone. Log in as crypto officer to change the recovery questions.";
 
 ArrayController::ArrayController(const std::string& handle, bool, unsigned short maxLogicalUnits,
                                  unsigned short maxPhysicalUnits, const std::string& identifier)

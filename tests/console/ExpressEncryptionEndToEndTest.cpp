@@ -94,6 +94,14 @@ TEST_F(ExpressEncryption, ForcedSetupEncodesAndTheNextRunFindsItDone) {
     // is encoded.
     EXPECT_EQ(mode(), 3);
     EXPECT_EQ(firstDriveFlags(), 1);
+    // The fixed recovery question reaches the controller whole: 255 characters.
+    const std::string saved = savedState();
+    const std::string key = "\"recoveryQuestion\": \"";
+    const std::size_t at = saved.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = saved.find('"', at + key.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(end - at - key.size(), 255u) << saved.substr(at, end - at);
     const Outcome again = express({"eula=yes", "forced"});
     EXPECT_EQ(again.out, kAlreadyInitialized);
     EXPECT_EQ(again.exitCode, 1);

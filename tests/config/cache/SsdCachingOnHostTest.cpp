@@ -113,6 +113,39 @@ TEST_F(SsdCachingOnHost, ACachingArrayRefusesAHardDriveForItsTypeAndTakesAnNvmeH
     EXPECT_TRUE(sent.empty());
 }
 
+// The tree leaves these SSDs out, but the creation takes what the array
+// creation takes: only the interface is its own check.
+TEST_F(SsdCachingOnHost, ACachingArrayTakesAnSsdTheTreeLeavesOutButTheArrayCreationTakes) {
+    const struct {
+        const char* what;
+        const char* controllerName;
+        const char* controllerValue;
+        const char* driveName;
+        const char* driveValue;
+    } cases[] = {
+        {"on the boot connector", AC::ATTR_NAME_BOOT_CONNECTOR_SUPPORTED, "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE",
+         PD::ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR, PD::ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE},
+        {"predictive failure with predictive spare rebuild", AC::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
+         AC::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED, PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE},
+        {"self-encrypting and locked", nullptr, nullptr, PD::ATTR_NAME_DRIVE_SED_SECURITY_STATUS,
+         PD::ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED},
+        {"erase completed", nullptr, nullptr, PD::ATTR_NAME_STATUS, PD::ATTR_VALUE_STATUS_ERASE_COMPLETED},
+    };
+    for (const auto& c : cases) {
+        start();
+        if (c.controllerName != nullptr)
+            controller()->Receive(Core::Attribute(c.controllerName, Core::AttributeValue(std::string(c.controllerValue))));
+        DevicePtr ssd = drive("5");
+        ssd->Receive(Core::Attribute(c.driveName, Core::AttributeValue(std::string(c.driveValue))));
+        ASSERT_FALSE(Operations::WriteCreateCachingArray::isOfferedForCachingArray(ssd, controller())) << c.what;
+        OperationPtr create(new Operations::WriteCreateCachingArray());
+        set(create, Dev::ATTR_NAME_UNIQUE_ID, ssd->getValueFor(Dev::ATTR_NAME_UNIQUE_ID));
+        const Core::OperationReturn result = controller()->perform(create);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
+        EXPECT_TRUE(find(SA::ATTR_VALUE_TYPE_ARRAY, SA::ATTR_NAME_ARRAY_TYPE, SA::ATTR_VALUE_ARRAY_TYPE_CACHE).get() != nullptr) << c.what;
+    }
+}
+
 TEST_F(SsdCachingOnHost, ThePolicyChangedFromEitherMemberIsSeenByBothNextTime) {
     ASSERT_TRUE(static_cast<bool>(createPair()));
     for (const char* member : {"3", "0"}) {

@@ -223,6 +223,10 @@ TEST_F(NeverSetUp, OneButtonSetsUpEncodesThePlaintextDriveAndLogsOut) {
     EXPECT_TRUE(next.recoverySet);
     EXPECT_FALSE(next.firmwareLocked);
     EXPECT_EQ(next.recoveryQuestion, std::string(Schema::ArrayController::WriteSetEncryptionOneButtonSetupQuestion));
+    // The fixed question fills its array: 255 printable characters, then the zero.
+    ASSERT_EQ(next.recoveryQuestion.size(), 255u);
+    for (char c : next.recoveryQuestion)
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << static_cast<int>(c);
 
     // The next run sees the setup and refuses a second one.
     rediscover();
@@ -405,6 +409,70 @@ TEST_F(NeverSetUp, OneButtonFilterRefusals) {
                                         Core::AttributeValue(std::string("ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_LOCAL_EXPRESS_FALSE"))));
     EXPECT_NE(op->pFilter()->apply(controller).getValueFor(Core::FilterReturn::ATTR_NAME_UNAVAILABLE_REASON_COMMENT).find("FEAT_ONE_BUTTON is not enabled"),
               std::string::npos);
+}
+
+// The key manager class of the manual form depends only on there being no
+// volume without its key; each manager's choice on its own feature.
+TEST_F(NeverSetUp, ModeTreeOffersTheKeyManagerClassEvenWhenBothManagersAreOff) {
+    namespace CAP = Interface::ZELTMod::Capability;
+    const auto childNamed = [](const Common::shared_ptr<Core::Capability>& parent, const std::string& attribute,
+                               const char* value) -> Common::shared_ptr<Core::Capability> {
+        for (auto c = parent->beginChild(); c != parent->endChild(); ++c) {
+            if (value == nullptr && (*c)->getValueFor(CAP::ATTR_NAME_ATTRIBUTE_NAME) == attribute)
+                return *c;
+            if (value != nullptr && (*c)->getValueFor(attribute) == value)
+                return *c;
+        }
+        return Common::shared_ptr<Core::Capability>();
+    };
+    // The values offered under the key manager class, "-" when it is absent.
+    const auto keyManagers = [&](bool ofTheModeOperation) {
+        const Common::shared_ptr<Core::Capability> root =
+            ofTheModeOperation ? Operations::WriteSetEncryptionMode().getCapabilityPtr(controller)
+                               : Operations::WriteSetEncryptionModeKeyManager().getCapabilityPtr(controller);
+        Common::shared_ptr<Core::Capability> parent = root;
+        if (ofTheModeOperation) {
+            const Common::shared_ptr<Core::Capability> setup = childNamed(root, SAC::ATTR_NAME_ENCRYPTION_SETUP_TYPE, nullptr);
+            parent = setup ? childNamed(setup, SAC::ATTR_NAME_ENCRYPTION_SETUP_TYPE, SAC::ATTR_VALUE_ENCRYPTION_SETUP_TYPE_MANUAL) : setup;
+        }
+        const Common::shared_ptr<Core::Capability> managers =
+            parent ? childNamed(parent, SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED, nullptr) : parent;
+        if (!managers)
+            return std::string("-");
+        std::string values;
+        for (auto i = managers->beginChild(); i != managers->endChild(); ++i)
+            values += (*i)->getValueFor(SAC::ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED) == SAC::ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE
+                          ? "local "
+                          : "remote ";
+        return values;
+    };
+    const std::string localOff = "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_LOCAL_MODE_FALSE";
+    const std::string remoteOff = "ATTR_VALUE_ENCRYPTION_FEATURE_ENABLED_REMOTE_MODE_FALSE";
+    const struct {
+        std::string local, remote;
+        const char* mode;
+        const char* keyManager;
+    } cases[] = {
+        {"", "", "local remote ", "local remote "},
+        {localOff, "", "remote ", "remote "},
+        {"", remoteOff, "local ", "local "},
+        // Both off: the mode operation offers the class empty; the key
+        // manager operation offers none.
+        {localOff, remoteOff, "", "-"},
+    };
+    for (const auto& c : cases) {
+        rediscover();
+        if (!c.local.empty())
+            controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_LOCAL_MODE, Core::AttributeValue(c.local)));
+        if (!c.remote.empty())
+            controller->Receive(Core::Attribute(SAC::ATTR_NAME_ENCRYPTION_FEATURE_ENABLED_REMOTE_MODE, Core::AttributeValue(c.remote)));
+        EXPECT_EQ(keyManagers(true), c.mode) << c.local << c.remote;
+        EXPECT_EQ(keyManagers(false), c.keyManager) << c.local << c.remote;
+    }
+    // A volume without its key: no key manager class, whatever the features.
+    find(LDN::ATTR_VALUE_TYPE_LOGICAL_DRIVE)
+        ->Receive(Core::Attribute(LDN::ATTR_NAME_STATUS, Core::AttributeValue(std::string(LDN::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY))));
+    EXPECT_EQ(keyManagers(true), "-");
 }
 
 // The manual form of the mode operation on a controller never set up.
@@ -673,6 +741,25 @@ TEST_F(SetUpController, AMissingArgumentIsNamedAndNothingIsSent) {
         EXPECT_EQ(ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME), c.argument) << c.op->name();
         EXPECT_TRUE(codes().empty()) << c.op->name();
     }
+}
+
+// A controller set up with the remote key manager (mode word 1).
+class RemoteSetUpController : public SetUpController {
+public:
+    RemoteSetUpController() { sim.Model().controllers[0].encryption.mode = 1; }
+};
+
+// Without a fresh mode the key manager is only a guess: local would name a
+// local key on a controller that uses the remote one.
+TEST_F(RemoteSetUpController, MasterKeyNameSendsNoNameOnAGuessedModeWhenTheIdentifyReadFails) {
+    logIn();
+    ASSERT_FALSE(Encryption(arrayController()).IsKeyModeLocal());
+    sim.Model().controllers[0].failingReads = {0x11};
+    const Core::OperationReturn ret =
+        perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteSetEncryptionKEK()), {{CAC::ATTR_NAME_KEK_NAME, "Meadow-Key-0042"}});
+    EXPECT_NE(status(ret), Status::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_TRUE(codes().empty());
+    EXPECT_EQ(nextRun().mode, 1u);
 }
 
 TEST_F(SetUpController, KeyCacheFlagsAndLenientlyReadRetryNumbers) {

@@ -17,6 +17,7 @@
 #include "config/mirror/WriteHealArray.h"
 #include "config/erase/WriteSetSpareMode.h"
 #include "sim/host/Host.h"
+#include "storage/discovery/DiscoveryFrame.h"
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/Array.h"
 #include "storage/schema/ArrayController.h"
@@ -224,20 +225,47 @@ TEST_F(ArrayRepairOnHost, SparesAndTheirModeAreSeenByTheNextRun) {
 TEST_F(ArrayRepairOnHost, SpareRefusalsChangeNothing) {
     run();
     const std::string before = stateText();
+    // The visit checks status, interface and size; it sends nothing when one fails.
     const struct Case {
         const char* what;
         std::string bay;
         const char* reason;
     } cases[] = {
-        {"a data drive of another array", "5", CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE},
-        {"a data drive of this array", "1", CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE},
-        {"a failed drive", "6", CA::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE},
+        {"a failed drive", "6", CA::ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_STATUS_NOT_OK},
         {"too small", "9", CA::ATTR_VALUE_OPERATION_FAILURE_REASON_SPARE_DRIVE_SIZE_TOO_SMALL},
     };
     for (const Case& c : cases) {
+        sent.clear();
         const Core::OperationReturn ret = perform(array("0"), CA::OPERATION_WRITE_MANAGE_SPARE_DRIVE, {{UNIQUE_ID, uid(c.bay)}});
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, ret.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
         EXPECT_EQ(c.reason, ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
     }
+    // Assignment is the capability tree's check: a data drive reaches the
+    // controller, which refuses the block.
+    for (const char* bay : {"5", "1"}) {
+        sent.clear();
+        const Core::OperationReturn ret = perform(array("0"), CA::OPERATION_WRITE_MANAGE_SPARE_DRIVE, {{UNIQUE_ID, uid(bay)}});
+        EXPECT_FALSE(ret) << bay;
+        EXPECT_EQ("", ret.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) << bay;
+        EXPECT_EQ(0x51, sent.empty() ? 0 : sent.back()) << bay;
+    }
+    EXPECT_EQ(before, stateText());
+}
+
+TEST_F(ArrayRepairOnHost, ASpareBeyondTheRequestedMapIsAnArgumentErrorNotASuccess) {
+    run();
+    // A drive numbered past the 128 bits of this controller's map.
+    Schema::PhysicalDrive* beyond = new Schema::PhysicalDrive("beyond", 200, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED);
+    Discovery::handOver(*controller(), beyond);
+    const DevicePtr eight = drive("8");
+    for (const char* name : {UNIQUE_ID, PD::ATTR_NAME_STATUS, PD::ATTR_NAME_INTERFACE, PD::ATTR_NAME_TOTAL_BLOCKS, PD::ATTR_NAME_DRIVE_TYPE})
+        beyond->Receive(Core::Attribute(name, Core::AttributeValue(name == UNIQUE_ID ? std::string("BEYOND") : eight->getValueFor(name))));
+    const std::string before = stateText();
+    sent.clear();
+    const Core::OperationReturn ret = perform(array("0"), CA::OPERATION_WRITE_MANAGE_SPARE_DRIVE, {{UNIQUE_ID, "BEYOND"}});
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ret.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(UNIQUE_ID, ret.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(before, stateText());
 }
