@@ -156,6 +156,14 @@ void StorageCLI::ExecuteModifyCommand() {
         CError::logError(m_printer, "Expecting \"<target> modify [param[=value]]\"", "", 1);
         return;
     }
+    // "all" selects the controllers as the start-up scan left them, without
+    // the drives below; a setting that asks for a configured controller
+    // looks for those drives, as does the configuration question: each is
+    // read once, as show reads it.
+    if (m_targetFilter.ctrlToken() == "all")
+        for (StorageUTILS::Target& target : m_storUtils->m_targetList)
+            if (target.first->hasAttributeAndIs("ATTR_NAME_TYPE", kController))
+                reenumerateOnce(target);
     if (!m_storUtils->m_targetList.empty() &&
         CLI_HELPERS::isInvalidConfiguration(m_printer, m_storUtils->m_targetList[0].first, false) && !forced) {
         std::string answer;
@@ -164,13 +172,6 @@ void StorageCLI::ExecuteModifyCommand() {
                 true, answer))
             return;
     }
-    // "all" selects the controllers as the start-up scan left them, without
-    // the drives below; a setting that asks for a configured controller
-    // looks for those drives, so each is read once, as show reads it.
-    if (m_targetFilter.ctrlToken() == "all")
-        for (StorageUTILS::Target& target : m_storUtils->m_targetList)
-            if (target.first->hasAttributeAndIs("ATTR_NAME_TYPE", kController))
-                reenumerateOnce(target);
     const std::string keyword = parameters.front().first;
     for (const Keyword& k : kKeywords) {
         if (keyword != k.name)

@@ -72,6 +72,25 @@ TEST_F(Parameters, AllControllersTakeASettingAsTheFirstCommandOfARun) {
     }
 }
 
+// The drives "ctrl all" reads first also let the configuration question see
+// a drive of an unsupported configuration; a "no" keeps the setting.
+TEST_F(Parameters, AllControllersAskAboutAnUnsupportedConfigurationAsTheFirstCommandOfARun) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/controller-parameters-unsupported.json";
+    options.input = "n\n";
+    const Outcome declined = run({"ctrl", "all", "modify", "rebuildpriority=high"}, options);
+    EXPECT_EQ("\nController: VEK VEK RAID 8i in slot 3\nThe following physical drive(s) is part of a logical drive that is not "
+              "supported by the current configuration. Any configuration command (e.g. logical drive creation, array "
+              "expansion, etc.) or modification to the controller will result in the loss of all existing data on the "
+              "disabled logical drive(s).\n 1I:1:1\n\nWarning: Any previously existing data on the logical drive may not "
+              "be valid or \n         recoverable. Continue? (y/n) \n",
+              declined.out);
+    EXPECT_EQ(0, declined.exitCode);
+    options.input.clear();
+    EXPECT_NE(std::string::npos,
+              run({"ctrl", "slot=3", "show", "detail"}, options).out.find("   Rebuild Priority: Medium\n"));
+}
+
 TEST_F(Parameters, RefusedValuesLeaveTheStateAlone) {
     ASSERT_EQ(0, runOn({"ctrl", "slot=3", "modify", "postprompttimeout=20"}).exitCode);
     const std::string before = savedState();

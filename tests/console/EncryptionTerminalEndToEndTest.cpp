@@ -79,9 +79,10 @@ TEST_F(EncryptionTerminal, ALineHoldingAPasswordIsNotRecalled) {
     EXPECT_EQ(occurrences(session.screen, "ZELTAPI Version"), 2u) << session.screen;
 }
 
-// The recovery answer is typed without echo, in the layout of a question:
-// a line feed before it and one after the reply.
-TEST_F(EncryptionTerminal, RecoveryAnswerIsNotEchoedAndKeepsTheQuestionLayout) {
+// The recovery answer resets the password: it is typed without echo, so the
+// secret is not shown, in the layout of a question: a line feed before it
+// and one after the reply.
+TEST_F(EncryptionTerminal, RecoveryAnswerIsASecretKeptOffTheScreenInTheQuestionLayout) {
     const Outcome stored = piped({"ctrl", "slot=0", "setrecoveryparams", "question=Name of the first ferry you sailed on",
                                   "answer=Marigold Crossing Seven", "user=crypto", "password=Keeper#Vault42"},
                                  "encryption-maintenance.json");

@@ -356,11 +356,12 @@ TEST(EncryptionLogout, ChecksInOrderThenPerformsAndRefreshes) {
     }
 }
 
-// Counts past any integer type are held at the largest 64-bit value instead
-// of overflowing.
-TEST(EncryptionLockout, MinutesAreTheCeilingOfTheSecondsAndHugeCountsDoNotOverflow) {
+// The exact ceiling: single precision would round 16777261 seconds to a
+// wait of 279621 minutes, shorter than the lockout. Counts past any integer
+// type are held at the largest 64-bit value instead of overflowing.
+TEST(EncryptionLockout, MinutesAreTheCeilingOfTheSecondsNeverShortOfTheLockoutAndHugeCountsDoNotOverflow) {
     const std::pair<const char*, const char*> cases[] = {
-        {"61", "2"}, {"60", "1"}, {"1", "1"}, {"0", "0"}, {"soon", "0"}, {"120x", "2"},
+        {"61", "2"}, {"60", "1"}, {"1", "1"}, {"0", "0"}, {"soon", "0"}, {"120x", "2"}, {"16777261", "279622"},
         {"18446744073709551615", "307445734561825861"},
         {"999999999999999999999999999", "307445734561825861"},
     };
