@@ -35,12 +35,14 @@ bool sendChunks(Command& command, unsigned char* image, unsigned int size, unsig
     return send(false);
 }
 
-// Chunk offsets and lengths go out as 24-bit fields: the last chunk starts
-// at an offset of 24 bits. The chunk size is never 0: the callers take it
-// from their product tables.
-bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize) {
-    return size == 0 || (image != nullptr && (size - 1) / chunkSize * chunkSize <= MAX_24BIT &&
-                         (chunkSize < size ? chunkSize : size) <= MAX_24BIT);
+// Each chunk's offset and length go out as fields of at most `most` units
+// of `unit` bytes: the last chunk starts within the field, and one chunk (or
+// the whole image, when it is the smaller) fits its length. A chunk size of
+// 0 would never end the chunks.
+bool chunksFit(const unsigned char* image, unsigned int size, unsigned int chunkSize, unsigned int unit = 1,
+               unsigned int most = MAX_24BIT) {
+    return size == 0 || (image != nullptr && chunkSize != 0 && (size - 1) / chunkSize * chunkSize / unit <= most &&
+                         (chunkSize < size ? chunkSize : size) / unit <= most);
 }
 
 bool lineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
@@ -267,8 +269,7 @@ bool FlashATAPhysicalDriveFirmware::sendCommand(SCSIDevice& device) {
         return SCSIATADownloadMicrocode::sendCommand(device);
     case DOWNLOAD_OFFSETS_IMMEDIATE:
     case DOWNLOAD_OFFSETS_FUTURE:
-        if (m_size % 512 != 0 || m_chunkSize % 512 != 0 || m_chunkSize / 512 > maxBlocks ||
-            (m_size != 0 && (m_image == nullptr || (m_size - 1) / 512 > maxBlocks)))
+        if (m_size % 512 != 0 || m_chunkSize % 512 != 0 || !chunksFit(m_image, m_size, m_chunkSize, 512, maxBlocks))
             return false;
         return sendChunks(*this, m_image, m_size, m_chunkSize,
                           [&](bool) { return SCSIATADownloadMicrocode::sendCommand(device); });

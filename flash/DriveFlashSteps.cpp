@@ -63,13 +63,21 @@ bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::u
     return image.length % granule == 0 ? true : refuse(FPD::ATTR_NAME_BUFFER_SIZE, result);
 }
 
+std::uint64_t LargestPiecedImage(std::uint64_t largestField, std::uint32_t transfer) {
+    return transfer > largestField ? largestField : (largestField / transfer + 1) * transfer;
+}
+
 bool TakeSizes(const Core::DeviceOperation& op, const FlashType& row, const char* transferName, std::uint32_t most,
-               std::uint64_t largestImage, std::uint32_t granule, std::uint32_t& transfer, FlashImage& image,
-               Core::OperationReturn& result) {
+               std::uint64_t largestField, ChunkedBound chunked, std::uint32_t granule, std::uint32_t& transfer,
+               FlashImage& image, Core::OperationReturn& result) {
     const bool whole = row.sequence == Sequence::Whole;
     if (!whole && !TakeTransferSize(op, transferName, most, granule, transfer, result))
         return false;
-    const std::uint64_t bound = whole && most < largestImage ? most : largestImage;
+    std::uint64_t bound = largestField;
+    if (whole && most < largestField)
+        bound = most;
+    else if (!whole && chunked == ChunkedBound::LastPieceOffset)
+        bound = LargestPiecedImage(largestField, transfer);
     return TakeDriveImage(op, bound, granule, image, result);
 }
 

@@ -60,12 +60,24 @@ bool TakeTransferSize(const Core::DeviceOperation& op, const char* name, std::ui
 bool TakeDriveImage(const Core::DeviceOperation& op, std::uint64_t bound, std::uint32_t granule, FlashImage& image,
                     Core::OperationReturn& result);
 
+// The largest image sent in pieces of `transfer` bytes when every command
+// carries its offset and length in fields of at most `largestField` bytes:
+// the last piece starts within the field; a transfer beyond the field sends
+// the image as its one piece, which must fit the field.
+std::uint64_t LargestPiecedImage(std::uint64_t largestField, std::uint32_t transfer);
+
+// What bounds the image of a chunked row: its whole length, or the offset
+// of its last piece.
+enum class ChunkedBound { WholeImage, LastPieceOffset };
+
 // The transfer size of a chunked row and the image, within what each
-// command can carry: a whole-image row sends the image as one transfer of
-// at most `most` bytes; the image keeps `largestImage` and `granule`.
+// command can carry (`largestField` bytes of offset or length): a
+// whole-image row sends the image as one transfer of at most `most` bytes
+// and the field; a chunked row bounds the image as `chunked` says. The
+// image keeps `granule`.
 bool TakeSizes(const Core::DeviceOperation& op, const FlashType& row, const char* transferName, std::uint32_t most,
-               std::uint64_t largestImage, std::uint32_t granule, std::uint32_t& transfer, FlashImage& image,
-               Core::OperationReturn& result);
+               std::uint64_t largestField, ChunkedBound chunked, std::uint32_t granule, std::uint32_t& transfer,
+               FlashImage& image, Core::OperationReturn& result);
 
 // Makes the command of one type for the image part, its size and the transfer size.
 typedef std::function<bool(std::uint8_t type, unsigned char* image, unsigned int size, unsigned int transfer,

@@ -44,7 +44,7 @@ const unsigned int kCommitTimeout = 60;
 const std::uint32_t kNvmeDwordsPerCommand = 1024;
 const std::uint64_t kNvmeLargestImage = 0xFFFFFFFCull;
 const std::uint32_t kBlock = 512;
-const std::uint64_t kAtaLargestImage = 0xFFFFull * kBlock;   // 16-bit block counts and offsets
+const std::uint64_t kAtaLargestField = 0xFFFFull * kBlock;   // 16-bit block counts and offsets
 
 const FlashType kWriteBufferTypes[] = {
     {5, Sequence::Whole}, {7, Sequence::Chunks}, {14, Sequence::Chunks}, {239, Sequence::ChunksThenActivate}};
@@ -52,11 +52,13 @@ const FlashType kAtaTypes[] = {
     {7, Sequence::Whole}, {3, Sequence::Chunks}, {14, Sequence::Chunks}, {239, Sequence::ChunksThenActivate}};
 
 // What one SCSI path needs: its types, arguments, command bounds and texts.
+// The largest offset and length one command carries bound a single-transfer
+// image whole and a chunked one by the offset of its last piece.
 struct ScsiPath {
     const FlashType* types;
     std::size_t count;
     const char* transferName;
-    std::uint64_t largestImage;
+    std::uint64_t largestField;
     std::uint32_t granule;
     const char* started;
     const char* activating;
@@ -66,7 +68,7 @@ const ScsiPath kWriteBufferPath = {kWriteBufferTypes, 4, FPD::ATTR_NAME_SCSI_WRI
                                    "Flash started SCSI WRITE BUFFER - mode:0x%02X",
                                    "Activating firmware SCSI WRITE BUFFER"};
 const ScsiPath kAtaPath = {kAtaTypes, 4, FPD::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_TRANSFER_SIZE,
-                           kAtaLargestImage, kBlock, "Flash started ATA DOWNLOAD UCODE - mode:0x%02X",
+                           kAtaLargestField, kBlock, "Flash started ATA DOWNLOAD UCODE - mode:0x%02X",
                            "Activating firmware ATA DOWNLOAD UCODE"};
 
 bool isNvme(const Core::Device& device) {
@@ -174,8 +176,8 @@ Core::OperationReturn WriteFlashPhysicalDrive::visitSCSI(Common::shared_ptr<Core
     FlashImage image;
     if (row == nullptr) {
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
-    } else if (TakeSizes(*this, *row, path.transferName, getMaxPlatformTransferSize(device), path.largestImage,
-                         path.granule, transfer, image, result)) {
+    } else if (TakeSizes(*this, *row, path.transferName, getMaxPlatformTransferSize(device), path.largestField,
+                         ChunkedBound::LastPieceOffset, path.granule, transfer, image, result)) {
         SendType send = [&](std::uint8_t sent, unsigned char* data, unsigned int size, unsigned int chunk,
                             Core::OperationReturn& r) {
             if (ata) {

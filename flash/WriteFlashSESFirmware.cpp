@@ -27,12 +27,8 @@ typedef Common::shared_ptr<Core::Capability> Node;
 const std::uint32_t kTreeTransferSize = 4096;
 // WRITE BUFFER offsets and lengths are 24 bits wide.
 const std::uint32_t kLargestTransfer = 0xFFFFFF;
-
-// The largest image sent in pieces of `transfer` bytes whose last piece
-// still starts at an offset of 24 bits.
-std::uint64_t LargestPiecedImage(std::uint32_t transfer) {
-    return (static_cast<std::uint64_t>(kLargestTransfer) / transfer + 1) * transfer;
-}
+// Any transfer size but 0 goes to the device as given.
+const std::uint32_t kAnyTransfer = 0xFFFFFFFF;
 
 const FlashType kTypes[] = {{1, Sequence::Chunks},
                             {5, Sequence::Whole},
@@ -147,9 +143,11 @@ Core::OperationReturn WriteFlashSESFirmware::visit(Schema::SEP& sep) {
     } else if (row == nullptr) {
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
     } else if ((row->sequence == Sequence::Whole ||
-                TakeTransferSize(*this, FS::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, kLargestTransfer, 1, transfer, result,
+                TakeTransferSize(*this, FS::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, kAnyTransfer, 1, transfer, result,
                                  kTreeTransferSize)) &&
-               TakeImageArgument(*this, row->sequence == Sequence::Whole ? kLargestTransfer : LargestPiecedImage(transfer),
+               TakeImageArgument(*this,
+                                 row->sequence == Sequence::Whole ? kLargestTransfer
+                                                                  : LargestPiecedImage(kLargestTransfer, transfer),
                                  image, result)) {
         unsigned char* data = const_cast<unsigned char*>(image.data);
         const unsigned int size = static_cast<unsigned int>(image.length);

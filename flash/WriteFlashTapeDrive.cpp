@@ -109,8 +109,8 @@ Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& drive) {
     FlashImage image;
     if (row == nullptr) {
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
-    } else if (TakeSizes(*this, *row, FTD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, most, kLargestImage, 1, transfer, image,
-                         result)) {
+    } else if (TakeSizes(*this, *row, FTD::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, most, kLargestImage,
+                         ChunkedBound::WholeImage, 1, transfer, image, result)) {
         SendType send = [&](std::uint8_t sent, unsigned char* data, unsigned int size, unsigned int chunk,
                             Core::OperationReturn& r) {
             FlashPhysicalDriveFirmware command(static_cast<FlashPhysicalDriveFirmware::EnFlashType>(sent), data, size,

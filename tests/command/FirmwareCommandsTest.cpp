@@ -85,6 +85,21 @@ TEST_F(FirmwareCommands, DownloadsThatWouldCutTheImageFailInsteadOfSucceeding) {
     EXPECT_EQ(Sent(), 0u);
 }
 
+// A chunk size of 0 would never end the chunks (and leaves no last offset
+// to compute): every chunked form fails before sending.
+TEST_F(FirmwareCommands, AChunkSizeOfZeroFailsInsteadOfNeverEnding) {
+    std::vector<unsigned char> image(1024, 1);
+    const unsigned int size = 1024, zero = 0;
+    FlashPhysicalDriveFirmware driveChunks(FlashPhysicalDriveFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(),
+                                           size, zero, 0);
+    EXPECT_FALSE(driveChunks(drive));
+    FlashSESFirmware sesChunks(FlashSESFirmware::DOWNLOAD_OFFSETS_SAVE_AND_ACTIVATE, image.data(), size, zero, 0);
+    EXPECT_FALSE(sesChunks(sep));
+    FlashATAPhysicalDriveFirmware ataChunks(image.data(), size, zero);
+    EXPECT_FALSE(ataChunks(sata));
+    EXPECT_EQ(Sent(), 0u);
+}
+
 // The chunked types send nothing for an empty image and succeed; only a
 // whole-image type sends its one command, of length 0.
 TEST_F(FirmwareCommands, AnEmptyImageSendsNoChunkAndSucceeds) {

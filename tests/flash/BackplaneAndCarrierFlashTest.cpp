@@ -120,7 +120,9 @@ TEST_F(ControllerImages, TheCarrierIsAddressedByTheDeviceNumber) {
     EXPECT_EQ(0x0100, LastUnit() & 0xFF00);
 }
 
-TEST_F(ControllerImages, SizesTheLengthCannotCarryAreRefusedBeforeSending) {
+// A text address would steer the copy to any memory: only a held image is
+// taken. Sizes beyond the 16-bit length go nowhere either.
+TEST_F(ControllerImages, TextAddressesThatWouldSteerMemoryAndSizesTheLengthCannotCarryAreRefusedBeforeSending) {
     const std::vector<unsigned char> big(65536, 0);
     struct Case {
         Arguments arguments;

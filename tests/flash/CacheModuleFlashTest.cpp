@@ -56,7 +56,9 @@ TEST_F(CacheModule, ALengthWithLeadingBlanksIsReadAsItsDigits) {
     EXPECT_EQ("1.25", ModuleVersion());
 }
 
-TEST_F(CacheModule, ImagesTheTransferCannotCarryAreRefusedBeforeSending) {
+// A text address would steer the copy to any memory: only a held image is
+// taken. Images beyond what the transfer carries go nowhere either.
+TEST_F(CacheModule, TextAddressesThatWouldSteerMemoryAndImagesTheTransferCannotCarryAreRefusedBeforeSending) {
     const std::vector<unsigned char> big = ModuleImage("1.30", 65536);
     struct Case {
         Arguments arguments;
@@ -75,6 +77,15 @@ TEST_F(CacheModule, ImagesTheTransferCannotCarryAreRefusedBeforeSending) {
         EXPECT_EQ(c.status, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.named;
         EXPECT_EQ(c.named, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     }
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ("1.00", ModuleVersion());
+}
+
+// A length beyond the held image would copy bytes from past its buffer.
+TEST_F(CacheModule, ALengthBeyondTheImageIsRefusedInsteadOfReadingPastTheBuffer) {
+    const Core::OperationReturn result = Flash(FromMemory(ModuleImage("1.30", 4000), "4001"));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(FB::ATTR_NAME_BUFFER_SIZE, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(Frames().empty());
     EXPECT_EQ("1.00", ModuleVersion());
 }

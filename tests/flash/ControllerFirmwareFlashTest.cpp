@@ -106,8 +106,10 @@ TEST_F(ControllerFlash, FileImageIsFreedAgainAfterTheFlashAndTofuSelectsAddressT
         << "TOFU sets no time-out";
 }
 
-// Every refusal is made before the pause: the controller sees nothing.
-TEST_F(ControllerFlash, BadImageArgumentsAreRefusedBeforeAnyCommand) {
+// Every refusal is made before the pause: the controller sees nothing. A
+// text address would steer the reads to any memory, and a size beyond the
+// held image would read past its buffer: both are refused.
+TEST_F(ControllerFlash, TextAddressesThatWouldSteerMemoryAndSizesThatWouldReadPastTheImageAreRefusedBeforeAnyCommand) {
     const std::vector<unsigned char> image = Image("3.00", 2 * kSegment);
     // The check never reads the bytes of a refused image, so a length past
     // the bound needs no such buffer.

@@ -213,6 +213,51 @@ TEST_F(DriveFlash, ArgumentsThatCannotBeSentAreRefused) {
     }
 }
 
+// A chunked type bounds each piece's offset by its field, not the whole
+// image: 16 MiB in 32768-byte chunks ends at offset FF8000h; ATA offsets
+// count 16 bits of blocks, so 32 MiB in 64-block chunks ends at block
+// FFC0h. One more byte (or block) needs an offset beyond the field.
+TEST_F(DriveFlash, ChunkedImagesAreBoundByTheOffsetOfTheirLastChunk) {
+    const std::uint32_t sixteen = 16777216;
+    const std::vector<unsigned char> sas = image("VK600SAS", "A600", sixteen);
+    const Core::OperationReturn sent = flashDrive(drive("DF01"), with(buffer(sas, sixteen), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7"));
+    ASSERT_TRUE(sent) << statusOf(sent);
+    // The emulator keeps only the latest commands: the last chunk is enough.
+    ASSERT_FALSE(writeBuffers().empty());
+    EXPECT_EQ((Chunk{7, 0xFF8000u, 32768}), writeBuffers().back());
+    EXPECT_EQ("A600", nextRunFirmware(0, 0));
+
+    const std::uint32_t thirtyTwo = 2 * sixteen;
+    const std::vector<unsigned char> sata = image("VK480SSD", "S600", thirtyTwo);
+    const Core::OperationReturn ata =
+        flashDrive(drive("DF02"), with(buffer(sata, thirtyTwo), FPD::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, "3"));
+    ASSERT_TRUE(ata) << statusOf(ata) << " " << ata.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME);
+    ASSERT_FALSE(ataDownloads().empty());
+    const std::vector<std::uint8_t> last = ataDownloads().back();
+    EXPECT_EQ(0x40, last[6]);    // 64 blocks
+    EXPECT_EQ(0xC0, last[10]);   // at block FFC0h
+    EXPECT_EQ(0xFF, last[12]);
+    EXPECT_EQ("S600", nextRunFirmware(0, 1));
+
+    const std::vector<unsigned char> bytes(thirtyTwo + 512, 0);
+
+    const struct {
+        const char* what;
+        const char* drive;
+        Arguments arguments;
+    } beyond[] = {
+        {"WRITE BUFFER", "DF01", with(buffer(bytes, sixteen + 1), FPD::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7")},
+        {"ATA", "DF02", with(buffer(bytes, thirtyTwo + 512), FPD::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, "3")},
+    };
+    for (const auto& c : beyond) {
+        sim.Controllers().ClearHistory();
+        const Core::OperationReturn r = flashDrive(drive(c.drive), c.arguments);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, statusOf(r)) << c.what;
+        EXPECT_EQ(FPD::ATTR_NAME_BUFFER_SIZE, r.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
+        EXPECT_EQ(0u, sim.Controllers().History().size()) << c.what;
+    }
+}
+
 // ------------------------------------------------------------------- ATA path
 
 TEST_F(DriveFlash, AtaDownloadMicrocodeCarriesBlocksAndActivates) {

@@ -66,6 +66,27 @@ TEST_F(FlashCommand, DriveImageIsWrittenAndItsVersionSeenByTheNextRun) {
     EXPECT_NE(shown.out.find("Firmware Revision: A101"), std::string::npos) << "the other drive keeps its firmware";
 }
 
+// Chunks bound their own 24-bit offsets: 16 MiB in 32768-byte chunks ends
+// at offset FF8000h; one byte more would need a chunk at 1000000h.
+TEST_F(FlashCommand, ADriveImageOf16MiBGoesOutInChunksOneByteMoreIsRefused) {
+    const std::string sixteen = image("drive16.bin", Sim::FirmwareKind::Drive, "B300", 16777216);
+    const Outcome flashed = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "flash", "file=" + sixteen, "mode=7", "forced"});
+    EXPECT_EQ(flashed.out, "Flashing in progress...\nDone.\n");
+    EXPECT_EQ(flashed.exitCode, 0);
+    const Outcome shown = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "show", "detail"});
+    EXPECT_NE(shown.out.find("Firmware Revision: B300"), std::string::npos) << shown.out;
+
+    const std::string beyond = image("drive16plus.bin", Sim::FirmwareKind::Drive, "B301", 16777217);
+    const Outcome refused = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "flash", "file=" + beyond, "mode=7", "forced"});
+    EXPECT_EQ(refused.out,
+              "Flashing in progress...\n\nError: This command did not complete properly. Please check your "
+              "configuration \n       for possible hardware or configuration problems. Use the \"show\" command \n"
+              "       on devices to show additional details about the configuration.\n\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    const Outcome kept = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "show", "detail"});
+    EXPECT_NE(kept.out.find("Firmware Revision: B300"), std::string::npos) << kept.out;
+}
+
 TEST_F(FlashCommand, DeclinedQuestionWritesNothingAndLeavesTheCodeUnset) {
     const std::string path = image("drive.bin", Sim::FirmwareKind::Drive, "B202");
     const Outcome declined = runOn({"ctrl", "slot=2", "pd", "1I:1:1", "flash", "file=" + path, "mode=7"}, "n\n");

@@ -145,8 +145,6 @@ TEST_F(SesFlash, RefusedBeforeAnythingIsSent) {
         {"unknown mode", Mode("6", image), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ""},
         {"transfer size 0", Mode("7", image, {{FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Text("0")}}),
          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
-        {"transfer size beyond 24 bits", Mode("14", image, {{FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Text("16777216")}}),
-         Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE},
         {"image beyond 24 bits", Mode("5", tooLarge), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, FSEP::ATTR_NAME_BUFFER_SIZE},
         {"text address", {{FSEP::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Text("7")}, {FSEP::ATTR_NAME_BUFFER_ADDRESS, Text("4096")},
                           {FSEP::ATTR_NAME_BUFFER_SIZE, Text("10")}},
@@ -177,6 +175,37 @@ TEST_F(SesFlash, PiecedImagesAreBoundByTheOffsetOfTheirLastPiece) {
     sim.Controllers().ClearHistory();
     const std::vector<unsigned char> beyond = Image(kIom, "2.00", 16777217);
     const Core::OperationReturn refused = Flash("1I", Mode("7", beyond));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(FSEP::ATTR_NAME_BUFFER_SIZE, refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_TRUE(WriteBuffers().empty());
+}
+
+// A transfer size is passed on unchanged, beyond the offered maximum and
+// beyond the 24-bit field alike: a transfer the image does not fill sends
+// it as one piece, which must fit that field itself.
+TEST_F(SesFlash, TransferSizesGoOutUnchangedAndOnePieceCarriesASmallerImage) {
+    const struct {
+        const char* transfer;
+        std::uint32_t size;
+        std::vector<WriteBuffer> sent;
+    } cases[] = {
+        {"70000", 100000, {{0, 0x0E, 0, 70000}, {0, 0x0E, 70000, 30000}}},
+        {"16777216", 5000, {{0, 0x0E, 0, 5000}}},
+        {"4294967295", 100000, {{0, 0x0E, 0, 100000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transfer);
+        sim.Controllers().ClearHistory();
+        const std::vector<unsigned char> image = Image(kIom, "2.00", c.size);
+        const Core::OperationReturn result =
+            Flash("1I", Mode("14", image, {{FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Text(c.transfer)}}));
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_SUCCESS, result.getValueFor(Status::ATTR_NAME_STATUS));
+        EXPECT_EQ(c.sent, WriteBuffers());
+    }
+    sim.Controllers().ClearHistory();
+    const std::vector<unsigned char> sixteen = Image(kIom, "2.00", 16777216);
+    const Core::OperationReturn refused =
+        Flash("1I", Mode("14", sixteen, {{FSEP::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Text("16777216")}}));
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, refused.getValueFor(Status::ATTR_NAME_STATUS));
     EXPECT_EQ(FSEP::ATTR_NAME_BUFFER_SIZE, refused.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
     EXPECT_TRUE(WriteBuffers().empty());

@@ -23,8 +23,10 @@ const std::uint8_t kWriteBuffer = 0x3B;
 const std::uint8_t kAtaPassThrough16 = 0x85;
 const std::uint8_t kDownloadMicrocode = 0x92;
 const std::size_t kBlock = 512;
-// The largest image a drive stages: 24-bit offsets and lengths.
-const std::size_t kMostImage = 0x1000000;
+// The largest image a drive stages: a piece may start at the last offset
+// its field holds (FFFFh blocks of DOWNLOAD MICROCODE reach furthest) and
+// carry as much as its length field.
+const std::size_t kMostImage = 0x4000000;
 
 // How a mode or subcommand moves the image.
 enum class Step { Whole, ByOffset, ByOffsetDeferred, Activate };
