@@ -35,7 +35,9 @@ const char* const kSanitizePatterns[] = {PD::ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCR
 
 bool onBackupArray(DevicePtr device) {
     Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation(PD::ASSOCIATION_DATA_DRIVE);
-    for (auto a = arrays->beginDevice(); arrays.get() && a != arrays->endDevice(); ++a)
+    if (!arrays.get())
+        return false;
+    for (auto a = arrays->beginDevice(); a != arrays->endDevice(); ++a)
         if ((*a)->hasAttributeAndIs(kType, AR::ATTR_VALUE_TYPE_ARRAY) &&
             ((*a)->hasAttributeAndIs(AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN) ||
              (*a)->hasAttributeAndIs(AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP)))

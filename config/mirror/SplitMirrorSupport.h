@@ -51,14 +51,13 @@ bool roomFor(DevicePtr controller, const BMICDevice& access, unsigned int n);
 
 // The physical drives the operation's unique-id arguments (absolute action)
 // name, as a map sized for the device. A name that matches no device with a
-// drive number, or a drive that is not a data drive of the array, makes the
-// result ARGUMENT_INVALID; no name at all makes it ARGUMENT_MISSING.
+// drive number makes the result ARGUMENT_INVALID; which drives can split
+// off, and an empty map, are the controller's to answer.
 PhysicalDriveMap namedDataDrives(const Core::DeviceOperation& operation, DevicePtr controller, Schema::Array& array,
                                  Core::OperationReturn& result);
 
 // What both splits do before any command: the numbers in use and the named
-// drives; false, with the result set, when the arguments are wrong or the
-// controller has fewer free numbers than the array has logical drives.
+// drives; false, with the result set, when the arguments are wrong.
 bool startSplit(const Core::DeviceOperation& operation, Schema::Array& array, DevicePtr controller, LogicalDriveMap& used,
                 PhysicalDriveMap& named, Core::OperationReturn& result);
 

@@ -13,7 +13,9 @@ namespace {
 using namespace SplitMirrorTest;
 namespace CA = Interface::ConfigMod::Array;
 
-TEST(MirrorAlignment, CommonMultipleByGcdWithin32Bits) {
+// Stepping two 32-bit multiples up to a common one would wrap, or never meet,
+// where it passes 32 bits: such a multiple is refused, not cut.
+TEST(MirrorAlignment, CommonMultipleByGcdWithin32BitsNeverWrapsOrStepsWithoutEnd) {
     const struct {
         unsigned int a, b;
         bool fits;
