@@ -63,7 +63,7 @@ std::deque<std::uint8_t> bytesOf(const std::string& text, std::size_t padTo = 0,
 std::string status(const Core::OperationReturn& r) { return r.getValueFor(Status::ATTR_NAME_STATUS); }
 std::string reason(const Core::OperationReturn& r) { return r.getValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON); }
 
-TEST(EncryptionCredentials, DrawsKeepPrintableBytesAndFailClosed) {
+TEST(EncryptionCredentials, DrawsKeepPrintableBytesAndFailClosedInsteadOfDrawingForever) {
     struct Case {
         const char* what;
         std::deque<std::uint8_t> script;
@@ -90,7 +90,7 @@ TEST(EncryptionCredentials, DrawsKeepPrintableBytesAndFailClosed) {
     }
 }
 
-TEST(EncryptionCredentials, PasswordIsRedrawnUntilTheRuleHoldsAtMost64Times) {
+TEST(EncryptionCredentials, PasswordIsRedrawnUntilTheRuleHoldsAtMost64TimesNeverWithoutEnd) {
     // A blank, then a draw without a digit, then a good one.
     std::deque<std::uint8_t> script;
     for (const char* draw : {"Abc d1!efghi", "Abcdefgh!jkl", "Qu4rtz#Lid9x"}) {
@@ -155,7 +155,7 @@ public:
     FailingRandomSource() : OnHost([](Sim::Scenario& s) { s.randomBudget = 40; }) {}
 };
 
-TEST_F(FailingRandomSource, SendsNothing) {
+TEST_F(FailingRandomSource, SendsNothingAndDoesNotHang) {
     const Core::OperationReturn ret = perform(Common::shared_ptr<Core::DeviceOperation>(new OneButton()), {});
     EXPECT_EQ(reason(ret), CAC::ATTR_VALUE_OPERATION_FAILURE_REASON_RANDOM_SOURCE_FAILED);
     EXPECT_TRUE(sent.empty());
