@@ -45,6 +45,7 @@ public:
     }
     int Stat(const std::string& path, Core::SysMod::Host::FileStatus& status) override { return host_.Stat(path, status); }
     int LStat(const std::string& path, Core::SysMod::Host::FileStatus& status) override { return host_.LStat(path, status); }
+    int FStat(int fd, Core::SysMod::Host::FileStatus& status) override { return host_.FStat(fd, status); }
     bool ReadLink(const std::string& path, std::string& target) override { return host_.ReadLink(path, target); }
     bool RealPath(const std::string& path, std::string& resolved) override { return host_.RealPath(path, resolved); }
     int Access(const std::string& path, int mode) override { return host_.Access(path, mode); }

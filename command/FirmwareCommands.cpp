@@ -187,28 +187,36 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
         });
     case SRECORD_OFFSETS_SAVE_AND_ACTIVATE:
     case SRECORD_OFFSETS_SAVE_DEFER_ACTIVATE: {
-        if (m_image == nullptr || m_size > MAX_24BIT + 1u)
+        if (m_image == nullptr)
             return false;
         unsigned int start = 0;
         while (start < 2 && start < m_size && lineEnd(m_image[start]))
             ++start;
         // Chunks of whole records, each sent once it holds SRECORD_CHUNK
-        // characters or the image is exhausted.
-        unsigned int chunkStart = start;
-        for (unsigned int at = start; at < m_size;) {
-            // A line that is no record ends the flash, the records gathered
-            // unsent; the image was not flashed, so the run fails.
-            if (m_image[at] != 'S')
-                return false;
-            at = recordEnd(m_image, m_size, at);
-            if (at - chunkStart < SRECORD_CHUNK && at < m_size)
-                continue;
-            setIOBuffer(m_image + chunkStart, at - chunkStart, chunkStart);
-            if (!trySendCommand(device))
-                return false;
-            chunkStart = at;
-        }
-        return true;
+        // characters or the image is exhausted. A first walk sends nothing:
+        // every chunk must start, and fit its length, in 24 bits.
+        const auto walk = [&](bool send) {
+            unsigned int chunkStart = start;
+            for (unsigned int at = start; at < m_size;) {
+                // A line that is no record ends the flash, the records gathered
+                // unsent; the image was not flashed, so the run fails.
+                if (m_image[at] != 'S')
+                    return send ? false : true;
+                at = recordEnd(m_image, m_size, at);
+                if (at - chunkStart < SRECORD_CHUNK && at < m_size)
+                    continue;
+                if (!send && (chunkStart > MAX_24BIT || at - chunkStart > MAX_24BIT))
+                    return false;
+                if (send) {
+                    setIOBuffer(m_image + chunkStart, at - chunkStart, chunkStart);
+                    if (!trySendCommand(device))
+                        return false;
+                }
+                chunkStart = at;
+            }
+            return true;
+        };
+        return walk(false) && walk(true);
     }
     default:
         // Nothing is sent; the run's result is that of the last transfer.

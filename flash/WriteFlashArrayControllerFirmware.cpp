@@ -301,15 +301,16 @@ void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName
                                                      std::vector<unsigned char>& buffer, Core::OperationReturn& result,
                                                      std::uint64_t bound) {
     HostSeam::Seam& seam = HostSeam::host();
+    // Not through a link, and non-blocking so that a FIFO cannot stall the
+    // open; what was opened must be a regular file.
+    Descriptor file{seam, seam.Open(fileName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+    if (file.fd < 0)
+        return fileReadError(errno, result);
     HostSeam::FileStatus status;
-    if (seam.Stat(fileName, status) != 0)
+    if (seam.FStat(file.fd, status) != 0)
         return fileReadError(errno, result);
     if (status.kind != HostSeam::FileKind::Regular)
         return fileReadError(EINVAL, result);
-    // Non-blocking: a node swapped for a FIFO after the test cannot stall the open.
-    Descriptor file{seam, seam.Open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0)
-        return fileReadError(errno, result);
     const off_t end = seam.Seek(file.fd, 0, SEEK_END);
     if (end < 0)
         return fileReadError(errno, result);

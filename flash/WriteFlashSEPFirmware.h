@@ -29,8 +29,11 @@ class WriteFlashSEPFirmware : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
-    // WRITE BUFFER offsets are 24 bits wide.
-    static const std::uint64_t kMaxImageBytes = 1ull << 24;
+    // WRITE BUFFER offsets are 24 bits wide: the largest image whose last
+    // chunk can still start at one. An S-record chunk holds whole records,
+    // each of at most 516 characters, and is sent once it holds 11264; the
+    // commands bound each chunk (raw pieces of 4096 bytes end at 16 MiB).
+    static const std::uint64_t kMaxImageBytes = (1ull << 24) + 11264 + 516;
 
     WriteFlashSEPFirmware();
     ~WriteFlashSEPFirmware() override;

@@ -211,6 +211,7 @@ public:
     bool ListDirectory(const std::string& path, std::vector<std::string>& names) override;
     int Stat(const std::string& path, FileStatus& status) override;
     int LStat(const std::string& path, FileStatus& status) override;
+    int FStat(int fd, FileStatus& status) override;
     bool ReadLink(const std::string& path, std::string& target) override;
     bool RealPath(const std::string& path, std::string& resolved) override;
     int Access(const std::string& path, int mode) override;

@@ -64,6 +64,17 @@ int Host::LStat(const std::string& path, FileStatus& status) {
     return 0;
 }
 
+int Host::FStat(int fd, FileStatus& status) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = files_.find(fd);
+    if (it == files_.end()) {
+        errno = EBADF;
+        return -1;
+    }
+    FillStatus(*it->second->node, status);
+    return 0;
+}
+
 bool Host::ReadLink(const std::string& path, std::string& target) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Resolved r;

@@ -94,6 +94,12 @@ public:
         fill(st, s);
         return 0;
     }
+    int FStat(int fd, FileStatus& s) override {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) return -1;
+        fill(st, s);
+        return 0;
+    }
     bool ReadLink(const std::string& path, std::string& target) override {
         char buf[PATH_MAX];
         ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);

@@ -60,6 +60,8 @@ public:
     virtual bool ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
     virtual int Stat(const std::string& path, FileStatus& status) = 0;
     virtual int LStat(const std::string& path, FileStatus& status) = 0;
+    // The file an open descriptor names.
+    virtual int FStat(int fd, FileStatus& status) = 0;
     virtual bool ReadLink(const std::string& path, std::string& target) = 0;
     virtual bool RealPath(const std::string& path, std::string& resolved) = 0;
     virtual int Access(const std::string& path, int mode) = 0;

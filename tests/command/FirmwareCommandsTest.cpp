@@ -201,7 +201,30 @@ TEST_F(FirmwareCommands, SRecordImagesGoInWholeRecords) {
     EXPECT_EQ(Last().cdb[1], 0x0E);
 }
 
-TEST_F(FirmwareCommands, SRecordImagesEndAtTheFirstLineThatIsNoRecord) {
+// Chunks of 235 records (11280 characters) start at multiples of 11280: an
+// image past 16 MiB whose last chunk starts at 16773360 is sent whole; one
+// record more than 1488 chunks hold starts a chunk past 24 bits, and nothing
+// is sent rather than a wrapped offset.
+TEST_F(FirmwareCommands, SRecordChunksAreBoundByTheOffsetEachStartsAt) {
+    const unsigned int chunk = 0;
+    std::string fits = SRecords(349526);
+    ASSERT_GT(fits.size(), (1u << 24) + 1);
+    FlashSESFirmware sent(FlashSESFirmware::SRECORD_OFFSETS_SAVE_AND_ACTIVATE, reinterpret_cast<unsigned char*>(&fits[0]),
+                          static_cast<unsigned int>(fits.size()), chunk, 0);
+    ASSERT_TRUE(sent(sep));
+    ASSERT_FALSE(WriteBuffers().empty());
+    EXPECT_EQ(WriteBuffers().back().offset, 1487u * 11280u);
+    sim.Controllers().ClearHistory();
+    std::string beyond = SRecords(349681);
+    FlashSESFirmware refused(FlashSESFirmware::SRECORD_OFFSETS_SAVE_AND_ACTIVATE,
+                             reinterpret_cast<unsigned char*>(&beyond[0]), static_cast<unsigned int>(beyond.size()), chunk, 0);
+    EXPECT_FALSE(refused(sep));
+    EXPECT_TRUE(WriteBuffers().empty());
+}
+
+// The records already sent stay sent, but the run fails rather than
+// reporting the image as flashed.
+TEST_F(FirmwareCommands, SRecordImagesEndAtTheFirstLineThatIsNoRecordAndFailRatherThanReportSuccess) {
     const unsigned int chunk = 0;
     struct Case {
         const char* name;

@@ -199,6 +199,8 @@ TEST_F(ControllerFlash, UnreadableFilesFailWithTheReadErrorAndSendNothing) {
         return std::string(++calls == 1 ? 40000 : 20000, 'x');
     });
     sim.AddDirectory("/srv/fw/folder.bin");
+    // A link another user placed is not followed to what it names.
+    sim.AddSymlink("/srv/fw/link.bin", "/srv/fw/good.bin");
     struct Case {
         const char* path;
         int error;
@@ -207,6 +209,7 @@ TEST_F(ControllerFlash, UnreadableFilesFailWithTheReadErrorAndSendNothing) {
         {"/srv/fw/missing.bin", ENOENT},
         {"/srv/fw/empty.bin", ENODATA},
         {"/srv/fw/folder.bin", EINVAL},
+        {"/srv/fw/link.bin", ELOOP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
