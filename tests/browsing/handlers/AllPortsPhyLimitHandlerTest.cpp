@@ -94,7 +94,8 @@ TEST_F(AllPortsPhyLimit, ControllerStatuses) {
     EXPECT_TRUE(performed().empty());
 }
 
-TEST_F(AllPortsPhyLimit, PortByPortFailuresAndAPortLackingTheOperationReportedInsteadOfRun) {
+// Performing the operation a port lacks would perform an empty operation: a crash.
+TEST_F(AllPortsPhyLimit, PortByPortFailuresAndAPortLackingTheOperationReportedInsteadOfRunAndCrashing) {
     for (const DevicePtr& port : {ports[0], ports[2]})
         offerLimits(port, {{k6, false, false}, {k12, false, false}});
     answer(ports[2], PHY_LIMIT, "nostatus");

@@ -64,6 +64,15 @@ TEST_F(CreateLogicalDriveControls, StripeChoicesCarryTheFullStripeOfTheRaidAbove
     }
 }
 
+// A negative product written as an unsigned number would show a size of 20
+// digits: it is shown as 0.
+TEST_F(CreateLogicalDriveControls, ANegativeFullStripeIsShownAsZeroNotATwentyDigitSize) {
+    Cap tree = node({}, {argument(kRaid, {value(kRaid, "ATTR_VALUE_RAID_5", "", {stripes({"-128", "128"})})})});
+    VEKSAL::OperationControls built = controls(tree);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(nestedStripes(built[0]), "ATTR_VALUE_RAID_5: -128|0 128|384;");
+}
+
 TEST_F(CreateLogicalDriveControls, AParityGroupCountNestedBelowTheRaidReachesItsStripes) {
     const char* const kGroups = "ATTR_NAME_PARITY_GROUP_COUNT";
     // RAID 50 in two groups of the four drives: (4 - 2) / 2 data widths.
