@@ -41,16 +41,14 @@ DetailsPtr SALDeleteMultipleArrayHandler::PerformOperation(int performCode) {
     if (!isArray(m_pDevice))
         return details;
     VEKSAL_PRIVATE::_SALDeviceManager& manager = VEKSAL_PRIVATE::SALGlobals.m_deviceManager;
-    const std::string master = VEKSAL_PRIVATE::_SALCurrentMasterId();
     Common::vector<std::string> errors;
-    // Copied: the refreshes below may change the list's devices, not its ids.
+    // Copied: the deletions below may change the list's devices, not its ids.
     const Common::vector<std::string> ids = VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds;
     for (const std::string& id : ids) {
         Common::shared_ptr<Core::Device> array = manager.GetDevicePtr(id);
-        if (!isArray(array) || master.empty() || manager.GetMasterDevice(id) != master)
+        if (!array.get())
             continue;
         const std::string label = VEKSAL_PRIVATE::_SALGetArrayLabel(array, false);
-        array->RefreshOperations();
         if (!array->hasOperation(kDeleteArray)) {
             errors.push_back(label);
             errors.push_back(refusal(array));

@@ -95,6 +95,24 @@ TEST_F(DeletionHandlers, EveryArrayDeletedGivesTheSuccessNote) {
     EXPECT_EQ(arrays.size(), 1u);
 }
 
+TEST_F(DeletionHandlers, ArraysOfAnotherControllerInTheListAreDeletedToo) {
+    // The one refresh after is the selected controller's: the other is re-read here.
+    select(encrypting);
+    const Common::vector<std::string> other = listed("TypeLogicalArray");
+    ASSERT_EQ(other.size(), 2u);
+    Common::vector<std::string> ids;
+    ids.push_back(arrays[0]);
+    ids.push_back(other[0]);
+    DetailsPtr result = deleteArrays(ids);
+    EXPECT_EQ(messages(result), "NOTE STR_DELETE_ARRAYS_SUCCESS;");
+    EXPECT_EQ(result->deviceId, controller);
+    reenumerate();
+    EXPECT_EQ(arrays.size(), 2u);
+    select(encrypting);
+    manager().RefreshAfterOperation(device(encrypting), "OPERATION_WRITE_DELETE_ARRAY");
+    EXPECT_EQ(listed("TypeLogicalArray").size(), 1u);
+}
+
 TEST_F(DeletionHandlers, OnADeviceOtherThanAnArrayNothingIsDeleted) {
     Common::vector<std::string> ids;
     ids.push_back(controller);

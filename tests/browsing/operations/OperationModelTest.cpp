@@ -155,7 +155,7 @@ TEST(OperationHandlerBase, DeviceOperationNamesButtonsAndNextOperation) {
     EXPECT_TRUE(VEKSAL::SALOperationHandler::GetDeviceIDs("").empty());
 }
 
-TEST(OperationHandlerBase, PageWithoutDeviceIsAnErrorPage) {
+TEST(OperationHandlerBase, PageWithoutDeviceIsAnErrorPageNotACrash) {
     VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
     DetailsPtr page = VEKSAL::SALOperationFactory().GetOperationHandler("OPERATION_WRITE_SET_BOOT_VOLUME")->GetOperationDetails();
     EXPECT_EQ(page->resultKind, "ExecutedWithError");
@@ -163,6 +163,22 @@ TEST(OperationHandlerBase, PageWithoutDeviceIsAnErrorPage) {
     ASSERT_EQ(page->buttons.size(), 1u);
     EXPECT_EQ(page->buttons[0].action, "Dismiss");
     EXPECT_TRUE(page->controls.empty());
+}
+
+TEST(OperationHandlerBase, PerformingOnADeviceGoneIsAnErrorPageNotACrash) {
+    // The operation's device id names no registered device, as after a rescan that lost it.
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds = Common::vector<std::string>(1, "AC:0,LD:9");
+    VEKSAL::HandlerPtr handler = VEKSAL::SALOperationFactory().GetOperationHandler("OPERATION_WRITE_SET_BOOT_VOLUME");
+    DetailsPtr result = handler->PerformOperation(7);
+    VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
+    EXPECT_EQ(result->operationName, "OPERATION_WRITE_SET_BOOT_VOLUME");
+    EXPECT_EQ(result->performCode, 7);
+    EXPECT_EQ(result->resultKind, "ExecutedWithError");
+    EXPECT_EQ(OperationText::messages(result), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    ASSERT_EQ(result->buttons.size(), 1u);
+    EXPECT_EQ(result->buttons[0].action, "Dismiss");
+    EXPECT_EQ(result->deviceId, "");
+    EXPECT_FALSE(result->invalidateTypes.empty());
 }
 
 TEST(ValidationFrame, ConfirmedPairIsTakenOffOnlyAtTheEnd) {
