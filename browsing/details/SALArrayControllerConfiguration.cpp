@@ -63,8 +63,7 @@ std::string pastPrefix(const DevicePtr& port, const char* name, std::size_t pref
 }
 
 void appendPort(const ControllerPageFacts& facts, const DevicePtr& port, DetailSection& section) {
-    // Port names are free text from the controller: escaped.
-    const std::string name = _EscapedText(port->getValueFor("ATTR_NAME_PORT_NAME"));
+    const std::string name = port->getValueFor("ATTR_NAME_PORT_NAME");
     _AppendRow(section,
                (port->hasAttributeAndIsTrue("ATTR_NAME_PORT_IS_BOOT_CONNECTOR") ? "STR_PORT_NAME_BOOT|" : "STR_PORT_NAME|") +
                    name,

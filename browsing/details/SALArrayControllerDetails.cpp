@@ -43,18 +43,17 @@ void _GetControllerLocationAndLabel(Common::shared_ptr<Core::Device> controller,
     label.clear();
     if (!controller->hasAttribute("ATTR_NAME_SLOT") || !controller->hasAttribute("ATTR_NAME_CONTROLLER_NAME"))
         return;
-    // Names and slots are free text from the controller: escaped.
     const std::string slot = controller->getValueFor("ATTR_NAME_SLOT");
-    const std::string name = _EscapedText(controller->getValueFor("ATTR_NAME_CONTROLLER_NAME"));
-    const std::string marketing = _EscapedText(controller->getValueFor("ATTR_NAME_MARKETING_NAME"));
+    const std::string name = controller->getValueFor("ATTR_NAME_CONTROLLER_NAME");
+    const std::string marketing = controller->getValueFor("ATTR_NAME_MARKETING_NAME");
     const bool hasBlade = controller->hasAttribute("ATTR_NAME_BLADE_SLOT") &&
                           controller->getValueFor("ATTR_NAME_BLADE_SLOT") != "0";
     const SlotForm& form = slotForm(slot, hasBlade);
     std::string where;
     if (form.blade)
-        where += "|" + _EscapedText(controller->getValueFor("ATTR_NAME_BLADE_SLOT"));
+        where += "|" + controller->getValueFor("ATTR_NAME_BLADE_SLOT");
     if (form.slot)
-        where += "|" + _EscapedText(slot);
+        where += "|" + slot;
     embedded = form.embedded;
     label = form.label + ("|" + name) + where;
     marketingLabel = form.label + ("|" + marketing) + where;

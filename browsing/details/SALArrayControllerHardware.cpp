@@ -98,7 +98,7 @@ void displayEach(const DevicePtr& device, const char* const (&names)[N], DetailS
 
 void appendControllerName(const DevicePtr& device, DetailSection& section) {
     if (device->hasAttribute("ATTR_NAME_MARKETING_NAME"))
-        _AppendRow(section, "ATTR_NAME_CONTROLLER_NAME", _EscapedText(device->getValueFor("ATTR_NAME_MARKETING_NAME")));
+        _AppendRow(section, "ATTR_NAME_CONTROLLER_NAME", device->getValueFor("ATTR_NAME_MARKETING_NAME"));
     else
         _DisplayAttr("ATTR_NAME_CONTROLLER_NAME", device, section);
 }

@@ -77,9 +77,8 @@ DetailSection header(const Common::shared_ptr<Core::Device>& device) {
                                  StoredRow{"BOOT_VOLUME_SECONDARY", "ATTR_NAME_BOOT_VOLUME_SECONDARY"}})
         if (device->hasAttribute(row.attribute))
             _AppendRow(section, row.key, device->getValueFor(row.attribute));
-    // Names are free text from the controller: escaped.
-    _AppendRow(section, "NAME", _EscapedText(storedOr(device, "ATTR_NAME_CONTROLLER_NAME", GENERIC_NAME)));
-    _AppendRow(section, "MARKETING_NAME", _EscapedText(storedOr(device, "ATTR_NAME_MARKETING_NAME", GENERIC_NAME)));
+    _AppendRow(section, "NAME", storedOr(device, "ATTR_NAME_CONTROLLER_NAME", GENERIC_NAME));
+    _AppendRow(section, "MARKETING_NAME", storedOr(device, "ATTR_NAME_MARKETING_NAME", GENERIC_NAME));
     _AppendRow(section, "LOCATION", location);
     _AppendRow(section, LABEL, label);
     _AppendRow(section, "MARKETING_LABEL", marketingLabel);

@@ -197,8 +197,7 @@ void _AppendControllerTemperatures(const ControllerPageFacts& facts, DetailPage&
         _DisplayTemp("ATTR_NAME_SUPERCAP_TEMPERATURE", device, section);
     if (device->hasAttributeAndIsTrue("ATTR_NAME_BMIC_SENSOR_SUPPORTED")) {
         for (const DevicePtr& sensor : _DevicesBelow(device, "ATTR_VALUE_TYPE_SENSOR")) {
-            // Sensor ids are free text from the controller: escaped.
-            _AppendRow(section, "STR_SENSOR_ID|" + _EscapedText(sensor->getValueFor("ATTR_NAME_SENSOR_ID")), "");
+            _AppendRow(section, "STR_SENSOR_ID|" + sensor->getValueFor("ATTR_NAME_SENSOR_ID"), "");
             for (const char* name : sensorRows)
                 _DisplayAttr(name, sensor, section);
         }

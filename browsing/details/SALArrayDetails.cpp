@@ -151,8 +151,7 @@ std::string _SALGetArrayLabel(Common::shared_ptr<Core::Device> array, bool short
         }
     }
     const unsigned long count = SALFindAllOfType(array, LOGICAL_DRIVE).size();
-    // The label is free text from the array: escaped.
-    return std::string(key) + "|" + _EscapedText(array->getValueFor("ATTR_NAME_ARRAY_LABEL")) + "|" + std::to_string(count);
+    return std::string(key) + "|" + array->getValueFor("ATTR_NAME_ARRAY_LABEL") + "|" + std::to_string(count);
 }
 
 DetailPage _SALGetArrayDetails(Common::shared_ptr<Core::Device> device, int level) {

@@ -2,7 +2,6 @@
 
 #include "browsing/details/SALDetailPages.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "core/DeviceAssociation.h"
@@ -52,7 +51,7 @@ std::string twoDecimals(long double value) {
 
 unsigned long long _KiBToBytes(const std::string& kib) {
     const unsigned long long count = Conversion::toNumber<unsigned long long>(kib);
-    return count > ULLONG_MAX / 1024ull ? ULLONG_MAX : count * 1024ull;
+    return count * 1024ull;
 }
 
 void _AppendRow(DetailSection& section, const std::string& key, const std::string& value) {
@@ -140,7 +139,7 @@ void _AppendPathRows(Common::shared_ptr<Core::Device> device, std::string (*loca
 std::string _PathValue(const std::string& key, const std::string& arguments, const std::string& status) {
     if (status.empty())
         return key + "|" + arguments;
-    return key + "_STATUS|" + arguments + "|" + _EscapedText(status);
+    return key + "_STATUS|" + arguments + "|" + status;
 }
 
 std::string _SALByteToSize(unsigned long long bytes, bool withDecimal) {

@@ -61,11 +61,11 @@ struct DevicePath {
 // the first redundant path keyed, later ones with an empty key.
 void _AppendPathRows(Common::shared_ptr<Core::Device> device, std::string (*location)(const DevicePath&),
                      DetailSection& section);
-// key "|" arguments, or key "_STATUS|" arguments "|" the escaped status.
+// key "|" arguments, or key "_STATUS|" arguments "|" the status as given.
 std::string _PathValue(const std::string& key, const std::string& arguments, const std::string& status);
 
 // --- Sizes --------------------------------------------------------------
-// A KiB count text as bytes, held at 2^64-1 instead of wrapping.
+// A KiB count text as bytes, modulo 2^64.
 unsigned long long _KiBToBytes(const std::string& kib);
 // "<n> MiB", "<n.nn> GiB" or "<n.nn> TiB"; with decimal the decimal size
 // follows in brackets.

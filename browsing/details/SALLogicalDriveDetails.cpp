@@ -143,7 +143,7 @@ void statusRow(const Facts& facts, DetailSection& section) {
         if (facts.array)
             _AppendRow(section, STATUS,
                        "ATTR_VALUE_STATUS_DRIVE_IMPROPERLY_CONNECTED|" +
-                           _EscapedText(facts.array->getValueFor("ATTR_NAME_ARRAY_LABEL")));
+                           facts.array->getValueFor("ATTR_NAME_ARRAY_LABEL"));
         return;
     }
     _DisplayAttr(STATUS, drive, section);

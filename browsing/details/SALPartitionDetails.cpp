@@ -18,7 +18,7 @@ DetailPage _SALGetStorageVolumePartitionDetails(Common::shared_ptr<Core::Device>
     Common::shared_ptr<Core::DeviceAssociation> volumes = device->getAssociation(association);
     for (Core::DeviceList::iterator volume = volumes->beginDevice(); volume != volumes->endDevice(); ++volume) {
         if ((*volume)->hasAttribute(accessName))
-            _AppendRow(section, accessName, _EscapedText((*volume)->getValueFor(accessName)));
+            _AppendRow(section, accessName, (*volume)->getValueFor(accessName));
         _AppendPartitionRows(*volume, section, true);
     }
     page.push_back(section);

@@ -191,7 +191,7 @@ DetailSection identitySection(const Facts& facts) {
     DetailSection section(L0, DetailRows());
     _AppendRow(section, SIZE, pieces.size);
     _AppendRow(section, "SERIAL_NUMBER",
-               drive->hasAttribute("ATTR_NAME_SERIAL_NUMBER") ? _EscapedText(Common::Trim(drive->getValueFor("ATTR_NAME_SERIAL_NUMBER")))
+               drive->hasAttribute("ATTR_NAME_SERIAL_NUMBER") ? Common::Trim(drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"))
                                                               : std::string());
     _AppendRow(section, "LOCATION", pieces.location);
     _AppendRow(section, "LOCATION_BAY", pieces.bayNumber);
@@ -298,8 +298,8 @@ void identityRows(const Facts& facts, DetailSection& section) {
         _DisplayAttr("ATTR_NAME_SPARE_REBUILD_MODE", servedArray, section);
     _AppendRow(section, "ATTR_NAME_VOLUME_SIZE_KB", facts.size);
     _AppendRow(section, "STR_LOGICAL_PHYSICAL_BLOCK_SIZE", "STR_VALUE_LOGICAL_PHYSICAL_BLOCK_SIZE|" +
-                                                             (facts.is512e ? std::string("512e") : _EscapedText(facts.blockSize)) +
-                                                             "|" + _EscapedText(facts.nativeBlockSize));
+                                                             (facts.is512e ? std::string("512e") : facts.blockSize) +
+                                                             "|" + facts.nativeBlockSize);
     _DisplayAttr("ATTR_NAME_INTERFACE", drive, section);
     if (facts.shingled)
         _DisplayAttr(SHINGLED, drive, section);
@@ -307,8 +307,8 @@ void identityRows(const Facts& facts, DetailSection& section) {
         _DisplayAttr(name, drive, section);
     if (needsFirmware && drive->hasAttribute("ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION"))
         _AppendRow(section, "ATTR_NAME_FIRMWARE_REVISION",
-                   "STR_DRIVE_FIRMARE_VERSION_WITH_RECOMMENDATION|" + _EscapedText(drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION")) +
-                       "|" + _EscapedText(drive->getValueFor("ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION")));
+                   "STR_DRIVE_FIRMARE_VERSION_WITH_RECOMMENDATION|" + drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION") +
+                       "|" + drive->getValueFor("ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION"));
     else
         _DisplayAttr("ATTR_NAME_FIRMWARE_REVISION", drive, section);
 }
@@ -434,7 +434,7 @@ void appendAuthentication(const Facts& facts, DetailPage& page) {
                drive->hasAttribute(status) ? drive->getValueFor(status) : "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_FAIL");
     if (drive->hasAttributeAndIs(status, "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK"))
         for (const char* version : {"ATTR_NAME_CARRIER_APPLICATION_VERSION", "ATTR_NAME_CARRIER_BOOTLOADER_VERSION"})
-            _AppendRow(section, version, _EscapedText(drive->getValueFor(version)));
+            _AppendRow(section, version, drive->getValueFor(version));
     page.push_back(section);
 }
 

@@ -43,7 +43,7 @@ std::string valueOr(const Common::shared_ptr<Core::Device>& drive, const char* n
     return drive->hasAttribute(name) ? drive->getValueFor(name) : std::string(fallback);
 }
 
-// Port, box and bay are free text from the drive: escaped.
+// Port, box and bay go in as the drive gives them.
 std::string location(const Common::shared_ptr<Core::Device>& drive) {
     const std::string port = drive->getValueFor("ATTR_NAME_PORT");
     const std::string box = drive->getValueFor("ATTR_NAME_BOX");
@@ -52,11 +52,10 @@ std::string location(const Common::shared_ptr<Core::Device>& drive) {
     if (!usable)
         return std::string();
     if (box != "0" && box != "ATTR_VALUE_BOX_UNKNOWN")
-        return "STR_PORT_BOX_BAY|" + _EscapedText(port) + "|" + _EscapedText(box) + "|" +
-               _EscapedText(drive->getValueFor("ATTR_NAME_BAY"));
+        return "STR_PORT_BOX_BAY|" + port + "|" + box + "|" + drive->getValueFor("ATTR_NAME_BAY");
     if (drive->hasAttribute("ATTR_NAME_BAY"))
-        return "STR_PORT_NOBOX_BAY|" + _EscapedText(port) + "|" + _EscapedText(drive->getValueFor("ATTR_NAME_BAY"));
-    return "STR_PORT_NOBOX_NOBAY|" + _EscapedText(port);
+        return "STR_PORT_NOBOX_BAY|" + port + "|" + drive->getValueFor("ATTR_NAME_BAY");
+    return "STR_PORT_NOBOX_NOBAY|" + port;
 }
 
 // Size, protocol, the three suffixes and the media type, each after "|".
@@ -87,7 +86,7 @@ std::string _SALGetPhysicalDriveLabel(Common::shared_ptr<Core::Device> drive, Ph
     if (drive->hasAttribute("ATTR_NAME_TOTAL_KB"))
         pieces.size = VEKCOMMON::ByteToMarketingSize(_KiBToBytes(drive->getValueFor("ATTR_NAME_TOTAL_KB")));
     pieces.location = location(drive);
-    pieces.bayNumber = drive->hasAttribute("ATTR_NAME_BAY") ? "STR_BAY_NUMBER|" + _EscapedText(drive->getValueFor("ATTR_NAME_BAY"))
+    pieces.bayNumber = drive->hasAttribute("ATTR_NAME_BAY") ? "STR_BAY_NUMBER|" + drive->getValueFor("ATTR_NAME_BAY")
                                                             : std::string();
     if (blockSize == "4096")
         pieces.blockFormat += " 4Kn";
@@ -99,7 +98,7 @@ std::string _SALGetPhysicalDriveLabel(Common::shared_ptr<Core::Device> drive, Ph
     if (!pieces.location.empty())
         return "STR_PDRIVE_LABEL_WITH_LOCATION" + described(pieces) + "|[" + pieces.location + "]";
     if (drive->hasAttribute("ATTR_NAME_SERIAL_NUMBER"))
-        return "STR_PDRIVE_LABEL_WITH_SN" + described(pieces) + "|" + _EscapedText(drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
+        return "STR_PDRIVE_LABEL_WITH_SN" + described(pieces) + "|" + drive->getValueFor("ATTR_NAME_SERIAL_NUMBER");
     return "STR_PDRIVE_LABEL" + described(pieces);
 }
 

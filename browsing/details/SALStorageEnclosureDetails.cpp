@@ -90,7 +90,6 @@ EnclosureFacts factsOf(const DevicePtr& enclosure) {
     return facts;
 }
 
-// Port and box are free text from the enclosure: escaped.
 std::string locationText(const DevicePtr& enclosure) {
     const std::string port = upToNul(enclosure->getValueFor("ATTR_NAME_PORT"));
     if (port.empty())
@@ -98,9 +97,9 @@ std::string locationText(const DevicePtr& enclosure) {
     const std::string box = upToNul(enclosure->getValueFor("ATTR_NAME_BOX"));
     const DevicePtr found = _FindMasterPort(port);
     const bool boot = found && found->hasAttributeAndIsTrue("ATTR_NAME_PORT_IS_BOOT_CONNECTOR");
-    std::string text = std::string(locationKeys[!box.empty()][boot]) + "|" + _EscapedText(port);
+    std::string text = std::string(locationKeys[!box.empty()][boot]) + "|" + port;
     if (!box.empty())
-        text += "|" + _EscapedText(box);
+        text += "|" + box;
     return text;
 }
 
@@ -167,8 +166,7 @@ DetailPage _SALGetStorageEnclosureDetails(Common::shared_ptr<Core::Device> enclo
         return page;
     const EnclosureFacts facts = factsOf(enclosure);
     DetailSection header(L0, DetailRows());
-    // Names are free text from the enclosure: escaped.
-    _AppendRow(header, LABEL, facts.cage() ? "STR_INTERNAL_DRIVE_CAGE" : _EscapedText(facts.name));
+    _AppendRow(header, LABEL, facts.cage() ? "STR_INTERNAL_DRIVE_CAGE" : facts.name);
     _AppendRow(header, "LOCATION", locationText(enclosure));
     _AppendRow(header, ICON, facts.cage() ? "ICON_STORAGE_ENCLOSURE_BACKPLANE" : "ICON_STORAGE_ENCLOSURE_EXTERNAL");
     _AppendRow(header, DEVICE_TYPE, VEKSAL::SALTypeStorageEnclosure);

@@ -16,13 +16,12 @@ const char* const BAY = "ATTR_NAME_BAY";
 const char* const identityRows[] = {"ATTR_NAME_PRODUCT_ID", "ATTR_NAME_SERIAL_NUMBER", "ATTR_NAME_QUORVX_PRODUCT_ID",
                                     "ATTR_NAME_VENDOR_ID"};
 
-// Port, box and bay are free text from the drive: escaped.
 std::string tapeLabel(const Common::shared_ptr<Core::Device>& device) {
     if (!device->hasAttribute(BOX))
         return "STR_TAPE_DRIVE";
-    const std::string boxBay = _EscapedText(device->getValueFor(BOX)) + "|" + _EscapedText(device->getValueFor(BAY));
+    const std::string boxBay = device->getValueFor(BOX) + "|" + device->getValueFor(BAY);
     if (device->hasAttribute(PORT))
-        return "STR_TAPE_DRIVE_PORT_BOX_BAY|" + _EscapedText(device->getValueFor(PORT)) + "|" + boxBay;
+        return "STR_TAPE_DRIVE_PORT_BOX_BAY|" + device->getValueFor(PORT) + "|" + boxBay;
     return "STR_TAPE_DRIVE_BOX_BAY|" + boxBay;
 }
 

@@ -1,7 +1,6 @@
 // Status rules of an array: its status, its split-mirror role with the
 // partner array's label, orphaned backups and unaligned logical drives.
 
-#include "browsing/status/SALDeviceDetails.h"
 #include "browsing/status/SALDeviceStatus.h"
 #include "browsing/core/SALGlobals.h"
 #include "core/DeviceFinder.h"
@@ -41,7 +40,7 @@ void addSplitMirrorRole(const std::string& id, const DevicePtr& array, _DeviceSt
     const DevicePtr partner = splitMirrorPartner(array);
     std::string key = primary ? "STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY" : "STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP";
     if (partner)
-        key += (primary ? "_WITH_BACKUP|" : "_WITH_PRIMARY|") + _EscapedText(partner->getValueFor(AR::ATTR_NAME_ARRAY_LABEL));
+        key += (primary ? "_WITH_BACKUP|" : "_WITH_PRIMARY|") + partner->getValueFor(AR::ATTR_NAME_ARRAY_LABEL);
     RS::AddMessage(status, id, key.c_str(), LEVEL_INFO, 804);
 }
 

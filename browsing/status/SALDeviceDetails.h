@@ -28,8 +28,7 @@ typedef Common::pair<std::string, DetailRows> DetailSection;
 // empty search text changes nothing.
 using VEKCOMMON::ReplaceAll;
 
-// A copy of free text from a device (names, labels, serial numbers,
-// models, mount points) escaped for a label, key parameter or row.
+// A copy of free text from a device escaped for a display value.
 std::string _EscapedText(const std::string& text);
 
 // Appends (codesKey, codes joined by "|") and (messagesKey, texts joined

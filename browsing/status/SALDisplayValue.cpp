@@ -2,7 +2,6 @@
 
 #include "browsing/status/SALDisplayValue.h"
 
-#include <climits>
 #include <cmath>
 
 #include "browsing/core/SALGlobals.h"
@@ -20,9 +19,9 @@ struct ValueRule {
     ValueKind kind;
 };
 
-// First match decides; a name outside the table, the box name among them,
-// is escaped free text.
+// First match decides; a name outside the table is escaped free text.
 const ValueRule valueRules[] = {
+    {"ATTR_NAME_BOX_NAME", RAW},
     {"ATTR_NAME_SECTORS", RAW},
     {"ATTR_NAME_ARRAY_NUMBER", ARRAY_LETTER},
     {"ATTR_NAME_DRIVE_NUMBER", ONE_BASED},
@@ -59,15 +58,15 @@ const char* const CACHE_STATUS = "ATTR_NAME_CACHE_STATUS";
 const char* const CURRENT_TEMPERATURE = "ATTR_NAME_CURRENT_TEMPERATURE";
 const char* const MAXIMUM_TEMPERATURE = "ATTR_NAME_MAXIMUM_TEMPERATURE";
 
-// Codes 65 + n, past "Z" raised by six: "A".."Z", "a".."z"; other numbers
-// stay decimal rather than reaching characters past "z".
+// Code 65 + n, past "Z" raised by six: 0..25 give "A".."Z", 26..51 "a".."z".
+// A code that no char holds (below 0 or past 127) stays the decimal number.
 std::string arrayLetter(const std::string& value) {
     const int number = Conversion::toNumber<int>(value);
-    if (number < 0 || number > 51)
-        return Conversion::toString(number);
-    int code = 65 + number;
+    long long code = 65ll + number;
     if (code > 90)
         code += 6;
+    if (code < 0 || code > 127)
+        return Conversion::toString(number);
     return std::string(1, static_cast<char>(code));
 }
 
@@ -86,9 +85,11 @@ std::string presentValue(const Common::shared_ptr<Core::Device>& device, const c
 } // namespace
 
 std::string _KiBToMarketingPhysicalSizeStr(const std::string& kib) {
-    // Bytes beyond 64 bits stay at the largest count instead of wrapping.
+    // 512-byte blocks whose bytes are KiB x 1024 modulo 2^64. A count of 2^63
+    // KiB or more keeps its top bit, which adds nothing to the bytes and keeps
+    // the wrapped block count from matching a fixed size.
     const unsigned long long count = Conversion::toNumber<unsigned long long>(kib);
-    const unsigned long long blocks = count > ULLONG_MAX / 1024ull ? ULLONG_MAX / 512ull : count * 2ull;
+    const unsigned long long blocks = count * 2ull | (count & (1ull << 63));
     return VEKCOMMON::BlocksToMarketingPhysicalSizeStr(Conversion::toString(blocks));
 }
 

@@ -32,8 +32,6 @@ const BootSearch bootSearches[] = {
     {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "ATTR_NAME_DRIVE_UNIQUE_ID_LONG", false},
 };
 
-const char* const locationParts[] = {"ATTR_NAME_PORT", "ATTR_NAME_BOX", "ATTR_NAME_BAY"};
-
 DevicePtr findBelow(const DevicePtr& top, const BootSearch& search, const std::string& id) {
     Core::DeviceFinder finder(top);
     finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(search.type)));
@@ -42,32 +40,30 @@ DevicePtr findBelow(const DevicePtr& top, const BootSearch& search, const std::s
 }
 
 std::string driveLocation(const DevicePtr& drive) {
+    // Port and box each followed by ":", then the bay; each only when present.
     std::string location;
-    for (const char* part : locationParts) {
-        if (!drive->hasAttribute(part))
-            continue;
-        if (!location.empty())
-            location += ":";
-        location += _EscapedText(drive->getValueFor(part));
-    }
+    for (const char* part : {"ATTR_NAME_PORT", "ATTR_NAME_BOX"})
+        if (drive->hasAttribute(part))
+            location += drive->getValueFor(part) + ":";
+    if (drive->hasAttribute("ATTR_NAME_BAY"))
+        location += drive->getValueFor("ATTR_NAME_BAY");
     return location;
 }
 
 std::string bootVolumeValue(const DevicePtr& controller, const std::string& id) {
     if (id == NO_BOOT_VOLUME)
         return "STR_NONE";
-    const std::string shownId = _EscapedText(id);
     for (const BootSearch& search : bootSearches) {
         const DevicePtr found = findBelow(controller, search, id);
         if (!found)
             continue;
         if (!search.volume)
-            return "STR_BOOT_PD_TEMPLATE|" + driveLocation(found) + "|" + shownId;
+            return "STR_BOOT_PD_TEMPLATE|" + driveLocation(found) + "|" + id;
         const unsigned short number =
             static_cast<unsigned short>(Common::toWord(found->getValueFor("ATTR_NAME_DRIVE_NUMBER")) + 1u);
-        return "STR_BOOT_LD_TEMPLATE|" + Conversion::toString(number) + "|" + shownId;
+        return "STR_BOOT_LD_TEMPLATE|" + Conversion::toString(number) + "|" + id;
     }
-    return "STR_BOOT_UNKNOWN_TEMPLATE|" + shownId;
+    return "STR_BOOT_UNKNOWN_TEMPLATE|" + id;
 }
 
 // "STR_MIB|<n/1024>" for whole MiB (0 included), else "STR_KIB|<n>".
@@ -100,7 +96,7 @@ void _DisplaySurfaceAnalysisDelay(Common::shared_ptr<Core::Device> controller, D
     if (controller->getValueFor(aggressiveName) == "ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_FALSE") {
         const std::string seconds = controller->getValueFor(delayName);
         priority = seconds == "0" ? "ATTR_VALUE_SURFACE_ANALYSIS_PRIORITY_DISABLED" : "ATTR_VALUE_SURFACE_ANALYSIS_PRIORITY_IDLE";
-        delay = "STR_UNITS_SECONDS|" + _EscapedText(seconds);
+        delay = "STR_UNITS_SECONDS|" + seconds;
     }
     appendRow(section, delayName, priority);
     appendRow(section, "STR_SURFACE_SCAN_DELAY", delay);

@@ -32,7 +32,7 @@ std::string partitionValue(const DevicePtr& extent) {
     const long double kib = static_cast<long double>(bytes) * (1.0L / 1024.0L);
     const std::string unit = VEKCOMMON::SizeBracket(kib, false, false);
     const std::string size = "|[" + unit + "|" + VEKCOMMON::GuiSizeConvert(kib, unit) + "]";
-    const std::string mount = extent->hasAttribute(MOUNT_POINT) ? _EscapedText(extent->getValueFor(MOUNT_POINT)) : "STR_NONE";
+    const std::string mount = extent->hasAttribute(MOUNT_POINT) ? extent->getValueFor(MOUNT_POINT) : "STR_NONE";
     if (mount.empty())
         return "STR_PARTITION_INFO_TEMPLATE_NO_MOUNT_POINT|" + number + "|" + kind + size;
     return "STR_PARTITION_INFO_TEMPLATE|" + number + "|" + kind + size + "|" + mount;
@@ -41,11 +41,11 @@ std::string partitionValue(const DevicePtr& extent) {
 void appendDiskRow(const DevicePtr& disk, DetailSection& section) {
     if (!disk->hasAttribute(ACCESS_NAME))
         return;
-    const std::string name = _EscapedText(disk->getValueFor(ACCESS_NAME));
+    const std::string name = disk->getValueFor(ACCESS_NAME);
     std::string address;
     bool known = true;
     for (const char* part : diskAddress) {
-        const std::string text = disk->hasAttribute(part) ? _EscapedText(disk->getValueFor(part)) : "?";
+        const std::string text = disk->hasAttribute(part) ? disk->getValueFor(part) : "?";
         known = known && text != "?";
         address += "|" + text;
     }

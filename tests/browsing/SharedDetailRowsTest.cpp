@@ -16,7 +16,7 @@ using DeviceFixtures::Attributes;
 using DeviceFixtures::make;
 namespace Types = DeviceFixtures::Types;
 
-TEST(SizeText, ByteCountsAtTheUnitEdgesAndKiBCountsHeldAtTheTopInsteadOfWrapping) {
+TEST(SizeText, ByteCountsAtTheUnitEdgesAndKiBCountsWrappingPastSixtyFourBits) {
     const struct {
         unsigned long long bytes;
         const char* plain;
@@ -39,12 +39,14 @@ TEST(SizeText, ByteCountsAtTheUnitEdgesAndKiBCountsHeldAtTheTopInsteadOfWrapping
     }
     EXPECT_EQ("1.00 GiB (1.07 GB)", SAL::_SALGetLogicalDriveSize(make(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_SIZE_KB", "1048576"}}), true));
     EXPECT_EQ("0 MiB (0 MB)", SAL::_SALGetLogicalDriveSize(make(Types::LOGICAL_DRIVE), true));
-    EXPECT_EQ("16777216.00 TiB (18446744.07 TB)",
-              SAL::_SALGetLogicalDriveSize(make(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_SIZE_KB", "18014398509481984"}}), true))
-        << "2^54 KiB saturates instead of wrapping to 0";
+    // KiB x 1024 modulo 2^64: 2^54 KiB wraps to 0 bytes, 2^54 + 2^20 KiB to 1 GiB.
+    EXPECT_EQ("0 MiB (0 MB)",
+              SAL::_SALGetLogicalDriveSize(make(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_SIZE_KB", "18014398509481984"}}), true));
+    EXPECT_EQ("1.00 GiB (1.07 GB)",
+              SAL::_SALGetLogicalDriveSize(make(Types::LOGICAL_DRIVE, {{"ATTR_NAME_VOLUME_SIZE_KB", "18014398510530560"}}), true));
 }
 
-TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCountWithTheLabelEscapedSoABarCannotSplitIt) {
+TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCountWithTheLabelAsStored) {
     const struct {
         const char* what;
         Attributes attributes;
@@ -61,8 +63,8 @@ TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCountWithTheLabelEscapedSoABarCann
         {"caching array with spares", {{"ATTR_NAME_ARRAY_LABEL", "C"}, {"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}}, true, 0,
          "STR_CACHE_ARRAY_NAME|C|0", "STR_CACHE_ARRAY_NAME_SHORT|C|0"},
         {"no label", {}, false, 0, "STR_ARRAY_NAME||0", "STR_ARRAY_NAME_SHORT||0"},
-        {"label escaped", {{"ATTR_NAME_ARRAY_LABEL", "A|<b>"}}, false, 0, "STR_ARRAY_NAME|A&#x7C;&lt;b&gt;|0",
-         "STR_ARRAY_NAME_SHORT|A&#x7C;&lt;b&gt;|0"},
+        {"label as stored", {{"ATTR_NAME_ARRAY_LABEL", "A|<b>"}}, false, 0, "STR_ARRAY_NAME|A|<b>|0",
+         "STR_ARRAY_NAME_SHORT|A|<b>|0"},
     };
     for (const auto& c : cases) {
         const DevicePtr array = make(Types::ARRAY, c.attributes, DetailPageFixture::root());
@@ -75,7 +77,7 @@ TEST(ArrayLabel, KeyByKindLabelAndLogicalDriveCountWithTheLabelEscapedSoABarCann
     }
 }
 
-TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlotWithNamesEscapedSoABarCannotSplitThem) {
+TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlotWithNamesAndSlotsAsStored) {
     const struct {
         const char* what;
         Attributes attributes;
@@ -97,8 +99,11 @@ TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlotWithNamesEscapedSoABar
          "STR_CONTROLLER_LOCATION_SLOT|0b", "STR_CONTROLLER_NAME_SLOT|N|0b", "STR_CONTROLLER_NAME_SLOT||0b"},
         {"blade slot", {{"ATTR_NAME_SLOT", "4"}, {"ATTR_NAME_CONTROLLER_NAME", "N"}, {"ATTR_NAME_BLADE_SLOT", "1"}}, false,
          "STR_CONTROLLER_LOCATION_BLADE_SLOT|1|4", "STR_CONTROLLER_NAME_BLADE_SLOT|N|1|4", "STR_CONTROLLER_NAME_BLADE_SLOT||1|4"},
-        {"names escaped", {{"ATTR_NAME_SLOT", "3"}, {"ATTR_NAME_CONTROLLER_NAME", "N|x"}, {"ATTR_NAME_MARKETING_NAME", "<M>"}}, false,
-         "STR_CONTROLLER_LOCATION_SLOT|3", "STR_CONTROLLER_NAME_SLOT|N&#x7C;x|3", "STR_CONTROLLER_NAME_SLOT|&lt;M&gt;|3"},
+        {"names as stored", {{"ATTR_NAME_SLOT", "3"}, {"ATTR_NAME_CONTROLLER_NAME", "N|x"}, {"ATTR_NAME_MARKETING_NAME", "<M>"}}, false,
+         "STR_CONTROLLER_LOCATION_SLOT|3", "STR_CONTROLLER_NAME_SLOT|N|x|3", "STR_CONTROLLER_NAME_SLOT|<M>|3"},
+        {"slots as stored", {{"ATTR_NAME_SLOT", "4/a"}, {"ATTR_NAME_CONTROLLER_NAME", "N"}, {"ATTR_NAME_BLADE_SLOT", "<1>"}}, false,
+         "STR_CONTROLLER_LOCATION_BLADE_SLOT|<1>|4/a", "STR_CONTROLLER_NAME_BLADE_SLOT|N|<1>|4/a",
+         "STR_CONTROLLER_NAME_BLADE_SLOT||<1>|4/a"},
     };
     for (const auto& c : cases) {
         bool embedded = true;
@@ -111,7 +116,7 @@ TEST(ControllerLabel, LocationNameAndMarketingLabelsBySlotWithNamesEscapedSoABar
     }
 }
 
-TEST(TapeDrivePage, LabelRowsAndLevelsWithFreeTextEscapedSoABarCannotSplitTheLabel) {
+TEST(TapeDrivePage, LabelRowsAndLevelsWithTheLabelRawAndDetailRowsEscaped) {
     const DevicePtr tape = make(Types::TAPE, {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "2"}, {"ATTR_NAME_BAY", "5"},
                                               {"ATTR_NAME_SERIAL_NUMBER", "T|1"}, {"ATTR_NAME_VENDOR_ID", "VKT"}});
     expectLevelRule(SAL::_SALGetTapeDriveDetails, tape, "tape drive");
@@ -128,7 +133,7 @@ TEST(TapeDrivePage, LabelRowsAndLevelsWithFreeTextEscapedSoABarCannotSplitTheLab
         {{{"ATTR_NAME_PORT", "1I"}}, "STR_TAPE_DRIVE"},
         {{{"ATTR_NAME_BOX", "2"}, {"ATTR_NAME_BAY", "5"}}, "STR_TAPE_DRIVE_BOX_BAY|2|5"},
         {{{"ATTR_NAME_BOX", "2"}}, "STR_TAPE_DRIVE_BOX_BAY|2|"},
-        {{{"ATTR_NAME_PORT", "1|I"}, {"ATTR_NAME_BOX", "<2>"}, {"ATTR_NAME_BAY", "5"}}, "STR_TAPE_DRIVE_PORT_BOX_BAY|1&#x7C;I|&lt;2&gt;|5"},
+        {{{"ATTR_NAME_PORT", "1|I"}, {"ATTR_NAME_BOX", "<2>"}, {"ATTR_NAME_BAY", "5"}}, "STR_TAPE_DRIVE_PORT_BOX_BAY|1|I|<2>|5"},
     };
     for (const auto& c : labels)
         EXPECT_EQ(c.label, value(SAL::_SALGetTapeDriveDetails(make(Types::TAPE, c.attributes), 0), "L0", "LABEL"));
@@ -136,7 +141,7 @@ TEST(TapeDrivePage, LabelRowsAndLevelsWithFreeTextEscapedSoABarCannotSplitTheLab
     EXPECT_EQ(2u, SAL::_SALGetTapeDriveDetails(make(Types::TAPE), 3).size()) << "the detail section stays without rows";
 }
 
-TEST(PartitionPage, VolumesInOrderWithPartitionsSizedFromBytesAndFreeTextEscapedAgainstMarkup) {
+TEST(PartitionPage, VolumesInOrderWithPartitionsSizedFromBytesAndNamesAsStored) {
     const DevicePtr drive = make(Types::LOGICAL_DRIVE);
     EXPECT_TRUE(SAL::_SALGetStorageVolumePartitionDetails(drive, 0).empty()) << "no association";
     const DevicePtr first = make(Types::VOLUME, {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"}}, DetailPageFixture::root());
@@ -154,10 +159,10 @@ TEST(PartitionPage, VolumesInOrderWithPartitionsSizedFromBytesAndFreeTextEscaped
     const SAL::DetailPage page = SAL::_SALGetStorageVolumePartitionDetails(drive, 0);
     ASSERT_EQ(std::vector<std::string>({"STR_PARTITION_INFORMATION"}), titles(page));
     const std::string key = "STR_PARTITION_INFORMATION";
-    EXPECT_EQ(Rows({{"ATTR_NAME_DRIVE_ACCESS_NAME", "&#x2F;dev&#x2F;sda"},
+    EXPECT_EQ(Rows({{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"},
                     {key, "STR_PARTITION_INFO_TEMPLATE|1|STR_PARTITION_TYPE_DYNAMIC|[STR_GIB|1.0]|STR_NONE"},
                     {key, "STR_PARTITION_INFO_TEMPLATE_NO_MOUNT_POINT|10|STR_PARTITION_TYPE_BASIC|[STR_MIB|1024]"},
-                    {key, "STR_PARTITION_INFO_TEMPLATE|2|STR_PARTITION_TYPE_BASIC|[STR_GIB|2.0]|&#x2F;boot"},
+                    {key, "STR_PARTITION_INFO_TEMPLATE|2|STR_PARTITION_TYPE_BASIC|[STR_GIB|2.0]|/boot"},
                     {key, "STR_PARTITION_INFO_TEMPLATE|0|STR_PARTITION_TYPE_BASIC|[STR_MIB|0]|STR_NONE"}}),
               rowsOf(page[0]));
     EXPECT_TRUE(SAL::_SALGetStorageVolumePartitionDetails(drive, -1).empty());

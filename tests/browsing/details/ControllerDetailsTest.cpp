@@ -465,9 +465,8 @@ TEST_F(ControllerPage, StatusTemperaturesAndSensors) {
     EXPECT_EQ("ATTR_NAME_SENSOR_LOCATION", sensors[3].first);
 }
 
-// Names, port names and sensor ids are free text from the controller: a raw
-// "|" in one would split the key it rides in, so each is escaped.
-TEST_F(ControllerPage, FreeTextIsEscapedSoItCannotSplitAParameterisedKey) {
+// Names, port names and sensor ids go into their rows and keys as stored.
+TEST_F(ControllerPage, NamesPortNamesAndSensorIdsAsStored) {
     const DevicePtr device = controller({{"ATTR_NAME_SLOT", "0"},
                                          {"ATTR_NAME_CONTROLLER_NAME", "VKC|x"},
                                          {"ATTR_NAME_MARKETING_NAME", "VK <8i>"},
@@ -480,12 +479,12 @@ TEST_F(ControllerPage, FreeTextIsEscapedSoItCannotSplitAParameterisedKey) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"L0", "NAME", "VKC&#x7C;x"},
-        {"L0", "LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|VKC&#x7C;x"},
-        {"L0", "MARKETING_NAME", "VK &lt;8i&gt;"},
-        {HARDWARE, "ATTR_NAME_CONTROLLER_NAME", "VK &lt;8i&gt;"},
-        {PORTS, "STR_PORT_NAME|2&#x7C;E", ""},
-        {TEMPERATURES, "STR_SENSOR_ID|&lt;0&gt;", ""},
+        {"L0", "NAME", "VKC|x"},
+        {"L0", "LABEL", "STR_CONTROLLER_NAME_EMBEDDED_SLOT|VKC|x"},
+        {"L0", "MARKETING_NAME", "VK <8i>"},
+        {HARDWARE, "ATTR_NAME_CONTROLLER_NAME", "VK <8i>"},
+        {PORTS, "STR_PORT_NAME|2|E", ""},
+        {TEMPERATURES, "STR_SENSOR_ID|<0>", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, value(full, c.section, c.key)) << c.section << " " << c.key;

@@ -71,7 +71,7 @@ TEST_F(PhysicalDrivePage, LevelRuleAndSectionOrder) {
 
 TEST_F(PhysicalDrivePage, IdentitySectionRowsInOrder) {
     const DevicePtr drive = make(Types::PHYSICAL_DRIVE,
-                                 {{"ATTR_NAME_TOTAL_KB", "292968750"}, {"ATTR_NAME_SERIAL_NUMBER", "  SN 01 "},
+                                 {{"ATTR_NAME_TOTAL_KB", "292968750"}, {"ATTR_NAME_SERIAL_NUMBER", "  SN|<01> "},
                                   {"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "2"},
                                   {"ATTR_NAME_PROTOCOL", "ATTR_VALUE_PROTOCOL_SAS"}, {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"},
                                   {"ATTR_NAME_MEDIA_TYPE", "ATTR_VALUE_MEDIA_TYPE_HDD"},
@@ -80,7 +80,7 @@ TEST_F(PhysicalDrivePage, IdentitySectionRowsInOrder) {
                                   {"ATTR_NAME_DRIVE_ON_BOOT_CONNECTOR", "ATTR_VALUE_DRIVE_ON_BOOT_CONNECTOR_TRUE"},
                                   {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}});
     EXPECT_EQ(Rows({{"SIZE", "300 GB"},
-                    {"SERIAL_NUMBER", "SN 01"},
+                    {"SERIAL_NUMBER", "SN|<01>"},
                     {"LOCATION", "STR_PORT_BOX_BAY|1I|1|2"},
                     {"LOCATION_BAY", "STR_BAY_NUMBER|2"},
                     {"LABEL", "STR_PDRIVE_LABEL_WITH_LOCATION|300 GB|ATTR_VALUE_PROTOCOL_SAS||||ATTR_VALUE_MEDIA_TYPE_HDD|[STR_PORT_BOX_BAY|1I|1|2]"},
@@ -196,6 +196,8 @@ TEST_F(PhysicalDrivePage, BlockFormatShingledAndSelfEncryptingRows) {
          {{"IS_4KN", "NO"}, {"IS_512E", "YES"}, {"IS_SMR", "NO"}}, "STR_VALUE_LOGICAL_PHYSICAL_BLOCK_SIZE|512e|4096"},
         {"4Kn", {{"ATTR_NAME_BLOCK_SIZE", "4096"}, {"ATTR_NAME_NATIVE_BLOCK_SIZE", "4096"}},
          {{"IS_4KN", "YES"}, {"IS_512E", "NO"}, {"IS_SMR", "NO"}}, "STR_VALUE_LOGICAL_PHYSICAL_BLOCK_SIZE|4096|4096"},
+        {"block sizes as stored", {{"ATTR_NAME_BLOCK_SIZE", "520/a"}, {"ATTR_NAME_NATIVE_BLOCK_SIZE", "<4096>"}},
+         {{"IS_4KN", "NO"}, {"IS_512E", "NO"}, {"IS_SMR", "NO"}}, "STR_VALUE_LOGICAL_PHYSICAL_BLOCK_SIZE|520/a|<4096>"},
         {"SMR none", {{SMR, "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE"}},
          {{"IS_4KN", "NO"}, {"IS_512E", "NO"}, {"IS_SMR", "NO"}}, "STR_VALUE_LOGICAL_PHYSICAL_BLOCK_SIZE|512|512"},
         {"SMR drive managed", {{SMR, "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_DM"}},
@@ -255,11 +257,11 @@ TEST_F(PhysicalDrivePage, DriveTypeArrayReasonsAndFirmwareRows) {
     const DevicePtr array = make(Types::ARRAY, {{"ATTR_NAME_ARRAY_LABEL", "A|1"}}, owner.controller);
     const DevicePtr data = owner.drive({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
                                         {"ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE", "ATTR_VALUE_DRIVE_REQUIRES_FW_UPDATE_TRUE"},
-                                        {"ATTR_NAME_FIRMWARE_REVISION", "1.0"}, {"ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION", "2.0"}});
+                                        {"ATTR_NAME_FIRMWARE_REVISION", "1.0/A"}, {"ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION", "2.0<B>"}});
     associate(data, "ASSOCIATION_DATA_DRIVE", {array});
     EXPECT_EQ(Rows({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
-                    {"STR_ASSOCIATED_ARRAY", "STR_ARRAY_NAME_SHORT|A&#x7C;1|0"},
-                    {"ATTR_NAME_FIRMWARE_REVISION", "STR_DRIVE_FIRMARE_VERSION_WITH_RECOMMENDATION|1.0|2.0"}}),
+                    {"STR_ASSOCIATED_ARRAY", "STR_ARRAY_NAME_SHORT|A|1|0"},
+                    {"ATTR_NAME_FIRMWARE_REVISION", "STR_DRIVE_FIRMARE_VERSION_WITH_RECOMMENDATION|1.0/A|2.0<B>"}}),
               detailRows(data, {"ATTR_NAME_DRIVE_TYPE", "STR_ASSOCIATED_ARRAY", "ATTR_NAME_FIRMWARE_REVISION"}));
 
     const DevicePtr lonely = owner.drive({{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}});
@@ -446,9 +448,9 @@ TEST_F(PhysicalDrivePage, SanitizeBootConnectorEncryptionAndAuthentication) {
     EXPECT_EQ(Rows({{"ATTR_NAME_CARRIER_AUTHENTICATION_STATUS", "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_FAIL"}}),
               section(page(idle), "STR_PHYSICAL_DRIVE_AUTHENTICATION"));
     const DevicePtr authenticated = qrx.drive({{"ATTR_NAME_CARRIER_AUTHENTICATION_STATUS", "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK"},
-                                               {"ATTR_NAME_CARRIER_APPLICATION_VERSION", "2.1"}});
+                                               {"ATTR_NAME_CARRIER_APPLICATION_VERSION", "2.1/b"}});
     EXPECT_EQ(Rows({{"ATTR_NAME_CARRIER_AUTHENTICATION_STATUS", "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK"},
-                    {"ATTR_NAME_CARRIER_APPLICATION_VERSION", "2.1"},
+                    {"ATTR_NAME_CARRIER_APPLICATION_VERSION", "2.1/b"},
                     {"ATTR_NAME_CARRIER_BOOTLOADER_VERSION", ""}}),
               section(page(authenticated), "STR_PHYSICAL_DRIVE_AUTHENTICATION"));
     BootController plain({});

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ const std::string HDD = "ATTR_VALUE_MEDIA_TYPE_HDD";
 
 DevicePtr drive(const Attributes& attributes) { return make(Types::PHYSICAL_DRIVE, attributes); }
 
-TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixesWithFreeTextEscapedSoABarCannotSplitTheLabel) {
+TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixesWithDriveTextsAsStored) {
     const Attributes sized = {{"ATTR_NAME_TOTAL_KB", "292968750"}, {"ATTR_NAME_PROTOCOL", SAS}, {"ATTR_NAME_MEDIA_TYPE", HDD}};
     const std::string plainPart = "|300 GB|" + SAS + "||||" + HDD;
     struct Case {
@@ -45,10 +44,14 @@ TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixesWithFreeTextEscap
         {"no box: the serial number", {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_SERIAL_NUMBER", "SN01"}},
          "STR_PDRIVE_LABEL_WITH_SN" + plainPart + "|SN01"},
         {"nothing to place it", {}, "STR_PDRIVE_LABEL" + plainPart},
-        {"free texts are escaped",
+        {"location texts as stored",
          {{"ATTR_NAME_PORT", "1<I"}, {"ATTR_NAME_BOX", "2|x"}, {"ATTR_NAME_BAY", "[3]"}},
-         "STR_PDRIVE_LABEL_WITH_LOCATION" + plainPart + "|[STR_PORT_BOX_BAY|1&lt;I|2&#x7C;x|&#x5B;3&#x5D;]"},
-        {"serial number escaped", {{"ATTR_NAME_SERIAL_NUMBER", "S|N&1"}}, "STR_PDRIVE_LABEL_WITH_SN" + plainPart + "|S&#x7C;N&amp;1"},
+         "STR_PDRIVE_LABEL_WITH_LOCATION" + plainPart + "|[STR_PORT_BOX_BAY|1<I|2|x|[3]]"},
+        {"no box: port and bay as stored", {{"ATTR_NAME_PORT", "1/I"}, {"ATTR_NAME_BOX", "0"}, {"ATTR_NAME_BAY", "&3"}},
+         "STR_PDRIVE_LABEL_WITH_LOCATION" + plainPart + "|[STR_PORT_NOBOX_BAY|1/I|&3]"},
+        {"no box, no bay: port as stored", {{"ATTR_NAME_PORT", "1/I"}, {"ATTR_NAME_BOX", "0"}},
+         "STR_PDRIVE_LABEL_WITH_LOCATION" + plainPart + "|[STR_PORT_NOBOX_NOBAY|1/I]"},
+        {"serial number as stored", {{"ATTR_NAME_SERIAL_NUMBER", "S|N&1"}}, "STR_PDRIVE_LABEL_WITH_SN" + plainPart + "|S|N&1"},
     };
     for (const Case& c : cases) {
         Attributes attributes = sized;
@@ -79,12 +82,13 @@ TEST(PhysicalDriveLabel, FormsByLocationSerialNumberAndSuffixesWithFreeTextEscap
         EXPECT_EQ(c.label, SAL::_SALGetPhysicalDriveLabel(drive(c.attributes))) << c.what;
 }
 
-TEST(PhysicalDriveLabel, CapacityBeyondSixtyFourBitsSaturates) {
-    // 2^54 KiB times 1024 would wrap to 0 bytes.
-    EXPECT_EQ("STR_PDRIVE_LABEL|" + VEKCOMMON::ByteToMarketingSize(ULLONG_MAX) + "|||||",
+TEST(PhysicalDriveLabel, CapacityBeyondSixtyFourBitsWraps) {
+    // KiB x 1024 modulo 2^64: 2^54 KiB is 0 bytes, 2^54 + 2^20 KiB is 1 GiB.
+    EXPECT_EQ("STR_PDRIVE_LABEL|" + VEKCOMMON::ByteToMarketingSize(0) + "|||||",
               SAL::_SALGetPhysicalDriveLabel(drive({{"ATTR_NAME_TOTAL_KB", "18014398509481984"}})));
-    EXPECT_EQ("16777216.00 TiB (18446744.07 TB)",
-              SAL::_SALGetPhysicalDriveSize(drive({{"ATTR_NAME_TOTAL_KB", "18014398509481984"}}), true));
+    EXPECT_EQ("STR_PDRIVE_LABEL|" + VEKCOMMON::ByteToMarketingSize(1ull << 30) + "|||||",
+              SAL::_SALGetPhysicalDriveLabel(drive({{"ATTR_NAME_TOTAL_KB", "18014398510530560"}})));
+    EXPECT_EQ("0 MiB (0 MB)", SAL::_SALGetPhysicalDriveSize(drive({{"ATTR_NAME_TOTAL_KB", "18014398509481984"}}), true));
 }
 
 TEST(PhysicalDriveLabel, PiecesHandedBack) {
@@ -100,6 +104,9 @@ TEST(PhysicalDriveLabel, PiecesHandedBack) {
     EXPECT_EQ("ATTR_VALUE_INTERFACE_SAS", interfaceName);
     EXPECT_EQ(" 4Kn", blockFormat);
     EXPECT_EQ("", shingled);
+    SAL::_SALGetPhysicalDriveLabel(drive({{"ATTR_NAME_BAY", "[4]"}}), location, bay, size, interfaceName, protocol, media,
+                                   blockFormat, shingled, encryption);
+    EXPECT_EQ("STR_BAY_NUMBER|[4]", bay) << "the bay as stored";
 }
 
 TEST(PhysicalDriveLabel, SanitizeTimeQuotientAndRemainder) {

@@ -157,19 +157,21 @@ TEST_F(EnclosurePage, AttachmentAndPathRows) {
     EXPECT_EQ("ATTR_NAME_SCSI_ID", scsiRows[0].first);
 }
 
-// The name, port, box and path status are free text from the enclosure: a
-// raw "|" in one would split the key it rides in, so each is escaped.
-TEST_F(EnclosurePage, FreeTextIsEscapedSoItCannotSplitAParameterisedKey) {
+// The name, the location's port and box and a path status go in as stored;
+// only a path's port and box take their display form.
+TEST_F(EnclosurePage, NameLocationAndPathStatusAsStored) {
     make(Types::PORT, {{"ATTR_NAME_PORT_NAME", "1<I"}}, controller);
     ASSERT_TRUE(SAL::SALGlobals.m_deviceManager.SelectDevice(id(controller)));
     const DevicePtr shelf = enclosure({{"ATTR_NAME_PRODUCT_ID", "VK|12"}, {"ATTR_NAME_PORT", "1<I"}, {"ATTR_NAME_BOX", "<1>"}});
     shelf->Receive(Core::Attribute(
         "ATTR_NAME_MULTI_DOMAIN_PATHS",
-        paths({{{"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "S|x"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}}})));
+        paths({{{"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "S|x"}, {"ATTR_NAME_IS_PATH_ACTIVE", ACTIVE}},
+               {{"ATTR_NAME_PORT", "2|I"}, {"ATTR_NAME_BOX", "<2>"}, {"ATTR_NAME_MULTI_DOMAIN_STATUS", "T/y"}}})));
     const SAL::DetailPage full = page(shelf);
-    EXPECT_EQ("VK&#x7C;12", value(full, "L0", "LABEL"));
-    EXPECT_EQ("STR_STORAGE_ENCLOSURE_PORT_BOX|1&lt;I|&lt;1&gt;", value(full, "L0", "LOCATION"));
-    EXPECT_EQ("STR_STORAGE_ENCLOSURE_BOX_STATUS|1|S&#x7C;x", value(full, "ATTR_NAME_LOCATION", "GUI_NAME_ACTIVE_PATH"));
+    EXPECT_EQ("VK|12", value(full, "L0", "LABEL"));
+    EXPECT_EQ("STR_STORAGE_ENCLOSURE_PORT_BOX|1<I|<1>", value(full, "L0", "LOCATION"));
+    EXPECT_EQ("STR_STORAGE_ENCLOSURE_BOX_STATUS|1|S|x", value(full, "ATTR_NAME_LOCATION", "GUI_NAME_ACTIVE_PATH"));
+    EXPECT_EQ("STR_PORT_BOX_NOBAY_STATUS|2&#x7C;I|&lt;2&gt;|T/y", value(full, "ATTR_NAME_LOCATION", "GUI_NAME_REDUNDANT_PATH"));
 }
 
 } // namespace

@@ -229,11 +229,11 @@ TEST_F(DetailsRequest, DiskExtentShowsThePartitionsOfItsDrive) {
     const SAL::DetailPage page = details("DE:1", 0);
     ASSERT_FALSE(page.empty());
     EXPECT_EQ("STR_PARTITION_INFORMATION", page[0].first);
-    EXPECT_EQ("&#x2F;dev&#x2F;sdq", DetailPageFixture::value(page, "STR_PARTITION_INFORMATION", "ATTR_NAME_DRIVE_ACCESS_NAME"));
+    EXPECT_EQ("/dev/sdq", DetailPageFixture::value(page, "STR_PARTITION_INFORMATION", "ATTR_NAME_DRIVE_ACCESS_NAME"));
     // An extent of a logical drive takes the drive itself.
     DevicePtr onDrive = add(ld, "ATTR_VALUE_TYPE_DISK_EXTENT", "DE:2", {});
     manager().RegisterDevice("DE:2", onDrive);
-    EXPECT_EQ("&#x2F;dev&#x2F;sdq", DetailPageFixture::value(details("DE:2", 0), "STR_PARTITION_INFORMATION",
+    EXPECT_EQ("/dev/sdq", DetailPageFixture::value(details("DE:2", 0), "STR_PARTITION_INFORMATION",
                                                    "ATTR_NAME_DRIVE_ACCESS_NAME"));
     // A volume linked to nothing: no page.
     DevicePtr lonely = add(root, "ATTR_VALUE_TYPE_STORAGE_VOLUME", "SV:2", {});

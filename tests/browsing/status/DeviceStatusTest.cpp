@@ -384,7 +384,7 @@ protected:
     }
 };
 
-TEST_F(SplitMirrorPartner, FoundBelowTheMasterNamedByItsLabelEscapedSoABarCannotSplitTheKey) {
+TEST_F(SplitMirrorPartner, FoundBelowTheMasterNamedByItsLabelAsStored) {
     namespace AR = Interface::StorageMod::Array;
     set(a1, AR::ATTR_NAME_ARRAY_TYPE, AR::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY);
     set(a1, AR::ATTR_NAME_ARRAY_LABEL, "A");
@@ -396,7 +396,7 @@ TEST_F(SplitMirrorPartner, FoundBelowTheMasterNamedByItsLabelEscapedSoABarCannot
     set(backupDrive, LD::ATTR_NAME_SIGNATURE, "S2");
     set(backupDrive, LD::ATTR_NAME_SIGNATURE_OTHER, "S1");
     ASSERT_TRUE(manager().SelectDevice(id(a)));
-    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY_WITH_BACKUP|B&#x7C;1 0 804 P"},
+    EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_PRIMARY_WITH_BACKUP|B|1 0 804 P"},
               evaluate("P", a1, false));
     EXPECT_EQ(std::vector<std::string>{"STR_MSG_ARRAY_IS_SPLIT_MIRROR_BACKUP_WITH_PRIMARY|A 0 804 B"},
               evaluate("B", a2, false));

@@ -28,7 +28,7 @@ SAL::DetailSection emptySection() {
     return SAL::DetailSection("S", SAL::DetailRows());
 }
 
-TEST(DisplayValue, MarketingSizesWithBytesPast64BitsHeldAtTheLargestNotWrapped) {
+TEST(DisplayValue, MarketingSizesWithBytesWrappingPastSixtyFourBits) {
     const std::pair<const char*, const char*> cases[] = {
         {"322350", "STR_MB|330"},
         {"318254", "STR_MB|330"},
@@ -40,9 +40,12 @@ TEST(DisplayValue, MarketingSizesWithBytesPast64BitsHeldAtTheLargestNotWrapped) 
         {"4190041", "STR_GB|4.2"},
         {"2930266584", "STR_GB|3000.5"},
         {"no digits", "STR_GB|0.0"},
-        // Bytes beyond 64 bits stay at the largest count.
+        // Bytes are KiB x 1024 modulo 2^64.
         {"18446744073709551615", "STR_GB|18446744073.7"},
-        {"18014398509481984", "STR_GB|18446744073.7"},
+        {"18014398509481984", "STR_GB|0.0"},
+        {"18014398802450734", "STR_GB|300.0"},
+        // 2^63 + 161175 KiB: its wrapped bytes, not the fixed size of 161175 x 2 blocks.
+        {"9223372036854936983", "STR_GB|0.1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, SAL::_KiBToMarketingPhysicalSizeStr(c.first)) << c.first;
@@ -68,6 +71,7 @@ TEST(DisplayValue, DispatchByAttributeName) {
         const char* value;
         const char* shown;
     } cases[] = {
+        {"ATTR_NAME_BOX_NAME", "<Box|1>", "<Box|1>"},
         {"ATTR_NAME_SECTORS", "<32", "<32"},
         {"ATTR_NAME_ARRAY_NUMBER", "0", "A"},
         {"ATTR_NAME_ARRAY_NUMBER", "25", "Z"},
@@ -90,24 +94,29 @@ TEST(DisplayValue, DispatchByAttributeName) {
         EXPECT_EQ(c.shown, SAL::_getDisplayValue(c.name, c.value)) << c.name << " " << c.value;
 }
 
-// A box name is enclosure free text: shown raw, markup or a "|" would reach
-// the page or split the value. An array number past "z" or below "A" would
-// give a "{", a "|" or a byte that is no letter; the largest drive number
-// would wrap when shown one-based.
-TEST(DisplayValue, BoxNamesEscapedAndNumbersOutOfRangeKeptWholeSoNoValueWrapsOrBreaksThePage) {
+// Code 65 + n, raised by six past "Z", for every code a char holds; a code
+// below 0 or past 127 would be no char at all and stays decimal.
+TEST(DisplayValue, ArrayLettersByCodeBeyondTheAlphabetAndDecimalWhereNoCharHoldsTheCode) {
     const struct {
-        const char* name;
         const char* value;
-        const char* shown;
+        std::string shown;
     } cases[] = {
-        {"ATTR_NAME_BOX_NAME", "<Box|1>", "&lt;Box&#x7C;1&gt;"},
-        {"ATTR_NAME_ARRAY_NUMBER", "52", "52"},
-        {"ATTR_NAME_ARRAY_NUMBER", "53", "53"},
-        {"ATTR_NAME_ARRAY_NUMBER", "-1", "-1"},
-        {"ATTR_NAME_DRIVE_NUMBER", "2147483647", "2147483648"},
+        {"52", "{"},
+        {"53", "|"},
+        {"56", "\x7f"},
+        {"57", "57"},
+        {"-1", "@"},
+        {"-65", std::string(1, '\0')},
+        {"-66", "-66"},
+        {"2147483647", "2147483647"},
+        {"-2147483648", "-2147483648"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.shown, SAL::_getDisplayValue(c.name, c.value)) << c.name << " " << c.value;
+        EXPECT_EQ(c.shown, SAL::_getDisplayValue("ATTR_NAME_ARRAY_NUMBER", c.value)) << c.value;
+}
+
+TEST(DisplayValue, TheLargestDriveNumberShownOneBasedDoesNotOverflow) {
+    EXPECT_EQ("2147483648", SAL::_getDisplayValue("ATTR_NAME_DRIVE_NUMBER", "2147483647"));
 }
 
 TEST(DisplayValue, RowsOnlyForPresentAttributes) {

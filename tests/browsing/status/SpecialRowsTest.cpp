@@ -40,7 +40,7 @@ struct Controller {
     DevicePtr array;
 };
 
-TEST(BootVolumeRow, FoundVolumeDriveOrNothingTextsEscapedSoMarkupOrABarCannotBreakTheValue) {
+TEST(BootVolumeRow, FoundVolumeDriveOrNothingWithTheDeviceTextsAsStored) {
     const std::string primary = "ATTR_NAME_BOOT_VOLUME_PRIMARY";
     {
         Controller c;
@@ -62,26 +62,32 @@ TEST(BootVolumeRow, FoundVolumeDriveOrNothingTextsEscapedSoMarkupOrABarCannotBre
         make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", ID}, {"ATTR_NAME_PORT", "1I"}}, c.controller);
         EXPECT_EQ(Rows({{primary, "STR_BOOT_LD_TEMPLATE|7|" + ID}}), c.boot());
     }
-    {
+    // Port and box each end in ":" when present; the bay follows when present.
+    const struct {
+        DeviceFixtures::Attributes location;
+        const char* text;
+    } drives[] = {
+        {{{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BAY", "4"}}, "1I:4"},
+        {{{"ATTR_NAME_PORT", "2E"}, {"ATTR_NAME_BOX", "1|x"}, {"ATTR_NAME_BAY", "<7>"}}, "2E:1|x:<7>"},
+        {{{"ATTR_NAME_PORT", "2E"}, {"ATTR_NAME_BOX", "1"}}, "2E:1:"},
+        {{{"ATTR_NAME_PORT", "1I"}}, "1I:"},
+        {{{"ATTR_NAME_BAY", "4"}}, "4"},
+        {{}, ""},
+    };
+    for (const auto& d : drives) {
         Controller c;
-        make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", ID}, {"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BAY", "4"}},
-             c.controller);
-        EXPECT_EQ(Rows({{primary, "STR_BOOT_PD_TEMPLATE|1I:4|" + ID}}), c.boot());
-    }
-    {
-        Controller c;
-        make(Types::PHYSICAL_DRIVE,
-             {{"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", ID}, {"ATTR_NAME_PORT", "2E"}, {"ATTR_NAME_BOX", "1|x"}, {"ATTR_NAME_BAY", "7"}},
-             c.controller);
-        EXPECT_EQ(Rows({{primary, "STR_BOOT_PD_TEMPLATE|2E:1&#x7C;x:7|" + ID}}), c.boot());
+        DeviceFixtures::Attributes attributes = d.location;
+        attributes.push_back({"ATTR_NAME_DRIVE_UNIQUE_ID_LONG", ID});
+        make(Types::PHYSICAL_DRIVE, attributes, c.controller);
+        EXPECT_EQ(Rows({{primary, "STR_BOOT_PD_TEMPLATE|" + std::string(d.text) + "|" + ID}}), c.boot()) << d.text;
     }
     {
         Controller c;
         EXPECT_EQ(Rows({{primary, "STR_BOOT_UNKNOWN_TEMPLATE|" + ID}}), c.boot());
         DeviceFixtures::set(c.controller, primary, "00000000000000000000000000000000");
         EXPECT_EQ(Rows({{primary, "STR_NONE"}}), c.boot());
-        DeviceFixtures::set(c.controller, primary, "A|B");
-        EXPECT_EQ(Rows({{primary, "STR_BOOT_UNKNOWN_TEMPLATE|A&#x7C;B"}}), c.boot());
+        DeviceFixtures::set(c.controller, primary, "A|<B>");
+        EXPECT_EQ(Rows({{primary, "STR_BOOT_UNKNOWN_TEMPLATE|A|<B>"}}), c.boot());
     }
 }
 
@@ -101,6 +107,11 @@ TEST(SurfaceAnalysisRows, PriorityAndDelay) {
           {"ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE", "ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_FALSE"}},
          {{"ATTR_NAME_SURFACE_ANALYSIS_DELAY", "ATTR_VALUE_SURFACE_ANALYSIS_PRIORITY_IDLE"},
           {"STR_SURFACE_SCAN_DELAY", "STR_UNITS_SECONDS|3"}}},
+        {"off, delay as stored",
+         {{"ATTR_NAME_SURFACE_ANALYSIS_DELAY", "3|<s>"},
+          {"ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE", "ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_FALSE"}},
+         {{"ATTR_NAME_SURFACE_ANALYSIS_DELAY", "ATTR_VALUE_SURFACE_ANALYSIS_PRIORITY_IDLE"},
+          {"STR_SURFACE_SCAN_DELAY", "STR_UNITS_SECONDS|3|<s>"}}},
         {"aggressive",
          {{"ATTR_NAME_SURFACE_ANALYSIS_DELAY", "0"},
           {"ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE", "ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE"}},

@@ -55,7 +55,7 @@ Rows partitionRows(const DevicePtr& device) {
     return rowsOf(section);
 }
 
-TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitionsNamesEscapedSoMarkupOrABarCannotBreakTheValue) {
+TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitionsNamesAndAddressesAsStored) {
     const DevicePtr root = DeviceFixtures::root();
     const DevicePtr drive = make(Types::LOGICAL_DRIVE, {}, root);
     EXPECT_EQ(Rows({{"EARLIER", "ROW"}}), volumeRows(drive));
@@ -66,9 +66,9 @@ TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitionsNamesEscapedSo
     const DevicePtr first = make(Types::VOLUME,
                                  {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sda"},
                                   {"ATTR_NAME_VOLUME_DISK_ID", "0"},
-                                  {"ATTR_NAME_VOLUME_BUS_ID", "1"},
+                                  {"ATTR_NAME_VOLUME_BUS_ID", "<1>"},
                                   {"ATTR_NAME_VOLUME_TARGET_ID", "2"},
-                                  {"ATTR_NAME_VOLUME_LUN_ID", "3"}},
+                                  {"ATTR_NAME_VOLUME_LUN_ID", "3|[x]"}},
                                  root);
     partition(first, "2");
     partition(first, "10", {{"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "/boot|x"}});
@@ -93,12 +93,12 @@ TEST(StorageVolumeRows, DisksInAssociationOrderWithTheirPartitionsNamesEscapedSo
 
     const Rows expected = {
         {"EARLIER", "ROW"},
-        {"ATTR_NAME_DRIVE_ACCESS_NAME", "STR_DISK_NAME_DETAILS_EX|&#x2F;dev&#x2F;sda|0|1|2|3"},
+        {"ATTR_NAME_DRIVE_ACCESS_NAME", "STR_DISK_NAME_DETAILS_EX|/dev/sda|0|<1>|2|3|[x]"},
         {"STR_PARTITION_INFORMATION", "STR_PARTITION_INFO_TEMPLATE|1|STR_PARTITION_TYPE_DYNAMIC|[STR_MIB|1024]|STR_NONE"},
-        {"", basic("10", "&#x2F;boot&#x7C;x")},
+        {"", basic("10", "/boot|x")},
         {"", basic("2")},
         {"STR_PARTITION_INFORMATION", "STR_PARTITION_INFO_TEMPLATE_NO_MOUNT_POINT|7|STR_PARTITION_TYPE_BASIC|[STR_MIB|1024]"},
-        {"ATTR_NAME_DRIVE_ACCESS_NAME", "STR_DISK_NAME_DETAILS|Disk&lt;3&gt;"},
+        {"ATTR_NAME_DRIVE_ACCESS_NAME", "STR_DISK_NAME_DETAILS|Disk<3>"},
         {"ATTR_NAME_DRIVE_ACCESS_NAME", "STR_DISK_NAME_DETAILS|sdd"},
     };
     EXPECT_EQ(expected, volumeRows(other));
@@ -137,9 +137,9 @@ TEST(PartitionRows, OnlyLogicalDrivesEveryRowKeyed) {
         partition(drive, number);
     make(Types::PHYSICAL_DRIVE, {{"ATTR_NAME_DISK_EXTENT_NUMBER", "3"}}, drive);
     partition(drive, "2", {{"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "D:"}});
-    partition(drive, "");
+    partition(drive, "", {{"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "/mnt/[a]"}});
     const Rows expected = {
-        {"STR_PARTITION_INFORMATION", basic("0")},
+        {"STR_PARTITION_INFORMATION", basic("0", "/mnt/[a]")},
         {"STR_PARTITION_INFORMATION", basic("1")},
         {"STR_PARTITION_INFORMATION", basic("10")},
         {"STR_PARTITION_INFORMATION", basic("2", "D:")},
