@@ -357,16 +357,36 @@ void UnZipRead(void* unzip, const char* name, const _ZipDataStream& buffer) {
     unzCloseCurrentFile(unzip);
 }
 
-bool UnZipReadExact(void* unzip, const char* name, const _ZipDataStream& buffer) {
+namespace {
+// Opens the member and reads it into the whole buffer, in pieces whose
+// count the library's signed result can hold; false when it comes short.
+bool fill(void* unzip, const char* name, const _ZipDataStream& buffer) {
     if (!locate(unzip, name) || !buffer.data || unzOpenCurrentFile(unzip) != UNZ_OK)
         return false;
-    const int read = unzReadCurrentFile(unzip, buffer.data, buffer.length);
+    unsigned char* at = static_cast<unsigned char*>(buffer.data);
+    for (unsigned int left = buffer.length; left != 0;) {
+        const int read = unzReadCurrentFile(unzip, at, left < (1u << 30) ? left : (1u << 30));
+        if (read <= 0)
+            return false;
+        at += read;
+        left -= static_cast<unsigned int>(read);
+    }
+    return true;
+}
+} // namespace
+
+bool UnZipReadExact(void* unzip, const char* name, const _ZipDataStream& buffer) {
     char beyond = 0;
-    const bool filled = read >= 0 && static_cast<unsigned int>(read) == buffer.length &&
-                        unzReadCurrentFile(unzip, &beyond, 1) == 0;
+    const bool filled = fill(unzip, name, buffer) && unzReadCurrentFile(unzip, &beyond, 1) == 0;
     // The CRC is checked only once the member was read to its end.
     const int closed = unzCloseCurrentFile(unzip);
     return filled && closed == UNZ_OK;
+}
+
+bool UnZipReadFull(void* unzip, const char* name, const _ZipDataStream& buffer) {
+    const bool filled = fill(unzip, name, buffer);
+    unzCloseCurrentFile(unzip);
+    return filled;
 }
 
 int UnZipListFiles(void* unzip, Common::list<std::string>& names) {

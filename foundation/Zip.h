@@ -123,6 +123,9 @@ void UnZipRead(void* unzip, const char* name, const _ZipDataStream& buffer);
 // Reads the member named exactly name into the buffer; true only when the
 // member fills the buffer exactly, ends there and passes its CRC.
 bool UnZipReadExact(void* unzip, const char* name, const _ZipDataStream& buffer);
+// Reads the member named exactly name into the buffer; true when it fills
+// the buffer, whatever follows and whatever its CRC.
+bool UnZipReadFull(void* unzip, const char* name, const _ZipDataStream& buffer);
 // Names of all members in archive order; returns the library status that
 // ended the walk (-100, the end of the list, when all went well).
 int UnZipListFiles(void* unzip, Common::list<std::string>& names);

@@ -8,7 +8,6 @@
 #include "command/ControllerCommand.h"
 #include "command/ControllerTraits.h"
 #include "command/payload/Typed.h"
-#include "foundation/host/Clock.h"
 
 namespace VEKSDL_PRIVATE {
 
@@ -54,17 +53,15 @@ void ConsoleMonitor::State::run() {
         return;
     threadActive = true;
     keepRunning = true;
-    Common::Host::Clock& clock = Common::Host::clock();
-    const std::time_t start = clock.Now();
-    std::uint64_t polls = 0, bytes = 0;
+    std::uint64_t bytes = 0;
     SenseControllerCommand<NotifyOnEventTrait> notify;
     notify.SetAddress(kNotifyAddress);
     notify.NoCache(true);
     std::memset(notify.payload().bytes(), 0, notify.payload().getSize());
-    // A capture (stopWhenIdle) is bounded; a monitor runs until stopped.
+    // A capture (stopWhenIdle) holds at most its bytes; a monitor hands its
+    // text on and runs until stopped.
     while (keepRunning) {
-        if (stopWhenIdle && (++polls > CAPTURE_POLLS || bytes > CAPTURE_BYTES ||
-                             static_cast<std::uint64_t>(clock.Now() - start) >= CAPTURE_SECONDS))
+        if (stopWhenIdle && bytes > CAPTURE_BYTES)
             break;
         if (!notify(*bmic)) {
             if (stopWhenIdle)
@@ -128,7 +125,7 @@ void ConsoleMonitor::InterruptMonitor() {
         NoTransferControllerCommand<CancelEventNotifyTrait> cancel;
         cancel(*bmic);
     }
-    for (unsigned waited = 0; m_state->threadActive && waited < INTERRUPT_WAIT_MS; waited += 10)
+    while (m_state->threadActive)
         pause(10);
 }
 
@@ -136,11 +133,11 @@ void ConsoleMonitor::WaitForMonitor() {
     if (!m_thread.joinable())
         return;
     InterruptMonitor();
-    // A thread stuck in a command keeps its own share of the state.
-    if (m_state->threadActive)
-        m_thread.detach();
-    else
+    try {
         m_thread.join();
+    } catch (...) {
+        m_thread.detach();
+    }
 }
 
 void ConsoleMonitor::WaitForCapture() {

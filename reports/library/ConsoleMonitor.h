@@ -3,10 +3,9 @@
 
 // Captures a controller's serial console output on a thread of its own by
 // polling it with Notify on Event, and sends console commands through the
-// CLI pass-through. Every wait is bounded: a capture (stop when idle) ends
-// after 60 s on the host clock, 4 MiB of text or 100,000 polls; an
-// interrupt waits at most 10 s and then leaves a stuck thread with the
-// state it shares.
+// CLI pass-through. A capture (stop when idle) also ends once it has taken
+// more than 4 MiB of text, so a console that is never idle cannot grow the
+// capture without end.
 
 #include <atomic>
 #include <cstdint>
@@ -22,10 +21,7 @@ class ConsoleMonitor {
 public:
     typedef void (*OutputCallback)(void* context, const char* text, std::uint32_t length);
 
-    inline static constexpr std::uint64_t CAPTURE_SECONDS = 60;
     inline static constexpr std::uint64_t CAPTURE_BYTES = 4u << 20;
-    inline static constexpr std::uint64_t CAPTURE_POLLS = 100000;
-    inline static constexpr unsigned INTERRUPT_WAIT_MS = 10000;
 
     ConsoleMonitor(Common::shared_ptr<Core::Device> device, bool stopWhenIdle, OutputCallback callback,
                    void* context);

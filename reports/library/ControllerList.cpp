@@ -40,13 +40,13 @@ std::string joinControllerList(const Common::vector<std::string>& ids) {
 }
 
 bool listHoldsId(const std::string& list, const std::string& id) {
-    return !id.empty() && list.find(id) != std::string::npos;
+    return list.find(id) != std::string::npos;
 }
 
 std::string memberNamePart(const std::string& text) {
     std::string name = text;
     for (char& c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+        if (c == '/' || c == '\\')
             c = '_';
     return name;
 }

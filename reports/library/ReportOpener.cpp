@@ -1,5 +1,8 @@
 #include "reports/library/ReportOpener.h"
 
+#include <cstdint>
+#include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,35 +82,40 @@ bool ReportOpener::IsValidReportZIPFile(int& code, std::string& text) {
     return status % 2 == 0;
 }
 
-Common::shared_ptr<std::vector<unsigned char> > ReportOpener::UnzipFile(const std::string& name, std::uint32_t& size,
-                                                                        std::uint64_t limit) {
+std::unique_ptr<unsigned char[]> ReportOpener::UnzipFile(const std::string& name, std::uint32_t& size) {
     size = 0;
     unsigned long declared = 0;
-    if (Zip::UnZipTell(archive, name.c_str(), &declared) && declared != 0 && declared <= limit) {
-        Common::shared_ptr<std::vector<unsigned char> > data(new std::vector<unsigned char>(declared));
+    // The size field is 32 bits; the allocation bounds it further.
+    if (Zip::UnZipTell(archive, name.c_str(), &declared) && declared != 0 && declared <= UINT32_MAX) {
         const unsigned int length = static_cast<unsigned int>(declared);
-        if (Zip::UnZipReadExact(archive, name.c_str(), Zip::_ZipDataStream(data->data(), length))) {
+        std::unique_ptr<unsigned char[]> data;
+        try {
+            data.reset(new unsigned char[length]);
+        } catch (const std::bad_alloc&) {
+        }
+        // A member that reads short would be checked with bytes it never held.
+        if (data && Zip::UnZipReadFull(archive, name.c_str(), Zip::_ZipDataStream(data.get(), length))) {
             size = length;
             return data;
         }
     }
-    return Common::shared_ptr<std::vector<unsigned char> >(new std::vector<unsigned char>(1));
+    return std::unique_ptr<unsigned char[]>(new unsigned char[1]());
 }
 
 bool ReportOpener::ValidateFileAndChecksum(const std::string& name, const std::string& sizeText,
                                            const std::string& checksumText) {
     // The declared size is checked before the member is read.
     unsigned long declared = 0;
-    if (!Zip::UnZipTell(archive, name.c_str(), &declared) || declared > kLargestMember ||
+    if (!Zip::UnZipTell(archive, name.c_str(), &declared) || declared > UINT32_MAX ||
         Conversion::hexToString(static_cast<std::uint32_t>(declared)) != sizeText)
         return false;
     std::uint32_t size = 0;
-    Common::shared_ptr<std::vector<unsigned char> > data = UnzipFile(name, size, kLargestMember);
+    std::unique_ptr<unsigned char[]> data = UnzipFile(name, size);
     // A member that is present and empty is valid with the checksum of no
-    // bytes, as the archive writer lists it; a member that reads short is not.
+    // bytes, as the archive writer lists it; one that cannot be read whole is not.
     if (size == 0 && declared != 0)
         return false;
-    return Conversion::hexToString(Zip::GenerateChecksum(data->data(), size)) == checksumText;
+    return Conversion::hexToString(Zip::GenerateChecksum(data.get(), size)) == checksumText;
 }
 
 void ReportOpener::ValidateZIPFile() {
@@ -117,25 +125,29 @@ void ReportOpener::ValidateZIPFile() {
     unsigned long declared = 0;
     const bool listed = Zip::UnZipTell(archive, kChecksumMember, &declared) && declared != 0;
     std::uint32_t size = 0;
-    Common::shared_ptr<std::vector<unsigned char> > data = UnzipFile(kChecksumMember, size, kLargestChecksumFile);
+    std::unique_ptr<unsigned char[]> data = UnzipFile(kChecksumMember, size);
     if (size == 0) {
-        // Too large, or shorter than it declares: corrupt; absent or empty: not found.
+        // Listed but not read whole (too large to hold, or shorter than it
+        // declares): corrupt; absent or empty: not found.
         setStatus(listed ? CORRUPT_CHECKSUM_FILE : NO_CHECKSUM_FILE);
         return;
     }
-    std::string text(reinterpret_cast<const char*>(data->data()), size);
+    const std::string text(reinterpret_cast<const char*>(data.get()), size);
+    data.reset();
+    // The text left starts at from.
+    std::string::size_type from = 0;
     for (;;) {
         setStatus(CORRUPT_CHECKSUM_FILE);
-        const std::string::size_type end = text.find(';');
+        const std::string::size_type end = text.find(';', from);
         if (end == std::string::npos)
             return;
-        const std::string entry = text.substr(0, end);
+        const std::string entry = text.substr(from, end - from);
         std::string::size_type next = end;
         while (next < text.size() && isSeparator(text[next]))
             ++next;
         const bool last = text.size() - next <= 1;
         if (!last)
-            text = text.substr(next);
+            from = next;
         const std::string::size_type c = entry.find(':');
         if (c == std::string::npos || c == 0 || entry.size() != c + 18 || entry[c + 9] != ':')
             return;

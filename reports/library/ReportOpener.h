@@ -5,19 +5,13 @@
 // member lists against their sizes and Adler-32 checksums.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
-
-#include "foundation/SharedPtr.h"
 
 namespace VEKSDL_PRIVATE {
 
 class ReportOpener {
 public:
-    // Members larger than this are refused before anything is allocated.
-    static constexpr std::uint64_t kLargestMember = 1ull << 30;
-    static constexpr std::uint64_t kLargestChecksumFile = 1ull << 20;
-
     // Opens only a regular file, without blocking on anything else.
     explicit ReportOpener(const std::string& fileName);
     ~ReportOpener();
@@ -31,9 +25,10 @@ public:
 private:
     void ValidateZIPFile();
     bool ValidateFileAndChecksum(const std::string& name, const std::string& sizeText, const std::string& checksumText);
-    // The member's bytes; size 0 (and one byte) when missing, empty, larger
-    // than limit or shorter than it declares.
-    Common::shared_ptr<std::vector<unsigned char> > UnzipFile(const std::string& name, std::uint32_t& size, std::uint64_t limit);
+    // The member's bytes in a buffer of the size it declares; size 0 (and
+    // one byte) when missing, empty, too large to be held or shorter than
+    // it declares.
+    std::unique_ptr<unsigned char[]> UnzipFile(const std::string& name, std::uint32_t& size);
     void setStatus(int code);
 
     std::string fileName;

@@ -1,5 +1,6 @@
 #include "reports/library/SDReportHelper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -129,8 +130,33 @@ SDReportHelper::~SDReportHelper() {
 }
 
 void SDReportHelper::JoinReportThread() {
-    if (m_thread.joinable())
-        m_thread.join();
+    // A run's callback may start the next run; that one is waited for too.
+    for (;;) {
+        std::vector<ReportThread> threads;
+        {
+            std::lock_guard<std::mutex> lock(m_threadsLock);
+            threads.swap(m_threads);
+        }
+        if (threads.empty())
+            return;
+        for (ReportThread& t : threads) {
+            if (t.thread.get_id() == std::this_thread::get_id())
+                t.thread.detach();
+            else if (t.thread.joinable())
+                t.thread.join();
+        }
+    }
+}
+
+void SDReportHelper::joinEndedThreads() {
+    std::lock_guard<std::mutex> lock(m_threadsLock);
+    // Past its last step a thread takes no lock and ends at once.
+    for (ReportThread& t : m_threads)
+        if (*t.ended && t.thread.joinable())
+            t.thread.join();
+    m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(),
+                                   [](const ReportThread& t) { return !t.thread.joinable(); }),
+                    m_threads.end());
 }
 
 void SDReportHelper::GenerateReport(const std::string& controllerList, bool risReport, bool ssdReport,
@@ -148,13 +174,21 @@ void SDReportHelper::GenerateReport(const std::string& controllerList, bool risR
         GenerateReportThreadFunc(args);
         return;
     }
-    JoinReportThread();
+    // A run still in its callback (this request may come from it) is not
+    // waited for.
+    joinEndedThreads();
     try {
-        m_threaded = true;
-        m_thread = std::thread(GenerateReportThreadFunc, args);
+        std::shared_ptr<std::atomic<bool> > ended(new std::atomic<bool>(false));
+        std::lock_guard<std::mutex> lock(m_threadsLock);
+        // Room first, so that a started thread is always kept.
+        m_threads.reserve(m_threads.size() + 1);
+        m_threads.push_back(ReportThread{std::thread([args, ended]() {
+                                             GenerateReportThreadFunc(args);
+                                             *ended = true;
+                                         }),
+                                         ended});
     } catch (...) {
         delete args;
-        m_threaded = false;
         reportRunning = false;
     }
 }
@@ -198,7 +232,6 @@ void SDReportHelper::GenerateReportThreadFunc(ReportThreadArgs* args) {
             self.dropArchive();
     }
     self.reportRunning = false;
-    self.m_threaded = false;
     if (args->completionCallback)
         args->completionCallback(args->callbackContext);
     delete args;
@@ -341,7 +374,7 @@ bool SDReportHelper::AddDataStreamToCompleteReport(const std::string& name, long
 }
 
 Common::OutputStream& SDReportHelper::GetCompleteReportContents(Common::OutputStream& out) {
-    if (m_threaded || !reportArchive)
+    if (!reportArchive)
         return out;
     if (archiveOpen) {
         Common::Compression::ZipClose(archiveHandle);

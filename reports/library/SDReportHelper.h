@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/Device.h"
 #include "foundation/OutputStream.h"
@@ -43,12 +44,13 @@ public:
     // False when the member could not be written.
     bool AddDataStreamToCompleteReport(const std::string& name, long* time,
                                        Common::Compression::_ZipDataStream& data, void* handle);
-    // The archive's bytes; nothing while a threaded run is in progress.
+    // The archive's bytes. Callers make no run at the same time.
     Common::OutputStream& GetCompleteReportContents(Common::OutputStream& out);
     static std::string GetChecksumStringForFileStream(const std::string& name,
                                                       Common::Compression::_ZipDataStream& data);
 
-    // Waits for a report thread still running (process exit).
+    // Waits for every report thread still running (process exit); one that
+    // calls this itself is left to end on its own.
     void JoinReportThread();
 
     CReportGenerator& generator() { return *m_generator; }
@@ -76,8 +78,15 @@ private:
     std::unique_ptr<Common::Compression::_ZipInMemoryFile> reportArchive;
     void* archiveHandle = nullptr;
     bool archiveOpen = false;
-    std::atomic<bool> m_threaded{false};
-    std::thread m_thread;
+    // A request never waits for an earlier run's thread: each is kept with
+    // the flag it raises once past its last step, and is joined then.
+    struct ReportThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool> > ended;
+    };
+    void joinEndedThreads();
+    std::mutex m_threadsLock;
+    std::vector<ReportThread> m_threads;
     RootSource m_rootSource = nullptr;
 };
 

@@ -86,8 +86,9 @@ std::string zeroRun(const std::string& text) {
     if (text.size() < 41)
         return "";
     const std::size_t p = text.find("0x", 2);
-    // Elements need room for "0x", a digit and a separator.
-    if (p == std::string::npos || p < 4)
+    // Elements need room for "0x" and a separator: at 2 their digits would
+    // have a negative length.
+    if (p == std::string::npos || p < 3)
         return "";
     const std::string first = text.substr(2, p - 3);
     if (first.find_first_not_of('0') != std::string::npos)

@@ -143,6 +143,17 @@ TEST_F(DiagnosticReport, LogsReportHoldsOneSerialLogPerSelectedController) {
     }
 }
 
+TEST_F(DiagnosticReport, LogsReportOfANeverIdleConsoleStopsAtTheByteCapInsteadOfGrowingMemoryWithoutEnd) {
+    const std::string file = m_dir + "/logs.zip";
+    const Outcome r = runIn({"ctrl", "slot=6", "diag", "logs=on", "file=" + file}, kSerialConsole);
+    EXPECT_EQ(r.out, kGenerated);
+    EXPECT_EQ(r.exitCode, 0);
+    std::string size;
+    ASSERT_TRUE(shell("unzip -p '" + file + "' serial_log_slot_6.txt | wc -c", size));
+    // Its 7-byte texts, up to the first past 4 MiB.
+    EXPECT_EQ(std::stoul(size), (4194304u / 7 + 1) * 7);
+}
+
 TEST_F(DiagnosticReport, LinkAtTheReportPathIsRefused) {
     const std::string victim = m_dir + "/victim";
     std::ofstream(victim) << "kept";

@@ -292,6 +292,38 @@ TEST_F(Zip, MemberWrittenInPiecesReadsBackWholeWithItsSizeAndChecksum) {
     EXPECT_FALSE(none.Close());
 }
 
+// Both reads fail a member that does not fill the buffer; only the exact
+// one fails it on its CRC, which the full read leaves to the caller.
+TEST_F(Zip, FullReadTakesAWholeMemberWhateverItsCrcAndFailsAShortOne) {
+    Z::_ZipInMemoryFile file;
+    void* zip = Z::ZipOpen(file);
+    ASSERT_NE(zip, nullptr);
+    const std::string body = "member bytes";
+    const long stamp = 1700000000;
+    ASSERT_TRUE(Z::ZipWrite(zip, "m.txt", &stamp, Z::_ZipDataStream(body.data(), static_cast<unsigned int>(body.size()))));
+    Z::ZipClose(zip);
+    std::string bytes;
+    file.assign(bytes);
+    // The CRC in the local header (offset 14) and in the directory entry (offset 16).
+    const std::string::size_type central = bytes.rfind("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    bytes[14] = static_cast<char>(bytes[14] ^ 0xFF);
+    bytes[central + 16] = static_cast<char>(bytes[central + 16] ^ 0xFF);
+    const std::string path = write("crc.zip", bytes);
+    void* unzip = Z::UnZipOpen(path.c_str());
+    ASSERT_NE(unzip, nullptr);
+    std::string back(body.size(), '\0');
+    const Z::_ZipDataStream whole(&back[0], static_cast<unsigned int>(back.size()));
+    EXPECT_TRUE(Z::UnZipReadFull(unzip, "m.txt", whole));
+    EXPECT_EQ(back, body);
+    EXPECT_FALSE(Z::UnZipReadExact(unzip, "m.txt", whole));
+    std::string longer(body.size() + 1, '\0');
+    const Z::_ZipDataStream beyond(&longer[0], static_cast<unsigned int>(longer.size()));
+    EXPECT_FALSE(Z::UnZipReadFull(unzip, "m.txt", beyond));
+    EXPECT_FALSE(Z::UnZipReadFull(unzip, "missing", whole));
+    Z::UnZipClose(unzip);
+}
+
 // A member deflated ahead, away from the archive, and added later makes the
 // archive the member writer makes of the same text: the same bytes, with
 // the same size, CRC and checksum, whatever pieces the text came in. The

@@ -46,12 +46,17 @@ TEST_F(ConsoleMonitorOnHost, CaptureDeliversThePendingLinesThenEndsWhenIdle) {
     EXPECT_FALSE(monitor.SendCommand("help", false));
 }
 
-TEST_F(ConsoleMonitorOnHost, ANeverIdleConsoleCaptureEndsAtItsBoundInsteadOfWaitingForever) {
+TEST_F(ConsoleMonitorOnHost, ANeverIdleConsoleCaptureStopsAtItsByteCapInsteadOfGrowingMemoryWithoutEnd) {
     ConsoleMonitor monitor(inSlot("6"), true, collect, &output);
     monitor.StartMonitor();
     monitor.WaitForCapture();
-    EXPECT_FALSE(output.empty());
-    EXPECT_LE(output.size(), ConsoleMonitor::CAPTURE_POLLS);
+    std::uint64_t bytes = 0;
+    for (const std::string& text : output)
+        bytes += text.size();
+    // It ends with the first text past the cap, each text at most 80 bytes.
+    EXPECT_GT(bytes, ConsoleMonitor::CAPTURE_BYTES);
+    EXPECT_LE(bytes, ConsoleMonitor::CAPTURE_BYTES + 80);
+    EXPECT_FALSE(monitor.threadActive());
 }
 
 TEST_F(ConsoleMonitorOnHost, AFailedPollIsSentAgainAtOnceUntilStopped) {

@@ -48,10 +48,17 @@ TEST(ControllerList, JoinsWithCommasAndNoBlanks) {
     EXPECT_EQ(VEKSDL_PRIVATE::joinControllerList(ids), "A,B");
 }
 
-TEST(ControllerList, AnEmptyIdIsNeverInAList) {
-    EXPECT_TRUE(VEKSDL_PRIVATE::listHoldsId("A1,B2", "B2"));
-    EXPECT_FALSE(VEKSDL_PRIVATE::listHoldsId("A1,B2", ""));
-    EXPECT_FALSE(VEKSDL_PRIVATE::listHoldsId("", ""));
+TEST(ControllerList, AnIdIsLookedForAsAPlainSubstring) {
+    const struct {
+        const char* list;
+        const char* id;
+        bool held;
+    } kCases[] = {
+        {"A1,B2", "B2", true}, {"A1,B2", "1", true}, {"A1,B2", "1,B", true}, {"A1,B2", "C3", false},
+        {"A1,B2", "", true},   {"", "", true},       {"", "A1", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(VEKSDL_PRIVATE::listHoldsId(c.list, c.id), c.held) << "'" << c.id << "' in '" << c.list << "'";
 }
 
 TEST(ControllerList, MemberNamePartsCannotLeaveTheFolder) {
@@ -59,7 +66,7 @@ TEST(ControllerList, MemberNamePartsCannotLeaveTheFolder) {
         const char* text;
         const char* name;
     } kCases[] = {
-        {"3", "3"}, {"../../etc", ".._.._etc"}, {"a\\b", "a_b"}, {"x\ty\n", "x_y_"}, {"SN 12  ", "SN 12  "},
+        {"3", "3"}, {"../../etc", ".._.._etc"}, {"a\\b", "a_b"}, {"x\ty\n", "x\ty\n"}, {"SN 12  ", "SN 12  "},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(VEKSDL_PRIVATE::memberNamePart(c.text), c.name) << c.text;

@@ -70,8 +70,8 @@ TEST_F(LogsReport, HoldsTheCapturedConsoleOfEachControllerInSelectionOrder) {
         if (kExpected.count(m.first)) {
             EXPECT_EQ(m.second, kExpected.at(m.first)) << m.first;
         } else {
-            // The never-idle console ends at the poll bound.
-            EXPECT_EQ(m.second.size(), 7u * VEKSDL_PRIVATE::ConsoleMonitor::CAPTURE_POLLS) << m.first;
+            // The never-idle console ends with the first 7-byte text past the byte cap.
+            EXPECT_EQ(m.second.size(), (VEKSDL_PRIVATE::ConsoleMonitor::CAPTURE_BYTES / 7 + 1) * 7) << m.first;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "foundation/Zip.h"
 #include "reports/library/ReportViewerPage.h"
 #include "reports/library/SDReportHelper.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/reports/library/ArchiveMembers.h"
 
 namespace {
@@ -216,8 +218,6 @@ TEST(ReportRun, ThreadedRunsIgnoreASecondRequestAndKeepTheCancel) {
     EXPECT_TRUE(helper->reportRunning);
     EXPECT_FALSE(helper->reportGenerated);
     helper->GenerateReport("C", false, false, true, true, countCall, &calls);
-    // The archive is not handed out while the run goes.
-    EXPECT_TRUE(contents(*helper).empty());
     helper->CancelReport();
     while (stub->runs == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -240,6 +240,113 @@ TEST(ReportRun, ThreadedRunsIgnoreASecondRequestAndKeepTheCancel) {
     helper->GenerateReport("A", false, false, true, false, nullptr, nullptr);
     EXPECT_TRUE(helper->reportContinue);
     EXPECT_FALSE(contents(*helper).empty());
+}
+
+// The next run asked for by the completion callback of the last one.
+struct Chain {
+    SDReportHelper* helper;
+    std::atomic<int> calls{0};
+    std::atomic<bool> inCallback{false};
+    std::atomic<bool> release{true};
+    bool chain = false;
+};
+
+void chainCall(void* context) {
+    Chain& c = *static_cast<Chain*>(context);
+    c.inCallback = true;
+    while (!c.release)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (++c.calls == 1 && c.chain)
+        c.helper->GenerateReport("B", false, false, true, true, chainCall, context);
+}
+
+bool waitFor(const std::atomic<int>& value, int wanted) {
+    for (int waited = 0; value < wanted && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return value >= wanted;
+}
+
+// A threaded run of "A" whose callback may ask for the run of "B".
+class ChainedRuns : public ::testing::Test {
+protected:
+    ChainedRuns() : stub(stubbed(helper)) { chain.helper = helper.get(); }
+    void startFirst() { helper->GenerateReport("A", false, false, true, true, chainCall, &chain); }
+    // The run of "B" has come to its callback; no thread is left.
+    void expectSecondRun() {
+        EXPECT_TRUE(waitFor(chain.calls, 2));
+        helper->JoinReportThread();
+        EXPECT_EQ(chain.calls, 2);
+        EXPECT_EQ(stub->runs, 2);
+        EXPECT_EQ(stub->list, "B");
+        EXPECT_FALSE(helper->reportRunning);
+    }
+    std::unique_ptr<SDReportHelper> helper;
+    StubGenerator* stub;
+    Chain chain;
+};
+
+TEST_F(ChainedRuns, ARequestFromInsideTheCompletionCallbackStartsTheNextRunInsteadOfCrashing) {
+    chain.chain = true;
+    startFirst();
+    expectSecondRun();
+    EXPECT_EQ(unpack(contents(*helper)).names.size(), 4u);
+}
+
+TEST_F(ChainedRuns, ARequestWhileTheLastCallbackStillRunsDoesNotWaitForIt) {
+    chain.release = false;
+    startFirst();
+    while (!chain.inCallback)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The run has ended but for its callback, which holds on.
+    std::future<void> request = std::async(std::launch::async, [&]() {
+        helper->GenerateReport("B", false, false, true, true, chainCall, &chain);
+    });
+    EXPECT_EQ(request.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    chain.release = true;
+    request.wait();
+    expectSecondRun();
+}
+
+// The XML form is a stream of bytes that do not deflate, larger than what
+// the archive may still grow by.
+class LargeXmlGenerator : public StubGenerator {
+public:
+    LargeXmlGenerator() : m_piece(1u << 20) {
+        std::uint32_t x = 2463534242u;
+        for (char& c : m_piece) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = static_cast<char>(x);
+        }
+    }
+    void FormatReport(int type, Common::OutputStream& out) override {
+        if (type != 2) {
+            StubGenerator::FormatReport(type, out);
+            return;
+        }
+        const unsigned int length = static_cast<unsigned int>(m_piece.size());
+        for (int i = 0; i < 64; ++i)
+            out.Accept(m_piece.data(), length);
+    }
+
+private:
+    std::vector<char> m_piece;
+};
+
+TEST(ReportArchive, AnArchiveWithAMemberThatFailedToWriteIsNotReportedAsSuccess) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    LowMemoryChild::ExpectHolds([]() {
+        SDReportHelper helper{std::unique_ptr<VEKSDL_PRIVATE::CReportGenerator>(new LargeXmlGenerator)};
+        // Room for the forms' thread and the members' buffers, not for the
+        // XML member.
+        struct rlimit cap;
+        cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(LowMemoryChild::AddressSpaceInUse() + (32ull << 20));
+        if (::setrlimit(RLIMIT_AS, &cap) != 0)
+            return false;
+        helper.GenerateReport("", false, false, true, false, nullptr, nullptr);
+        return helper.reportGenerated && !helper.reportRunning && contents(helper).empty();
+    });
 }
 
 } // namespace

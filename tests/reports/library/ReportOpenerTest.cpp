@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "reports/library/ReportOpener.h"
 #include "reports/library/SavedReportRequests.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
 
@@ -45,15 +44,35 @@ elif case == 'changed': members['KDXReport.xml'] = b'<?xml version="1.0"?><s/>'
 elif case == 'no-checksum': checksum = None
 elif case == 'empty-checksum': checksum = ''
 elif case == 'big-checksum': checksum += ' ' * (1 << 20)
+elif case == 'long-checksum': checksum = ''.join(lines) * 20000
 elif case == 'huge': checksum += 'huge.bin:C0000000:00000001;\r\n'
+elif case == 'short': members['tail.bin'] = b'abc'; checksum += line('tail.bin', b'abc' + bytes(5))
 elif case == 'size-mismatch': checksum = lines[0] + line('KDXReport.xml', members['KDXReport.xml'], size=5)
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+if case == 'gibibyte':
+    # One member of a gibibyte and a byte of zeros, whose Adler-32 keeps a
+    # at 1 and counts the bytes in b.
+    size = (1 << 30) + 1
+    checksum += '%s:%08X:%08X;\r\n' % ('zeros.bin', size, ((size % 65521) << 16) | 1)
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as z:
     for n, d in members.items(): z.writestr(n, d)
+    if case == 'gibibyte':
+        with z.open('zeros.bin', 'w') as f:
+            block = bytes(1 << 24)
+            for _ in range(64): f.write(block)
+            f.write(b'\0')
     if checksum is not None: z.writestr('report.checksum', checksum)
     if case == 'huge':
         # A member declaring 3 GiB: its local and central sizes say so.
         info = zipfile.ZipInfo('huge.bin')
         z.writestr(info, b'')
+if case == 'short':
+    # tail.bin declares five bytes more than its data holds, in both headers.
+    data = bytearray(open(path, 'rb').read())
+    local = data.find(b'tail.bin') - 30
+    central = data.rfind(b'PK\x01\x02', 0, data.rfind(b'tail.bin'))
+    data[local + 22:local + 26] = (8).to_bytes(4, 'little')
+    data[central + 24:central + 28] = (8).to_bytes(4, 'little')
+    open(path, 'wb').write(data)
 if case == 'huge':
     data = bytearray(open(path, 'rb').read())
     at = data.rfind(b'PK\x01\x02')
@@ -105,6 +124,8 @@ TEST_F(ReportOpening, ArchivesAgainstTheirChecksumLines) {
         {"no-checksum", 4, kNotFound},
         {"empty-checksum", 4, kNotFound},
         {"big-checksum", 1, kCorrupt},
+        // Over a mebibyte of lines, each one right.
+        {"long-checksum", 0, kValid},
     };
     for (const auto& c : cases) {
         VEKSDL_PRIVATE::ReportOpener opener(archive(c.archive));
@@ -122,19 +143,33 @@ TEST_F(ReportOpening, ArchivesAgainstTheirChecksumLines) {
     }
 }
 
-TEST_F(ReportOpening, AMemberDeclaringGibibytesIsRefusedUnread) {
-    const std::string path = archive("huge");
-    // A buffer of the declared size would raise the peak resident size by
-    // gigabytes.
-    struct rusage before;
-    ASSERT_EQ(0, getrusage(RUSAGE_SELF, &before));
-    VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(path);
+// Its zero tail was never read: checked with those bytes, a truncated
+// member would pass.
+TEST_F(ReportOpening, AMemberThatReadsShortOfItsSizeIsNotReportedValid) {
+    VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(archive("short"));
     EXPECT_FALSE(result.valid);
     EXPECT_EQ(3, result.status);
     EXPECT_EQ(kInvalid, result.message);
-    struct rusage after;
-    ASSERT_EQ(0, getrusage(RUSAGE_SELF, &after));
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024);   // KiB
+}
+
+// No size of the code's own: a member as large as can be held is read.
+TEST_F(ReportOpening, AMemberOverAGibibyteIsReadAndValidated) {
+    const std::string path = archive("gibibyte");
+    VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(path);
+    EXPECT_TRUE(result.valid);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(kValid, result.message);
+}
+
+// The declared 3 GiB cannot be allocated under the child's cap: that member
+// fails, and the failed allocation leaves the opener as an answer.
+TEST_F(ReportOpening, AMemberDeclaringMoreThanCanBeAllocatedFailsItsReadInsteadOfCrashing) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    const std::string path = archive("huge");
+    LowMemoryChild::ExpectHolds([&]() {
+        VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(path);
+        return !result.valid && result.status == 3 && result.message == kInvalid;
+    });
 }
 
 TEST_F(ReportOpening, OnlyRegularZipFilesAreOpened) {

@@ -27,6 +27,13 @@ struct ValueCase {
     std::string expected;
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 TEST(PresenterVocabulary, DisplayValues) {
     const std::string zeros20 = [] {
         std::string t = "0x00";
@@ -60,8 +67,9 @@ TEST(PresenterVocabulary, DisplayValues) {
         {"ATTR_NAME_VALUE", oneSet, "", oneSet},
         {"ATTR_NAME_VALUE", ffs, "", ffsLower},
         {"ATTR_NAME_VALUE", zeros20.substr(0, 39), "", zeros20.substr(0, 39)},
-        // A second "0x" too near the front is no dump.
-        {"ATTR_NAME_VALUE", "0x0x" + std::string(40, '0'), "", "0x0x" + std::string(40, '0')},
+        // Elements of no digits, "0x" and a separator, are all equal and all zero.
+        {"ATTR_NAME_VALUE", "0x1" + repeated("0x1", 20), "", "All Zeroes (21 x [0x])"},
+        {"ATTR_NAME_VALUE", "0x1" + repeated("0x2", 20), "", "All Zeroes (21 x [0x])"},
         {"ATTR_NAME_VALUE", std::string("abc\x80more"), "", "abc"},
         {"ATTR_NAME_VALUE", std::string("\x01text"), "", ""},
         {"ATTR_NAME_VALUE", "", "", ""},
@@ -69,6 +77,11 @@ TEST(PresenterVocabulary, DisplayValues) {
     for (const ValueCase& c : cases)
         EXPECT_EQ(c.expected, CKDXPresenter::displayValue(c.attribute, c.value, c.holder))
             << c.attribute << " " << c.value;
+}
+
+TEST(PresenterVocabulary, ASecondHexPrefixAtTwoIsNoDumpRatherThanElementsOfNegativeLength) {
+    for (const std::string& value : {"0x0x" + std::string(40, '0'), repeated("0x", 21), "0x0x" + repeated(" 0x00", 8)})
+        EXPECT_EQ(value, CKDXPresenter::displayValue("ATTR_NAME_VALUE", value, "")) << value;
 }
 
 TEST(PresenterVocabulary, ANameRepeatedUnderEachHolderKeepsItsForm) {
