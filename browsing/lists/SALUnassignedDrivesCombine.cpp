@@ -221,15 +221,6 @@ VEKSAL::DetailsPtr _SALExecuteUnassignedDrivesCombineOperation(const std::string
         return details;
     VEKSAL::NameValueList parameters;
     parameters.push_back(VEKSAL::NameValue(kSelectedDrives, joinedSelection()));
-    // The page offers exactly the checked selection, so that the submission
-    // check lets this submission through and no other.
-    VEKSAL::OperationControl drives;
-    drives.name = kSelectedDrives;
-    drives.label = kSelectedDrives;
-    drives.displayType = "HIDDEN";
-    drives.values = selected();
-    drives.AddAttribute("DATA_TYPE", "DeviceID");
-    details->controls.push_back(drives);
     SALGlobals.m_operationDeviceIds.clear();
     SALGlobals.m_operationDetails = details;
     SALGlobals.m_operationDeviceIds.push_back(SALGlobals.m_deviceManager.master()->getValueFor("ATTR_NAME_UNIQUE_ID"));

@@ -45,14 +45,10 @@ void listDeviceOperations(const Common::shared_ptr<Core::Device>& device, const 
     }
 }
 
-VEKSAL::DetailsPtr copyOf(const VEKSAL::DetailsPtr& page) {
-    return page.get() ? VEKSAL::DetailsPtr(new VEKSAL::OperationDetails(*page)) : page;
-}
-
-// The handler's work for one request, the page kept and a copy returned.
+// The handler's work for one request: it becomes the current page.
 VEKSAL::DetailsPtr keep(const VEKSAL::DetailsPtr& page) {
     SALGlobals.m_operationDetails = page;
-    return copyOf(page);
+    return page;
 }
 
 VEKSAL::DetailsPtr executeWith(const std::string& name, VEKSAL::NameValueList& parameters, const std::string& next) {
@@ -182,9 +178,7 @@ bool SALSelectOperation(const std::string& name) {
 }
 
 DetailsPtr SALGetOperationDetails(const std::string& name) {
-    DetailsPtr page = _SALIsRawOperation(name) ? _SALErrorPage(name, "STR_ERROR_OPERATION_NO_LONGER_SUPPORTED")
-                                               : pageOf(name);
-    DetailsPtr handedOut = keep(page);
+    DetailsPtr handedOut = keep(pageOf(name));
     SALSelectOperation(name);
     return handedOut;
 }
