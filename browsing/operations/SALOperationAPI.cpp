@@ -52,7 +52,7 @@ VEKSAL::DetailsPtr keep(const VEKSAL::DetailsPtr& page) {
 }
 
 VEKSAL::DetailsPtr executeWith(const std::string& name, VEKSAL::NameValueList& parameters, const std::string& next) {
-    if (VEKSAL::DetailsPtr refused = _SALCheckSubmission(SALGlobals.m_operationDetails, parameters))
+    if (VEKSAL::DetailsPtr refused = _SALCheckSubmission(SALGlobals.m_operationDetails, name, parameters))
         return refused;
     VEKSAL::HandlerPtr handler = SALGlobals.m_operationFactory->GetOperationHandler(name);
     handler->SetNextOperation(next);
@@ -187,9 +187,9 @@ DetailsPtr SALExecuteOperation(NameValueList& parameters) {
     _SALGlobals& globals = SALGlobals;
     DetailsPtr kept = globals.m_operationDetails;
     const std::string name = kept.get() ? kept->operationName : globals.m_selectedOperation;
-    DetailsPtr result = _SALCheckExecution(kept, name);
-    if (!result.get())
-        result = _SALExecuteOperation(name, parameters, kept->nextOperation);
+    // Without a page there is nothing to route.
+    DetailsPtr result = kept.get() ? _SALExecuteOperation(name, parameters, kept->nextOperation)
+                                   : _SALErrorPage(name, "STR_ERROR_DEVICE_NO_LONGER_VALID");
     globals.m_selectedOperation = name;
     return keep(result);
 }

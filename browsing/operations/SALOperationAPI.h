@@ -29,13 +29,14 @@ VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameVal
 int _SALGetSelectedDeviceSets(bool operationIds);
 VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name);
 
-// The checks a submission passes before anything runs. No raw pass-through
-// or flash operation runs through the layer, whose caller could otherwise
-// send a command of its own making or an unvetted image; no submitted pair
-// may carry an in-process handle, which would let the caller steer memory.
-// An empty result lets it run; otherwise the page to answer with.
-VEKSAL::DetailsPtr _SALCheckExecution(const VEKSAL::DetailsPtr& kept, const std::string& name);
-VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const VEKSAL::NameValueList& parameters);
+// The checks a submission passes before the handler of the name executes
+// it. No raw pass-through or flash operation runs through the layer, whose
+// caller could otherwise send a command of its own making or an unvetted
+// image; no submitted pair may carry an in-process handle, which would let
+// the caller steer memory. An empty result lets it run; otherwise the page
+// to answer with.
+VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const std::string& name,
+                                       const VEKSAL::NameValueList& parameters);
 // The selected controller's id; empty when only the root is the master.
 std::string _SALCurrentMasterId();
 // Raw command and service operations a client never runs.

@@ -40,15 +40,9 @@ std::string _SALCurrentMasterId() {
 
 bool _SALIsRawOperation(const std::string& name) { return VEKSAL_PRIVATE::_SALNamed(kRawOperations, name); }
 
-DetailsPtr _SALCheckExecution(const DetailsPtr& kept, const std::string& name) {
-    if (!kept.get())
-        return _SALErrorPage(name, "STR_ERROR_DEVICE_NO_LONGER_VALID");
+DetailsPtr _SALCheckSubmission(const DetailsPtr& kept, const std::string& name, const NameValueList& parameters) {
     if (_SALIsRawOperation(name) || startsWith(name, "OPERATION_WRITE_FLASH_"))
         return _SALErrorPage(name, "STR_ERROR_OPERATION_NO_LONGER_SUPPORTED");
-    return DetailsPtr();
-}
-
-DetailsPtr _SALCheckSubmission(const DetailsPtr& kept, const NameValueList& parameters) {
     for (const NameValue& pair : parameters)
         if (VEKSAL_PRIVATE::_SALNamed(kHandleArguments, pair.first))
             return refusal(kept);

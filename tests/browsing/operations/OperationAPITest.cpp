@@ -259,6 +259,10 @@ TEST_F(OperationAPI, PassThroughAndFlashOperationsNeverRunSoNoCallerSteersAComma
         DetailsPtr refused = VEKSAL::SALExecuteOperation(submitted);
         EXPECT_EQ(refused->resultKind, "ExecutedWithError") << name;
         EXPECT_EQ(messages(refused), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
+        // Nor as the operation a create page's "ConfirmExecute" names.
+        pageOn(controller, "OPERATION_WRITE_CREATE_ARRAY");
+        NameValueList routed = pairs({{"Button", "ConfirmExecute"}, {"Op", name}});
+        EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(routed)), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
     }
     EXPECT_EQ(state(), before);
 }
