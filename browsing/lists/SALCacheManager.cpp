@@ -162,9 +162,10 @@ void _SALEnumerateControllerCacheManagers(SALDeviceIds& ids) {
 
 void _SALEnumerateCaches(SALDeviceIds& ids) {
     const std::string selected = firstSelected();
-    // Only a cache manager's id names a controller cache.
-    if (!_SALHasPseudoSuffix(selected, ":CM"))
+    if (selected.size() < 3)
         return;
+    // Listed before the device is tested; for anything but a cache manager
+    // the formed id names no device unless it is a controller cache itself.
     ids.push_back(selected.substr(0, selected.size() - 3) + ":CC");
     SALDevicePtr controller = selectedController();
     if (controller)

@@ -26,9 +26,10 @@ bool _SALHasPseudoSuffix(const std::string& id, const char* suffix);
 // The cache manager of the one selected controller, registering both of
 // its pseudo ids.
 void _SALEnumerateControllerCacheManagers(SALDeviceIds& ids);
-// Below the selected cache manager: the controller cache, the caching
-// logical drives and the drives of caching arrays. A selection that is not
-// a cache manager lists nothing.
+// Below the selected cache manager: the controller cache (the selected id
+// with its last three characters replaced by ":CC"), then the caching
+// logical drives and the drives of caching arrays of the controller the
+// selected id resolves to. An id shorter than three characters lists nothing.
 void _SALEnumerateCaches(SALDeviceIds& ids);
 void _SALEnumerateCachoraArrays(SALDeviceIds& ids);
 // The caching logical drives and drives of caching arrays of the selected

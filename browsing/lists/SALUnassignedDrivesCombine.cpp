@@ -1,6 +1,3 @@
-#include <cstdint>
-#include <limits>
-
 #include "browsing/core/SALGlobals.h"
 #include "browsing/operations/SALOperationAPI.h"
 #include "browsing/operations/SALOperationCatalogues.h"
@@ -62,13 +59,13 @@ const char* const kSelectedDrives = "STR_MSG_SEL_PDRIVES_FOR_ARRAY";
 
 const Common::vector<std::string>& selected() { return SALGlobals.m_selectedDeviceIds; }
 
-// A selection the tests can work on: a master device other than the root
-// and at least one id, every id registered and free of the "|" that joins them.
+// A selection the tests can work on: a master device (the root counts) and
+// at least one id, every id registered.
 bool usableSelection() {
-    if (_SALCurrentMasterId().empty() || selected().empty())
+    if (!SALGlobals.m_deviceManager.master().get() || selected().empty())
         return false;
     for (const std::string& id : selected())
-        if (id.find('|') != std::string::npos || !SALGlobals.m_deviceManager.GetDevicePtr(id).get())
+        if (!SALGlobals.m_deviceManager.GetDevicePtr(id).get())
             return false;
     return true;
 }
@@ -124,14 +121,6 @@ std::string joinedSelection() {
     for (std::size_t i = 0; i < selected().size(); ++i)
         joined += (i == 0 ? "" : "|") + selected()[i];
     return joined;
-}
-
-// Smallest capacity in KiB times 1024 times the count, held at the top of the range.
-unsigned long long arrayBytes(unsigned long long smallestKb, unsigned long long count) {
-    const unsigned long long top = std::numeric_limits<unsigned long long>::max();
-    if (smallestKb > top / 1024 || smallestKb * 1024 > top / count)
-        return top;
-    return smallestKb * 1024 * count;
 }
 
 } // namespace
@@ -232,15 +221,6 @@ VEKSAL::DetailsPtr _SALExecuteUnassignedDrivesCombineOperation(const std::string
         return details;
     VEKSAL::NameValueList parameters;
     parameters.push_back(VEKSAL::NameValue(kSelectedDrives, joinedSelection()));
-    // The page offers exactly the checked selection, so that the submission
-    // check lets this submission through and no other.
-    VEKSAL::OperationControl drives;
-    drives.name = kSelectedDrives;
-    drives.label = kSelectedDrives;
-    drives.displayType = "HIDDEN";
-    drives.values = selected();
-    drives.AddAttribute("DATA_TYPE", "DeviceID");
-    details->controls.push_back(drives);
     SALGlobals.m_operationDeviceIds.clear();
     SALGlobals.m_operationDetails = details;
     SALGlobals.m_operationDeviceIds.push_back(SALGlobals.m_deviceManager.master()->getValueFor("ATTR_NAME_UNIQUE_ID"));
@@ -267,7 +247,7 @@ void _SALGetUnassignedDrivesDetails(DetailPage& page) {
         }
         if (smallest != 0)
             section.second.push_back(DetailSection::second_type::value_type(
-                "STR_SIZE", _SALByteToSize(arrayBytes(smallest, selected().size()), true)));
+                "STR_SIZE", _SALByteToSize(smallest * 1024 * selected().size(), true)));
         page.push_back(section);
         return;
     }

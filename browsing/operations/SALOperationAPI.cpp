@@ -45,18 +45,14 @@ void listDeviceOperations(const Common::shared_ptr<Core::Device>& device, const 
     }
 }
 
-VEKSAL::DetailsPtr copyOf(const VEKSAL::DetailsPtr& page) {
-    return page.get() ? VEKSAL::DetailsPtr(new VEKSAL::OperationDetails(*page)) : page;
-}
-
-// The handler's work for one request, the page kept and a copy returned.
+// The handler's work for one request: it becomes the current page.
 VEKSAL::DetailsPtr keep(const VEKSAL::DetailsPtr& page) {
     SALGlobals.m_operationDetails = page;
-    return copyOf(page);
+    return page;
 }
 
 VEKSAL::DetailsPtr executeWith(const std::string& name, VEKSAL::NameValueList& parameters, const std::string& next) {
-    if (VEKSAL::DetailsPtr refused = _SALCheckSubmission(SALGlobals.m_operationDetails, parameters))
+    if (VEKSAL::DetailsPtr refused = _SALCheckSubmission(SALGlobals.m_operationDetails, name, parameters))
         return refused;
     VEKSAL::HandlerPtr handler = SALGlobals.m_operationFactory->GetOperationHandler(name);
     handler->SetNextOperation(next);
@@ -182,9 +178,7 @@ bool SALSelectOperation(const std::string& name) {
 }
 
 DetailsPtr SALGetOperationDetails(const std::string& name) {
-    DetailsPtr page = _SALIsRawOperation(name) ? _SALErrorPage(name, "STR_ERROR_OPERATION_NO_LONGER_SUPPORTED")
-                                               : pageOf(name);
-    DetailsPtr handedOut = keep(page);
+    DetailsPtr handedOut = keep(pageOf(name));
     SALSelectOperation(name);
     return handedOut;
 }
@@ -193,9 +187,9 @@ DetailsPtr SALExecuteOperation(NameValueList& parameters) {
     _SALGlobals& globals = SALGlobals;
     DetailsPtr kept = globals.m_operationDetails;
     const std::string name = kept.get() ? kept->operationName : globals.m_selectedOperation;
-    DetailsPtr result = _SALCheckExecution(kept, name);
-    if (!result.get())
-        result = _SALExecuteOperation(name, parameters, kept->nextOperation);
+    // Without a page there is nothing to route.
+    DetailsPtr result = kept.get() ? _SALExecuteOperation(name, parameters, kept->nextOperation)
+                                   : _SALErrorPage(name, "STR_ERROR_DEVICE_NO_LONGER_VALID");
     globals.m_selectedOperation = name;
     return keep(result);
 }

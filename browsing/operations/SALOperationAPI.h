@@ -3,8 +3,8 @@
 
 // The operation API of the browsing layer: the operations offered on the
 // selection, the page of one, submitting it page by page, combined
-// operations over several devices, and cancelling. Pages handed out are
-// copies; the layer keeps its own.
+// operations over several devices, and cancelling. The page handed out is
+// the layer's current page itself.
 
 #include <string>
 
@@ -29,11 +29,14 @@ VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameVal
 int _SALGetSelectedDeviceSets(bool operationIds);
 VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name);
 
-// The checks a submission passes before anything runs: the controller lock,
-// a target of the current master, and pairs the kept page offers. An empty
-// result lets it run; otherwise the page to answer with.
-VEKSAL::DetailsPtr _SALCheckExecution(const VEKSAL::DetailsPtr& kept, const std::string& name);
-VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const VEKSAL::NameValueList& parameters);
+// The checks a submission passes before the handler of the name executes
+// it. No raw pass-through or flash operation runs through the layer, whose
+// caller could otherwise send a command of its own making or an unvetted
+// image; no submitted pair may carry an in-process handle, which would let
+// the caller steer memory. An empty result lets it run; otherwise the page
+// to answer with.
+VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const std::string& name,
+                                       const VEKSAL::NameValueList& parameters);
 // The selected controller's id; empty when only the root is the master.
 std::string _SALCurrentMasterId();
 // Raw command and service operations a client never runs.

@@ -71,15 +71,14 @@ std::string systemName() {
     return std::string();
 }
 
-// The record a user keeps of the master key: the controller's identity,
-// escaped like every free text of the layer, then the key name as given.
+// The record a user keeps of the master key: the controller's identity as
+// it stands, then the key name as given.
 std::string masterKeyRecord(const RuleDevice& controller, const std::string& keyName) {
     const char* const productName =
         _RuleHas(controller, "ATTR_NAME_MARKETING_NAME") ? "ATTR_NAME_MARKETING_NAME" : "ATTR_NAME_CONTROLLER_NAME";
-    return "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + _EscapedText(systemName()) + "|" +
-           _EscapedText(_RuleValue(controller, productName)) + "|" +
-           _EscapedText(_RuleValue(controller, "ATTR_NAME_SLOT")) + "|" +
-           _EscapedText(_RuleValue(controller, "ATTR_NAME_CONTROLLER_SERIAL_NUMBER")) + "|" + keyName;
+    return "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + systemName() + "|" + _RuleValue(controller, productName) +
+           "|" + _RuleValue(controller, "ATTR_NAME_SLOT") + "|" +
+           _RuleValue(controller, "ATTR_NAME_CONTROLLER_SERIAL_NUMBER") + "|" + keyName;
 }
 
 bool askAgreement(ValidationCall& call) {

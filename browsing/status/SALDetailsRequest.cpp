@@ -20,18 +20,6 @@ namespace {
 
 typedef DetailPage (*PageBuilder)(Common::shared_ptr<Core::Device>, int);
 
-// A disk extent's page is that of the partitions on the drive holding it:
-// its parent when that is a logical drive, else the first device its
-// storage volume is linked to. No such device, no page.
-DetailPage extentPartitions(Common::shared_ptr<Core::Device> extent, int level) {
-    SALDevicePtr holder = extent->pParent();
-    if (holder && !SALIsType(holder, "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
-        Core::DeviceList linked = _AssociatedDevices(holder, "ASSOCIATION_STORAGE_VOLUME_DEVICE");
-        holder = linked.empty() ? SALDevicePtr() : linked.front();
-    }
-    return holder ? _SALGetStorageVolumePartitionDetails(holder, level) : DetailPage();
-}
-
 const Common::pair<const char*, PageBuilder> kBuilders[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", _SALGetArrayControllerDetails},
     {"ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER", _SALGetArrayControllerDetails},
@@ -42,7 +30,7 @@ const Common::pair<const char*, PageBuilder> kBuilders[] = {
     {"ATTR_VALUE_TYPE_NON_DRAVIN_PHYSICAL_DRIVE", _SALGetPhysicalDriveDetails},
     {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", _SALGetStorageEnclosureDetails},
     {"ATTR_VALUE_TYPE_TAPE_DRIVE", _SALGetTapeDriveDetails},
-    {"ATTR_VALUE_TYPE_DISK_EXTENT", extentPartitions},
+    {"ATTR_VALUE_TYPE_DISK_EXTENT", _SALGetStorageVolumePartitionDetails},
     {"ATTR_VALUE_TYPE_PORT", _SALGetPortDetails},
 };
 

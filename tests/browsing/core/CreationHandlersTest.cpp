@@ -51,15 +51,21 @@ TEST_F(CreationHandlers, TheDriveSelectorOffersTheUnassignedDrivesByInterface) {
     EXPECT_FALSE(selector.filter.name.empty());
 }
 
-TEST_F(CreationHandlers, ADriveTheSelectorDidNotOfferMakesNoArray) {
+TEST_F(CreationHandlers, ADriveTheSelectorDidNotOfferIsLeftToTheController) {
     DetailsPtr page = pageOn(controller, kCreateArray);
     ASSERT_EQ(page->controls.size(), 1u);
-    const VEKSAL::OperationControl& selector = page->controls[0];
-    // Ids the selector did not offer, one of them naming no device at all.
+    const std::string name = page->controls[0].name;
+    const std::string first = page->controls[0].values[0];
+    // Ids the selector did not offer, one of them naming no device at all:
+    // the rules ask as for any drives, and the controller makes no array.
     for (const std::string& foreign : {std::string(controller + ",PD:99"), std::string("PD:NONE")}) {
+        pageOn(controller, kCreateArray);
         NameValueList chosen;
-        chosen.push_back(NameValue(selector.name, selector.values[0] + "|" + foreign));
-        EXPECT_EQ(submit(chosen)->resultKind, "ResubmitNeeded") << foreign;
+        chosen.push_back(NameValue(name, first + "|" + foreign));
+        EXPECT_EQ(submit(chosen)->resultKind, "ConfirmNeeded") << foreign;
+        chosen.push_back(NameValue("Confirmed", "Yes"));
+        DetailsPtr result = submit(chosen);
+        EXPECT_EQ(result->resultKind, "ExecutedWithError") << foreign;
     }
     reenumerate();
     EXPECT_EQ(arrays.size(), 3u);

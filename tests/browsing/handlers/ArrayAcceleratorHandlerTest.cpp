@@ -51,13 +51,14 @@ TEST_F(ArrayAcceleratorHandler, TheDrivesNotSubmittedAreSwitchedOff) {
     EXPECT_EQ(accelerator(drives[2]), "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED");
 }
 
-TEST_F(ArrayAcceleratorHandler, ADriveThePageDidNotOfferIsRefusedBeforeAnythingRuns) {
+TEST_F(ArrayAcceleratorHandler, ADriveThePageDidNotOfferGoesToTheControllerWithTheOfferedOnesSwitchedOff) {
     pageOn(controller, kAccelerator);
     NameValueList submitted;
     submitted.push_back(NameValue("ATTR_NAME_UNIQUE_ID", drives[3]));
-    EXPECT_EQ(submit(submitted)->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(messages(submit(submitted)), "NOTE STR_MANAGE_ARRAY_ACCELERATOR_SUCCESS;");
     reenumerate();
-    EXPECT_EQ(accelerator(drives[0]), "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED");
+    EXPECT_EQ(accelerator(drives[0]), "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED");
+    EXPECT_EQ(accelerator(drives[3]), "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED");
 }
 
 TEST_F(ArrayAcceleratorHandler, LeftOutListsInSortedOrder) {

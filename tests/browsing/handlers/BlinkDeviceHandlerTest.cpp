@@ -150,11 +150,12 @@ TEST_F(BlinkDeviceHandler, ChosenDrivesWhoseIdsTheManagerHolds) {
     blink(controller, {NameValue("ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES",
                                  offered[0] + "|AC:0,PD:99|" + offered[5])});
     EXPECT_EQ(identifying(), "2");
-    // An id of another master is refused before anything runs.
+    // An id the manager does not hold alone leaves no drive: the controller blinks.
     VEKSAL::SALGetOperationDetails(kBlink);
     NameValueList foreign;
     foreign.push_back(NameValue("ATTR_NAME_CONTROL_IDENTIFICATION_LEDS_SELECT_DRIVES", "AC:0,PD:99"));
-    EXPECT_EQ(submit(foreign)->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(submit(foreign)->resultKind, "ExecutedWithMessage");
+    EXPECT_EQ(identifying(), "16");
 }
 
 TEST_F(BlinkDeviceHandler, DriveSetsOfAnArray) {

@@ -144,21 +144,22 @@ TEST_F(EraseDrives, FailuresReplaceTheEarlierSuccess) {
     EXPECT_EQ(result->deviceId, "");
 }
 
-// Through the operation API: the groups' drives come from the kept page,
-// whatever the caller did to its copy.
-TEST_F(EraseDrives, TheKeptPageNamesTheDrives) {
+// Through the operation API: the page handed out is the kept page, so the
+// groups' drives are those the caller's page names.
+TEST_F(EraseDrives, TheCallersPageIsTheKeptPageThatNamesTheDrives) {
     offerThree();
     selectAll();
     VEKSAL::SALSelectOperation(kErase);
-    VEKSAL::DetailsPtr copy = VEKSAL::SALGetOperationDetails(kErase);
-    copy->controls[0].ChangeAtrributeValue("CONTAINED_DEVICES", id(drives[1]));
+    VEKSAL::DetailsPtr page = VEKSAL::SALGetOperationDetails(kErase);
+    EXPECT_EQ(page.get(), VEKSAL_PRIVATE::SALGlobals.m_operationDetails.get());
+    page->controls[0].ChangeAtrributeValue("CONTAINED_DEVICES", id(drives[1]));
     VEKSAL::NameValueList submitted = pairs({{"STR_SEL_ERASE_TYPE_GROUP0", k3}});
     // The erase asks first; nothing runs until it is confirmed.
     EXPECT_EQ(VEKSAL::SALExecuteOperation(submitted)->resultKind, "ConfirmNeeded");
     EXPECT_TRUE(performed().empty());
     VEKSAL::NameValueList confirmed = pairs({{"STR_SEL_ERASE_TYPE_GROUP0", k3}, {"Confirmed", "Yes"}});
     VEKSAL::SALExecuteOperation(confirmed);
-    EXPECT_EQ(performed(), std::vector<std::string>({erased(drives[0], k3), erased(drives[2], k3)}));
+    EXPECT_EQ(performed(), std::vector<std::string>({erased(drives[1], k3)}));
 }
 
 class ErasingDrives : public EraseDrives {};

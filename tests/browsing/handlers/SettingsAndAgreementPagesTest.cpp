@@ -23,17 +23,11 @@ protected:
     VEKPERSONALITY::_LangSettings saved;
 };
 
-TEST_F(SettingsAndAgreementPages, OnlyTheTablesLanguagesAreStored) {
+TEST_F(SettingsAndAgreementPages, TheLanguageIsStoredOnceConfirmedANameOutsideTheTableAsTheEmptyCode) {
     VEKPERSONALITY::LangSettings.selectedCode = "en";
     VEKPERSONALITY::LangSettings.changed = false;
     DetailsPtr page = pageOn(controller, "OPERATION_WRITE_APPLICATION_SETTINGS");
     ASSERT_TRUE(page->HasControl("STR_SEL_LANGUAGE", false));
-    NameValueList unknown;
-    unknown.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ELVISH"));
-    EXPECT_EQ(submit(unknown)->resultKind, "ResubmitNeeded");
-    EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "en");
-    EXPECT_FALSE(VEKPERSONALITY::LangSettings.changed);
-
     NameValueList italian;
     italian.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ITALIAN"));
     // The switch is asked about first and stored once confirmed.
@@ -44,6 +38,17 @@ TEST_F(SettingsAndAgreementPages, OnlyTheTablesLanguagesAreStored) {
     italian.push_back(NameValue("Confirmed", "Yes"));
     EXPECT_EQ(submit(italian)->resultKind, "ExecutedWithRescan");
     EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "it");
+    EXPECT_TRUE(VEKPERSONALITY::LangSettings.changed);
+
+    // A name the page did not offer is the handler's to read: no code of the table.
+    VEKPERSONALITY::LangSettings.changed = false;
+    pageOn(controller, "OPERATION_WRITE_APPLICATION_SETTINGS");
+    NameValueList unknown;
+    unknown.push_back(NameValue("STR_SEL_LANGUAGE", "STR_LANGUAGE_ELVISH"));
+    EXPECT_EQ(submit(unknown)->resultKind, "ConfirmNeeded");
+    unknown.push_back(NameValue("Confirmed", "Yes"));
+    EXPECT_EQ(submit(unknown)->resultKind, "ExecutedWithRescan");
+    EXPECT_EQ(VEKPERSONALITY::LangSettings.selectedCode, "");
     EXPECT_TRUE(VEKPERSONALITY::LangSettings.changed);
 }
 

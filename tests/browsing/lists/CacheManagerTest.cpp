@@ -90,10 +90,24 @@ TEST_F(CacheLists, CachesOfTheSelectedCacheManager) {
     EXPECT_EQ(id(b) + ":CC", listed(SAL::_SALEnumerateCaches));
 }
 
-TEST_F(CacheLists, CacheListOfAnythingButACacheManagerIsEmpty) {
-    for (const std::string& selected : {id(a), std::string("AB"), id(a) + ":CC"}) {
-        select({selected});
-        EXPECT_EQ("", listed(SAL::_SALEnumerateCaches)) << selected;
+TEST_F(CacheLists, CacheListOfAControllerOrItsCacheListsItsMembersAfterTheFormedId) {
+    const std::string x = id(a);
+    select({x});
+    listed(SAL::_SALEnumerateControllerCacheManagers);
+    const std::string formed = x.substr(0, x.size() - 3) + ":CC";
+    struct Case {
+        std::string selected;
+        std::string expected;
+    };
+    for (const Case& c : {Case{x, formed + " LD:C PD:A1 PD:A2"},
+                          Case{x + ":CC", x + ":CC LD:C PD:A1 PD:A2"},
+                          // Not a controller, or no device at all: the formed id alone.
+                          Case{id(a1), id(a1).substr(0, id(a1).size() - 3) + ":CC"},
+                          Case{"NO:SUCH", "NO:S:CC"},
+                          Case{"ABC", ":CC"},
+                          Case{"AB", ""}}) {
+        select({c.selected});
+        EXPECT_EQ(c.expected, listed(SAL::_SALEnumerateCaches)) << c.selected;
     }
     select({});
     EXPECT_EQ("", listed(SAL::_SALEnumerateCaches));

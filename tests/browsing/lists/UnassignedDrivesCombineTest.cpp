@@ -2,8 +2,6 @@
 // what is offered, why no array can be made of them, the information page
 // and carrying one out.
 
-#include <limits>
-
 #include "browsing/details/SALDetailPages.h"
 #include "tests/browsing/OperationCatalogueTree.h"
 
@@ -106,11 +104,11 @@ TEST_F(UnassignedCombine, OfferedGroupOperationsNeedTwoDrivesForTheEraseFamily) 
     EXPECT_EQ(offered(), Names{});
 }
 
-TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingReadNoMissingDeviceAndRefuseABarThatWouldSplitTheJoinedIds) {
+TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingAndReadNoMissingDevice) {
     struct Case {
         const char* what;
         std::vector<std::string> selection;
-    } cases[] = {{"empty", {}}, {"unregistered", {"PD:A1", "PD:NOT-REGISTERED"}}, {"bar in an id", {"PD:A1", "PD:A1|PD:A2"}}};
+    } cases[] = {{"empty", {}}, {"unregistered", {"PD:A1", "PD:NOT-REGISTERED"}}};
     for (const Case& c : cases) {
         selectIds(c.selection);
         EXPECT_EQ(offered(), Names{}) << c.what;
@@ -118,14 +116,20 @@ TEST_F(UnassignedCombine, UnusableSelectionsOfferNothingReadNoMissingDeviceAndRe
                                  information("STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE")}))
             << c.what;
     }
-    // Only the root as master: no controller to act on, though the drives
-    // are registered and offer their blink.
+}
+
+TEST_F(UnassignedCombine, TheRootAsMasterFindsTheSelectedDrivesBelowIt) {
+    for (const DevicePtr& drive : drives)
+        offer(drive, {"OPERATION_WRITE_ERASE_DRIVE"});
     manager().ClearMasterDevice();
     for (const DevicePtr& drive : drives)
         manager().RegisterDevice(id(drive), drive);
     choose({0, 1});
-    EXPECT_EQ(offered(), Names{});
+    // The root offers no array creation; the drives' own operations are found.
+    EXPECT_EQ(offered(), (Names{"OPERATION_WRITE_ERASE_DRIVES", "OPERATION_WRITE_DEVICE_BLINK"}));
     EXPECT_TRUE(VEKSAL_PRIVATE::_SALExecuteUnassignedDrivesCombineOperation(kCreate)->messages.empty());
+    VEKSAL_PRIVATE::_SALExecuteUnassignedDrivesCombineOperation("OPERATION_WRITE_DEVICE_BLINK");
+    EXPECT_EQ(plain(SALGlobals.m_operationDeviceIds), (Names{ids[0], ids[1]}));
 }
 
 TEST_F(UnassignedCombine, WhyNoArrayCanBeMade) {
@@ -188,7 +192,7 @@ TEST_F(UnassignedCombine, WhyNoArrayCanBeMade) {
     EXPECT_EQ(page().back(), information("STR_CANNOT_CREATE_ARRAY_OPERATION_NOT_AVAILABLE"));
 }
 
-TEST_F(UnassignedCombine, PageSizeIsTheSmallestCapacityTimesTheCountHeldAtTheTopInsteadOfWrapping) {
+TEST_F(UnassignedCombine, PageSizeIsTheSmallestCapacityTimesTheCountAs64BitProduct) {
     set(drives[0], "ATTR_NAME_TOTAL_KB", "292968750");  // 300 GB
     set(drives[1], "ATTR_NAME_TOTAL_KB", "142578125");  // 146 GB
     set(drives[2], "ATTR_NAME_TOTAL_KB", "585937500");  // 600 GB
@@ -198,12 +202,11 @@ TEST_F(UnassignedCombine, PageSizeIsTheSmallestCapacityTimesTheCountHeldAtTheTop
     // The first drive without a capacity leaves the minimum at 0: no size.
     choose({3, 0, 1});
     EXPECT_EQ(page(), Names{"STR_LESS_INFO:STR_SELECTED=3"});
-    // A capacity whose product leaves the range is held at its top.
+    // A product past 64 bits keeps its low 64 bits: (2^64 - 1) * 1024 * 2 is 2^64 - 2048.
     set(drives[3], "ATTR_NAME_TOTAL_KB", "18446744073709551615");
     set(drives[4], "ATTR_NAME_TOTAL_KB", "18446744073709551615");
     choose({3, 4});
-    EXPECT_EQ(page().back(), "STR_LESS_INFO:STR_SIZE=" +
-                                 VEKSAL_PRIVATE::_SALByteToSize(std::numeric_limits<unsigned long long>::max(), true));
+    EXPECT_EQ(page().back(), "STR_LESS_INFO:STR_SIZE=" + VEKSAL_PRIVATE::_SALByteToSize(18446744073709549568ull, true));
     // No array possible while another operation is current: an empty page.
     withdraw(a, kCreate);
     SALGlobals.m_operationDetails = VEKSAL::DetailsPtr(new VEKSAL::OperationDetails("OPERATION_WRITE_DELETE_ARRAY"));

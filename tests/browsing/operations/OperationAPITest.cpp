@@ -1,7 +1,7 @@
 // Operation pages of the browsing layer submitted through its public calls on
 // the simulated host: the page, its execution and result, the change seen
-// after re-enumeration and in the state file, and the submissions that are
-// refused before anything runs.
+// after re-enumeration and in the state file, and the submissions and
+// operations that are refused before anything runs.
 
 #include <unistd.h>
 
@@ -115,55 +115,84 @@ TEST_F(OperationAPI, DeleteAsksNothingAndTheDriveIsGone) {
     EXPECT_NE(state(), before);
 }
 
-TEST_F(OperationAPI, ACallerChangingItsCopyOfThePageCannotRedirectTheExecution) {
+TEST_F(OperationAPI, ThePageHandedOutIsTheCurrentPageItself) {
     DetailsPtr page = pageOn(drives[0], kSetName);
-    page->operationName = kDeleteDrive;
-    page->controls.clear();
-    NameValueList submitted = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Copy"}});
+    EXPECT_EQ(page.get(), VEKSAL_PRIVATE::SALGlobals.m_operationDetails.get());
+    NameValueList submitted = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Same"}});
     DetailsPtr result = VEKSAL::SALExecuteOperation(submitted);
-    EXPECT_EQ(messages(result), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    EXPECT_EQ(result.get(), VEKSAL_PRIVATE::SALGlobals.m_operationDetails.get());
+    // A caller's change to its page is the layer's: the next submission follows it.
+    pageOn(lastDrive, kSetName)->operationName = kDeleteDrive;
+    NameValueList none;
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;");
     reenumerate();
-    EXPECT_EQ(nameOf(drives[0]), "Copy");
-    select(controller);
-    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
+    EXPECT_EQ(nameOf(drives[0]), "Same");
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 3u);
 }
 
-// Each refused submission answers as decided and leaves the host untouched.
-TEST_F(OperationAPI, UnsafeSubmissionsNeverReachTheControllerAndChangeNothing) {
+// A submitted pair named for an in-process handle would let the caller
+// steer what memory the operation reads; it never reaches the handler.
+TEST_F(OperationAPI, HandleArgumentsAreRefusedSoASubmittedAddressCannotSteerMemory) {
     const std::string invalid = "ERROR ATTR_VALUE_STATUS_ARGUMENT_INVALID;";
     const struct {
         const char* what;
-        const char* operation;
-        bool onArray;
         NameValueList submitted;
     } cases[] = {
-        {"unknown name", kSetName, false, pairs({{"ATTR_NAME_BOGUS", "x"}})},
-        {"text beyond its length", kSetName, false, pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", std::string(65, 'n')}})},
-        {"value not offered", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_6"}})},
-        {"handle argument", kSetName, false,
-         pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}, {"ATTR_NAME_BUFFER_ADDRESS", "140737488355328"}})},
-        {"raw request", kSetName, false, pairs({{"ATTR_NAME_BMIC_REQUEST", "1"}})},
-        {"unasked Confirmed", kDeleteDrive, false, pairs({{"Confirmed", "Yes"}})},
-        {"Confirmed not last", kSetName, false, pairs({{"Confirmed", "Yes"}, {"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}})},
-        {"ConfirmExecute of no button", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true,
-         pairs({{"Button", "ConfirmExecute"}, {"Op", "OPERATION_WRITE_CREATE_CACHING_ARRAY"}})},
+        {"image address", pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}, {"ATTR_NAME_BUFFER_ADDRESS", "140737488355328"}})},
+        {"BMIC request", pairs({{"ATTR_NAME_BMIC_REQUEST", "1"}})},
+        {"SCSI request", pairs({{"ATTR_NAME_SCSI_REQUEST", "1"}})},
+        {"SMP request", pairs({{"ATTR_NAME_SMP_REQUEST", "1"}})},
+        {"ATA request", pairs({{"ATTR_NAME_ATA_REQUEST", "1"}})},
     };
-    select(controller);
-    const std::string array = listed("TypeLogicalArray")[0];
     for (const auto& c : cases) {
-        DetailsPtr page = pageOn(c.onArray ? array : lastDrive, c.operation);
-        ASSERT_EQ(page->resultKind, "") << c.what;
+        pageOn(lastDrive, kSetName);
         const std::string before = state();
         NameValueList submitted = c.submitted;
         DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
         EXPECT_EQ(answer->resultKind, "ResubmitNeeded") << c.what;
         EXPECT_EQ(messages(answer), invalid) << c.what;
-        EXPECT_EQ(answer->operationName, c.operation) << c.what;
+        EXPECT_EQ(answer->operationName, kSetName) << c.what;
         EXPECT_EQ(state(), before) << c.what;
     }
     reenumerate();
-    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
     EXPECT_EQ(nameOf(lastDrive), "");
+}
+
+// Pairs the page did not offer go to the handler as submitted: its rules
+// and the controller judge them.
+TEST_F(OperationAPI, PairsThePageDidNotOfferGoToTheHandler) {
+    const struct {
+        const char* what;
+        const char* operation;
+        bool onArray;
+        NameValueList submitted;
+        const char* resultKind;
+        const char* messagesStart;
+    } cases[] = {
+        {"unknown name", kSetName, false, pairs({{"ATTR_NAME_BOGUS", "x"}}), "ExecutedWithError",
+         "ERROR ATTR_VALUE_STATUS_ARGUMENT_MISSING;"},
+        // The controller operation stores the first 64 characters.
+        {"text beyond its length", kSetName, false, pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", std::string(65, 'n')}}),
+         "ExecutedWithMessage", "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;"},
+        {"value not offered", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_6"}}),
+         "ExecutedWithError", "ERROR ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_SMALL;"},
+        // The caching array's own rules ask on the current page.
+        {"ConfirmExecute of no button", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true,
+         pairs({{"Button", "ConfirmExecute"}, {"Op", "OPERATION_WRITE_CREATE_CACHING_ARRAY"}}), "ConfirmNeeded",
+         "CONFIRM STR_WARNING_CACHORA_DISABLED_FEATURES_1 "},
+    };
+    select(controller);
+    const std::string array = listed("TypeLogicalArray")[0];
+    for (const auto& c : cases) {
+        pageOn(c.onArray ? array : lastDrive, c.operation);
+        NameValueList submitted = c.submitted;
+        DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
+        EXPECT_EQ(answer->resultKind, c.resultKind) << c.what;
+        EXPECT_EQ(messages(answer).rfind(c.messagesStart, 0), 0u) << c.what << ": " << messages(answer);
+        EXPECT_EQ(answer->operationName, c.operation) << c.what;
+    }
+    reenumerate();
+    EXPECT_EQ(nameOf(lastDrive), std::string(64, 'n'));
 }
 
 // Routing reads the pairs its row names; a submission without them gains
@@ -179,7 +208,7 @@ TEST_F(OperationAPI, AShortSubmissionGainsTheEmptyPairsItsRouteReads) {
         {"OPERATION_WRITE_ERASE_DRIVES", false, NameValueList(), "=;", "OPERATION_WRITE_ERASE_DRIVES"},
         {"OPERATION_WRITE_STOP_DRIVES_ERASE", false, NameValueList(), "=;", "OPERATION_WRITE_STOP_DRIVES_ERASE"},
         {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"Button", "ConfirmExecute"}}),
-         "Button=ConfirmExecute;=;", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE"},
+         "Button=ConfirmExecute;=;", ""},
         {"OPERATION_WRITE_CREATE_LOGICAL_DRIVE", true, pairs({{"Button", "OPERATION_WRITE_MANAGE_SPARE_DRIVE"}}),
          "Button=OPERATION_WRITE_MANAGE_SPARE_DRIVE;", "OPERATION_WRITE_MANAGE_SPARE_DRIVE"},
     };
@@ -199,7 +228,7 @@ TEST_F(OperationAPI, AShortSubmissionGainsTheEmptyPairsItsRouteReads) {
     EXPECT_EQ(state(), before);
 }
 
-TEST_F(OperationAPI, NothingRunsOnAStaleTargetALockedControllerOrAPassThroughOperation) {
+TEST_F(OperationAPI, WithoutAPageOrWithAStaleTargetNothingRuns) {
     const std::string before = state();
     NameValueList none;
 
@@ -208,24 +237,47 @@ TEST_F(OperationAPI, NothingRunsOnAStaleTargetALockedControllerOrAPassThroughOpe
     EXPECT_EQ(noPage->resultKind, "ExecutedWithError");
     EXPECT_EQ(messages(noPage), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
 
-    // A page whose target is no longer registered.
+    // A page whose target is no longer registered: the handler has no device.
     pageOn(lastDrive, kDeleteDrive);
     VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.clear();
     VEKSAL_PRIVATE::SALGlobals.m_operationDeviceIds.push_back("AC:0,LD:99");
     EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    EXPECT_EQ(state(), before);
+}
 
-    // A target of another controller than the current master.
+// A raw pass-through operation would send a command of the caller's own
+// making, a flash an image nothing has vetted: neither runs through the layer.
+TEST_F(OperationAPI, PassThroughAndFlashOperationsNeverRunSoNoCallerSteersACommandOrSendsUnvettedFirmware) {
+    const std::string before = state();
+    for (const char* name : {"OPERATION_WRITE_BMIC_COMMAND", "OPERATION_WRITE_SCSI_COMMAND", "OPERATION_READ_SCSI_COMMAND",
+                             "OPERATION_WRITE_SET_I2C", "OPERATION_WRITE_SET_MCTP", "OPERATION_WRITE_INJECT_FAULT",
+                             "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC",
+                             "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE_FIRMWARE"}) {
+        // The page is the handler's own; its execution is refused.
+        pageOn(controller, name);
+        NameValueList submitted = pairs({{"ATTR_NAME_FIRMWARE_FILE", "/tmp/image"}});
+        DetailsPtr refused = VEKSAL::SALExecuteOperation(submitted);
+        EXPECT_EQ(refused->resultKind, "ExecutedWithError") << name;
+        EXPECT_EQ(messages(refused), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
+        // Nor as the operation a create page's "ConfirmExecute" names.
+        pageOn(controller, "OPERATION_WRITE_CREATE_ARRAY");
+        NameValueList routed = pairs({{"Button", "ConfirmExecute"}, {"Op", name}});
+        EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(routed)), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
+    }
+    EXPECT_EQ(state(), before);
+}
+
+// The enumeration checks the controller's lock; a page already obtained is
+// executed on a target of any controller, locked by another instance or not.
+TEST_F(OperationAPI, ExecutionTakesTheTargetOfThePageWhateverTheMasterOrItsLock) {
     pageOn(lastDrive, kDeleteDrive);
     select(other);
-    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "ERROR STR_ERROR_DEVICE_NO_LONGER_VALID;");
+    NameValueList none;
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;");
 
-    // A hidden pass-through operation, page and execution.
-    DetailsPtr raw = pageOn(controller, "OPERATION_WRITE_BMIC_COMMAND");
-    EXPECT_EQ(raw->resultKind, "ExecutedWithError");
-    EXPECT_EQ(VEKSAL::SALExecuteOperation(none)->resultKind, "ExecutedWithError");
-
-    // The controller's lock held by another instance.
-    pageOn(lastDrive, kDeleteDrive);
+    select(controller);
+    const std::string third = listed("TypeLogicalDrive")[2];
+    pageOn(third, kDeleteDrive);
     Common::shared_ptr<Core::Device> ctrl = manager().GetDevicePtr(controller);
     VEKCOMMON::UnlockController(ctrl);
     OtherProcess holder([ctrl](OtherProcess& self) {
@@ -236,13 +288,10 @@ TEST_F(OperationAPI, NothingRunsOnAStaleTargetALockedControllerOrAPassThroughOpe
         VEKCOMMON::UnlockController(ctrl);
     });
     ASSERT_TRUE(holder.waitReady());
-    DetailsPtr locked = VEKSAL::SALExecuteOperation(none);
-    EXPECT_EQ(messages(locked), "ERROR STR_MSG_CONTROLLER_IS_LOCKED;");
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(none)), "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;");
     EXPECT_EQ(holder.finish(), 0);
-
-    EXPECT_EQ(state(), before);
     reenumerate();
-    EXPECT_EQ(listed("TypeLogicalDrive").size(), 4u);
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 2u);
 }
 
 TEST_F(OperationAPI, TheHandlerHoldingTheLastReferenceReleasesTheDevice) {
@@ -265,24 +314,27 @@ TEST_F(OperationAPI, TheHandlerHoldingTheLastReferenceReleasesTheDevice) {
 
 namespace {
 
-// A page that asked for confirmation takes "Confirmed" only with the pairs
-// it stored; then the operation runs.
-TEST_F(OperationAPI, ConfirmedCountsOnlyWithTheStoredPairs) {
+// "Confirmed" is read from the last pair alone, whatever pairs come before it.
+TEST_F(OperationAPI, ConfirmedIsReadFromTheLastPairAlone) {
     pageOn(drives[0], kSetName);
     VEKSAL::DetailsPtr& kept = VEKSAL_PRIVATE::SALGlobals.m_operationDetails;
     kept->resultKind = "ConfirmNeeded";
     kept->parameters = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}});
-    const std::string before = state();
-
     NameValueList other = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Other"}, {"Confirmed", "Yes"}});
-    EXPECT_EQ(VEKSAL::SALExecuteOperation(other)->resultKind, "ResubmitNeeded");
-    EXPECT_EQ(state(), before);
-
-    kept->resultKind = "ConfirmNeeded";
-    NameValueList same = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "Asked"}, {"Confirmed", "Yes"}});
-    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(same)), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(other)), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
     reenumerate();
-    EXPECT_EQ(nameOf(drives[0]), "Asked");
+    EXPECT_EQ(nameOf(drives[0]), "Other");
+
+    // Unasked, it goes the same way; not last, it is one more pair.
+    pageOn(lastDrive, kDeleteDrive);
+    NameValueList unasked = pairs({{"Confirmed", "Yes"}});
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(unasked)), "NOTE STR_DELETE_LOGICAL_DRIVE_SUCCESS;");
+    pageOn(drives[0], kSetName);
+    NameValueList notLast = pairs({{"Confirmed", "Yes"}, {"ATTR_NAME_LOGICAL_DRIVE_NAME", "Later"}});
+    EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(notLast)), "NOTE STR_SET_LOGICAL_DRIVE_NAME_SUCCESS;");
+    reenumerate();
+    EXPECT_EQ(listed("TypeLogicalDrive").size(), 3u);
+    EXPECT_EQ(nameOf(drives[0]), "Later");
 }
 
 } // namespace

@@ -92,6 +92,27 @@ TEST_F(CataloguesEndToEnd, TwoDeletableArraysGetTheCombinedDeletionAndItsConfirm
     EXPECT_EQ(std::count(own.begin(), own.end(), "STR_DELETE_SELECTED_ARRAYS"), 0);
 }
 
+// The Yes of the combined deletion names no operation an array offers: the
+// base handler would end in "no longer supported" and delete nothing.
+TEST_F(CataloguesEndToEnd, AConfirmedDeletionOfTheSelectedArraysDeletesThemInsteadOfFailingAsAnUnofferedOperation) {
+    const Common::vector<std::string> arrays = listed("TypeLogicalArray");
+    ASSERT_EQ(arrays.size(), 2u);
+    selectSeveral(arrays);
+    VEKSAL::SALSelectOperation("STR_DELETE_SELECTED_ARRAYS");
+    VEKSAL::DetailsPtr confirm = VEKSAL::SALExecuteCombineOperation();
+    ASSERT_EQ(confirm->buttons.size(), 2u);
+    ASSERT_EQ(confirm->buttons[0].operation, "STR_DELETE_SELECTED_ARRAYS");
+    VEKSAL::NameValueList yes;
+    VEKSAL::DetailsPtr result = VEKSAL::SALExecuteOperation(yes);
+    ASSERT_FALSE(result->messages.empty());
+    EXPECT_NE(result->messages[0].texts[0], "STR_ERROR_OPERATION_NO_LONGER_SUPPORTED");
+    EXPECT_NE(result->resultKind, "ExecutedWithError");
+    manager().Rescan();
+    listed("TypeDravinController");
+    select(controller);
+    EXPECT_TRUE(listed("TypeLogicalArray").empty());
+}
+
 TEST_F(CataloguesEndToEnd, BlinkingSeveralDrivesPreparesTheBlinkPageForThem) {
     const Common::vector<std::string> drives = listed("TypePhysicalDrive");
     ASSERT_GE(drives.size(), 2u);

@@ -218,7 +218,7 @@ TEST_F(DetailsRequest, EveryRequestLogsOnce) {
     EXPECT_EQ(1u, occurrences(logText(), LOGGED));
 }
 
-TEST_F(DetailsRequest, DiskExtentShowsThePartitionsOfItsDrive) {
+TEST_F(DetailsRequest, DiskExtentIsHandedToThePartitionBuilderItself) {
     DevicePtr volume = add(root, "ATTR_VALUE_TYPE_STORAGE_VOLUME", "SV:1", {});
     extra.push_back(volume);
     set(volume, "ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sdq");
@@ -226,21 +226,21 @@ TEST_F(DetailsRequest, DiskExtentShowsThePartitionsOfItsDrive) {
     DetailPageFixture::associate(ld, "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume});
     DevicePtr extent = add(volume, "ATTR_VALUE_TYPE_DISK_EXTENT", "DE:1", {});
     manager().RegisterDevice("DE:1", extent);
+    // The extent carries no volume link of its own: no page of the drive's
+    // partitions, the status section alone from level 1 on.
+    EXPECT_TRUE(details("DE:1", 0).empty());
+    const SAL::DetailPage status = details("DE:1", 1);
+    ASSERT_EQ(1u, status.size());
+    EXPECT_EQ("STATUS", status[0].first);
+    // Linked to a volume, the extent's own link is what the page reads.
+    DevicePtr other = add(root, "ATTR_VALUE_TYPE_STORAGE_VOLUME", "SV:2", {});
+    extra.push_back(other);
+    set(other, "ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sdr");
+    DetailPageFixture::associate(extent, "ASSOCIATION_STORAGE_VOLUME_DEVICE", {other});
     const SAL::DetailPage page = details("DE:1", 0);
     ASSERT_FALSE(page.empty());
     EXPECT_EQ("STR_PARTITION_INFORMATION", page[0].first);
-    EXPECT_EQ("/dev/sdq", DetailPageFixture::value(page, "STR_PARTITION_INFORMATION", "ATTR_NAME_DRIVE_ACCESS_NAME"));
-    // An extent of a logical drive takes the drive itself.
-    DevicePtr onDrive = add(ld, "ATTR_VALUE_TYPE_DISK_EXTENT", "DE:2", {});
-    manager().RegisterDevice("DE:2", onDrive);
-    EXPECT_EQ("/dev/sdq", DetailPageFixture::value(details("DE:2", 0), "STR_PARTITION_INFORMATION",
-                                                   "ATTR_NAME_DRIVE_ACCESS_NAME"));
-    // A volume linked to nothing: no page.
-    DevicePtr lonely = add(root, "ATTR_VALUE_TYPE_STORAGE_VOLUME", "SV:2", {});
-    extra.push_back(lonely);
-    DevicePtr orphan = add(lonely, "ATTR_VALUE_TYPE_DISK_EXTENT", "DE:3", {});
-    manager().RegisterDevice("DE:3", orphan);
-    EXPECT_TRUE(details("DE:3", 0).empty());
+    EXPECT_EQ("/dev/sdr", DetailPageFixture::value(page, "STR_PARTITION_INFORMATION", "ATTR_NAME_DRIVE_ACCESS_NAME"));
     // The two links hold each other: undone so that both can go.
     volume->getAssociation("ASSOCIATION_STORAGE_VOLUME_DEVICE")->clear(ld);
 }

@@ -125,18 +125,18 @@ TEST_F(EncryptionRules, OneStepSetUpRunsItsDialogueThroughTheMarker) {
               "ATTR_NAME_ENCRYPTION_ENABLED=STR_ENCRYPTION_ENABLED_WITH_PLAINTEXT;");
 }
 
-TEST_F(EncryptionRules, SetUpByHandEscapesEveryRecordFieldSoNoBarSplitsItThenAsksForTheAgreement) {
+TEST_F(EncryptionRules, SetUpByHandRecordsTheControllerAsItStandsAndEscapesTheKeyNameThenAsksForTheAgreement) {
     const char* const op = "OPERATION_WRITE_SET_ENCRYPTION_MODE";
     set("a", "ATTR_NAME_MARKETING_NAME", "Vekra|Line 9");
+    set("a", "ATTR_NAME_CONTROLLER_SERIAL_NUMBER", "S/N<1>");
     set("a", "ATTR_NAME_CONTROLLER_NAME", "ignored");
     const std::vector<NameValue> request = {
         {"ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"},
         {"ATTR_NAME_KEK_NAME", "first"},
         {"ATTR_NAME_KEK_NAME", "k|e%y"},
         {"ATTR_NAME_ENCRYPTION_ENABLED", "STR_ENCRYPTION_ENABLED_WITHOUT_PLAINTEXT"}};
-    std::string record = "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + VEKSAL_PRIVATE::_EscapedText(systemName()) +
-                         "|" + "Vekra&#x7C;Line 9|||k&#x7C;e&#x25;y";
-    EXPECT_EQ(std::count(record.begin(), record.end(), '|'), 5);
+    std::string record = "STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + systemName() + "|" +
+                         "Vekra|Line 9||S/N<1>|k&#x7C;e&#x25;y";
     EXPECT_EQ(validate(op, "a", request, false, pageWithChoice()), asks("CONFIRMCRITICAL " + record + ";"));
     EXPECT_EQ(submitted[submitted.size() - 1].first, "ConfirmSetup");
     EXPECT_EQ(submitted[2].second, "k|e%y");
@@ -265,14 +265,14 @@ TEST_F(EncryptionRules, MasterKeyAndCacheQuestions) {
     const char* const manager = "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER";
     const char* const keyName = "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME";
     const char* const cache = "OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE";
-    set("a", "ATTR_NAME_CONTROLLER_NAME", "Vekra 8");
+    set("a", "ATTR_NAME_CONTROLLER_NAME", "Vekra 8/i");
     set("a", "ATTR_NAME_SLOT", "3");
     set("a", "ATTR_NAME_CONTROLLER_SERIAL_NUMBER", "SN-1");
     set("a", "ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_FALSE");
     set("ld", "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
         "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE");
-    const std::string record = "CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" +
-                               VEKSAL_PRIVATE::_EscapedText(systemName()) + "|Vekra 8|3|SN-1|" + "n&#x7C;1;";
+    const std::string record = "CONFIRMCRITICAL STR_NOTE_SET_ENCRYPTION_KEK_RECORD_PLUS_INFO|" + systemName() +
+                               "|Vekra 8/i|3|SN-1|" + "n&#x7C;1;";
     const std::vector<NameValue> names = {{"ATTR_NAME_KEK_NAME", "n|1"}, {"ATTR_NAME_KEK_NAME", "n2"}};
     EXPECT_EQ(validate(manager, "a", names, false), asks(record));
     EXPECT_EQ(validate(keyName, "a", names, false), "true  |  | ATTR_NAME_KEK_NAME=n|1; ATTR_NAME_KEK_NAME=n2;");
