@@ -72,7 +72,7 @@ bool GetSOBLogLocation(Common::shared_ptr<Core::Device> root, const std::string&
     if (slot.find('/') != std::string::npos)
         return false;
     folder = SERIAL_OUTPUT_FOLDER;
-    logName = "slot." + memberNamePart(slot);
+    logName = "slot." + slot;
     oldLogName = logName + ".old";
     return true;
 }
@@ -113,8 +113,9 @@ void WriteSerialOutputLogs(Common::shared_ptr<Core::Device> root, const std::str
             continue;
         for (const std::string* name : {&logName, &oldLogName}) {
             std::string data;
+            // The file is read by its own name; the member's name keeps to the folder.
             if (ReadFileToMemory(folder, *name, data))
-                write(*name, data);
+                write(memberNamePart(*name), data);
         }
     }
 }

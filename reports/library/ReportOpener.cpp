@@ -29,9 +29,10 @@ const char* const kMessages[] = {
 
 enum { VALID = 0, CORRUPT_CHECKSUM_FILE = 1, NOT_A_ZIP = 2, INVALID = 3, NO_CHECKSUM_FILE = 4 };
 
-// A regular file opened without blocking; -1 for anything else.
+// A regular file opened without blocking and not through a link; -1 for
+// anything else.
 int openRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat status;

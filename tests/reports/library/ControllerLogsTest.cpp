@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "reports/library/ControllerLogs.h"
+#include "storage/discovery/DiscoveryNames.h"
+#include "storage/schema/ArrayController.h"
 #include "tests/foundation/TempDirTest.h"
 
 namespace {
@@ -98,6 +100,29 @@ TEST(PersistentEventLogText, TwoLinesPerWholeRecord) {
               "   Cache battery low \n"
               "T=0xFFFFFFFF 2022-12-31 25:00:00 C-S-D=0x1234-0x05-0x00\n"
               "   " + full + " \n");
+}
+
+// The log is read by "slot." and the slot as it stands; a slot naming a
+// folder gives none, so device text cannot steer the read out of it.
+TEST(SerialOutputLogLocation, TheSlotAsItStandsOrNoneWhenItNamesAFolder) {
+    const struct {
+        const char* slot;
+        bool found;
+        const char* name;
+    } kCases[] = {{"3", true, "slot.3"}, {"a\\b", true, "slot.a\\b"}, {"a\tb", true, "slot.a\tb"}, {"../x", false, ""}};
+    for (const auto& c : kCases) {
+        Common::shared_ptr<Core::Device> controller(new Schema::ArrayController("h", false, 32, 128, "X"));
+        controller->Receive(Core::Attribute(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID,
+                                            Core::AttributeValue(std::string("AC:1"))));
+        controller->Receive(Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_SLOT,
+                                            Core::AttributeValue(std::string(c.slot))));
+        std::string folder, name, old;
+        EXPECT_EQ(c.found, VEKSDL_PRIVATE::GetSOBLogLocation(controller, "AC:1", folder, name, old)) << c.slot;
+        EXPECT_EQ(c.name, name) << c.slot;
+        if (c.found) {
+            EXPECT_EQ(std::string(c.name) + ".old", old) << c.slot;
+        }
+    }
 }
 
 } // namespace

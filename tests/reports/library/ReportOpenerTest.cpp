@@ -175,8 +175,11 @@ TEST_F(ReportOpening, AMemberDeclaringMoreThanCanBeAllocatedFailsItsReadInsteadO
 TEST_F(ReportOpening, OnlyRegularZipFilesAreOpened) {
     const std::string fifo = dir + "/fifo";
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    // A link another user placed is not followed, even to a valid report.
+    const std::string link = dir + "/link.zip";
+    ASSERT_EQ(0, ::symlink(archive("valid").c_str(), link.c_str()));
     const std::vector<std::string> paths = {write("plain.txt", "not a zip\n"), fifo, "/dev/zero",
-                                            dir + "/absent.zip", dir};
+                                            dir + "/absent.zip", dir, link};
     for (const std::string& path : paths) {
         VEKSDL::SDLValidationResult result = VEKSDL::SDLValidateReport(path);
         EXPECT_TRUE(result.valid) << path;
