@@ -18,14 +18,14 @@
 #include "sim/host/Host.h"
 #include "tests/browsing/FilterText.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/TestData.h"
 
 namespace BrowsingScenarioFixture {
 
 inline Sim::Scenario load(const std::string& file) {
-    const char* data = std::getenv("VEK_TEST_DATA");
     Sim::Scenario s;
     std::string error;
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/" + file, s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("../../sim/scenarios/" + file), s, error))
         << error;
     return s;
 }

@@ -11,6 +11,7 @@
 #include "browsing/details/SALDetailPages.h"
 #include "core/DeviceFinder.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -19,10 +20,9 @@ typedef DiscoveryTree::DevicePtr DevicePtr;
 typedef std::vector<std::pair<std::string, std::string> > Rows;
 
 Sim::Scenario browsingScenario() {
-    const char* data = std::getenv("VEK_TEST_DATA");
     Sim::Scenario s;
     std::string error;
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/browsing.json", s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("../../sim/scenarios/browsing.json"), s, error))
         << error;
     return s;
 }

@@ -18,6 +18,7 @@
 #include "storage/registration/RegistrationTable.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/TestData.h"
 
 namespace DiscoveryTree {
 
@@ -89,8 +90,7 @@ inline Registration::CreatorPtr standIn(const Registration::Row& row) {
 inline Sim::Scenario loadScenario(const std::string& file = "controller-discovery.json") {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/" + file), s, error))
         << error;
     return s;
 }
