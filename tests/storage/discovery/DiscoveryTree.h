@@ -113,8 +113,10 @@ protected:
 
     void SetUp() override {
         TempDirTest::SetUp();
-        // Answers cached by an earlier test's host are not this host's.
+        // Answers and adapter lists cached by an earlier test's host are
+        // not this host's.
         SetCommandCacheState(false);
+        ClearModRootCache();
         sim.Install();
         Registration::SetStandInMaker(standIn);
         VEKCOMMON::RegisterOperationsFor("vekcli", false);
@@ -125,6 +127,7 @@ protected:
     }
     void TearDown() override {
         SetCommandCacheState(false);
+        ClearModRootCache();
         TempDirTest::TearDown();
     }
 
