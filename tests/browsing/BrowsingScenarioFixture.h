@@ -17,8 +17,10 @@
 #include "command/ReadCommandCache.h"
 #include "sim/host/Host.h"
 #include "tests/browsing/FilterText.h"
+#include "tests/browsing/SessionState.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace BrowsingScenarioFixture {
 
@@ -45,7 +47,7 @@ protected:
 
     void SetUp() override {
         TempDirTest::SetUp();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         // Controller locks of this test only: tests running beside it load
         // the same scenario.
         sim.SetLockDirectory(dir + "/");
@@ -59,11 +61,13 @@ protected:
         VEKSAL_PRIVATE::gLastRescanTime = 0;
         manager().Rescan();
         VEKSAL::SALClearDeviceSelection(false);
+        ClearBrowsingSession();
     }
     void TearDown() override {
         VEKSAL::SALClearDeviceSelection(false);
+        ClearBrowsingSession();
         manager().ClearMasterDevice();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include "core/DeviceFinder.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
 #include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     BrowsingScenario() : sim(browsingScenario()) {}
     void SetUp() override {
         TempDirTest::SetUp();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         sim.Install();
         root = DiscoveryTree::reenumeratedRoot();
         controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_NAME_SLOT", "3");  // BR-MAIN
@@ -67,7 +68,7 @@ protected:
         controller->Reenumerate(Core::Device::ReenumeratePredicate());
     }
     void TearDown() override {
-        SetCommandCacheState(false);
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
     static DevicePtr first(const DevicePtr& start, const char* type, const char* name = nullptr, const std::string& text = "") {

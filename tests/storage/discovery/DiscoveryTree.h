@@ -19,6 +19,7 @@
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace DiscoveryTree {
 
@@ -115,8 +116,7 @@ protected:
         TempDirTest::SetUp();
         // Answers and adapter lists cached by an earlier test's host are
         // not this host's.
-        SetCommandCacheState(false);
-        ClearModRootCache();
+        ResetCommandCache();
         sim.Install();
         Registration::SetStandInMaker(standIn);
         VEKCOMMON::RegisterOperationsFor("vekcli", false);
@@ -126,8 +126,7 @@ protected:
         // the tree and read them again.
     }
     void TearDown() override {
-        SetCommandCacheState(false);
-        ClearModRootCache();
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
 
