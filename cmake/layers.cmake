@@ -42,6 +42,8 @@ function(vek_tests name)
   add_executable(test_${name} ${srcs})
   target_compile_options(test_${name} PRIVATE ${VEK_WARNINGS})
   target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  # Tests find their data below the source tree unless VEK_TEST_DATA says otherwise.
+  target_compile_definitions(test_${name} PRIVATE VEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} ${VEK_ALLOCATOR} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")

@@ -12,4 +12,6 @@ PropertyPtr PropertyFactory::pRoot(const std::string& name) {
     return sm_pRoot;
 }
 
+void PropertyFactory::ReleaseRoot() { sm_pRoot.reset(); }
+
 } // namespace VEKSDL_PRIVATE

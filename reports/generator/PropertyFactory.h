@@ -14,6 +14,9 @@ public:
     // With an empty name and a root present: the current root. Otherwise a
     // new empty composite of that name replaces the root and is returned.
     static PropertyPtr pRoot(const std::string& name);
+    // Lets go of the root, as at program start (for tests that need the
+    // state of a fresh process).
+    static void ReleaseRoot();
 
 private:
     static PropertyPtr sm_pRoot;

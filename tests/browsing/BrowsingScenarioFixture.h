@@ -17,15 +17,17 @@
 #include "command/ReadCommandCache.h"
 #include "sim/host/Host.h"
 #include "tests/browsing/FilterText.h"
+#include "tests/browsing/SessionState.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace BrowsingScenarioFixture {
 
 inline Sim::Scenario load(const std::string& file) {
-    const char* data = std::getenv("VEK_TEST_DATA");
     Sim::Scenario s;
     std::string error;
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/" + file, s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("../../sim/scenarios/" + file), s, error))
         << error;
     return s;
 }
@@ -45,7 +47,7 @@ protected:
 
     void SetUp() override {
         TempDirTest::SetUp();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         // Controller locks of this test only: tests running beside it load
         // the same scenario.
         sim.SetLockDirectory(dir + "/");
@@ -59,11 +61,13 @@ protected:
         VEKSAL_PRIVATE::gLastRescanTime = 0;
         manager().Rescan();
         VEKSAL::SALClearDeviceSelection(false);
+        ClearBrowsingSession();
     }
     void TearDown() override {
         VEKSAL::SALClearDeviceSelection(false);
+        ClearBrowsingSession();
         manager().ClearMasterDevice();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
 

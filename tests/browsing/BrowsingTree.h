@@ -24,6 +24,7 @@
 #include "foundation/host/Clock.h"
 #include "sim/host/Host.h"
 #include "storage/registration/StorageModOperationNames.h"
+#include "tests/browsing/SessionState.h"
 #include "tests/common/OtherProcess.h"
 #include "tests/storage/schema/SchemaTestKinds.h"
 
@@ -188,7 +189,10 @@ protected:
     void SetUp() override {
         process();
         root = manager().root();
-        const std::string tag = "-" + std::to_string(::getpid());
+        // Ids of this process and this test: the device manager keeps the
+        // pseudo ids an earlier test registered for its controllers.
+        static unsigned int tests = 0;
+        const std::string tag = "-" + std::to_string(::getpid()) + "-" + std::to_string(++tests);
         a = add(root, SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "AC" + tag + "-A", {LOGOUT, BLINK});
         a1 = add(a, SM::Array::ATTR_VALUE_TYPE_ARRAY, "AR:A1", {DELETE_ARRAY});
         ld = add(a1, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, "LD:A1", {});
@@ -204,9 +208,11 @@ protected:
         VEKSAL_PRIVATE::gLastRescanTime = 0;
         manager().Rescan();
         VEKSAL_PRIVATE::gMasterDeviceRefreshTimeTable.clear();
+        ClearBrowsingSession();
         clearRecords();
     }
     void TearDown() override {
+        ClearBrowsingSession();
         manager().ClearMasterDevice();
         SALGlobals.m_ledManager.BlinkOff(true);
         VEKCOMMON::UnlockAllControllers();

@@ -12,6 +12,7 @@
 #include "core/Capability.h"
 #include "browsing/operations/SALOperationCatalogues.h"
 #include "tests/browsing/BrowsingTree.h"
+#include "tests/browsing/TestKindOperations.h"
 
 namespace OperationCatalogueTree {
 
@@ -49,23 +50,14 @@ inline const char* const kWrites[] = {
 inline const char* const kReads[] = {"OPERATION_READ_STORAGE_SYSTEM_INFO", "OPERATION_READ_SCSI_COMMAND",
                                      "OPERATION_READ_DEBUG_LOG", "OPERATION_READ_PMS_DATA"};
 
-inline void registerOnce() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    process();
-    Core::OperationList& operations = DeviceOperationRegistry<TestKinds::Plain>::sm_operations;
-    for (const char* name : kWrites)
-        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Capable(name, Core::DeviceOperation::TYPE_WRITE)));
-    for (const char* name : kReads)
-        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Capable(name, Core::DeviceOperation::TYPE_READ)));
-}
-
 class Catalogue : public Tree {
 protected:
     void SetUp() override {
-        registerOnce();
+        process();
+        for (const char* name : kWrites)
+            standIns.add(new Capable(name, Core::DeviceOperation::TYPE_WRITE));
+        for (const char* name : kReads)
+            standIns.add(new Capable(name, Core::DeviceOperation::TYPE_READ));
         Tree::SetUp();
         capabilities().clear();
     }
@@ -73,6 +65,7 @@ protected:
         capabilities().clear();
         SALGlobals.m_selectedDeviceIds.clear();
         Tree::TearDown();
+        standIns.removeAll();
     }
     static void set(const DevicePtr& device, const std::string& name, const std::string& value) {
         device->Receive(Core::Attribute(name, Core::AttributeValue(value)));
@@ -126,6 +119,8 @@ protected:
             capability->Subscribe(child);
         return capability;
     }
+
+    TestKindOperations standIns;
 };
 
 } // namespace OperationCatalogueTree

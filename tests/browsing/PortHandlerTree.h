@@ -22,6 +22,7 @@
 #include "foundation/host/Clock.h"
 #include "tests/browsing/OperationText.h"
 #include "tests/browsing/BrowsingScenarioFixture.h"
+#include "tests/browsing/TestKindOperations.h"
 #include "tests/storage/schema/SchemaTestKinds.h"
 
 namespace PortHandlerTree {
@@ -145,16 +146,6 @@ inline CapabilityPtr instanceOf(const CapabilityPtr& cls, const std::string& arg
     return CapabilityPtr();
 }
 
-inline void registerOnce() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Core::OperationList& operations = DeviceOperationRegistry<TestKinds::Plain>::sm_operations;
-    for (const char* name : {PORT_MODE, PHY_LIMIT, PROTOCOL, ERASE, STOP, ENABLE})
-        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new Scripted(name)));
-}
-
 // The tree of the host now installed: the simulated clock stepped past the
 // rescan interval, whatever an earlier test's host left, and the top level
 // enumerated afresh.
@@ -172,7 +163,8 @@ class Tree : public BrowsingScenarioFixture::Fixture {
 protected:
     void SetUp() override {
         BrowsingScenarioFixture::Fixture::SetUp();
-        registerOnce();
+        for (const char* name : {PORT_MODE, PHY_LIMIT, PROTOCOL, ERASE, STOP, ENABLE})
+            standIns.add(new Scripted(name));
         VEKSAL::SALCancelOperation();
         performed().clear();
         capabilities().clear();
@@ -197,6 +189,7 @@ protected:
         manager().root()->clear(controller);
         manager().root()->clear(adapter);
         capabilities().clear();
+        standIns.removeAll();
     }
 
     static DevicePtr add(const DevicePtr& parent, const char* type, const std::string& text) {
@@ -242,6 +235,7 @@ protected:
         return VEKSAL_PRIVATE::SALGlobals.m_operationFactory->GetOperationHandler(operation)->ExecuteOperation(parameters);
     }
 
+    TestKindOperations standIns;
     DevicePtr controller;
     DevicePtr adapter;
     std::vector<DevicePtr> ports;

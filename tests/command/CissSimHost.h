@@ -15,6 +15,7 @@
 #include "foundation/OutputStream.h"
 #include "sim/host/Host.h"
 #include "system/SysModUtils.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace CissSim {
 
@@ -68,10 +69,10 @@ public:
         sim.AddCharDevice("/dev/ciss0", 104, 0, driver);
         sim.Controllers().ClearHistory();
         sim.SimClock().ClearSleeps();
-        SetCommandCacheState(false);
+        ResetCommandCache();
     }
     void TearDown() override {
-        SetCommandCacheState(false);
+        ResetCommandCache();
         Common::DebugLogger::UnRegisterAllDebugOutputStreams();
     }
 

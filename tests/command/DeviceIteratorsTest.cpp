@@ -10,6 +10,7 @@
 #include "command/admission/ControllerAdmission.h"
 #include "sim/host/Host.h"
 #include "system/SysModUtils.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace D = Interface::SysMod::Discovery;
 using Operations::ControllerAdmission;
@@ -52,12 +53,10 @@ struct NativeController : ::testing::Test {
     Sim::Host sim{ScenarioOf(kNative)};
     void SetUp() override {
         sim.Install();
-        SetCommandCacheState(false);
-        ClearModRootCache();
+        ResetCommandCache();
     }
     void TearDown() override {
-        SetCommandCacheState(false);
-        ClearModRootCache();
+        ResetCommandCache();
     }
     std::string Controller() {
         StorageAdapterIterator adapters;

@@ -22,6 +22,7 @@
 #include "storage/schema/Finders.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/TestData.h"
 
 namespace SimulatedHost {
 
@@ -39,12 +40,11 @@ typedef Common::shared_ptr<Core::DeviceOperation> OperationPtr;
 
 using Names::DevicePtr;
 
-// The scenario file of the test data's sim folder ($VEK_TEST_DATA, else tests/data).
+// The scenario file of the test data's sim folder.
 inline Sim::Scenario scenario(const std::string& file) {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/" + file), s, error)) << error;
     return s;
 }
 

@@ -18,6 +18,7 @@
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/operations/physical/PhysicalDriveInfoNames.h"
 #include "tests/flash/DriveFlashHost.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST_F(DeferredUpdate, QueuedUpdateIsSeenByTheNextRunAndAppliedAtTheReboot) {
     EXPECT_EQ("A100", next.Model().controllers[0].drives[0].firmware);
 
     // The simulated reboot a run starts with applies it, stamped with the clock.
-    const char* scenario = std::getenv("VEK_TEST_DATA");
-    const std::string scenarioPath = std::string(scenario ? scenario : "tests/data") + "/sim/" + m_scenario;
+    const std::string scenarioPath = TestDataPath("sim/" + m_scenario);
     const std::string statePath = dir + "/state.json";
     setenv("VEKCLI_SIM_SCENARIO", scenarioPath.c_str(), 1);
     setenv("VEKCLI_SIM_STATE", statePath.c_str(), 1);

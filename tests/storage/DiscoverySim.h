@@ -19,6 +19,7 @@
 #include "storage/discovery/DiscoveryNames.h"
 #include "storage/schema/ModRoot.h"
 #include "system/SysModUtils.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace DiscoverySim {
 
@@ -37,10 +38,10 @@ public:
 
     void SetUp() override {
         sim.Install();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         sim.Controllers().ClearHistory();
     }
-    void TearDown() override { SetCommandCacheState(false); }
+    void TearDown() override { ResetCommandCache(); }
 
     // The array controller adapters the host reports, in its order.
     static std::vector<std::string> Adapters() {

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "sim/roads/Firmware.h"
+#include "tests/TestData.h"
 
 // The bytes of a hexadecimal fixture under tests/data/firmware.
 inline std::string FirmwareFixture(const std::string& name) {
-    const char* data = std::getenv("VEK_TEST_DATA");
     std::string bytes, error;
-    std::string path = std::string(data ? data : "tests/data") + "/firmware/" + name;
+    std::string path = TestDataPath("firmware/" + name);
     EXPECT_TRUE(Sim::ReadHexFixture(path, bytes, error)) << error;
     return bytes;
 }

@@ -75,6 +75,9 @@ TEST_F(BrowsingLayer, RegistrationsAndPseudoDevices) {
 
 TEST_F(BrowsingLayer, TopLevelRescansAtMostOnceInThreeSeconds) {
     VEKSAL_PRIVATE::_SALDeviceManager& manager = SALGlobals.m_deviceManager;
+    // A rescan on the clock in force now, whatever host an earlier test left.
+    VEKSAL_PRIVATE::gLastRescanTime = 0;
+    manager.RescanTopLevelDevices();
     const std::time_t last = VEKSAL_PRIVATE::gLastRescanTime;
     log->text.clear();
     manager.RescanTopLevelDevices();

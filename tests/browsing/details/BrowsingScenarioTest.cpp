@@ -11,6 +11,8 @@
 #include "browsing/details/SALDetailPages.h"
 #include "core/DeviceFinder.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace {
 
@@ -19,10 +21,9 @@ typedef DiscoveryTree::DevicePtr DevicePtr;
 typedef std::vector<std::pair<std::string, std::string> > Rows;
 
 Sim::Scenario browsingScenario() {
-    const char* data = std::getenv("VEK_TEST_DATA");
     Sim::Scenario s;
     std::string error;
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/../../sim/scenarios/browsing.json", s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("../../sim/scenarios/browsing.json"), s, error))
         << error;
     return s;
 }
@@ -50,7 +51,7 @@ protected:
     BrowsingScenario() : sim(browsingScenario()) {}
     void SetUp() override {
         TempDirTest::SetUp();
-        SetCommandCacheState(false);
+        ResetCommandCache();
         sim.Install();
         root = DiscoveryTree::reenumeratedRoot();
         controller = first(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_NAME_SLOT", "3");  // BR-MAIN
@@ -67,7 +68,7 @@ protected:
         controller->Reenumerate(Core::Device::ReenumeratePredicate());
     }
     void TearDown() override {
-        SetCommandCacheState(false);
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
     static DevicePtr first(const DevicePtr& start, const char* type, const char* name = nullptr, const std::string& text = "") {

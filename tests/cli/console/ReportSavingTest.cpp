@@ -14,14 +14,14 @@
 
 #include "cli/console/CommandRunner.h"
 #include "sim/host/Host.h"
+#include "tests/TestData.h"
 
 namespace {
 
 Sim::Scenario scenario(const std::string& file) {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/" + file), s, error)) << error;
     return s;
 }
 

@@ -6,6 +6,7 @@
 // (logical drive 4 plaintext); the set requests are recorded.
 
 #include "tests/config/encryption/EncryptionSetupFixture.h"
+#include "tests/TestData.h"
 
 namespace EncryptionVolumeTest {
 
@@ -15,9 +16,8 @@ using namespace EncryptionSetupTest;
 inline std::function<void(Sim::Scenario&)> scenarioFile(const char* file, const std::function<void(Sim::Scenario&)>& edit = nullptr) {
     return [file, edit](Sim::Scenario& s) {
         std::string error;
-        const char* data = std::getenv("VEK_TEST_DATA");
         s = Sim::Scenario();
-        EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error)) << error;
+        EXPECT_TRUE(Sim::Scenario::Load(TestDataPath(std::string("sim/") + file), s, error)) << error;
         if (edit)
             edit(s);
     };

@@ -228,7 +228,23 @@ TEST(ArrayTransformationFilters, MirrorNeedsHealthyRaid0AndEnoughDrives) {
     EXPECT_EQ(BOOT_CONNECTOR_SAME_SIDE, f.answers.side);
 }
 
+// Installs computations for the filters built without any, and puts back
+// what was installed before (a module started by an earlier test installs
+// the operation's own).
+class InstalledComputations {
+public:
+    explicit InstalledComputations(const DataDriveComputations& computations)
+        : m_before(installedDataDriveComputations()) {
+        installDataDriveComputations(computations);
+    }
+    ~InstalledComputations() { installDataDriveComputations(m_before); }
+
+private:
+    DataDriveComputations m_before;
+};
+
 TEST(ArrayTransformationFilters, StandInsOfferNothing) {
+    InstalledComputations standIns(DataDriveComputations::standIns());
     Fixture f({0, 1}, {{AC::ATTR_NAME_MAX_DRIVES_PER_ARRAY, "8"}});
     EXPECT_EQ(Interface::ZELTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN,
               FilterTrees::reasonOf(AllowExpandArrayFilter().apply(f.array)));

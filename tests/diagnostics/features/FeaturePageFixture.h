@@ -19,6 +19,7 @@
 #include "diagnostics/core/ReadDeviceDiagnosticInfo.h"
 #include "tests/diagnostics/DiagnosticTreePrinter.h"
 #include "tests/storage/DiscoverySim.h"
+#include "tests/TestData.h"
 
 namespace FeaturePageFixture {
 
@@ -26,8 +27,7 @@ typedef std::vector<std::string> Lines;
 using DiscoverySim::DevicePtr;
 
 inline std::string scenarioText() {
-    const char* data = std::getenv("VEK_TEST_DATA");
-    std::ifstream in(std::string(data ? data : "tests/data") + "/sim/feature-pages.json");
+    std::ifstream in(TestDataPath("sim/feature-pages.json"));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

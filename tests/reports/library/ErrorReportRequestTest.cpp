@@ -4,22 +4,13 @@
 
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SavedReportRequests.h"
-#include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/reports/library/ReportLibraryFixture.h"
 
 namespace {
 
-class ErrorReportRequest : public DiscoveryTree::ControllerDiscoveryTree {
+class ErrorReportRequest : public ReportTests::ReportLibraryFixture {
 protected:
-    ErrorReportRequest() : DiscoveryTree::ControllerDiscoveryTree("status-messages.json") {}
-    void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
-        VEKSDL::SDLUnselectAllDevices();
-    }
-    void TearDown() override {
-        VEKSDL::SDLUnselectAllDevices();
-        DiscoveryTree::ControllerDiscoveryTree::TearDown();
-    }
+    ErrorReportRequest() : ReportTests::ReportLibraryFixture("status-messages.json") {}
 };
 
 TEST_F(ErrorReportRequest, WithoutExactlyOneSelectedDeviceTheReportIsEmpty) {

@@ -10,7 +10,7 @@
 #include "foundation/Zip.h"
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SDLGlobals.h"
-#include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/reports/library/ReportLibraryFixture.h"
 #include "tests/reports/library/ArchiveMembers.h"
 
 namespace {
@@ -28,13 +28,9 @@ Members unpack(const std::string& bytes) {
 }
 
 // The library on the serial-console host, every controller selected.
-class LogsReport : public DiscoveryTree::ControllerDiscoveryTree {
+class LogsReport : public ReportTests::ReportLibraryFixture {
 protected:
-    LogsReport() : DiscoveryTree::ControllerDiscoveryTree("serial-console.json") {}
-    void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
-    }
+    LogsReport() : ReportTests::ReportLibraryFixture("serial-console.json") {}
     // Selects the controller in that slot alone.
     void selectSlot(const std::string& slot) {
         for (const std::string& id : VEKSDL::SDLEnumerateDiagDevices(VEKSDL::SDLClassHasConsole)) {

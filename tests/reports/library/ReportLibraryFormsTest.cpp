@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "reports/library/LibVekSDL.h"
-#include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/reports/library/ReportLibraryFixture.h"
 #include "tests/reports/FormTools.h"
 
 // The forms the report library formats for a controller of each scenario,
@@ -14,13 +14,12 @@ namespace {
 
 using namespace FormTools;
 
-class ReportLibraryForms : public DiscoveryTree::ControllerDiscoveryTree,
+class ReportLibraryForms : public ReportTests::ReportLibraryFixture,
                            public ::testing::WithParamInterface<const char*> {
 protected:
-    ReportLibraryForms() : DiscoveryTree::ControllerDiscoveryTree(GetParam()) {}
+    ReportLibraryForms() : ReportTests::ReportLibraryFixture(GetParam()) {}
     void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
+        ReportTests::ReportLibraryFixture::SetUp();
         const Common::vector<std::string> listed = VEKSDL::SDLEnumerateDiagDevices(VEKSDL::SDLClassKDXReport);
         ASSERT_FALSE(listed.empty());
         ASSERT_TRUE(VEKSDL::SDLSelectDiagDevice(*listed.begin()));

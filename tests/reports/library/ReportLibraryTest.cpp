@@ -7,21 +7,16 @@
 #include "foundation/Zip.h"
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SDLGlobals.h"
-#include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/reports/library/ReportLibraryFixture.h"
 #include "tests/reports/library/ArchiveMembers.h"
 
 namespace {
 
 using ReportTests::MemoryStream;
 
-// The library on the controller-discovery host; its state lives for the
-// process, so each test runs in a process of its own (CTest) and sets up once.
-class ReportLibrary : public DiscoveryTree::ControllerDiscoveryTree {
+// The library on the controller-discovery host.
+class ReportLibrary : public ReportTests::ReportLibraryFixture {
 protected:
-    void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
-    }
     static std::vector<std::string> ids(const Common::vector<std::string>& list) {
         return std::vector<std::string>(list.begin(), list.end());
     }

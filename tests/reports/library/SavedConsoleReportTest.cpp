@@ -9,6 +9,7 @@
 #include "reports/library/SavedReportRequests.h"
 #include "tests/foundation/TempDirTest.h"
 #include "tests/reports/FormTools.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ class SavedConsoleReport : public TempDirTest {
 protected:
     // The report file the console writes for the controllers on a scenario.
     std::string consoleReport(const std::string& scenarioFile, const std::string& controllers) {
-        const char* data = std::getenv("VEK_TEST_DATA");
-        const std::string scenario = std::string(data ? data : "tests/data") + "/sim/" + scenarioFile;
+        const std::string scenario = TestDataPath("sim/" + scenarioFile);
         const std::string command = "cd " + FormTools::quoted(dir) + " && VEKCLI_SIM_SCENARIO=" +
                                     FormTools::quoted(scenario) + " VEKCLI_SIM_LOCKS=" + FormTools::quoted(dir) +
                                     " VEKCLI_SIM_STATE=state.json " + FormTools::quoted(VEKCLI_SIM_PATH) + " ctrl " +

@@ -9,7 +9,7 @@
 #include "foundation/OutputStream.h"
 #include "reports/library/LibVekSDL.h"
 #include "reports/library/SavedReportRequests.h"
-#include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/reports/library/ReportLibraryFixture.h"
 #include "tests/reports/library/ArchiveMembers.h"
 #include "tests/reports/FormTools.h"
 
@@ -17,21 +17,14 @@ namespace {
 
 using ReportTests::MemoryStream;
 
-class SavedReportRequests : public DiscoveryTree::ControllerDiscoveryTree {
+class SavedReportRequests : public ReportTests::ReportLibraryFixture {
 protected:
-    SavedReportRequests() : DiscoveryTree::ControllerDiscoveryTree("event-log.json") {}
+    SavedReportRequests() : ReportTests::ReportLibraryFixture("event-log.json") {}
     void SetUp() override {
-        DiscoveryTree::ControllerDiscoveryTree::SetUp();
-        ASSERT_TRUE(VEKSDL::SDLInitialize(false, false, true, nullptr));
-        VEKSDL::SDLUnselectAllDevices();
+        ReportTests::ReportLibraryFixture::SetUp();
         const Common::vector<std::string> listed = VEKSDL::SDLEnumerateDiagDevices(VEKSDL::SDLClassKDXReport);
         ASSERT_FALSE(listed.empty());
         ASSERT_TRUE(VEKSDL::SDLSelectDiagDevice(*listed.begin()));
-    }
-    // The library lives for the process: leave no selection behind.
-    void TearDown() override {
-        VEKSDL::SDLUnselectAllDevices();
-        DiscoveryTree::ControllerDiscoveryTree::TearDown();
     }
     // What the python script prints of the file, its errors included.
     std::string python(const char* script, const std::string& file) {

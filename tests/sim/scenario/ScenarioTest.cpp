@@ -6,12 +6,12 @@
 #include "sim/scenario/ScenarioReader.h"
 #include "sim/state/SavedState.h"
 #include "tests/sim/scenario/ScenarioGenerator.h"
+#include "tests/TestData.h"
 
 namespace {
 
 std::string DataDir() {
-    const char* d = std::getenv("VEK_TEST_DATA");
-    return d ? d : "tests/data";
+    return TestDataDir();
 }
 
 TEST(SimScenario, LoadsTheExampleIntoTheModel) {

@@ -19,6 +19,7 @@
 #include "sim/state/StateFile.h"
 #include "tests/foundation/SmallFileSystem.h"
 #include "tests/sim/state/StateFixture.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ TEST(SimStateFile, ADamagedFileIsReportedAndKept) {
 Sim::Scenario TestScenario() {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(data);
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : ".") + "/sim/two-controllers.json", s, error)) << error;
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/two-controllers.json"), s, error)) << error;
     return s;
 }
 

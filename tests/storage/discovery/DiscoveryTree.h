@@ -18,6 +18,8 @@
 #include "storage/registration/RegistrationTable.h"
 #include "storage/schema/ModRoot.h"
 #include "tests/foundation/TempDirTest.h"
+#include "tests/TestData.h"
+#include "tests/command/FreshCommandCache.h"
 
 namespace DiscoveryTree {
 
@@ -89,8 +91,7 @@ inline Registration::CreatorPtr standIn(const Registration::Row& row) {
 inline Sim::Scenario loadScenario(const std::string& file = "controller-discovery.json") {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/" + file, s, error))
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/" + file), s, error))
         << error;
     return s;
 }
@@ -113,8 +114,9 @@ protected:
 
     void SetUp() override {
         TempDirTest::SetUp();
-        // Answers cached by an earlier test's host are not this host's.
-        SetCommandCacheState(false);
+        // Answers and adapter lists cached by an earlier test's host are
+        // not this host's.
+        ResetCommandCache();
         sim.Install();
         Registration::SetStandInMaker(standIn);
         VEKCOMMON::RegisterOperationsFor("vekcli", false);
@@ -124,7 +126,7 @@ protected:
         // the tree and read them again.
     }
     void TearDown() override {
-        SetCommandCacheState(false);
+        ResetCommandCache();
         TempDirTest::TearDown();
     }
 

@@ -18,7 +18,7 @@ namespace {
 TEST(SimControllerReset, DriverNodesRecordKindsOneToThree) {
     Sim::Scenario scenario;
     std::string error;
-    ASSERT_TRUE(Sim::Scenario::Load(std::string(VEK_SOURCE_DIR_FOR_SIM) + "/sim/scenarios/default.json", scenario,
+    ASSERT_TRUE(Sim::Scenario::Load(std::string(VEK_SOURCE_DIR) + "/sim/scenarios/default.json", scenario,
                                     error))
         << error;
     Sim::Host host(scenario);

@@ -10,6 +10,7 @@
 #include "storage/operations/physical/ReadPhysicalDriveInfo.h"
 #include "storage/schema/Finders.h"
 #include "tests/storage/discovery/DiscoveryTree.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 Sim::Scenario driveScenario() {
     Sim::Scenario s;
     std::string error;
-    const char* data = std::getenv("VEK_TEST_DATA");
-    EXPECT_TRUE(Sim::Scenario::Load(std::string(data ? data : "tests/data") + "/sim/physical-drives.json", s, error)) << error;
+    EXPECT_TRUE(Sim::Scenario::Load(TestDataPath("sim/physical-drives.json"), s, error)) << error;
     return s;
 }
 
