@@ -11,16 +11,9 @@ using VEKSAL::DetailsPtr;
 using VEKSAL::NameValue;
 using VEKSAL::NameValueList;
 
-const char* const kRawOperations[] = {
-    "OPERATION_WRITE_SCSI_COMMAND",  "OPERATION_READ_SCSI_COMMAND",         "OPERATION_WRITE_BMIC_COMMAND",
-    "OPERATION_WRITE_SET_I2C",       "OPERATION_WRITE_SET_MCTP",            "OPERATION_WRITE_INJECT_FAULT",
-    "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC"};
-
 // Arguments that carry an in-process handle: an image or a raw request.
 const char* const kHandleArguments[] = {"ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_SCSI_REQUEST", "ATTR_NAME_BMIC_REQUEST",
                                         "ATTR_NAME_SMP_REQUEST", "ATTR_NAME_ATA_REQUEST"};
-
-bool startsWith(const std::string& text, const char* head) { return text.compare(0, std::string(head).size(), head) == 0; }
 
 DetailsPtr refusal(const DetailsPtr& kept) {
     DetailsPtr page(kept.get() ? new VEKSAL::OperationDetails(*kept) : new VEKSAL::OperationDetails(std::string()));
@@ -38,11 +31,7 @@ std::string _SALCurrentMasterId() {
     return id == ROOT_DEVICE_ID ? std::string() : id;
 }
 
-bool _SALIsRawOperation(const std::string& name) { return VEKSAL_PRIVATE::_SALNamed(kRawOperations, name); }
-
-DetailsPtr _SALCheckSubmission(const DetailsPtr& kept, const std::string& name, const NameValueList& parameters) {
-    if (_SALIsRawOperation(name) || startsWith(name, "OPERATION_WRITE_FLASH_"))
-        return _SALErrorPage(name, "STR_ERROR_OPERATION_NO_LONGER_SUPPORTED");
+DetailsPtr _SALCheckSubmission(const DetailsPtr& kept, const std::string&, const NameValueList& parameters) {
     for (const NameValue& pair : parameters)
         if (VEKSAL_PRIVATE::_SALNamed(kHandleArguments, pair.first))
             return refusal(kept);

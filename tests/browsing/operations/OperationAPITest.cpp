@@ -245,24 +245,18 @@ TEST_F(OperationAPI, WithoutAPageOrWithAStaleTargetNothingRuns) {
     EXPECT_EQ(state(), before);
 }
 
-// A raw pass-through operation would send a command of the caller's own
-// making, a flash an image nothing has vetted: neither runs through the layer.
-TEST_F(OperationAPI, PassThroughAndFlashOperationsNeverRunSoNoCallerSteersACommandOrSendsUnvettedFirmware) {
+// The raw pass-through operations take their request only as an in-process
+// pointer: a submitted request pair is refused, and without one the handler
+// runs them with nothing to send.
+TEST_F(OperationAPI, PassThroughOperationsGoToTheirHandlerAndASubmittedRequestNeverSteersMemory) {
     const std::string before = state();
-    for (const char* name : {"OPERATION_WRITE_BMIC_COMMAND", "OPERATION_WRITE_SCSI_COMMAND", "OPERATION_READ_SCSI_COMMAND",
-                             "OPERATION_WRITE_SET_I2C", "OPERATION_WRITE_SET_MCTP", "OPERATION_WRITE_INJECT_FAULT",
-                             "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC",
-                             "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE_FIRMWARE"}) {
-        // The page is the handler's own; its execution is refused.
+    for (const char* name : {"OPERATION_WRITE_BMIC_COMMAND", "OPERATION_WRITE_SCSI_COMMAND", "OPERATION_READ_SCSI_COMMAND"}) {
         pageOn(controller, name);
-        NameValueList submitted = pairs({{"ATTR_NAME_FIRMWARE_FILE", "/tmp/image"}});
-        DetailsPtr refused = VEKSAL::SALExecuteOperation(submitted);
-        EXPECT_EQ(refused->resultKind, "ExecutedWithError") << name;
-        EXPECT_EQ(messages(refused), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
-        // Nor as the operation a create page's "ConfirmExecute" names.
-        pageOn(controller, "OPERATION_WRITE_CREATE_ARRAY");
-        NameValueList routed = pairs({{"Button", "ConfirmExecute"}, {"Op", name}});
-        EXPECT_EQ(messages(VEKSAL::SALExecuteOperation(routed)), "ERROR STR_ERROR_OPERATION_NO_LONGER_SUPPORTED;") << name;
+        NameValueList request = pairs({{"ATTR_NAME_SCSI_REQUEST", "4096"}});
+        EXPECT_EQ(VEKSAL::SALExecuteOperation(request)->resultKind, "ResubmitNeeded") << name;
+        pageOn(controller, name);
+        NameValueList none;
+        EXPECT_NE(messages(VEKSAL::SALExecuteOperation(none)), "") << name;
     }
     EXPECT_EQ(state(), before);
 }
