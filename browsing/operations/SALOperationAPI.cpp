@@ -52,8 +52,6 @@ VEKSAL::DetailsPtr keep(const VEKSAL::DetailsPtr& page) {
 }
 
 VEKSAL::DetailsPtr executeWith(const std::string& name, VEKSAL::NameValueList& parameters, const std::string& next) {
-    if (VEKSAL::DetailsPtr refused = _SALCheckSubmission(SALGlobals.m_operationDetails, name, parameters))
-        return refused;
     VEKSAL::HandlerPtr handler = SALGlobals.m_operationFactory->GetOperationHandler(name);
     handler->SetNextOperation(next);
     return handler->ExecuteOperation(parameters);

@@ -29,12 +29,6 @@ VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameVal
 int _SALGetSelectedDeviceSets(bool operationIds);
 VEKSAL::DetailsPtr _SALExecuteCombineOperation(const std::string& name);
 
-// The check a submission passes before the handler of the name executes
-// it: no submitted pair may carry an in-process handle, which would let the
-// caller steer memory. An empty result lets it run; otherwise the page to
-// answer with.
-VEKSAL::DetailsPtr _SALCheckSubmission(const VEKSAL::DetailsPtr& kept, const std::string& name,
-                                       const VEKSAL::NameValueList& parameters);
 // The selected controller's id; empty when only the root is the master.
 std::string _SALCurrentMasterId();
 

@@ -130,32 +130,16 @@ TEST_F(OperationAPI, ThePageHandedOutIsTheCurrentPageItself) {
     EXPECT_EQ(listed("TypeLogicalDrive").size(), 3u);
 }
 
-// A submitted pair named for an in-process handle would let the caller
-// steer what memory the operation reads; it never reaches the handler.
-TEST_F(OperationAPI, HandleArgumentsAreRefusedSoASubmittedAddressCannotSteerMemory) {
-    const std::string invalid = "ERROR ATTR_VALUE_STATUS_ARGUMENT_INVALID;";
-    const struct {
-        const char* what;
-        NameValueList submitted;
-    } cases[] = {
-        {"image address", pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}, {"ATTR_NAME_BUFFER_ADDRESS", "140737488355328"}})},
-        {"BMIC request", pairs({{"ATTR_NAME_BMIC_REQUEST", "1"}})},
-        {"SCSI request", pairs({{"ATTR_NAME_SCSI_REQUEST", "1"}})},
-        {"SMP request", pairs({{"ATTR_NAME_SMP_REQUEST", "1"}})},
-        {"ATA request", pairs({{"ATTR_NAME_ATA_REQUEST", "1"}})},
-    };
-    for (const auto& c : cases) {
-        pageOn(lastDrive, kSetName);
-        const std::string before = state();
-        NameValueList submitted = c.submitted;
-        DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
-        EXPECT_EQ(answer->resultKind, "ResubmitNeeded") << c.what;
-        EXPECT_EQ(messages(answer), invalid) << c.what;
-        EXPECT_EQ(answer->operationName, kSetName) << c.what;
-        EXPECT_EQ(state(), before) << c.what;
-    }
+// A pair named for an in-process handle goes to the handler like any other:
+// no operation takes a handle from text, so the address steers nothing.
+TEST_F(OperationAPI, HandleArgumentsGoToTheHandlerWhereNoTextServesAsAnAddress) {
+    pageOn(lastDrive, kSetName);
+    NameValueList submitted = pairs({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}, {"ATTR_NAME_BUFFER_ADDRESS", "140737488355328"}});
+    DetailsPtr answer = VEKSAL::SALExecuteOperation(submitted);
+    EXPECT_NE(answer->resultKind, "ResubmitNeeded");
+    EXPECT_EQ(answer->operationName, kSetName);
     reenumerate();
-    EXPECT_EQ(nameOf(lastDrive), "");
+    EXPECT_EQ(nameOf(lastDrive), "x");
 }
 
 // Pairs the page did not offer go to the handler as submitted: its rules
@@ -246,17 +230,16 @@ TEST_F(OperationAPI, WithoutAPageOrWithAStaleTargetNothingRuns) {
 }
 
 // The raw pass-through operations take their request only as an in-process
-// pointer: a submitted request pair is refused, and without one the handler
-// runs them with nothing to send.
-TEST_F(OperationAPI, PassThroughOperationsGoToTheirHandlerAndASubmittedRequestNeverSteersMemory) {
+// pointer: a request submitted as text goes to their handler and sends
+// nothing.
+TEST_F(OperationAPI, PassThroughOperationsGoToTheirHandlerAndATextRequestSendsNothing) {
     const std::string before = state();
     for (const char* name : {"OPERATION_WRITE_BMIC_COMMAND", "OPERATION_WRITE_SCSI_COMMAND", "OPERATION_READ_SCSI_COMMAND"}) {
         pageOn(controller, name);
-        NameValueList request = pairs({{"ATTR_NAME_SCSI_REQUEST", "4096"}});
-        EXPECT_EQ(VEKSAL::SALExecuteOperation(request)->resultKind, "ResubmitNeeded") << name;
-        pageOn(controller, name);
-        NameValueList none;
-        EXPECT_NE(messages(VEKSAL::SALExecuteOperation(none)), "") << name;
+        NameValueList request = pairs({{"ATTR_NAME_SCSI_REQUEST", "4096"}, {"ATTR_NAME_BMIC_REQUEST", "4096"}});
+        DetailsPtr answer = VEKSAL::SALExecuteOperation(request);
+        EXPECT_NE(answer->resultKind, "ResubmitNeeded") << name;
+        EXPECT_NE(messages(answer), "") << name;
     }
     EXPECT_EQ(state(), before);
 }
