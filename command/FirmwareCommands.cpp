@@ -201,7 +201,7 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device) {
                 // A line that is no record ends the flash, the records gathered
                 // unsent; the image was not flashed, so the run fails.
                 if (m_image[at] != 'S')
-                    return send ? false : true;
+                    return !send;
                 at = recordEnd(m_image, m_size, at);
                 if (at - chunkStart < SRECORD_CHUNK && at < m_size)
                     continue;

@@ -101,6 +101,12 @@ VEKSAL::DetailsPtr _SALExecuteOperation(const std::string& name, VEKSAL::NameVal
     return executeWith(name, parameters, nextOperation);
 }
 
+std::string _SALCurrentMasterId() {
+    Common::shared_ptr<Core::Device> master = SALGlobals.m_deviceManager.master();
+    const std::string id = master.get() ? SALDeviceId(master) : std::string();
+    return id == ROOT_DEVICE_ID ? std::string() : id;
+}
+
 int _SALGetSelectedDeviceSets(bool operationIds) {
     const Ids& ids = operationIds ? SALGlobals.m_operationDeviceIds : SALGlobals.m_selectedDeviceIds;
     std::size_t unassigned = 0, arrays = 0;

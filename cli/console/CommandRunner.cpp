@@ -91,13 +91,15 @@ bool readAnswer(std::FILE* input, std::string& line) {
 
 // Without echo when the input is a terminal. Echo is off before the prompt
 // shows: keys typed once it is seen are neither echoed nor flushed away.
-// "terminal" tells whether echo was turned off.
-bool readUnechoed(std::FILE* input, const std::string& prompt, std::string& reply, bool& terminal) {
+// "terminal", when given, tells whether echo was turned off.
+bool readUnechoed(std::FILE* input, const std::string& prompt, std::string& reply, bool* terminal = nullptr) {
     Common::OutputStreamToConsole console;
     const int fd = ::fileno(input);
     struct termios saved;
-    terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
-    if (terminal) {
+    const bool quietened = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
+    if (terminal)
+        *terminal = quietened;
+    if (quietened) {
         struct termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         VEKSCL_PRIVATE::KeepPromptTerminalForSignal(fd, saved);
@@ -105,7 +107,7 @@ bool readUnechoed(std::FILE* input, const std::string& prompt, std::string& repl
     }
     console << prompt.c_str();
     const bool read = readAnswer(input, reply);
-    if (terminal) {
+    if (quietened) {
         ::tcsetattr(fd, TCSAFLUSH, &saved);
         VEKSCL_PRIVATE::ForgetPromptTerminalForSignal();
     }
@@ -114,7 +116,7 @@ bool readUnechoed(std::FILE* input, const std::string& prompt, std::string& repl
 
 bool readPassword(std::FILE* input, const std::string& prompt, std::string& password) {
     bool terminal = false;
-    const bool read = readUnechoed(input, prompt, password, terminal);
+    const bool read = readUnechoed(input, prompt, password, &terminal);
     if (terminal) {
         Common::OutputStreamToConsole console;
         console << "\n";
@@ -213,8 +215,7 @@ private:
     void textInput() {
         m_console << "\n";
         std::string line;
-        bool terminal = false;
-        const bool read = readUnechoed(m_input, shownQuestion(), line, terminal);
+        const bool read = readUnechoed(m_input, shownQuestion(), line);
         m_console << "\n";
         if (!read)
             return refuse(VEKSCL::ARUserDeclined);
