@@ -149,10 +149,13 @@ int SCLCommandExecutor::ExecuteSynchronousCommand(VEKSCL::SCLExecuteCommandDeleg
     return returnCode;
 }
 
-std::string ReadCommandLine(std::FILE* input) {
+std::string ReadCommandLine(std::FILE* input, bool* ended) {
     char buffer[kLineBuffer];
-    if (!std::fgets(buffer, sizeof buffer, input))
+    if (!std::fgets(buffer, sizeof buffer, input)) {
+        if (ended)
+            *ended = true;
         return "exit";
+    }
     const std::size_t length = std::strlen(buffer);
     if (length > 0 && buffer[length - 1] == '\n')
         return std::string(buffer, length - 1);
@@ -246,14 +249,14 @@ int SCLExecuteSynchronousCommand(const std::string& command, Common::OutputStrea
     return returnCode;
 }
 
-std::string SCLReadCommandFromConsole() {
+std::string SCLReadCommandFromConsole(bool* inputEnded) {
     if (_gEnableCommandLineHistory) {
         CurrentCommandLine.get_terminfo();
         const std::string line = CurrentCommandLine.GetCmd();
         CurrentCommandLine.RestoreTerminal();
         return line;
     }
-    return ReadCommandLine(stdin);
+    return ReadCommandLine(stdin, inputEnded);
 }
 
 } // namespace VEKSCL

@@ -69,9 +69,10 @@ int SCLExecuteCommandContinue(const std::string& answer, Common::OutputStream* o
 int SCLExecuteCommandAbort(SCLCommandAbortReason reason);
 int SCLExecuteSynchronousCommand(const std::string& command, Common::OutputStream* out, SCLCommandResult& result,
                                  SCLExecuteCommandDelegate* delegate);
-// One line from standard input. At its end a plain read gives "exit"; at
-// a terminal the line editor ends the process with status 0.
-std::string SCLReadCommandFromConsole();
+// One line from standard input. At its end, or on a read error, a plain
+// read gives "exit" and sets *inputEnded; at a terminal the line editor
+// ends the process with status 0.
+std::string SCLReadCommandFromConsole(bool* inputEnded = nullptr);
 
 } // namespace VEKSCL
 
@@ -122,8 +123,8 @@ extern CmdLineProcessor CurrentCommandLine;
 int CreateCommandList();
 
 // One line of at most 1023 characters; "exit" for a longer one, at the end
-// of the input and on a read error.
-std::string ReadCommandLine(std::FILE* input);
+// of the input and on a read error (the last two also set *ended).
+std::string ReadCommandLine(std::FILE* input, bool* ended = nullptr);
 
 } // namespace VEKSCL_PRIVATE
 

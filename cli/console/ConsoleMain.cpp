@@ -351,7 +351,12 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
             "Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n";
         say(std::string(sRemoteServerAddress.empty() ? startLines : "") + "\n");
         while (!exit) {
-            lastReturn = ExecuteSingleCommand(VEKSCL::SCLReadCommandFromConsole(), isOfflineMode, true, exit);
+            bool inputEnded = false;
+            const std::string line = VEKSCL::SCLReadCommandFromConsole(&inputEnded);
+            lastReturn = ExecuteSingleCommand(line, isOfflineMode, true, exit);
+            // The "exit" the end of the input reads as is sent once: nothing
+            // more can be read, whatever a server answered to it.
+            exit = exit || inputEnded;
             between();
         }
     }

@@ -27,10 +27,11 @@ public:
     // address: "127.0.0.1" or "::1". An empty reply closes the connection
     // after reading the request, without answering. paceMs, per reply: a
     // pause after each byte sent, or kSilent to hold the connection without
-    // answering until the time runs out.
+    // answering until the time runs out. A non-empty lastRequest stops the
+    // server once it has answered a request of exactly those bytes.
     ScriptedHttpServer(const std::string& address, std::vector<std::string> replies, int seconds = 20,
-                       std::vector<int> paceMs = {})
-        : m_replies(std::move(replies)), m_pace(std::move(paceMs)),
+                       std::vector<int> paceMs = {}, std::string lastRequest = "")
+        : m_replies(std::move(replies)), m_pace(std::move(paceMs)), m_lastRequest(std::move(lastRequest)),
           m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {
         const bool v6 = address.find(':') != std::string::npos;
         m_listen = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -137,11 +138,14 @@ private:
                     std::this_thread::sleep_for(std::chrono::milliseconds(pace));
             }
             ::close(fd);
+            if (!m_lastRequest.empty() && m_requests.back() == m_lastRequest)
+                return;
         }
     }
 
     std::vector<std::string> m_replies;
     std::vector<int> m_pace;
+    std::string m_lastRequest;
     std::chrono::steady_clock::time_point m_deadline;
     std::vector<std::string> m_requests;
     int m_listen = -1;

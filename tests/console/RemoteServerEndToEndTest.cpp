@@ -588,4 +588,46 @@ TEST_F(RemoteConsole, ExitEndsTheConsoleOnceTheServerIsGone) {
     }
 }
 
+// The end of piped input reads as "exit": it is sent once and ends the
+// console whatever the server answers. A server that never confirms it
+// would otherwise get "exit" after "exit" for as long as it answers, each
+// under a fresh deadline.
+TEST_F(RemoteConsole, EndOfPipedInputSendsOneExitAndEndsWhateverTheServerAnswers) {
+    const std::string ok = httpReply("{\"OutputBuffer\":\"ok\\n\",\"Result\":\"0\",\"ReturnCode\":\"0\"}");
+    const std::string failed = httpReply("{\"OutputBuffer\":\"ok\\n\",\"Result\":\"3\",\"ReturnCode\":\"1\"}");
+    struct Case {
+        const char* name;
+        std::string reply;
+        // A pause after each byte of every reply but the greeting's.
+        int paceMs;
+        int exitCode;
+    } cases[] = {
+        {"success", ok, 0, 0},
+        {"an error", failed, 0, 1},
+        // About a second a reply.
+        {"a slow server", ok, 10, 0},
+    };
+    VEKTEST::Options bounded;
+    bounded.prefix = VEKTEST::kWithinSeconds;
+    bounded.input = "ctrl all show\n";
+    for (const Case& c : cases) {
+        std::vector<std::string> replies = {kWelcome};
+        std::vector<int> pace = {0};
+        for (int i = 0; i < 30; ++i) {
+            replies.push_back(c.reply);
+            pace.push_back(c.paceMs);
+        }
+        VEKTEST::ScriptedHttpServer server("127.0.0.1", replies, 20, pace, kGoodBye);
+        const std::string address = "127.0.0.1:" + std::to_string(server.port());
+        const auto r = run({"-server", address}, bounded);
+        EXPECT_EQ(r.out, "Vektrix CLI 5.30.6.0\nConnecting to Remote Server ...\n" + connected(address) + "\nok\nok\n")
+            << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(server.requests(),
+                  (std::vector<std::string>{kGet, post("/BeginCLICommand.json", "PN0=Command&PV0=ctrl all show"),
+                                            post("/BeginCLICommand.json", "PN0=Command&PV0=exit"), kGoodBye}))
+            << c.name;
+    }
+}
+
 } // namespace

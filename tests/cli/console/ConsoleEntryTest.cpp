@@ -146,24 +146,30 @@ TEST(ArgumentScan, BlanksSecretArgumentsInTheArgumentVector) {
     Core::ForgetSecretArguments();
 }
 
+// Only the "exit" of the end of the input says that the input ended.
 TEST(PlainReader, LinesOfAtMost1023CharactersAndExitOtherwise) {
     const std::string longest(1023, 'y');
     struct Row {
         const char* name;
         std::string input;
         std::vector<std::string> lines;
+        bool lastEndsInput;
     };
     const Row rows[] = {
-        {"lines, then exit at the end", "version\nlast", {"version", "last", "exit"}},
-        {"1023 characters are a line", longest + "\nversion\n", {longest, "version", "exit"}},
-        {"1023 characters at the end", longest, {longest, "exit"}},
-        {"a longer line reads as exit", std::string(1024, 'x') + "\nversion\n", {"exit"}},
-        {"2000 characters read as exit", "version\n" + std::string(2000, 'x') + "\nlast\n", {"version", "exit"}},
+        {"lines, then exit at the end", "version\nlast", {"version", "last", "exit"}, true},
+        {"1023 characters are a line", longest + "\nversion\n", {longest, "version", "exit"}, true},
+        {"1023 characters at the end", longest, {longest, "exit"}, true},
+        {"a longer line reads as exit", std::string(1024, 'x') + "\nversion\n", {"exit"}, false},
+        {"2000 characters read as exit", "version\n" + std::string(2000, 'x') + "\nlast\n", {"version", "exit"},
+         false},
     };
     for (const Row& r : rows) {
         std::FILE* input = textInput(r.input);
-        for (const std::string& line : r.lines)
-            EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input), line) << r.name;
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            bool ended = false;
+            EXPECT_EQ(VEKSCL_PRIVATE::ReadCommandLine(input, &ended), r.lines[i]) << r.name;
+            EXPECT_EQ(ended, r.lastEndsInput && i + 1 == r.lines.size()) << r.name << " " << i;
+        }
         std::fclose(input);
     }
 }
