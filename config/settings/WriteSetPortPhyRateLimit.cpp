@@ -110,12 +110,15 @@ Core::OperationReturn WriteSetPortPhyRateLimit::write(BMICDevice& bmic, Common::
     const unsigned char code = selectRate(*controller, ret);
     if (!ret)
         return ret;
-    // Every port needs an entry of its own before anything is written.
+    // Every port needs an entry of its own before anything is written; one
+    // without a connection number is connector 0.
     std::vector<unsigned int> connectors;
     for (const Common::shared_ptr<Core::Device>& port : ports) {
-        unsigned int connector = 0;
-        if (!PortSettings::connectorOf(*port, connector))
-            return Core::OperationReturn("ATTR_VALUE_STATUS_FAILED");
+        const unsigned int connector = Common::toWord(port->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"));
+        if (connector >= PortSettings::kConnectors) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, kArgument, ret);
+            return ret;
+        }
         connectors.push_back(connector);
     }
     ControllerParameters::Modify(bmic, [&](ControllerParameters::Block& block, Core::OperationReturn&) {

@@ -191,12 +191,13 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& source) {
         return failure(CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);
     // Once the status test has passed, the source itself (its logical drives
     // would be moved onto the model they are read from) and a new array of
-    // drives in use or failed are refused; the boot volumes are cleared still.
+    // drives in use or failed are refused before anything is sent.
     if (targetArray == &source)
-        result = invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
+        return invalidArgument(Dev::ATTR_NAME_UNIQUE_ID);
     refuseChosen(refused, result);
-    if (result)
-        result = moveLogicalDrivesOnto(device, target);
+    if (!result)
+        return result;
+    result = moveLogicalDrivesOnto(device, target);
     if (result)
         source.isDeleted(true);
     if (controller->hasAttributeAndIsTrue(AC::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,36 @@ TEST_F(Keywords, PortSettingRefusalsChangeNothing) {
              "\nError: One or more ports on this controller is incompatible with\n       discoveryprotocol=vpp\n\n", 1},
         },
         kPorts);
+}
+
+// Port 3I on connector 16, past the parameters' 16 connector entries: the
+// limit is refused for it alone and for all ports at once, and nothing is
+// written, the other ports' limits included.
+TEST_F(Keywords, APhyLimitForAConnectorPastTheParameterEntriesIsRefusedAndWritesNothing) {
+    std::ifstream in(kPorts);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string scenario = text.str();
+    const std::string connection = "\"connection\": 2,";
+    const std::string::size_type at = scenario.find(connection);
+    ASSERT_NE(std::string::npos, at);
+    scenario.replace(at, connection.size(), "\"connection\": 16,");
+    const std::string farPort = file("far-port.json", scenario);
+    expectSet(farPort, {"ctrl", "slot=0", "port", "1I", "modify", "pprl=6.0gbps"},
+              "Setting port phy rate limit on port 1I to portphyratelimit=6.0gbps");
+    const std::string failed =
+        "\nError: This command did not complete properly. Please check your configuration \n       for possible "
+        "hardware or configuration problems. Use the \"show\" command \n       on devices to show additional details "
+        "about the configuration.\n\n";
+    expectRefusals(
+        {
+            {{"ctrl", "slot=0", "port", "3I", "modify", "pprl=12.0gbps"},
+             "Setting port phy rate limit on port 3I to portphyratelimit=12.0gbps" + failed, 1},
+            {{"ctrl", "slot=0", "port", "all", "modify", "pprl=12.0gbps"}, "Setting all ports to portphyratelimit=12.0gbps" + failed,
+             1},
+        },
+        farPort);
+    EXPECT_TRUE(shows(farPort, {"ctrl", "slot=0", "port", "1I", "show", "detail"}, "         Port Max Phy Rate Limit: 6.0Gbps\n"));
 }
 
 TEST_F(Keywords, ManualRebuildModeIsOneFlagOfTheParametersAndLetsARebuildStart) {

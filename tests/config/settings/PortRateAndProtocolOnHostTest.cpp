@@ -77,12 +77,26 @@ TEST_F(PortRateAndProtocolOnHost, RatesOutsideTheBitmapAndPortsWithoutAnEntryCha
         EXPECT_EQ(c.status, ret.getValueFor(kStatus));
         EXPECT_EQ(kLimitArgument, ret.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
     }
+    // Connector 16 has no entry: the port, and the controller holding it,
+    // are refused as an invalid limit for it.
     set(port("3I"), "ATTR_NAME_PORT_CONNECTION_NUMBER", "16");
-    EXPECT_EQ("ATTR_VALUE_STATUS_FAILED",
-              performOn(port("3I"), kLimit, with({{kLimitArgument, "ATTR_VALUE_PORT_PHY_LIMIT_6GB"}})).getValueFor(kStatus));
-    EXPECT_EQ("ATTR_VALUE_STATUS_FAILED", perform(kLimit, with({{kLimitArgument, "ATTR_VALUE_PORT_PHY_LIMIT_6GB"}})).getValueFor(kStatus));
+    for (const Core::OperationReturn& ret : {performOn(port("3I"), kLimit, with({{kLimitArgument, "ATTR_VALUE_PORT_PHY_LIMIT_6GB"}})),
+                                             perform(kLimit, with({{kLimitArgument, "ATTR_VALUE_PORT_PHY_LIMIT_6GB"}}))}) {
+        EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ret.getValueFor(kStatus));
+        EXPECT_EQ(kLimitArgument, ret.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
+    }
     EXPECT_EQ(0u, count(0x63));
     EXPECT_EQ(before, stateText());
+}
+
+TEST_F(PortRateAndProtocolOnHost, APortWithoutAConnectionNumberSetsConnectorZero) {
+    start();
+    port("1E")->Clear("ATTR_NAME_PORT_CONNECTION_NUMBER");
+    Core::OperationReturn ret = performOn(port("1E"), kLimit, with({{kLimitArgument, "ATTR_VALUE_PORT_PHY_LIMIT_12GB"}}));
+    ASSERT_TRUE(ret) << ret.getValueFor(kStatus);
+    ASSERT_EQ(1u, count(0x63));
+    EXPECT_EQ(std::vector<std::size_t>{CP::bConnectorMaxPhyRateLimit.offset}, differences(sensedForSet, last(0x63)));
+    EXPECT_EQ(11u, last(0x63)[CP::bConnectorMaxPhyRateLimit.offset]);
 }
 
 TEST_F(PortRateAndProtocolOnHost, APortProtocolChangesOnlyItsEntryAndIsPendingUntilTheReboot) {

@@ -558,36 +558,65 @@ TEST_F(HeldDrives, BootVolumeClearingRunsAlsoWhenADriveInUseIsRefusedRatherThanO
     }
 }
 
-// A replacement onto a healthy drive of another array, or onto the source
-// itself, is refused only after the new array is built and has passed its
-// status test; on a controller of mixed mode the boot volumes are cleared
-// still, and nothing is written.
+// A data-drive replacement onto a healthy drive of another array is
+// refused only after the new array is built and has passed its status
+// test; on a controller of mixed mode the boot volumes are cleared still,
+// and nothing is written.
 TEST_F(HeldDrives, AReplacementOntoADriveInUseIsRefusedRatherThanOverwrittenWithTheBootVolumesCleared) {
     DevicePtr held = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4");
     ASSERT_TRUE(held.get());
-    const std::string bootId = "5000C50000000A04";
-    const OperationCase cases[] = {
-        {"replace", "3", CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
-         drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {4, 7})},
-        {"replace array onto a new array", "3", CA::OPERATION_WRITE_REPLACE_ARRAY,
-         drives(CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY, {4, 8})},
-        {"replace array onto itself", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
-         {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
-          {Dev::ATTR_NAME_UNIQUE_ID, array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}}},
-    };
     set(controller(), "ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE");
-    for (const OperationCase& c : cases) {
-        bootFrom(held, bootId);
-        const Core::OperationReturn result = perform(array(c.array), c.operation, c.arguments);
-        EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS)) << c.what;
-        EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << c.what;
-        EXPECT_NE(0u, count(0x63)) << c.what;
-        EXPECT_EQ(0u, count(0x54)) << c.what;
-        sent.clear();
-    }
+    bootFrom(held, "5000C50000000A04");
+    const Core::OperationReturn result = perform(array("3"), CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
+                                                 drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {4, 7}));
+    EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME));
+    EXPECT_NE(0u, count(0x63));
+    EXPECT_EQ(0u, count(0x54));
     rediscover();
     EXPECT_TRUE(holds("1", 4) && holds("1", 5));
     EXPECT_EQ(2u, dataDrives("3"));
+}
+
+// A whole-array replacement onto the source itself or onto a new array of a
+// drive in use fails before the commit like any other check: on a
+// controller of mixed mode nothing is sent, the boot volume clearing
+// included. A new array holding a failed drive fails its status test the
+// same way.
+TEST_F(HeldDrives, ARefusedArrayReplacementSendsNothingNotEvenTheBootVolumeClearing) {
+    DevicePtr held = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4");
+    DevicePtr failed = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "10");
+    ASSERT_TRUE(held.get() && failed.get());
+    const char* NEW_ARRAY = CA::ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY;
+    const struct {
+        OperationCase c;
+        DevicePtr boot;
+    } cases[] = {
+        {{"onto a new array of a drive in use", "3", CA::OPERATION_WRITE_REPLACE_ARRAY, drives(CA::ATTR_NAME_REPLACE_TYPE, NEW_ARRAY, {4, 8}),
+          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+         held},
+        {{"onto itself", "1", CA::OPERATION_WRITE_REPLACE_ARRAY,
+          {{CA::ATTR_NAME_REPLACE_TYPE, CA::ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY},
+           {Dev::ATTR_NAME_UNIQUE_ID, array("1")->getValueFor(Dev::ATTR_NAME_UNIQUE_ID)}},
+          Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID},
+         held},
+        {{"onto a new array of a failed drive", "1", CA::OPERATION_WRITE_REPLACE_ARRAY, drives(CA::ATTR_NAME_REPLACE_TYPE, NEW_ARRAY, {10, 8}),
+          CA::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK},
+         failed},
+    };
+    set(controller(), "ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE");
+    const std::string before = stateText();
+    for (const auto& k : cases) {
+        bootFrom(k.boot, "5000C50000000A0B");
+        const Core::OperationReturn result = perform(array(k.c.array), k.c.operation, k.c.arguments);
+        EXPECT_EQ(k.c.reason, failedBy(result)) << k.c.what;
+        if (!result.hasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) {
+            EXPECT_EQ(Dev::ATTR_NAME_UNIQUE_ID, result.getValueFor(Status::ATTR_NAME_ARGUMENT_NAME)) << k.c.what;
+        }
+        EXPECT_TRUE(sent.empty()) << k.c.what;
+        sent.clear();
+    }
+    EXPECT_EQ(before, stateText());
 }
 
 // A shrink that names another array's drive is refused, but the spares it
