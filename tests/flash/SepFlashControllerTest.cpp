@@ -22,10 +22,10 @@ const std::string kFlashFault = R"("firmwareFaults": [{"opcode": 59, "chunk": 1}
 // Three processors of one reset-capable product in boxes 1, 3 and 2, one
 // below its product's firmware minimum.
 const std::string kHost = HostWith({
-    Sep(kIom, "1.00", "1I", 1, "5000C50000000010", R"("resetAbsentMs": 60000)"),
-    Sep(kIom, "1.00", "2I", 3, "5000C50000000020", kFlashFault),
-    Sep(kIom, "1.00", "3I", 2, "5000C50000000030"),
-    Sep("VJ12 IOM", "1.10", "4I", 4, "5000C50000000040"),
+    Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010", R"("resetAbsentMs": 60000)"),
+    Sep(kIom, "1.00", "2I", 3, "5FE57A0000000020", kFlashFault),
+    Sep(kIom, "1.00", "3I", 2, "5FE57A0000000030"),
+    Sep("VJ12 IOM", "1.10", "4I", 4, "5FE57A0000000040"),
 });
 
 class SepControllerFlash : public Fixture {
@@ -180,9 +180,9 @@ TEST_F(SepControllerFlash, NoResetWhenNotAsked) {
 
 // Five processors flashed in parallel.
 const std::string kFive = HostWith({
-    Sep(kIom, "1.00", "1I", 1, "5000C50000000010"), Sep(kIom, "1.00", "2I", 2, "5000C50000000020"),
-    Sep(kIom, "1.00", "3I", 3, "5000C50000000030"), Sep(kIom, "1.00", "4I", 4, "5000C50000000040"),
-    Sep(kIom, "1.00", "5I", 5, "5000C50000000050"),
+    Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010"), Sep(kIom, "1.00", "2I", 2, "5FE57A0000000020"),
+    Sep(kIom, "1.00", "3I", 3, "5FE57A0000000030"), Sep(kIom, "1.00", "4I", 4, "5FE57A0000000040"),
+    Sep(kIom, "1.00", "5I", 5, "5FE57A0000000050"),
 });
 
 class SepParallelFlash : public Fixture {

@@ -21,12 +21,12 @@ const char* const kWarning = "WARNING: Device did not answer ping after 375 seco
 
 // Processors of no box that come back 20 s after their reset under another WWID.
 const std::string kHost = HostWith({
-    Sep(kBackplane, "1.42", "1I", 0, "5000C50000000010", R"("resetAbsentMs": 20000, "resetWwid": "5000C50000000018")"),
-    Sep(kBackplane, "1.50", "2I", 0, "5000C50000000020", R"("resetAbsentMs": 20000, "resetWwid": "5000C50000000018")"),
-    Sep(kBackplane, "1.50", "3I", 0, "5000C50000000030", R"("resetAbsentMs": 20000, "resetWwid": "5000C50000000038")"),
-    Sep("VJ25 IOM", "1.00", "4I", 2, "5000C50000000040",
+    Sep(kBackplane, "1.42", "1I", 0, "5FE57A0000000010", R"("resetAbsentMs": 20000, "resetWwid": "5FE57A0000000018")"),
+    Sep(kBackplane, "1.50", "2I", 0, "5FE57A0000000020", R"("resetAbsentMs": 20000, "resetWwid": "5FE57A0000000018")"),
+    Sep(kBackplane, "1.50", "3I", 0, "5FE57A0000000030", R"("resetAbsentMs": 20000, "resetWwid": "5FE57A0000000038")"),
+    Sep("VJ25 IOM", "1.00", "4I", 2, "5FE57A0000000040",
         R"("paths": [{"port": "4I", "box": 2}, {"port": "2E", "box": 7}], "activePath": 1,)"
-        R"( "resetAbsentMs": 20000, "resetWwid": "5000C500000000FF")"),
+        R"( "resetAbsentMs": 20000, "resetWwid": "5FE57A00000000FF")"),
 });
 
 class SepIdentity : public Fixture {
@@ -64,7 +64,7 @@ TEST_F(SepIdentity, TheActiveRedundantPathIsRecordedWhenTheControllerHasMultiPat
     std::vector<unsigned char> image(10, 0);
     {
         Operations::ModeEFSEPFlashThreadable job(sep, PRODUCT_ID_PN53, image.data(), 10, true);
-        EXPECT_EQ("5000C50000000040", job.wwid());
+        EXPECT_EQ("5FE57A0000000040", job.wwid());
         EXPECT_EQ("4I", job.port());
         EXPECT_EQ(2, job.box());
         EXPECT_EQ("", job.secondPort()) << "the controller does not name multi-path support";
@@ -88,7 +88,7 @@ TEST_F(SepIdentity, UnderANewWwidTheProcessorIsFoundOnItsActivePath) {
     EXPECT_TRUE(result);
     EXPECT_EQ(2u, Slept(15000)) << "found at the first ping after its time away";
     EXPECT_FALSE(Logged(kWarning));
-    EXPECT_EQ("5000C500000000FF", Enclosure(3).sasAddress.value_or(""));
+    EXPECT_EQ("5FE57A00000000FF", Enclosure(3).sasAddress.value_or(""));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ const char* const kPieces256 = "VM-48 Enclosure";   // PRODUCT_ID_PN48: mode 0Eh
 const char* const kMode7 = "VM-46 Enclosure";      // PRODUCT_ID_PN46: mode 07h
 
 const std::string kHost = HostWith({
-    Sep(kPieces256, "1.00", "1I", 1, "5000C50000000010"),
-    Sep(kMode7, "1.00", "2I", 2, "5000C50000000020"),
+    Sep(kPieces256, "1.00", "1I", 1, "5FE57A0000000010"),
+    Sep(kMode7, "1.00", "2I", 2, "5FE57A0000000020"),
 });
 
 class SepJobs : public Fixture {

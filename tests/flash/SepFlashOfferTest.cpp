@@ -25,9 +25,9 @@ const char* const kIom = "VJ25 IOM";   // PRODUCT_ID_PN53
 
 // Two processors of a reset-capable product and one below its product's minimum.
 const std::string kHost = HostWith({
-    Sep(kIom, "1.00", "1I", 1, "5000C50000000010"),
-    Sep(kIom, "1.00", "2I", 2, "5000C50000000020"),
-    Sep("VJ12 IOM", "1.10", "3I", 3, "5000C50000000030"),
+    Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010"),
+    Sep(kIom, "1.00", "2I", 2, "5FE57A0000000020"),
+    Sep("VJ12 IOM", "1.10", "3I", 3, "5FE57A0000000030"),
 });
 
 const std::string kResetOptions = "ATTR_NAME_RESET_SEP['ATTR_VALUE_RESET_SEP_TRUE' 'ATTR_VALUE_RESET_SEP_FALSE'*]";
@@ -133,7 +133,7 @@ const char* const kAdapterHost = R"({"controllers": [
    "pci": {"vendor": 65111, "device": 31234, "subvendor": 65112, "subdevice": 12289, "address": "0000:07:00.0"},
    "csmiNode": 0, "expander": {},
    "enclosures": [{"port": "1I", "box": 1, "bays": 8, "vendor": "VEK", "model": "VJ25 IOM", "serial": "BP01", "firmware": "1.00",
-                   "sasAddress": "5000C500000000A0"}],
+                   "sasAddress": "5FE57A00000000A0"}],
    "drives": [{"port": "1I", "box": 1, "bay": 1, "blocks": 1172123568, "interface": "SAS", "model": "VK600SAS", "serial": "AD01"}]}]})";
 
 class SepAdapterOffer : public DiscoverySim::Test {

@@ -24,11 +24,11 @@ const char* const kWarning = "WARNING: Device did not answer ping after 375 seco
 
 const std::string kHost = HostWith(
     {
-        Sep(kIom, "1.00", "1I", 1, "5000C50000000010", R"("resetAbsentMs": 100000)"),
-        Sep(kIom, "1.00", "2I", 2, "5000C50000000020", R"("firmwareFaults": [{"opcode": 59, "chunk": 3}])"),
-        Sep(kIom, "1.00", "3I", 3, "5000C50000000030", R"("resetAbsentMs": 1000, "returnsAfterReset": false)"),
-        Sep("VJ12 IOM", "1.10", "4I", 4, "5000C50000000040"),
-        Sep(kBackplane, "1.00", "5I", 5, "5000C50000000050"),
+        Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010", R"("resetAbsentMs": 100000)"),
+        Sep(kIom, "1.00", "2I", 2, "5FE57A0000000020", R"("firmwareFaults": [{"opcode": 59, "chunk": 3}])"),
+        Sep(kIom, "1.00", "3I", 3, "5FE57A0000000030", R"("resetAbsentMs": 1000, "returnsAfterReset": false)"),
+        Sep("VJ12 IOM", "1.10", "4I", 4, "5FE57A0000000040"),
+        Sep(kBackplane, "1.00", "5I", 5, "5FE57A0000000050"),
     },
     "");
 const std::string kFiles = R"(, "files": [{"path": "/var/tmp/sep.fw", "kind": "sep", "model": "VJ25 IOM", "version": "4.00", "size": 9000}]})";

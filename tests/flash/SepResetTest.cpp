@@ -20,10 +20,10 @@ const char* const REASON = Interface::ZELTMod::UnavailableOperationReason::ATTR_
 const char* const kIom = "VJ25 IOM";   // flashed by 0Eh, then activated by 0Fh
 
 const std::string kHost = HostWith({
-    Sep(kIom, "1.00", "1I", 1, "5000C50000000010", R"("firmwareFaults": [{"opcode": 59, "answer": "unitAttention", "times": 11}])"),
-    Sep(kIom, "1.00", "2I", 2, "5000C50000000020"),
-    Sep("VJ12 IOM", "1.10", "3I", 3, "5000C50000000030"),
-    Sep("VX99 Unknown", "1.00", "4I", 4, "5000C50000000040"),
+    Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010", R"("firmwareFaults": [{"opcode": 59, "answer": "unitAttention", "times": 11}])"),
+    Sep(kIom, "1.00", "2I", 2, "5FE57A0000000020"),
+    Sep("VJ12 IOM", "1.10", "3I", 3, "5FE57A0000000030"),
+    Sep("VX99 Unknown", "1.00", "4I", 4, "5FE57A0000000040"),
 });
 
 class SepReset : public Fixture {

@@ -25,11 +25,11 @@ const char* const kWarning = "WARNING: Device did not answer ping after 375 seco
 const char* const kIom = "VJ25 IOM";
 
 const std::string kHost = HostWith({
-    Sep(kIom, "1.00", "1I", 1, "5000C50000000010"),
-    Sep(kIom, "1.00", "2I", 2, "5000C50000000020",
+    Sep(kIom, "1.00", "1I", 1, "5FE57A0000000010"),
+    Sep(kIom, "1.00", "2I", 2, "5FE57A0000000020",
         R"("firmwareFaults": [{"opcode": 59, "chunk": 2, "senseKey": 5, "asc": 44}])"),
-    Sep(kIom, "1.00", "3I", 3, "5000C50000000030", R"("resetAbsentMs": 20000, "resetWwid": "5000C500000000AA")"),
-    Sep(kIom, "1.00", "4I", 2, "5000C50000000040", R"("paths": [{"port": "4I", "box": 2}, {"port": "2E", "box": 7}], "activePath": 1)"),
+    Sep(kIom, "1.00", "3I", 3, "5FE57A0000000030", R"("resetAbsentMs": 20000, "resetWwid": "5FE57A00000000AA")"),
+    Sep(kIom, "1.00", "4I", 2, "5FE57A0000000040", R"("paths": [{"port": "4I", "box": 2}, {"port": "2E", "box": 7}], "activePath": 1)"),
 });
 
 class SesFlash : public Fixture {
@@ -245,21 +245,21 @@ TEST_F(SesFlash, AnEmptyImageSendsNoPieceAndSizesAreReadAsNumbers) {
 TEST_F(SesFlash, ThePingerFindsTheProcessorByWwidLocationOrRedundantPath) {
     Operations::SESPinger first(SepAt("1I"));
     EXPECT_TRUE(first.belowController());
-    EXPECT_EQ("5000C50000000010", first.identity().wwid);
+    EXPECT_EQ("5FE57A0000000010", first.identity().wwid);
     EXPECT_TRUE(first.Ping());
-    ChangeEnclosure(0, [](Sim::Enclosure& e) { e.sasAddress = std::string("5000C500000000EE"); });
+    ChangeEnclosure(0, [](Sim::Enclosure& e) { e.sasAddress = std::string("5FE57A00000000EE"); });
     EXPECT_TRUE(first.Ping()) << "a changed WWID, found by port and box";
     Operations::SESPinger second(SepAt("2I"));
     ChangeEnclosure(1, [](Sim::Enclosure& e) { e.port = "7I"; });
     EXPECT_TRUE(second.Ping()) << "a changed port, found by WWID";
-    ChangeEnclosure(1, [](Sim::Enclosure& e) { e.sasAddress = std::string("5000C500000000EF"); });
+    ChangeEnclosure(1, [](Sim::Enclosure& e) { e.sasAddress = std::string("5FE57A00000000EF"); });
     EXPECT_FALSE(second.Ping()) << "neither";
 
     Set(controller, AC::ATTR_NAME_MULTI_PATH_SUPPORTED, AC::ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE);
     Operations::SESPinger redundant(SepAt("4I"));
     EXPECT_EQ("2E", redundant.identity().secondPort);
     EXPECT_EQ(7, redundant.identity().secondBox);
-    ChangeEnclosure(3, [](Sim::Enclosure& e) { e.sasAddress = std::string("5000C500000000F0"); });
+    ChangeEnclosure(3, [](Sim::Enclosure& e) { e.sasAddress = std::string("5FE57A00000000F0"); });
     EXPECT_TRUE(redundant.Ping()) << "by the active redundant path";
     ChangeEnclosure(3, [](Sim::Enclosure& e) { e.activePath = 0; });
     EXPECT_FALSE(redundant.Ping()) << "not by the primary port once a second path was recorded";

@@ -162,11 +162,11 @@ TEST_F(BootVolumeOnHost, MixedModeOffersTheDrivesTheHostCanBootFrom) {
         const char* value;
         bool offered;
     } cases[] = {
-        {"5000C50000000001", nullptr, nullptr, true},
-        {"5000C50000000002", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_FALSE", false},
-        {"5000C50000000003", "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS", false},
-        {"5000C50000000004", "ATTR_NAME_DRIVE_SED_SECURITY_STATUS", "ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED", false},
-        {"5000C50000000005", "ATTR_NAME_BLOCK_SIZE", "4096", false},
+        {"5FE57A0000000001", nullptr, nullptr, true},
+        {"5FE57A0000000002", "ATTR_NAME_DRIVE_EXPOSED_TO_OS", "ATTR_VALUE_DRIVE_EXPOSED_TO_OS_FALSE", false},
+        {"5FE57A0000000003", "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS", false},
+        {"5FE57A0000000004", "ATTR_NAME_DRIVE_SED_SECURITY_STATUS", "ATTR_VALUE_DRIVE_SED_SECURITY_STATUS_LOCKED", false},
+        {"5FE57A0000000005", "ATTR_NAME_BLOCK_SIZE", "4096", false},
         {kNone, nullptr, nullptr, false},
     };
     for (const auto& c : cases) {

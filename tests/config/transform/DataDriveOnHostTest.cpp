@@ -539,7 +539,7 @@ TEST_F(HeldDrives, ATypeOfNoFamilyWithADriveInUseDoesNothingAndSucceeds) {
 TEST_F(HeldDrives, BootVolumeClearingRunsAlsoWhenADriveInUseIsRefusedRatherThanOverwritten) {
     DevicePtr failed = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "10");
     ASSERT_TRUE(failed.get());
-    const std::string bootId = "5000C50000000A0A";
+    const std::string bootId = "5FE57A0000000A0A";
     const char* TYPE = CA::ATTR_NAME_TRANSFORMATION_TYPE;
     const char* MDD = CA::OPERATION_WRITE_MANAGE_DATA_DRIVES;
     const OperationCase cases[] = {
@@ -566,7 +566,7 @@ TEST_F(HeldDrives, AReplacementOntoADriveInUseIsRefusedRatherThanOverwrittenWith
     DevicePtr held = find(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER, "4");
     ASSERT_TRUE(held.get());
     set(controller(), "ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE");
-    bootFrom(held, "5000C50000000A04");
+    bootFrom(held, "5FE57A0000000A04");
     const Core::OperationReturn result = perform(array("3"), CA::OPERATION_WRITE_MANAGE_DATA_DRIVES,
                                                  drives(CA::ATTR_NAME_TRANSFORMATION_TYPE, CA::ATTR_VALUE_TRANSFORMATION_TYPE_REPLACE_ARRAY, {4, 7}));
     EXPECT_EQ(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, result.getValueFor(Status::ATTR_NAME_STATUS));
@@ -607,7 +607,7 @@ TEST_F(HeldDrives, ARefusedArrayReplacementSendsNothingNotEvenTheBootVolumeClear
     set(controller(), "ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE");
     const std::string before = stateText();
     for (const auto& k : cases) {
-        bootFrom(k.boot, "5000C50000000A0B");
+        bootFrom(k.boot, "5FE57A0000000A0B");
         const Core::OperationReturn result = perform(array(k.c.array), k.c.operation, k.c.arguments);
         EXPECT_EQ(k.c.reason, failedBy(result)) << k.c.what;
         if (!result.hasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON)) {

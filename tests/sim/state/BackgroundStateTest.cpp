@@ -25,7 +25,7 @@ TEST(BackgroundState, PausedDevicesAndARecoveredModuleSurviveTheStateFile) {
     changed.cacheModuleRecovered = true;
     changed.background.paused = true;
     changed.background.hotplugHeld = true;
-    changed.background.devices = {"5000c50000000a01", "5000c50000000a02"};
+    changed.background.devices = {"5fe57a0000000a01", "5fe57a0000000a02"};
     Sim::Controller next = c;
     ASSERT_TRUE(Sim::ConfigurationFromJson(Sim::ConfigurationToJson(changed), next, error)) << error;
     EXPECT_TRUE(next.cacheModuleRecovered);
