@@ -100,8 +100,6 @@ bool GlobalLock::reuseMarker() {
     struct stat status;
     const bool reusable =
         ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 && ::ftruncate(fd, 0) == 0;
-    if (reusable && status.st_uid == ::geteuid())
-        (void)::fchmod(fd, S_IRUSR | S_IWUSR);
     ::close(fd);
     m_held = reusable;
     return reusable;

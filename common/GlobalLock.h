@@ -4,7 +4,8 @@
 // A named lock shared between processes, made of files: the lock file at
 // the name, held open by its owner, and a marker file at the name followed
 // by ".locked", present while the lock is held. Files are only ever created
-// exclusively, never through a symbolic link, with mode 0600.
+// exclusively, never through a symbolic link, with mode 0600; a marker left
+// behind is emptied and taken over with the mode it has.
 
 #include <string>
 

@@ -218,6 +218,7 @@ bool TargetFilter::validateTarget(Token first, Token last) {
 void TargetFilter::process(const std::string& actionWord) {
     m_tokens.clear();
     m_ctrlList.clear();
+    m_heldByOther.clear();
     ParseCommandLine();
     if (!validateWildcards(m_tokens.begin(), m_tokens.end()) || !validateTarget(m_tokens.begin(), m_tokens.end()))
         return;

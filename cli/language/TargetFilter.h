@@ -121,6 +121,8 @@ private:
     std::vector<std::string> m_tokens;
     Selection m_selection;
     Core::DeviceList m_ctrlList;
+    // The controllers of this command the lock test refused.
+    Core::DeviceList m_heldByOther;
     Core::DeviceList m_lockedCtrls;
     std::string m_cmdLine;
     CLIPrinter m_printer;

@@ -1,6 +1,8 @@
 // Controller selection, the loading of found controllers into the
 // selection, device pairs and the per-command controller locks.
 
+#include <algorithm>
+
 #include "browsing/core/SALGlobals.h"
 #include "cli/console/CError.h"
 #include "cli/strings/CLIStringMapper.h"
@@ -94,13 +96,15 @@ bool TargetFilter::processCtrlList(Token& position, Token, const std::string& ac
              true);
         // The fallback finds a serial number stored with trailing blanks or
         // NULs; the stored text is not upper-cased. The controller it adds is
-        // locked for a configuration command like any other selected one.
+        // locked for a configuration command like any other selected one,
+        // unless the lock test has already reported it held.
         for (const DevicePtr& controller : findBelowRoot(N::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
             if (!m_selection.empty())
                 break;
             if (controller->hasAttribute(N::ATTR_NAME_CONTROLLER_SERIAL_NUMBER) && storedSerial(controller) == upper) {
                 m_selection.push_back(Target(controller, false));
-                m_ctrlList.push_back(controller);
+                if (std::find(m_heldByOther.begin(), m_heldByOther.end(), controller) == m_heldByOther.end())
+                    m_ctrlList.push_back(controller);
                 refresh(controller);
                 break;
             }
@@ -200,6 +204,7 @@ void TargetFilter::loadFound(const Core::DeviceList& candidates, bool refreshing
 bool TargetFilter::admit(const DevicePtr& candidate) {
     if (!isLocked(candidate))
         return true;
+    m_heldByOther.push_back(candidate);
     CError::logError(m_printer,
                      "\"" + CLIStringMapper::ctrlName(candidate) +
                          "\" is locked by another instance of a configuration utility.",

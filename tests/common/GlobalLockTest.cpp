@@ -128,7 +128,8 @@ TEST_F(GlobalLockFiles, MarkerThatCannotBeCreatedLeavesNothing) {
     EXPECT_TRUE(exists(marker));
 }
 
-TEST_F(GlobalLockFiles, MarkerLeftBehindWithoutItsLockFileIsTakenOver) {
+// Taken over as a truncating open would: emptied, its mode left as it was.
+TEST_F(GlobalLockFiles, MarkerLeftBehindWithoutItsLockFileIsTakenOverKeepingItsMode) {
     std::ofstream(marker.c_str()) << "stale";
     ASSERT_EQ(0, ::chmod(marker.c_str(), 0644));
     {
@@ -138,7 +139,7 @@ TEST_F(GlobalLockFiles, MarkerLeftBehindWithoutItsLockFileIsTakenOver) {
         struct stat status;
         ASSERT_EQ(0, ::stat(marker.c_str(), &status));
         EXPECT_EQ(0, status.st_size);
-        EXPECT_EQ(0600u, status.st_mode & 07777u);
+        EXPECT_EQ(0644u, status.st_mode & 07777u);
     }
     EXPECT_FALSE(exists(name));
     EXPECT_FALSE(exists(marker));

@@ -298,8 +298,8 @@ TEST_F(Console, NoControllersBeforeDiscovery) {
 
 // Without the lock, a configuration command would change a controller that
 // another instance holds. Every identifier of the controller meets the lock:
-// the searched forms at the lock test, index, first and the serial-number
-// fallback when the command locks the controller.
+// the searched forms at the lock test, index and first when the command locks
+// the controller. The lock is reported once, whichever form met it.
 TEST_F(Console, AControllerAnotherInstanceHoldsIsNeverChangedUnlockedWhicheverFormNamesIt) {
     const int held = ::open(slot0Lock(m_dir).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
     ASSERT_GE(held, 0);
@@ -313,8 +313,8 @@ TEST_F(Console, AControllerAnotherInstanceHoldsIsNeverChangedUnlockedWhicheverFo
         {{"ctrl", "first", "create"}, locked},
         {{"ctrl", "index=1", "create"}, locked},
         // The search meets the lock test; the serial-number fallback then adds
-        // the controller, which meets the lock itself.
-        {{"ctrl", "serialnumber=vk8i00a1b2c3", "create"}, kSlot0Held + locked},
+        // the controller, which is not locked a second time.
+        {{"ctrl", "serialnumber=vk8i00a1b2c3", "create"}, kSlot0Held},
         {{"ctrl", "all", "create"}, kSlot0Held},
     };
     for (const auto& c : cases) {

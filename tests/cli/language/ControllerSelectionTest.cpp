@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli/console/CError.h"
+#include "common/ControllerSupport.h"
 #include "cli/facade/FacadeNames.h"
 #include "cli/language/TargetFilter.h"
 #include "cli/language/TargetNames.h"
@@ -112,4 +115,48 @@ TEST_F(ControllerSelection, SerialNumberFallbackTrimsButKeepsTheStoredCase) {
 
     root->clear(trailing);
     root->clear(lower);
+}
+
+// A configuration command by serial number meets another instance's lock
+// once: a controller the lock test refused is not locked again by the
+// fallback, while one the fallback alone finds is locked like any other.
+TEST_F(ControllerSelection, SerialNumberFallbackLocksOnlyWhatNoLockTestRefused) {
+    const std::string tag = "vektest-" + std::to_string(::getpid()) + "-";
+    const struct {
+        const char* serial;
+        const char* typed;
+        bool lockTestSeesIt;
+    } cases[] = {{"VKEXACT01", "vkexact01", true}, {"VKTRAIL02   ", "vktrail02", false}};
+    for (const auto& c : cases) {
+        const std::string id = tag + c.typed;
+        const DevicePtr controller = TestKinds::plain(AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, id);
+        TestKinds::Plain& attributes = dynamic_cast<TestKinds::Plain&>(*controller);
+        attributes.Set(FacadeNames::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, c.serial);
+        attributes.Set(Interface::ZELTMod::Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(id));
+        root->receive(controller);
+        const std::string lock = VEKCOMMON::ControllerLockPrefix() + id;
+        const int held = ::open(lock.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600);
+        ASSERT_GE(held, 0) << lock;
+
+        CError::m_nErrorCode = 0;
+        Common::OutputStreamToBuffer out;
+        CLIPrinter printer(&out);
+        {
+            TargetFilter filter(printer);
+            TargetFilter::Selection none;
+            filter.input(std::string("controller serialnumber=") + c.typed + " create", none.begin(), none.end(), false,
+                         true, "create");
+            filter.LockSelectedControllers();
+        }
+        EXPECT_EQ(*out.buffer(), c.lockTestSeesIt ? "\nError: \"Unknown Controller\" is locked by another instance of a "
+                                                    "configuration\n       utility.\n\n"
+                                                  : "\nError: Unknown Controller is locked by another instance of VEK or "
+                                                    "VEKCLI.\n\n")
+            << c.serial;
+        EXPECT_EQ(CError::errorCode(), 1) << c.serial;
+
+        ::close(held);
+        ::unlink(lock.c_str());
+        root->clear(controller);
+    }
 }
