@@ -86,19 +86,43 @@ std::vector<std::string> pieces(const std::string& text) {
     return found;
 }
 
-std::vector<std::string>& secretPieces() {
-    static std::vector<std::string>* registered = new std::vector<std::string>();
+// A registered secret argument: its word as the command text holds it
+// (key="value") and the pieces it may reach the parser as.
+struct SecretArgument {
+    std::string word;
+    std::vector<std::string> pieces;
+};
+
+std::vector<SecretArgument>& secretArguments() {
+    static std::vector<SecretArgument>* registered = new std::vector<SecretArgument>();
     return *registered;
 }
 
-bool isSecretPiece(const std::string& lowered) {
-    const std::vector<std::string>& registered = secretPieces();
-    return std::find(registered.begin(), registered.end(), lowered) != registered.end();
+// The command running, when one was named: only the arguments it holds count.
+struct SecretScope {
+    bool named = false;
+    std::string command;
+};
+
+SecretScope& secretScope() {
+    static SecretScope* scope = new SecretScope();
+    return *scope;
+}
+
+// The pieces of the secret arguments the running command holds.
+std::vector<std::string> secretPieces() {
+    const SecretScope& scope = secretScope();
+    std::vector<std::string> active;
+    for (const SecretArgument& argument : secretArguments())
+        if (!scope.named || scope.command.find(argument.word) != std::string::npos)
+            active.insert(active.end(), argument.pieces.begin(), argument.pieces.end());
+    return active;
 }
 
 bool holdsSecretPiece(const std::string& word) {
+    const std::vector<std::string> registered = secretPieces();
     for (const std::string& piece : pieces(word))
-        if (isSecretPiece(piece))
+        if (std::find(registered.begin(), registered.end(), piece) != registered.end())
             return true;
     return false;
 }
@@ -109,9 +133,9 @@ bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 
 namespace {
 
-void addPiece(const std::string& piece) {
-    if (!piece.empty() && !isSecretPiece(piece))
-        secretPieces().push_back(piece);
+void addPiece(std::vector<std::string>& into, const std::string& piece) {
+    if (!piece.empty() && std::find(into.begin(), into.end(), piece) == into.end())
+        into.push_back(piece);
 }
 
 // The words the command text's splitting makes of an argument once it is
@@ -139,24 +163,34 @@ void AddSecretArgument(const std::string& argument) {
     const std::string::size_type equals = argument.find('=');
     if (equals == std::string::npos || !isSecretParameter(argument))
         return;
-    const std::vector<std::string> words =
-        cutWords(argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"");
+    SecretArgument secret;
+    secret.word = argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"";
+    const std::vector<std::string> words = cutWords(secret.word);
     // The key's own word is masked by its key; its value stays a secret too.
     // Quotes around the key vanish from the words, so its "=" is found anew.
     const std::string::size_type keyEnd = words.front().find('=');
     if (keyEnd != std::string::npos)
-        addPiece(words.front().substr(keyEnd + 1));
+        addPiece(secret.pieces, words.front().substr(keyEnd + 1));
     for (std::size_t i = 1; i < words.size(); ++i) {
-        addPiece(words[i]);
+        addPiece(secret.pieces, words[i]);
         for (const std::string& part : pieces(words[i]))
-            addPiece(part);
+            addPiece(secret.pieces, part);
     }
+    secretArguments().push_back(secret);
 }
 
-void ForgetSecretArguments() { secretPieces().clear(); }
+void ScopeSecretArguments(const std::string& command) {
+    secretScope().named = true;
+    secretScope().command = command;
+}
+
+void ForgetSecretArguments() {
+    secretArguments().clear();
+    secretScope() = SecretScope();
+}
 
 std::string withoutSecretPieces(const std::string& text) {
-    const std::vector<std::string>& registered = secretPieces();
+    const std::vector<std::string> registered = secretPieces();
     if (registered.empty())
         return text;
     const std::string lowered = Common::LowerCase(text);

@@ -31,12 +31,18 @@ bool holdsSecretParameter(const std::string& line);
 // Registers the value of a secret argument given whole (a process argument
 // or a parameter-file line "password=..."): quoting and the ";" and blank
 // splitting of the command text may cut it into pieces that reach the
-// parser as words of their own, so each piece is a secret too. Words and
-// messages holding a piece show the mask.
+// parser as words of their own, so each piece is a secret too. Typed words
+// and typed texts quoted back in messages that hold a piece show the mask.
 void AddSecretArgument(const std::string& argument);
-// The text with every registered piece (a whole word, in any case) masked.
+// Names the command about to run (one command of the command text, as it
+// was split): from then on only the pieces of the secret arguments it holds
+// are masked. Before any command is named, every registered piece is.
+void ScopeSecretArguments(const std::string& command);
+// The text with every piece of the running command (a whole word, in any
+// case) masked; for text the user typed.
 std::string withoutSecretPieces(const std::string& text);
-// Drops the registered pieces (harnesses that read many parameter files).
+// Drops the registered pieces and the named command (harnesses that read
+// many parameter files).
 void ForgetSecretArguments();
 
 } // namespace Core

@@ -230,7 +230,7 @@ bool StorageCLI::addDrives(DevicePtr array, DevicePtr controller, Common::shared
     if (type.empty() || !typeClass.get() || type == "?" || !option.get()) {
         // Only the query on offered types is a listing alone.
         if (type != "?" || !typeClass.get())
-            CError::logError(m_printer, CMFacade::capError(array, kExpandType, parity), "", 1);
+            CError::logError(m_printer, CMFacade::capError(array, kExpandType, CError::typed(parity)), "", 1);
         m_printer.print_ln(m_facade.capOptions(typeClass, kExpandType, DevicePtr(), "", "", false));
         return false;
     }
@@ -287,7 +287,7 @@ bool StorageCLI::addListedDrives(DevicePtr array, DevicePtr controller, Common::
         if (!drive.get()) {
             if (!pieces.empty() && pieces.back().find('*') != std::string::npos)
                 continue;
-            CError::logError(m_printer, "Invalid drive specified: " + token, "", 1);
+            CError::logError(m_printer, "Invalid drive specified: " + CError::typed(token), "", 1);
             return false;
         }
         if (!driveType.empty() && drive->getValueFor("ATTR_NAME_INTERFACE") != CMFacade::toConfigMod("ATTR_NAME_INTERFACE", driveType))
@@ -295,21 +295,21 @@ bool StorageCLI::addListedDrives(DevicePtr array, DevicePtr controller, Common::
         const std::string name = StorageUTILS::driveName(pieces);
         std::string refusal;
         if (!CMFacade::isDriveArrayType(drive, array))
-            refusal = "Could not add drive " + name +
+            refusal = "Could not add drive " + CError::typed(name) +
                       " due to drive mixing. To move an array to a different drive type, the number of drives specified for the "
                       "new array must be the same as the existing array.";
         else if (drive->getValueFor("ATTR_NAME_DRIVE_TYPE") == "ATTR_VALUE_DRIVE_TYPE_UNSUPPORTED_FOR_RAID")
             refusal = "One or more of the drives specified is not supported for RAID configuration. Invalid drive: " +
                       CMFacade::pdName(drive, 0, true);
         else if (ArrayCommand::sizeMB(drive) < smallest)
-            refusal = "Drive " + name +
+            refusal = "Drive " + CError::typed(name) +
                       " can not be added to the array. Make sure that the size of each drive specified is greater than or equal "
                       "to the smallest physical drive on the array.";
         if (!refusal.empty())
             CError::logError(m_printer, refusal, "", 1);
         const bool failing = drive->getValueFor("ATTR_NAME_STATUS") == kPredictive;
         if (predictiveRefused && failing) {
-            CError::logError(m_printer, "Drive " + name + " can not be added to the array because it is in predictive failure.", "", 1);
+            CError::logError(m_printer, "Drive " + CError::typed(name) + " can not be added to the array because it is in predictive failure.", "", 1);
             refusal = "failing";
         }
         predictive = predictive || failing;
@@ -324,7 +324,7 @@ bool StorageCLI::addListedDrives(DevicePtr array, DevicePtr controller, Common::
                 return false;
         }
         if (drive->getValueFor("ATTR_NAME_DRIVE_TYPE") != "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") {
-            CError::logError(m_printer, "Drive " + name + "  could not be added to the array because it is not an existing unassigned drive.", "", 1);
+            CError::logError(m_printer, "Drive " + CError::typed(name) + "  could not be added to the array because it is not an existing unassigned drive.", "", 1);
             return false;
         }
         const std::string id = drive->getValueFor(kUniqueId);
@@ -337,7 +337,7 @@ bool StorageCLI::addListedDrives(DevicePtr array, DevicePtr controller, Common::
             return false;
         }
         if (!m_facade.hasPDCapOption(array, op, id)) {
-            CError::logError(m_printer, "Invalid drive specified: " + name, "", 1);
+            CError::logError(m_printer, "Invalid drive specified: " + CError::typed(name), "", 1);
             return false;
         }
         setDrive(*op, drive);

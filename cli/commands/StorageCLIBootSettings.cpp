@@ -90,7 +90,7 @@ bool eligible(const DevicePtr& target, const DevicePtr& controller, const std::s
 
 void bootVolumeListing(StorageUTILS& utils, const DevicePtr& target, const DevicePtr& controller,
                        const std::string& value) {
-    const std::string error = CMFacade::capError(target, "bootvolume", value);
+    const std::string error = CMFacade::capError(target, "bootvolume", CError::typed(value));
     std::string listing;
     if (isType(target, kController)) {
         listing = "\nAvailable options are:\n   none|clearprimary|clearsecondary\n";

@@ -89,7 +89,7 @@ void renumber(StorageCLI&, StorageUTILS& utils, const std::string& keyword, bool
                                       ? controller->getValueFor("ATTR_NAME_MAX_LOGICAL_VOLUMES")
                                       : std::string("32");
     if (!utils.m_paramList.empty()) {
-        CError::logError(utils.m_printer, "Syntax error at \"" + utils.m_paramList.front().first + "\"", "", 1);
+        CError::logError(utils.m_printer, "Syntax error at \"" + CError::typed(utils.m_paramList.front().first) + "\"", "", 1);
         return;
     }
     if (number < 1 || number > Conversion::toNumber<int>(limitText)) {

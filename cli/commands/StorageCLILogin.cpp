@@ -121,7 +121,7 @@ bool StorageCLI::ExecuteLoginCommand(bool implicit, bool& out) {
         return false;
     }
     if (user != "crypto" && user != "user" && user != "?") {
-        CError::logError(m_printer, "Invalid parameters. user - " + user + " Encryption has been logged out.", "", 1);
+        CError::logError(m_printer, "Invalid parameters. user - " + CError::typed(user) + " Encryption has been logged out.", "", 1);
         out = true;
         ExecuteLogoutCommand();
         return false;

@@ -88,14 +88,14 @@ void StorageCLI::ModifyMigration(bool forced) {
         const CMFacade::CapabilityPtr level = CMFacade::findInstance(raidClass, LD::ATTR_NAME_RAID, raidValue);
         if (!level.get()) {
             if (raidValue != "?")
-                CError::logError(m_printer, CMFacade::capError(named, LD::ATTR_NAME_RAID, raid), "", 1);
+                CError::logError(m_printer, CMFacade::capError(named, LD::ATTR_NAME_RAID, CError::typed(raid)), "", 1);
             m_printer.print_ln(m_facade.capOptions(raidClass, LD::ATTR_NAME_RAID, DevicePtr(), "", "", false));
             return;
         }
         const CMFacade::CapabilityPtr stripClass = CMFacade::findClass(raidClass, LD::ATTR_NAME_STRIPE_SIZE_KB);
         if (stripClass.get() && !CMFacade::findInstance(stripClass, LD::ATTR_NAME_STRIPE_SIZE_KB, stripValue).get()) {
             if (stripValue != "?")
-                CError::logError(m_printer, CMFacade::capError(named, LD::ATTR_NAME_STRIPE_SIZE_KB, strip), "", 1);
+                CError::logError(m_printer, CMFacade::capError(named, LD::ATTR_NAME_STRIPE_SIZE_KB, CError::typed(strip)), "", 1);
             m_printer.print_ln(m_facade.capOptions(stripClass, LD::ATTR_NAME_STRIPE_SIZE_KB, DevicePtr(), "", "", false));
             return;
         }

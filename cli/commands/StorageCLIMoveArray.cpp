@@ -294,7 +294,7 @@ StorageCLI::MoveOutcome StorageCLI::movePerformed(MoveRun& run) {
     }
     if (run.requested.empty() || run.stop) {
         if (!run.drives.empty())
-            CError::logError(m_printer, "Invalid drive(s) specified: " + run.typedDrives, "", 1);
+            CError::logError(m_printer, "Invalid drive(s) specified: " + CError::typed(run.typedDrives), "", 1);
         reenumerateController(run.array);
         return MoveOutcome::Done;
     }
@@ -325,7 +325,8 @@ StorageCLI::MoveOutcome StorageCLI::movePerformed(MoveRun& run) {
         return MoveOutcome::Done;
     }
     CError::logError(m_printer,
-                     "Invalid drive(s) specified: " + CRangeExpander::expandDriveNumbers(run.typedDrives, run.names, m_printer, false),
+                     "Invalid drive(s) specified: " +
+                         CError::typed(CRangeExpander::expandDriveNumbers(run.typedDrives, run.names, m_printer, false)),
                      "", 1);
     reenumerateController(run.array);
     return MoveOutcome::Done;

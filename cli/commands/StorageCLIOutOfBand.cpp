@@ -184,7 +184,7 @@ void messageInterface(StorageUTILS& utils, const DevicePtr& controller, Request&
     }
     const OperationPtr op = controller->getOperation(kInterfaceOperation);
     const std::string& requested = r.values[OutOfBand];
-    if (!utils.m_facade.hasCapOptionAndShowMessage(controller, op, kInterface, requested, requested))
+    if (!utils.m_facade.hasCapOptionAndShowMessage(controller, op, kInterface, requested, CError::typed(requested)))
         return;
     const Interface* chosen = nullptr;
     for (const Interface& i : kInterfaces)

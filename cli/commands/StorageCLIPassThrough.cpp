@@ -191,7 +191,7 @@ void StorageCLI::ExecutePassThruCommand() {
             if (fileName.empty())
                 refuse("No input file specified.");
             else if (!readFile(fileName, data))
-                refuse("Unable to open input file: \"" + fileName + "\"");
+                refuse("Unable to open input file: \"" + CError::typed(fileName) + "\"");
         }
 
         SCSIRequest request;
@@ -221,7 +221,7 @@ void StorageCLI::ExecutePassThruCommand() {
         if (direction != Interface::SysMod::Command::TRANSFER_IN)
             continue;
         if (!fileName.empty() && !writeFile(fileName, data))
-            refuse("Unable to open output file: \"" + fileName + "\"");
+            refuse("Unable to open output file: \"" + CError::typed(fileName) + "\"");
         PrintBufferToScreen(length, data.data(), m_printer);
     }
 }

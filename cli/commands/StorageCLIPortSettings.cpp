@@ -151,7 +151,7 @@ void discoveryProtocol(StorageCLI& cli, StorageUTILS& utils, const std::string& 
             utils.m_facade.capOptionsEx(s.controller, s.controller->getOperation(kProtocolOperation), kNextProtocol);
         if (options.find(value) == std::string::npos) {
             CError::logError(utils.m_printer,
-                             "One or more ports on this controller is incompatible with discoveryprotocol=" + value,
+                             "One or more ports on this controller is incompatible with discoveryprotocol=" + CError::typed(value),
                              "", 1);
             return;
         }

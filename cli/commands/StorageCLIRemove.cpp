@@ -104,7 +104,7 @@ void StorageCLI::ExecuteRemoveDriveCommand(bool all, bool forced) {
                 }
                 if ((drive.get() && failedSpare) || (parts.size() > 1 && parts.back().find('*') != std::string::npos))
                     continue;
-                CError::logError(m_printer, "This array does not contain spare " + token, "", 1);
+                CError::logError(m_printer, "This array does not contain spare " + CError::typed(token), "", 1);
                 if (!options.empty())
                     m_printer.print_ln(options);
                 refused = true;

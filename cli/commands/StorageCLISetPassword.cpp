@@ -48,7 +48,7 @@ bool StorageCLI::ExecuteSetPasswordCommand(bool skipExtraneousCheck) {
         for (const char* word : kRoleWords)
             known = known || role == word;
         if (!failed && !known)
-            failed = !fail("Invalid parameters. user - " + role);
+            failed = !fail("Invalid parameters. user - " + CError::typed(role));
     }
     const DevicePtr target = EncryptionState::firstTarget(m_storUtils->m_targetList);
     if (!target)

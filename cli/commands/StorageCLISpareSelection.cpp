@@ -84,13 +84,13 @@ void StorageCLI::spareNamedDrives(SpareRun& run, const std::vector<std::string>&
         const bool tagged = !parts.empty() && parts.back().find('*') != std::string::npos;
         const std::string name = StorageUTILS::driveName(parts);
         if (drive.get() && !CMFacade::isDriveArrayType(drive, run.array)) {
-            CError::logError(m_printer, "Could not add drive " + name + " due to drive mixing.", "", 1);
+            CError::logError(m_printer, "Could not add drive " + CError::typed(name) + " due to drive mixing.", "", 1);
             m_printer.print_ln(run.options, 0);
             run.stop = true;
         }
         if (run.spareTypeNode.get() && !run.stop &&
             !offeredBy(ArrayCommand::capabilityClass(run.spareTypeNode, kUniqueId), drive)) {
-            CError::logError(m_printer, "Invalid parameters. " + name, "", 1);
+            CError::logError(m_printer, "Invalid parameters. " + CError::typed(name), "", 1);
             m_printer.print_ln(run.options, 0);
             run.stop = true;
         }
@@ -102,7 +102,7 @@ void StorageCLI::spareNamedDrives(SpareRun& run, const std::vector<std::string>&
         if (!eligible) {
             if (!tagged) {
                 CError::logError(m_printer,
-                                 "Drive " + name +
+                                 "Drive " + CError::typed(name) +
                                      " can not be added to the array as a spare. This drive is not an existing spare, is "
                                      "not an unassigned drive or is in a state that is preventing the operation from "
                                      "completing. Use the \"show\" command to check the status of the drive you are "
@@ -116,7 +116,7 @@ void StorageCLI::spareNamedDrives(SpareRun& run, const std::vector<std::string>&
         if (size < run.smallest && tagged) {
             tooSmall += " " + name;
         } else if (size < run.smallest) {
-            CError::logError(m_printer, "Drive " + name + kTooSmall, "", 1);
+            CError::logError(m_printer, "Drive " + CError::typed(name) + kTooSmall, "", 1);
             deferred = true;
         } else {
             run.newDrives.push_back(drive);

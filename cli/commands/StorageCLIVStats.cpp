@@ -61,5 +61,5 @@ void StorageCLI::ExecuteReadVirtualizationStats() {
     // Written whole or not at all; a write that fails is reported as the
     // file that could not be opened.
     if (!Common::WriteFileAtomically(fileName, text))
-        CError::logError(m_printer, "Could not open file " + fileName, "", 1);
+        CError::logError(m_printer, "Could not open file " + CError::typed(fileName), "", 1);
 }

@@ -14,8 +14,13 @@ public:
     static int errorCode();
     static void setErrorCode(int code);
     // An empty line, "Error: " and the message wrapped at 79 columns, then
-    // the text after or another empty line; sets the code.
+    // the text after or another empty line; sets the code. In both, a typed
+    // span shows a secret piece of the running command masked; the rest
+    // shows as written.
     static void logError(CLIPrinter printer, const std::string& message, const std::string& textAfter, int code);
+    // Marks text the user typed (a word, a key, a value) where a message
+    // quotes it back; only logError's message and text after may hold it.
+    static std::string typed(const std::string& text);
     // The reason key the device records for the operation; "" when none.
     static std::string UnavailableReasonFor(Common::shared_ptr<Core::Device> device, const std::string& operation);
     static void logOperationError(CLIPrinter printer, Common::shared_ptr<Core::Device> device,

@@ -341,6 +341,8 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
     if (oneShot) {
         const bool questionsAllowed = !VEKCOMMON::FileExists(ESXCLI_MARKER_FILE);
         for (const std::string& piece : SplitCommands(command)) {
+            // A secret argument is masked in the command that holds it only.
+            Core::ScopeSecretArguments(piece);
             lastReturn = ExecuteSingleCommand(piece, isOfflineMode, questionsAllowed, exit);
             between();
             if (exit)

@@ -116,7 +116,7 @@ Core::DeviceList CMFacade::getPDList(DevicePtr controller, std::string& error, c
         if (!drive.get()) {
             if (skippable || name.empty() || name == "?")
                 continue;
-            error = "Cannot create/modify the array. Cannot select physical drive " + name;
+            error = "Cannot create/modify the array. Cannot select physical drive " + CError::typed(name);
             break;
         }
         if (predictive && isPredictive(drive))
@@ -213,7 +213,7 @@ bool CMFacade::driveTypeCheck(DevicePtr device, const std::string& driveType, bo
     }
     if (available.contains(wanted))
         return true;
-    CError::logError(m_printer, capError(device, N::ATTR_NAME_INTERFACE, driveType), listing, 1);
+    CError::logError(m_printer, capError(device, N::ATTR_NAME_INTERFACE, CError::typed(driveType)), listing, 1);
     return false;
 }
 

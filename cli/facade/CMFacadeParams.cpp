@@ -299,7 +299,7 @@ bool CMFacade::processParams(DevicePtr device, const std::string& operation, Par
             } else if (continueOnError) {
                 m_printer.print_ln(capError(device, name, value) + listing + "Execution will continue ...\n", 0);
             } else {
-                CError::logError(m_printer, capError(device, name, value), listing, 1);
+                CError::logError(m_printer, capError(device, name, CError::typed(value)), listing, 1);
             }
         } else {
             walk.previous = walk.current;

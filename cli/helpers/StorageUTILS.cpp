@@ -34,7 +34,7 @@ void StorageUTILS::valueCheck(bool& stop, const std::string& value, const std::s
     for (const std::string* allowed : {&a, &b, &c, &d})
         if (!allowed->empty() && *allowed == value)
             return;
-    CError::logError(m_printer, value, "", 1);
+    CError::logError(m_printer, CError::typed(value), "", 1);
     stop = true;
 }
 
@@ -54,7 +54,7 @@ bool StorageUTILS::isExtraneousParams() {
     m_printer.print_ln("");
     m_printer.print_ln("Command Line Entered: ");
     m_printer.print_ln("   " + Core::loggableCommandLine(m_commandLine));
-    CError::logError(m_printer, "\"" + m_paramList.front().first + "\"  See help for usage.", "", 1);
+    CError::logError(m_printer, "\"" + CError::typed(m_paramList.front().first) + "\"  See help for usage.", "", 1);
     return true;
 }
 

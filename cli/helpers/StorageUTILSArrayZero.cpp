@@ -54,7 +54,7 @@ bool StorageUTILS::CreateArrayZero() {
     if (!driveType.empty() && driveType != "?") {
         const std::string interface = CMFacade::toConfigMod(N::ATTR_NAME_INTERFACE, driveType);
         if (interface == driveType) {
-            CError::logError(m_printer, "Invalid parameters. " + driveType, "", 1);
+            CError::logError(m_printer, "Invalid parameters. " + CError::typed(driveType), "", 1);
             stop = true;
         }
         driveType = interface;

@@ -90,7 +90,7 @@ void StorageUTILS::CreateLogicalDrive(bool bootArray) {
     size = size.substr(0, size.find('.'));
     if (!stop && !isSizeText(size)) {
         CError::logError(m_printer,
-                         "Syntax error at \"" + size + "\", expecting numeric characters (implied size is MB).", "",
+                         "Syntax error at \"" + CError::typed(size) + "\", expecting numeric characters (implied size is MB).", "",
                          1);
         stop = true;
     }

@@ -65,7 +65,7 @@ bool StorageUTILS::CreateLDCache() {
     c.writePolicy = CLI_HELPERS::popValue(p, "writepolicy", "default");
     c.lineSize = CLI_HELPERS::popValue(p, "cachelinesize", "default");
     if (!c.dataLD.empty() && !isAllDigits(c.dataLD) && c.dataLD != "?")
-        ldCacheReport(c, "Invalid parameters. \"datald=" + c.dataLD + "\"");
+        ldCacheReport(c, "Invalid parameters. \"datald=" + CError::typed(c.dataLD) + "\"");
     c.drives = CRangeExpander::expandDriveNumbers(c.drives, c.driveNames, m_printer, true);
     if (CError::errorCode() != 0 || m_targetList.empty())
         return false;

@@ -220,7 +220,7 @@ void StorageUTILS::ldCacheCommit(LDCache& c) {
         } else if (c.size == "min") {
             c.size = minimum;
         } else if (!isAllDigits(c.size)) {
-            ldCacheReport(c, "Invalid parameters. \"size=" + c.size + "\"\n\"size\" Available options are:" + range);
+            ldCacheReport(c, "Invalid parameters. \"size=" + CError::typed(c.size) + "\"\n\"size\" Available options are:" + range);
         }
         if (!c.stop && ranged) {
             const double megabyteSize = std::strtod(c.size.c_str(), nullptr) * (kilobytes ? 0.0009765625 : 1.0);

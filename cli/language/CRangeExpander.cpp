@@ -89,14 +89,14 @@ bool expandRange(const std::string &item, const std::string &from, const std::st
     }
     if (start.size() != end.size() || !CRangeExpander::isValidDigitSyntax(start, limits) ||
         !CRangeExpander::isValidDigitSyntax(end, limits)) {
-        message = kInvalidSyntax + item;
+        message = kInvalidSyntax + CError::typed(item);
         return false;
     }
     for (std::size_t i = 0; i < start.size(); ++i) {
         const int low = orderValue(start[i]);
         const int high = orderValue(end[i]);
         if (low > high) {
-            message = kAscending + item;
+            message = kAscending + CError::typed(item);
             return false;
         }
         if (low < high)
@@ -174,7 +174,7 @@ std::string CRangeExpander::expandDriveNumbers(const std::string &list, DualPath
         const std::vector<std::string> parts = VEKCOMMON::split(item, "-");
         if (parts.size() == 1)
             continue;
-        std::string message = kInvalidSyntax + item;
+        std::string message = kInvalidSyntax + CError::typed(item);
         std::string names;
         if (parts.size() > 2 || !expandRange(item, parts[0], parts[1], tagGenerated, names, message)) {
             CError::logError(printer, message, "", 1);

@@ -254,10 +254,10 @@ void TargetFilter::selectArray(Token& position, Token end) {
     // With a health flag set the check has reported: the sub-target word is
     // still checked.
     if (m_selection.empty() && isControllerOK()) {
-        const std::string prefix = "Controller identified by \"" + m_ctrlToken;
+        const std::string prefix = "Controller identified by \"" + CError::typed(m_ctrlToken);
         CError::logError(m_printer,
                          label == "all" ? prefix + "\" does not contain any arrays."
-                                        : prefix + "\" does not have an array identified by \"" + label + "\".",
+                                        : prefix + "\" does not have an array identified by \"" + CError::typed(label) + "\".",
                          "", 1);
         return;
     }
@@ -310,13 +310,13 @@ void TargetFilter::selectWith(const std::string& word, const std::string& parame
 }
 
 void TargetFilter::syntaxError(const std::string& word) {
-    CError::logError(m_printer, "Syntax error at \"" + word + "\"", "", 1);
+    CError::logError(m_printer, "Syntax error at \"" + CError::typed(word) + "\"", "", 1);
     m_selection.clear();
 }
 
 void TargetFilter::invalidTarget(const std::string& word) {
     CError::logError(m_printer,
-                     "Invalid target syntax. \"" + word + "\" is not a valid target. Type \"help\" for more details.",
+                     "Invalid target syntax. \"" + CError::typed(word) + "\" is not a valid target. Type \"help\" for more details.",
                      "", 1);
 }
 

@@ -162,7 +162,7 @@ bool TargetFilter::outcome(const std::string& word, const std::string& actionWor
                         !findBelowRoot(T::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, {Criterion(T::ATTR_NAME_SLOT, pair.second)})
                              .empty();
     CError::logError(m_printer,
-                     "The controller identified by \"" + word +
+                     "The controller identified by \"" + CError::typed(word) +
                          (failed ? "\" is in a failed state and no further information can be obtained."
                                  : "\" was not detected."),
                      "", 1);

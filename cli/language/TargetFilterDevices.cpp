@@ -74,7 +74,7 @@ bool TargetFilter::processPortList(const std::string &word) {
     DevList2DevPairVector(taken, m_selection);
     if (!m_selection.empty())
         return true;
-    CError::logError(m_printer, "The specified controller does not have any ports identified by '" + word + "'", "", 1);
+    CError::logError(m_printer, "The specified controller does not have any ports identified by '" + CError::typed(word) + "'", "", 1);
     return false;
 }
 
@@ -91,7 +91,7 @@ bool TargetFilter::processEnclosureList(const std::string &word) {
     CError::logError(m_printer,
                      word == kAll ? "The specified device does not have any storage enclosures."
                                   : "The specified device does not have a Storage Enclosure identified by \"" +
-                                        QTMCLI::upperCase(word) + "\"",
+                                        CError::typed(QTMCLI::upperCase(word)) + "\"",
                      "", 1);
     return false;
 }
@@ -125,7 +125,8 @@ bool TargetFilter::processSEPList(const std::string &word) {
     CError::logError(m_printer,
                      word == kAll
                          ? "The specified device does not have any configurable SEPs."
-                         : "The specified device does not have a SEP identified by \"" + QTMCLI::upperCase(word) + "\"",
+                         : "The specified device does not have a SEP identified by \"" +
+                               CError::typed(QTMCLI::upperCase(word)) + "\"",
                      "", 1);
     return false;
 }
@@ -146,7 +147,7 @@ bool TargetFilter::processTDList(const std::string &word) {
     DevList2DevPairVector(drives, m_selection);
     if (!m_selection.empty())
         return true;
-    CError::logError(m_printer, "The specified controller does not have any tape drives identified by '" + word + "'",
+    CError::logError(m_printer, "The specified controller does not have any tape drives identified by '" + CError::typed(word) + "'",
                      "", 1);
     return false;
 }

@@ -159,7 +159,7 @@ bool TargetFilter::processPDList(const std::string &word, const std::string &arr
     bool reported = false;
     const std::string kind = ssdOnly ? " SSD" : "";
     const std::string notFound =
-        "The specified controller does not have any" + kind + " physical drives identified by '" + asTyped(word) + "'";
+        "The specified controller does not have any" + kind + " physical drives identified by '" + CError::typed(asTyped(word)) + "'";
     const RoleWildcard *wildcard = nullptr;
     for (const RoleWildcard &row : kRoleWildcards)
         if (word == row.word)
@@ -293,7 +293,7 @@ bool TargetFilter::processLDList(const std::string &word) {
                     break;
                 }
     } else {
-        CError::logError(m_printer, "Invalid parameters. \"logicaldrive " + word + "\"", "", 1);
+        CError::logError(m_printer, "Invalid parameters. \"logicaldrive " + CError::typed(word) + "\"", "", 1);
         invalid = true;
     }
 
@@ -308,7 +308,7 @@ bool TargetFilter::processLDList(const std::string &word) {
         return false;
     }
     if (m_selection.empty()) {
-        CError::logError(m_printer, "The specified device does not have a logicaldrive identified by \"" + word + "\"",
+        CError::logError(m_printer, "The specified device does not have a logicaldrive identified by \"" + CError::typed(word) + "\"",
                          "", 1);
         return false;
     }
@@ -342,7 +342,7 @@ bool TargetFilter::PropertyFilter(const std::string &condition, const char *type
             if (value == "?")
                 m_printer.print_ln(kStatusOptions);
             else
-                CError::logError(m_printer, "Invalid parameters. " + condition, "", 1);
+                CError::logError(m_printer, "Invalid parameters. " + CError::typed(condition), "", 1);
             return false;
         }
         finder.AddAttribute(criterion(N::ATTR_NAME_STATUS, status->value));
@@ -357,7 +357,7 @@ bool TargetFilter::PropertyFilter(const std::string &condition, const char *type
                     break;
                 }
     } else {
-        CError::logError(m_printer, "Invalid parameters. " + condition, "", 1);
+        CError::logError(m_printer, "Invalid parameters. " + CError::typed(condition), "", 1);
         return false;
     }
     DevList2DevPairVector(found, m_selection);

@@ -79,6 +79,69 @@ TEST_F(SecretArgument, PiecesCutByQuotesAndSemicolonsAreMasked) {
     }
 }
 
+// A password equal to a word of the refusal's own text leaves that text as
+// written: only what was typed is masked.
+TEST_F(SecretArgument, ARefusalKeepsItsWordsEqualToThePassword) {
+    for (const char* password : {"password=wrong", "password=login", "password=Login"}) {
+        const Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", password});
+        EXPECT_EQ(outcome.out, kWrongPassword + "You have 2 login attempt(s) remaining\n") << password;
+        EXPECT_EQ(outcome.exitCode, 1) << password;
+        ::unlink((m_dir + "/state.json").c_str());
+    }
+}
+
+// A secret belongs to the command that carries it: a value of another
+// command of the same line equal to it is quoted back as typed.
+TEST_F(SecretArgument, ASecretMasksNothingInAnotherCommandOfTheLine) {
+    const Outcome outcome =
+        run({"ctrl", "slot=0", "modify", "led=abc", ";", "ctrl", "slot=0", "modify", "ctrlpassword=abc"});
+    EXPECT_EQ(outcome.out, "\nError: abc\n\n\nError: Invalid parameters.\n\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
+// What a message quotes of the typed command still shows the secret masked:
+// a piece the quote cut off the password, a value of the same command equal
+// to it, and its echo of the command line. The message's own words stay.
+TEST_F(SecretArgument, WhatAMessageQuotesOfTheSecretStaysMaskedAndItsOwnWordsStay) {
+    const std::string notLoggedIn =
+        "\nError: This operation is not supported with the current configuration. Use the \n"
+        "       \"show\" command on devices to show additional details about the\n"
+        "       configuration.\n"
+        "       Reason: Not logged in\n\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {"a piece quoted back", {"ctrl", "slot=0", "login", "password=Ab\"c user=Zq9Piece"},
+         "\nError: Invalid parameters. user - ******** Encryption has been logged out.\n\n" + notLoggedIn},
+        {"a value of the same command", {"ctrl", "slot=0", "login", "user=Zq9Piece", "password=Zq9Piece"},
+         "\nError: Invalid parameters. user - ******** Encryption has been logged out.\n\n" + notLoggedIn},
+        {"the echo of the line", {"ctrl", "slot=0", "modify", "led=Zq9Piece", "ctrlpassword=Zq9Piece"},
+         "\nCommand Line Entered: \n   controller slot=\"0\" modify ******** ctrlpassword=********\n"
+         "\nError: \"ctrlpassword\"  See help for usage.\n\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.out, c.out) << c.name;
+        EXPECT_EQ(outcome.exitCode, 1) << c.name;
+        expectNoPiece(outcome, {"Zq9Piece"});
+    }
+}
+
+// The debug log carries no typed value, only operation names and returns;
+// beside it the refusal keeps its words equal to the password.
+TEST_F(SecretArgument, TheDebugLogAndTheRefusalKeepTheirWordsEqualToThePassword) {
+    const Outcome outcome = run({"-debuglog", "ctrl", "slot=0", "login", "user=crypto", "password=login"});
+    EXPECT_NE(outcome.out.find("] Performing Operation:  OPERATION_WRITE_SET_ENCRYPTION_LOGIN\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("] ATTR_NAME_OPERATION_NAME = OPERATION_WRITE_SET_ENCRYPTION_LOGIN\n"),
+              std::string::npos);
+    EXPECT_NE(outcome.out.find(kWrongPassword), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("********"), std::string::npos);
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
 TEST_F(SecretArgument, ParameterFileLinePiecesAreMasked) {
     const std::string parameters = file("secret.txt", "password=Qx\"9 P1ecetail\n");
     ::chmod(parameters.c_str(), 0600);

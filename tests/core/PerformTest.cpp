@@ -181,6 +181,26 @@ TEST(SecretSet, PiecesOfASecretArgumentAreMasked) {
     EXPECT_EQ(Core::loggableCommandLine("ctrl all show xy9tail"), "ctrl all show ********");
 }
 
+// The pieces of a secret argument belong to the command of the line that
+// holds it: a word of another command equal to one stays as typed.
+TEST(SecretSet, ASecretOfOneCommandMasksNothingInAnotherCommandOfTheLine) {
+    Core::ForgetSecretArguments();
+    Core::AddSecretArgument("ctrlpassword=Ab\"c Zq9tail");
+    Core::ScopeSecretArguments("ctrl slot=\"0\" modify led=\"zq9tail\" ");
+    EXPECT_EQ(Core::withoutSecretPieces("zq9tail"), "zq9tail");
+    EXPECT_EQ(Core::loggableParameter("led=\"zq9tail\""), "led=\"zq9tail\"");
+    Core::ScopeSecretArguments(" ctrl slot=\"0\" modify ctrlpassword=\"Ab\"c Zq9tail\"");
+    EXPECT_EQ(Core::withoutSecretPieces("zq9tail"), "********");
+    EXPECT_EQ(Core::loggableParameter("Zq9tail\""), "********");
+    EXPECT_EQ(Core::loggableCommandLine("ctrl slot=\"0\" modify ctrlpassword=\"Ab\"c Zq9tail\""),
+              "ctrl slot=\"0\" modify ctrlpassword=******** ********");
+    // Forgotten, no command is named any more: every piece counts again.
+    Core::ForgetSecretArguments();
+    Core::AddSecretArgument("ctrlpassword=Ab\"c Zq9tail");
+    EXPECT_EQ(Core::withoutSecretPieces("zq9tail"), "********");
+    Core::ForgetSecretArguments();
+}
+
 TEST(SecretSet, TellsWhetherALineHoldsASecret) {
     struct Line {
         const char* text;

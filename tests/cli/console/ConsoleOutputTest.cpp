@@ -13,6 +13,7 @@
 #include "cli/console/CLIPrinter.h"
 #include "cli/commands/StorageCLI.h"
 #include "cli/helpers/StorageUTILS.h"
+#include "core/SecretAttributes.h"
 
 namespace {
 
@@ -117,6 +118,18 @@ TEST_F(Printing, ErrorsAreWrappedAndSetTheCode) {
     CError::m_shouldExitOnError = true;
     CError::logError(printer, "x", "", 1);
     EXPECT_TRUE(CError::m_errorEncountered);
+}
+
+// Only what the message quotes of the typed command shows masked; a word of
+// the message's own text equal to the secret stays.
+TEST_F(Printing, AFixedWordOfAnErrorEqualToASecretIsNotMasked) {
+    Core::ForgetSecretArguments();
+    Core::AddSecretArgument("password=wrong");
+    CLIPrinter printer(&out);
+    CError::logError(printer, "You entered a wrong password: \"" + CError::typed("Wrong") + "\"",
+                     "wrong " + CError::typed("x " + CError::typed("wrong")), 1);
+    EXPECT_EQ(*out.buffer(), "\nError: You entered a wrong password: \"********\"\nwrong x ********\n");
+    Core::ForgetSecretArguments();
 }
 
 TEST_F(Printing, LeftoverParametersEchoTheLineWithSecretsMasked) {

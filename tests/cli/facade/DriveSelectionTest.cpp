@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console/CError.h"
 #include "cli/facade/FacadeNames.h"
 #include "common/StringSplit.h"
 #include "tests/cli/FacadeFixtures.h"
@@ -18,7 +19,10 @@ using namespace FacadeFixtures;
 using ::testing::HasSubstr;
 namespace N = FacadeNames;
 
-const std::string kCannotSelect = "Cannot create/modify the array. Cannot select physical drive ";
+// The drive name as typed is marked for the error reporter.
+std::string cannotSelect(const std::string& name) {
+    return "Cannot create/modify the array. Cannot select physical drive " + CError::typed(name);
+}
 const std::string kDuplicate = "There cannot be duplicate drives specified.";
 const std::string kExact = "The drives specified must match the drives in the targeted array exactly.";
 
@@ -114,7 +118,7 @@ TEST_F(Drives, WildcardsSelectByRoleInTreeOrder) {
     EXPECT_EQ(error, "");
     // Capital letters are a drive name.
     EXPECT_TRUE(list("ALL").empty());
-    EXPECT_EQ(error, kCannotSelect + "ALL");
+    EXPECT_EQ(error, cannotSelect("ALL"));
 }
 
 TEST_F(Drives, NamedDrivesKeepTheirOrderAndPassOverWhatMayBeSkipped) {
@@ -138,11 +142,11 @@ TEST_F(Drives, NamedDrivesKeepTheirOrderAndPassOverWhatMayBeSkipped) {
 TEST_F(Drives, NamesThatCannotBeResolvedOrRepeat) {
     for (const char* name : {"1:3", "1I:1:3:7", "5", "1I:1:9", "2I:1:1"}) {
         EXPECT_TRUE(list(name).empty()) << name;
-        EXPECT_EQ(error, kCannotSelect + name);
+        EXPECT_EQ(error, cannotSelect(name));
     }
     // The list holds what came before the failing name.
     EXPECT_EQ(vec(list("1I:1:3,1I:1:9,1I:1:1")), (std::vector<DevicePtr>{bay(3)}));
-    EXPECT_EQ(error, kCannotSelect + "1I:1:9");
+    EXPECT_EQ(error, cannotSelect("1I:1:9"));
     EXPECT_EQ(vec(list("1I:1:1,1I:1:1")), (std::vector<DevicePtr>{bay(1)}));
     EXPECT_EQ(error, kDuplicate);
     // The data drive clears the flag although it is then refused.
@@ -158,7 +162,7 @@ TEST_F(Drives, AliasesResolveNamesWithoutADrive) {
     EXPECT_EQ(vec(list("1I:1:3,2E:1:3")), (std::vector<DevicePtr>{bay(3)}));
     EXPECT_EQ(error, kDuplicate);
     list("2E:1:8");
-    EXPECT_EQ(error, kCannotSelect + "2E:1:8");
+    EXPECT_EQ(error, cannotSelect("2E:1:8"));
 }
 
 TEST_F(Drives, PredictiveFailureLeftOutWhileSparesRebuildOnIt) {
@@ -214,7 +218,7 @@ TEST_F(Drives, BoxAndBayDrivesWithoutPorts) {
     std::string error;
     bool all = false, skip = false;
     EXPECT_TRUE(facade.getPDList(plain, error, "1I:1:3", "", all, skip, aliases).empty());
-    EXPECT_EQ(error, kCannotSelect + "1I:1:3");
+    EXPECT_EQ(error, cannotSelect("1I:1:3"));
 }
 
 TEST_F(Drives, ArrayByItsDataDrives) {
