@@ -223,6 +223,17 @@ TEST(SimPersistedState, EveryModelChangeIsSeenByTheNextHost) {
              EXPECT_EQ(c.FindDrive("1I:1:1")->firmware, "A1");
              EXPECT_EQ(c.enclosures[0].firmware, "2.00");
          }},
+        {"a logical drive's geometry",
+         [](Sim::Controller& c) {
+             c.FindLogicalDrive(1)->heads = 16;
+             c.FindLogicalDrive(1)->sectorsPerTrack = 63;
+         },
+         [](const Sim::Controller& c) {
+             EXPECT_EQ(c.FindLogicalDrive(1)->heads, 16);
+             EXPECT_EQ(c.FindLogicalDrive(1)->sectorsPerTrack, 63);
+             EXPECT_EQ(c.FindLogicalDrive(2)->heads, 255);
+             EXPECT_EQ(c.FindLogicalDrive(2)->sectorsPerTrack, 32);
+         }},
         {"encryption",
          [](Sim::Controller& c) {
              c.encryption.enabled = true;
