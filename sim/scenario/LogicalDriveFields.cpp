@@ -23,6 +23,8 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("dataOffset", &LogicalDrive::dataOffset, 0, kAny),
             Number("blocksPerDrive", &LogicalDrive::blocksPerDrive, 0, kAny),
             Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
+            Number("heads", &LogicalDrive::heads, 0, 255),
+            Number("sectorsPerTrack", &LogicalDrive::sectorsPerTrack, 0, 255),
             Ascii("label", &LogicalDrive::label, 64),
             Number("blocksLeft", &LogicalDrive::blocksLeft, 0, kAny),
             Text("rebuildingDrive", &LogicalDrive::rebuildingDrive, 32),

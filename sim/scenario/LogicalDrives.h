@@ -40,6 +40,9 @@ struct LogicalDrive {
     std::optional<std::uint64_t> dataOffset;
     std::optional<std::uint64_t> blocksPerDrive;
     std::uint8_t alignExponent = 0;            // aligned to 2^(n+9) bytes
+    // The geometry its configuration last set: heads and sectors per track.
+    std::uint8_t heads = 255;
+    std::uint8_t sectorsPerTrack = 32;
     // Read by the logical drive information: volume label, blocks left of a rebuild, expansion or parity initialisation,
     // the drive being rebuilt ("" none), the spare status bits, the split
     // mirror peer's number (0 none) and whether this is its backup half.

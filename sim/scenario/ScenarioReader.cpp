@@ -167,6 +167,7 @@ bool ReadArrays(const json& list, std::vector<Array>& out, const std::string& pa
 
 json ArraysToJson(const std::vector<Array>& arrays) {
     json out = json::array();
+    const LogicalDrive defaults;
     for (const Array& a : arrays) {
         json lds = json::array();
         for (const LogicalDrive& ld : a.logicalDrives) {
@@ -182,6 +183,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.dataOffset) l["dataOffset"] = *ld.dataOffset;
             if (ld.blocksPerDrive) l["blocksPerDrive"] = *ld.blocksPerDrive;
             if (ld.alignExponent) l["alignExponent"] = ld.alignExponent;
+            if (ld.heads != defaults.heads) l["heads"] = ld.heads;
+            if (ld.sectorsPerTrack != defaults.sectorsPerTrack) l["sectorsPerTrack"] = ld.sectorsPerTrack;
             if (!ld.label.empty()) l["label"] = ld.label;
             if (ld.blocksLeft) l["blocksLeft"] = ld.blocksLeft;
             if (!ld.rebuildingDrive.empty()) l["rebuildingDrive"] = ld.rebuildingDrive;
@@ -198,10 +201,9 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.keepsRecovering) l["keepsRecovering"] = true;
             if (ld.expandFailure) l["expandFailure"] = true;
             if (ld.mediaExchanged) l["mediaExchanged"] = true;
-            const LogicalDrive pairDefaults;
-            if (ld.cacheAlgorithm != pairDefaults.cacheAlgorithm) l["cacheAlgorithm"] = ld.cacheAlgorithm;
-            if (ld.cacheWritePolicy != pairDefaults.cacheWritePolicy) l["cacheWritePolicy"] = ld.cacheWritePolicy;
-            if (ld.cacheLineBlocks != pairDefaults.cacheLineBlocks) l["cacheLineBlocks"] = ld.cacheLineBlocks;
+            if (ld.cacheAlgorithm != defaults.cacheAlgorithm) l["cacheAlgorithm"] = ld.cacheAlgorithm;
+            if (ld.cacheWritePolicy != defaults.cacheWritePolicy) l["cacheWritePolicy"] = ld.cacheWritePolicy;
+            if (ld.cacheLineBlocks != defaults.cacheLineBlocks) l["cacheLineBlocks"] = ld.cacheLineBlocks;
             if (ld.cacheMaxWriteCommands) l["cacheMaxWriteCommands"] = ld.cacheMaxWriteCommands;
             if (ld.cacheMaxReadCommands) l["cacheMaxReadCommands"] = ld.cacheMaxReadCommands;
             if (ld.cacheWarmDepth) l["cacheWarmDepth"] = ld.cacheWarmDepth;

@@ -735,14 +735,9 @@ int HexDigit(char c) {
     return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
-void DropIfZero(std::vector<std::uint8_t>& bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) bytes.clear();
-}
-
 void KeepBlock(std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::uint64_t lba,
                std::vector<std::uint8_t> bytes) {
-    DropIfZero(bytes);
-    if (bytes.empty()) blocks.erase(lba);
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) blocks.erase(lba);
     else blocks[lba] = std::move(bytes);
 }
 

@@ -58,9 +58,6 @@ bool RunTimeFromJson(const nlohmann::json& j, Controller& controller, std::strin
 // chassis serials and switch configurations within their fields.
 bool CheckRunTime(const Controller& controller, std::string& error);
 
-// Drops a payload or block that holds only zeros, as they read the same.
-void DropIfZero(std::vector<std::uint8_t>& bytes);
-
 // Keeps a written block by its LBA; one of zeros leaves none there.
 void KeepBlock(std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::uint64_t lba,
                std::vector<std::uint8_t> bytes);

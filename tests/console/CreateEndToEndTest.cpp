@@ -80,6 +80,33 @@ TEST_F(Create, RefusalsAndSizeQueriesLeaveTheStateFileAsItWas) {
     }
 }
 
+// 1000 MB at 63 sectors of 255 heads: 127 whole cylinders, which the
+// controller keeps and reports in the next invocation.
+TEST_F(Create, TheGeometryACreateSendsIsKeptAndReportedWithItsCylinders) {
+    const Outcome created = run({"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0", "sectors=63",
+                                 "size=1000", "forced"});
+    EXPECT_EQ("", created.out);
+    EXPECT_EQ(0, created.exitCode);
+    const Outcome shown = run({"ctrl", "slot=0", "ld", "2", "show"});
+    EXPECT_EQ("\nDravin in Slot 0 (Embedded)\n\n   Array B\n\n"
+              "      Logical Drive: 2\n"
+              "         Size: 996 MB\n"
+              "         Fault Tolerance: 0\n"
+              "         Heads: 255\n"
+              "         Sectors Per Track: 63\n"
+              "         Cylinders: 127\n"
+              "         Strip Size: 256 KB\n"
+              "         Full Stripe Size: 256 KB\n"
+              "         Status: OK\n"
+              "         Caching:  Enabled\n"
+              "         Unique Identifier: 60564B38493030413142324300000002\n"
+              "         Logical Drive Label: Logical Drive 2\n"
+              "         Drive Type: Data\n"
+              "         LD Acceleration Method: Controller Cache\n\n\n",
+              shown.out);
+    EXPECT_EQ(0, shown.exitCode);
+}
+
 // A drive whose port the controller does not know: the drives listing
 // names it by the port value, the views by its display text "Unknown".
 // Both names select it; the shown one is not refused as naming no drive.

@@ -174,6 +174,29 @@ TEST_F(Keywords, PhyLimitsAndDiscoveryProtocolsOfOnePortOrOfAllOfThem) {
               "\nSetting port 1I to discoveryprotocol=dac\nThe connector has been set to support 4 targets.\n");
 }
 
+// Disabling the last limit leaves a parameter block of zeros: the
+// controller keeps it like any other.
+TEST_F(Keywords, ALimitDisabledAgainIsKeptThoughTheBlockSetHoldsOnlyZeros) {
+    const std::string port =
+        "\nVEK VEK RAID 16i in Slot 0 (Embedded)\n"
+        "   Port Name: 2I\n"
+        "         Port ID: 1\n"
+        "         Port Mode: RAID\n"
+        "         Port Connection Number: 1\n"
+        "         SAS Address: 5FE57AD100C0F002\n"
+        "         Port Location: Internal\n"
+        "         Port Max Phy Rate Limit: ";
+    const std::string rest = "\n         Port Phy Count: 4\n         Current Backplane Discovery Protocol: Autodetect\n\n";
+    const std::vector<std::string> show = {"ctrl", "slot=0", "port", "2I", "show"};
+    expectSet(kPorts, {"ctrl", "slot=0", "port", "2I", "modify", "pprl=12.0gbps"},
+              "Setting port phy rate limit on port 2I to portphyratelimit=12.0gbps");
+    expectRuns({{show, port + "12.0Gbps" + rest, 0}}, kPorts);
+    expectSet(kPorts, {"ctrl", "slot=0", "port", "2I", "modify", "pprl=disable"},
+              "Setting port phy rate limit on port 2I to portphyratelimit=disable");
+    expectRuns({{show, port + "Limiting Disabled" + rest, 0}}, kPorts);
+    EXPECT_EQ(0, parameterByte("MP-MAIN", 259 + 1));
+}
+
 // The missing count is printed as an error and nothing is set: the exit
 // code says so, rather than reporting the refusal as a success.
 TEST_F(Keywords, AMissingNumberOfTargetsIsAFailureNotReportedAsSuccess) {

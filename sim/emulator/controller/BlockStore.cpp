@@ -228,7 +228,6 @@ void StoreBlock(LogicalDrive& drive, std::uint64_t lba, std::vector<std::uint8_t
 std::vector<std::uint8_t> KeptPayload(const std::uint8_t* data, std::size_t length, std::size_t size) {
     std::vector<std::uint8_t> payload(size, 0);
     if (data != nullptr) std::memcpy(payload.data(), data, std::min(length, size));
-    DropIfZero(payload);
     return payload;
 }
 

@@ -7,9 +7,9 @@
 // drive number, address = block), sense/set logical drive configuration
 // (50h, 51h), sense/set controller parameters (64h, 63h) and cache
 // configuration status (C1h, C0h). READ and WRITE of every other target go
-// on to the handler installed before. Unwritten blocks and payloads read as
-// zeros; a write that cannot be saved fails with HARDWARE ERROR, internal
-// target failure, and changes nothing.
+// on to the handler installed before. Unwritten blocks read as zeros and a
+// payload never set as the scenario gives it; a write that cannot be saved
+// fails with HARDWARE ERROR, internal target failure, and changes nothing.
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t l
 void StoreBlock(LogicalDrive& drive, std::uint64_t lba, std::vector<std::uint8_t> bytes);
 
 // A payload as a set command leaves it: the bytes sent, cut or padded to
-// `size`, none when all zeros.
+// `size`, kept whatever they hold (all zeros too).
 std::vector<std::uint8_t> KeptPayload(const std::uint8_t* data, std::size_t length, std::size_t size);
 
 } // namespace Sim

@@ -122,7 +122,6 @@ void InstallCacheConfiguration(Host& host) {
             return;
         }
         std::vector<std::uint8_t> status = KeptPayload(c.data, c.dataLength, CS::structureSize);
-        status.resize(CS::structureSize, 0);
         Payload::Typed<CS> s(status.data(), status.size());
         if (!acceptable(s, std::min<std::size_t>(c.dataLength, status.size()))) {
             InvalidField(a);

@@ -78,6 +78,8 @@ struct Layout {
     std::uint64_t blocks = 0;
     std::uint64_t offset = 0;
     std::uint8_t alignExponent = 0;
+    std::uint8_t heads = 0;
+    std::uint8_t sectorsPerTrack = 0;
 };
 
 bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const LogicalDrive& current, Layout& out) {
@@ -95,9 +97,11 @@ bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const L
     out.stripSizeKiB = static_cast<std::uint32_t>(f.value(Config::wDistributionBlocks) / 2);
     const Payload::Typed<Table> geometry = f.at(Config::logicalDriveParamTable);
     const std::uint64_t cylinders = geometry.value(Table::wMaxCylinders);
+    out.heads = static_cast<std::uint8_t>(geometry.value(Table::bMaxHeads));
+    out.sectorsPerTrack = static_cast<std::uint8_t>(geometry.value(Table::bSectorsPerTrack));
     out.blocks = cylinders == 0xFFFF || f.value(Config::qwBigBlocksInLogicalDrive) != 0
                      ? f.value(Config::qwBigBlocksInLogicalDrive)
-                     : cylinders * geometry.value(Table::bMaxHeads) * geometry.value(Table::bSectorsPerTrack);
+                     : cylinders * out.heads * out.sectorsPerTrack;
     const std::uint64_t offset = f.value(Config::dwDataOffset);
     out.offset = offset == 0xFFFFFFFFull ? f.value(Config::qwExtendedOffsetToData) : offset;
     out.alignExponent = static_cast<std::uint8_t>(f.value(Config::bVEKScratchPadVolumeAlignExponent));
@@ -144,6 +148,8 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     changed.stripSizeKiB = layout.stripSizeKiB;
     changed.blocks = layout.blocks;
     changed.alignExponent = layout.alignExponent;
+    changed.heads = layout.heads;
+    changed.sectorsPerTrack = layout.sectorsPerTrack;
     changed.configuration.clear();
     changed.dataOffset = layout.offset;
     changed.blocksPerDrive.reset();

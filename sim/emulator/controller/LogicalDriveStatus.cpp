@@ -228,15 +228,16 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     c.set(Config::wPhysicalDrives, data.size());
     c.set(Config::wAssignedDrives, data.size());
     c.set(Config::qwBigBlocksInLogicalDrive, view.drive->blocks);
-    // The geometry a creation writes: 255 heads of 32 sectors, the cylinders
-    // when they hold the blocks exactly, else the most cylinders and the
-    // blocks in the big count alone.
-    Payload::Typed<Payload::Layout::_DRIVE_PARAM_TABLE> geometry = c.at(Config::logicalDriveParamTable);
-    constexpr std::uint64_t kCylinder = 255u * 32u;
-    const bool exact = view.drive->blocks % kCylinder == 0 && view.drive->blocks / kCylinder < 0xFFFF;
-    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bMaxHeads, 255);
-    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::bSectorsPerTrack, 32);
-    geometry.set(Payload::Layout::_DRIVE_PARAM_TABLE::wMaxCylinders, exact ? view.drive->blocks / kCylinder : 0xFFFF);
+    // The heads and sectors per track last set, the cylinders when they hold
+    // the blocks exactly, else the most cylinders and the blocks in the big
+    // count alone.
+    typedef Payload::Layout::_DRIVE_PARAM_TABLE Table;
+    Payload::Typed<Table> geometry = c.at(Config::logicalDriveParamTable);
+    const std::uint64_t cylinder = std::uint64_t{view.drive->heads} * view.drive->sectorsPerTrack;
+    const bool exact = cylinder != 0 && view.drive->blocks % cylinder == 0 && view.drive->blocks / cylinder < 0xFFFF;
+    geometry.set(Table::bMaxHeads, view.drive->heads);
+    geometry.set(Table::bSectorsPerTrack, view.drive->sectorsPerTrack);
+    geometry.set(Table::wMaxCylinders, exact ? view.drive->blocks / cylinder : 0xFFFF);
     c.set(Config::wBlockSize, 512);
     c.set(Config::bNumberOfParityGroups, view.drive->parityGroups);
     PutRaid(c, *view.drive, data.size());

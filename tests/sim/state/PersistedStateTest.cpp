@@ -223,6 +223,17 @@ TEST(SimPersistedState, EveryModelChangeIsSeenByTheNextHost) {
              EXPECT_EQ(c.FindDrive("1I:1:1")->firmware, "A1");
              EXPECT_EQ(c.enclosures[0].firmware, "2.00");
          }},
+        {"a logical drive's geometry",
+         [](Sim::Controller& c) {
+             c.FindLogicalDrive(1)->heads = 16;
+             c.FindLogicalDrive(1)->sectorsPerTrack = 63;
+         },
+         [](const Sim::Controller& c) {
+             EXPECT_EQ(c.FindLogicalDrive(1)->heads, 16);
+             EXPECT_EQ(c.FindLogicalDrive(1)->sectorsPerTrack, 63);
+             EXPECT_EQ(c.FindLogicalDrive(2)->heads, 255);
+             EXPECT_EQ(c.FindLogicalDrive(2)->sectorsPerTrack, 32);
+         }},
         {"encryption",
          [](Sim::Controller& c) {
              c.encryption.enabled = true;
@@ -441,11 +452,63 @@ TEST(SimPersistedState, TwoHostsInOneProcessShareNothing) {
         // the logical drive instead of being kept.
         if (std::string(w.name) == "set logical drive configuration (51h)")
             continue;
-        // Zeros written over the block leave nothing kept.
+        // Zeros written over a block leave nothing kept; a parameter block of
+        // zeros is kept as set.
         WriteIt(one, w, 0x70);
         std::vector<std::uint8_t> zeros(w.bytes, 0);
         ASSERT_EQ(RunOn(one, w.lun, w.write, zeros, Sim::Direction::Out).scsiStatus, Sim::kStatusGood);
-        EXPECT_EQ(ModelText(one), ModelText(other));
+        if (std::string(w.name) == "set controller parameters (63h)")
+            EXPECT_EQ(one.Model().controllers[0].parameters, zeros);
+        else
+            EXPECT_EQ(ModelText(one), ModelText(other));
+    }
+}
+
+// A set of zeros is a set like any other: the next host senses the zeros,
+// not what the scenario gives before any set, and the ports take the
+// limits the block holds.
+TEST(SimPersistedState, ASetOfZerosIsKeptAndNotTakenForNoSet) {
+    Sim::Scenario scenario = SimTest::TargetScenario();
+    Sim::Controller& c = scenario.controllers[0];
+    Sim::ParameterFields parameters;
+    parameters.queueDepth = 32;
+    c.controllerParameters = parameters;
+    Sim::CacheStatusFields cache;
+    cache.totalMemory = 100;
+    cache.readCache = 50;
+    c.cache = cache;
+    Sim::ControllerPort port;
+    port.name = "1I";
+    port.rateLimit = 11;
+    c.ports.push_back(port);
+    const struct {
+        const char* name;
+        std::uint8_t set, sense;
+        std::size_t bytes;
+    } cases[] = {
+        {"controller parameters (63h, 64h)", 0x63, 0x64, Sim::kControllerParameterBytes},
+        {"cache configuration status (C0h, C1h)", 0xC0, 0xC1, Sim::kCacheStatusBytes},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        std::string error;
+        {
+            Sim::Host first(scenario);
+            ASSERT_TRUE(first.AttachState(path, error)) << error;
+            std::vector<std::uint8_t> zeros(k.bytes, 0);
+            ASSERT_EQ(RunOn(first, kController, Frame(true, k.set, 0, 0, 0), zeros, Sim::Direction::Out).scsiStatus,
+                      Sim::kStatusGood);
+        }
+        Sim::Host next(scenario);
+        ASSERT_TRUE(next.AttachState(path, error)) << error;
+        std::vector<std::uint8_t> sensed(k.bytes, 0xEE);
+        ASSERT_EQ(RunOn(next, kController, Frame(false, k.sense, 0, 0, 0), sensed).scsiStatus, Sim::kStatusGood);
+        EXPECT_EQ(sensed, std::vector<std::uint8_t>(k.bytes, 0));
+        if (k.set == 0x63) {
+            EXPECT_EQ(next.Model().controllers[0].ports[0].rateLimit, 0);
+        }
     }
 }
 
