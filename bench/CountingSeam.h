@@ -23,6 +23,10 @@ public:
 
     std::size_t sent = 0;
     std::vector<Sim::Command> recorded;
+    // Commands the emulator ran; with `keep` false they are counted only, so
+    // a long run's peak memory is the console's, not the record's.
+    std::size_t commands = 0;
+    bool keep = true;
 
     int Open(const std::string& path, int flags) override { return host_.Open(path, flags); }
     int Close(int fd) override { return host_.Close(fd); }
@@ -84,7 +88,9 @@ private:
     // The emulator keeps a bounded history: take it after every call.
     void drain() {
         const std::vector<Sim::Command>& history = host_.Controllers().History();
-        recorded.insert(recorded.end(), history.begin(), history.end());
+        commands += history.size();
+        if (keep)
+            recorded.insert(recorded.end(), history.begin(), history.end());
         host_.Controllers().ClearHistory();
     }
 

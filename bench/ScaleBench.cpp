@@ -3,9 +3,10 @@
 //  - the console's start-up plus "ctrl all show config" through a counting
 //    seam: commands sent against the distinct reads they needed, and the
 //    wall time against a bare replay of the same commands to the emulator;
-//  - "ctrl all diag file=<dir>/report.zip": its wall time, the peak
-//    memory (RSS) of the process, the text its members hold per second,
-//    and its time against "gzip -6" compressing those members;
+//  - "ctrl all diag file=<dir>/report.zip": its wall time, the commands it
+//    sent (counted, not kept), the peak memory (RSS) of the process, the
+//    text its members hold per second, and its time against "gzip -6"
+//    compressing those members;
 // then a table with the growth factor of each figure per doubling of the
 // drives. --keep leaves the archives in the directory. Build it by hand
 // on an optimized build (-DVEK_BENCH=ON).
@@ -84,6 +85,7 @@ Figures Measure(const Size& size, const std::vector<std::string>& command, const
     host.SetLockDirectory(dir + "/");
     host.Install();
     Bench::CountingSeam seam(host);
+    seam.keep = replay;
     Core::SysMod::Host::Seam* previous = Core::SysMod::Host::InstallHost(&seam);
     host.Controllers().ClearHistory();
 
@@ -92,10 +94,10 @@ Figures Measure(const Size& size, const std::vector<std::string>& command, const
     f.wallMs = Milliseconds(start);
     Core::SysMod::Host::InstallHost(previous);
 
-    f.sent = seam.recorded.size();
-    f.distinct = Bench::Distinct(seam.recorded).size();
+    f.sent = seam.commands;
     if (!replay)
         return f;
+    f.distinct = Bench::Distinct(seam.recorded).size();
     const auto replayStart = std::chrono::steady_clock::now();
     Bench::Replay(host, seam.recorded);
     f.replayMs = Milliseconds(replayStart);
@@ -315,9 +317,9 @@ int main(int argc, char** argv) {
     }
 
     std::printf("| host | drives | sent | distinct reads | sent/distinct | start + show config (s) | bare replay (ms) | "
-                "show/replay | growth | show peak RSS (MiB) | diag (s) | growth | text (MB) | MB/s | gzip -6 (s) | diag/gzip | "
+                "show/replay | growth | show peak RSS (MiB) | diag (s) | growth | diag commands | growth | text (MB) | MB/s | gzip -6 (s) | diag/gzip | "
                 "diag peak RSS (MiB) | growth |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         const Figures& s = r.show.figures;
@@ -342,13 +344,18 @@ int main(int argc, char** argv) {
             std::snprintf(gzip, sizeof gzip, "%.2f", r.gzipMs / 1000.0);
             std::snprintf(versus, sizeof versus, "%.1f", r.diag.figures.wallMs / r.gzipMs);
         }
-        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %.0f | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n",
+        char commands[32] = "";
+        if (r.diag.finished)
+            std::snprintf(commands, sizeof commands, "%zu", r.diag.figures.sent);
+        auto sent = [](const Outcome& o) { return o.finished ? static_cast<double>(o.figures.sent) : 0.0; };
+        std::printf("| %s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %.0f%s | %s |\n",
                     r.size.text().c_str(),
                     r.size.total(), s.sent, s.distinct, ratio, Seconds(r.show, s.wallMs).c_str(),
                     replayed, speed,
                     p ? Growth(shown(p->show), shown(r.show), pd, r.size.total()).c_str() : "",
                     r.show.peakKiB / 1024.0, Seconds(r.diag, r.diag.figures.wallMs).c_str(),
-                    p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", text, rate, gzip,
+                    p ? Growth(shown(p->diag), shown(r.diag), pd, r.size.total()).c_str() : "", commands,
+                    p ? Growth(sent(p->diag), sent(r.diag), pd, r.size.total()).c_str() : "", text, rate, gzip,
                     versus, rss,
                     r.diag.finished ? "" : " (at stop)",
                     p && p->diag.finished && r.diag.finished

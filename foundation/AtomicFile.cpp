@@ -101,11 +101,13 @@ void RemoveDeadTemporaries(const std::string& path, long lifetime) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         const pid_t writer = TemporaryWriter(name.substr(prefix.size()));
-        bool gone = writer > 0 && !Runs(writer);
+        if (writer <= 0)
+            continue;   // not of our form: none of ours
+        bool gone = !Runs(writer);
         if (!gone && lifetime > 0) {
             struct stat status;
-            gone = writer <= 0 || (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                   now - status.st_mtime > lifetime);
+            gone = ::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   now - status.st_mtime > lifetime;
         }
         if (gone)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);

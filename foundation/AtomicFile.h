@@ -69,8 +69,8 @@ std::string AtomicTemporaryPrefix(const std::string& path);
 // Removes what killed writers of path left beside it: temporary files of
 // exactly the form "<path>.tmp.<pid>.<16 hex digits>" whose pid no longer
 // runs. A caller that holds the one lock every writer of path takes passes
-// `lifetime` (seconds): then any file starting with the prefix goes too once
-// it is older than that or names no writer, as no writer is at work.
+// `lifetime` (seconds): then such a file goes too once it is older than
+// that, as no writer is at work. A file of any other name is left alone.
 void RemoveDeadTemporaries(const std::string& path, long lifetime = 0);
 
 } // namespace Common

@@ -67,7 +67,8 @@ public:
     };
 
     // Loads the state, lets `change` edit it and saves it, all under the
-    // exclusive lock; temporary files left by dead writers are removed first.
+    // exclusive lock; the temporary files of saves whose writers died or are
+    // older than a save lasts are removed first (Common::RemoveDeadTemporaries).
     // A state file that cannot be read or parsed fails the update with a
     // message naming the file and is left as it is. With `hold` the lock,
     // once taken, stays taken after the call, and an update given a hold

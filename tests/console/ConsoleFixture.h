@@ -78,6 +78,17 @@ inline std::string plainControllerDetail(const std::string& heading, const std::
     ::_exit(127);
 }
 
+// The number of a process that ran and is gone, as a killed run's file
+// names carry it; empty when none could be started.
+inline std::string goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    if (child < 0 || ::waitpid(child, nullptr, 0) != child)
+        return "";
+    return std::to_string(child);
+}
+
 struct Outcome {
     std::string out;
     int exitCode = -1;

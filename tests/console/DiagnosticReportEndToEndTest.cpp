@@ -200,12 +200,8 @@ TEST_F(DiagnosticReport, FullFileSystemFailsTheReportAndLeavesNoFile) {
 // on that path: only a temporary file of that exact form, and only when the
 // process named in it no longer runs.
 TEST_F(DiagnosticReport, TemporariesOfKilledReportRunsAreRemoved) {
-    const pid_t dead = ::fork();
-    ASSERT_GE(dead, 0);
-    if (dead == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
-    const std::string gone = std::to_string(dead);
+    const std::string gone = goneProcess();
+    ASSERT_FALSE(gone.empty());
     const std::string self = std::to_string(::getpid());
     const struct {
         std::string name;

@@ -4,10 +4,12 @@
 #include "tests/console/ConsoleFixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using VEKTEST::Console;
+using VEKTEST::goneProcess;
 using VEKTEST::Options;
 using VEKTEST::Outcome;
 
@@ -184,6 +186,32 @@ TEST_F(SimulatedHost, ChangesLastByDefaultInAFileOfTheUsersOwn) {
     // Deleted, it is gone from the next run too.
     EXPECT_EQ(run({"ctrl", "slot=0", "ld", "2", "delete", "forced"}, options).exitCode, 0);
     EXPECT_EQ(run({"ctrl", "slot=0", "show", "config"}, options).out.find("logicaldrive 2"), std::string::npos);
+}
+
+// A change removes what a killed run's save left beside the state: only a
+// temporary of the saves' own form whose process is gone. Other files whose
+// names merely start the same are not the program's and stay.
+TEST_F(SimulatedHost, AChangeRemovesOnlyTheTemporariesOfItsOwnKilledRuns) {
+    const std::string gone = goneProcess();
+    ASSERT_FALSE(gone.empty());
+    const struct {
+        std::string name;
+        bool kept;
+    } leftovers[] = {
+        {"state.json.tmp." + gone + ".0123abcd4567ef89", false},
+        {"state.json.tmp." + std::to_string(::getpid()) + ".0123abcd4567ef89", true},   // a live writer's
+        {"state.json.tmp.notmine", true},
+        {"state.json.tmp." + gone + ".zz", true},
+    };
+    for (const auto& l : leftovers)
+        file(l.name, "partial");
+    const Outcome r = run({"ctrl", "slot=0", "create", "type=ld", "drives=1I:1:3", "raid=0"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const auto& l : leftovers) {
+        struct stat st;
+        EXPECT_EQ(::lstat((m_dir + "/" + l.name).c_str(), &st) == 0, l.kept) << l.name;
+    }
 }
 
 TEST_F(SimulatedHost, AnEmptyStateSettingKeepsNoChange) {

@@ -405,7 +405,10 @@ TEST_F(SimStateAttached, ALockHeldByAnotherProcessFailsWithinTheBound) {
     EXPECT_TRUE(fresh.AttachState(path, error)) << error;
 }
 
-TEST(SimStateFile, LeftoverTemporariesOfDeadWritersAreRemovedUnderTheLock) {
+// Only a temporary of the saves' own form ("<state>.tmp.<pid>.<16 hex
+// digits>") goes: its writer gone, or older than a writer lives. Any other
+// file beside the state, old or not, is left alone.
+TEST(SimStateFile, OnlyLeftoverTemporariesOfItsOwnDeadWritersAreRemovedUnderTheLock) {
     TempDir dir;
     std::string path = dir.Path() + "/state.json";
     pid_t dead = ::fork();
@@ -422,7 +425,12 @@ TEST(SimStateFile, LeftoverTemporariesOfDeadWritersAreRemovedUnderTheLock) {
         {"state.json.tmp." + std::to_string(dead) + ".0123abcd4567ef89", false, false},
         {"state.json.tmp." + self + ".0000000000000001", false, true},   // a live writer's
         {"state.json.tmp." + self + ".0000000000000002", true, false},
-        {"state.json.tmp.Ab12Cd", false, false},                          // no writer named
+        {"state.json.tmp.Ab12Cd", false, true},                           // not of the form
+        {"state.json.tmp.notmine", true, true},
+        {"state.json.tmp." + std::to_string(dead) + ".zz", true, true},
+        {"state.json.tmp." + std::to_string(dead) + ".0123abcd4567ef8", true, true},
+        {"state.json.tmp." + std::to_string(dead) + ".0123abcd4567ef89x", true, true},
+        {"state.json.tmp.x" + std::to_string(dead) + ".0123abcd4567ef89", true, true},
         {"other.json.tmp." + std::to_string(dead) + ".0123abcd4567ef89", false, true},
         {"state.json.bak", true, true},
     };
