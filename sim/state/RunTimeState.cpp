@@ -90,9 +90,11 @@ bool ReadDecimal(const std::string& key, std::uint64_t& out) {
     return true;
 }
 
-// Written blocks by LBA; blocks of zeros are not kept.
+// Written blocks by LBA; blocks of zeros are not kept, but where the logical
+// drive `drive` keeps them.
 bool ReadBlocks(const json& j, std::size_t fewest, std::size_t most, const std::string& where,
-                std::map<std::uint64_t, std::vector<std::uint8_t>>& out, std::string& error) {
+                std::map<std::uint64_t, std::vector<std::uint8_t>>& out, std::string& error,
+                const LogicalDrive* drive = nullptr) {
     if (!j.is_object()) return Fail(error, where, "must be an object");
     if (j.size() > kMaxStoredBlocks)
         return Fail(error, where, "holds more than " + std::to_string(kMaxStoredBlocks) + " blocks");
@@ -102,7 +104,7 @@ bool ReadBlocks(const json& j, std::size_t fewest, std::size_t most, const std::
         if (!ReadDecimal(it.key(), lba)) return Fail(error, where, "\"" + it.key() + "\" is no LBA");
         std::vector<std::uint8_t> block;
         if (!ReadHex(*it, fewest, most, false, where + "." + it.key(), block, error)) return false;
-        KeepBlock(blocks, lba, std::move(block));
+        KeepBlock(blocks, lba, std::move(block), drive != nullptr && KeepsZeros(*drive, lba));
     }
     out = std::move(blocks);
     return true;
@@ -344,7 +346,7 @@ bool ReadLogicalDrives(const json& j, Controller& c, const std::string& where, s
             return false;
         auto blocks = it->find("blocks");
         if (blocks != it->end() &&
-            !ReadBlocks(*blocks, kMinLogicalBlockBytes, kMaxLogicalBlockBytes, at + ".blocks", ld->written, error))
+            !ReadBlocks(*blocks, kMinLogicalBlockBytes, kMaxLogicalBlockBytes, at + ".blocks", ld->written, error, ld))
             return false;
     }
     return true;
@@ -736,10 +738,12 @@ int HexDigit(char c) {
 }
 
 void KeepBlock(std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::uint64_t lba,
-               std::vector<std::uint8_t> bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) blocks.erase(lba);
+               std::vector<std::uint8_t> bytes, bool zerosKept) {
+    if (!zerosKept && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) blocks.erase(lba);
     else blocks[lba] = std::move(bytes);
 }
+
+bool KeepsZeros(const LogicalDrive& drive, std::uint64_t lba) { return lba == 0 && drive.bootSignature.has_value(); }
 
 const std::vector<std::string>& RunTimeMemberNames() {
     static const std::vector<std::string> names = [] {

@@ -58,9 +58,14 @@ bool RunTimeFromJson(const nlohmann::json& j, Controller& controller, std::strin
 // chassis serials and switch configurations within their fields.
 bool CheckRunTime(const Controller& controller, std::string& error);
 
-// Keeps a written block by its LBA; one of zeros leaves none there.
+// Keeps a written block by its LBA; one of zeros leaves none there unless
+// `zerosKept`.
 void KeepBlock(std::map<std::uint64_t, std::vector<std::uint8_t>>& blocks, std::uint64_t lba,
-               std::vector<std::uint8_t> bytes);
+               std::vector<std::uint8_t> bytes, bool zerosKept = false);
+
+// Block 0 of a logical drive whose scenario sets a boot signature reads
+// otherwise until written, so zeros written there are kept.
+bool KeepsZeros(const LogicalDrive& drive, std::uint64_t lba);
 
 } // namespace Sim
 

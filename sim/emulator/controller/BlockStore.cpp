@@ -222,7 +222,7 @@ std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t l
 }
 
 void StoreBlock(LogicalDrive& drive, std::uint64_t lba, std::vector<std::uint8_t> bytes) {
-    KeepBlock(drive.written, lba, std::move(bytes));
+    KeepBlock(drive.written, lba, std::move(bytes), KeepsZeros(drive, lba));
 }
 
 std::vector<std::uint8_t> KeptPayload(const std::uint8_t* data, std::size_t length, std::size_t size) {

@@ -22,7 +22,8 @@ namespace Sim {
 // padded with zeros.
 std::vector<std::uint8_t> StoredBlock(const LogicalDrive& drive, std::uint64_t lba, std::uint32_t size);
 
-// Keeps a block at the size it is given; one of zeros is dropped.
+// Keeps a block at the size it is given; one of zeros is dropped, but where
+// KeepsZeros holds.
 void StoreBlock(LogicalDrive& drive, std::uint64_t lba, std::vector<std::uint8_t> bytes);
 
 // A payload as a set command leaves it: the bytes sent, cut or padded to
