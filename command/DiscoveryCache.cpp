@@ -1,5 +1,7 @@
 #include "command/DiscoveryCache.h"
 
+#include <new>
+
 namespace Discovery = Interface::SysMod::Discovery;
 
 void ProcessStorageAdapterIterator(Common::list<std::string>& a, Common::list<std::string>& b,
@@ -37,7 +39,14 @@ void ProcessPhysicalDeviceIterator(const std::string& handle,
         Discovery::DiscoverUnmaskedPhysicalDevices(handle, state->physicalDevices);
         state->physicalDevicesCached = true;
     }
-    out = state->physicalDevices;
+    // A list the host cannot hold twice is no list, as a failed discovery
+    // gives none: dropped, so that every later step finds it so too.
+    try {
+        out = state->physicalDevices;
+    } catch (const std::bad_alloc&) {
+        state->physicalDevices.clear();
+        out.clear();
+    }
 }
 
 void ProcessLogicalDeviceIterator(const std::string& handle, Common::list<std::string>& out,
@@ -52,8 +61,15 @@ void ProcessLogicalDeviceIterator(const std::string& handle, Common::list<std::s
         Discovery::DiscoverUnmaskedLogicalDevices(handle, cache.handles, cache.byIndex);
         cache.cached = true;
     }
-    out = cache.handles;
-    outByIndex = cache.byIndex;
+    try {
+        out = cache.handles;
+        outByIndex = cache.byIndex;
+    } catch (const std::bad_alloc&) {
+        cache.handles.clear();
+        cache.byIndex.clear();
+        out.clear();
+        outByIndex.clear();
+    }
 }
 
 void ProcessStorageVolumeIterator(const std::string& handle, Common::list<std::string>& out) {

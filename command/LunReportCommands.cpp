@@ -35,7 +35,8 @@ void hostCdb(std::uint8_t* cdb, std::uint8_t opcode, std::uint8_t page, const st
 } // namespace
 
 // Two reads: the header with the list length, then the list. Each entry of
-// the list goes to add; a list the host cannot hold fails the report.
+// the list goes to add; a list the host cannot hold, or whose entries it
+// cannot hold, fails the report; the entries added before it stay.
 template <class Send, class Add>
 static bool twoStepReport(Send send, std::uint8_t opcode, std::uint8_t format, std::uint32_t entrySize, Add add) {
     std::uint8_t header[8] = {};
@@ -44,16 +45,15 @@ static bool twoStepReport(Send send, std::uint8_t opcode, std::uint8_t format, s
     if (!send(cdb, header, static_cast<std::uint32_t>(sizeof header)) || header[4] != format)
         return false;
     const std::uint32_t listLength = get32(header);
-    std::vector<std::uint8_t> list;
     try {
-        list.assign(static_cast<std::size_t>(listLength) + 8u, 0);
+        std::vector<std::uint8_t> list(static_cast<std::size_t>(listLength) + 8u, 0);
+        reportCdb(cdb, opcode, format, listLength + 8u);
+        if (send(cdb, list.data(), listLength + 8u)) {
+            for (std::uint32_t i = 0; i < listLength / entrySize; ++i)
+                add(list.data() + 8 + static_cast<std::size_t>(i) * entrySize);
+        }
     } catch (const std::bad_alloc&) {
         return false;
-    }
-    reportCdb(cdb, opcode, format, listLength + 8u);
-    if (send(cdb, list.data(), listLength + 8u)) {
-        for (std::uint32_t i = 0; i < listLength / entrySize; ++i)
-            add(list.data() + 8 + static_cast<std::size_t>(i) * entrySize);
     }
     return true;
 }

@@ -73,7 +73,9 @@ public:
 
     list() : sentinel(nullptr), initialised(false) {}
 
-    list(const list& other) : sentinel(nullptr), initialised(false) {
+    // Made through the empty list, so a copy that fails part way frees
+    // what it had copied.
+    list(const list& other) : list() {
         for (const_iterator i = other.begin(); i != other.end(); ++i)
             push_back(*i);
     }

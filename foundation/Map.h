@@ -48,12 +48,19 @@ public:
         other.index.clear();
     }
 
+    // A copy that fails part way leaves the map empty, its index and cache
+    // with it.
     map& operator=(const map& other) {
         if (this == &other)
             return *this;
-        entries = other.entries;
-        cacheValid = false;
-        reindex();
+        try {
+            entries = other.entries;
+            cacheValid = false;
+            reindex();
+        } catch (...) {
+            clear();
+            throw;
+        }
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <linux/bsg.h>
+#include <new>
 #include <vector>
 
 #include "foundation/Conversion.h"
@@ -81,6 +82,16 @@ Common::shared_ptr<T> payloadCopy(const unsigned char* info) {
     T* copy = new T;
     std::memcpy(copy, info + sizeof(_CSMI_IOCTL_HEADER), sizeof(T));
     return Common::shared_ptr<T>(copy);
+}
+
+// A buffer of size zero bytes; false when the host cannot hold it.
+bool zeroed(std::vector<unsigned char>& buffer, std::size_t size) {
+    try {
+        buffer.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -219,14 +230,16 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         BeginLogPTCSMICommand(address.bPhyIdentifier, address.bSASAddress, transferType, cdb, cdbLength, dataLength,
                               senseLength);
     bool result = false;
+    std::vector<unsigned char> buffer;
     if (!node.isOpen()) {
         lowLevelError_ = static_cast<unsigned int>(node.errorCode());
     } else if (dataLength > 0xFFFFFFFFu - CSMI_SSP_HEADER_SIZE) {
         lowLevelError_ = EINVAL;   // the header's length could not hold the buffer size
+    } else if (!zeroed(buffer, static_cast<std::size_t>(CSMI_SSP_HEADER_SIZE) + dataLength)) {
+        lowLevelError_ = ENOMEM;   // a data area the host cannot hold a second time
     } else {
         lowLevelError_ = 0;
         const unsigned int length = dataLength;
-        std::vector<unsigned char> buffer(static_cast<std::size_t>(CSMI_SSP_HEADER_SIZE) + length, 0);
         unsigned char* b = buffer.data();
         std::uint32_t flags = 0;
         switch (static_cast<int>(transferType)) {

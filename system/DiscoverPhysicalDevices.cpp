@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "foundation/ByteOrder.h"
@@ -39,20 +40,13 @@ bool DiscoverMaskedPhysicalDevice(const std::string& controller, std::uint16_t d
     return true;
 }
 
-std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, PhysicalDeviceMap& devices) {
-    devices.clear();
-    std::string fields[28];
-    Core::SysMod::toPropertyTable(controller, fields);
+namespace {
 
-    Core::SysMod::LunReport report;
-    if (!report.Read(controller, 0xC3, 0x02))
-        return 0;
+// One handle for every usable entry of the list, filed by category; the
+// number made.
+std::int32_t fileHandles(const Core::SysMod::LunReport& report, const std::string& head,
+                         const std::string (&fields)[28], PhysicalDeviceMap& devices) {
     const std::uint32_t count = report.count();
-    // Fields 0 to 18, the same for every device: only 3 and 4 are set.
-    std::string head = "\r\n\r\n\r\n" + fields[3] + "\r\n" + fields[4];
-    for (int i = 4; i < 19; ++i)
-        head += "\r\n";
-
     std::int32_t made = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* entry = report.entry(i);
@@ -102,6 +96,29 @@ std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, Physic
         ++made;
     }
     return made;
+}
+
+} // namespace
+
+std::int32_t DiscoverDravinPhysicalDevices(const std::string& controller, PhysicalDeviceMap& devices) {
+    devices.clear();
+    std::string fields[28];
+    Core::SysMod::toPropertyTable(controller, fields);
+
+    Core::SysMod::LunReport report;
+    if (!report.Read(controller, 0xC3, 0x02))
+        return 0;
+    // Fields 0 to 18, the same for every device: only 3 and 4 are set.
+    std::string head = "\r\n\r\n\r\n" + fields[3] + "\r\n" + fields[4];
+    for (int i = 4; i < 19; ++i)
+        head += "\r\n";
+    // A list the host cannot hold is no list, as a failed report is none.
+    try {
+        return fileHandles(report, head, fields, devices);
+    } catch (const std::bad_alloc&) {
+        devices.clear();
+        return 0;
+    }
 }
 
 // ---------------------------------------------------------------- CSMI walk

@@ -131,6 +131,44 @@ bool readImage(Schema::PhysicalDrive& drive, unsigned long long first, unsigned 
     return true;
 }
 
+// The creators and the groups of drives holding the same image, under the
+// diagnostic data of the result.
+void publishConfigurationTree(Core::OperationReturn& result, const ReadConfigurationData::GroupMap& groups,
+                              const ReadConfigurationData::CreationMap& creators) {
+    DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, DiagnosticMap());
+    Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
+                                      false);
+    DiagnosticNode created = structure("CREATED_BY_DATA");
+    root->Receive(created);
+    for (ReadConfigurationData::CreationMap::const_iterator c = creators.begin(); c != creators.end(); ++c) {
+        char name[64];
+        std::snprintf(name, sizeof name, "DeviceNumber %d controller creation ID", static_cast<int>(c->first));
+        created->Receive(member("char []", static_cast<unsigned int>(c->second.size()), name, c->second));
+    }
+    for (ReadConfigurationData::GroupMap::const_iterator g = groups.begin(); g != groups.end(); ++g) {
+        DiagnosticNode data = structure("CONFIGURATION_DATA");
+        root->Receive(data);
+        std::vector<unsigned short> numbers(g->second.begin(), g->second.end());
+        const unsigned int size = static_cast<unsigned int>(numbers.size() * 2);
+        data->Receive(member("WORD []", size, "wDeviceNumber",
+                             toNumberTypeProxyWithSize<unsigned short>(numbers.data(), size)));
+        DiagnosticNode numberNode = ReadDeviceDiagnosticInfo::findComposite(data, "wDeviceNumber");
+        for (unsigned short n : numbers) {
+            DiagnosticMap index;
+            index[Tree::ATTR_NAME_VALUE] = n;
+            index[Tree::ATTR_NAME_ASSOCIATION] = deviceNumberAssociationBig(n);
+            numberNode->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, index));
+        }
+        const std::string signature = signatureOf(g->first);
+        if (!signature.empty())
+            data->Receive(member("char []", static_cast<unsigned int>(signature.size()), "sRISSignature", signature));
+        const unsigned int bytes = static_cast<unsigned int>(g->first.size());
+        data->Receive(member("BYTE []", bytes, "bBuffer",
+                             toNumberTypeProxyWithSize<unsigned char>(
+                                 reinterpret_cast<const unsigned char*>(g->first.data()), bytes)));
+    }
+}
+
 } // namespace
 
 ReadConfigurationData::ReadConfigurationData() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
@@ -174,42 +212,16 @@ Core::OperationReturn ReadConfigurationData::visit(Core::Device& device, BMICDev
                       Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS;
     }
 
-    GroupMap groups;
-    CreationMap creators;
-    if (!rapidParity)
-        collectConfigurationImages(device, access, identify.payload(), groups, creators);
-
-    DiagnosticNode root = diagnosticNode(Tree::ATTR_NAME_DIAGNOSTIC_DATA, DiagnosticMap());
-    Core::AttributePublisher::Publish(result, Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(root)),
-                                      false);
-    DiagnosticNode created = structure("CREATED_BY_DATA");
-    root->Receive(created);
-    for (CreationMap::const_iterator c = creators.begin(); c != creators.end(); ++c) {
-        char name[64];
-        std::snprintf(name, sizeof name, "DeviceNumber %d controller creation ID", static_cast<int>(c->first));
-        created->Receive(member("char []", static_cast<unsigned int>(c->second.size()), name, c->second));
-    }
-    for (GroupMap::const_iterator g = groups.begin(); g != groups.end(); ++g) {
-        DiagnosticNode data = structure("CONFIGURATION_DATA");
-        root->Receive(data);
-        std::vector<unsigned short> numbers(g->second.begin(), g->second.end());
-        const unsigned int size = static_cast<unsigned int>(numbers.size() * 2);
-        data->Receive(member("WORD []", size, "wDeviceNumber",
-                             toNumberTypeProxyWithSize<unsigned short>(numbers.data(), size)));
-        DiagnosticNode numberNode = ReadDeviceDiagnosticInfo::findComposite(data, "wDeviceNumber");
-        for (unsigned short n : numbers) {
-            DiagnosticMap index;
-            index[Tree::ATTR_NAME_VALUE] = n;
-            index[Tree::ATTR_NAME_ASSOCIATION] = deviceNumberAssociationBig(n);
-            numberNode->Receive(diagnosticNode(Tree::ATTR_NAME_INDEX, index));
-        }
-        const std::string signature = signatureOf(g->first);
-        if (!signature.empty())
-            data->Receive(member("char []", static_cast<unsigned int>(signature.size()), "sRISSignature", signature));
-        const unsigned int bytes = static_cast<unsigned int>(g->first.size());
-        data->Receive(member("BYTE []", bytes, "bBuffer",
-                             toNumberTypeProxyWithSize<unsigned char>(
-                                 reinterpret_cast<const unsigned char*>(g->first.data()), bytes)));
+    // Images the host cannot hold once more, as the groups' keys or the
+    // tree's members, fail the read.
+    try {
+        GroupMap groups;
+        CreationMap creators;
+        if (!rapidParity)
+            collectConfigurationImages(device, access, identify.payload(), groups, creators);
+        publishConfigurationTree(result, groups, creators);
+    } catch (const std::bad_alloc&) {
+        return Core::OperationReturn(Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
     }
     return result;
 }

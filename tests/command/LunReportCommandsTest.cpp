@@ -8,6 +8,7 @@
 #include "command/LunReportCommands.h"
 #include "sim/emulator/ScsiTarget.h"
 #include "tests/command/ScsiSimFixture.h"
+#include "tests/common/LowMemoryChild.h"
 
 using namespace ScsiTest;
 
@@ -125,6 +126,36 @@ TEST_F(LunReportCommands, ListsTakeEveryAnnouncedEntryWithinTheirZeroedBuffer) {
     EXPECT_EQ(Count(big), 0u);
     ASSERT_EQ(Sent(), 2u);
     EXPECT_EQ(At(1).cdb, Bytes({0xC2, 0, 0, 0, 0, 0, 0x01, 0, 0, 0x10, 0, 0}));
+}
+
+// Lists that arrive whole but whose entries, one list element each, the
+// child cannot hold: sixteen million of 8 bytes, eleven million of 24.
+TEST_F(LunReportCommands, EntriesTheHostCannotHoldFailTheReportInsteadOfACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    const struct {
+        std::uint8_t opcode, format;
+        std::uint32_t listLength;
+    } cases[] = {{0xC2, 0, 128u << 20}, {0xC3, 2, 256u << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.opcode));
+        const std::vector<std::uint8_t> header = {static_cast<std::uint8_t>(c.listLength >> 24),
+                                                  static_cast<std::uint8_t>(c.listLength >> 16), 0, 0, c.format, 0, 0, 0};
+        sim.Controllers().RegisterScsi(c.opcode, [header](Sim::Request& r, Sim::Answer& a) {
+            Sim::Reply(r, a, header, static_cast<std::uint32_t>(Sim::CdbField(r.command, 6, 4)));
+        });
+        sim.Controllers().ClearHistory();
+        LowMemoryChild::ExpectHolds([&] {
+            bool reported;
+            if (c.opcode == 0xC2) {
+                ReportLogicalLuns r;
+                reported = r(controller);
+            } else {
+                ReportPhysicalLunsType2 r;
+                reported = r(controller);
+            }
+            return !reported && Sent() == 2;
+        });
+    }
 }
 
 TEST_F(LunReportCommands, HostModesAndAttributes) {

@@ -37,6 +37,53 @@ const std::string kInvalidCommand = "\nError: Invalid command. Type \"help\" for
 // holding the suite.
 const std::vector<std::string> kWithinSeconds = {"/usr/bin/timeout", "-s", "KILL", "20"};
 const std::string kNotDetected = "\nError: The controller identified by \"slot=9\" was not detected.\n\n";
+// The configuration listing of the default scenario (`ctrl all show config`):
+// the controller in slot 0, its enclosure processor, the controller in slot 3.
+const std::string kDefaultSlot0Config =
+    "\n"
+    "Dravin in Slot 0 (Embedded)               (sn: VK8I00A1B2C3  )\n"
+    "\n"
+    "\n"
+    "\n"
+    "   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n"
+    "\n"
+    "\n"
+    "   Array A (SAS, Unused Space: 120  MB)\n"
+    "\n"
+    "      logicaldrive 1 (558.85 GB, RAID 1, OK)\n"
+    "\n"
+    "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 600 GB, OK)\n"
+    "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 600 GB, OK)\n"
+    "\n"
+    "   Unassigned\n"
+    "\n"
+    "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SATA SSD, 480 GB, OK)\n"
+    "\n"
+    "   Unsupported Drives \n"
+    "\n"
+    "      physicaldrive 1I:1:4 (port 1I:box 1:bay 4, SAS 4Kn SSD, 960 GB, OK)\n"
+    "\n";
+const std::string kDefaultSlot0Sep =
+    "   Enclosure SEP (Vendor ID VEK, Model Backplane 8SFF) 4  (WWID: 0000000000000000, Port: 1I, Box: 1)\n"
+    "\n";
+const std::string kDefaultSlot3Config =
+    "\n"
+    "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n"
+    "\n"
+    "\n"
+    "\n"
+    "   Vektrix 12-Bay SAS Storage Enclosure at Port 1E, Box 1, OK\n"
+    "\n"
+    "\n"
+    "\n"
+    "   Unassigned\n"
+    "\n"
+    "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SATA HDD, 2 TB, OK)\n"
+    "      physicaldrive 1E:1:2 (port 1E:box 1:bay 2, SATA HDD, 2 TB, OK)\n"
+    "      physicaldrive 1E:1:3 (port 1E:box 1:bay 3, SATA HDD, 2 TB, OK)\n"
+    "\n"
+    "   Enclosure SEP (Vendor ID VEK, Model JBOD 12LFF) 3  (WWID: 0000000000000000, Port: 1E, Box: 1)\n"
+    "\n";
 
 // The detail form of a plain cacheless controller of the scenarios, with one
 // logical drive, in a slot, between its heading and the closing empty line.

@@ -77,49 +77,7 @@ TEST_F(Console, ConfigurationListingInDetailEitherOrder) {
     // outside arrays after the arrays.
     const Outcome config = run({"ctrl", "all", "show", "config"});
     EXPECT_EQ(config.exitCode, 0);
-    EXPECT_EQ(config.out,
-        "\n"
-        "Dravin in Slot 0 (Embedded)               (sn: VK8I00A1B2C3  )\n"
-        "\n"
-        "\n"
-        "\n"
-        "   Vektrix 8-Bay SFF Drive Backplane at Port 1I, Box 1, OK\n"
-        "\n"
-        "\n"
-        "   Array A (SAS, Unused Space: 120  MB)\n"
-        "\n"
-        "      logicaldrive 1 (558.85 GB, RAID 1, OK)\n"
-        "\n"
-        "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS HDD, 600 GB, OK)\n"
-        "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS HDD, 600 GB, OK)\n"
-        "\n"
-        "   Unassigned\n"
-        "\n"
-        "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SATA SSD, 480 GB, OK)\n"
-        "\n"
-        "   Unsupported Drives \n"
-        "\n"
-        "      physicaldrive 1I:1:4 (port 1I:box 1:bay 4, SAS 4Kn SSD, 960 GB, OK)\n"
-        "\n"
-        "   Enclosure SEP (Vendor ID VEK, Model Backplane 8SFF) 4  (WWID: 0000000000000000, Port: 1I, Box: 1)\n"
-        "\n"
-        "\n"
-        "Dravin in Slot 3                          (sn: VK16E0D4E5F6  )\n"
-        "\n"
-        "\n"
-        "\n"
-        "   Vektrix 12-Bay SAS Storage Enclosure at Port 1E, Box 1, OK\n"
-        "\n"
-        "\n"
-        "\n"
-        "   Unassigned\n"
-        "\n"
-        "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SATA HDD, 2 TB, OK)\n"
-        "      physicaldrive 1E:1:2 (port 1E:box 1:bay 2, SATA HDD, 2 TB, OK)\n"
-        "      physicaldrive 1E:1:3 (port 1E:box 1:bay 3, SATA HDD, 2 TB, OK)\n"
-        "\n"
-        "   Enclosure SEP (Vendor ID VEK, Model JBOD 12LFF) 3  (WWID: 0000000000000000, Port: 1E, Box: 1)\n"
-        "\n");
+    EXPECT_EQ(config.out, kDefaultSlot0Config + kDefaultSlot0Sep + kDefaultSlot3Config);
     EXPECT_EQ(listing.out, run({"ctrl", "all", "show", "detail", "config"}).out);
     EXPECT_NE(listing.out.find("\nDravin in Slot 0 (Embedded)\n   Bus Interface: PCI\n"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("\nDravin in Slot 3\n   Bus Interface: PCI\n"), std::string::npos) << listing.out;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <map>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,23 @@ int Tracked::deleted = 0;
 struct TrackedChild : Tracked {
     explicit TrackedChild(int i) : Tracked(i) {}
 };
+
+// An element whose copies run out: the copy past the budget throws as an
+// allocation the host cannot make would.
+struct Budgeted {
+    static int copiesLeft;
+    static int alive;
+    int id;
+    explicit Budgeted(int i = 0) : id(i) { ++alive; }
+    Budgeted(const Budgeted& o) : id(o.id) {
+        if (copiesLeft-- == 0)
+            throw std::bad_alloc();
+        ++alive;
+    }
+    ~Budgeted() { --alive; }
+};
+int Budgeted::copiesLeft = -1;
+int Budgeted::alive = 0;
 
 template <class M>
 std::string keysOf(const M& m) {
@@ -533,4 +551,47 @@ TEST(Vector, EraseRenumbersUnderTheMapsIndex) {
     w[35] = 7;  // a new index past the end goes after the renumbered ones
     EXPECT_EQ(31u, w.size());
     EXPECT_EQ(7, w[35]);
+}
+
+TEST(List, ACopyThatFailsPartWayFreesWhatItHadCopiedInsteadOfLeakingIt) {
+    {
+        Common::list<Budgeted> source;
+        for (int i = 0; i < 5; ++i)
+            source.push_back(Budgeted(i));
+        const int held = Budgeted::alive;
+        Budgeted::copiesLeft = 2;
+        EXPECT_THROW(Common::list<Budgeted> copy(source), std::bad_alloc);
+        Budgeted::copiesLeft = -1;
+        EXPECT_EQ(held, Budgeted::alive);
+    }
+    EXPECT_EQ(0, Budgeted::alive);
+}
+
+TEST(Map, AnAssignmentThatFailsPartWayLeavesAnEmptyUsableMapNotAStaleIndex) {
+    // The copy fails at the first element of the first value's list, and at
+    // the second element of the second one.
+    for (int budget : {0, 4}) {
+        {
+            Common::map<int, Common::list<Budgeted> > source, target;
+            for (int k = 0; k < 3; ++k)
+                for (int i = 0; i < 3; ++i)
+                    source[k].push_back(Budgeted(i));
+            const int held = Budgeted::alive;
+            target[7].push_back(Budgeted(7));
+            target[8].push_back(Budgeted(8));
+            Budgeted::copiesLeft = budget;
+            EXPECT_THROW(target = source, std::bad_alloc) << budget;
+            Budgeted::copiesLeft = -1;
+            EXPECT_EQ(held, Budgeted::alive) << budget;
+            EXPECT_TRUE(target.empty()) << budget;
+            EXPECT_EQ(0u, target.size()) << budget;
+            EXPECT_TRUE(target.find(7) == target.end()) << budget;
+            EXPECT_TRUE(target.find(1) == target.end()) << budget;
+            // It takes a copy again once the copies can be made.
+            target = source;
+            EXPECT_EQ(3u, target.size()) << budget;
+            EXPECT_EQ(3u, target[2].size()) << budget;
+        }
+        EXPECT_EQ(0, Budgeted::alive) << budget;
+    }
 }

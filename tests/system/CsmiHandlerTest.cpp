@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "system/CSMICommandHandler.h"
 #include "system/InterfaceSysModCommand.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/system/SimFixture.h"
 
 using namespace Core::SysMod;
@@ -166,6 +168,25 @@ TEST_F(Csmi, SspRepliesClaimingMoreThanTheBuffersHoldAreBounded) {
     EXPECT_EQ(data[16], 0);
     EXPECT_EQ(sense[255], 0x77);
     EXPECT_EQ(sense[256], 0);
+}
+
+// The request holds the data area again after its header: a caller's area
+// of 320 MiB cannot be held twice in the child.
+TEST_F(Csmi, ADataAreaTheHostCannotHoldAgainFailsTheCommandInsteadOfACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    Capture(CSMI_SSP_PASSTHRU);
+    LowMemoryChild::ExpectHolds([this] {
+        OpenDeviceNode node(Table("/dev/mpt2ctl:0", "3", "CSMI:5:5FE57AC011223344"), false);
+        CSMICommandHandler h(false);
+        CSMIAddress a = Address(5);
+        std::uint8_t cdb[10] = {0x28, 0, 0, 0, 0, 0, 0, 0xA0, 0, 0};
+        unsigned int length = 320u << 20;
+        std::vector<std::uint8_t> data(length, 0);
+        std::uint8_t status = 0;
+        return !h.SendCSMISSPPassthruCommand(node, TRANSFER_IN, a, cdb, sizeof cdb, data.data(), length, nullptr, 0,
+                                             status) &&
+               h.lowLevelError() == ENOMEM && length == (320u << 20) && calls == 0;
+    });
 }
 
 TEST_F(Csmi, SspDriverReturnCodeFails) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "system/DiscoverPhysicalDevices.h"
 #include "system/EsxiDiscovery.h"
 #include "system/SysModUtils.h"
+#include "tests/common/LowMemoryChild.h"
 #include "tests/system/DiscoveryScenario.h"
 
 namespace D = Interface::SysMod::Discovery;
@@ -95,6 +98,47 @@ TEST(DiscoveryRoads, DriverFileControllerThroughTheCissPassthrough) {
     // The same controller reached through its block SCSI generic node.
     c[4] = "/dev/bsg/0:0:0:0";
     ExpectDevicesOfTheCissController(Join(c), sim);
+}
+
+// Lists of 128 MiB, more handles than the child can hold: physical devices
+// the simulated controller leaves zero, and external logical units written
+// straight into the caller's buffer.
+TEST(DiscoveryRoads, ListsWhoseHandlesTheHostCannotHoldAreNoListsInsteadOfACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    const std::uint32_t listLength = 128u << 20;
+    std::string scenario = kCissController;
+    const std::string transport = R"("transport": "bsg",)";
+    scenario.replace(scenario.find(transport), transport.size(),
+                     transport + R"( "reportedListLength": )" + std::to_string(listLength) + ",");
+    Sim::Host sim(ScenarioOf(scenario));
+    sim.Install();
+    Found found = DiscoverAll();
+    ASSERT_EQ(found.controllers.size(), 1u);
+    const std::string controller = found.controllers.front();
+    sim.Controllers().RegisterScsi(0xC2, [listLength](Sim::Request& r, Sim::Answer& a) {
+        const Sim::Command& c = r.command;
+        const std::uint32_t n = std::min<std::uint32_t>(c.dataLength, static_cast<std::uint32_t>(Sim::CdbField(c, 6, 4)));
+        std::memset(c.data, 0, n);
+        for (std::uint32_t i = 0; i < 4 && i < n; ++i)
+            c.data[i] = static_cast<std::uint8_t>(listLength >> (24 - 8 * i));
+        for (std::uint32_t at = 8; at + 24 <= n; at += 24)
+            c.data[at + 4] = 1;   // an external unit
+        Sim::Good(a, n);
+    });
+    sim.Controllers().ClearHistory();
+    LowMemoryChild::ExpectHolds([&] {
+        D::PhysicalDeviceMap devices;
+        devices[42].push_back("old");
+        return D::DiscoverUnmaskedPhysicalDevices(controller, devices) == 0 && devices.empty() &&
+               sim.Controllers().History().size() == 2;
+    });
+    LowMemoryChild::ExpectHolds([&] {
+        Common::list<std::string> external;
+        D::LogicalDeviceMap local;
+        local[7] = "old";
+        return D::DiscoverUnmaskedLogicalDevices(controller, external, local) == 0 && external.empty() &&
+               local.empty() && sim.Controllers().History().size() == 2;
+    });
 }
 
 TEST(DiscoveryRoads, NvmeAdaptersAreListedInOrderAndIdentified) {

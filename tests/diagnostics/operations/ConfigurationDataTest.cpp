@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,34 @@ TEST_F(UnallocatableSector, AnUnallocatableImageLeavesTheDriveOutNotACrash) {
         for (unsigned long long b = 0; b < 12; ++b)
             expected.push_back({0x88, (1ull << 32) + b, 512});
         return Groups(root) == Lines({"0x0003", "0x0002", "0x0000"}) && Reads() == expected;
+    });
+}
+
+// Drive 1 states a sector of 320 MiB, its signature in the first block on
+// its medium: the child holds it once, but not again as its group's key.
+class SectorHeldOnce : public ConfigurationData {
+protected:
+    SectorHeldOnce() : ConfigurationData(Host(R"(, "risBlocks": 655360)")) {}
+    void SetUp() override {
+        ConfigurationData::SetUp();
+        std::vector<std::uint8_t> first(512, 0);
+        std::memcpy(first.data() + 8, "QRDV_RIS", 8);
+        std::string error;
+        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+            c.drives[1].media[100] = first;
+            return Sim::Touched::Contents;
+        }, error)) << error;
+        sim.Controllers().ClearHistory();
+    }
+};
+
+TEST_F(SectorHeldOnce, AnImageTheHostCannotHoldTwiceFailsTheReadInsteadOfACrash) {
+    SKIP_WITHOUT_ADDRESS_SPACE_CAP();
+    LowMemoryChild::ExpectHolds([this] {
+        const Core::OperationReturn result = Run<Operations::ReadConfigurationData>(controller);
+        return result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS) ==
+                   Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE &&
+               !result.hasAttribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA);
     });
 }
 
