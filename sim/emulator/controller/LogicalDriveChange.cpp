@@ -99,7 +99,9 @@ bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const L
     const std::uint64_t cylinders = geometry.value(Table::wMaxCylinders);
     out.heads = static_cast<std::uint8_t>(geometry.value(Table::bMaxHeads));
     out.sectorsPerTrack = static_cast<std::uint8_t>(geometry.value(Table::bSectorsPerTrack));
-    out.blocks = cylinders == 0xFFFF || f.value(Config::qwBigBlocksInLogicalDrive) != 0
+    // The big count carries the size when it is written; 65535 cylinders with
+    // none is a table that holds the size itself.
+    out.blocks = f.value(Config::qwBigBlocksInLogicalDrive) != 0
                      ? f.value(Config::qwBigBlocksInLogicalDrive)
                      : cylinders * out.heads * out.sectorsPerTrack;
     const std::uint64_t offset = f.value(Config::dwDataOffset);
