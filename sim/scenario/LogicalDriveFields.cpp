@@ -25,6 +25,8 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("alignExponent", &LogicalDrive::alignExponent, 0, 22),
             Number("heads", &LogicalDrive::heads, 0, 255),
             Number("sectorsPerTrack", &LogicalDrive::sectorsPerTrack, 0, 255),
+            Number("os", &LogicalDrive::os, 0, 0xFFFF),
+            Flag("bigLogicalDrive", &LogicalDrive::bigLogicalDrive),
             Ascii("label", &LogicalDrive::label, 64),
             Number("blocksLeft", &LogicalDrive::blocksLeft, 0, kAny),
             Text("rebuildingDrive", &LogicalDrive::rebuildingDrive, 32),

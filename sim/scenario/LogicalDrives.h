@@ -43,6 +43,10 @@ struct LogicalDrive {
     // The geometry its configuration last set: heads and sectors per track.
     std::uint8_t heads = 255;
     std::uint8_t sectorsPerTrack = 32;
+    // As its configuration last set them: the operating system word and
+    // whether the scratch pad marks it a big logical drive (bit 0).
+    std::uint16_t os = 0;
+    bool bigLogicalDrive = false;
     // Read by the logical drive information: volume label, blocks left of a rebuild, expansion or parity initialisation,
     // the drive being rebuilt ("" none), the spare status bits, the split
     // mirror peer's number (0 none) and whether this is its backup half.

@@ -185,6 +185,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.alignExponent) l["alignExponent"] = ld.alignExponent;
             if (ld.heads != defaults.heads) l["heads"] = ld.heads;
             if (ld.sectorsPerTrack != defaults.sectorsPerTrack) l["sectorsPerTrack"] = ld.sectorsPerTrack;
+            if (ld.os) l["os"] = ld.os;
+            if (ld.bigLogicalDrive) l["bigLogicalDrive"] = true;
             if (!ld.label.empty()) l["label"] = ld.label;
             if (ld.blocksLeft) l["blocksLeft"] = ld.blocksLeft;
             if (!ld.rebuildingDrive.empty()) l["rebuildingDrive"] = ld.rebuildingDrive;

@@ -107,6 +107,50 @@ TEST_F(Create, TheGeometryACreateSendsIsKeptAndReportedWithItsCylinders) {
     EXPECT_EQ(0, shown.exitCode);
 }
 
+// A size of exactly 65535 cylinders: the table alone holds it, no big
+// count. The controller takes it, and reports the drive with its full size
+// in every later invocation.
+TEST_F(Create, ASizeOfExactly65535CylindersIsTakenAndKeptAtTheTablesSize) {
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> create;
+        const char* number;
+        const char* detail;
+    } cases[] = {
+        {"32 sectors, at the least size", {},
+         {"drives=1I:1:3", "size=261117"}, "2",
+         "   Array B\n\n      Logical Drive: 2\n         Size: 255.00 GB\n         Fault Tolerance: 0\n"
+         "         Heads: 255\n         Sectors Per Track: 32\n         Cylinders: 65535\n"},
+        {"32 sectors, at the greatest size", {},
+         {"drives=1I:1:3", "size=261119"}, "2",
+         "   Array B\n\n      Logical Drive: 2\n         Size: 255.00 GB\n         Fault Tolerance: 0\n"
+         "         Heads: 255\n         Sectors Per Track: 32\n         Cylinders: 65535\n"},
+        {"63 sectors", {"ctrl", "slot=0", "ld", "1", "delete", "forced"},
+         {"drives=1I:1:1", "sectors=63", "size=514075"}, "1",
+         "   Array A\n\n      Logical Drive: 1\n         Size: 502.02 GB\n         Fault Tolerance: 0\n"
+         "         Heads: 255\n         Sectors Per Track: 63\n         Cylinders: 65535\n"},
+    };
+    for (const auto& c : cases) {
+        if (!c.before.empty()) {
+            ASSERT_EQ(0, run(c.before).exitCode) << c.name;
+        }
+        std::vector<std::string> create = {"ctrl", "slot=0", "create", "type=ld", "raid=0", "forced"};
+        create.insert(create.end(), c.create.begin(), c.create.end());
+        const Outcome created = run(create);
+        EXPECT_EQ("", created.out) << c.name;
+        EXPECT_EQ(0, created.exitCode) << c.name;
+        const std::string saved = savedState();
+        for (int pass = 0; pass < 2; ++pass) {
+            const Outcome shown = run({"ctrl", "slot=0", "ld", c.number, "show"});
+            EXPECT_NE(std::string::npos, shown.out.find(c.detail)) << c.name << shown.out;
+            EXPECT_EQ(0, shown.exitCode) << c.name;
+            EXPECT_EQ(saved, savedState()) << c.name;
+        }
+        EXPECT_EQ(0, run({"ctrl", "slot=0", "ld", c.number, "delete", "forced"}).exitCode) << c.name;
+    }
+}
+
 // A drive whose port the controller does not know: the drives listing
 // names it by the port value, the views by its display text "Unknown".
 // Both names select it; the shown one is not refused as naming no drive.

@@ -80,6 +80,8 @@ struct Layout {
     std::uint8_t alignExponent = 0;
     std::uint8_t heads = 0;
     std::uint8_t sectorsPerTrack = 0;
+    std::uint16_t os = 0;
+    bool bigLogicalDrive = false;
 };
 
 bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const LogicalDrive& current, Layout& out) {
@@ -99,12 +101,16 @@ bool Decode(const Controller& c, const std::vector<std::uint8_t>& block, const L
     const std::uint64_t cylinders = geometry.value(Table::wMaxCylinders);
     out.heads = static_cast<std::uint8_t>(geometry.value(Table::bMaxHeads));
     out.sectorsPerTrack = static_cast<std::uint8_t>(geometry.value(Table::bSectorsPerTrack));
-    out.blocks = cylinders == 0xFFFF || f.value(Config::qwBigBlocksInLogicalDrive) != 0
+    // The big count carries the size when it is written; 65535 cylinders with
+    // none is a table that holds the size itself.
+    out.blocks = f.value(Config::qwBigBlocksInLogicalDrive) != 0
                      ? f.value(Config::qwBigBlocksInLogicalDrive)
                      : cylinders * out.heads * out.sectorsPerTrack;
     const std::uint64_t offset = f.value(Config::dwDataOffset);
     out.offset = offset == 0xFFFFFFFFull ? f.value(Config::qwExtendedOffsetToData) : offset;
     out.alignExponent = static_cast<std::uint8_t>(f.value(Config::bVEKScratchPadVolumeAlignExponent));
+    out.os = static_cast<std::uint16_t>(f.value(Config::wOS));
+    out.bigLogicalDrive = (f.value(Config::bVEKScratchPadLogicalDriveProperty) & 0x01) != 0;
     return out.stripSizeKiB != 0 && out.blocks != 0;
 }
 
@@ -150,6 +156,8 @@ bool Apply(Controller& c, int number, const std::vector<std::uint8_t>& block) {
     changed.alignExponent = layout.alignExponent;
     changed.heads = layout.heads;
     changed.sectorsPerTrack = layout.sectorsPerTrack;
+    changed.os = layout.os;
+    changed.bigLogicalDrive = layout.bigLogicalDrive;
     changed.configuration.clear();
     changed.dataOffset = layout.offset;
     changed.blocksPerDrive.reset();

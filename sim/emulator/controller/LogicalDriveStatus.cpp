@@ -239,6 +239,7 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
     geometry.set(Table::bSectorsPerTrack, view.drive->sectorsPerTrack);
     geometry.set(Table::wMaxCylinders, exact ? view.drive->blocks / cylinder : 0xFFFF);
     c.set(Config::wBlockSize, 512);
+    c.set(Config::wOS, view.drive->os);
     c.set(Config::bNumberOfParityGroups, view.drive->parityGroups);
     PutRaid(c, *view.drive, data.size());
     c.set(Config::dwBlocksOnVolume, std::min<std::uint64_t>(view.drive->blocks, 0xFFFFFFFFu));
@@ -250,6 +251,8 @@ std::vector<std::uint8_t> ModelConfiguration(const Controller& controller, std::
         c.set(Config::bBIOSDisableFlag, 0x02);
         c.set(Config::dwVEKScratchPadBackupTimestamp, view.drive->backupTimestamp.value_or(kBackupStamp));
     }
+    if (view.drive->bigLogicalDrive)
+        c.set(Config::bVEKScratchPadLogicalDriveProperty, c.value(Config::bVEKScratchPadLogicalDriveProperty) | 0x01);
     if (view.drive->hiddenFromBoot) c.set(Config::bBIOSDisableFlag, *view.drive->hiddenFromBoot ? 0x02 : 0);
     PutCachingPair(c, controller, *view.array, *view.drive);
     c.set(Config::bVEKScratchPadConfigModMajorVer, view.drive->configModVersion);

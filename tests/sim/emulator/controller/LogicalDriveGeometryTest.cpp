@@ -1,7 +1,8 @@
 // The geometry of an emulated logical drive: the heads and sectors per
 // track its configuration block set are kept, its configuration reports
 // them with the cylinders they give, and the state file's array list keeps
-// them (a list without them reads as 255 heads of 32 sectors).
+// them (a list without them reads as 255 heads of 32 sectors). So are its
+// operating system word and its big logical drive mark.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "sim/emulator/controller/LogicalDriveConfiguration.h"
 #include "sim/scenario/ScenarioReader.h"
 #include "tests/sim/emulator/TargetFixture.h"
+#include "tests/sim/state/StateFixture.h"
 
 namespace {
 
@@ -85,6 +87,49 @@ TEST(LogicalDriveGeometry, ABlockSetKeepsItsHeadsAndSectorsAndTheBlocksTheyHold)
     EXPECT_EQ(g.cylinders, 2u);
 }
 
+// A block's operating system word and the scratch pad's big logical drive
+// bit are kept as the block set them, reported in its configuration, and
+// seen by the next host on the same state file.
+TEST(LogicalDriveGeometry, ABlocksOperatingSystemWordAndBigDriveMarkAreKeptAndSeenByTheNextHost) {
+    const struct {
+        const char* name;
+        std::uint16_t os;
+        std::uint8_t property;
+        std::uint64_t reportedProperty;
+    } cases[] = {
+        {"63 sectors of a big logical drive", 0xFE00, 0x01, 0x01},
+        {"32 sectors, not big", 0xFD00, 0x00, 0x00},
+        {"neither set", 0, 0x00, 0x00},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SimTest::TempDir dir;
+        const std::string path = dir.Path() + "/state.json";
+        std::string error;
+        {
+            Sim::Host first(SimTest::TargetScenario());
+            ASSERT_TRUE(first.AttachState(path, error)) << error;
+            ASSERT_TRUE(first.ChangeModel(
+                [&](Sim::Scenario& s) {
+                    Sim::Controller& c = s.controllers[0];
+                    std::vector<std::uint8_t> block = Sim::ModelConfiguration(c, 256, false);
+                    Payload::Typed<Config> config(block.data(), block.size());
+                    config.set(Config::wOS, k.os);
+                    config.set(Config::bVEKScratchPadLogicalDriveProperty, k.property);
+                    return Sim::ApplyLogicalDriveBlock(c, 257, block);
+                },
+                error))
+                << error;
+        }
+        Sim::Host next(SimTest::TargetScenario());
+        ASSERT_TRUE(next.AttachState(path, error)) << error;
+        std::vector<std::uint8_t> block = Sim::ModelConfiguration(next.Model().controllers[0], 256, false);
+        const Payload::Typed<Config> config(block.data(), block.size());
+        EXPECT_EQ(config.value(Config::wOS), k.os);
+        EXPECT_EQ(config.value(Config::bVEKScratchPadLogicalDriveProperty), k.reportedProperty);
+    }
+}
+
 TEST(LogicalDriveGeometry, TheStateFilesArrayListKeepsItAndAnOlderListReadsTheFixedOne) {
     Sim::Array array;
     array.id = "A";
@@ -107,6 +152,8 @@ TEST(LogicalDriveGeometry, TheStateFilesArrayListKeepsItAndAnOlderListReadsTheFi
     ASSERT_TRUE(Sim::ReadArrays(older, back, "arrays", error)) << error;
     EXPECT_EQ(back.at(0).logicalDrives.at(0).heads, 255);
     EXPECT_EQ(back.at(0).logicalDrives.at(0).sectorsPerTrack, 32);
+    EXPECT_EQ(back.at(0).logicalDrives.at(0).os, 0);
+    EXPECT_FALSE(back.at(0).logicalDrives.at(0).bigLogicalDrive);
 }
 
 } // namespace
