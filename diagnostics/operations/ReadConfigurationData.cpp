@@ -212,8 +212,7 @@ Core::OperationReturn ReadConfigurationData::visit(Core::Device& device, BMICDev
                       Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS;
     }
 
-    // Images the host cannot hold once more, as the groups' keys or the
-    // tree's members, fail the read.
+    // A tree the host cannot hold fails the read.
     try {
         GroupMap groups;
         CreationMap creators;
@@ -263,8 +262,17 @@ void ReadConfigurationData::collectConfigurationImages(Core::Device& device, BMI
         image[0] = '\0';
         image[image.size() - 1] = '\0';
         image[image.size() - 2] = '\0';
-        creators[n] = image.substr(kCreatorAt, kCreatorLength);
-        groups[image].push_back(n);
+        // An image the host cannot hold again, as its group's key, leaves
+        // its drive out like one it cannot read.
+        try {
+            creators[n] = image.substr(kCreatorAt, kCreatorLength);
+            groups[image].push_back(n);
+        } catch (const std::bad_alloc&) {
+            creators.erase(n);
+            GroupMap::iterator kept = groups.find(image);
+            if (kept != groups.end() && kept->second.empty())
+                groups.erase(kept);
+        }
     }
 }
 

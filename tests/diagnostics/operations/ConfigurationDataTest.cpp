@@ -234,13 +234,16 @@ protected:
     }
 };
 
-TEST_F(SectorHeldOnce, AnImageTheHostCannotHoldTwiceFailsTheReadInsteadOfACrash) {
+TEST_F(SectorHeldOnce, AnImageTheHostCannotHoldTwiceLeavesItsDriveOutInsteadOfACrash) {
     SKIP_WITHOUT_ADDRESS_SPACE_CAP();
     LowMemoryChild::ExpectHolds([this] {
         const Core::OperationReturn result = Run<Operations::ReadConfigurationData>(controller);
-        return result.getValueFor(Interface::ZELTMod::OperationReturn::ATTR_NAME_STATUS) ==
-                   Interface::ZELTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE &&
-               !result.hasAttribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA);
+        if (!result)
+            return false;
+        const Operations::DiagnosticNode root =
+            static_cast<Operations::DiagnosticNode>(result.getPublicValueFor(Tree::ATTR_NAME_DIAGNOSTIC_DATA));
+        // Drive 1 is in no group; the others are grouped as ever.
+        return Groups(root) == Lines({"0x0003", "0x0002", "0x0000"});
     });
 }
 
