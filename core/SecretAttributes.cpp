@@ -159,24 +159,46 @@ std::vector<std::string> cutWords(const std::string& quoted) {
 
 } // namespace
 
-void AddSecretArgument(const std::string& argument) {
+namespace {
+
+// Registers the word as the command text holds it (key="value") with the
+// pieces it may reach the parser as. A secret key masks its own first word,
+// so only that word's value is a piece of its own; a piece that continues a
+// secret has every word a piece, its key included.
+void registerSecret(const std::string& argument, bool keyMasksFirstWord) {
     const std::string::size_type equals = argument.find('=');
-    if (equals == std::string::npos || !isSecretParameter(argument))
-        return;
     SecretArgument secret;
-    secret.word = argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"";
+    secret.word = equals == std::string::npos
+                      ? argument
+                      : argument.substr(0, equals + 1) + "\"" + argument.substr(equals + 1) + "\"";
     const std::vector<std::string> words = cutWords(secret.word);
-    // The key's own word is masked by its key; its value stays a secret too.
-    // Quotes around the key vanish from the words, so its "=" is found anew.
-    const std::string::size_type keyEnd = words.front().find('=');
-    if (keyEnd != std::string::npos)
-        addPiece(secret.pieces, words.front().substr(keyEnd + 1));
-    for (std::size_t i = 1; i < words.size(); ++i) {
+    std::size_t first = 0;
+    if (keyMasksFirstWord) {
+        // Quotes around the key vanish from the words, so its "=" is found anew.
+        const std::string::size_type keyEnd = words.front().find('=');
+        if (keyEnd != std::string::npos)
+            addPiece(secret.pieces, words.front().substr(keyEnd + 1));
+        first = 1;
+    }
+    for (std::size_t i = first; i < words.size(); ++i) {
         addPiece(secret.pieces, words[i]);
         for (const std::string& part : pieces(words[i]))
             addPiece(secret.pieces, part);
     }
     secretArguments().push_back(secret);
+}
+
+} // namespace
+
+void AddSecretArgument(const std::string& argument) {
+    if (argument.find('=') == std::string::npos || !isSecretParameter(argument))
+        return;
+    registerSecret(argument, true);
+}
+
+void AddSecretContinuation(const std::string& piece) {
+    if (!piece.empty())
+        registerSecret(piece, false);
 }
 
 void ScopeSecretArguments(const std::string& command) {

@@ -34,6 +34,10 @@ bool holdsSecretParameter(const std::string& line);
 // parser as words of their own, so each piece is a secret too. Typed words
 // and typed texts quoted back in messages that hold a piece show the mask.
 void AddSecretArgument(const std::string& argument);
+// Registers a piece that continues a secret's value (a parameter-file line
+// cut at its length and read on as a line of its own): it is the secret's
+// too, whatever key it seems to start with, so each of its words is masked.
+void AddSecretContinuation(const std::string& piece);
 // Names the command about to run (one command of the command text, as it
 // was split): from then on only the pieces of the secret arguments it holds
 // are masked. Before any command is named, every registered piece is.

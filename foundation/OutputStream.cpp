@@ -201,9 +201,9 @@ void OutputStreamToConsole::Accept(const char* data, const unsigned int& length)
 }
 
 void OutputStreamToLog::Accept(const char* data, const unsigned int& length) {
-    // Logged as the message itself, never as a format.
+    // A command-log message, the text its argument and never its format.
     std::string message(data ? data : "", data ? length : 0);
-    DebugLogger::LogMessage(1, message.c_str(), true, true);
+    DebugLogger::LogCommand("%s", message.c_str());
 }
 
 } // namespace Common

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <vector>
 
 #include "cli/console/CommandRunner.h"
@@ -123,12 +125,20 @@ void blankIfSecret(char* argument) {
         std::memset(argument, ' ', std::strlen(argument));
 }
 
-// A parameter-file line of a secret: its value is masked wherever it could
-// be echoed.
-void noteSecretLine(const std::string& raw) {
+// A parameter-file piece as its line text holds it, leading blanks dropped.
+std::string pieceLine(const std::string& raw) {
     std::string line = raw.substr(0, raw.find_first_of("\r\n"));
     line.erase(0, line.find_first_not_of(" \t"));
-    if (Core::isSecretParameter(line))
+    return line;
+}
+
+// A parameter-file line of a secret, or a piece that continues one: its
+// value is masked wherever it could be echoed.
+void noteSecretLine(const std::string& raw, bool continuesSecret) {
+    const std::string line = pieceLine(raw);
+    if (continuesSecret)
+        Core::AddSecretContinuation(line);
+    else if (Core::isSecretParameter(line))
         Core::AddSecretArgument(line);
 }
 
@@ -209,7 +219,9 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         return read.error;
     }
     // Pieces as a line reader of 512-byte lines gives them: up to a line
-    // feed or 511 characters, each cut at a NUL.
+    // feed or 511 characters, each cut at a NUL. A piece after one cut off a
+    // secret's line belongs to that secret.
+    bool secretGoesOn = false;
     for (std::string::size_type at = 0; at < text.size();) {
         const std::string::size_type lineFeed = text.find('\n', at);
         std::string::size_type end = std::min(at + kConfigPiece, text.size());
@@ -218,6 +230,8 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         std::string raw = text.substr(at, end - at);
         at = end;
         raw = raw.substr(0, raw.find('\0'));
+        const bool continuesSecret = secretGoesOn;
+        secretGoesOn = (continuesSecret || Core::isSecretParameter(pieceLine(raw))) && text[end - 1] != '\n';
         const std::string lineText = QuotedParameterLine(" " + raw.substr(0, raw.find_first_of("\r\n")));
         std::vector<std::string> parts;
         for (std::string::size_type start = 0;;) {
@@ -233,7 +247,7 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             continue;
         }
         mergeParameter(command, parts[0], lineText);
-        noteSecretLine(raw);
+        noteSecretLine(raw, continuesSecret);
     }
     return 0;
 }
@@ -262,6 +276,14 @@ int SendResetCommand(const std::string& node, const std::string& resetType) {
     // The node stays open until the process ends.
     return 0;
 }
+
+void KeepOutOfCoreFiles() {
+    const struct rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void InstallSignalHandling() { VEKCOMMON::InstallControllerLockSignalHandlers(cleanup); }
 
 std::vector<std::string> BlankSecretArguments(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
@@ -312,7 +334,7 @@ int Main(int argc, char** argv, const char* program, const std::function<void()>
         if (result != 0)
             return result;
     }
-    VEKCOMMON::InstallControllerLockSignalHandlers(cleanup);
+    InstallSignalHandling();
     const bool oneShot = !command.empty();
     if (oneShot)
         bDoCmdLineHistory = false;

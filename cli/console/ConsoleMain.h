@@ -26,6 +26,14 @@ extern bool isOfflineMode;
 int Main(int argc, char** argv, const char* program = "vekcli",
          const std::function<void()>& betweenCommands = std::function<void()>());
 
+// Makes the process write no core file, whatever the limits it was started
+// with: a typed secret is in its memory. Both programs call it first.
+void KeepOutOfCoreFiles();
+// Installs the console's handler of the signals it ends on with their
+// number (lock files released, the terminal restored). Main installs it
+// after the options; a program that may wait before Main installs it first.
+void InstallSignalHandling();
+
 // Blanks, in the process's own argument vector, every argument that holds a
 // secret, as Main does for the words of its command, and returns the
 // arguments as they were: a program with work to do before Main calls this

@@ -2,4 +2,7 @@
 
 #include "cli/console/ConsoleMain.h"
 
-int main(int argc, char** argv) { return VEKCLI::Main(argc, argv); }
+int main(int argc, char** argv) {
+    VEKCLI::KeepOutOfCoreFiles();
+    return VEKCLI::Main(argc, argv);
+}

@@ -41,8 +41,11 @@ std::vector<std::string> DefaultScenarios() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before the scenario and the state are read, which may wait long for
-    // the state's lock: process listings show no secret meanwhile.
+    VEKCLI::KeepOutOfCoreFiles();
+    // Reading the scenario and the state may wait long for the state's lock:
+    // a handled signal ends the run with its number meanwhile, and process
+    // listings show no secret.
+    VEKCLI::InstallSignalHandling();
     std::vector<std::string> arguments = VEKCLI::BlankSecretArguments(argc, argv);
     std::vector<char*> words;
     for (std::string& argument : arguments)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -140,6 +141,7 @@ struct Outcome {
     std::string out;
     int exitCode = -1;
     int signal = 0;
+    bool coreDumped = false;
     std::string err;  // with Options::captureErr
 };
 
@@ -229,8 +231,10 @@ protected:
         ::waitpid(child, &status, 0);
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status))
+        if (WIFSIGNALED(status)) {
             result.signal = WTERMSIG(status);
+            result.coreDumped = WCOREDUMP(status);
+        }
         if (options.captureErr) {
             std::ifstream err(m_dir + "/stderr");
             std::ostringstream text;
@@ -334,6 +338,27 @@ protected:
         started.out = out[0];
         return started;
     }
+    // Whether the started program (`program`, as its path resolves) holds
+    // `file` open within about 4 s: a run that waits for a lock on it.
+    static bool holdsOpen(const Started& started, const std::string& file, const std::string& program = kSim) {
+        const std::string proc = "/proc/" + std::to_string(started.pid);
+        char resolved[PATH_MAX];
+        if (::realpath(program.c_str(), resolved) == nullptr)
+            return false;
+        const auto linksTo = [](const std::string& link, const std::string& target) {
+            char text[PATH_MAX];
+            const ssize_t n = ::readlink(link.c_str(), text, sizeof text);
+            return n > 0 && std::string(text, static_cast<std::size_t>(n)) == target;
+        };
+        for (int tries = 0; tries < 400; ++tries) {
+            if (linksTo(proc + "/exe", resolved))
+                for (int fd = 0; fd < 64; ++fd)
+                    if (linksTo(proc + "/fd/" + std::to_string(fd), file))
+                        return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
     // Waits for a started run to end: what it printed and its exit code.
     Outcome finish(Started& started) {
         Outcome result;
@@ -345,8 +370,10 @@ protected:
         ::waitpid(started.pid, &status, 0);
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status))
+        if (WIFSIGNALED(status)) {
             result.signal = WTERMSIG(status);
+            result.coreDumped = WCOREDUMP(status);
+        }
         started = Started();
         return result;
     }

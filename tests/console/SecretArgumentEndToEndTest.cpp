@@ -153,6 +153,20 @@ TEST_F(SecretArgument, ParameterFileLinePiecesAreMasked) {
     expectNoPiece(outcome, {"P1ecetail"});
 }
 
+// A secret's line past 511 characters goes on in a piece read as a line of
+// its own; what the refusal quotes of that piece is the secret's, masked.
+TEST_F(SecretArgument, TheCutOffTailOfAParameterFileSecretIsMasked) {
+    const std::string parameters = file("long.txt", "password=" + std::string(502, 'B') + "TailPart7=Secret7\n");
+    ::chmod(parameters.c_str(), 0600);
+    Options options;
+    options.captureErr = true;
+    const Outcome outcome = run({"-configfile", parameters, "ctrl", "slot=0", "login", "user=crypto"}, options);
+    EXPECT_EQ(outcome.out, kMaskedSyntaxError);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.exitCode, 1);
+    expectNoPiece(outcome, {"TailPart7", "Secret7", "BBBB"});
+}
+
 // A parameter file that others can read is read like any other: no
 // warning, and the command runs. One reached through a link is not opened.
 TEST_F(SecretArgument, ExposedParameterFileRunsWithoutAWarning) {
@@ -195,21 +209,8 @@ TEST_F(SecretArgument, ArgumentsAreBlankedBeforeTheStateIsWaitedFor) {
     Started run = start({"ctrl", "slot=0", "login", "user=crypto", "password=Quill#Fern204"}, options);
     // The run waits once the program holds the lock file open (before it
     // starts, the forked test still has the lock open too).
+    const bool waiting = holdsOpen(run, lock);
     const std::string proc = "/proc/" + std::to_string(run.pid);
-    char program[PATH_MAX];
-    ASSERT_NE(::realpath(VEKTEST::kSim.c_str(), program), nullptr);
-    const auto linksTo = [](const std::string& link, const std::string& target) {
-        char text[PATH_MAX];
-        const ssize_t n = ::readlink(link.c_str(), text, sizeof text);
-        return n > 0 && std::string(text, static_cast<std::size_t>(n)) == target;
-    };
-    bool waiting = false;
-    for (int tries = 0; tries < 400 && !waiting; ++tries) {
-        for (int fd = 0; fd < 64 && !waiting; ++fd)
-            waiting = linksTo(proc + "/exe", program) && linksTo(proc + "/fd/" + std::to_string(fd), lock);
-        if (!waiting)
-            ::usleep(10000);
-    }
     std::ifstream cmdline(proc + "/cmdline");
     std::ostringstream text;
     text << cmdline.rdbuf();

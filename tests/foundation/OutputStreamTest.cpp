@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -210,19 +211,30 @@ TEST(OutputStreamToConsole, WritesToStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello world\n");
 }
 
-TEST(OutputStreamToLog, LogsTextLiterally) {
-    Common::shared_ptr<OutputStreamToBuffer> sink(new OutputStreamToBuffer);
-    Common::DebugLogger::RegisterDebugOutputStream(1, sink);
+// Each text is one command-log message; a text the command log cannot
+// hold (2048 bytes or more) logs as its stamp alone.
+TEST(OutputStreamToLog, LogsTextLiterallyAsOneCommandLogMessage) {
+    Common::shared_ptr<OutputStreamToBuffer> command(new OutputStreamToBuffer);
+    Common::shared_ptr<OutputStreamToBuffer> other(new OutputStreamToBuffer);
+    Common::DebugLogger::RegisterDebugOutputStream(1, command);
+    Common::DebugLogger::RegisterDebugOutputStream(16 | 32 | 64, other);
     Common::OutputStreamToLog log;
+    const std::string longest(2047, 'x');
     log << "100% %s %n %d done";
-    std::string long_text(3000, 'x');
-    log << long_text;
+    log << longest;
+    log << std::string(2048, 'y');
+    log << std::string(3000, 'z');
     Common::DebugLogger::UnRegisterAllDebugOutputStreams();
-    std::string got = *sink->buffer();
-    std::string::size_type first = got.find("] ");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(got.substr(first + 2, got.find('\n') - first - 2), "100% %s %n %d done");
-    EXPECT_NE(got.find(long_text + "\n"), std::string::npos);
+    std::vector<std::string> messages;
+    std::istringstream lines(*command->buffer());
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_EQ(line.substr(0, 1), "[") << line;
+        const std::string::size_type stamp = line.find("] ");
+        ASSERT_NE(stamp, std::string::npos) << line;
+        messages.push_back(line.substr(stamp + 2));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"100% %s %n %d done", longest, "", ""}));
+    EXPECT_TRUE(other->buffer()->empty());
 }
 
 } // namespace

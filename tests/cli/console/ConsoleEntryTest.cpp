@@ -96,6 +96,44 @@ TEST(ParameterFile, NoSemicolonOfALineNorThePieceOfACutLineStartsACommand) {
     }
 }
 
+// A line past 511 characters goes on in pieces read as lines of their own;
+// every piece that goes on a secret's line is that secret's too, however
+// many pieces it takes, and what a typed text quotes of it is masked. The
+// pieces of any other cut line, and the line after a secret, stay as typed.
+TEST(ParameterFile, ThePiecesThatGoOnACutSecretLineAreMaskedNotEchoed) {
+    const struct Row {
+        const char* name;
+        std::string file;
+        std::string typed, shown;
+        // Words the command log shows masked, and those it shows as typed.
+        std::vector<std::string> hidden, kept;
+    } rows[] = {
+        {"a tail", "password=" + std::string(502, 'B') + "TailPart7=Secret7\n",
+         "Syntax error at \"tailpart7\" and Secret7", "Syntax error at \"********\" and ********",
+         {"TailPart7", "Secret7"}, {}},
+        {"a piece after a piece", "password=" + std::string(502, 'C') + "Mid9=" + std::string(506, 'D') + "End3=Zq5\n",
+         "at \"end3\" or \"mid9\"", "at \"********\" or \"********\"", {"Mid9", "End3", "Zq5"}, {}},
+        {"another key's tail", "label=" + std::string(505, 'L') + "Tail8=Kept8\n", "at \"tail8\"", "at \"tail8\"", {},
+         {"Tail8=\"Kept8\""}},
+        {"the next line", "password=Zq7\nNext6=Kept6\n", "at \"next6\" Zq7", "at \"next6\" ********", {"Zq7"},
+         {"Next6=\"Kept6\""}},
+    };
+    for (const Row& r : rows) {
+        const std::string path = parameterFile(r.file);
+        std::string command = "ctrl slot=0 login user=\"crypto\"";
+        EXPECT_EQ(VEKCLI::_ReadConfigFile(path, command), 0) << r.name;
+        Core::ScopeSecretArguments(command);
+        EXPECT_EQ(Core::withoutSecretPieces(r.typed), r.shown) << r.name;
+        const std::string logged = Core::loggableCommandLine(command);
+        for (const std::string& word : r.hidden)
+            EXPECT_EQ(logged.find(word), std::string::npos) << r.name << ": " << word;
+        for (const std::string& word : r.kept)
+            EXPECT_NE(logged.find(word), std::string::npos) << r.name << ": " << word;
+        Core::ForgetSecretArguments();
+        ::unlink(path.c_str());
+    }
+}
+
 // The one-shot command text is cut at a ";" only outside a value and
 // outside double quotes; the value reaches its command whole.
 TEST(ArgumentScan, ValuesKeepTheirSemicolonsWhenTheCommandTextIsCut) {
