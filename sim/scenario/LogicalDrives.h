@@ -64,8 +64,9 @@ struct LogicalDrive {
     // backup's time stamp.
     std::optional<std::uint8_t> hiddenFromBoot;
     std::optional<std::uint32_t> backupTimestamp;
-    // The missing drives its status reports; healed onto new drives it
-    // recovers until the next run (always, with keepsRecovering).
+    // The missing drives its status reports; healed onto new drives, or its
+    // held-back rebuild started, it recovers until the next run (always,
+    // with keepsRecovering).
     std::uint16_t missingDrives = 0;
     bool healing = false;
     bool keepsRecovering = false;

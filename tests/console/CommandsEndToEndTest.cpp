@@ -164,6 +164,56 @@ TEST_F(Console, FlushDisableIsKeptForTheNextRun) {
               "command.\n");
 }
 
+// Flush and disable, then flush and enable, each seen by the next run: the
+// enable takes back the disable the first command set, and a second enable
+// leaves the state file as it was.
+TEST_F(Console, FlushEnableTakesBackTheDisableOfAFlushDisable) {
+    const std::string enabled = "   Cache Board Present: True\n   Cache Status: OK\n";
+    const std::string disabled =
+        enabled + "   Cache Disable Reason: Posted write operations were disabled by the Flush/Disable Posted-Write "
+                  "Cache command.\n";
+    struct Step {
+        std::vector<std::string> args;
+        std::string cacheLines;   // of the next run's detail view
+        bool stateMoves;
+    };
+    const std::vector<Step> steps = {
+        {{"ctrl", "slot=0", "setcache", "action=flushdisable", "forced"}, disabled, true},
+        {{"ctrl", "slot=0", "setcache", "action=flushenable", "forced"}, enabled, true},
+        {{"ctrl", "slot=0", "setcache", "action=flushenable", "forced"}, enabled, false},
+        {{"ctrl", "slot=0", "setcache", "action=flushdisable"}, disabled, true},
+        {{"ctrl", "slot=0", "setcache", "action=flushenable"}, enabled, true},
+    };
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/modify-maintenance.json";
+    EXPECT_EQ(cacheLines(run({"ctrl", "slot=0", "show", "detail"}, options).out), enabled);
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        const Step& step = steps[n];
+        const std::string before = savedState();
+        const Outcome set = run(step.args, options);
+        EXPECT_EQ(set.out, "") << "step " << n;
+        EXPECT_EQ(set.exitCode, 0) << "step " << n;
+        EXPECT_EQ(step.stateMoves, before != savedState()) << "step " << n;
+        EXPECT_EQ(cacheLines(run({"ctrl", "slot=0", "show", "detail"}, options).out), step.cacheLines) << "step " << n;
+    }
+}
+
+// A flush and enable takes back only its own disable: a cache disabled
+// because its backup failed stays disabled, and nothing is kept.
+TEST_F(Console, FlushEnableLeavesACacheDisabledForAnotherReason) {
+    Options options;
+    options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/cache-recovery.json";
+    const std::string failed = "   Cache Board Present: True\n   Cache Status: OK\n   Cache Disable Reason: The posted "
+                               "write cache has been disabled because the backup operation failed in a flash-backed "
+                               "write cache module.\n";
+    EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
+    const Outcome enable = run({"ctrl", "slot=3", "setcache", "action=flushenable"}, options);
+    EXPECT_EQ(enable.out, "");
+    EXPECT_EQ(enable.exitCode, 0);
+    EXPECT_EQ(savedState(), "");
+    EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
+}
+
 // A failed backup is recovered once: the notice asks for a reboot, the next
 // run shows the cleared reason, and a second recovery is refused.
 TEST_F(Console, ReenableCacheClearsAFailedBackupUntilAReboot) {

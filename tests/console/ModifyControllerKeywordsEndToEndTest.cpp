@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/console/ConsoleFixture.h"
 
 namespace {
@@ -311,6 +313,29 @@ TEST_F(Keywords, ManualRebuildModeIsOneFlagOfTheParametersAndLetsARebuildStart) 
              "\nError: The specified target must be a controller.\n\n", 1},
         },
         kModes);
+}
+
+// A logical drive waiting for its rebuild: a controller in manual rebuild
+// mode starts it, and the next run sees it recovered; switching the mode
+// alone starts nothing.
+TEST_F(Keywords, StartRebuildRecoversTheLogicalDriveTheManualModeHeldBack) {
+    std::ifstream in(kModes);
+    nlohmann::json scenario = nlohmann::json::parse(in);
+    scenario["controllers"][0]["arrays"][0]["logicalDrives"][0]["status"] = "Ready for Recovery";
+    const std::string waiting = file("waiting-rebuild.json", scenario.dump());
+    const std::vector<std::string> status = {"ctrl", "slot=0", "ld", "all", "show", "status"};
+    const std::string ready = "\n   logicaldrive 1 (48 MB, RAID 1): Ready for Rebuild\n\n";
+    expectRuns(
+        {
+            {status, ready, 0},
+            {{"ctrl", "slot=0", "modify", "startrebuild"}, "\nError: This controller is not currently in manual rebuild mode.\n\n", 1},
+            {status, ready, 0},
+            {{"ctrl", "slot=0", "modify", "rebuildmode=manual"}, "", 0},
+            {status, ready, 0},
+            {{"ctrl", "slot=0", "modify", "startrebuild"}, "", 0},
+            {status, "\n   logicaldrive 1 (48 MB, RAID 1): OK\n\n", 0},
+        },
+        waiting);
 }
 
 TEST_F(Keywords, TheI2CAddressAloneIsSetOnAControllerWithoutAMessageInterface) {

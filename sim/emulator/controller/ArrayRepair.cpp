@@ -17,6 +17,7 @@
 #include "sim/host/Host.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/controller/DriveMapForms.h"
+#include "sim/emulator/controller/LogicalDriveConfiguration.h"
 #include "sim/emulator/controller/LogicalDriveChange.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -75,11 +76,7 @@ void MarkHealed(Controller& c, const std::string& id, const std::vector<std::str
             healed = healed || (left && d != nullptr && d->state == "Failed");
         }
         if (!healed) return;
-        for (LogicalDrive& ld : array.logicalDrives) {
-            ld.status = "Recovering";
-            ld.unitStatus = 0;
-            ld.healing = true;
-        }
+        for (LogicalDrive& ld : array.logicalDrives) StartRecovery(ld);
     }
 }
 

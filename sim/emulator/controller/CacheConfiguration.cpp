@@ -2,7 +2,8 @@
 // status sense (C1h) completed with the scenario's unbacked memory, disable
 // flag and cache map form; the set (C0h) checked against the memory it
 // divides and the map it carries, with the percentages following the sizes;
-// flush and disable of posted writes (C2h), the disable kept in the status;
+// flush and disable of posted writes (C2h), the disable kept in the status
+// and a flush alone enabling again what that disable stopped;
 // a recovered cache module reports its failure cleared until a reboot.
 
 #include <cstring>
@@ -142,14 +143,22 @@ void InstallCacheConfiguration(Host& host) {
             return;
         }
         Payload::Typed<FD> request(c.data, c.dataLength);
-        if (request.value(FD::wDisableFlag) != 1) {
+        std::vector<std::uint8_t> status = currentStatus(r, sense);
+        Payload::Typed<CS> s(status.data(), status.size());
+        if (request.value(FD::wDisableFlag) == 1) {
+            s.set(CS::dwStatus, s.value(CS::dwStatus) | kTemporarilyDisabled);
+            s.set(CS::wCacheDisableCode, kDisabledByCommand);
+            keepStatus(r, a, status, c.dataLength);
+            return;
+        }
+        // A flush alone enables posted writes again where this command
+        // disabled them; any other disable stays.
+        if ((s.value(CS::dwStatus) & kTemporarilyDisabled) == 0 || s.value(CS::wCacheDisableCode) != kDisabledByCommand) {
             Good(a, c.dataLength);
             return;
         }
-        std::vector<std::uint8_t> status = currentStatus(r, sense);
-        Payload::Typed<CS> disabled(status.data(), status.size());
-        disabled.set(CS::dwStatus, disabled.value(CS::dwStatus) | kTemporarilyDisabled);
-        disabled.set(CS::wCacheDisableCode, kDisabledByCommand);
+        s.set(CS::dwStatus, s.value(CS::dwStatus) & ~std::uint64_t{kTemporarilyDisabled});
+        s.set(CS::wCacheDisableCode, 0);
         keepStatus(r, a, status, c.dataLength);
     });
 }

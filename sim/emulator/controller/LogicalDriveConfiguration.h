@@ -31,6 +31,14 @@ struct LogicalDriveView {
 // False when the controller has no logical drive of that number.
 bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, LogicalDriveView& view);
 
+// The unit status the logical drive status (12h) reports: the one the
+// scenario gives outright, else the code of its status text.
+std::uint8_t LogicalDriveUnitStatus(const LogicalDrive& drive);
+
+// A logical drive whose rebuild starts: recovering, and recovered by the
+// next run unless the scenario keeps it recovering.
+void StartRecovery(LogicalDrive& drive);
+
 // The 1024-byte _LOGICAL_DRIVE_CONFIG of the logical drive, or of its
 // original configuration (whose data drives are the original ones); all
 // zero when there is no such logical drive.

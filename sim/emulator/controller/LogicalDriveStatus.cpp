@@ -126,8 +126,7 @@ void SenseStatus(Request& r, Answer& a) {
     const std::uint32_t units = MaximumPhysicalUnits(r.controller);
     std::vector<std::uint8_t> payload(Status::structureSize, 0);
     Payload::Typed<Status> s(payload.data(), payload.size());
-    // A unit status the scenario gives outright stands over the status text.
-    s.set(Status::bUnitStatus, view.drive->unitStatus ? view.drive->unitStatus : UnitStatus(view.drive->status));
+    s.set(Status::bUnitStatus, LogicalDriveUnitStatus(*view.drive));
     std::vector<std::uint16_t> active;
     for (const auto& spare : view.activeSpares) active.push_back(spare.first);
     PutDriveMap(s, Status::dwActiveSpareMap, Status::pbBigActiveSpareMap, Status::wOffsetToExtendedActiveSpareMap,
@@ -192,6 +191,16 @@ void SenseMirrorPairs(Request& r, Answer& a) {
 }
 
 } // namespace
+
+std::uint8_t LogicalDriveUnitStatus(const LogicalDrive& drive) {
+    return drive.unitStatus ? drive.unitStatus : UnitStatus(drive.status);
+}
+
+void StartRecovery(LogicalDrive& drive) {
+    drive.status = "Recovering";
+    drive.unitStatus = 0;
+    drive.healing = true;
+}
 
 bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, LogicalDriveView& view) {
     const LogicalDrive* drive = controller.FindLogicalDrive(static_cast<int>(number) + 1);

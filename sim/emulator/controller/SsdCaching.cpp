@@ -1,6 +1,7 @@
 // SSD caching pairs in the model: the cache requests of unit 1 (C0h) bind
 // a caching logical drive to the data logical drive it caches (1), change
-// the pair's write policy and command limits (5) or dissolve it (2); the
+// the pair's write policy and command limits (5) or dissolve it (2, or 3,
+// which flushes the cached writes first); the
 // cache senses of unit 1 (C1h) answer a pair's settings (0) and state (1)
 // (the scenario's statistics block when given) and complete the cache RAM
 // information (3) with the scenario's caching
@@ -29,11 +30,15 @@ typedef Payload::Layout::_LU_CACHE_RAM_INFO Ram;
 
 const std::uint32_t kCreate = 1;
 const std::uint32_t kDestroy = 2;
+const std::uint32_t kSafeDestroy = 3;
 const std::uint32_t kChange = 5;
 const std::uint8_t kStateGood = 1;
 const std::size_t kAlgorithmEntryBytes = 7;
 
 bool CacheUnit(const Request& r) { return (r.frame.unit & 0xFF) == 1; }
+
+// Both destroy forms dissolve the pair; the safe one flushes first.
+bool Destroys(std::uint32_t sub) { return sub == kDestroy || sub == kSafeDestroy; }
 
 // The logical drive `number` and whether a caching array holds it.
 const LogicalDrive* Find(const Controller& c, int number, bool& caching) {
@@ -76,7 +81,7 @@ bool Allowed(const Controller& c, std::uint32_t sub, int cacheNumber, const Payl
     if (cache == nullptr || !caching) return false;
     const LogicalDrive* paired = PrimaryOf(c, cacheNumber);
     const int primary = static_cast<int>(p.value(Create::wPrimaryLUN)) + 1;
-    if (sub == kDestroy) return paired != nullptr;
+    if (Destroys(sub)) return paired != nullptr;
     if (!PolicyAndLimitsValid(p)) return false;
     if (sub == kChange) return paired != nullptr && paired->number == primary;
     bool primaryCaching = false;
@@ -89,7 +94,7 @@ bool Allowed(const Controller& c, std::uint32_t sub, int cacheNumber, const Payl
 void Apply(Controller& c, std::uint32_t sub, int cacheNumber, const Payload::Typed<Create>& p) {
     LogicalDrive* cache = c.FindLogicalDrive(cacheNumber);
     LogicalDrive* primary = c.FindLogicalDrive(static_cast<int>(p.value(Create::wPrimaryLUN)) + 1);
-    if (sub == kDestroy) {
+    if (Destroys(sub)) {
         for (Array& array : c.arrays)
             for (LogicalDrive& drive : array.logicalDrives)
                 if (drive.cachedBy == cacheNumber) drive.cachedBy = 0;
@@ -118,7 +123,7 @@ void Apply(Controller& c, std::uint32_t sub, int cacheNumber, const Payload::Typ
 
 void CacheRequest(const Handler& previous, Request& r, Answer& a) {
     const std::uint32_t sub = r.frame.address >> 16;
-    if (!CacheUnit(r) || (sub != kCreate && sub != kChange && sub != kDestroy)) {
+    if (!CacheUnit(r) || (sub != kCreate && sub != kChange && !Destroys(sub))) {
         if (previous) previous(r, a);
         else InvalidCommand(a);
         return;

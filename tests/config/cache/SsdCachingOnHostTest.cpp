@@ -16,6 +16,7 @@
 #include "storage/schema/ArrayController.h"
 #include "storage/operations/controller/ControllerInfoNames.h"
 #include "storage/schema/DriveMap.h"
+#include "storage/schema/LogicalDrive.h"
 
 namespace SsdCachingHost {
 namespace {
@@ -260,6 +261,21 @@ TEST_F(SsdCachingOnHost, ADissolvedPairLeavesBothMembersUncachedAndAnUnknownDest
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ((2u << 16) | 3u, sent[0].address);
     EXPECT_EQ(std::vector<std::uint8_t>(512, 0), sent[0].data);
+    rediscover();
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("0")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("3")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
+    EXPECT_EQ(LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE, logicalDrive("3")->getValueFor(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE));
+}
+
+TEST_F(SsdCachingOnHost, ASafeDestroyDissolvesThePairAsAForcedOneDoesAndTheStateKeepsIt) {
+    ASSERT_TRUE(static_cast<bool>(createPair()));
+    rediscover();
+    const std::string paired = stateText();
+    // Not forced: the destroy type that flushes the cache first.
+    EXPECT_FALSE(DeleteCaching(dynamic_cast<Schema::LogicalDrive&>(*logicalDrive("3")), false));
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ((3u << 16) | 3u, sent[0].address);
+    EXPECT_NE(paired, stateText());
     rediscover();
     EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("0")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
     EXPECT_EQ(LD::ATTR_VALUE_CACHING_ASSOCIATION_NONE, logicalDrive("3")->getValueFor(LD::ATTR_NAME_CACHING_ASSOCIATION));
