@@ -16,9 +16,6 @@ namespace {
 
 typedef Payload::Layout::_ERASE_STATE E;
 
-// The entries start past the fixed fields.
-const unsigned long long kHeaderBytes = E::reserved.offset;
-
 } // namespace
 
 EraseStateEntries::EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload, Layout layout)
@@ -33,10 +30,10 @@ EraseStateEntries::EraseStateEntries(const Common::copy_ptr<PayloadStructure::_E
 }
 
 EraseStateEntries::Entries EraseStateEntries::locate(unsigned long long offset, unsigned long long count, bool present,
-                                                     bool pastHeader) const {
+                                                     bool zeroIsAbsent) const {
     Entries entries;
     const unsigned long long size = m_payload.get() == nullptr ? 0 : m_payload.getSize();
-    if (!present || (pastHeader && offset < kHeaderBytes) || offset > size || count > (size - offset) / 2)
+    if (!present || (zeroIsAbsent && offset == 0) || offset > size || count > (size - offset) / 2)
         return entries;
     entries.offset = static_cast<unsigned int>(offset);
     entries.count = static_cast<unsigned int>(count);

@@ -25,7 +25,7 @@ public:
         kHeaderFields,
         // As the stop sees them: the physical-drive array while the fixed
         // structure length is not 0, the logical-drive array while it is
-        // greater than 4; an array over the header counts as absent.
+        // greater than 4; an array at offset 0 counts as absent.
         kFixedLengthViews,
     };
     EraseStateEntries(const Common::copy_ptr<PayloadStructure::_ERASE_STATE>& payload, Layout layout);
@@ -41,7 +41,7 @@ private:
         unsigned int offset = 0;
         unsigned int count = 0;
     };
-    Entries locate(unsigned long long offset, unsigned long long count, bool present, bool pastHeader) const;
+    Entries locate(unsigned long long offset, unsigned long long count, bool present, bool zeroIsAbsent) const;
     void zero(const Entries& entries);
 
     Common::copy_ptr<PayloadStructure::_ERASE_STATE> m_payload;

@@ -119,7 +119,8 @@ bool readImage(Schema::PhysicalDrive& drive, unsigned long long first, unsigned 
         return false;
     }
     const unsigned int group = blocks % 8 == 0 ? 8 : 1;
-    const bool sixteen = first > 0xFFFFFFFFull;
+    // READ(10) only when every block of the sector has a 32-bit address.
+    const bool sixteen = first > 0xFFFFFFFFull || blocks - 1ull > 0xFFFFFFFFull - first;
     for (unsigned int r = 0; r < blocks / group; ++r) {
         unsigned char* into = reinterpret_cast<unsigned char*>(&image[static_cast<std::size_t>(r) * group * blockSize]);
         if (!readBlocks(drive, first + static_cast<unsigned long long>(r) * group, sixteen, into, group * blockSize,

@@ -194,6 +194,8 @@ struct Controller {
     // 32-bit words set over the drive erase progress answer (E5h), where
     // they fit in the transfer: its layout and logical drive states.
     std::vector<RecordWord> eraseWords;
+    // Where the drive erase progress answer (E5h) keeps its drive words.
+    std::uint16_t eraseStateOffset = 32;
     // Run time (saved): the active ROM image, 0 A and 1 B (FCh).
     std::uint8_t activeRomImage = 0;
     // Run time (saved): 256 bytes of backplane NVRAM per I2C id (46h).

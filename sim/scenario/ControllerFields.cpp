@@ -122,6 +122,8 @@ const Table<Controller>& ControllerFields() {
         Ascii("cacheModuleFirmware", &Controller::cacheModuleFirmware, 16),
         Values("stuckNvram", &Controller::stuckNvram, 256, Kind::Number, 255),
         ListOf("eraseWords", &Controller::eraseWords, 64, &RecordWordFields),
+        // Past the header fields the answer sets, before the logical drive words.
+        Number("eraseStateOffset", &Controller::eraseStateOffset, 20, 896),
         Values("loadTests", &Controller::loadTests, 1024, Kind::Number, 255),
         Number("maintenanceFlagsOffset", &Controller::maintenanceFlagsOffset, 0, 0xFFFF),
         Number("maxPhysicalUnits", &Controller::maxPhysicalUnits, 1, 0xFFFF),

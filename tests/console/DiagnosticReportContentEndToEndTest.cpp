@@ -2,7 +2,8 @@
 // tools: the devices of the XML in drive-position order with each drive's
 // statistics and each enclosure's versions, a mirror created in an earlier
 // run with its drives, partners and status, the SSD report of a 4K SAS SSD,
-// the one wear of a worn SSD on its page and in its advisory,
+// the one wear of a worn SSD on its page and in its advisory, the
+// configuration metadata of a reserved sector across block 2^32,
 // and every form of the full and the SSD report through its checker
 // (xmllint, python's json, an HTML5 parser, the text widths), a scenario of
 // hostile texts included.
@@ -76,6 +77,17 @@ def walk(devices, depth):
         walk(device.get('DeviceList', []), depth + 1)
 for controller in report['DeviceList']:
     walk(controller.get('DeviceList', []), 0)
+)PY";
+
+// The drive locations of each configuration metadata group of a report
+// XML, one group a line, in report order.
+constexpr const char* kConfigurationGroups = R"PY(
+import sys, xml.etree.ElementTree as ET
+for s in ET.parse(sys.argv[1]).getroot().iter('MetaStructure'):
+    if not s.get('id', '').endswith('Configuration Metadata'): continue
+    for p in s:
+        if p.get('id') == 'Device Number':
+            print(' '.join(q.get('value').split()[-1] for q in p.iter('MetaProperty') if q.get('id') == 'Device'))
 )PY";
 
 // The device names of a report XML, one a line, and their number last.
@@ -184,6 +196,19 @@ TEST_F(DiagnosticReportContent, MirrorCreatedBeforeShowsItsDrivesPartnersAndStat
               "Unit Status 0x00\n"
               "Paired Drive: Physical Drive (600 GB SAS HDD) 1I:1:3 -> Physical Drive (600 GB SAS HDD) 1I:1:4\n"
               "Paired Drive: Physical Drive (600 GB SAS HDD) 1I:1:4 -> Physical Drive (600 GB SAS HDD) 1I:1:3\n");
+}
+
+// Two drives of one array, the second's reserved information sector
+// starting 4 blocks below 2^32: read at its own blocks, not at wrapped
+// 32-bit ones, its image is the first drive's, so one group holds both.
+TEST_F(DiagnosticReportContent, ASectorAcross2To32IsReportedFromItsOwnBlocksNotWrappedOnes) {
+    const std::string scenario = file("ris-across-2to32.json", R"({"controllers": [{"serial": "SER-RIS-0001",
+   "drives": [
+     {"port": "1I", "box": 1, "bay": 1, "blocks": 9000000000, "serial": "R1", "risStart": 100, "risBlocks": 16},
+     {"port": "1I", "box": 1, "bay": 2, "blocks": 9000000000, "serial": "R2", "risStart": 4294967292, "risBlocks": 16}],
+   "arrays": [{"id": "A", "drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"number": 1, "raid": "1", "blocks": 1000}]}]}]})");
+    const std::string dir = report(scenario, {"diag"}, "ris");
+    EXPECT_EQ(python(kConfigurationGroups, "check_groups.py", {dir + "/KDXReport.xml"}), "1I:1:1 1I:1:2\n");
 }
 
 TEST_F(DiagnosticReportContent, SsdReportListsEverySsdWithItsGauge) {

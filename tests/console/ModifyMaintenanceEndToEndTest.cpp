@@ -270,6 +270,30 @@ TEST_F(ModifyMaintenance, AnEraseStateOfFixedLengthZeroStillStartsTheErase) {
     EXPECT_NE(std::string::npos, shown.find("         Status: Erase In Progress\n")) << shown;
 }
 
+// A controller whose erase progress answer keeps the drive words at byte
+// 21, inside the header: the erase and its stop both place the drive's
+// entry there, and the next run sees the erase stopped.
+TEST_F(ModifyMaintenance, AnEraseStateArrayInsideTheHeaderIsStoppedLikeAnyOther) {
+    std::ifstream in(kScenario);
+    nlohmann::json s = nlohmann::json::parse(in);
+    s["controllers"][0]["eraseStateOffset"] = 21;
+    Options options;
+    options.scenario = file("erase-state-offset-21.json", s.dump());
+    const auto status = [&] {
+        const std::string out = run({"ctrl", "slot=0", "pd", "1I:1:4", "show"}, options).out;
+        const std::string::size_type at = out.find("         Status: ");
+        return at == std::string::npos ? out : out.substr(at, out.find('\n', at) - at);
+    };
+    const Outcome erase = run(on("pd 1I:1:4", {"erase", "erasepattern=zero", "forced"}), options);
+    EXPECT_EQ("", erase.out);
+    EXPECT_EQ(0, erase.exitCode);
+    EXPECT_EQ("         Status: Erase In Progress", status());
+    const Outcome stop = run(on("pd 1I:1:4", {"stoperase"}), options);
+    EXPECT_EQ("", stop.out);
+    EXPECT_EQ(0, stop.exitCode);
+    EXPECT_EQ("         Status: Erase Aborted", status());
+}
+
 TEST_F(ModifyMaintenance, EraseRefusesEachDriveItMustNotErase) {
     const std::vector<RunCase> cases = {
         // A sanitize method needs its completion mode.

@@ -21,7 +21,6 @@ typedef Payload::Layout::_PHYSICAL_DRIVE_STATUS L;
 const std::uint8_t kHealthyFlags = 0x03;
 const std::uint32_t kDiskRpm = 7200;
 const std::uint32_t kSolidStateRpm = 1;
-const std::uint16_t kEraseWordsOffset = 32;
 
 // The drive a drive-addressed sense names: the number's low byte leads the
 // address, its high byte is the unit's high byte.
@@ -65,28 +64,31 @@ void GetExtendedDriveData(Request& r, Answer& a) {
     AnswerStructure(r, a, payload);
 }
 
-// One erase word a drive number after the header, then one a logical drive
-// at the end of the answer (no scenario erases a logical drive: they read
-// idle). Drive words that would reach the logical ones are cut off.
+// One erase word a drive number from the scenario's offset (32 unless set,
+// past the header), then one a logical drive at the end of the answer (no
+// scenario erases a logical drive: they read idle). Drive words that would
+// reach the logical ones are cut off.
 void SenseDriveEraseProgress(Request& r, Answer& a) {
     typedef Payload::Layout::_ERASE_STATE E;
     const std::size_t kLogicalDrives = 64;
+    const std::size_t kFixedLength = 32;
     std::vector<std::uint8_t> payload(E::structureSize, 0);
     Payload::Typed<E> e(payload.data(), payload.size());
     const Controller& c = r.controller;
+    const std::size_t physicalAt = c.eraseStateOffset;
     const std::size_t logicalAt = payload.size() - 2 * kLogicalDrives;
-    const std::size_t words = (logicalAt - kEraseWordsOffset) / 2;
-    e.set(E::wOffsetToPhysicalDriveEraseState, kEraseWordsOffset);
+    const std::size_t words = (logicalAt - physicalAt) / 2;
+    e.set(E::wOffsetToPhysicalDriveEraseState, physicalAt);
     e.set(E::wMaximumPhysicalDevicesSupported, MaximumPhysicalUnits(c));
     e.set(E::wOffsetToLogicalDriveEraseState, logicalAt);
     e.set(E::wMaximumLogicalDevicesSupported, kLogicalDrives);
-    e.set(E::dwFixedStructureLength, kEraseWordsOffset);
+    e.set(E::dwFixedStructureLength, kFixedLength);
     for (std::size_t i = 0; i < c.drives.size(); ++i) {
         const std::size_t number = c.DriveIndex(i);
         if (number >= words) continue;
         const std::uint16_t w = c.drives[i].options.eraseWord;
-        payload[kEraseWordsOffset + 2 * number] = static_cast<std::uint8_t>(w);
-        payload[kEraseWordsOffset + 2 * number + 1] = static_cast<std::uint8_t>(w >> 8);
+        payload[physicalAt + 2 * number] = static_cast<std::uint8_t>(w);
+        payload[physicalAt + 2 * number + 1] = static_cast<std::uint8_t>(w >> 8);
     }
     AnswerStructure(r, a, payload);
 }

@@ -92,7 +92,7 @@ TEST(EraseStateEntries, OnlyTheDrivesEntryIsSetAndEntriesOutsideTheirArrayAreRef
     }
 
     // The erase places its entry by the header's offsets and counts alone;
-    // the stop sees the arrays through the fixed length and past the header.
+    // the stop sees the arrays through the fixed length, none at offset 0.
     const struct {
         const char* what;
         unsigned int fixed, physicalAt, physical, logicalAt, logical;
@@ -104,7 +104,8 @@ TEST(EraseStateEntries, OnlyTheDrivesEntryIsSetAndEntriesOutsideTheirArrayAreRef
         {"a drive at the entry count", 32, 32, 100, 896, 64, false, 100, false, false},
         {"an array past the payload", 32, 32, 500, 896, 64, false, 3, false, false},
         {"a logical drive past its array", 32, 32, 100, 896, 64, true, 64, false, false},
-        {"an array over the header", 32, 4, 100, 896, 64, false, 3, true, false},
+        {"an array over the header", 32, 4, 100, 896, 64, false, 3, true, true},
+        {"an array at offset 0", 32, 0, 100, 896, 64, false, 3, true, false},
         {"no logical array at a fixed length of 4", 4, 32, 100, 896, 64, true, 0, true, false},
         {"no physical array at a fixed length of 0", 0, 32, 100, 896, 64, false, 7, true, false},
     };

@@ -1,8 +1,11 @@
 // Stopping an erase and returning an erased drive to use on the simulated
 // host: which of the two is offered by the erase's state, the request that
-// carries only the drive's stop entry, and each outcome seen by the next run.
+// carries only the drive's stop entry wherever the answer puts its array,
+// and each outcome seen by the next run.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "command/payload/Structures.h"
 #include "config/erase/EraseNames.h"
@@ -110,6 +113,59 @@ TEST_F(EraseLifecycle, StoppingARunningEraseSendsOnlyItsStopEntryAndTheNextRunSe
     EXPECT_TRUE(Operations::WriteEraseDrive().pFilter()->apply(drive("EHD007")).getValueFor(kComment).find("erase status") ==
                 std::string::npos)
         << "an aborted drive may be erased again";
+}
+
+// The physical-drive array where the erase progress answer puts it, its
+// offset set by the scenario's words after the tree was read: an offset of
+// 0, or a view reaching past the 1024 bytes, sends no stop request; any
+// other, inside the 22-byte header too, carries the stop entry there, and
+// what the controller makes of it decides the outcome (this one takes no
+// array below byte 8).
+TEST_F(EraseLifecycle, AnEntryArrayInsideTheHeaderIsTakenAndOnlyOffsetZeroOrAViewPastThePayloadSendsNothing) {
+    const struct {
+        std::uint32_t offset;
+        bool sent;
+        bool stopped;   // the controller took the request
+    } cases[] = {
+        {0, false, false}, {1, true, false}, {21, true, true}, {32, true, true}, {768, true, true}, {769, false, false},
+    };
+    const auto change = [this](const std::function<void(Sim::Controller&)>& edit) {
+        std::string error;
+        ASSERT_TRUE(sim.ChangeController(0, [&](Sim::Controller& c) {
+            edit(c);
+            return Sim::Touched::Contents;
+        }, error)) << error;
+    };
+    for (const auto& c : cases) {
+        // EHD007 erasing again, read from the table as the controller keeps it.
+        change([](Sim::Controller& k) {
+            k.eraseWords.clear();
+            k.drives.at(6).options.eraseWord = 0x0022;
+        });
+        rediscover();
+        DevicePtr d = drive("EHD007");
+        ASSERT_EQ(d->getValueFor(PD::ATTR_NAME_ERASE_STATUS), PD::ATTR_VALUE_ERASE_STATUS_ERASING) << c.offset;
+        const unsigned short number = dynamic_cast<Schema::PhysicalDrive&>(*d).physicalDriveNumber();
+        change([&](Sim::Controller& k) { k.eraseWords = {{0, c.offset}}; });
+        const Core::OperationReturn result =
+            perform(d, Common::shared_ptr<Operations::WriteStopDriveErase>(new Operations::WriteStopDriveErase()));
+        EXPECT_EQ(static_cast<bool>(result), c.stopped) << c.offset;
+        const std::vector<Sent> e4 = writes(0xE4);
+        ASSERT_EQ(e4.size(), c.sent ? 1u : 0u) << c.offset;
+        if (c.sent) {
+            const Payload::Typed<E> t(e4[0].payload.data(), e4[0].payload.size());
+            for (std::size_t n = 0; n < t.value(E::wMaximumPhysicalDevicesSupported); ++n) {
+                const std::size_t at = c.offset + 2 * n;
+                EXPECT_EQ(e4[0].payload[at] | e4[0].payload[at + 1] << 8, n == number ? 2 : 0) << c.offset << " " << n;
+            }
+        }
+
+        change([](Sim::Controller& k) { k.eraseWords.clear(); });
+        rediscover();
+        EXPECT_EQ(drive("EHD007")->getValueFor(PD::ATTR_NAME_ERASE_STATUS),
+                  c.stopped ? PD::ATTR_VALUE_ERASE_STATUS_ABORTED : PD::ATTR_VALUE_ERASE_STATUS_ERASING)
+            << c.offset;
+    }
 }
 
 // Without the erase state the stop request would go out with every entry of

@@ -1,12 +1,14 @@
 // The configuration data read on the simulated host: the reserved
 // information sectors of a controller's drives, grouped by image, with the
-// creating controller's serial per drive; the reads it sends, the sizes it
-// refuses to read, the rapid parity initialisation stop and its filter.
+// creating controller's serial per drive; the reads it sends (READ(16) for
+// a sector above or across 2^32), the sizes it refuses to read, the rapid
+// parity initialisation stop and its filter.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,9 @@ protected:
         unsigned long long lba;
         unsigned int bytes;
         bool operator==(const Read_& o) const { return opcode == o.opcode && lba == o.lba && bytes == o.bytes; }
+        friend void PrintTo(const Read_& r, std::ostream* os) {
+            *os << "{" << std::hex << "0x" << r.opcode << std::dec << ", " << r.lba << ", " << r.bytes << "}";
+        }
     };
     std::vector<Read_> Reads() {
         std::vector<Read_> out;
@@ -143,6 +148,22 @@ TEST_F(ConfigurationData, EqualImagesGroupedWithCreatorsAndSignature) {
 TEST_F(ConfigurationData, SectorsAreReadInEightsOrSinglyAndAbove4GiBWithReadSixteen) {
     Read();
     std::vector<Read_> expected = {{0x28, 100, 4096}, {0x28, 108, 4096}, {0x28, 100, 4096}, {0x28, 108, 4096}};
+    for (unsigned long long b = 0; b < 12; ++b)
+        expected.push_back({0x88, (1ull << 32) + b, 512});
+    EXPECT_EQ(expected, Reads());
+}
+
+// Drive 1's sector starts 4 blocks below 2^32: its blocks cross it.
+class SectorAcross2To32 : public ConfigurationData {
+protected:
+    SectorAcross2To32() : ConfigurationData(Host(R"(, "risStart": 4294967292)")) {}
+};
+
+TEST_F(SectorAcross2To32, IsReadWithReadSixteenNotAtWrappedBlockNumbers) {
+    // Read where it lies, drive 1's image is drive 0's: both stand in one group.
+    EXPECT_EQ(Lines({"0x0003", "0x0002", "0x0000 0x0001"}), Groups(Read()));
+    std::vector<Read_> expected = {{0x28, 100, 4096}, {0x28, 108, 4096}, {0x88, 4294967292ull, 4096},
+                                   {0x88, 4294967300ull, 4096}};
     for (unsigned long long b = 0; b < 12; ++b)
         expected.push_back({0x88, (1ull << 32) + b, 512});
     EXPECT_EQ(expected, Reads());
