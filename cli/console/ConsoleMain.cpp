@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,11 @@ void KeepOutOfCoreFiles() {
 }
 
 void InstallSignalHandling() { VEKCOMMON::InstallControllerLockSignalHandlers(cleanup); }
+
+void DefaultSignalHandling() {
+    for (int signal : VEKCOMMON::ControllerLockSignals)
+        std::signal(signal, SIG_DFL);
+}
 
 std::vector<std::string> BlankSecretArguments(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);

@@ -31,8 +31,10 @@ int Main(int argc, char** argv, const char* program = "vekcli",
 void KeepOutOfCoreFiles();
 // Installs the console's handler of the signals it ends on with their
 // number (lock files released, the terminal restored). Main installs it
-// after the options; a program that may wait before Main installs it first.
+// after the options; a program that may wait before Main installs it first
+// and puts the signals back to their default just before Main.
 void InstallSignalHandling();
+void DefaultSignalHandling();
 
 // Blanks, in the process's own argument vector, every argument that holds a
 // secret, as Main does for the words of its command, and returns the

@@ -72,5 +72,7 @@ int main(int argc, char** argv) {
         }
         VEKCLI::SetRemoteCommandDeadline(static_cast<int>(seconds));
     }
+    // Main sets the handling again once it has read its options.
+    VEKCLI::DefaultSignalHandling();
     return VEKCLI::Main(argc, words.data(), "vekcli-sim", [&host] { host->ReleaseStateLock(); });
 }
