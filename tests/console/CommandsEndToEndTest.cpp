@@ -199,18 +199,31 @@ TEST_F(Console, FlushEnableTakesBackTheDisableOfAFlushDisable) {
 }
 
 // A flush and enable takes back only its own disable: a cache disabled
-// because its backup failed stays disabled, and nothing is kept.
+// because its backup failed stays disabled, and nothing is kept, though a
+// flush and disable came first, or a drive failed on request flushed the
+// cache and enabled it again.
 TEST_F(Console, FlushEnableLeavesACacheDisabledForAnotherReason) {
     Options options;
     options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/cache-recovery.json";
     const std::string failed = "   Cache Board Present: True\n   Cache Status: OK\n   Cache Disable Reason: The posted "
                                "write cache has been disabled because the backup operation failed in a flash-backed "
                                "write cache module.\n";
-    EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
-    const Outcome enable = run({"ctrl", "slot=3", "setcache", "action=flushenable"}, options);
-    EXPECT_EQ(enable.out, "");
-    EXPECT_EQ(enable.exitCode, 0);
-    EXPECT_EQ(savedState(), "");
+    const std::vector<std::vector<std::string>> sequences = {
+        {"action=flushenable"},
+        {"action=flushdisable", "action=flushenable"},
+    };
+    for (const std::vector<std::string>& actions : sequences) {
+        EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
+        for (const std::string& action : actions) {
+            const Outcome set = run({"ctrl", "slot=3", "setcache", action, "forced"}, options);
+            EXPECT_EQ(set.out, "") << action;
+            EXPECT_EQ(set.exitCode, 0) << action;
+            EXPECT_EQ(savedState(), "") << action;
+            EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed) << action;
+        }
+    }
+    const Outcome failpd = run({"ctrl", "slot=3", "pd", "1I:1:1", "modify", "failpd", "forced"}, options);
+    EXPECT_EQ(failpd.exitCode, 0) << failpd.out;
     EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
 }
 

@@ -3,7 +3,8 @@
 // flag and cache map form; the set (C0h) checked against the memory it
 // divides and the map it carries, with the percentages following the sizes;
 // flush and disable of posted writes (C2h), the disable kept in the status
-// and a flush alone enabling again what that disable stopped;
+// and a flush alone enabling again what that disable stopped (a cache
+// disabled for another reason keeps that reason);
 // a recovered cache module reports its failure cleared until a reboot.
 
 #include <cstring>
@@ -29,6 +30,7 @@ const std::uint16_t kDisabledByCommand = 2;
 // The disable code once a failed backup was recovered (C3h).
 const std::uint16_t kClearedRequiresReboot = 14;
 const std::uint32_t kTemporarilyDisabled = 0x2;   // dwStatus
+const std::uint32_t kDisabled = 0x6;              // temporarily or permanently
 const std::uint32_t kLegacyFixedLength = CS::wOffsetToExtendedCacheDisabledMap.offset;
 
 bool ssdCacheUnit(const Request& r) { return (r.frame.unit & 0xFF) == 1; }
@@ -145,15 +147,18 @@ void InstallCacheConfiguration(Host& host) {
         Payload::Typed<FD> request(c.data, c.dataLength);
         std::vector<std::uint8_t> status = currentStatus(r, sense);
         Payload::Typed<CS> s(status.data(), status.size());
-        if (request.value(FD::wDisableFlag) == 1) {
+        // A cache disabled for another reason keeps that reason whatever
+        // this command asks; a flush alone enables posted writes again
+        // where this command disabled them.
+        const bool byCommand = s.value(CS::wCacheDisableCode) == kDisabledByCommand;
+        const bool otherDisable = (s.value(CS::dwStatus) & kDisabled) != 0 && !byCommand;
+        if (request.value(FD::wDisableFlag) == 1 && !otherDisable) {
             s.set(CS::dwStatus, s.value(CS::dwStatus) | kTemporarilyDisabled);
             s.set(CS::wCacheDisableCode, kDisabledByCommand);
             keepStatus(r, a, status, c.dataLength);
             return;
         }
-        // A flush alone enables posted writes again where this command
-        // disabled them; any other disable stays.
-        if ((s.value(CS::dwStatus) & kTemporarilyDisabled) == 0 || s.value(CS::wCacheDisableCode) != kDisabledByCommand) {
+        if (request.value(FD::wDisableFlag) == 1 || (s.value(CS::dwStatus) & kTemporarilyDisabled) == 0 || !byCommand) {
             Good(a, c.dataLength);
             return;
         }
