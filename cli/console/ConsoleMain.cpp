@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,9 +286,19 @@ void KeepOutOfCoreFiles() {
 
 void InstallSignalHandling() { VEKCOMMON::InstallControllerLockSignalHandlers(cleanup); }
 
-void DefaultSignalHandling() {
-    for (int signal : VEKCOMMON::ControllerLockSignals)
-        std::signal(signal, SIG_DFL);
+std::vector<struct sigaction> SignalHandlingNow() {
+    std::vector<struct sigaction> handling;
+    for (int signal : VEKCOMMON::ControllerLockSignals) {
+        struct sigaction action;
+        ::sigaction(signal, nullptr, &action);
+        handling.push_back(action);
+    }
+    return handling;
+}
+
+void RestoreSignalHandling(const std::vector<struct sigaction>& handling) {
+    for (std::size_t i = 0; i < handling.size() && i < std::size(VEKCOMMON::ControllerLockSignals); ++i)
+        ::sigaction(VEKCOMMON::ControllerLockSignals[i], &handling[i], nullptr);
 }
 
 std::vector<std::string> BlankSecretArguments(int argc, char** argv) {

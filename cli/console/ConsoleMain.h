@@ -5,6 +5,7 @@
 // banner, and one-shot or interactive running of commands. Both programs
 // (on the real and on the simulated host) run this same main.
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,9 +33,10 @@ void KeepOutOfCoreFiles();
 // Installs the console's handler of the signals it ends on with their
 // number (lock files released, the terminal restored). Main installs it
 // after the options; a program that may wait before Main installs it first
-// and puts the signals back to their default just before Main.
+// and puts back the handling it was started with just before Main.
 void InstallSignalHandling();
-void DefaultSignalHandling();
+std::vector<struct sigaction> SignalHandlingNow();
+void RestoreSignalHandling(const std::vector<struct sigaction>& handling);
 
 // Blanks, in the process's own argument vector, every argument that holds a
 // secret, as Main does for the words of its command, and returns the

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     // Reading the scenario and the state may wait long for the state's lock:
     // a handled signal ends the run with its number meanwhile, and process
     // listings show no secret.
+    const std::vector<struct sigaction> inherited = VEKCLI::SignalHandlingNow();
     VEKCLI::InstallSignalHandling();
     std::vector<std::string> arguments = VEKCLI::BlankSecretArguments(argc, argv);
     std::vector<char*> words;
@@ -73,6 +74,6 @@ int main(int argc, char** argv) {
         VEKCLI::SetRemoteCommandDeadline(static_cast<int>(seconds));
     }
     // Main sets the handling again once it has read its options.
-    VEKCLI::DefaultSignalHandling();
+    VEKCLI::RestoreSignalHandling(inherited);
     return VEKCLI::Main(argc, words.data(), "vekcli-sim", [&host] { host->ReleaseStateLock(); });
 }

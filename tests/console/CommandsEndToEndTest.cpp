@@ -225,6 +225,19 @@ TEST_F(Console, FlushEnableLeavesACacheDisabledForAnotherReason) {
     const Outcome failpd = run({"ctrl", "slot=3", "pd", "1I:1:1", "modify", "failpd", "forced"}, options);
     EXPECT_EQ(failpd.exitCode, 0) << failpd.out;
     EXPECT_EQ(cacheLines(run({"ctrl", "slot=3", "show"}, options).out), failed);
+
+    // A permanent disable stays whatever its code, that of this command too.
+    ::unlink((m_dir + "/state.json").c_str());
+    options.scenario = file("permanent.json", "{\"controllers\": [{\"serial\": \"VKPERM01\", \"cache\": {\"status\": 4, "
+                                              "\"disableCode\": 2, \"boardPresent\": true, \"totalMemory\": 1000}}]}");
+    const std::string shown = run({"ctrl", "all", "show", "detail"}, options).out;
+    EXPECT_NE(shown.find("Permanently Disabled"), std::string::npos) << shown;
+    for (const char* action : {"action=flushdisable", "action=flushenable"}) {
+        const Outcome set = run({"ctrl", "all", "setcache", action, "forced"}, options);
+        EXPECT_EQ(set.exitCode, 0) << action << set.out;
+        EXPECT_EQ(savedState(), "") << action;
+        EXPECT_EQ(run({"ctrl", "all", "show", "detail"}, options).out, shown) << action;
+    }
 }
 
 // A failed backup is recovered once: the notice asks for a reboot, the next

@@ -98,30 +98,39 @@ TEST_F(StartUpSignals, WhileWaitingForTheStateLockAHandledSignalExitsWithItsNumb
 }
 
 // The options and the parameter file are read before the console sets its
-// handling, as in the console on the real host: a parameter file that
-// cannot be opened, said on output nobody reads, ends the run by the
-// broken pipe itself.
-TEST_F(StartUpSignals, WhileTheOptionsAreReadSignalsHaveTheirDefaultAction) {
-    for (const std::string& program : {VEKTEST::kSim, kVekcli}) {
-        Launch launch;
-        Options options;
-        options.program = program;
-        prepare(launch, {"-configfile", m_dir + "/missing.txt"}, options);
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        ::close(out[0]);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], 1);
+// handling, with the handling the run was started with, as in the console
+// on the real host: a parameter file that cannot be opened, said on output
+// nobody reads, ends the run by the broken pipe itself, or, the broken
+// pipe ignored, with the error number of the failed open.
+TEST_F(StartUpSignals, WhileTheOptionsAreReadSignalsKeepTheHandlingTheRunStartedWith) {
+    for (const std::string& program : {VEKTEST::kSim, kVekcli})
+        for (const bool ignored : {false, true}) {
+            Launch launch;
+            Options options;
+            options.program = program;
+            prepare(launch, {"-configfile", m_dir + "/missing.txt"}, options);
+            int out[2];
+            ASSERT_EQ(::pipe(out), 0);
+            ::close(out[0]);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::dup2(out[1], 1);
+                ::close(out[1]);
+                if (ignored)
+                    ::signal(SIGPIPE, SIG_IGN);
+                execPrepared(launch);
+            }
             ::close(out[1]);
-            execPrepared(launch);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (ignored) {
+                ASSERT_TRUE(WIFEXITED(status)) << program << " ended by " << WTERMSIG(status);
+                EXPECT_EQ(WEXITSTATUS(status), ENOENT) << program;
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status)) << program << " exited " << WEXITSTATUS(status);
+                EXPECT_EQ(WTERMSIG(status), SIGPIPE) << program;
+            }
         }
-        ::close(out[1]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << program << " exited " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), SIGPIPE) << program;
-    }
 }
 
 // A secret typed on the command line stays out of a core file at the

@@ -30,7 +30,8 @@ const std::uint16_t kDisabledByCommand = 2;
 // The disable code once a failed backup was recovered (C3h).
 const std::uint16_t kClearedRequiresReboot = 14;
 const std::uint32_t kTemporarilyDisabled = 0x2;   // dwStatus
-const std::uint32_t kDisabled = 0x6;              // temporarily or permanently
+const std::uint32_t kPermanentlyDisabled = 0x4;
+const std::uint32_t kDisabled = kTemporarilyDisabled | kPermanentlyDisabled;
 const std::uint32_t kLegacyFixedLength = CS::wOffsetToExtendedCacheDisabledMap.offset;
 
 bool ssdCacheUnit(const Request& r) { return (r.frame.unit & 0xFF) == 1; }
@@ -150,15 +151,17 @@ void InstallCacheConfiguration(Host& host) {
         // A cache disabled for another reason keeps that reason whatever
         // this command asks; a flush alone enables posted writes again
         // where this command disabled them.
-        const bool byCommand = s.value(CS::wCacheDisableCode) == kDisabledByCommand;
-        const bool otherDisable = (s.value(CS::dwStatus) & kDisabled) != 0 && !byCommand;
+        const std::uint64_t state = s.value(CS::dwStatus);
+        const bool byCommand =
+            (state & kPermanentlyDisabled) == 0 && s.value(CS::wCacheDisableCode) == kDisabledByCommand;
+        const bool otherDisable = (state & kDisabled) != 0 && !byCommand;
         if (request.value(FD::wDisableFlag) == 1 && !otherDisable) {
             s.set(CS::dwStatus, s.value(CS::dwStatus) | kTemporarilyDisabled);
             s.set(CS::wCacheDisableCode, kDisabledByCommand);
             keepStatus(r, a, status, c.dataLength);
             return;
         }
-        if (request.value(FD::wDisableFlag) == 1 || (s.value(CS::dwStatus) & kTemporarilyDisabled) == 0 || !byCommand) {
+        if (request.value(FD::wDisableFlag) == 1 || (state & kTemporarilyDisabled) == 0 || !byCommand) {
             Good(a, c.dataLength);
             return;
         }
