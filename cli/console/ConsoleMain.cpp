@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <vector>
@@ -133,16 +133,6 @@ std::string pieceLine(const std::string& raw) {
     return line;
 }
 
-// A parameter-file line of a secret, or a piece that continues one: its
-// value is masked wherever it could be echoed.
-void noteSecretLine(const std::string& raw, bool continuesSecret) {
-    const std::string line = pieceLine(raw);
-    if (continuesSecret)
-        Core::AddSecretContinuation(line);
-    else if (Core::isSecretParameter(line))
-        Core::AddSecretArgument(line);
-}
-
 // The terminal leaves raw mode before the lock files go and the process ends.
 void cleanup(int signalNumber) {
     VEKSCL_PRIVATE::RestoreConsoleTerminalOnSignal();
@@ -232,7 +222,9 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
         at = end;
         raw = raw.substr(0, raw.find('\0'));
         const bool continuesSecret = secretGoesOn;
-        secretGoesOn = (continuesSecret || Core::isSecretParameter(pieceLine(raw))) && text[end - 1] != '\n';
+        const std::string line = pieceLine(raw);
+        const bool secret = continuesSecret || Core::isSecretParameter(line);
+        secretGoesOn = secret && text[end - 1] != '\n';
         const std::string lineText = QuotedParameterLine(" " + raw.substr(0, raw.find_first_of("\r\n")));
         std::vector<std::string> parts;
         for (std::string::size_type start = 0;;) {
@@ -248,7 +240,11 @@ int _ReadConfigFile(const std::string& fileName, std::string& command) {
             continue;
         }
         mergeParameter(command, parts[0], lineText);
-        noteSecretLine(raw, continuesSecret);
+        // Its value is masked wherever it could be echoed.
+        if (continuesSecret)
+            Core::AddSecretContinuation(line);
+        else if (secret)
+            Core::AddSecretArgument(line);
     }
     return 0;
 }

@@ -155,18 +155,21 @@ void InstallCacheConfiguration(Host& host) {
         const bool byCommand =
             (state & kPermanentlyDisabled) == 0 && s.value(CS::wCacheDisableCode) == kDisabledByCommand;
         const bool otherDisable = (state & kDisabled) != 0 && !byCommand;
-        if (request.value(FD::wDisableFlag) == 1 && !otherDisable) {
-            s.set(CS::dwStatus, s.value(CS::dwStatus) | kTemporarilyDisabled);
+        if (request.value(FD::wDisableFlag) == 1) {
+            if (otherDisable) {
+                Good(a, c.dataLength);
+                return;
+            }
+            s.set(CS::dwStatus, state | kTemporarilyDisabled);
             s.set(CS::wCacheDisableCode, kDisabledByCommand);
-            keepStatus(r, a, status, c.dataLength);
-            return;
+        } else {
+            if ((state & kTemporarilyDisabled) == 0 || !byCommand) {
+                Good(a, c.dataLength);
+                return;
+            }
+            s.set(CS::dwStatus, state & ~std::uint64_t{kTemporarilyDisabled});
+            s.set(CS::wCacheDisableCode, 0);
         }
-        if (request.value(FD::wDisableFlag) == 1 || (state & kTemporarilyDisabled) == 0 || !byCommand) {
-            Good(a, c.dataLength);
-            return;
-        }
-        s.set(CS::dwStatus, s.value(CS::dwStatus) & ~std::uint64_t{kTemporarilyDisabled});
-        s.set(CS::wCacheDisableCode, 0);
         keepStatus(r, a, status, c.dataLength);
     });
 }
