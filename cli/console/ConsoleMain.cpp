@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/console/CommandRunner.h"
@@ -274,10 +276,13 @@ int SendResetCommand(const std::string& node, const std::string& resetType) {
     return 0;
 }
 
-void KeepOutOfCoreFiles() {
+// Also run from the loader's pre-initialisation, before the libraries'
+// constructors: left uninstrumented, and prctl goes through syscall, past
+// the address sanitizer's interceptor.
+__attribute__((no_sanitize("address", "undefined"))) void KeepOutOfCoreFiles() {
     const struct rlimit none = {0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    ::syscall(SYS_prctl, static_cast<long>(PR_SET_DUMPABLE), 0UL, 0UL, 0UL, 0UL);
 }
 
 void InstallSignalHandling() { VEKCOMMON::InstallControllerLockSignalHandlers(cleanup); }

@@ -28,8 +28,19 @@ int Main(int argc, char** argv, const char* program = "vekcli",
          const std::function<void()>& betweenCommands = std::function<void()>());
 
 // Makes the process write no core file, whatever the limits it was started
-// with: a typed secret is in its memory. Both programs call it first.
+// with: a typed secret is in its memory. Both programs run it before any
+// library's constructor, through VEKCLI_KEEP_OUT_OF_CORE_FILES_FROM_START,
+// and call it again first in main. It makes two system calls and nothing
+// else: it runs before the allocator and the libraries have started.
 void KeepOutOfCoreFiles();
+// Written once at file scope of a program's entry file: puts
+// KeepOutOfCoreFiles in the executable's pre-initialisation array, which the
+// loader runs before the constructors of every library, a preloaded one
+// included. It belongs in the entry file, since the linker may leave out an
+// object of a static library that nothing refers to.
+#define VEKCLI_KEEP_OUT_OF_CORE_FILES_FROM_START                                                         \
+    __attribute__((section(".preinit_array"), used)) static void (*vekKeepOutOfCoreFilesFirst)() = \
+        &VEKCLI::KeepOutOfCoreFiles
 // Installs the console's handler of the signals it ends on with their
 // number (lock files released, the terminal restored). Main installs it
 // after the options; a program that may wait before Main installs it first

@@ -16,6 +16,8 @@
 #include "cli/console/RemoteServer.h"
 #include "sim/host/Host.h"
 
+VEKCLI_KEEP_OUT_OF_CORE_FILES_FROM_START;
+
 namespace {
 
 // The folder this program was started from ("" when unknown).

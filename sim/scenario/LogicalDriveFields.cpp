@@ -40,6 +40,7 @@ const Table<LogicalDrive>& LogicalDriveFields() {
             Number("missingDrives", &LogicalDrive::missingDrives, 0, 65535),
             Flag("healing", &LogicalDrive::healing),
             Flag("keepsRecovering", &LogicalDrive::keepsRecovering),
+            Values("healedDrives", &LogicalDrive::healedDrives, kMaxDrives, Kind::Text, 32),
             Flag("expandFailure", &LogicalDrive::expandFailure),
             Flag("mediaExchanged", &LogicalDrive::mediaExchanged),
             Number("cacheAlgorithm", &LogicalDrive::cacheAlgorithm, 1, 4),
@@ -67,6 +68,14 @@ const Table<LogicalDrive>& LogicalDriveFields() {
     return t;
 }
 
+const Table<RebuiltSpare>& RebuiltSpareFields() {
+    static const Table<RebuiltSpare> t = {
+        Text("spare", &RebuiltSpare::spare, 32, true),
+        Text("failed", &RebuiltSpare::failed, 32, true),
+    };
+    return t;
+}
+
 const Table<Array>& ArrayFields() {
     static const Table<Array> t = {
         Text("id", &Array::id, 16, true),
@@ -75,6 +84,7 @@ const Table<Array>& ArrayFields() {
         ListOf("logicalDrives", &Array::logicalDrives, 1024, &LogicalDriveFields),
         Flag("caching", &Array::caching),
         Flag("roaming", &Array::roaming),
+        ListOf("rebuiltSpares", &Array::rebuiltSpares, kMaxDrives, &RebuiltSpareFields),
     };
     return t;
 }

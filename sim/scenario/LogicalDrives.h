@@ -19,7 +19,9 @@ struct LogicalDrive {
     std::string raid;          // "0", "1", "10", "5", "50", "6", "60", "1ADM" ...
     std::uint64_t blocks = 0;
     std::uint32_t stripSizeKiB = 256;
-    std::string status = "OK";
+    // The status text stated outright; absent, the controller answers the
+    // status its data drives give.
+    std::optional<std::string> status;
     std::optional<std::string> uniqueId;         // 32 hex digits
     int cachedBy = 0;          // the caching logical drive's number, 0 none
     std::uint8_t unitStatus = 0;   // 12h bUnitStatus
@@ -70,6 +72,8 @@ struct LogicalDrive {
     std::uint16_t missingDrives = 0;
     bool healing = false;
     bool keepsRecovering = false;
+    // The drives a heal put in place of failed ones, rebuilt while it recovers.
+    std::vector<std::string> healedDrives;
     // Failed by a failed expansion, or waiting for its media to be taken
     // back after an exchange (12h); re-enabling clears them.
     bool expandFailure = false;
@@ -112,6 +116,12 @@ struct LogicalDrive {
     std::uint8_t cacheState = 0;
 };
 
+// A spare that has rebuilt the data of the failed drive it stands in for.
+struct RebuiltSpare {
+    std::string spare;
+    std::string failed;
+};
+
 struct Array {
     std::string id;            // "A", "B" ...
     std::vector<std::string> drives;   // locations of its data drives
@@ -119,6 +129,7 @@ struct Array {
     std::vector<LogicalDrive> logicalDrives;
     bool caching = false;      // an SSD caching array
     bool roaming = false;      // its spares roam
+    std::vector<RebuiltSpare> rebuiltSpares;
 };
 
 } // namespace Sim

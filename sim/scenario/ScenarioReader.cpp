@@ -172,7 +172,8 @@ json ArraysToJson(const std::vector<Array>& arrays) {
         json lds = json::array();
         for (const LogicalDrive& ld : a.logicalDrives) {
             json l = {{"number", ld.number}, {"raid", ld.raid}, {"blocks", ld.blocks},
-                      {"stripSizeKiB", ld.stripSizeKiB}, {"status", ld.status}};
+                      {"stripSizeKiB", ld.stripSizeKiB}};
+            if (ld.status) l["status"] = *ld.status;
             if (ld.uniqueId) l["uniqueId"] = *ld.uniqueId;
             if (ld.cachedBy) l["cachedBy"] = ld.cachedBy;
             if (ld.unitStatus) l["unitStatus"] = ld.unitStatus;
@@ -201,6 +202,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
             if (ld.missingDrives) l["missingDrives"] = ld.missingDrives;
             if (ld.healing) l["healing"] = true;
             if (ld.keepsRecovering) l["keepsRecovering"] = true;
+            if (!ld.healedDrives.empty()) l["healedDrives"] = ld.healedDrives;
             if (ld.expandFailure) l["expandFailure"] = true;
             if (ld.mediaExchanged) l["mediaExchanged"] = true;
             if (ld.cacheAlgorithm != defaults.cacheAlgorithm) l["cacheAlgorithm"] = ld.cacheAlgorithm;
@@ -227,6 +229,7 @@ json ArraysToJson(const std::vector<Array>& arrays) {
         json o = {{"id", a.id}, {"drives", a.drives}, {"spares", a.spares}, {"logicalDrives", lds}};
         if (a.caching) o["caching"] = true;
         if (a.roaming) o["roaming"] = true;
+        for (const RebuiltSpare& r : a.rebuiltSpares) o["rebuiltSpares"].push_back({{"spare", r.spare}, {"failed", r.failed}});
         out.push_back(o);
     }
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/scenario/ArrayHealth.h"
 #include "sim/scenario/ScenarioReader.h"
 #include "sim/state/RunTimeState.h"
 
@@ -41,12 +42,14 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
     auto arrays = j.find("arrays");
     if (arrays != j.end() && !ReadArrays(*arrays, next.arrays, where + ".arrays", error)) return false;
     next.Reindex();
-    // A healed logical drive has recovered by the next run unless told to stay.
+    // A healed logical drive has recovered by the next run unless told to
+    // stay: its status is again the one its drives give.
     for (Array& a : next.arrays)
         for (LogicalDrive& ld : a.logicalDrives)
             if (ld.healing && !ld.keepsRecovering) {
-                ld.status = "OK";
+                ld.status.reset();
                 ld.healing = false;
+                ld.healedDrives.clear();
             }
     auto states = j.find("driveStates");
     if (states != j.end()) {
@@ -63,6 +66,7 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
             d->state = it->get<std::string>();
         }
     }
+    CompleteSpareRebuilds(next);
     std::string problem;
     if (!RunTimeFromJson(j, next, problem)) {
         error = where + ": " + problem;

@@ -1,14 +1,18 @@
 // Signals from a run's first step: vekcli-sim ends on a handled signal with
 // its number while it still reads its scenario and waits for the state
 // lock, and neither program leaves a core file, whatever core limit it was
-// started with and whichever signal ends it.
+// started with and whichever signal ends it, even one raised by a library's
+// constructor before main.
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include "tests/console/ConsoleFixture.h"
 
@@ -64,6 +68,30 @@ protected:
         return found;
     }
 
+    static std::string fileText(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The files of the test's folder that hold `secret`.
+    std::vector<std::string> filesHolding(const std::string& secret) const {
+        std::vector<std::string> found;
+        DIR* folder = ::opendir(m_dir.c_str());
+        if (folder == nullptr)
+            return found;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string path = m_dir + "/" + entry->d_name;
+            struct stat status;
+            if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                fileText(path).find(secret) != std::string::npos)
+                found.push_back(entry->d_name);
+        }
+        ::closedir(folder);
+        return found;
+    }
+
     void expectEnd(const Outcome& outcome, const SignalCase& c) const {
         if (c.handled) {
             EXPECT_EQ(outcome.exitCode, c.signal) << c.name;
@@ -95,6 +123,33 @@ TEST_F(StartUpSignals, WhileWaitingForTheStateLockAHandledSignalExitsWithItsNumb
         expectEnd(outcome, c);
     }
     ::close(held);
+}
+
+// A library's constructor, run before main and before the programs' own
+// constructors, ends the run with a password on its command line: the core
+// limit and the dumpable flag are already gone then, whatever the kernel
+// does with a core file.
+TEST_F(StartUpSignals, BeforeAnyLibrarysConstructorTheCoreLimitAndTheDumpableFlagAreGone) {
+    const std::string seen = m_dir + "/seen-at-start";
+    for (const std::string& program : {VEKTEST::kSim, kVekcli}) {
+        Options options = unlimitedCores(program);
+        // Set past prlimit, so that only the program loads the library.
+        options.prefix.insert(options.prefix.end(),
+                              {"/usr/bin/env", std::string("LD_PRELOAD=") + VEKTEST_ABORT_AT_START_PATH});
+        for (auto& variable : options.environment)
+            if (variable.first == "ASAN_OPTIONS")
+                variable.second += ":verify_asan_link_order=0";
+        options.environment.push_back({"VEKTEST_SEEN_AT_START", seen});
+        options.scenario = std::string(VEK_SOURCE_DIR) + "/tests/data/sim/encryption-login.json";
+        options.withState = false;
+        options.captureErr = true;
+        const Outcome outcome = run({"ctrl", "slot=0", "login", "user=crypto", "password=PreZq7Secret"}, options);
+        EXPECT_EQ(outcome.out, "") << program;
+        EXPECT_EQ(fileText(seen), "core 0 0 dumpable 0\n") << program;
+        expectEnd(outcome, SignalCase{program.c_str(), SIGABRT, false});
+        EXPECT_EQ(filesHolding("PreZq7Secret"), std::vector<std::string>()) << program;
+        ::unlink(seen.c_str());
+    }
 }
 
 // The options and the parameter file are read before the console sets its

@@ -65,7 +65,8 @@ bool AcceptedSpares(const Controller& c, const Array& home, const std::vector<st
     return true;
 }
 
-// The array's logical drives recover when a failed data drive left it.
+// The array's logical drives recover when a failed data drive left it,
+// rebuilding the drives put in.
 void MarkHealed(Controller& c, const std::string& id, const std::vector<std::string>& before) {
     for (Array& array : c.arrays) {
         if (array.id != id) continue;
@@ -76,7 +77,10 @@ void MarkHealed(Controller& c, const std::string& id, const std::vector<std::str
             healed = healed || (left && d != nullptr && d->state == "Failed");
         }
         if (!healed) return;
-        for (LogicalDrive& ld : array.logicalDrives) StartRecovery(ld);
+        std::vector<std::string> added;
+        for (const std::string& location : array.drives)
+            if (std::find(before.begin(), before.end(), location) == before.end()) added.push_back(location);
+        for (LogicalDrive& ld : array.logicalDrives) StartRecovery(ld, added);
     }
 }
 

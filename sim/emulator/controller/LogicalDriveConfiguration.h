@@ -26,18 +26,24 @@ struct LogicalDriveView {
     std::vector<std::uint16_t> original;
     std::vector<std::uint16_t> failed;
     std::map<std::uint16_t, std::uint16_t> activeSpares;   // spare -> the failed data drive it stands in for
+    std::vector<std::uint16_t> rebuildingSpares;           // the active spares not yet rebuilt
 };
 
 // False when the controller has no logical drive of that number.
 bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, LogicalDriveView& view);
 
-// The unit status the logical drive status (12h) reports: the one the
-// scenario gives outright, else the code of its status text.
+// The unit status stated outright: the scenario's unit status, else the
+// code of its status text (0 when it states neither).
 std::uint8_t LogicalDriveUnitStatus(const LogicalDrive& drive);
 
-// A logical drive whose rebuild starts: recovering, and recovered by the
-// next run unless the scenario keeps it recovering.
-void StartRecovery(LogicalDrive& drive);
+// The unit status the logical drive status (12h) reports: the one stated
+// outright, else the one its data drives give.
+std::uint8_t AnsweredUnitStatus(const Controller& controller, const LogicalDriveView& view);
+
+// A logical drive whose rebuild starts: recovering, rebuilding the drives
+// given (when known), and recovered by the next run unless the scenario
+// keeps it recovering.
+void StartRecovery(LogicalDrive& drive, const std::vector<std::string>& rebuilding = {});
 
 // The 1024-byte _LOGICAL_DRIVE_CONFIG of the logical drive, or of its
 // original configuration (whose data drives are the original ones); all

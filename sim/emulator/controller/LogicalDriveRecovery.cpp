@@ -22,7 +22,7 @@ void Recover(Request& r, Answer& a, StateFlag flag, const Handler& healthy) {
         InvalidField(a);
         return;
     }
-    if (!(drive->*flag) && healthy && drive->status == "OK" && drive->unitStatus == 0) {
+    if (!(drive->*flag) && healthy && drive->status.value_or("OK") == "OK" && drive->unitStatus == 0) {
         healthy(r, a);
         return;
     }
@@ -34,7 +34,7 @@ void Recover(Request& r, Answer& a, StateFlag flag, const Handler& healthy) {
             LogicalDrive* changed = c.FindLogicalDrive(number);
             if (changed == nullptr) return false;
             changed->*flag = false;
-            changed->status = "OK";
+            changed->status.reset();   // as its drives give it
             changed->unitStatus = 0;
             return true;
         }))

@@ -17,6 +17,7 @@
 #include "sim/emulator/ScsiTarget.h"
 #include "sim/emulator/ReportLuns.h"
 #include "sim/emulator/controller/SsdCaching.h"
+#include "sim/scenario/ArrayHealth.h"
 
 namespace Sim {
 
@@ -120,13 +121,44 @@ void SenseConfiguration(Request& r, Answer& a, bool original) {
     AnswerStructure(r, a, ModelConfiguration(r.controller, r.frame.unit, original));
 }
 
+// The blocks per drive of the configuration the controller answers (50h).
+std::uint64_t AnsweredBlocksPerDrive(const Controller& controller, std::uint16_t unit) {
+    const LogicalDrive* set = controller.FindLogicalDrive(static_cast<int>(unit) + 1);
+    const std::vector<std::uint8_t> configuration = set != nullptr && !set->configuration.empty()
+                                                         ? set->configuration
+                                                         : ModelConfiguration(controller, unit, false);
+    return Payload::Typed<Config>(configuration.data(), configuration.size()).value(Config::dwBlocksPerDrive);
+}
+
+// The blocks left of a recovery: those the scenario states, else all the
+// blocks per drive (it has just begun).
+std::uint64_t RecoveryBlocksLeft(const Controller& controller, std::uint16_t unit, const LogicalDrive& drive) {
+    return drive.blocksLeft != 0 ? drive.blocksLeft : AnsweredBlocksPerDrive(controller, unit);
+}
+
+// The drives a recovery rebuilds: the one the scenario names, else those a
+// heal put in, else the spares rebuilding, else the last data drive that
+// has not failed.
+std::vector<std::uint16_t> RebuildingDrives(const Controller& controller, const LogicalDriveView& view) {
+    std::vector<std::uint16_t> drives = DriveIndexes(controller, {view.drive->rebuildingDrive});
+    if (!view.drive->rebuildingDrive.empty() && !drives.empty()) return drives;
+    drives = DriveIndexes(controller, view.drive->healedDrives);
+    if (!drives.empty()) return drives;
+    if (!view.rebuildingSpares.empty()) return view.rebuildingSpares;
+    for (auto it = view.data.rbegin(); it != view.data.rend(); ++it)
+        if (std::find(view.failed.begin(), view.failed.end(), *it) == view.failed.end()) return {*it};
+    if (!view.data.empty()) return {view.data.back()};
+    return {};
+}
+
 void SenseStatus(Request& r, Answer& a) {
     LogicalDriveView view;
     if (!Known(r, a, view)) return;
     const std::uint32_t units = MaximumPhysicalUnits(r.controller);
     std::vector<std::uint8_t> payload(Status::structureSize, 0);
     Payload::Typed<Status> s(payload.data(), payload.size());
-    s.set(Status::bUnitStatus, LogicalDriveUnitStatus(*view.drive));
+    const std::uint8_t unitStatus = AnsweredUnitStatus(r.controller, view);
+    s.set(Status::bUnitStatus, unitStatus);
     std::vector<std::uint16_t> active;
     for (const auto& spare : view.activeSpares) active.push_back(spare.first);
     PutDriveMap(s, Status::dwActiveSpareMap, Status::pbBigActiveSpareMap, Status::wOffsetToExtendedActiveSpareMap,
@@ -145,16 +177,19 @@ void SenseStatus(Request& r, Answer& a) {
         }
     }
     if (units > 128) s.set(Status::wOffsetToExtendedSpareToReplaceMap, kStatusReplacedListAt);
-    // Progress: the blocks left, the drive being rebuilt and what replaces.
-    s.set(Status::dwBlocksLeftToRecover, std::min<std::uint64_t>(view.drive->blocksLeft, 0xFFFFFFFFu));
-    s.set(Status::qwBigBlocksLeftToRecover, view.drive->blocksLeft);
+    // Progress: the blocks left, the drives being rebuilt and what replaces.
+    const bool recovering = unitStatus == kUnitRecovering;
+    const std::uint64_t left = recovering ? RecoveryBlocksLeft(r.controller, r.frame.unit, *view.drive) : view.drive->blocksLeft;
+    s.set(Status::dwBlocksLeftToRecover, std::min<std::uint64_t>(left, 0xFFFFFFFFu));
+    s.set(Status::qwBigBlocksLeftToRecover, left);
     s.set(Status::bSpareStatus, view.drive->spareStatus);
     s.set(Status::bMediaExchanged, view.drive->mediaExchanged ? 1 : 0);
     s.set(Status::bExpandFailure, view.drive->expandFailure ? 1 : 0);
     s.set(Status::bBigDriveRebuilding, 0xFF);
     s.set(Status::wExtendedDriveRebuilding, 0xFFFF);
-    const std::vector<std::uint16_t> rebuilding = DriveIndexes(r.controller, {view.drive->rebuildingDrive});
-    if (!view.drive->rebuildingDrive.empty() && !rebuilding.empty()) {
+    const std::vector<std::uint16_t> rebuilding = recovering ? RebuildingDrives(r.controller, view)
+                                                             : DriveIndexes(r.controller, {view.drive->rebuildingDrive});
+    if ((recovering || !view.drive->rebuildingDrive.empty()) && !rebuilding.empty()) {
         if (rebuilding.front() < 0xFF) s.set(Status::bBigDriveRebuilding, rebuilding.front());
         else s.set(Status::wExtendedDriveRebuilding, rebuilding.front());
         PutDriveMap(s, Status::dwReplacementDriveMap, Status::pbBigReplacementDriveMap,
@@ -193,13 +228,20 @@ void SenseMirrorPairs(Request& r, Answer& a) {
 } // namespace
 
 std::uint8_t LogicalDriveUnitStatus(const LogicalDrive& drive) {
-    return drive.unitStatus ? drive.unitStatus : UnitStatus(drive.status);
+    if (drive.unitStatus) return drive.unitStatus;
+    return drive.status ? UnitStatus(*drive.status) : 0;
 }
 
-void StartRecovery(LogicalDrive& drive) {
+std::uint8_t AnsweredUnitStatus(const Controller& controller, const LogicalDriveView& view) {
+    if (view.drive->unitStatus || view.drive->status) return LogicalDriveUnitStatus(*view.drive);
+    return UnitStatusFromDrives(controller, *view.array, *view.drive);
+}
+
+void StartRecovery(LogicalDrive& drive, const std::vector<std::string>& rebuilding) {
     drive.status = "Recovering";
     drive.unitStatus = 0;
     drive.healing = true;
+    drive.healedDrives = rebuilding;
 }
 
 bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, LogicalDriveView& view) {
@@ -214,14 +256,17 @@ bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, Logica
     view.data = DriveIndexes(controller, view.array->drives);
     view.spares = DriveIndexes(controller, view.array->spares);
     view.original = DriveIndexes(controller, drive->originalDrives);
-    // A failed data drive is taken over by the array's spares in turn.
-    std::size_t next = 0;
     for (const std::string& location : view.array->drives) {
         const PhysicalDrive* d = controller.FindDrive(location);
         if (d == nullptr || d->state != "Failed") continue;
-        const std::uint16_t index = controller.DriveIndex(static_cast<std::size_t>(d - controller.drives.data()));
-        view.failed.push_back(index);
-        if (next < view.spares.size()) view.activeSpares[view.spares[next++]] = index;
+        view.failed.push_back(controller.DriveIndex(static_cast<std::size_t>(d - controller.drives.data())));
+    }
+    // The spares standing in for failed data drives.
+    for (const SpareTakeover& t : ActiveSpares(controller, *view.array)) {
+        const std::vector<std::uint16_t> pair = DriveIndexes(controller, {t.spare, t.failed});
+        if (pair.size() != 2) continue;
+        view.activeSpares[pair[0]] = pair[1];
+        if (!t.rebuilt) view.rebuildingSpares.push_back(pair[0]);
     }
     return true;
 }

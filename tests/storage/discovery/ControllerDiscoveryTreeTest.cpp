@@ -121,8 +121,9 @@ std::vector<std::string> outlineOf(const DevicePtr& root) {
 // reverses them. The unlisted board is not there; the controller without
 // identify is a failed one. Boxed drives hang below the cage of their box,
 // the others, the tape among them, below the controller; the failed drive 1
-// is stood in for by the active spare 2; drive 8 is in the original
-// configuration of the transforming logical drive only. The ports come
+// is stood in for by the active spare 2, rebuilding the logical drives of
+// its array; drive 8 is in the original configuration of the transforming
+// logical drive only. The ports come
 // first, internal before external, then the sensors. Each box's enclosure
 // processor hangs below its enclosure, the backplane's of no box below the
 // controller; so do the expanders: the one box 1 lists below it, the one of
@@ -146,9 +147,8 @@ const std::vector<std::string> kExpected = {
     "          PHY status=ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_FAILED 1 ATTR_VALUE_DRIVE_TYPE_DATA port 1I ASSOCIATION_DATA_DRIVE=A0 "
     "ASSOCIATION_ACTIVE_SPARE=2",
-    "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 2 ATTR_VALUE_DRIVE_TYPE_SPARE ATTR_VALUE_IS_ACTIVE_SPARE_TRUE port 1I "
-    "ASSOCIATION_SPARE_DRIVE=A0 "
-    "ASSOCIATION_ACTIVE_SPARE=1",
+    "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_REBUILDING 2 ATTR_VALUE_DRIVE_TYPE_SPARE ATTR_VALUE_IS_ACTIVE_SPARE_TRUE "
+    "port 1I ASSOCIATION_SPARE_DRIVE=A0 ASSOCIATION_ACTIVE_SPARE=1",
     "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 3 ATTR_VALUE_DRIVE_TYPE_UNASSIGNED port 1I",
     "      SEP 11 port 1I",
     "    STORAGE_ENCLOSURE status=ATTR_VALUE_STATUS_DEGRADED box index 1 port 2E name Vektrix 12-Bay SAS Storage Enclosure",
@@ -169,8 +169,8 @@ const std::vector<std::string> kExpected = {
     "    SEP 13 port 1I",
     "    EXPANDER 20 port 1I",
     "    ARRAY status=ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE 0 ASSOCIATION_DATA_DRIVE=0,1,4 ASSOCIATION_SPARE_DRIVE=2",
-    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 0",
-    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 1",
+    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_RECOVERING 0",
+    "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_RECOVERING 1",
     "    ARRAY status=ATTR_VALUE_STATUS_OK 1 ASSOCIATION_DATA_DRIVE=6,7 ASSOCIATION_TRANSIENT_DATA_DRIVE=8",
     "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 2",
     "        MIRROR_GROUP 0 ASSOCIATION_DATA_DRIVE=6",
@@ -227,6 +227,14 @@ TEST_F(ControllerDiscoveryTree, ADriveRemovedInTheStateFileIsGoneAfterTheNextRes
         {"  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5,9",
          "  ARRAY_CONTROLLER bus 3 status=ATTR_VALUE_STATUS_OK ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE=3,5"},
         {"    PORT 3I phys 4 ASSOCIATION_PORT_DEVICE=6,7,8,9", "    PORT 3I phys 4 ASSOCIATION_PORT_DEVICE=6,7,8"},
+        // The spare rebuilding for drive 1 has rebuilt by the run after, and
+        // the logical drives of its array are OK again.
+        {"      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_RECOVERING 0", "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 0"},
+        {"      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_RECOVERING 1", "      LOGICAL_DRIVE status=ATTR_VALUE_STATUS_OK 1"},
+        {"        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_REBUILDING 2 ATTR_VALUE_DRIVE_TYPE_SPARE "
+         "ATTR_VALUE_IS_ACTIVE_SPARE_TRUE port 1I ASSOCIATION_SPARE_DRIVE=A0 ASSOCIATION_ACTIVE_SPARE=1",
+         "        PHYSICAL_DRIVE status=ATTR_VALUE_STATUS_OK 2 ATTR_VALUE_DRIVE_TYPE_SPARE "
+         "ATTR_VALUE_IS_ACTIVE_SPARE_TRUE port 1I ASSOCIATION_SPARE_DRIVE=A0 ASSOCIATION_ACTIVE_SPARE=1"},
     };
     std::vector<std::string> expected;
     for (std::string line : kExpected) {

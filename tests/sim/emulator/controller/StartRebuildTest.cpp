@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,14 @@ TEST(SimStartRebuild, OnlyAControllerInManualRebuildModeStartsOne) {
 TEST(SimStartRebuild, TheLogicalDrivesReadyForRecoveryRecoverUntilTheNextRun) {
     struct Case {
         const char* drive;
-        std::string status;
+        std::optional<std::string> status;   // none: as its drives give it
         bool healing;
     };
     const Case cases[] = {
         {R"(, "status": "Ready for Recovery")", "Recovering", true},
         // A unit status given outright stands over the text.
         {R"(, "unitStatus": 4)", "Recovering", true},
-        {"", "OK", false},
+        {"", std::nullopt, false},
         {R"(, "status": "Failed")", "Failed", false},
         {R"(, "status": "Interim Recovery")", "Interim Recovery", false},
     };

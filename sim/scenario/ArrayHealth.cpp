@@ -1,0 +1,124 @@
+#include "sim/scenario/ArrayHealth.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <set>
+
+namespace Sim {
+
+namespace {
+
+bool Failed(const Controller& controller, const std::string& location) {
+    const PhysicalDrive* d = controller.FindDrive(location);
+    return d != nullptr && d->state == "Failed";
+}
+
+bool Holds(const std::vector<std::string>& list, const std::string& location) {
+    return std::find(list.begin(), list.end(), location) != list.end();
+}
+
+bool OneOf(const std::string& raid, std::initializer_list<const char*> levels) {
+    for (const char* level : levels)
+        if (raid == level) return true;
+    return false;
+}
+
+bool Redundant(const std::string& raid) {
+    return OneOf(raid, {"1", "10", "1+0", "1ADM", "10ADM", "1TRIPLE", "10TRIPLE", "4", "5", "6", "50", "60"});
+}
+
+// Whether the failures (by data drive position) leave every set of drives
+// that mirror one another with a drive, or every parity group within the
+// failures it tolerates. The sets are the controller's own pairing: a
+// mirror pairs the first half of the drives with the second, triple
+// mirrors put three drives in a set, RAID 50 and 60 divide their drives
+// into their parity groups.
+bool Tolerated(const LogicalDrive& drive, const std::vector<bool>& failed) {
+    const std::size_t n = failed.size();
+    const std::size_t failures = static_cast<std::size_t>(std::count(failed.begin(), failed.end(), true));
+    if (failures == 0) return true;
+    const std::string& raid = drive.raid;
+    if (OneOf(raid, {"1", "10", "1+0"})) {
+        if (n < 2) return false;
+        for (std::size_t i = 0; i < n / 2; ++i)
+            if (failed[i] && failed[i + n / 2]) return false;
+        return true;
+    }
+    if (OneOf(raid, {"1ADM", "10ADM", "1TRIPLE", "10TRIPLE"})) {
+        for (std::size_t set = 0; set < n; set += 3) {
+            bool kept = false;
+            for (std::size_t i = set; i < std::min(set + 3, n); ++i) kept = kept || !failed[i];
+            if (!kept) return false;
+        }
+        return true;
+    }
+    if (OneOf(raid, {"5", "4"})) return failures <= 1;
+    if (raid == "6") return failures <= 2;
+    if (OneOf(raid, {"50", "60"})) {
+        const std::size_t tolerated = raid == "50" ? 1 : 2;
+        const std::size_t groups = std::max<std::size_t>(drive.parityGroups, 1);
+        const std::size_t perGroup = std::max<std::size_t>(n / groups, 1);
+        std::vector<std::size_t> perGroupFailures(n / perGroup + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (failed[i] && ++perGroupFailures[i / perGroup] > tolerated) return false;
+        return true;
+    }
+    return false;   // RAID 0 and any level without redundancy
+}
+
+} // namespace
+
+std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array) {
+    std::vector<SpareTakeover> takeovers;
+    std::set<std::string> taken, covered;
+    for (const RebuiltSpare& r : array.rebuiltSpares) {
+        if (!Holds(array.spares, r.spare) || !Holds(array.drives, r.failed) || !Failed(controller, r.failed)) continue;
+        if (taken.count(r.spare) || covered.count(r.failed)) continue;
+        taken.insert(r.spare);
+        covered.insert(r.failed);
+        takeovers.push_back({r.spare, r.failed, true});
+    }
+    std::size_t next = 0;
+    for (const std::string& location : array.drives) {
+        if (!Failed(controller, location) || covered.count(location)) continue;
+        while (next < array.spares.size() && taken.count(array.spares[next])) ++next;
+        if (next == array.spares.size()) break;
+        taken.insert(array.spares[next]);
+        takeovers.push_back({array.spares[next++], location, false});
+    }
+    return takeovers;
+}
+
+std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& array, const LogicalDrive& drive) {
+    const std::vector<SpareTakeover> takeovers = ActiveSpares(controller, array);
+    std::set<std::string> madeGood;
+    bool rebuilding = false;
+    for (const SpareTakeover& t : takeovers) {
+        if (t.rebuilt) madeGood.insert(t.failed);
+        else rebuilding = true;
+    }
+    // No spare makes good a drive of a level without redundancy.
+    const bool redundant = Redundant(drive.raid);
+    std::vector<bool> failed;
+    bool any = false;
+    for (const std::string& location : array.drives) {
+        const bool lost = Failed(controller, location) && (!redundant || !madeGood.count(location));
+        failed.push_back(lost);
+        any = any || lost;
+    }
+    if (!any) return kUnitOk;
+    if (!Tolerated(drive, failed)) return kUnitFailed;
+    return rebuilding ? kUnitRecovering : kUnitInterimRecovery;
+}
+
+void CompleteSpareRebuilds(Controller& controller) {
+    for (Array& array : controller.arrays) {
+        const bool keeps = std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(),
+                                       [](const LogicalDrive& ld) { return ld.keepsRecovering; });
+        if (keeps) continue;
+        for (const SpareTakeover& t : ActiveSpares(controller, array))
+            if (!t.rebuilt) array.rebuiltSpares.push_back({t.spare, t.failed});
+    }
+}
+
+} // namespace Sim
