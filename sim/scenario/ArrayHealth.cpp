@@ -70,6 +70,7 @@ bool Tolerated(const LogicalDrive& drive, const std::vector<bool>& failed) {
 
 std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array) {
     std::vector<SpareTakeover> takeovers;
+    if (array.spares.empty()) return takeovers;
     std::set<std::string> taken, covered;
     for (const RebuiltSpare& r : array.rebuiltSpares) {
         if (!Holds(array.spares, r.spare) || !Holds(array.drives, r.failed) || !Failed(controller, r.failed)) continue;
@@ -90,6 +91,9 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
 }
 
 std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& array, const LogicalDrive& drive) {
+    if (std::none_of(array.drives.begin(), array.drives.end(),
+                     [&controller](const std::string& location) { return Failed(controller, location); }))
+        return kUnitOk;
     const std::vector<SpareTakeover> takeovers = ActiveSpares(controller, array);
     std::set<std::string> madeGood;
     bool rebuilding = false;

@@ -13,6 +13,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/host/Host.h"
+#include "sim/state/SavedState.h"
 
 namespace {
 
@@ -69,10 +70,14 @@ struct Answered {
     std::uint64_t faultTolerance = 0;
 };
 
-Answered Ask(const std::string& text) {
+Sim::Scenario Parsed(const std::string& text) {
     Sim::Scenario s;
     std::string error;
     EXPECT_TRUE(Sim::Scenario::Parse(text, s, error)) << error << "\n" << text;
+    return s;
+}
+
+Answered Ask(const Sim::Scenario& s) {
     Sim::Host sim(s);
     sim.Install();
     const std::vector<std::uint8_t> status = Read(sim, 0x12, Status::structureSize);
@@ -90,6 +95,8 @@ Answered Ask(const std::string& text) {
     a.faultTolerance = cf.value(Config::wDrivesConsumedForFaultTolerance);
     return a;
 }
+
+Answered Ask(const std::string& text) { return Ask(Parsed(text)); }
 
 // Drive index of bay b (the scenario's drives in order, from 0).
 std::uint32_t Bit(int bay) { return 1u << (bay - 1); }
@@ -153,6 +160,25 @@ TEST(SimLogicalDriveHealth, ASpareThatRebuiltMakesItsFailedDriveGood) {
     EXPECT_EQ(kInterim, Ask(Scenario("1", 2, 1, {1, 2}, "", rebuilt)).unitStatus);
     // No spare rebuilds a RAID 0.
     EXPECT_EQ(kFailed, Ask(Scenario("0", 2, 1, {1}, "", rebuilt)).unitStatus);
+}
+
+// The next run reads the state this one left: the spare has rebuilt by
+// then, unless a logical drive of its array is told to keep recovering.
+TEST(SimLogicalDriveHealth, ASpareRebuildingHasRebuiltByTheNextRunUnlessTheLogicalDriveKeepsRecovering) {
+    for (const bool keeps : {false, true}) {
+        Sim::Scenario s = Parsed(Scenario("5", 3, 1, {2}, keeps ? R"(, "keepsRecovering": true)" : ""));
+        EXPECT_EQ(kRecovering, Ask(s).unitStatus) << keeps;
+        nlohmann::json state;
+        Sim::StoreState(s, state);
+        std::string error;
+        ASSERT_TRUE(Sim::ApplyState(state, s, error)) << error;
+        EXPECT_EQ(keeps ? kRecovering : kOk, Ask(s).unitStatus) << keeps;
+        // And a run after that keeps it so.
+        Sim::StoreState(s, state);
+        ASSERT_TRUE(Sim::ApplyState(state, s, error)) << error;
+        EXPECT_EQ(keeps ? kRecovering : kOk, Ask(s).unitStatus) << keeps;
+        EXPECT_EQ(keeps ? 0u : 1u, s.controllers[0].arrays[0].rebuiltSpares.size()) << keeps;
+    }
 }
 
 // The console's progress is (F - N) x 100 / F + P / F, F the drives for
