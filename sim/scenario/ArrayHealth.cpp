@@ -32,16 +32,16 @@ bool Redundant(const std::string& raid) {
 // failures it tolerates. The sets are the controller's own pairing: a
 // mirror pairs the first half of the drives with the second, triple
 // mirrors put three drives in a set, RAID 50 and 60 divide their drives
-// into their parity groups.
+// into their parity groups. Drive i of a mirror pairs with drive
+// (i + n/2) mod n.
 bool Tolerated(const LogicalDrive& drive, const std::vector<bool>& failed) {
     const std::size_t n = failed.size();
     const std::size_t failures = static_cast<std::size_t>(std::count(failed.begin(), failed.end(), true));
     if (failures == 0) return true;
     const std::string& raid = drive.raid;
     if (OneOf(raid, {"1", "10", "1+0"})) {
-        if (n < 2) return false;
-        for (std::size_t i = 0; i < n / 2; ++i)
-            if (failed[i] && failed[i + n / 2]) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (failed[i] && failed[(i + n / 2) % n]) return false;
         return true;
     }
     if (OneOf(raid, {"1ADM", "10ADM", "1TRIPLE", "10TRIPLE"})) {
@@ -72,17 +72,19 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
     std::vector<SpareTakeover> takeovers;
     if (array.spares.empty()) return takeovers;
     std::set<std::string> taken, covered;
-    for (const RebuiltSpare& r : array.rebuiltSpares) {
-        if (!Holds(array.spares, r.spare) || !Holds(array.drives, r.failed) || !Failed(controller, r.failed)) continue;
-        if (taken.count(r.spare) || covered.count(r.failed)) continue;
-        taken.insert(r.spare);
-        covered.insert(r.failed);
-        takeovers.push_back({r.spare, r.failed, true});
+    for (const SpareTakeover& t : array.spareTakeovers) {
+        if (!Holds(array.spares, t.spare) || Failed(controller, t.spare) || !Holds(array.drives, t.failed) ||
+            !Failed(controller, t.failed) || taken.count(t.spare) || covered.count(t.failed))
+            continue;
+        taken.insert(t.spare);
+        covered.insert(t.failed);
+        takeovers.push_back(t);
     }
     std::size_t next = 0;
     for (const std::string& location : array.drives) {
         if (!Failed(controller, location) || covered.count(location)) continue;
-        while (next < array.spares.size() && taken.count(array.spares[next])) ++next;
+        while (next < array.spares.size() && (taken.count(array.spares[next]) || Failed(controller, array.spares[next])))
+            ++next;
         if (next == array.spares.size()) break;
         taken.insert(array.spares[next]);
         takeovers.push_back({array.spares[next++], location, false});
@@ -115,13 +117,22 @@ std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& arr
     return rebuilding ? kUnitRecovering : kUnitInterimRecovery;
 }
 
+void KeepSpareTakeovers(Controller& controller) {
+    for (Array& array : controller.arrays) array.spareTakeovers = ActiveSpares(controller, array);
+}
+
 void CompleteSpareRebuilds(Controller& controller) {
     for (Array& array : controller.arrays) {
-        const bool keeps = std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(),
-                                       [](const LogicalDrive& ld) { return ld.keepsRecovering; });
-        if (keeps) continue;
-        for (const SpareTakeover& t : ActiveSpares(controller, array))
-            if (!t.rebuilt) array.rebuiltSpares.push_back({t.spare, t.failed});
+        bool rebuilds = false, lost = false, keeps = false;
+        for (const LogicalDrive& ld : array.logicalDrives) {
+            if (!Redundant(ld.raid)) continue;
+            rebuilds = true;
+            lost = lost || UnitStatusFromDrives(controller, array, ld) == kUnitFailed;
+            keeps = keeps || ld.keepsRecovering;
+        }
+        array.spareTakeovers = ActiveSpares(controller, array);
+        if (!rebuilds || lost || keeps) continue;
+        for (SpareTakeover& t : array.spareTakeovers) t.rebuilt = true;
     }
 }
 

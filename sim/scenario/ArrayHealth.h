@@ -6,22 +6,16 @@
 // whose status the scenario does not state outright.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "sim/scenario/Scenario.h"
 
 namespace Sim {
 
-// A failed data drive and the spare standing in for it.
-struct SpareTakeover {
-    std::string spare;
-    std::string failed;
-    bool rebuilt = false;   // the spare holds the failed drive's data
-};
-
-// The spares that rebuilt for a data drive still failed keep it; every
-// other failed data drive, in the array's order, takes the next spare left.
+// The spares standing in for the array's failed data drives: those that
+// took over one (kept in the array) while both still can, then, for every
+// other failed data drive in the array's order, the next spare left. A
+// failed spare stands in for none.
 std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array);
 
 // Unit status codes (12h bUnitStatus) the drive states give.
@@ -36,8 +30,13 @@ const std::uint8_t kUnitRecovering = 5;
 // is not made good, else OK.
 std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& array, const LogicalDrive& drive);
 
+// Keeps each array's spares with the failed drives they took over, so that
+// a later failure does not move them.
+void KeepSpareTakeovers(Controller& controller);
+
 // By the next run every spare rebuilding has rebuilt, unless a logical
-// drive of its array is told to keep recovering.
+// drive of its array is told to keep recovering or one it would rebuild has
+// failed.
 void CompleteSpareRebuilds(Controller& controller);
 
 } // namespace Sim

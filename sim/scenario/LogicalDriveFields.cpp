@@ -68,10 +68,11 @@ const Table<LogicalDrive>& LogicalDriveFields() {
     return t;
 }
 
-const Table<RebuiltSpare>& RebuiltSpareFields() {
-    static const Table<RebuiltSpare> t = {
-        Text("spare", &RebuiltSpare::spare, 32, true),
-        Text("failed", &RebuiltSpare::failed, 32, true),
+const Table<SpareTakeover>& SpareTakeoverFields() {
+    static const Table<SpareTakeover> t = {
+        Text("spare", &SpareTakeover::spare, 32, true),
+        Text("failed", &SpareTakeover::failed, 32, true),
+        Flag("rebuilt", &SpareTakeover::rebuilt),
     };
     return t;
 }
@@ -84,7 +85,7 @@ const Table<Array>& ArrayFields() {
         ListOf("logicalDrives", &Array::logicalDrives, 1024, &LogicalDriveFields),
         Flag("caching", &Array::caching),
         Flag("roaming", &Array::roaming),
-        ListOf("rebuiltSpares", &Array::rebuiltSpares, kMaxDrives, &RebuiltSpareFields),
+        ListOf("spareTakeovers", &Array::spareTakeovers, kMaxDrives, &SpareTakeoverFields),
     };
     return t;
 }

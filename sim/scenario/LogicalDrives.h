@@ -116,10 +116,12 @@ struct LogicalDrive {
     std::uint8_t cacheState = 0;
 };
 
-// A spare that has rebuilt the data of the failed drive it stands in for.
-struct RebuiltSpare {
+// A spare standing in for a failed data drive, as it took over, and
+// whether it holds the failed drive's data yet.
+struct SpareTakeover {
     std::string spare;
     std::string failed;
+    bool rebuilt = false;
 };
 
 struct Array {
@@ -129,7 +131,7 @@ struct Array {
     std::vector<LogicalDrive> logicalDrives;
     bool caching = false;      // an SSD caching array
     bool roaming = false;      // its spares roam
-    std::vector<RebuiltSpare> rebuiltSpares;
+    std::vector<SpareTakeover> spareTakeovers;
 };
 
 } // namespace Sim

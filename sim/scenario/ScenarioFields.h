@@ -291,7 +291,7 @@ void AddRawAnswers(Table<T>& table, RawAnswers T::*m) {
 // --- Tables ---------------------------------------------------------------
 
 const Table<LogicalDrive>& LogicalDriveFields();
-const Table<RebuiltSpare>& RebuiltSpareFields();
+const Table<SpareTakeover>& SpareTakeoverFields();
 const Table<Array>& ArrayFields();
 const Table<DevicePath>& PathFields();
 const Table<DevicePhy>& DevicePhyFields();

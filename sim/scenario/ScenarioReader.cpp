@@ -229,7 +229,11 @@ json ArraysToJson(const std::vector<Array>& arrays) {
         json o = {{"id", a.id}, {"drives", a.drives}, {"spares", a.spares}, {"logicalDrives", lds}};
         if (a.caching) o["caching"] = true;
         if (a.roaming) o["roaming"] = true;
-        for (const RebuiltSpare& r : a.rebuiltSpares) o["rebuiltSpares"].push_back({{"spare", r.spare}, {"failed", r.failed}});
+        for (const SpareTakeover& t : a.spareTakeovers) {
+            json taken = {{"spare", t.spare}, {"failed", t.failed}};
+            if (t.rebuilt) taken["rebuilt"] = true;
+            o["spareTakeovers"].push_back(taken);
+        }
         out.push_back(o);
     }
     return out;

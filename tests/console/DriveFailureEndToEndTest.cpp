@@ -130,6 +130,40 @@ TEST_F(DriveFailure, AHealRecoversFromNoneDoneAndTheNextRunFindsItDone) {
                  "      physicaldrive 1I:1:7 (port 1I:box 1:bay 7, SAS HDD, 1 GB, OK)\n"});
 }
 
+TEST_F(DriveFailure, ASpareThatFailsStandsInForNothing) {
+    const std::string scenario = kData + "spare-takeover.json";
+    const std::vector<std::string> status = {"ctrl", "slot=0", "ld", "1", "show", "status"};
+    expectRuns(
+        {
+            {{"ctrl", "slot=0", "array", "A", "add", "spares=1I:1:4", "forced", ";", "ctrl", "slot=0", "pd", "1I:1:2",
+              "modify", "failpd", "forced", ";", "ctrl", "slot=0", "pd", "1I:1:4", "modify", "failpd", "forced"},
+             "", 0},
+            {status, "\n   logicaldrive 1 (953.67 GB, RAID 5): Interim Recovery Mode\n\n", 0},
+            {{"ctrl", "slot=0", "pd", "1I:1:3", "modify", "failpd", "forced"}, "", 0},
+            {status, "\n   logicaldrive 1 (953.67 GB, RAID 5): Failed\n\n", 0},
+        },
+        scenario);
+}
+
+// A mirror pair whose halves both failed has nothing to rebuild from: a heal
+// leaves its logical drive failed.
+TEST_F(DriveFailure, AHealLeavesALostLogicalDriveFailed) {
+    const std::vector<std::string> status = {"ctrl", "slot=3", "ld", "1", "show", "status"};
+    const std::string failed = "\n   logicaldrive 1 (195 MB, RAID 1+0): Failed\n\n";
+    expectRuns(
+        {
+            {{"ctrl", "slot=3", "pd", "1I:1:1", "modify", "failpd", "forced", ";", "ctrl", "slot=3", "pd", "1I:1:3",
+              "modify", "failpd", "forced"},
+             "", 0},
+            {status, failed, 0},
+            {{"ctrl", "slot=3", "array", "A", "heal", "drives=1I:1:7,1I:1:8", "forced", ";", "ctrl", "slot=3", "ld", "1",
+              "show", "status"},
+             failed, 0},
+            {status, failed, 0},
+        },
+        kData + "array-repair.json");
+}
+
 TEST_F(DriveFailure, AScenariosRecoveringLogicalDriveShowsItsRebuildBegun) {
     Options options;
     options.scenario = kData + "status-states.json";

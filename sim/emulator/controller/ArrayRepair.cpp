@@ -15,6 +15,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/host/Host.h"
+#include "sim/scenario/ArrayHealth.h"
 #include "sim/emulator/ControllerAnswer.h"
 #include "sim/emulator/controller/DriveMapForms.h"
 #include "sim/emulator/controller/LogicalDriveConfiguration.h"
@@ -65,9 +66,22 @@ bool AcceptedSpares(const Controller& c, const Array& home, const std::vector<st
     return true;
 }
 
+// The array's logical drives its failed drives have failed, their status
+// not stated: nothing is left to rebuild them from.
+std::vector<int> LostLogicalDrives(const Controller& c, const std::string& id) {
+    std::vector<int> lost;
+    for (const Array& array : c.arrays)
+        if (array.id == id)
+            for (const LogicalDrive& ld : array.logicalDrives)
+                if (!ld.status && ld.unitStatus == 0 && UnitStatusFromDrives(c, array, ld) == kUnitFailed)
+                    lost.push_back(ld.number);
+    return lost;
+}
+
 // The array's logical drives recover when a failed data drive left it,
-// rebuilding the drives put in.
-void MarkHealed(Controller& c, const std::string& id, const std::vector<std::string>& before) {
+// rebuilding the drives put in; those that were lost stay failed.
+void MarkHealed(Controller& c, const std::string& id, const std::vector<std::string>& before,
+                const std::vector<int>& lost) {
     for (Array& array : c.arrays) {
         if (array.id != id) continue;
         bool healed = false;
@@ -80,7 +94,10 @@ void MarkHealed(Controller& c, const std::string& id, const std::vector<std::str
         std::vector<std::string> added;
         for (const std::string& location : array.drives)
             if (std::find(before.begin(), before.end(), location) == before.end()) added.push_back(location);
-        for (LogicalDrive& ld : array.logicalDrives) StartRecovery(ld, added);
+        for (LogicalDrive& ld : array.logicalDrives) {
+            if (std::find(lost.begin(), lost.end(), ld.number) != lost.end()) ld.status = "Failed";
+            else StartRecovery(ld, added);
+        }
     }
 }
 
@@ -122,8 +139,9 @@ void SetConfiguration(const Handler& previous, Request& r, Answer& a) {
             return;
         }
         if (ChangeController(r, a, Touched::Model, [&](Controller& c) {
+                const std::vector<int> lost = LostLogicalDrives(c, id);
                 if (!ApplyLogicalDriveBlock(c, number, block)) return false;
-                MarkHealed(c, id, before);
+                MarkHealed(c, id, before, lost);
                 return true;
             }))
             Good(a, cmd.dataLength);
@@ -159,11 +177,12 @@ void ChangeConfiguration(const Handler& previous, Request& r, Answer& a) {
     }
     const std::string id = home->id;
     const std::vector<std::string> before = home->drives;
+    const std::vector<int> lost = LostLogicalDrives(r.controller, id);
     previous(r, a);
     if (!Succeeded(a)) return;
     const std::uint32_t moved = a.transferred;
     if (ChangeController(r, a, Touched::Model, [&](Controller& c) {
-            MarkHealed(c, id, before);
+            MarkHealed(c, id, before, lost);
             return true;
         }))
         Good(a, moved);

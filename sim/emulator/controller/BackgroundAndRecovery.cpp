@@ -11,6 +11,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/host/Host.h"
+#include "sim/scenario/ArrayHealth.h"
 #include "sim/emulator/ScsiTarget.h"
 
 namespace Sim {
@@ -41,8 +42,9 @@ void RecoverCacheModule(Request& r, Answer& a) {
         Good(a, 0);
 }
 
-// The drive of the payload's device index is failed; an unknown index is
-// refused and nothing changes.
+// The drive of the payload's device index is failed, and the spares that
+// take over keep their drives; an unknown index is refused and nothing
+// changes.
 void FailDrive(Request& r, Answer& a) {
     const Command& c = r.command;
     if (c.data == nullptr || c.dataLength < Fail::structureSize) {
@@ -55,6 +57,7 @@ void FailDrive(Request& r, Answer& a) {
             const int at = controller.DriveAt(index);
             if (at < 0) return false;
             controller.drives[static_cast<std::size_t>(at)].state = "Failed";
+            KeepSpareTakeovers(controller);
             return true;
         }))
         Good(a, c.dataLength);

@@ -52,7 +52,8 @@ struct RaidCoding {
 };
 const RaidCoding kRaidCodings[] = {
     {"0", 0, 0, 0},  {"1", 2, 0, 1},  {"10", 2, 0, -1}, {"1+0", 2, 0, -1}, {"5", 3, 2, 1},   {"50", 3, 7, 1},
-    {"6", 5, 2, 2},  {"60", 5, 7, 2}, {"1ADM", 6, 2, 2}, {"10ADM", 6, 2, -2}, {"4", 1, 0, 1}, {"51", 4, 0, 1},
+    {"6", 5, 2, 2},  {"60", 5, 7, 2}, {"1ADM", 6, 2, 2}, {"10ADM", 6, 2, -2},
+    {"1TRIPLE", 6, 2, 2}, {"10TRIPLE", 6, 2, -2}, {"4", 1, 0, 1}, {"51", 4, 0, 1},
 };
 
 // Signatures the simulated controller stamps on its logical drives.

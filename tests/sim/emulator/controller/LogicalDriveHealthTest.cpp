@@ -133,14 +133,20 @@ TEST(SimLogicalDriveHealth, TheUnitStatusFollowsTheFailedDataDrivesAsTheLevelTol
         {"RAID 50, two in a group", "50", 6, 0, {1, 2}, kFailed},
         {"RAID 60, two in each group", "60", 8, 0, {1, 2, 5, 6}, kInterim},
         {"RAID 60, three in a group", "60", 8, 0, {5, 6, 8}, kFailed},
+        // Three mirrored drives pair as the pairing answer does: 1-2, 2-3, 3-1.
+        {"RAID 1 of three, two paired", "1", 3, 0, {2, 3}, kFailed},
+        {"1TRIPLE, two of three", "1TRIPLE", 3, 0, {1, 2}, kInterim},
+        {"10TRIPLE, a whole set", "10TRIPLE", 6, 0, {1, 2, 3}, kFailed},
         {"mirror with a spare, one failed", "1", 2, 1, {1}, kRecovering},
+        {"mirror with a failed spare, one failed", "1", 2, 1, {1, 3}, kInterim},
         {"RAID 5 with a spare, two failed", "5", 3, 1, {1, 2}, kFailed},
     };
     for (const Case& c : cases) {
         const Answered a = Ask(Scenario(c.raid, c.data, c.spares, c.failed));
         EXPECT_EQ(c.unitStatus, a.unitStatus) << c.name;
         std::uint32_t map = 0;
-        for (int bay : c.failed) map |= Bit(bay);
+        for (int bay : c.failed)
+            if (bay <= c.data) map |= Bit(bay);   // the data drives
         EXPECT_EQ(map, a.failureMap) << c.name;
     }
 }
@@ -152,7 +158,7 @@ TEST(SimLogicalDriveHealth, AStatusStatedOutrightStandsOverTheDrives) {
 }
 
 TEST(SimLogicalDriveHealth, ASpareThatRebuiltMakesItsFailedDriveGood) {
-    const std::string rebuilt = R"(, "rebuiltSpares": [{"spare": "1I:1:3", "failed": "1I:1:1"}])";
+    const std::string rebuilt = R"(, "spareTakeovers": [{"spare": "1I:1:3", "failed": "1I:1:1", "rebuilt": true}])";
     const Answered a = Ask(Scenario("1", 2, 1, {1}, "", rebuilt));
     EXPECT_EQ(kOk, a.unitStatus);
     EXPECT_EQ(Bit(1), a.failureMap);
@@ -160,6 +166,61 @@ TEST(SimLogicalDriveHealth, ASpareThatRebuiltMakesItsFailedDriveGood) {
     EXPECT_EQ(kInterim, Ask(Scenario("1", 2, 1, {1, 2}, "", rebuilt)).unitStatus);
     // No spare rebuilds a RAID 0.
     EXPECT_EQ(kFailed, Ask(Scenario("0", 2, 1, {1}, "", rebuilt)).unitStatus);
+    // A rebuilt spare that failed holds nothing.
+    EXPECT_EQ(kInterim, Ask(Scenario("1", 2, 1, {1, 3}, "", rebuilt)).unitStatus);
+    EXPECT_EQ(kFailed, Ask(Scenario("1", 2, 1, {1, 2, 3}, "", rebuilt)).unitStatus);
+}
+
+// Fails the drive of that device index (F1h).
+void FailDrive(Sim::Host& sim, std::uint16_t index) {
+    typedef Payload::Layout::_FAIL_PHYSICAL_DRIVE_OPERATION Fail;
+    std::vector<std::uint8_t> data(Fail::structureSize, 0);
+    Payload::Typed<Fail>(data.data(), data.size()).set(Fail::wPhysicalDrive, index);
+    Sim::BmicFrame frame;
+    frame.opcode = 0xF1;
+    frame.write = true;
+    frame.length = static_cast<std::uint16_t>(data.size());
+    Sim::Command c;
+    c.controller = 0;
+    c.cdb = frame.Encode();
+    c.direction = Sim::Direction::Out;
+    c.data = data.data();
+    c.dataLength = static_cast<std::uint32_t>(data.size());
+    EXPECT_EQ(Sim::kStatusGood, sim.Execute(c).scsiStatus);
+}
+
+// What each active spare stands in for, by drive index: failed index + 1.
+std::vector<std::uint64_t> StandsInFor(Sim::Host& sim, int drives) {
+    const std::vector<std::uint8_t> status = Read(sim, 0x12, Status::structureSize);
+    const Payload::Typed<Status> st(static_cast<const void*>(status.data()), status.size());
+    std::vector<std::uint64_t> out;
+    const std::uint64_t active = st.value(Status::dwActiveSpareMap);
+    for (int i = 0; i < drives; ++i)
+        out.push_back(active >> i & 1 ? st.valueAt(Status::pbBigSpareToReplaceMap, i) + 1 : 0);
+    return out;
+}
+
+// A spare keeps the drive it took over when another data drive fails.
+TEST(SimLogicalDriveHealth, ASpareKeepsTheDriveItTookOverWhenAnotherFails) {
+    Sim::Host sim(Parsed(Scenario("6", 5, 2, {})));
+    sim.Install();
+    FailDrive(sim, 2);   // 1I:1:3
+    EXPECT_EQ((std::vector<std::uint64_t>{0, 0, 0, 0, 0, 3, 0}), StandsInFor(sim, 7));
+    FailDrive(sim, 0);   // 1I:1:1
+    EXPECT_EQ((std::vector<std::uint64_t>{0, 0, 0, 0, 0, 3, 1}), StandsInFor(sim, 7));
+}
+
+// A logical drive its failures have lost is not rebuilt by the next run.
+TEST(SimLogicalDriveHealth, ALostLogicalDriveStaysFailedInTheNextRun) {
+    Sim::Scenario s = Parsed(Scenario("5", 3, 1, {1, 2}));
+    EXPECT_EQ(kFailed, Ask(s).unitStatus);
+    nlohmann::json state;
+    Sim::StoreState(s, state);
+    std::string error;
+    ASSERT_TRUE(Sim::ApplyState(state, s, error)) << error;
+    EXPECT_EQ(kFailed, Ask(s).unitStatus);
+    ASSERT_EQ(1u, s.controllers[0].arrays[0].spareTakeovers.size());
+    EXPECT_FALSE(s.controllers[0].arrays[0].spareTakeovers[0].rebuilt);
 }
 
 // The next run reads the state this one left: the spare has rebuilt by
@@ -177,7 +238,8 @@ TEST(SimLogicalDriveHealth, ASpareRebuildingHasRebuiltByTheNextRunUnlessTheLogic
         Sim::StoreState(s, state);
         ASSERT_TRUE(Sim::ApplyState(state, s, error)) << error;
         EXPECT_EQ(keeps ? kRecovering : kOk, Ask(s).unitStatus) << keeps;
-        EXPECT_EQ(keeps ? 0u : 1u, s.controllers[0].arrays[0].rebuiltSpares.size()) << keeps;
+        ASSERT_EQ(1u, s.controllers[0].arrays[0].spareTakeovers.size()) << keeps;
+        EXPECT_EQ(!keeps, s.controllers[0].arrays[0].spareTakeovers[0].rebuilt) << keeps;
     }
 }
 
