@@ -68,34 +68,65 @@ bool Tolerated(const LogicalDrive& drive, const std::vector<bool>& failed) {
 
 } // namespace
 
+bool AnyFailed(const Controller& controller, const std::vector<std::string>& locations) {
+    return std::any_of(locations.begin(), locations.end(),
+                       [&controller](const std::string& location) { return Failed(controller, location); });
+}
+
+bool RebuildsAny(const Array& array) {
+    return std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(),
+                       [](const LogicalDrive& ld) { return Redundant(ld.raid); });
+}
+
 std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array) {
-    std::vector<SpareTakeover> takeovers;
-    if (array.spares.empty()) return takeovers;
+    // Nothing to stand in for, or nothing a spare could rebuild.
+    if (array.spares.empty() || !AnyFailed(controller, array.drives) || !RebuildsAny(array)) return {};
+    // A spare may be shared by arrays: it stands in for one drive of the
+    // controller at a time, those kept first, then in the arrays' order.
+    std::vector<std::vector<SpareTakeover>> all(controller.arrays.size());
     std::set<std::string> taken, covered;
-    for (const SpareTakeover& t : array.spareTakeovers) {
-        if (!Holds(array.spares, t.spare) || Failed(controller, t.spare) || !Holds(array.drives, t.failed) ||
-            !Failed(controller, t.failed) || taken.count(t.spare) || covered.count(t.failed))
-            continue;
-        taken.insert(t.spare);
-        covered.insert(t.failed);
-        takeovers.push_back(t);
+    for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
+        const Array& each = controller.arrays[a];
+        for (const SpareTakeover& t : each.spareTakeovers) {
+            if (!Holds(each.spares, t.spare) || Failed(controller, t.spare) || !Holds(each.drives, t.failed) ||
+                !Failed(controller, t.failed) || taken.count(t.spare) || covered.count(t.failed) || !RebuildsAny(each))
+                continue;
+            taken.insert(t.spare);
+            covered.insert(t.failed);
+            all[a].push_back(t);
+        }
     }
-    std::size_t next = 0;
-    for (const std::string& location : array.drives) {
-        if (!Failed(controller, location) || covered.count(location)) continue;
-        while (next < array.spares.size() && (taken.count(array.spares[next]) || Failed(controller, array.spares[next])))
-            ++next;
-        if (next == array.spares.size()) break;
-        taken.insert(array.spares[next]);
-        takeovers.push_back({array.spares[next++], location, false});
+    for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
+        const Array& each = controller.arrays[a];
+        if (!RebuildsAny(each)) continue;
+        std::size_t next = 0;
+        for (const std::string& location : each.drives) {
+            if (!Failed(controller, location) || covered.count(location)) continue;
+            while (next < each.spares.size() && (taken.count(each.spares[next]) || Failed(controller, each.spares[next])))
+                ++next;
+            if (next == each.spares.size()) break;
+            taken.insert(each.spares[next]);
+            covered.insert(location);
+            all[a].push_back({each.spares[next++], location, false});
+        }
     }
-    return takeovers;
+    for (std::size_t a = 0; a < controller.arrays.size(); ++a)
+        if (&controller.arrays[a] == &array) return all[a];
+    return {};
+}
+
+std::vector<std::string> RebuildingHealedDrives(const Controller& controller, const Array& array,
+                                                const LogicalDrive& drive) {
+    std::vector<std::string> rebuilding;
+    if (!drive.healing) return rebuilding;
+    for (const std::string& location : drive.healedDrives)
+        if (Holds(array.drives, location) && !Failed(controller, location)) rebuilding.push_back(location);
+    return rebuilding;
 }
 
 std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& array, const LogicalDrive& drive) {
-    if (std::none_of(array.drives.begin(), array.drives.end(),
-                     [&controller](const std::string& location) { return Failed(controller, location); }))
-        return kUnitOk;
+    const bool healing = drive.healing && !drive.healedDrives.empty();
+    if (!healing && !AnyFailed(controller, array.drives)) return kUnitOk;
     const std::vector<SpareTakeover> takeovers = ActiveSpares(controller, array);
     std::set<std::string> madeGood;
     bool rebuilding = false;
@@ -103,12 +134,16 @@ std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& arr
         if (t.rebuilt) madeGood.insert(t.failed);
         else rebuilding = true;
     }
+    // A drive a heal put in holds no data until its rebuild is done.
+    const std::vector<std::string> healed = RebuildingHealedDrives(controller, array, drive);
+    rebuilding = rebuilding || !healed.empty();
     // No spare makes good a drive of a level without redundancy.
     const bool redundant = Redundant(drive.raid);
     std::vector<bool> failed;
     bool any = false;
     for (const std::string& location : array.drives) {
-        const bool lost = Failed(controller, location) && (!redundant || !madeGood.count(location));
+        const bool lost = (Failed(controller, location) && (!redundant || !madeGood.count(location))) ||
+                          (healing && Holds(drive.healedDrives, location));
         failed.push_back(lost);
         any = any || lost;
     }
@@ -118,20 +153,21 @@ std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& arr
 }
 
 void KeepSpareTakeovers(Controller& controller) {
-    for (Array& array : controller.arrays) array.spareTakeovers = ActiveSpares(controller, array);
+    std::vector<std::vector<SpareTakeover>> kept;
+    for (const Array& array : controller.arrays) kept.push_back(ActiveSpares(controller, array));
+    for (std::size_t a = 0; a < kept.size(); ++a) controller.arrays[a].spareTakeovers = kept[a];
 }
 
 void CompleteSpareRebuilds(Controller& controller) {
+    KeepSpareTakeovers(controller);
     for (Array& array : controller.arrays) {
-        bool rebuilds = false, lost = false, keeps = false;
+        bool lost = false, keeps = false;
         for (const LogicalDrive& ld : array.logicalDrives) {
             if (!Redundant(ld.raid)) continue;
-            rebuilds = true;
             lost = lost || UnitStatusFromDrives(controller, array, ld) == kUnitFailed;
             keeps = keeps || ld.keepsRecovering;
         }
-        array.spareTakeovers = ActiveSpares(controller, array);
-        if (!rebuilds || lost || keeps) continue;
+        if (lost || keeps) continue;
         for (SpareTakeover& t : array.spareTakeovers) t.rebuilt = true;
     }
 }

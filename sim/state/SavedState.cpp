@@ -42,15 +42,6 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
     auto arrays = j.find("arrays");
     if (arrays != j.end() && !ReadArrays(*arrays, next.arrays, where + ".arrays", error)) return false;
     next.Reindex();
-    // A healed logical drive has recovered by the next run unless told to
-    // stay: its status is again the one its drives give.
-    for (Array& a : next.arrays)
-        for (LogicalDrive& ld : a.logicalDrives)
-            if (ld.healing && !ld.keepsRecovering) {
-                ld.status.reset();
-                ld.healing = false;
-                ld.healedDrives.clear();
-            }
     auto states = j.find("driveStates");
     if (states != j.end()) {
         if (!states->is_object()) {
@@ -66,6 +57,18 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
             d->state = it->get<std::string>();
         }
     }
+    // A healed logical drive has recovered by the next run unless told to
+    // stay: its status is again the one its drives give, or failed when the
+    // drives it rebuilt from failed first.
+    for (Array& a : next.arrays)
+        for (LogicalDrive& ld : a.logicalDrives)
+            if (ld.healing && !ld.keepsRecovering) {
+                const bool lost = ld.unitStatus == 0 && UnitStatusFromDrives(next, a, ld) == kUnitFailed;
+                ld.status.reset();
+                if (lost) ld.status = "Failed";
+                ld.healing = false;
+                ld.healedDrives.clear();
+            }
     CompleteSpareRebuilds(next);
     std::string problem;
     if (!RunTimeFromJson(j, next, problem)) {

@@ -130,6 +130,27 @@ TEST_F(DriveFailure, AHealRecoversFromNoneDoneAndTheNextRunFindsItDone) {
                  "      physicaldrive 1I:1:7 (port 1I:box 1:bay 7, SAS HDD, 1 GB, OK)\n"});
 }
 
+// A drive a heal put in holds nothing until it is rebuilt: it failing
+// leaves the mirror in interim recovery, the drive it rebuilds from failing
+// loses the mirror.
+TEST_F(DriveFailure, AFailureDuringAHealsRebuildIsAnsweredAsItsDrivesGiveIt) {
+    const std::string scenario = kData + "array-repair.json";
+    const std::vector<std::string> status = {"ctrl", "slot=3", "ld", "2", "show", "status"};
+    const std::vector<std::string> heal = {"ctrl", "slot=3", "array", "B", "heal", "drives=1I:1:7", "forced", ";"};
+    const struct {
+        const char* drive;
+        const char* status;
+    } cases[] = {{"1I:1:7", "Interim Recovery Mode"}, {"1I:1:5", "Failed"}};
+    for (const auto& c : cases) {
+        forget();
+        std::vector<std::string> words = heal;
+        for (const char* w : {"ctrl", "slot=3", "pd", c.drive, "modify", "failpd", "forced", ";"}) words.push_back(w);
+        words.insert(words.end(), status.begin(), status.end());
+        const std::string shown = std::string("\n   logicaldrive 2 (146 MB, RAID 1): ") + c.status + "\n\n";
+        expectRuns({{words, shown, 0}, {status, shown, 0}}, scenario);
+    }
+}
+
 TEST_F(DriveFailure, ASpareThatFailsStandsInForNothing) {
     const std::string scenario = kData + "spare-takeover.json";
     const std::vector<std::string> status = {"ctrl", "slot=0", "ld", "1", "show", "status"};

@@ -56,6 +56,7 @@ void FailDrive(Request& r, Answer& a) {
     if (ChangeController(r, a, Touched::Model, [index](Controller& controller) {
             const int at = controller.DriveAt(index);
             if (at < 0) return false;
+            KeepSpareTakeovers(controller);
             controller.drives[static_cast<std::size_t>(at)].state = "Failed";
             KeepSpareTakeovers(controller);
             return true;

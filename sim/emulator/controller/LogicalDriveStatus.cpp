@@ -122,13 +122,17 @@ void SenseConfiguration(Request& r, Answer& a, bool original) {
     AnswerStructure(r, a, ModelConfiguration(r.controller, r.frame.unit, original));
 }
 
-// The blocks per drive of the configuration the controller answers (50h).
+// The blocks per drive of the configuration the controller answers (50h),
+// from its extended count when the fixed one is full.
 std::uint64_t AnsweredBlocksPerDrive(const Controller& controller, std::uint16_t unit) {
     const LogicalDrive* set = controller.FindLogicalDrive(static_cast<int>(unit) + 1);
     const std::vector<std::uint8_t> configuration = set != nullptr && !set->configuration.empty()
                                                          ? set->configuration
                                                          : ModelConfiguration(controller, unit, false);
-    return Payload::Typed<Config>(configuration.data(), configuration.size()).value(Config::dwBlocksPerDrive);
+    const Payload::Typed<Config> c(configuration.data(), configuration.size());
+    const std::uint64_t perDrive = c.value(Config::dwBlocksPerDrive);
+    const std::uint64_t extended = c.value(Config::qwExtendedBlocksPerDrive);
+    return perDrive == 0xFFFFFFFFu && extended != 0 ? extended : perDrive;
 }
 
 // The blocks left of a recovery: those the scenario states, else all the
@@ -138,12 +142,12 @@ std::uint64_t RecoveryBlocksLeft(const Controller& controller, std::uint16_t uni
 }
 
 // The drives a recovery rebuilds: the one the scenario names, else those a
-// heal put in, else the spares rebuilding, else the last data drive that
-// has not failed.
+// heal put in that are still rebuilding, else the spares rebuilding, else
+// the last data drive that has not failed.
 std::vector<std::uint16_t> RebuildingDrives(const Controller& controller, const LogicalDriveView& view) {
     std::vector<std::uint16_t> drives = DriveIndexes(controller, {view.drive->rebuildingDrive});
     if (!view.drive->rebuildingDrive.empty() && !drives.empty()) return drives;
-    drives = DriveIndexes(controller, view.drive->healedDrives);
+    drives = DriveIndexes(controller, RebuildingHealedDrives(controller, *view.array, *view.drive));
     if (!drives.empty()) return drives;
     if (!view.rebuildingSpares.empty()) return view.rebuildingSpares;
     for (auto it = view.data.rbegin(); it != view.data.rend(); ++it)
@@ -234,8 +238,14 @@ std::uint8_t LogicalDriveUnitStatus(const LogicalDrive& drive) {
 }
 
 std::uint8_t AnsweredUnitStatus(const Controller& controller, const LogicalDriveView& view) {
-    if (view.drive->unitStatus || view.drive->status) return LogicalDriveUnitStatus(*view.drive);
-    return UnitStatusFromDrives(controller, *view.array, *view.drive);
+    const LogicalDrive& drive = *view.drive;
+    // A recovery under way follows the drives it rebuilds from and onto.
+    if (drive.healing && drive.unitStatus == 0) {
+        const std::uint8_t fromDrives = UnitStatusFromDrives(controller, *view.array, drive);
+        if (fromDrives == kUnitFailed || !drive.healedDrives.empty()) return fromDrives;
+    }
+    if (drive.unitStatus || drive.status) return LogicalDriveUnitStatus(drive);
+    return UnitStatusFromDrives(controller, *view.array, drive);
 }
 
 void StartRecovery(LogicalDrive& drive, const std::vector<std::string>& rebuilding) {

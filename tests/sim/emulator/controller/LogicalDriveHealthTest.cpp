@@ -13,6 +13,7 @@
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/host/Host.h"
+#include "sim/scenario/ArrayHealth.h"
 #include "sim/state/SavedState.h"
 
 namespace {
@@ -210,6 +211,40 @@ TEST(SimLogicalDriveHealth, ASpareKeepsTheDriveItTookOverWhenAnotherFails) {
     EXPECT_EQ((std::vector<std::uint64_t>{0, 0, 0, 0, 0, 3, 1}), StandsInFor(sim, 7));
 }
 
+// A spare that stood in before this run keeps its drive too; an array
+// without redundancy activates no spare; a spare two arrays share stands in
+// for one drive.
+TEST(SimLogicalDriveHealth, EachSpareStandsInForOneDriveOfTheControllerThatARebuildCanUse) {
+    {
+        Sim::Host sim(Parsed(Scenario("6", 5, 2, {3})));
+        sim.Install();
+        FailDrive(sim, 0);
+        EXPECT_EQ((std::vector<std::uint64_t>{0, 0, 0, 0, 0, 3, 1}), StandsInFor(sim, 7));
+    }
+    {
+        Sim::Host sim(Parsed(Scenario("0", 2, 1, {1})));
+        sim.Install();
+        EXPECT_EQ((std::vector<std::uint64_t>{0, 0, 0}), StandsInFor(sim, 3));
+    }
+    std::string drives;
+    for (int bay = 1; bay <= 5; ++bay)
+        drives += std::string(bay > 1 ? ", " : "") + R"({"port": "1I", "box": 1, "bay": )" + std::to_string(bay) +
+                  R"(, "blocks": 100000)" + (bay == 1 || bay == 3 ? R"(, "state": "Failed")" : "") + "}";
+    Sim::Scenario shared = Parsed(R"({"controllers": [{"serial": "S1", "drives": [)" + drives + R"(], "arrays": [
+        {"id": "A", "drives": ["1I:1:1", "1I:1:2"], "spares": ["1I:1:5"],
+         "logicalDrives": [{"number": 1, "raid": "1", "blocks": 12000}]},
+        {"id": "B", "drives": ["1I:1:3", "1I:1:4"], "spares": ["1I:1:5"],
+         "logicalDrives": [{"number": 2, "raid": "1", "blocks": 12000}]}]}]})");
+    const std::vector<Sim::SpareTakeover> a = Sim::ActiveSpares(shared.controllers[0], shared.controllers[0].arrays[0]);
+    const std::vector<Sim::SpareTakeover> b = Sim::ActiveSpares(shared.controllers[0], shared.controllers[0].arrays[1]);
+    ASSERT_EQ(1u, a.size());
+    EXPECT_EQ("1I:1:5", a[0].spare);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(Sim::kUnitInterimRecovery,
+              Sim::UnitStatusFromDrives(shared.controllers[0], shared.controllers[0].arrays[1],
+                                        shared.controllers[0].arrays[1].logicalDrives[0]));
+}
+
 // A logical drive its failures have lost is not rebuilt by the next run.
 TEST(SimLogicalDriveHealth, ALostLogicalDriveStaysFailedInTheNextRun) {
     Sim::Scenario s = Parsed(Scenario("5", 3, 1, {1, 2}));
@@ -255,7 +290,8 @@ TEST(SimLogicalDriveHealth, ARecoveringLogicalDriveNamesTheDrivesRebuiltAndBlock
     } cases[] = {
         {"a scenario's recovering mirror", Scenario("1", 2, 0, {}, R"(, "status": "Recovering")"), Bit(2)},
         {"a recovering mirror with a failed drive", Scenario("1", 2, 0, {2}, R"(, "status": "Recovering")"), Bit(1)},
-        {"a heal's drive", Scenario("1", 2, 0, {}, R"(, "status": "Recovering", "healedDrives": ["1I:1:1"])"), Bit(1)},
+        {"a heal's drive",
+         Scenario("1", 2, 0, {}, R"(, "status": "Recovering", "healing": true, "healedDrives": ["1I:1:1"])"), Bit(1)},
         {"the drive the scenario names", Scenario("5", 3, 0, {}, R"(, "unitStatus": 5, "rebuildingDrive": "1I:1:2")"),
          Bit(2)},
         {"a spare taking over", Scenario("5", 3, 1, {2}), Bit(4)},
