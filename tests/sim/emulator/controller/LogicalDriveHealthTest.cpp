@@ -44,20 +44,26 @@ std::string Scenario(const std::string& raid, int data, int spares, const std::v
            R"(, "logicalDrives": [{"number": 1, "raid": ")" + raid + R"(", "blocks": 12000)" + logicalDrive + "}]}]}]}";
 }
 
-// What the controller answers to a read of logical drive 1.
-std::vector<std::uint8_t> Read(Sim::Host& sim, std::uint8_t opcode, std::size_t size) {
-    std::vector<std::uint8_t> data(size, 0);
+// A controller command on logical drive 1 that moves data, answered Good.
+void Send(Sim::Host& sim, std::uint8_t opcode, bool write, std::vector<std::uint8_t>& data) {
     Sim::BmicFrame frame;
     frame.opcode = opcode;
+    frame.write = write;
     frame.unit = 0;
-    frame.length = static_cast<std::uint16_t>(size);
+    frame.length = static_cast<std::uint16_t>(data.size());
     Sim::Command c;
     c.controller = 0;
     c.cdb = frame.Encode();
-    c.direction = Sim::Direction::In;
+    c.direction = write ? Sim::Direction::Out : Sim::Direction::In;
     c.data = data.data();
-    c.dataLength = static_cast<std::uint32_t>(size);
+    c.dataLength = static_cast<std::uint32_t>(data.size());
     EXPECT_EQ(Sim::kStatusGood, sim.Execute(c).scsiStatus);
+}
+
+// What the controller answers to a read of logical drive 1.
+std::vector<std::uint8_t> Read(Sim::Host& sim, std::uint8_t opcode, std::size_t size) {
+    std::vector<std::uint8_t> data(size, 0);
+    Send(sim, opcode, false, data);
     return data;
 }
 
@@ -177,17 +183,7 @@ void FailDrive(Sim::Host& sim, std::uint16_t index) {
     typedef Payload::Layout::_FAIL_PHYSICAL_DRIVE_OPERATION Fail;
     std::vector<std::uint8_t> data(Fail::structureSize, 0);
     Payload::Typed<Fail>(data.data(), data.size()).set(Fail::wPhysicalDrive, index);
-    Sim::BmicFrame frame;
-    frame.opcode = 0xF1;
-    frame.write = true;
-    frame.length = static_cast<std::uint16_t>(data.size());
-    Sim::Command c;
-    c.controller = 0;
-    c.cdb = frame.Encode();
-    c.direction = Sim::Direction::Out;
-    c.data = data.data();
-    c.dataLength = static_cast<std::uint32_t>(data.size());
-    EXPECT_EQ(Sim::kStatusGood, sim.Execute(c).scsiStatus);
+    Send(sim, 0xF1, true, data);
 }
 
 // What each active spare stands in for, by drive index: failed index + 1.
