@@ -115,6 +115,12 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
     return {};
 }
 
+std::string RecoveryTarget(const Controller& controller, const Array& array) {
+    for (auto it = array.drives.rbegin(); it != array.drives.rend(); ++it)
+        if (!Failed(controller, *it)) return *it;
+    return std::string();
+}
+
 std::vector<std::string> RebuildingHealedDrives(const Controller& controller, const Array& array,
                                                 const LogicalDrive& drive) {
     std::vector<std::string> rebuilding;

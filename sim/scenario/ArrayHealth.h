@@ -25,6 +25,10 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
 std::vector<std::string> RebuildingHealedDrives(const Controller& controller, const Array& array,
                                                 const LogicalDrive& drive);
 
+// The drive a recovery that names none rebuilds: the last data drive of
+// the array that has not failed ("" when all have).
+std::string RecoveryTarget(const Controller& controller, const Array& array);
+
 // Unit status codes (12h bUnitStatus) the drive states give.
 const std::uint8_t kUnitOk = 0;
 const std::uint8_t kUnitFailed = 1;

@@ -151,6 +151,35 @@ TEST_F(DriveFailure, AFailureDuringAHealsRebuildIsAnsweredAsItsDrivesGiveIt) {
     }
 }
 
+// The drive a heal puts in takes the failed drive's place in its mirror
+// pair: its partner failing before the rebuild is done loses the pair,
+// afterwards the pairs are as before the failure.
+TEST_F(DriveFailure, AHealedDriveTakesTheFailedDrivesPlaceInItsMirrorPair) {
+    const std::string scenario = kData + "array-repair.json";
+    const std::vector<std::string> status = {"ctrl", "slot=3", "ld", "1", "show", "status"};
+    const std::vector<std::string> failSecond = {"ctrl", "slot=3", "pd", "1I:1:2", "modify", "failpd", "forced"};
+    expectRuns(
+        {
+            {failSecond, "", 0},
+            {{"ctrl", "slot=3", "array", "A", "heal", "drives=1I:1:7", "forced", ";", "ctrl", "slot=3", "pd", "1I:1:4",
+              "modify", "failpd", "forced", ";", "ctrl", "slot=3", "ld", "1", "show", "status"},
+             "\n   logicaldrive 1 (195 MB, RAID 1+0): Failed\n\n", 0},
+        },
+        scenario);
+    forget();
+    expectRuns(
+        {
+            {failSecond, "", 0},
+            {{"ctrl", "slot=3", "array", "A", "heal", "drives=1I:1:7", "forced"}, "", 0},
+            {status, "\n   logicaldrive 1 (195 MB, RAID 1+0): OK\n\n", 0},
+            // 1I:1:1 pairs with 1I:1:3, 1I:1:7 (in 1I:1:2's place) with 1I:1:4.
+            {{"ctrl", "slot=3", "pd", "1I:1:1", "modify", "failpd", "forced", ";", "ctrl", "slot=3", "pd", "1I:1:4",
+              "modify", "failpd", "forced", ";", "ctrl", "slot=3", "ld", "1", "show", "status"},
+             "\n   logicaldrive 1 (195 MB, RAID 1+0): Interim Recovery Mode\n\n", 0},
+        },
+        scenario);
+}
+
 TEST_F(DriveFailure, ASpareThatFailsStandsInForNothing) {
     const std::string scenario = kData + "spare-takeover.json";
     const std::vector<std::string> status = {"ctrl", "slot=0", "ld", "1", "show", "status"};
@@ -208,6 +237,25 @@ TEST_F(DriveFailure, AStartedRebuildShowsItsProgressInTheSameConsole) {
             {{"ctrl", "slot=0", "ld", "all", "show", "status"}, "\n   logicaldrive 1 (48 MB, RAID 1): OK\n\n", 0},
         },
         file("waiting-rebuild.json", waiting.dump()));
+    // It rebuilds the mirror's second drive from its first: the second
+    // failing leaves the mirror in interim recovery, the first loses it.
+    const struct {
+        const char* drive;
+        const char* status;
+    } failures[] = {{"1I:1:2", "Interim Recovery Mode"}, {"1I:1:1", "Failed"}};
+    for (const auto& f : failures) {
+        forget();
+        const std::string shown = std::string("\n   logicaldrive 1 (48 MB, RAID 1): ") + f.status + "\n\n";
+        expectRuns(
+            {
+                {{"ctrl", "slot=0", "modify", "rebuildmode=manual"}, "", 0},
+                {{"ctrl", "slot=0", "modify", "startrebuild", ";", "ctrl", "slot=0", "pd", f.drive, "modify", "failpd",
+                  "forced", ";", "ctrl", "slot=0", "ld", "all", "show", "status"},
+                 shown, 0},
+                {{"ctrl", "slot=0", "ld", "all", "show", "status"}, shown, 0},
+            },
+            file("waiting-rebuild.json", waiting.dump()));
+    }
 }
 
 } // namespace

@@ -94,6 +94,15 @@ void MarkHealed(Controller& c, const std::string& id, const std::vector<std::str
         std::vector<std::string> added;
         for (const std::string& location : array.drives)
             if (std::find(before.begin(), before.end(), location) == before.end()) added.push_back(location);
+        // The drives put in take the places of those that left, so each
+        // mirror and parity group keeps its members.
+        std::vector<std::string> placed = before;
+        std::size_t next = 0;
+        for (std::string& location : placed)
+            if (std::find(array.drives.begin(), array.drives.end(), location) == array.drives.end() &&
+                next < added.size())
+                location = added[next++];
+        if (next == added.size() && placed.size() == array.drives.size()) array.drives = placed;
         for (LogicalDrive& ld : array.logicalDrives) {
             if (std::find(lost.begin(), lost.end(), ld.number) != lost.end()) ld.status = "Failed";
             else StartRecovery(ld, added);

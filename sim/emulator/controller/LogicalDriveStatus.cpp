@@ -143,17 +143,14 @@ std::uint64_t RecoveryBlocksLeft(const Controller& controller, std::uint16_t uni
 
 // The drives a recovery rebuilds: the one the scenario names, else those a
 // heal put in that are still rebuilding, else the spares rebuilding, else
-// the last data drive that has not failed.
+// the last data drive that has not failed (none when all have).
 std::vector<std::uint16_t> RebuildingDrives(const Controller& controller, const LogicalDriveView& view) {
     std::vector<std::uint16_t> drives = DriveIndexes(controller, {view.drive->rebuildingDrive});
     if (!view.drive->rebuildingDrive.empty() && !drives.empty()) return drives;
     drives = DriveIndexes(controller, RebuildingHealedDrives(controller, *view.array, *view.drive));
     if (!drives.empty()) return drives;
     if (!view.rebuildingSpares.empty()) return view.rebuildingSpares;
-    for (auto it = view.data.rbegin(); it != view.data.rend(); ++it)
-        if (std::find(view.failed.begin(), view.failed.end(), *it) == view.failed.end()) return {*it};
-    if (!view.data.empty()) return {view.data.back()};
-    return {};
+    return DriveIndexes(controller, {RecoveryTarget(controller, *view.array)});
 }
 
 void SenseStatus(Request& r, Answer& a) {

@@ -1,14 +1,17 @@
 // Start Rebuild (13h): a controller in manual rebuild mode starts the
 // rebuilds it holds back: its logical drives ready for recovery recover (as
-// a heal does, done by the next run), kept in the state file. One in
+// a heal does, done by the next run, rebuilding the last data drive that
+// has not failed), kept in the state file. One in
 // automatic mode refuses the request. The mode is the flag in its parameter
 // block, as the sense (64h) reports it.
 
+#include <string>
 #include <vector>
 
 #include "command/payload/Layout.h"
 #include "command/payload/Typed.h"
 #include "sim/host/Host.h"
+#include "sim/scenario/ArrayHealth.h"
 #include "sim/emulator/controller/LogicalDriveConfiguration.h"
 #include "sim/emulator/ScsiTarget.h"
 
@@ -51,8 +54,11 @@ bool holdsBack(const Controller& c) {
 void startRebuilds(Request& r, Answer& a) {
     if (holdsBack(r.controller) && !ChangeController(r, a, Touched::Model, [](Controller& c) {
             for (Array& array : c.arrays)
-                for (LogicalDrive& drive : array.logicalDrives)
-                    if (waiting(drive)) StartRecovery(drive);
+                for (LogicalDrive& drive : array.logicalDrives) {
+                    if (!waiting(drive)) continue;
+                    const std::string target = RecoveryTarget(c, array);
+                    StartRecovery(drive, target.empty() ? std::vector<std::string>() : std::vector<std::string>{target});
+                }
             return true;
         }))
         return;
