@@ -102,7 +102,8 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
         std::size_t next = 0;
         for (const std::string& location : each.drives) {
             if (!Failed(controller, location) || covered.count(location)) continue;
-            while (next < each.spares.size() && (taken.count(each.spares[next]) || Failed(controller, each.spares[next])))
+            while (next < each.spares.size() &&
+                   (taken.count(each.spares[next]) || Failed(controller, each.spares[next])))
                 ++next;
             if (next == each.spares.size()) break;
             taken.insert(each.spares[next]);

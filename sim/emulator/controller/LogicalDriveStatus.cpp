@@ -181,7 +181,8 @@ void SenseStatus(Request& r, Answer& a) {
     if (units > 128) s.set(Status::wOffsetToExtendedSpareToReplaceMap, kStatusReplacedListAt);
     // Progress: the blocks left, the drives being rebuilt and what replaces.
     const bool recovering = unitStatus == kUnitRecovering;
-    const std::uint64_t left = recovering ? RecoveryBlocksLeft(r.controller, r.frame.unit, *view.drive) : view.drive->blocksLeft;
+    const std::uint64_t left =
+        recovering ? RecoveryBlocksLeft(r.controller, r.frame.unit, *view.drive) : view.drive->blocksLeft;
     s.set(Status::dwBlocksLeftToRecover, std::min<std::uint64_t>(left, 0xFFFFFFFFu));
     s.set(Status::qwBigBlocksLeftToRecover, left);
     s.set(Status::bSpareStatus, view.drive->spareStatus);

@@ -57,7 +57,8 @@ void startRebuilds(Request& r, Answer& a) {
                 for (LogicalDrive& drive : array.logicalDrives) {
                     if (!waiting(drive)) continue;
                     const std::string target = RecoveryTarget(c, array);
-                    StartRecovery(drive, target.empty() ? std::vector<std::string>() : std::vector<std::string>{target});
+                    StartRecovery(drive,
+                                  target.empty() ? std::vector<std::string>() : std::vector<std::string>{target});
                 }
             return true;
         }))
