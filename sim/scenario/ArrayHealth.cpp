@@ -66,8 +66,6 @@ bool Tolerated(const LogicalDrive& drive, const std::vector<bool>& failed) {
     return false;   // RAID 0 and any level without redundancy
 }
 
-} // namespace
-
 bool AnyFailed(const Controller& controller, const std::vector<std::string>& locations) {
     return std::any_of(locations.begin(), locations.end(),
                        [&controller](const std::string& location) { return Failed(controller, location); });
@@ -78,11 +76,10 @@ bool RebuildsAny(const Array& array) {
                        [](const LogicalDrive& ld) { return Redundant(ld.raid); });
 }
 
-std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array) {
-    // Nothing to stand in for, or nothing a spare could rebuild.
-    if (array.spares.empty() || !AnyFailed(controller, array.drives) || !RebuildsAny(array)) return {};
-    // A spare may be shared by arrays: it stands in for one drive of the
-    // controller at a time, those kept first, then in the arrays' order.
+// The takeovers of every array of the controller, by array. A spare may be
+// shared by arrays: it stands in for one drive of the controller at a time,
+// those kept first, then in the arrays' order.
+std::vector<std::vector<SpareTakeover>> AllSpareTakeovers(const Controller& controller) {
     std::vector<std::vector<SpareTakeover>> all(controller.arrays.size());
     std::set<std::string> taken, covered;
     for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
@@ -111,6 +108,15 @@ std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Arra
             all[a].push_back({each.spares[next++], location, false});
         }
     }
+    return all;
+}
+
+} // namespace
+
+std::vector<SpareTakeover> ActiveSpares(const Controller& controller, const Array& array) {
+    // Nothing to stand in for, or nothing a spare could rebuild.
+    if (array.spares.empty() || !AnyFailed(controller, array.drives) || !RebuildsAny(array)) return {};
+    const std::vector<std::vector<SpareTakeover>> all = AllSpareTakeovers(controller);
     for (std::size_t a = 0; a < controller.arrays.size(); ++a)
         if (&controller.arrays[a] == &array) return all[a];
     return {};
@@ -160,8 +166,7 @@ std::uint8_t UnitStatusFromDrives(const Controller& controller, const Array& arr
 }
 
 void KeepSpareTakeovers(Controller& controller) {
-    std::vector<std::vector<SpareTakeover>> kept;
-    for (const Array& array : controller.arrays) kept.push_back(ActiveSpares(controller, array));
+    const std::vector<std::vector<SpareTakeover>> kept = AllSpareTakeovers(controller);
     for (std::size_t a = 0; a < kept.size(); ++a) controller.arrays[a].spareTakeovers = kept[a];
 }
 

@@ -5,6 +5,7 @@
 #include "sim/state/SavedState.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,7 @@ bool ConfigurationFromJson(const json& j, Controller& c, std::string& error) {
         for (LogicalDrive& ld : a.logicalDrives)
             if (ld.healing && !ld.keepsRecovering) {
                 const bool lost = ld.unitStatus == 0 && UnitStatusFromDrives(next, a, ld) == kUnitFailed;
-                ld.status.reset();
-                if (lost) ld.status = "Failed";
+                ld.status = lost ? std::optional<std::string>("Failed") : std::nullopt;
                 ld.healing = false;
                 ld.healedDrives.clear();
             }

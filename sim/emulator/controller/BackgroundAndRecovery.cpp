@@ -56,6 +56,8 @@ void FailDrive(Request& r, Answer& a) {
     if (ChangeController(r, a, Touched::Model, [index](Controller& controller) {
             const int at = controller.DriveAt(index);
             if (at < 0) return false;
+            // The spares standing in already keep their drives, then the
+            // new failure takes the next one left.
             KeepSpareTakeovers(controller);
             controller.drives[static_cast<std::size_t>(at)].state = "Failed";
             KeepSpareTakeovers(controller);

@@ -243,7 +243,7 @@ std::uint8_t AnsweredUnitStatus(const Controller& controller, const LogicalDrive
         if (fromDrives == kUnitFailed || !drive.healedDrives.empty()) return fromDrives;
     }
     if (drive.unitStatus || drive.status) return LogicalDriveUnitStatus(drive);
-    return UnitStatusFromDrives(controller, *view.array, drive);
+    return view.failed.empty() ? kUnitOk : UnitStatusFromDrives(controller, *view.array, drive);
 }
 
 void StartRecovery(LogicalDrive& drive, const std::vector<std::string>& rebuilding) {
@@ -271,6 +271,7 @@ bool ViewLogicalDrive(const Controller& controller, std::uint16_t number, Logica
         view.failed.push_back(controller.DriveIndex(static_cast<std::size_t>(d - controller.drives.data())));
     }
     // The spares standing in for failed data drives.
+    if (view.failed.empty()) return true;
     for (const SpareTakeover& t : ActiveSpares(controller, *view.array)) {
         const std::vector<std::uint16_t> pair = DriveIndexes(controller, {t.spare, t.failed});
         if (pair.size() != 2) continue;
